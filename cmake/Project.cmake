@@ -1,0 +1,51 @@
+# Helpers shared by every library folder.
+#
+# village_library(NAME [DIRS dir...] DEPS dep...) builds a static library from the *.cpp files of
+# its folder (or of the listed sub-folders) and exposes the repository root as include root, so
+# every header is included as "engine/core/json.hpp", "framework/storage/document_store.hpp", ...
+# village_tests(NAME DEPS dep...) builds the *.cpp files of the folder's tests/ into one GoogleTest
+# program and registers its cases with CTest.
+
+set(VILLAGE_SOURCE_CONTENT_DIR ${PROJECT_SOURCE_DIR}/content)
+set(VILLAGE_BUILD_CONTENT_DIR ${PROJECT_BINARY_DIR}/content)
+file(MAKE_DIRECTORY ${VILLAGE_BUILD_CONTENT_DIR})
+
+function(village_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+endfunction()
+
+function(village_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;SOURCES" ${ARGN})
+  set(srcs ${ARG_SOURCES})
+  if(NOT ARG_DIRS AND NOT ARG_SOURCES)
+    set(ARG_DIRS .)
+  endif()
+  foreach(d IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/include)
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  village_warnings(${name})
+endfunction()
+
+function(village_tests name)
+  if(NOT VILLAGE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR tests)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  village_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()

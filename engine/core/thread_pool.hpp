@@ -1,0 +1,57 @@
+// A small worker pool for background jobs (scene loads, terrain chunks, music decoding).
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+// A job's completion flag, polled from the main thread.
+class JobHandle {
+ public:
+  JobHandle() = default;
+  bool valid() const { return state_ != nullptr; }
+  bool done() const;
+  void wait() const;
+
+ private:
+  friend class ThreadPool;
+  struct State {
+    mutable std::mutex m;
+    mutable std::condition_variable cv;
+    bool done = false;
+  };
+  std::shared_ptr<State> state_;
+};
+
+class ThreadPool {
+ public:
+  // `workers` 0 means no threads: submit() then runs the job at once on the caller's thread (the
+  // build without threads).
+  explicit ThreadPool(std::size_t workers = 2);
+  ~ThreadPool();
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  JobHandle submit(std::function<void()> job);
+  std::size_t workers() const { return threads_.size(); }
+
+  // The program's shared pool.
+  static ThreadPool& shared();
+
+ private:
+  void run();
+  std::vector<std::thread> threads_;
+  std::deque<std::pair<std::function<void()>, JobHandle>> queue_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool stopping_ = false;
+};
+
+}  // namespace engine
