@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "engine/core/value.hpp"
@@ -18,6 +19,9 @@ namespace engine {
 std::uint32_t stable_hash(std::string_view text);
 std::uint32_t stable_hash(std::int64_t number);
 std::uint32_t stable_hash(const Value& value);
+inline std::uint32_t stable_hash(const std::string& text) { return stable_hash(std::string_view(text)); }
+inline std::uint32_t stable_hash(const char* text) { return stable_hash(std::string_view(text)); }
+inline std::uint32_t stable_hash(int number) { return stable_hash(std::int64_t{number}); }
 // Hash of a list of parts, e.g. stable_hash_of({Value(day), Value("rain")}).
 std::uint32_t stable_hash_of(std::initializer_list<Value> parts);
 

@@ -22,11 +22,15 @@ class JobHandle {
 
  private:
   friend class ThreadPool;
+
+ public:
   struct State {
     mutable std::mutex m;
     mutable std::condition_variable cv;
     bool done = false;
   };
+
+ private:
   std::shared_ptr<State> state_;
 };
 

@@ -1,0 +1,120 @@
+// Canonical JSON: sorted keys, whole reals, refusals and byte-identical round trips.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/hash.hpp"
+#include "engine/core/json.hpp"
+
+using engine::Error;
+using engine::Value;
+
+TEST(CanonicalJson, WritesTheCanonicalForm) {
+  struct Case {
+    const char* name;
+    Value value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"sorted keys, no space", Value{{"b", 1}, {"a", true}}, R"({"a":true,"b":1})"},
+      {"whole real loses its fraction", Value{{"x", 5.0}}, R"({"x":5})"},
+      {"negative zero is zero", Value(-0.0), "0"},
+      {"fraction kept, shortest", Value(0.1), "0.1"},
+      {"shortest round trip", Value(1.0 / 3.0), "0.3333333333333333"},
+      {"largest safe integer", Value(9007199254740991LL), "9007199254740991"},
+      {"whole real past the safe range stays a real", Value(9007199254740992.0), "9007199254740992.0"},
+      {"big real", Value(1e300), "1e+300"},
+      {"escapes", Value("a\"b\\c\n\x01"), R"("a\"b\\c\n\u0001")"},
+      {"non-ASCII kept as UTF-8", Value("村庄"), "\"村庄\""},
+      {"nested arrays", Value::parse(R"([[1,[2.5]],{}])"), R"([[1,[2.5]],{}])"},
+      {"null and false", Value{{"n", nullptr}, {"f", false}}, R"({"f":false,"n":null})"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(engine::write_canonical(c.value, out), Error::OK) << c.name;
+    EXPECT_EQ(out, c.text) << c.name;
+  }
+}
+
+TEST(CanonicalJson, SortsNonAsciiKeysByCodePoint) {
+  // U+00E9 < U+4E00 < U+1F600 by code point; UTF-8 byte order agrees.
+  Value v{{"\xF0\x9F\x98\x80", 3}, {"一", 2}, {"é", 1}, {"z", 0}};
+  EXPECT_EQ(engine::canonical(v), "{\"z\":0,\"é\":1,\"一\":2,\"\xF0\x9F\x98\x80\":3}");
+}
+
+TEST(CanonicalJson, RefusesWhatCannotRoundTrip) {
+  auto deep = [](int levels) {
+    Value v = 1;
+    for (int i = 0; i < levels; ++i) v = Value::array({v});
+    return v;
+  };
+  struct Case {
+    const char* name;
+    Value value;
+  };
+  const Case cases[] = {
+      {"NaN", Value(std::nan(""))},
+      {"infinity", Value{{"a", std::numeric_limits<double>::infinity()}}},
+      {"integer 2^53", Value(9007199254740992LL)},
+      {"integer -2^53", Value(-9007199254740992LL)},
+      {"unsigned beyond", Value(18446744073709551615ULL)},
+      {"65 levels deep", deep(65)},
+      {"invalid UTF-8 text", Value("\xC3\x28")},
+      {"invalid UTF-8 key", Value{{"\xFF", 1}}},
+      {"surrogate", Value("\xED\xA0\x80")},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(engine::write_canonical(c.value, out), Error::ERR_INVALID_DATA) << c.name;
+  }
+  std::string out;
+  EXPECT_EQ(engine::write_canonical(deep(64), out), Error::OK) << "64 levels are allowed";
+}
+
+TEST(CanonicalJson, RoundTripIsByteIdentical) {
+  engine::Rng rng(7);
+  Value v = Value::object();
+  for (int i = 0; i < 200; ++i) {
+    std::string key = "k" + std::to_string(rng.range_int(0, 100000));
+    switch (i % 5) {
+      case 0: v[key] = rng.fraction() * 1e6 - 5e5; break;
+      case 1: v[key] = rng.range_int(-1000000, 1000000); break;
+      case 2: v[key] = Value::array({rng.fraction(), std::string("文").append(key), nullptr}); break;
+      case 3: v[key] = double(rng.range_int(-100, 100)); break;
+      default: v[key] = Value{{"z", rng.fraction() / 1e10}, {"a", key}}; break;
+    }
+  }
+  std::string first = engine::canonical(v);
+  ASSERT_FALSE(first.empty());
+  Value back;
+  ASSERT_EQ(engine::parse_json(first, back), Error::OK);
+  EXPECT_EQ(engine::canonical(back), first);
+}
+
+TEST(JsonParse, ReportsMalformedText) {
+  for (const char* bad : {"", "{", R"({"a":})", "[1,]", "\"\xC3\x28\"", "{\"a\":1}x"}) {
+    Value out;
+    std::string why;
+    EXPECT_EQ(engine::parse_json(bad, out, &why), Error::ERR_PARSE_ERROR) << bad;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(ValueAccessors, AcceptEitherNumberKind) {
+  Value r = Value::parse(R"({"i":3,"w":4.0,"f":2.75,"t":"x","b":true,"big":1e30})");
+  EXPECT_EQ(engine::get_int(r, "i"), 3);
+  EXPECT_EQ(engine::get_int(r, "w"), 4);
+  EXPECT_EQ(engine::get_int(r, "f"), 2) << "cut toward zero";
+  EXPECT_EQ(engine::get_int(r, "big", -1), -1) << "out of range gives the default";
+  EXPECT_DOUBLE_EQ(engine::get_real(r, "i"), 3.0);
+  EXPECT_EQ(engine::get_int(r, "t", 9), 9);
+  EXPECT_EQ(engine::get_text(r, "t"), "x");
+  EXPECT_EQ(engine::get_text(r, "i", "d"), "d");
+  EXPECT_TRUE(engine::get_bool(r, "b"));
+  EXPECT_EQ(engine::get_int(Value::array(), "i", 5), 5) << "not an object";
+  EXPECT_TRUE(engine::is_whole(r["w"]));
+  EXPECT_FALSE(engine::is_whole(r["f"]));
+  EXPECT_FALSE(engine::is_whole(r["big"]));
+}
