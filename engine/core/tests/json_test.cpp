@@ -77,7 +77,8 @@ TEST(CanonicalJson, RoundTripIsByteIdentical) {
   engine::Rng rng(7);
   Value v = Value::object();
   for (int i = 0; i < 200; ++i) {
-    std::string key = "k" + std::to_string(rng.range_int(0, 100000));
+    std::string key = std::to_string(rng.range_int(0, 100000));
+    key.insert(0, 1, 'k');
     switch (i % 5) {
       case 0: v[key] = rng.fraction() * 1e6 - 5e5; break;
       case 1: v[key] = rng.range_int(-1000000, 1000000); break;
