@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json.hpp"
+#include "engine/core/real_text.hpp"
 
 namespace engine {
 
@@ -24,9 +25,7 @@ struct Spec {
 std::string shortest(double d) {
   if (!std::isfinite(d)) return std::isnan(d) ? "nan" : (d > 0 ? "inf" : "-inf");
   if (std::trunc(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
-  char buf[40];
-  auto r = std::to_chars(buf, buf + sizeof buf, d);
-  return std::string(buf, r.ptr);
+  return shortest_real(d);
 }
 
 // Code points of a UTF-8 text, counted leniently (a stray byte counts as one).

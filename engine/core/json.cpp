@@ -1,6 +1,8 @@
 // Canonical JSON writer and the parser front end.
 #include "engine/core/json.hpp"
 
+#include "engine/core/real_text.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -86,12 +88,10 @@ bool write_real(double d, std::string& out) {
     write_int(static_cast<std::int64_t>(d), out);
     return true;
   }
-  char buf[40];
-  auto r = std::to_chars(buf, buf + sizeof buf, d);
-  std::string_view text(buf, r.ptr - buf);
-  out.append(text);
+  std::size_t start = out.size();
+  append_shortest_real(out, d);
   // A whole real beyond the safe range must read back as a real, not as an integer.
-  if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";
+  if (out.find_first_of(".e", start) == std::string::npos) out += ".0";
   return true;
 }
 
