@@ -1,11 +1,18 @@
-// SHA-256 through OpenSSL's libcrypto.
+// SHA-256 through OpenSSL's libcrypto on desktop; our own implementation where it is absent.
 #include "engine/core/sha256.hpp"
 
+#include "engine/core/sha256_portable.hpp"
+
+#if !defined(__EMSCRIPTEN__)
 #include <openssl/evp.h>
+#endif
 
 namespace engine {
 
 std::string sha256_hex(std::string_view text) {
+#if defined(__EMSCRIPTEN__)
+  return sha256_hex_portable(text);
+#else
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
   EVP_Digest(text.data(), text.size(), digest, &len, EVP_sha256(), nullptr);
@@ -17,6 +24,7 @@ std::string sha256_hex(std::string_view text) {
     out.push_back(hex[digest[i] & 15]);
   }
   return out;
+#endif
 }
 
 }  // namespace engine

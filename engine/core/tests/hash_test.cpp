@@ -5,6 +5,7 @@
 
 #include "engine/core/hash.hpp"
 #include "engine/core/sha256.hpp"
+#include "engine/core/sha256_portable.hpp"
 
 using engine::Value;
 
@@ -71,4 +72,17 @@ TEST(Sha256, StandardVectors) {
             "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
   EXPECT_EQ(engine::sha256_hex(std::string(1000000, 'a')),
             "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+TEST(Sha256, OwnImplementationAgreesWithTheLibrary) {
+  engine::Rng rng(3);
+  for (int len : {0, 1, 55, 56, 63, 64, 65, 119, 120, 127, 128, 1000, 4097}) {
+    for (int round = 0; round < 4; ++round) {
+      std::string text;
+      for (int i = 0; i < len; ++i) text.push_back(char(rng.range_int(0, 255)));
+      ASSERT_EQ(engine::sha256_hex_portable(text), engine::sha256_hex(text)) << len;
+    }
+  }
+  EXPECT_EQ(engine::sha256_hex_portable("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
