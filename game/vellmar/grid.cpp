@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "game/vellmar/grid_detail.hpp"
 
@@ -39,17 +38,31 @@ Grid::Cell _cell_of(const Value& piece) { return {int_of(piece, "x", -1), int_of
 bool _inside(const Value& board, Grid::Cell c) {
   return c.x >= 0 && c.y >= 0 && c.x < _w(board) && c.y < _h(board);
 }
+// The cells of the pieces that lie on the board, sorted row-major and without repeats.
+std::vector<Grid::Cell> _taken(const Value& board) {
+  std::vector<Grid::Cell> cells;
+  cells.reserve(_pieces(board).size());
+  for (const Value& p : _pieces(board)) {
+    Grid::Cell c = _cell_of(p);
+    if (_inside(board, c)) cells.push_back({c.y, c.x});  // (row, column) sorts row-major
+  }
+  std::sort(cells.begin(), cells.end());
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  return cells;
+}
+
 // Free cells of the board: never more than its cells minus its pieces, nor than the cells that
 // no piece really holds (a damaged board may stack two pieces on one cell).
 long long _free_cells(const Value& board) {
-  const Value& pieces = _pieces(board);
   long long total = static_cast<long long>(_w(board)) * _h(board);
-  std::set<Grid::Cell> taken;
-  for (const Value& p : pieces) {
-    if (_inside(board, _cell_of(p))) taken.insert(_cell_of(p));
-  }
-  return std::max(0LL, std::min(total - static_cast<long long>(pieces.size()),
-                                total - static_cast<long long>(taken.size())));
+  long long pieces = static_cast<long long>(_pieces(board).size());
+  long long taken = static_cast<long long>(_taken(board).size());
+  return std::max(0LL, std::min(total - pieces, total - taken));
+}
+
+bool _item_is(const Value& piece, std::string_view item) {
+  const Value* v = engine::find(piece, "item");
+  return v && v->is_string() && v->get_ref<const std::string&>() == item;
 }
 
 // Index of the first piece that satisfies `pred`, or -1.
@@ -124,15 +137,15 @@ const ItemPieceRecord* Grid::at_cell(const ItemGridRecord& board, Cell cell) {
 
 Grid::Cell Grid::empty_cell(const ItemGridRecord& board) {
   int w = _w(board), h = _h(board);
-  std::set<Cell> taken;  // ordered by (x, y); the scan below is row-major
-  for (const Value& p : _pieces(board)) taken.insert(_cell_of(p));
-  // At most one more step than there are pieces before a free cell turns up.
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (!taken.count({x, y})) return {x, y};
-    }
+  // Walk the taken cells in row-major order; the first gap is the answer.
+  long long next = 0;
+  for (const Cell& rc : _taken(board)) {
+    long long index = static_cast<long long>(rc.x) * w + rc.y;
+    if (index != next) break;
+    ++next;
   }
-  return {-1, -1};
+  if (next >= static_cast<long long>(w) * h) return {-1, -1};
+  return {static_cast<int>(next % w), static_cast<int>(next / w)};
 }
 
 int Grid::next_id(const ItemGridRecord& board) {
@@ -148,16 +161,16 @@ int Grid::used_cells(const ItemGridRecord& board) {
 int Grid::count(const ItemGridRecord& board, std::string_view item) {
   long long total = 0;
   for (const Value& p : _pieces(board)) {
-    if (engine::get_text(p, "item") == item) total += amount(p);
+    if (_item_is(p, item)) total += amount(p);
   }
   return static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
 }
 
 bool Grid::compatible(const ItemPieceRecord& piece, std::string_view item, const Value& source) {
-  return engine::get_text(piece, "item") == item && stack_limit(item) > 1 &&
-         quality(piece) == quality(source) &&
+  return _item_is(piece, item) && stack_limit(item) > 1 && quality(piece) == quality(source) &&
          int_of(piece, "harvest_site", -1) == int_of(source, "harvest_site", -1) &&
-         engine::get_bool(piece, "recovery_harvest") == engine::get_bool(source, "recovery_harvest");
+         engine::get_bool(piece, "recovery_harvest") ==
+             engine::get_bool(source, "recovery_harvest");
 }
 
 bool Grid::place(ItemGridRecord& board, std::string_view item, int id, Cell cell, int) {

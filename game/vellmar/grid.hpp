@@ -95,8 +95,8 @@ class Grid {
   // stacks (the first with `id`, the others with next_id).
   static bool add_units(ItemGridRecord& board, std::string_view item, const engine::Value& source,
                         int quantity, int id);
-  static bool store_piece(ItemGridRecord& board, std::string_view item,
-                          const engine::Value& source, int quantity = 1);
+  static bool store_piece(ItemGridRecord& board, std::string_view item, const engine::Value& source,
+                          int quantity = 1);
   // One plain unit with the given id; the repack flag is ignored.
   static bool insert(ItemGridRecord& board, std::string_view item, int id, bool repack = false);
   // Re-places a whole stack keeping its id: at its own cell when free, else the first free cell.

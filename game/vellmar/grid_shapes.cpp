@@ -25,10 +25,10 @@ using Patterns = std::map<std::string, std::vector<std::string>>;
 
 Patterns _patterns() {
   Patterns p;
-  for (const char* id : {"sword", "ore", "charcoal", "seed_rice", "seed_wheat", "seed_millet",
-                         "seed_soybean", "soybean", "wheat", "millet", "grain", "rock", "hoe",
-                         "watering_can", "paddy", "ration", "jade_pendant", "sachet", "straw",
-                         "cap"}) {
+  for (const char* id : {"sword",       "ore",          "charcoal", "seed_rice",    "seed_wheat",
+                         "seed_millet", "seed_soybean", "soybean",  "wheat",        "millet",
+                         "grain",       "rock",         "hoe",      "watering_can", "paddy",
+                         "ration",      "jade_pendant", "sachet",   "straw",        "cap"}) {
     p[id] = {"#"};
   }
   p["wood"] = {"###"};
@@ -210,8 +210,8 @@ std::vector<Grid::Cell> Grid::shape(std::string_view item, int rotation, bool ol
                                     bool legacy_shapes) {
   const bool flagged = old_shapes || legacy_shapes;
   // Plain shapes depend on the item index, legacy ones only on the fixed patterns.
-  auto key = std::make_tuple(std::string(item), flagged ? ((rotation % 4) + 4) % 4 : 0,
-                             old_shapes, legacy_shapes);
+  auto key = std::make_tuple(std::string(item), flagged ? ((rotation % 4) + 4) % 4 : 0, old_shapes,
+                             legacy_shapes);
   auto it = g_shape_cache.find(key);
   if (it != g_shape_cache.end()) return it->second;
   auto cells = _make_shape(std::string(item), rotation, old_shapes, legacy_shapes);
