@@ -26,7 +26,10 @@ void split_scientific(const char* text, std::string& digits, int& exponent) {
 void shortest_digits_portable(double value, std::string& digits, int& exponent) {
   char buf[64];
   double a = std::fabs(value);
-  for (int precision = 15; precision <= 17; ++precision) {
+  // With 15 digits or fewer, rounding to 15 digits finds the shortest form; subnormals carry
+  // fewer significant bits, so their search starts at one digit.
+  int first = a < 2.2250738585072014e-308 ? 1 : 15;
+  for (int precision = first; precision <= 17; ++precision) {
     std::snprintf(buf, sizeof buf, "%.*e", precision - 1, a);
     if (precision == 17 || std::strtod(buf, nullptr) == a) break;
   }

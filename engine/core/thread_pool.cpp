@@ -68,7 +68,11 @@ void ThreadPool::run() {
 }
 
 ThreadPool& ThreadPool::shared() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  static ThreadPool pool(0);  // no threads in this build: jobs run when submitted
+#else
   static ThreadPool pool(2);
+#endif
   return pool;
 }
 

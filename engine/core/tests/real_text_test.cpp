@@ -29,7 +29,8 @@ TEST(RealText, PortableDigitsMatchTheFastPathAndReadBack) {
     double v;
     std::memcpy(&v, &bits, sizeof v);
     if (!std::isfinite(v) || v == 0) continue;
-    if (i % 2) v = rng.fraction() * std::pow(10.0, double(rng.range_int(-10, 10)));
+    if (i % 3 == 1) v = rng.fraction() * std::pow(10.0, double(rng.range_int(-10, 10)));
+    if (i % 3 == 2) v = double(rng.next_u32()) * 4.9406564584124654e-324;  // subnormals
     std::string d1, d2;
     int e1 = 0, e2 = 0;
     engine::shortest_digits_portable(v, d1, e1);
