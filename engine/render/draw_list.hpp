@@ -1,0 +1,82 @@
+// DrawList: what the interface wants drawn this frame, as plain data (no GL). Coordinates are
+// design units; the renderer maps them to pixels with a scale and offset.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/font.hpp"
+#include "engine/render/types.hpp"
+
+namespace engine {
+
+struct RectStyle {
+  Color fill = WHITE;
+  float corner_radius = 0.0f;  // clamped to half the shorter side when drawn
+  float border_width = 0.0f;   // drawn inside the rectangle
+  Color border_color = TRANSPARENT;
+};
+
+struct TextStyle {
+  FontFace face = FontFace::SANS;
+  float size = 16.0f;  // em size in design units
+  Color color = BLACK;
+  float outline_width = 0.0f;  // design units; 0 for none
+  Color outline_color = TRANSPARENT;
+};
+
+enum class DrawKind : std::uint8_t { RECT, TEXTURE, TEXT };
+
+struct DrawCommand {
+  DrawKind kind = DrawKind::RECT;
+  int layer = 0;
+  bool clipped = false;
+  Rect clip;  // design units, already intersected with every enclosing clip
+  // RECT: the rectangle. TEXTURE: where the texture goes. TEXT: x, y is the top-left corner of
+  // the first line's box (baseline at y + ascent); w, h are unused.
+  Rect rect;
+  RectStyle style;  // RECT (colours already modulated)
+  TextureId texture = 0;
+  Rect uv{0.0f, 0.0f, 1.0f, 1.0f};  // TEXTURE: normalised, top-left origin
+  Color tint = WHITE;               // TEXTURE (modulated)
+  TextStyle text_style;             // TEXT (colours modulated)
+  std::string text;                 // TEXT: UTF-8, lines split at '\n'
+};
+
+// Commands are drawn by layer (lower first), and in the order they were added within a layer.
+class DrawList {
+ public:
+  void clear();
+
+  void add_rect(const Rect& rect, Color fill);
+  void add_rect(const Rect& rect, const RectStyle& style);
+  // A texture (or part of one: uv) stretched over `rect`, multiplied by `tint`.
+  void add_texture(const Rect& rect, TextureId texture, const Rect& uv = {0.0f, 0.0f, 1.0f, 1.0f},
+                   Color tint = WHITE);
+  // Text with the top-left corner of its first line at `top_left`.
+  void add_text(Vec2 top_left, std::string_view utf8, const TextStyle& style);
+
+  // Commands added until the matching pop are clipped to `rect` (within the current clip).
+  void push_clip(const Rect& rect);
+  void pop_clip();
+  // Colours of commands added until the matching pop are multiplied by `color` (and by every
+  // enclosing modulate).
+  void push_modulate(Color color);
+  void pop_modulate();
+  void set_layer(int layer) { layer_ = layer; }
+  int layer() const { return layer_; }
+
+  const std::vector<DrawCommand>& commands() const { return commands_; }
+  bool empty() const { return commands_.empty(); }
+
+ private:
+  DrawCommand& push(DrawKind kind);
+
+  std::vector<DrawCommand> commands_;
+  std::vector<Rect> clips_;
+  std::vector<Color> modulates_;
+  int layer_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// Internal to the renderer's .cpp files: GL state behind Renderer and shader helpers.
+#pragma once
+
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+
+struct GlProgram {
+  GLuint name = 0;
+  std::unordered_map<std::string, GLint> uniforms;  // every active uniform by name
+};
+
+struct GlMesh {
+  GLuint vao = 0, buffers[4] = {0, 0, 0, 0};  // positions, normals, colours, indices
+  GLsizei count = 0;
+};
+
+struct Renderer::Impl {
+  GlProgram ui;
+  GLuint ui_vao = 0, ui_vbo = 0, ui_ibo = 0;
+  GLuint atlas = 0;
+  std::uint64_t atlas_revision = 0;
+  int atlas_w = 0, atlas_h = 0;
+  GLuint white = 0;  // bound when a batch has no texture of its own
+  std::unordered_map<TextureId, GLuint> textures;
+  TextureId next_texture = 1;
+
+  GlProgram basic;
+  std::unordered_map<ShaderId, GlProgram> shaders;
+  ShaderId next_shader = 1;
+  std::unordered_map<MeshId, GlMesh> meshes;
+  MeshId next_mesh = 1;
+  std::map<std::string, ShaderParam> globals;
+};
+
+// Compiles and links; on failure answers false with the compiler's log in `error`.
+bool build_program(std::string_view vertex, std::string_view fragment, GlProgram& out,
+                   std::string* error);
+void set_uniform(GLint location, const ShaderParam& value);
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+// DrawList to batched quads: layer order, clipping on the CPU, text layout onto atlas glyphs.
+#include "engine/render/ui_geometry.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/render/draw_list.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/utf8.hpp"
+
+namespace engine {
+
+namespace {
+
+std::uint8_t channel(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+void pack(std::uint8_t out[4], Color c) {
+  out[0] = channel(c.r), out[1] = channel(c.g), out[2] = channel(c.b), out[3] = channel(c.a);
+}
+
+struct QuadParams {
+  Rect uv{0.0f, 0.0f, 0.0f, 0.0f};
+  Color color = WHITE;
+  float mode = UI_MODE_RECT;
+  // RECT shading
+  float radius = 0.0f, border = 0.0f;
+  Color border_color = TRANSPARENT;
+};
+
+class Builder {
+ public:
+  Builder(const DrawTransform& t, FontLibrary& fonts, UiGeometry& out)
+      : t_(t), fonts_(fonts), out_(out) {}
+
+  void command(const DrawCommand& c) {
+    clip_ = c.clipped ? to_pixels(c.clip) : Rect{-1e9f, -1e9f, 2e9f, 2e9f};
+    switch (c.kind) {
+      case DrawKind::RECT:
+        rect(c);
+        break;
+      case DrawKind::TEXTURE:
+        texture(c);
+        break;
+      case DrawKind::TEXT:
+        text(c);
+        break;
+    }
+  }
+
+  // Glyph coordinates were recorded in atlas pixels; the atlas may have grown while building.
+  void normalise_glyph_uvs() {
+    const float w = static_cast<float>(fonts_.atlas().width());
+    const float h = static_cast<float>(fonts_.atlas().height());
+    for (UiVertex& v : out_.vertices) {
+      if (v.mode == UI_MODE_GLYPH) v.u /= w, v.v /= h;
+    }
+  }
+
+ private:
+  Rect to_pixels(const Rect& r) const {
+    return {r.x * t_.scale + t_.offset.x, r.y * t_.scale + t_.offset.y, r.w * t_.scale,
+            r.h * t_.scale};
+  }
+
+  void use_texture(TextureId texture) {
+    if (out_.batches.empty() || (texture != 0 && out_.batches.back().texture != 0 &&
+                                 out_.batches.back().texture != texture)) {
+      UiBatch b;
+      b.texture = texture;
+      b.first_index = static_cast<std::uint32_t>(out_.indices.size());
+      out_.batches.push_back(b);
+    } else if (texture != 0) {
+      out_.batches.back().texture = texture;
+    }
+  }
+
+  // A quad covering `shape` (pixels), cut to the clip; uv and the local coordinates follow the
+  // cut linearly, so a clipped quad looks exactly like the part of the whole one it shows.
+  void quad(const Rect& shape, const QuadParams& p) {
+    const Rect visible = shape.intersect(clip_);
+    if (visible.empty()) return;
+    const float cx = shape.x + shape.w * 0.5f, cy = shape.y + shape.h * 0.5f;
+    const std::uint32_t base = static_cast<std::uint32_t>(out_.vertices.size());
+    const float xs[2] = {visible.x, visible.right()};
+    const float ys[2] = {visible.y, visible.bottom()};
+    for (int corner = 0; corner < 4; ++corner) {
+      const float x = xs[corner == 1 || corner == 2], y = ys[corner >= 2];
+      UiVertex v{};
+      v.x = x, v.y = y;
+      v.u = p.uv.x + (x - shape.x) / shape.w * p.uv.w;
+      v.v = p.uv.y + (y - shape.y) / shape.h * p.uv.h;
+      pack(v.color, p.color);
+      v.local_x = x - cx, v.local_y = y - cy;
+      v.half_w = shape.w * 0.5f, v.half_h = shape.h * 0.5f;
+      v.radius = p.radius, v.border = p.border;
+      pack(v.border_color, p.border_color);
+      v.mode = p.mode;
+      out_.vertices.push_back(v);
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) out_.indices.push_back(base + i);
+    out_.batches.back().index_count += 6;
+  }
+
+  void rect(const DrawCommand& c) {
+    const Rect px = to_pixels(c.rect);
+    if (px.empty()) return;
+    use_texture(0);
+    QuadParams p;
+    p.color = c.style.fill;
+    p.radius = std::clamp(c.style.corner_radius * t_.scale, 0.0f, std::min(px.w, px.h) * 0.5f);
+    p.border = std::max(0.0f, c.style.border_width * t_.scale);
+    p.border_color = c.style.border_color;
+    quad(px, p);
+  }
+
+  void texture(const DrawCommand& c) {
+    const Rect px = to_pixels(c.rect);
+    if (px.empty() || c.texture == 0) return;
+    use_texture(c.texture);
+    QuadParams p;
+    p.uv = c.uv;
+    p.color = c.tint;
+    p.mode = UI_MODE_TEXTURE;
+    quad(px, p);
+  }
+
+  void text(const DrawCommand& c) {
+    const TextStyle& s = c.text_style;
+    Font* font = fonts_.font(s.face, s.size * t_.scale);
+    if (!font) return;
+    use_texture(0);
+    const float outline = s.outline_width * t_.scale;
+    const bool outlined = outline > 0.0f && s.outline_color.a > 0.0f;
+    // Pen positions first, so the outlines of the whole run go under all of its fills.
+    pens_.clear();
+    const float left = c.rect.x * t_.scale + t_.offset.x;
+    float baseline = std::round(c.rect.y * t_.scale + t_.offset.y + font->ascent());
+    float pen = left;
+    char32_t previous = 0;
+    for (std::size_t pos = 0; pos < c.text.size();) {
+      const char32_t cp = decode_utf8(c.text, pos);
+      if (cp == U'\n') {
+        pen = left;
+        baseline += std::round(font->line_height());
+        previous = 0;
+        continue;
+      }
+      if (previous) pen += font->kerning(previous, cp);
+      pens_.push_back({cp, std::round(pen), baseline});
+      pen += font->advance(cp);
+      previous = cp;
+    }
+    if (outlined) glyphs(*font, outline, s.outline_color);
+    glyphs(*font, 0.0f, s.color);
+  }
+
+  void glyphs(Font& font, float outline, Color color) {
+    QuadParams p;
+    p.color = color;
+    p.mode = UI_MODE_GLYPH;
+    for (const Pen& pen : pens_) {
+      const AtlasGlyph g = font.atlas_glyph(pen.cp, outline);
+      if (g.w == 0 || g.h == 0) continue;
+      p.uv = {static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.w),
+              static_cast<float>(g.h)};
+      quad({pen.x + g.offset_x, pen.baseline + g.offset_y, static_cast<float>(g.w),
+            static_cast<float>(g.h)},
+           p);
+    }
+  }
+
+  struct Pen {
+    char32_t cp;
+    float x, baseline;
+  };
+  const DrawTransform& t_;
+  FontLibrary& fonts_;
+  UiGeometry& out_;
+  Rect clip_;
+  std::vector<Pen> pens_;
+};
+
+void build_once(const DrawList& list, const DrawTransform& transform, FontLibrary& fonts,
+                UiGeometry& out) {
+  out.clear();
+  const auto& commands = list.commands();
+  std::vector<std::size_t> order(commands.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return commands[a].layer < commands[b].layer;
+  });
+  Builder builder(transform, fonts, out);
+  for (std::size_t i : order) builder.command(commands[i]);
+  builder.normalise_glyph_uvs();
+  // A batch that received nothing (everything clipped away) is no draw call.
+  std::erase_if(out.batches, [](const UiBatch& b) { return b.index_count == 0; });
+}
+
+}  // namespace
+
+void build_ui_geometry(const DrawList& list, const DrawTransform& transform, FontLibrary& fonts,
+                       UiGeometry& out) {
+  const std::uint64_t generation = fonts.atlas().generation();
+  build_once(list, transform, fonts, out);
+  // The atlas filled up and was cleared midway: glyphs placed before that point are gone, so
+  // lay the frame out again on the fresh atlas.
+  if (fonts.atlas().generation() != generation) build_once(list, transform, fonts, out);
+}
+
+}  // namespace engine
