@@ -86,15 +86,16 @@ std::unique_ptr<FontFile> load_font_file(const std::string& path, const std::str
       return file;
     }
   }
-  why = face_name.empty() ? path + " is not a font file" : "no face \"" + face_name + "\" in " + path;
+  why =
+      face_name.empty() ? path + " is not a font file" : "no face \"" + face_name + "\" in " + path;
   return nullptr;
 }
 
 struct GlyphKey {
   const FontFile* file;
   int glyph;
-  int size_64;     // size in 1/64 px
-  int outline_4;   // outline in 1/4 px
+  int size_64;    // size in 1/64 px
+  int outline_4;  // outline in 1/4 px
   bool operator<(const GlyphKey& o) const {
     return std::tie(file, glyph, size_64, outline_4) <
            std::tie(o.file, o.glyph, o.size_64, o.outline_4);
@@ -208,7 +209,8 @@ Font* FontLibrary::font(FontFace face, float size) {
   f->line_gap_ = main->line_gap * f->scale_;
   if (face != FontFace::SANS) {
     f->fallback_ = file(FontFace::SANS);
-    if (f->fallback_) f->fallback_scale_ = stbtt_ScaleForMappingEmToPixels(&f->fallback_->info, f->size_);
+    if (f->fallback_)
+      f->fallback_scale_ = stbtt_ScaleForMappingEmToPixels(&f->fallback_->info, f->size_);
   }
   slot = std::move(f);
   return slot.get();
@@ -222,7 +224,8 @@ AtlasGlyph FontLibrary::rasterise(const Font& font, char32_t cp, float outline) 
   const Font::Resolved r = font.resolve(cp);
   if (!r.file || r.glyph == 0 || cp < 0x20) return {};
   const int outline_4 = static_cast<int>(std::lround(std::clamp(outline, 0.0f, 32.0f) * 4.0f));
-  const GlyphKey key{r.file, r.glyph, static_cast<int>(std::lround(font.size() * 64.0f)), outline_4};
+  const GlyphKey key{r.file, r.glyph, static_cast<int>(std::lround(font.size() * 64.0f)),
+                     outline_4};
   if (auto it = impl_->glyphs.find(key); it != impl_->glyphs.end()) return it->second;
 
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -16,8 +16,7 @@ GlyphAtlas::GlyphAtlas(int initial_size, int max_size)
   pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
 }
 
-bool GlyphAtlas::insert(int w, int h, const std::uint8_t* src, int stride, int& out_x,
-                        int& out_y) {
+bool GlyphAtlas::insert(int w, int h, const std::uint8_t* src, int stride, int& out_x, int& out_y) {
   if (w < 0 || h < 0) return false;
   if (w + GAP > max_size_ || h + GAP > max_size_) return false;
   while (!place(w, h, out_x, out_y)) {

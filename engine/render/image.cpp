@@ -4,7 +4,6 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -14,25 +13,23 @@
 namespace engine {
 
 Error save_png(const std::string& path, const Image& image) {
-  if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+  if (image.empty() ||
+      image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     return Error::ERR_INVALID_PARAMETER;
   }
-  int length = 0;
-  unsigned char* png = stbi_write_png_to_mem(image.rgba.data(), image.width * 4, image.width,
-                                             image.height, 4, &length);
-  if (!png) return Error::ERR_FILE_CANT_WRITE;
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                              image.width * 4)) {
+    return Error::ERR_FILE_CANT_WRITE;
+  }
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) {
-    const Error made = make_dirs(parent.string());
-    if (made != Error::OK) {
-      std::free(png);
-      return made;
-    }
+    if (const Error made = make_dirs(parent.string()); made != Error::OK) return made;
   }
-  const Error written =
-      write_file_atomic(path, std::string_view(reinterpret_cast<const char*>(png), length));
-  std::free(png);
-  return written;
+  return write_file_atomic(path, png);
 }
 
 Error load_png(const std::string& path, Image& out) {

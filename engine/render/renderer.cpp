@@ -193,8 +193,8 @@ void Renderer::upload_atlas() {
     impl_->atlas_w = atlas.width();
     impl_->atlas_h = atlas.height();
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width(), atlas.height(), GL_RED,
-                    GL_UNSIGNED_BYTE, atlas.pixels());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width(), atlas.height(), GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.pixels());
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   impl_->atlas_revision = atlas.revision();
@@ -282,7 +282,8 @@ Image Renderer::read_pixels() const {
 Error Renderer::save_screenshot(const std::string& path) const {
   const Image image = read_pixels();
   const Error e = save_png(path, image);
-  if (e != Error::OK) log_error("RENDER screenshot " + path + " failed: " + std::string(error_name(e)));
+  if (e != Error::OK)
+    log_error("RENDER screenshot " + path + " failed: " + std::string(error_name(e)));
   return e;
 }
 

@@ -96,7 +96,7 @@ class Renderer {
   void draw_mesh(MeshId mesh, const Camera& camera, const Mat4& model,
                  const Material& material = {});
 
- // GL state; defined only inside the renderer's own sources.
+  // GL state; defined only inside the renderer's own sources.
   struct Impl;
 
  private:

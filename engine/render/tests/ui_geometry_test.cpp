@@ -1,0 +1,174 @@
+// DrawList recording and batching: draw-call counts, layer order, clipping, modulate, scale.
+#include "engine/render/ui_geometry.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/draw_list.hpp"
+
+namespace engine {
+namespace {
+
+enum Step { RECT, TEX_A, TEX_B, TEXT };
+
+TEST(UiGeometry, BatchesBreakOnlyOnTextureChanges) {
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int batches;
+  };
+  const Case cases[] = {
+      {"empty", {}, 0},
+      {"rects and text share the atlas", {RECT, TEXT, RECT, TEXT, RECT}, 1},
+      {"one texture among rects", {RECT, TEX_A, RECT, TEX_A, TEXT}, 1},
+      {"alternating textures", {TEX_A, TEX_B, TEX_A}, 3},
+      {"texture runs", {TEX_A, TEX_A, RECT, TEX_B, TEXT, TEX_B}, 2},
+  };
+  FontLibrary fonts;
+  for (const Case& c : cases) {
+    DrawList list;
+    float x = 0;
+    for (Step s : c.steps) {
+      const Rect r{x, 10, 20, 20};
+      x += 25;
+      switch (s) {
+        case RECT:
+          list.add_rect(r, Color::rgb8(0x336699));
+          break;
+        case TEX_A:
+          list.add_texture(r, 7);
+          break;
+        case TEX_B:
+          list.add_texture(r, 8);
+          break;
+        case TEXT:
+          list.add_text({r.x, r.y}, "村A", {});
+          break;
+      }
+    }
+    UiGeometry g;
+    build_ui_geometry(list, {}, fonts, g);
+    EXPECT_EQ(static_cast<int>(g.batches.size()), c.batches) << c.name;
+    std::uint32_t indices = 0;
+    for (const UiBatch& b : g.batches) {
+      EXPECT_EQ(b.first_index, indices) << c.name;
+      indices += b.index_count;
+    }
+    EXPECT_EQ(indices, g.indices.size()) << c.name;
+  }
+}
+
+TEST(UiGeometry, LayersDrawInOrderAndClipsCutGeometry) {
+  FontLibrary fonts;
+  DrawList list;
+  list.set_layer(2);
+  list.add_rect({0, 0, 10, 10}, Color::rgb8(0xFF0000));
+  list.set_layer(1);
+  list.push_clip({5, 5, 100, 100});
+  list.push_clip({0, 0, 20, 20});  // within the first: 5..20
+  list.add_texture({0, 0, 40, 40}, 3, {0, 0, 1, 1});
+  list.pop_clip();
+  list.add_rect({200, 200, 10, 10}, WHITE);  // outside the remaining clip: nothing drawn
+  list.pop_clip();
+  list.pop_clip();  // one pop too many is harmless
+
+  UiGeometry g;
+  build_ui_geometry(list, {}, fonts, g);
+  ASSERT_EQ(g.vertices.size(), 8u);
+  // Layer 1 first: the clipped texture quad, 5..20 of 0..40, uv following the cut.
+  EXPECT_FLOAT_EQ(g.vertices[0].x, 5.0f);
+  EXPECT_FLOAT_EQ(g.vertices[0].y, 5.0f);
+  EXPECT_FLOAT_EQ(g.vertices[2].x, 20.0f);
+  EXPECT_FLOAT_EQ(g.vertices[2].y, 20.0f);
+  EXPECT_FLOAT_EQ(g.vertices[0].u, 0.125f);
+  EXPECT_FLOAT_EQ(g.vertices[2].u, 0.5f);
+  EXPECT_EQ(g.vertices[0].mode, UI_MODE_TEXTURE);
+  // Then the red rectangle of layer 2.
+  EXPECT_EQ(g.vertices[4].color[0], 255);
+  EXPECT_EQ(g.vertices[4].mode, UI_MODE_RECT);
+  EXPECT_EQ(g.batches.size(), 1u);
+  EXPECT_EQ(g.batches[0].texture, 3u);
+}
+
+TEST(UiGeometry, ModulateScaleAndRoundedRects) {
+  FontLibrary fonts;
+  DrawList list;
+  list.push_modulate({1, 1, 1, 0.5f});
+  list.push_modulate({0.5f, 1, 1, 1});
+  RectStyle style;
+  style.fill = WHITE;
+  style.corner_radius = 50;  // more than half the side: clamped
+  style.border_width = 2;
+  style.border_color = BLACK;
+  list.add_rect({10, 20, 30, 40}, style);
+  list.pop_modulate();
+  list.pop_modulate();
+  list.add_rect({0, 0, 1, 1}, WHITE);
+
+  UiGeometry g;
+  build_ui_geometry(list, {2.0f, {100, 0}}, fonts, g);
+  ASSERT_EQ(g.vertices.size(), 8u);
+  const UiVertex& v = g.vertices[0];
+  EXPECT_FLOAT_EQ(v.x, 120.0f);
+  EXPECT_FLOAT_EQ(v.y, 40.0f);
+  EXPECT_FLOAT_EQ(v.half_w, 30.0f);
+  EXPECT_FLOAT_EQ(v.half_h, 40.0f);
+  EXPECT_FLOAT_EQ(v.local_x, -30.0f);
+  EXPECT_FLOAT_EQ(v.radius, 30.0f);
+  EXPECT_FLOAT_EQ(v.border, 4.0f);
+  EXPECT_EQ(v.color[0], 128);
+  EXPECT_EQ(v.color[1], 255);
+  EXPECT_EQ(v.color[3], 128);
+  EXPECT_EQ(v.border_color[3], 128);
+  // The modulate ended with its pop.
+  EXPECT_EQ(g.vertices[4].color[3], 255);
+}
+
+TEST(UiGeometry, TextBecomesGlyphQuadsWithOutlinesUnderneath) {
+  FontLibrary fonts;
+  DrawList list;
+  TextStyle style;
+  style.size = 20;
+  style.color = Color::rgb8(0x102030);
+  style.outline_width = 2;
+  style.outline_color = WHITE;
+  list.add_text({10, 10}, "村 A\n庄", style);
+  UiGeometry g;
+  build_ui_geometry(list, {}, fonts, g);
+  // Three inked glyphs (the space has none), each with an outline: 6 quads, outlines first.
+  ASSERT_EQ(g.vertices.size(), 24u);
+  for (int q = 0; q < 6; ++q) {
+    const UiVertex& v = g.vertices[q * 4];
+    EXPECT_EQ(v.mode, UI_MODE_GLYPH);
+    EXPECT_EQ(v.color[0], q < 3 ? 255 : 0x10) << q;
+    EXPECT_GE(v.u, 0.0f);
+    EXPECT_LE(g.vertices[q * 4 + 2].u, 1.0f);
+  }
+  // The second line's glyph sits one line lower than the first line's.
+  Font* f = fonts.font(FontFace::SANS, 20);
+  EXPECT_NEAR(g.vertices[5 * 4].y - g.vertices[3 * 4].y, f->line_height(), 2.0f);
+  // Fully transparent outline colour: no outline quads.
+  list.clear();
+  style.outline_color = TRANSPARENT;
+  list.add_text({10, 10}, "村", style);
+  build_ui_geometry(list, {}, fonts, g);
+  EXPECT_EQ(g.vertices.size(), 4u);
+}
+
+TEST(UiGeometry, ScaledTextIsRasterisedAtPixelSize) {
+  FontLibrary fonts;
+  DrawList list;
+  TextStyle style;
+  style.size = 16;
+  list.add_text({0, 0}, "村", style);
+  UiGeometry one, two;
+  build_ui_geometry(list, {1.0f, {}}, fonts, one);
+  build_ui_geometry(list, {2.0f, {}}, fonts, two);
+  ASSERT_EQ(one.vertices.size(), 4u);
+  ASSERT_EQ(two.vertices.size(), 4u);
+  const float w1 = one.vertices[2].x - one.vertices[0].x;
+  const float w2 = two.vertices[2].x - two.vertices[0].x;
+  EXPECT_NEAR(w2, 2.0f * w1, 2.0f);
+}
+
+}  // namespace
+}  // namespace engine
