@@ -117,6 +117,7 @@ class Node {
 
  private:
   friend class SceneTree;
+  friend class Tween;
 
   void propagate_enter(SceneTree* tree);
   void propagate_ready();

@@ -139,7 +139,7 @@ TEST(SceneLoop, FrameTimeScalingAndBadInput) {
   EXPECT_DOUBLE_EQ(seen, 0.1);
   EXPECT_DOUBLE_EQ(tree.real_delta(), 0.2);
   // Nonsense from the platform counts as no time; a nonsense scale is ignored or floored.
-  for (double bad : {-1.0, std::nan(""), INFINITY}) {
+  for (double bad : {-1.0, std::nan(""), double{INFINITY}}) {
     tree.process_frame(bad);
     EXPECT_EQ(seen, 0.0) << bad;
   }
@@ -170,6 +170,7 @@ TEST(SceneLoop, DeferredCallsRunAfterProcessInOrder) {
     ++started;
     journal.push_back("start");
   });
+  journal.clear();
   tree.process_frame(0.016);
   EXPECT_EQ(journal, (Names{"start", "a:process", "b:process", "d1", "d2", "d3"}));
   journal.clear();

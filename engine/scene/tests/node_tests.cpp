@@ -94,6 +94,7 @@ TEST(SceneNode, QueueFreeWaitsForTheEndOfTheFrame) {
   EXPECT_EQ(only(f.journal, "freed").size(), 4u);
   // Exit runs before destruction, for every node of the subtree.
   EXPECT_EQ(only(f.journal, "exit"), (Names{"a2x", "a2", "a1", "a"}));
+  f.b->on_process = nullptr;
   f.tree.process_frame(0.016);  // nothing left to free twice
 }
 

@@ -73,11 +73,14 @@ TEST(SceneTween, SequenceParallelDelayAndCallback) {
     int finished;
   };
   const Expect frames[] = {
-      {2.5, -1, -1, 0}, {5, -1, -1, 0}, {7.5, -1, -1, 0},
-      {10, 0, -1, 0},                   // the second group starts at its beginning
-      {10, 2, 0, 0},                    // z has waited out its delay
-      {10, 4, 0.5, 0},  {10, 4, 1, 1},  // the callback runs and the tween finishes in the same
-                                        // frame
+      {2.5, -1, -1, 0},
+      {5, -1, -1, 0},
+      {7.5, -1, -1, 0},
+      {10, 0, -1, 0},  // the second group starts at its beginning
+      {10, 2, 0, 0},   // z has waited out its delay
+      {10, 4, 0.5, 0},
+      {10, 4, 1, 1},  // the callback runs and the tween finishes in the same
+                      // frame
       {10, 4, 1, 1},
   };
   for (const auto& e : frames) {
@@ -189,16 +192,24 @@ TEST(SceneTween, PauseModesAndTimeScale) {
 }
 
 TEST(SceneTween, DiesWithItsNode) {
-  // Each way of losing the node kills the tween without `finished` and never calls the setter
-  // again (it would write into a dead node).
+  // Each way of losing the node kills the tween without `finished`, and the setter is never called
+  // once the node has left (it would write into a dead node).
   enum class Loss { QUEUE_FREE, REMOVED, PARENT_FREED, KILLED };
   for (Loss loss : {Loss::QUEUE_FREE, Loss::REMOVED, Loss::PARENT_FREED, Loss::KILLED}) {
+    const int idx = static_cast<int>(loss);
     SceneTree tree;
     Probe* parent = tree.root()->add_child(probe("parent"));
     Probe* host = parent->add_child(probe("host"));
-    int calls = 0, finished = 0;
+    bool left = false;
+    host->tree_exiting.connect([&] { left = true; });
+    int calls = 0, late_calls = 0, finished = 0;
     auto tw = host->create_tween();
-    tw->tween_method([&](double) { ++calls; }, 0.0, 1.0, 1.0);
+    tw->tween_method(
+        [&](double) {
+          ++calls;
+          if (left) ++late_calls;
+        },
+        0.0, 1.0, 1.0);
     tw->finished.connect([&] { ++finished; });
     tree.process_frame(kFrame);
     ASSERT_EQ(calls, 1);
@@ -218,9 +229,12 @@ TEST(SceneTween, DiesWithItsNode) {
         break;
     }
     for (int f = 0; f < 6; ++f) tree.process_frame(kFrame);
-    EXPECT_EQ(calls, 1) << static_cast<int>(loss);
-    EXPECT_EQ(finished, 0) << static_cast<int>(loss);
-    EXPECT_FALSE(tw->is_valid()) << static_cast<int>(loss);
+    // A node queued for freeing lives to the end of its frame, and so does its tween.
+    const bool queued = loss == Loss::QUEUE_FREE || loss == Loss::PARENT_FREED;
+    EXPECT_EQ(calls, queued ? 2 : 1) << idx;
+    EXPECT_EQ(late_calls, 0) << idx;
+    EXPECT_EQ(finished, 0) << idx;
+    EXPECT_FALSE(tw->is_valid()) << idx;
   }
   // A tween asked of a node outside any tree is born dead rather than left dangling.
   set_log_quiet(true);
