@@ -145,6 +145,19 @@ Error write_file_atomic(const std::string& path, std::string_view contents) {
   return Error::OK;
 }
 
+Error write_new_file(const std::string& path, std::string_view contents) {
+  if (Error e = fault("create", path); e != Error::OK) return e;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return Error::ERR_FILE_CANT_OPEN;
+  Error e = fault("write_staging", path);
+  if (e == Error::OK) e = write_all(fd, contents);
+  if (e == Error::OK) e = fault("sync", path);
+  if (e == Error::OK && ::fsync(fd) != 0) e = Error::ERR_FILE_CANT_WRITE;
+  if (::close(fd) != 0 && e == Error::OK) e = Error::ERR_FILE_CANT_WRITE;
+  if (e != Error::OK) ::unlink(path.c_str());
+  return e;
+}
+
 Error make_dirs(const std::string& dir) {
   std::error_code ec;
   if (fs::is_directory(dir, ec)) return Error::OK;

@@ -27,6 +27,10 @@ Error read_file(const std::string& path, std::string& out);
 Error write_file_atomic(const std::string& path, std::string_view contents);
 // The name of the staging file a write would use now (for callers that stage by hand).
 std::string staging_name(const std::string& path);
+// Creates `path`, which must not exist yet (a staging file), writes `contents` and flushes it to
+// disk. ERR_FILE_CANT_OPEN when it cannot be created, ERR_FILE_CANT_WRITE when the write or the
+// flush fails; on any failure after creating it the file is removed again.
+Error write_new_file(const std::string& path, std::string_view contents);
 // Creates the folder and its parents. OK when it exists already.
 Error make_dirs(const std::string& dir);
 bool file_exists(const std::string& path);
@@ -49,8 +53,9 @@ std::int64_t micros_since_start();
 std::int64_t unix_time();
 
 // Test seam: when set, every file operation first asks it whether to fail. `stage` names the step
-// ("write_staging", "sync", "rename", "copy", "remove") and `path` its target. Answering an error
-// makes the operation fail at that step as a full disk or power cut would.
+// ("create" (write_new_file only), "write_staging", "sync", "rename", "copy", "remove") and `path`
+// its target. Answering an error makes the operation fail at that step as a full disk or power
+// cut would.
 using FileFault = std::function<Error(std::string_view stage, const std::string& path)>;
 void set_file_fault(FileFault fault);
 
