@@ -147,6 +147,13 @@ Tween& Tween::set_ignore_time_scale(bool ignore) {
 
 Tween& Tween::bind_node(Node* node) {
   if (!node) return *this;
+  if (bound_ && !bound_alive_.expired()) {
+    // Binding again moves the tween: the old node no longer pauses or kills it.
+    std::erase_if(bound_node_->bound_tweens_, [this](const std::weak_ptr<Tween>& w) {
+      auto t = w.lock();
+      return !t || t.get() == this;
+    });
+  }
   bound_ = true;
   bound_node_ = node;
   bound_alive_ = node->tracker().token();

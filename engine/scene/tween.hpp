@@ -86,7 +86,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   Tween& set_pause_mode(PauseMode mode);
   // Counts real time whatever the tree's time scale.
   Tween& set_ignore_time_scale(bool ignore = true);
-  // Pauses with `node` and dies when it leaves the tree (or is destroyed).
+  // Pauses with `node` and dies when it leaves the tree (or is destroyed). Binding again replaces
+  // the previous node.
   Tween& bind_node(Node* node);
 
   // Stops at once, where it is, without `finished`.

@@ -48,6 +48,16 @@ TEST(SceneNode, EntryReadyAndExitOrder) {
   EXPECT_EQ(f.tree.root()->get_node("b/a/a2/a2x"), f.a2x);
 }
 
+TEST(SceneNode, ShuttingTheTreeDownRunsExitCallbacks) {
+  Journal journal;
+  {
+    SceneTree tree;
+    tree.root()->add_child(probe("a", &journal))->add_child(probe("b", &journal));
+  }
+  EXPECT_EQ(only(journal, "exit"), (Names{"b", "a"}));
+  EXPECT_EQ(only(journal, "freed"), (Names{"a", "b"}));
+}
+
 TEST(SceneNode, SignalsAndNodeAddedFollowTheSubtree) {
   Journal journal;
   SceneTree tree;

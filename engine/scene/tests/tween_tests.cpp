@@ -236,6 +236,19 @@ TEST(SceneTween, DiesWithItsNode) {
     EXPECT_EQ(finished, 0) << idx;
     EXPECT_FALSE(tw->is_valid()) << idx;
   }
+  // Rebound to another node, it no longer dies with the first.
+  {
+    SceneTree tree;
+    Probe* first = tree.root()->add_child(probe("first"));
+    Probe* second = tree.root()->add_child(probe("second"));
+    auto tw = first->create_tween();
+    tw->bind_node(second);
+    tw->tween_interval(1.0);
+    auto held = tree.root()->remove_child(first);
+    EXPECT_TRUE(tw->is_running());
+    tree.root()->remove_child(second);
+    EXPECT_FALSE(tw->is_valid());
+  }
   // A tween asked of a node outside any tree is born dead rather than left dangling.
   set_log_quiet(true);
   Node loose("loose");
