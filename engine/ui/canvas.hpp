@@ -1,0 +1,51 @@
+// Drawing helpers that place a control's local coordinates onto the frame's draw list.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/render/draw_list.hpp"
+#include "engine/ui/geometry.hpp"
+#include "engine/ui/style_box.hpp"
+
+namespace engine::ui {
+
+class Canvas {
+ public:
+  explicit Canvas(DrawList& list) : list_(list) {}
+  DrawList& list() { return list_; }
+  // The canvas position of the current local origin.
+  vec2 origin() const { return origin_; }
+  void push_origin(vec2 origin) {
+    stack_.push_back(origin_);
+    origin_ = origin;
+  }
+  void pop_origin() {
+    origin_ = stack_.back();
+    stack_.pop_back();
+  }
+
+  void rect(const Rect2& r, Color fill) { list_.add_rect(r.moved(origin_).to_rect(), fill); }
+  void rect(const Rect2& r, const RectStyle& style) {
+    list_.add_rect(r.moved(origin_).to_rect(), style);
+  }
+  void style(const StyleBox& box, const Rect2& r) { box.draw(list_, r.moved(origin_)); }
+  void text(vec2 top_left, std::string_view utf8, const TextStyle& style) {
+    const vec2 p = top_left + origin_;
+    list_.add_text({p.x, p.y}, utf8, style);
+  }
+  void texture(const Rect2& r, TextureId id, const Rect& uv = {0, 0, 1, 1}, Color tint = WHITE) {
+    list_.add_texture(r.moved(origin_).to_rect(), id, uv, tint);
+  }
+  void push_clip(const Rect2& r) { list_.push_clip(r.moved(origin_).to_rect()); }
+  void pop_clip() { list_.pop_clip(); }
+  void push_modulate(Color c) { list_.push_modulate(c); }
+  void pop_modulate() { list_.pop_modulate(); }
+
+ private:
+  DrawList& list_;
+  vec2 origin_{0.0f};
+  std::vector<vec2> stack_;
+};
+
+}  // namespace engine::ui

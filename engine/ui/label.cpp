@@ -1,0 +1,74 @@
+// Measuring, wrapping and drawing labels.
+#include "engine/ui/label.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/translation.hpp"
+#include "engine/render/font.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/text_layout.hpp"
+
+namespace engine::ui {
+
+Label::Label(std::string name, std::string text) : Control(std::move(name)), text_(std::move(text)) {
+  set_mouse_filter(MouseFilter::IGNORE);
+}
+
+void Label::set_text(std::string text) {
+  if (text == text_) return;
+  text_ = std::move(text);
+  invalidate_minimum_size();
+}
+
+void Label::set_autowrap(bool on) {
+  autowrap_ = on;
+  invalidate_minimum_size();
+}
+
+std::vector<std::string> Label::lines() const {
+  const Font* font = theme_font();
+  if (!font) return {shown_text()};
+  return break_lines(shown_text(), *font, autowrap_ ? size().x : 0.0f);
+}
+
+vec2 Label::_minimum_size() const {
+  const Font* font = theme_font();
+  if (!font || text_.empty()) return {0.0f, font ? font->line_height() : 0.0f};
+  const float spacing = theme_constant("line_spacing");
+  const float outline = theme_constant("outline_size");
+  const float wrap = autowrap_ ? std::max(size().x, custom_minimum_size().x) : 0.0f;
+  const auto ls = break_lines(shown_text(), *font, wrap);
+  float w = 0.0f;
+  for (const auto& l : ls) w = std::max(w, font->measure(l).width);
+  const float h = ls.size() * font->line_height() + (ls.size() - 1) * spacing;
+  return {autowrap_ ? 0.0f : std::ceil(w + outline * 2), std::ceil(h + outline * 2)};
+}
+
+void Label::_draw(Canvas& canvas) {
+  Font* font = theme_font();
+  if (!font || text_.empty()) return;
+  const auto ls = lines();
+  const float spacing = theme_constant("line_spacing");
+  const float lh = font->line_height();
+  const float total = ls.size() * lh + (ls.size() - 1) * spacing;
+  float y = 0.0f;
+  if (v_align_ == VAlign::CENTER) y = (size().y - total) / 2;
+  else if (v_align_ == VAlign::BOTTOM) y = size().y - total;
+  TextStyle style;
+  style.face = font->face();
+  style.size = font->size();
+  style.color = theme_color("font_color");
+  style.outline_width = theme_constant("outline_size");
+  style.outline_color = theme_color("font_outline_color");
+  for (const auto& line : ls) {
+    const float w = font->measure(line).width;
+    float x = 0.0f;
+    if (h_align_ == HAlign::CENTER) x = (size().x - w) / 2;
+    else if (h_align_ == HAlign::RIGHT) x = size().x - w;
+    canvas.text({std::round(x), std::round(y)}, line, style);
+    y += lh + spacing;
+  }
+}
+
+}  // namespace engine::ui

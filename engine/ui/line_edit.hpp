@@ -1,0 +1,48 @@
+// A one-line text entry with a caret, typed characters, deletion and submission.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/control.hpp"
+
+namespace engine::ui {
+
+class LineEdit : public Control {
+ public:
+  explicit LineEdit(std::string name = {});
+  std::vector<std::string_view> theme_types() const override { return {"LineEdit"}; }
+
+  const std::string& text() const { return text_; }
+  // Replaces the text (not translated) and puts the caret at its end.
+  void set_text(std::string text);
+  // Shown translated while the text is empty.
+  void set_placeholder(std::string key) { placeholder_ = std::move(key); }
+  // Characters (code points) at most; 0 for no limit.
+  void set_max_length(int n) { max_length_ = n; }
+  bool editable() const { return editable_; }
+  void set_editable(bool on) { editable_ = on; }
+  // In code points.
+  int caret() const { return caret_; }
+  void set_caret(int position);
+  // Inserts at the caret, as typing would.
+  void insert_text(std::string_view utf8);
+
+  Signal<const std::string&> text_changed;
+  Signal<const std::string&> text_submitted;
+
+ protected:
+  vec2 _minimum_size() const override;
+  void _draw(Canvas& canvas) override;
+  void _gui_input(InputEvent& event) override;
+
+ private:
+  std::u32string chars_;
+  std::string text_;
+  std::string placeholder_;
+  int caret_ = 0;
+  int max_length_ = 0;
+  bool editable_ = true;
+  void _sync(bool notify);
+};
+
+}  // namespace engine::ui

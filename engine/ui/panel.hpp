@@ -1,0 +1,63 @@
+// Plain drawn controls: a style-box panel, a colour rectangle and a texture rectangle.
+#pragma once
+
+#include "engine/ui/control.hpp"
+
+namespace engine::ui {
+
+// Draws its theme's "panel" style box over its rectangle.
+class Panel : public Control {
+ public:
+  explicit Panel(std::string name = {}) : Control(std::move(name)) {}
+  std::vector<std::string_view> theme_types() const override { return {"Panel"}; }
+
+ protected:
+  void _draw(Canvas& canvas) override;
+};
+
+class ColorRect : public Control {
+ public:
+  explicit ColorRect(std::string name = {}, Color color = WHITE)
+      : Control(std::move(name)), color_(color) {}
+  Color color() const { return color_; }
+  void set_color(Color c) { color_ = c; }
+
+ protected:
+  void _draw(Canvas& canvas) override;
+
+ private:
+  Color color_;
+};
+
+// A texture made by the renderer: its id and size in pixels.
+struct TextureInfo {
+  TextureId id = 0;
+  vec2 size{0.0f};
+  Rect uv{0.0f, 0.0f, 1.0f, 1.0f};
+  explicit operator bool() const { return id != 0; }
+};
+
+enum class StretchMode { SCALE, KEEP, KEEP_CENTERED, KEEP_ASPECT, KEEP_ASPECT_CENTERED, COVER };
+
+class TextureRect : public Control {
+ public:
+  explicit TextureRect(std::string name = {}) : Control(std::move(name)) {
+    set_mouse_filter(MouseFilter::PASS);
+  }
+  const TextureInfo& texture() const { return texture_; }
+  void set_texture(TextureInfo t);
+  void set_stretch_mode(StretchMode m) { stretch_ = m; }
+  // Without it the minimum size is the texture's size.
+  void set_ignore_texture_size(bool on);
+
+ protected:
+  vec2 _minimum_size() const override;
+  void _draw(Canvas& canvas) override;
+
+ private:
+  TextureInfo texture_;
+  StretchMode stretch_ = StretchMode::SCALE;
+  bool ignore_size_ = false;
+};
+
+}  // namespace engine::ui

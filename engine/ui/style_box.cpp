@@ -1,0 +1,62 @@
+// Drawing of flat and nine-patch style boxes.
+#include "engine/ui/style_box.hpp"
+
+#include "engine/render/draw_list.hpp"
+
+namespace engine::ui {
+
+void StyleBox::draw(DrawList& list, const Rect2& rect) const {
+  if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+  if (shadow_color.a > 0.0f && (shadow_size > 0.0f || shadow_offset != vec2(0.0f))) {
+    // A soft shadow as a few widening, fading rounded rectangles.
+    const int steps = shadow_size > 0.0f ? 4 : 1;
+    for (int i = steps; i >= 1; --i) {
+      const float grow = shadow_size * float(i) / float(steps);
+      Color c = shadow_color;
+      c.a = shadow_color.a / float(steps) * (i == 1 ? 1.6f : 1.0f);
+      RectStyle s;
+      s.fill = c;
+      s.corner_radius = corner_radius + grow;
+      list.add_rect(rect.moved(shadow_offset).grown(grow).to_rect(), s);
+    }
+  }
+  if (texture) {
+    const float tw = texture_size.x > 0 ? texture_size.x : 1.0f;
+    const float th = texture_size.y > 0 ? texture_size.y : 1.0f;
+    const float xs[4] = {rect.position.x, rect.position.x + patch_margin[0],
+                         rect.end().x - patch_margin[2], rect.end().x};
+    const float ys[4] = {rect.position.y, rect.position.y + patch_margin[1],
+                         rect.end().y - patch_margin[3], rect.end().y};
+    const float us[4] = {0.0f, patch_margin[0] / tw, 1.0f - patch_margin[2] / tw, 1.0f};
+    const float vs[4] = {0.0f, patch_margin[1] / th, 1.0f - patch_margin[3] / th, 1.0f};
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col) {
+        if (row == 1 && col == 1 && !draw_center) continue;
+        const Rect dst{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+        if (dst.w <= 0.0f || dst.h <= 0.0f) continue;
+        list.add_texture(dst, texture, {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]},
+                         texture_modulate);
+      }
+    return;
+  }
+  if (!draw_center && border_width <= 0.0f) return;
+  RectStyle s;
+  s.fill = draw_center ? bg_color : TRANSPARENT;
+  s.corner_radius = corner_radius;
+  s.border_width = border_width;
+  s.border_color = border_color;
+  list.add_rect(rect.to_rect(), s);
+}
+
+StyleBoxRef empty_style() {
+  static const StyleBoxRef box = [] {
+    StyleBox b;
+    b.draw_center = false;
+    return std::make_shared<const StyleBox>(b);
+  }();
+  return box;
+}
+
+StyleBoxRef make_style(const StyleBox& box) { return std::make_shared<const StyleBox>(box); }
+
+}  // namespace engine::ui

@@ -1,0 +1,43 @@
+// The 3D village view's render scale and multisampling, following the graphics-quality setting.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "engine/core/signal.hpp"
+#include "framework/settings/host_platform.hpp"
+
+namespace framework {
+class FrameworkSettings;
+}
+
+namespace game {
+
+struct ViewportQuality {
+  // Fraction of the output resolution at which the 3D scene is drawn.
+  double render_scale = 1.0;
+  // Multisample anti-aliasing samples of the 3D scene; 0 for none.
+  int msaa_samples = 0;
+  bool operator==(const ViewportQuality&) const = default;
+};
+
+// The quality of a "graphics_quality" level ("low", "medium", "high" or any other text).
+ViewportQuality viewport_quality(framework::HostPlatform platform, std::string_view level);
+
+class WorldViewport {
+ public:
+  using Sink = std::function<void(const ViewportQuality&)>;
+  // Applies the current "graphics_quality" to `sink` now and again on every change of that key.
+  void setup(framework::FrameworkSettings& settings, Sink sink,
+             framework::HostPlatform platform = framework::host_platform());
+  const ViewportQuality& quality() const { return quality_; }
+
+ private:
+  void _apply(std::string_view level);
+  Sink sink_;
+  framework::HostPlatform platform_ = framework::HostPlatform::DESKTOP;
+  ViewportQuality quality_;
+  engine::Tracker tracker_;
+};
+
+}  // namespace game
