@@ -123,31 +123,46 @@ void Button::set_icon(TextureInfo icon) {
 
 StyleBoxRef Button::_face() const {
   switch (draw_mode()) {
-    case DrawMode::PRESSED: return theme_stylebox("pressed");
-    case DrawMode::HOVER: return theme_stylebox("hover");
-    case DrawMode::HOVER_PRESSED: return theme_stylebox("hover_pressed");
-    case DrawMode::DISABLED: return theme_stylebox("disabled");
-    default: return theme_stylebox("normal");
+    case DrawMode::PRESSED:
+      return theme_stylebox("pressed");
+    case DrawMode::HOVER:
+      return theme_stylebox("hover");
+    case DrawMode::HOVER_PRESSED:
+      return theme_stylebox("hover_pressed");
+    case DrawMode::DISABLED:
+      return theme_stylebox("disabled");
+    default:
+      return theme_stylebox("normal");
   }
 }
 
 Color Button::_text_color() const {
   switch (draw_mode()) {
-    case DrawMode::PRESSED: return theme_color("font_pressed_color");
-    case DrawMode::HOVER: return theme_color("font_hover_color");
-    case DrawMode::HOVER_PRESSED: return theme_color("font_hover_pressed_color");
-    case DrawMode::DISABLED: return theme_color("font_disabled_color");
-    default: return has_focus() ? theme_color("font_focus_color") : theme_color("font_color");
+    case DrawMode::PRESSED:
+      return theme_color("font_pressed_color");
+    case DrawMode::HOVER:
+      return theme_color("font_hover_color");
+    case DrawMode::HOVER_PRESSED:
+      return theme_color("font_hover_pressed_color");
+    case DrawMode::DISABLED:
+      return theme_color("font_disabled_color");
+    default:
+      return has_focus() ? theme_color("font_focus_color") : theme_color("font_color");
   }
 }
 
 Color Button::_icon_color() const {
   switch (draw_mode()) {
-    case DrawMode::PRESSED: return theme_color("icon_pressed_color");
-    case DrawMode::HOVER: return theme_color("icon_hover_color");
-    case DrawMode::HOVER_PRESSED: return theme_color("icon_hover_pressed_color");
-    case DrawMode::DISABLED: return theme_color("icon_disabled_color");
-    default: return theme_color("icon_normal_color");
+    case DrawMode::PRESSED:
+      return theme_color("icon_pressed_color");
+    case DrawMode::HOVER:
+      return theme_color("icon_hover_color");
+    case DrawMode::HOVER_PRESSED:
+      return theme_color("icon_hover_pressed_color");
+    case DrawMode::DISABLED:
+      return theme_color("icon_disabled_color");
+    default:
+      return theme_color("icon_normal_color");
   }
 }
 
@@ -181,13 +196,15 @@ void Button::_draw(Canvas& canvas) {
   Font* font = theme_font();
   const std::string shown = translated(text_);
   const float text_w = font && !shown.empty() ? font->measure(shown).width : 0.0f;
-  const float icon_w = icon_ ? icon_.size.x + (shown.empty() ? 0.0f : theme_constant("h_separation"))
-                             : 0.0f;
+  const float icon_w =
+      icon_ ? icon_.size.x + (shown.empty() ? 0.0f : theme_constant("h_separation")) : 0.0f;
   const float lead = _leading_width();
   const float total = lead + icon_w + text_w;
   float x = content.position.x;
-  if (align_ == 0) x = content.position.x + std::floor((content.size.x - total) / 2);
-  else if (align_ > 0) x = content.end().x - total;
+  if (align_ == 0)
+    x = content.position.x + std::floor((content.size.x - total) / 2);
+  else if (align_ > 0)
+    x = content.end().x - total;
   x += lead;
   if (icon_) {
     const float iy = content.position.y + (content.size.y - icon_.size.y) / 2;
@@ -260,9 +277,12 @@ const TextureInfo& TextureButton::current_texture() const {
       if (pressed_tex_) return pressed_tex_;
       if (draw_mode() == DrawMode::HOVER_PRESSED && hover_) return hover_;
       return normal_;
-    case DrawMode::HOVER: return hover_ ? hover_ : normal_;
-    case DrawMode::DISABLED: return disabled_tex_ ? disabled_tex_ : normal_;
-    default: return normal_;
+    case DrawMode::HOVER:
+      return hover_ ? hover_ : normal_;
+    case DrawMode::DISABLED:
+      return disabled_tex_ ? disabled_tex_ : normal_;
+    default:
+      return normal_;
   }
 }
 

@@ -28,8 +28,10 @@ void Container::_fit_child(Control* child, const Rect2& rect) {
   auto place = [](float& pos, float& size, float want, int flags) {
     if (flags & SIZE_FILL) return;
     const float w = std::min(want, size);
-    if (flags & SIZE_SHRINK_CENTER) pos += std::floor((size - w) / 2);
-    else if (flags & SIZE_SHRINK_END) pos += size - w;
+    if (flags & SIZE_SHRINK_CENTER)
+      pos += std::floor((size - w) / 2);
+    else if (flags & SIZE_SHRINK_END)
+      pos += size - w;
     size = w;
   };
   place(r.position.x, r.size.x, min.x, child->size_flags_horizontal());
@@ -72,8 +74,10 @@ void BoxContainer::_layout_children() {
   const float extra = std::max(0.0f, total - needed);
   float pos = 0.0f;
   if (ratio_sum == 0.0f) {
-    if (align_ == BoxAlign::CENTER) pos = std::floor(extra / 2);
-    else if (align_ == BoxAlign::END) pos = extra;
+    if (align_ == BoxAlign::CENTER)
+      pos = std::floor(extra / 2);
+    else if (align_ == BoxAlign::END)
+      pos = extra;
   }
   for (Control* c : kids) {
     const vec2 m = c->combined_minimum_size();
@@ -251,8 +255,10 @@ void ScrollContainer::ensure_visible(const Control* d) {
   if (!d) return;
   const Rect2 r = d->global_rect();
   const Rect2 me = global_rect();
-  if (r.position.y < me.position.y) set_scroll_vertical(scroll_.y - (me.position.y - r.position.y));
-  else if (r.end().y > me.end().y) set_scroll_vertical(scroll_.y + (r.end().y - me.end().y));
+  if (r.position.y < me.position.y)
+    set_scroll_vertical(scroll_.y - (me.position.y - r.position.y));
+  else if (r.end().y > me.end().y)
+    set_scroll_vertical(scroll_.y + (r.end().y - me.end().y));
 }
 
 void ScrollContainer::_draw(Canvas& canvas) {

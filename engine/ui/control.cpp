@@ -29,16 +29,37 @@ void Control::set_offset(Side side, float value) { offsets_[side] = value; }
 void Control::set_anchors_preset(LayoutPreset preset) {
   float l = 0, t = 0, r = 0, b = 0;
   switch (preset) {
-    case LayoutPreset::TOP_LEFT: break;
-    case LayoutPreset::TOP_RIGHT: l = r = 1; break;
-    case LayoutPreset::BOTTOM_LEFT: t = b = 1; break;
-    case LayoutPreset::BOTTOM_RIGHT: l = r = t = b = 1; break;
-    case LayoutPreset::CENTER_TOP: l = r = 0.5f; break;
-    case LayoutPreset::CENTER_BOTTOM: l = r = 0.5f; t = b = 1; break;
-    case LayoutPreset::CENTER: l = r = t = b = 0.5f; break;
-    case LayoutPreset::TOP_WIDE: r = 1; break;
-    case LayoutPreset::BOTTOM_WIDE: r = 1; t = b = 1; break;
-    case LayoutPreset::FULL_RECT: r = b = 1; break;
+    case LayoutPreset::TOP_LEFT:
+      break;
+    case LayoutPreset::TOP_RIGHT:
+      l = r = 1;
+      break;
+    case LayoutPreset::BOTTOM_LEFT:
+      t = b = 1;
+      break;
+    case LayoutPreset::BOTTOM_RIGHT:
+      l = r = t = b = 1;
+      break;
+    case LayoutPreset::CENTER_TOP:
+      l = r = 0.5f;
+      break;
+    case LayoutPreset::CENTER_BOTTOM:
+      l = r = 0.5f;
+      t = b = 1;
+      break;
+    case LayoutPreset::CENTER:
+      l = r = t = b = 0.5f;
+      break;
+    case LayoutPreset::TOP_WIDE:
+      r = 1;
+      break;
+    case LayoutPreset::BOTTOM_WIDE:
+      r = 1;
+      t = b = 1;
+      break;
+    case LayoutPreset::FULL_RECT:
+      r = b = 1;
+      break;
   }
   anchors_ = {l, t, r, b};
   const bool center_h = l == 0.5f;
@@ -170,8 +191,10 @@ void Control::layout(vec2 parent_size) {
   auto grow = [](float& a, float& b, float min_size, GrowDirection dir) {
     const float lack = min_size - (b - a);
     if (lack <= 0) return;
-    if (dir == GrowDirection::BEGIN) a -= lack;
-    else if (dir == GrowDirection::END) b += lack;
+    if (dir == GrowDirection::BEGIN)
+      a -= lack;
+    else if (dir == GrowDirection::END)
+      b += lack;
     else {
       a -= lack / 2;
       b += lack / 2;
@@ -280,8 +303,10 @@ void Control::set_hovered(bool h) {
   if (hovered_ == h) return;
   hovered_ = h;
   _on_hover_changed(h);
-  if (h) mouse_entered.emit();
-  else mouse_exited.emit();
+  if (h)
+    mouse_entered.emit();
+  else
+    mouse_exited.emit();
 }
 
 // --- Texts and themes ----------------------------------------------------------------------------

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <any>
-#include <map>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>

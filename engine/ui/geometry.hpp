@@ -2,6 +2,8 @@
 #pragma once
 
 #include <algorithm>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
 #include "engine/render/types.hpp"
@@ -22,13 +24,13 @@ struct Rect2 {
            p.y < position.y + size.y;
   }
   constexpr Rect2 grown(float left, float top, float right, float bottom) const {
-    return {{position.x - left, position.y - top},
-            {size.x + left + right, size.y + top + bottom}};
+    return {{position.x - left, position.y - top}, {size.x + left + right, size.y + top + bottom}};
   }
   constexpr Rect2 grown(float by) const { return grown(by, by, by, by); }
   constexpr Rect2 moved(vec2 by) const { return {position + by, size}; }
   Rect2 intersection(const Rect2& o) const {
-    const vec2 a = glm::vec2(std::max(position.x, o.position.x), std::max(position.y, o.position.y));
+    const vec2 a =
+        glm::vec2(std::max(position.x, o.position.x), std::max(position.y, o.position.y));
     const vec2 b = glm::vec2(std::min(end().x, o.end().x), std::min(end().y, o.end().y));
     return {a, glm::vec2(std::max(0.0f, b.x - a.x), std::max(0.0f, b.y - a.y))};
   }

@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_layer.hpp"
+#include "engine/ui/containers.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
@@ -272,10 +273,10 @@ Control* Gui::neighbor_focus(Control* from, int side) const {
     collect_focusable(popups_.back().control.get(), all);
   else
     collect_focusable(tree_.root(), all);
-  const vec2 dir = side == SIDE_LEFT ? vec2(-1, 0)
+  const vec2 dir = side == SIDE_LEFT    ? vec2(-1, 0)
                    : side == SIDE_RIGHT ? vec2(1, 0)
-                   : side == SIDE_TOP ? vec2(0, -1)
-                                      : vec2(0, 1);
+                   : side == SIDE_TOP   ? vec2(0, -1)
+                                        : vec2(0, 1);
   const Rect2 fr = from->global_drawn_rect();
   Control* best = nullptr;
   float best_score = 1e30f;
@@ -475,8 +476,10 @@ bool Gui::input(InputEvent& event) {
           }
           if (c->mouse_filter() == MouseFilter::STOP) break;
         }
-        if (focus_to) set_focus(focus_to);
-        else if (target) clear_focus();
+        if (focus_to)
+          set_focus(focus_to);
+        else if (target)
+          clear_focus();
       }
     }
     return target ? _route_pointer(target, e) : false;
@@ -532,19 +535,45 @@ bool Gui::_navigate(const InputEvent& event) {
         navigation = true;
         to = next_focus(from, false);
         break;
-      case KEY_LEFT: navigation = true; to = neighbor_focus(from, SIDE_LEFT); break;
-      case KEY_RIGHT: navigation = true; to = neighbor_focus(from, SIDE_RIGHT); break;
-      case KEY_UP: navigation = true; to = neighbor_focus(from, SIDE_TOP); break;
-      case KEY_DOWN: navigation = true; to = neighbor_focus(from, SIDE_BOTTOM); break;
-      default: break;
+      case KEY_LEFT:
+        navigation = true;
+        to = neighbor_focus(from, SIDE_LEFT);
+        break;
+      case KEY_RIGHT:
+        navigation = true;
+        to = neighbor_focus(from, SIDE_RIGHT);
+        break;
+      case KEY_UP:
+        navigation = true;
+        to = neighbor_focus(from, SIDE_TOP);
+        break;
+      case KEY_DOWN:
+        navigation = true;
+        to = neighbor_focus(from, SIDE_BOTTOM);
+        break;
+      default:
+        break;
     }
   } else if (event.type == InputType::PAD_BUTTON) {
     switch (event.button) {
-      case PAD_DPAD_LEFT: navigation = true; to = neighbor_focus(from, SIDE_LEFT); break;
-      case PAD_DPAD_RIGHT: navigation = true; to = neighbor_focus(from, SIDE_RIGHT); break;
-      case PAD_DPAD_UP: navigation = true; to = neighbor_focus(from, SIDE_TOP); break;
-      case PAD_DPAD_DOWN: navigation = true; to = neighbor_focus(from, SIDE_BOTTOM); break;
-      default: break;
+      case PAD_DPAD_LEFT:
+        navigation = true;
+        to = neighbor_focus(from, SIDE_LEFT);
+        break;
+      case PAD_DPAD_RIGHT:
+        navigation = true;
+        to = neighbor_focus(from, SIDE_RIGHT);
+        break;
+      case PAD_DPAD_UP:
+        navigation = true;
+        to = neighbor_focus(from, SIDE_TOP);
+        break;
+      case PAD_DPAD_DOWN:
+        navigation = true;
+        to = neighbor_focus(from, SIDE_BOTTOM);
+        break;
+      default:
+        break;
     }
   }
   if (!navigation) return false;

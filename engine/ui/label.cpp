@@ -11,7 +11,8 @@
 
 namespace engine::ui {
 
-Label::Label(std::string name, std::string text) : Control(std::move(name)), text_(std::move(text)) {
+Label::Label(std::string name, std::string text)
+    : Control(std::move(name)), text_(std::move(text)) {
   set_mouse_filter(MouseFilter::IGNORE);
 }
 
@@ -53,8 +54,10 @@ void Label::_draw(Canvas& canvas) {
   const float lh = font->line_height();
   const float total = ls.size() * lh + (ls.size() - 1) * spacing;
   float y = 0.0f;
-  if (v_align_ == VAlign::CENTER) y = (size().y - total) / 2;
-  else if (v_align_ == VAlign::BOTTOM) y = size().y - total;
+  if (v_align_ == VAlign::CENTER)
+    y = (size().y - total) / 2;
+  else if (v_align_ == VAlign::BOTTOM)
+    y = size().y - total;
   TextStyle style;
   style.face = font->face();
   style.size = font->size();
@@ -64,8 +67,10 @@ void Label::_draw(Canvas& canvas) {
   for (const auto& line : ls) {
     const float w = font->measure(line).width;
     float x = 0.0f;
-    if (h_align_ == HAlign::CENTER) x = (size().x - w) / 2;
-    else if (h_align_ == HAlign::RIGHT) x = size().x - w;
+    if (h_align_ == HAlign::CENTER)
+      x = (size().x - w) / 2;
+    else if (h_align_ == HAlign::RIGHT)
+      x = size().x - w;
     canvas.text({std::round(x), std::round(y)}, line, style);
     y += lh + spacing;
   }

@@ -12,9 +12,7 @@
 
 namespace engine::ui {
 
-LineEdit::LineEdit(std::string name) : Control(std::move(name)) {
-  set_focus_mode(FocusMode::ALL);
-}
+LineEdit::LineEdit(std::string name) : Control(std::move(name)) { set_focus_mode(FocusMode::ALL); }
 
 void LineEdit::_sync(bool notify) {
   text_.clear();
@@ -64,10 +62,18 @@ void LineEdit::_gui_input(InputEvent& e) {
   }
   if (e.type != InputType::KEY || !e.pressed || !has_focus()) return;
   switch (e.keycode) {
-    case KEY_LEFT: set_caret(caret_ - 1); break;
-    case KEY_RIGHT: set_caret(caret_ + 1); break;
-    case KEY_HOME: set_caret(0); break;
-    case KEY_END: set_caret(int(chars_.size())); break;
+    case KEY_LEFT:
+      set_caret(caret_ - 1);
+      break;
+    case KEY_RIGHT:
+      set_caret(caret_ + 1);
+      break;
+    case KEY_HOME:
+      set_caret(0);
+      break;
+    case KEY_END:
+      set_caret(int(chars_.size()));
+      break;
     case KEY_BACKSPACE:
       if (editable_ && caret_ > 0) {
         chars_.erase(std::size_t(caret_ - 1), 1);
@@ -82,7 +88,9 @@ void LineEdit::_gui_input(InputEvent& e) {
       }
       break;
     case KEY_ENTER:
-    case KEY_KP_ENTER: text_submitted.emit(text_); break;
+    case KEY_KP_ENTER:
+      text_submitted.emit(text_);
+      break;
     default:
       if (editable_ && e.unicode >= 0x20 && !e.ctrl && !e.meta) {
         std::string s;
@@ -120,9 +128,10 @@ void LineEdit::_draw(Canvas& canvas) {
     canvas.text({content.position.x, ty}, text_, style);
   }
   if (has_focus()) {
-    const float cx =
-        content.position.x + font->line_width(std::u32string_view(chars_).substr(0, std::size_t(caret_)));
-    canvas.rect({{std::round(cx), ty + 2}, {2.0f, font->line_height() - 4}}, theme_color("caret_color"));
+    const float cx = content.position.x +
+                     font->line_width(std::u32string_view(chars_).substr(0, std::size_t(caret_)));
+    canvas.rect({{std::round(cx), ty + 2}, {2.0f, font->line_height() - 4}},
+                theme_color("caret_color"));
   }
   canvas.pop_clip();
 }

@@ -43,8 +43,8 @@ class PopupList : public Control {
       TextStyle style;
       style.face = font->face();
       style.size = font->size();
-      style.color = i == owner_->selected() ? theme_color("font_selected_color")
-                                            : theme_color("font_color");
+      style.color =
+          i == owner_->selected() ? theme_color("font_selected_color") : theme_color("font_color");
       if (owner_->item(i).disabled) style.color.a *= 0.45f;
       const float ty = row.position.y + (h - font->line_height()) / 2;
       canvas.text({std::round(row.position.x + 12.0f), std::round(ty)}, shown, style);
@@ -157,8 +157,10 @@ void OptionButton::_pick(int index) {
 }
 
 void OptionButton::_pressed() {
-  if (is_open()) hide_list();
-  else show_list();
+  if (is_open())
+    hide_list();
+  else
+    show_list();
 }
 
 void OptionButton::_gui_input(InputEvent& e) { Button::_gui_input(e); }
@@ -167,7 +169,8 @@ vec2 OptionButton::_minimum_size() const {
   vec2 m = Button::_minimum_size();
   if (Font* font = theme_font()) {
     float widest = 0.0f;
-    for (const auto& it : items_) widest = std::max(widest, font->measure(translated(it.text)).width);
+    for (const auto& it : items_)
+      widest = std::max(widest, font->measure(translated(it.text)).width);
     const float shown = text().empty() ? 0.0f : font->measure(translated(text())).width;
     m.x += std::ceil(widest - shown);
   }

@@ -21,9 +21,7 @@ class OptionButton : public Button {
 
   explicit OptionButton(std::string name = {});
   ~OptionButton() override;
-  std::vector<std::string_view> theme_types() const override {
-    return {"OptionButton", "Button"};
-  }
+  std::vector<std::string_view> theme_types() const override { return {"OptionButton", "Button"}; }
 
   // Adds an entry; its id defaults to its index. The first entry added becomes selected.
   void add_item(std::string text, int id = -1, std::string metadata = {});

@@ -30,9 +30,14 @@ void TextureRect::_draw(Canvas& canvas) {
   Rect2 dst{{0, 0}, box};
   Rect uv = texture_.uv;
   switch (stretch_) {
-    case StretchMode::SCALE: break;
-    case StretchMode::KEEP: dst.size = tex; break;
-    case StretchMode::KEEP_CENTERED: dst = {(box - tex) * 0.5f, tex}; break;
+    case StretchMode::SCALE:
+      break;
+    case StretchMode::KEEP:
+      dst.size = tex;
+      break;
+    case StretchMode::KEEP_CENTERED:
+      dst = {(box - tex) * 0.5f, tex};
+      break;
     case StretchMode::KEEP_ASPECT:
     case StretchMode::KEEP_ASPECT_CENTERED: {
       const float k = std::min(box.x / tex.x, box.y / tex.y);

@@ -84,7 +84,8 @@ void Slider::_draw(Canvas& canvas) {
   grab.fill = theme_color("grabber_color");
   grab.corner_radius = r;
   grab.border_width = 2.0f;
-  grab.border_color = has_focus() ? theme_color("focus_color") : theme_color("grabber_border_color");
+  grab.border_color =
+      has_focus() ? theme_color("focus_color") : theme_color("grabber_border_color");
   canvas.rect({{gx - r, cy - r}, {2 * r, 2 * r}}, grab);
 }
 

@@ -34,7 +34,8 @@ void StyleBox::draw(DrawList& list, const Rect2& rect) const {
         if (row == 1 && col == 1 && !draw_center) continue;
         const Rect dst{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
         if (dst.w <= 0.0f || dst.h <= 0.0f) continue;
-        list.add_texture(dst, texture, {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]},
+        list.add_texture(dst, texture,
+                         {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]},
                          texture_modulate);
       }
     return;

@@ -84,8 +84,10 @@ std::vector<std::string> break_lines(std::string_view text, const Font& font, fl
   while (true) {
     const std::size_t nl = rest.find(U'\n');
     const std::u32string_view para = rest.substr(0, nl);
-    if (para.empty()) lines.emplace_back();
-    else break_paragraph(para, font, max_width, lines);
+    if (para.empty())
+      lines.emplace_back();
+    else
+      break_paragraph(para, font, max_width, lines);
     if (nl == std::u32string_view::npos) break;
     rest.remove_prefix(nl + 1);
   }

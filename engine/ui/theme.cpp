@@ -92,9 +92,9 @@ ThemeRef build_default() {
   t->set_stylebox("Button", "pressed", box(Color::rgb8(0xD8C39A), 2.0f, INK, radius, 18.0f, 8.0f));
   t->set_stylebox("Button", "hover_pressed",
                   box(Color::rgb8(0xD8C39A), 2.0f, INK, radius, 18.0f, 8.0f));
-  t->set_stylebox("Button", "disabled",
-                  box(with_alpha(PAPER_DARK, 0.55f), 2.0f, with_alpha(INK_FAINT, 0.6f), radius,
-                      18.0f, 8.0f));
+  t->set_stylebox(
+      "Button", "disabled",
+      box(with_alpha(PAPER_DARK, 0.55f), 2.0f, with_alpha(INK_FAINT, 0.6f), radius, 18.0f, 8.0f));
   StyleBox focus;
   focus.draw_center = false;
   focus.border_width = 2.0f;
@@ -140,19 +140,23 @@ ThemeRef build_default() {
 
   // Drop-downs: a button with an arrow, a paper list.
   t->set_color("OptionButton", "arrow_color", INK_SOFT);
-  t->set_stylebox("PopupMenu", "panel", box(Color::rgb8(0xFBF5E6), 2.0f, INK_SOFT, 6.0f, 6.0f, 6.0f));
+  t->set_stylebox("PopupMenu", "panel",
+                  box(Color::rgb8(0xFBF5E6), 2.0f, INK_SOFT, 6.0f, 6.0f, 6.0f));
   t->set_stylebox("PopupMenu", "hover", box(Color::rgb8(0xEAD9B4), 0.0f, TRANSPARENT, 4.0f, 0, 0));
   t->set_color("PopupMenu", "font_color", INK);
   t->set_color("PopupMenu", "font_selected_color", CINNABAR_DARK);
   t->set_constant("PopupMenu", "item_height", 40.0f);
 
-  t->set_stylebox("LineEdit", "normal", box(Color::rgb8(0xFBF5E6), 2.0f, INK_SOFT, 4.0f, 10.0f, 6.0f));
-  t->set_stylebox("LineEdit", "focus", box(Color::rgb8(0xFBF5E6), 2.0f, CINNABAR, 4.0f, 10.0f, 6.0f));
+  t->set_stylebox("LineEdit", "normal",
+                  box(Color::rgb8(0xFBF5E6), 2.0f, INK_SOFT, 4.0f, 10.0f, 6.0f));
+  t->set_stylebox("LineEdit", "focus",
+                  box(Color::rgb8(0xFBF5E6), 2.0f, CINNABAR, 4.0f, 10.0f, 6.0f));
   t->set_color("LineEdit", "font_color", INK);
   t->set_color("LineEdit", "font_placeholder_color", INK_FAINT);
   t->set_color("LineEdit", "caret_color", CINNABAR);
 
-  t->set_stylebox("TooltipPanel", "panel", box(Color::rgb8(0xFBF5E6), 1.0f, INK_SOFT, 4.0f, 10.0f, 6.0f));
+  t->set_stylebox("TooltipPanel", "panel",
+                  box(Color::rgb8(0xFBF5E6), 1.0f, INK_SOFT, 4.0f, 10.0f, 6.0f));
   t->set_color("TooltipLabel", "font_color", INK);
   t->set_font_size("TooltipLabel", "font_size", 16.0f);
 

@@ -43,7 +43,8 @@ bool normalise(const Value& stored, const Value& fallback, Value& out) {
 }  // namespace
 
 FrameworkSettings::FrameworkSettings(const Value& defaults)
-    : defaults_(std::make_unique<Value>(defaults)), values_(std::make_unique<Value>(Value::object())) {}
+    : defaults_(std::make_unique<Value>(defaults)),
+      values_(std::make_unique<Value>(Value::object())) {}
 
 FrameworkSettings::~FrameworkSettings() = default;
 

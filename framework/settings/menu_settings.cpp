@@ -7,7 +7,6 @@
 
 #include "engine/core/translation.hpp"
 #include "engine/core/value.hpp"
-#include "framework/settings/framework_settings.hpp"
 
 namespace framework::MenuSettings {
 
@@ -15,8 +14,8 @@ using engine::Value;
 
 const Value& DEFAULTS() {
   static const Value table = {
-      {"master_volume", 80},     {"music_volume", 80},        {"muted", false},
-      {"fullscreen", false},     {"window_width", -1},        {"language", "zh_CN"},
+      {"master_volume", 80},        {"music_volume", 80},       {"muted", false},
+      {"fullscreen", false},        {"window_width", -1},       {"language", "zh_CN"},
       {"graphics_quality", "high"}, {"virtual_joystick", true}, {"joystick_size", 0},
   };
   return table;
@@ -69,9 +68,7 @@ std::string_view language_locale(const Value& value) {
   return LANGUAGES[0].locale;
 }
 
-double volume_db(int percent) {
-  return 20.0 * std::log10(std::max(percent / 100.0, 0.0001));
-}
+double volume_db(int percent) { return 20.0 * std::log10(std::max(percent / 100.0, 0.0001)); }
 
 void apply_language(const Value& values) {
   auto it = values.find("language");
@@ -117,8 +114,8 @@ void apply_display(const Value& values, DisplayHost& display) {
   const int avail_h = usable.height - std::max(0, outer.height - inner.height);
   if (avail_w <= 0 || avail_h <= 0 || target.width <= 0 || target.height <= 0) return;
 
-  const double factor = std::min({1.0, double(avail_w) / target.width,
-                                  double(avail_h) / target.height});
+  const double factor =
+      std::min({1.0, double(avail_w) / target.width, double(avail_h) / target.height});
   const PixelSize fitted{static_cast<int>(target.width * factor),
                          static_cast<int>(target.height * factor)};
   if (inner == fitted) return;
@@ -130,12 +127,6 @@ void apply_display(const Value& values, DisplayHost& display) {
 void apply(const Value& values, AudioBuses* buses, DisplayHost* display) {
   if (buses) apply_audio(values, *buses);
   if (display) apply_display(values, *display);
-}
-
-void apply_language(const FrameworkSettings& settings) { apply_language(settings.effective()); }
-
-void apply(const FrameworkSettings& settings, AudioBuses* buses, DisplayHost* display) {
-  apply(settings.effective(), buses, display);
 }
 
 }  // namespace framework::MenuSettings

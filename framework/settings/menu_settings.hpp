@@ -10,8 +10,6 @@
 
 namespace framework {
 
-class FrameworkSettings;
-
 struct PixelSize {
   int width = 0;
   int height = 0;
@@ -69,10 +67,10 @@ struct LanguageEntry {
 
 namespace MenuSettings {
 
-inline constexpr std::array<PixelSize, 6> WINDOW_SIZES = {{
-    {960, 570}, {1280, 760}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}}};
-inline constexpr std::array<LanguageEntry, 2> LANGUAGES = {{
-    {"zh_CN", "SETTINGS_LANGUAGE_ZH"}, {"en", "SETTINGS_LANGUAGE_EN"}}};
+inline constexpr std::array<PixelSize, 6> WINDOW_SIZES = {
+    {{960, 570}, {1280, 760}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}}};
+inline constexpr std::array<LanguageEntry, 2> LANGUAGES = {
+    {{"zh_CN", "SETTINGS_LANGUAGE_ZH"}, {"en", "SETTINGS_LANGUAGE_EN"}}};
 inline constexpr std::array<std::string_view, 3> QUALITY_LEVELS = {"low", "medium", "high"};
 inline constexpr std::array<std::string_view, 3> QUALITY_LABELS = {
     "SETTINGS_QUALITY_LOW", "SETTINGS_QUALITY_MEDIUM", "SETTINGS_QUALITY_HIGH"};
@@ -96,10 +94,6 @@ void apply_audio(const nlohmann::json& values, AudioBuses& buses);
 void apply_display(const nlohmann::json& values, DisplayHost& display);
 // apply_audio, then apply_display.
 void apply(const nlohmann::json& values, AudioBuses* buses, DisplayHost* display);
-
-// The same, reading a settings module.
-void apply_language(const FrameworkSettings& settings);
-void apply(const FrameworkSettings& settings, AudioBuses* buses, DisplayHost* display);
 
 // A volume percent as bus decibels: 20 log10(max(v / 100, 0.0001)).
 double volume_db(int percent);
