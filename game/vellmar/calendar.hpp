@@ -11,10 +11,10 @@
 namespace vellmar::Calendar {
 
 // Configured values, read-only. Until init() runs they hold 42 s, 1008 s, 0.25, 1/12 and 28.
-extern const double& HOUR;             // seconds of one game hour
-extern const double& DAY;              // 24 * HOUR
-extern const double& DAWN;             // dawn as a fraction of the day
-extern const double& CUTOFF;           // the night's cut-off after midnight, fraction of a day
+extern const double& HOUR;    // seconds of one game hour
+extern const double& DAY;     // 24 * HOUR
+extern const double& DAWN;    // dawn as a fraction of the day
+extern const double& CUTOFF;  // the night's cut-off after midnight, fraction of a day
 extern const std::int64_t& SEASON_DAYS;
 
 // Start of the evening (18:00) as a fraction of the day; not configurable.
@@ -22,8 +22,8 @@ inline constexpr double EVENING = 18.0 / 24.0;
 inline constexpr std::array<std::string_view, 4> SEASONS = {"春", "夏", "秋", "冬"};
 inline constexpr std::array<std::string_view, 4> SEASON_KEYS = {"CLOCK_SPRING", "CLOCK_SUMMER",
                                                                 "CLOCK_AUTUMN", "CLOCK_WINTER"};
-inline constexpr std::array<std::string_view, 4> FAIR_KEYS = {
-    "CAL_FAIR_SPRING", "CAL_FAIR_SUMMER", "CAL_FAIR_AUTUMN", "CAL_FAIR_WINTER"};
+inline constexpr std::array<std::string_view, 4> FAIR_KEYS = {"CAL_FAIR_SPRING", "CAL_FAIR_SUMMER",
+                                                              "CAL_FAIR_AUTUMN", "CAL_FAIR_WINTER"};
 
 // Copies the configured values from the global record (ConfigDB::cfg() by default). Run once
 // after the configuration has loaded, and before Weather::init().

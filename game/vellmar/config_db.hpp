@@ -16,8 +16,8 @@ inline constexpr std::string_view DATA_FOLDER = "game/vellmar/generated/data/";
 
 // Display names of the tables whose rows have display texts, as used in the text keys.
 inline constexpr std::array<std::string_view, 12> DISPLAY_TABLES = {
-    "item",        "building",    "recipe",   "crop",     "tech",  "proficiency",
-    "defenseunit", "townshop",    "resident", "ground",   "story", "commission"};
+    "item",        "building", "recipe",   "crop",   "tech",  "proficiency",
+    "defenseunit", "townshop", "resident", "ground", "story", "commission"};
 
 // Loads the packaged configuration unless it is already loaded. Answers OK, or ERR_INVALID_DATA
 // with the message (file, row, column) in `why` and in the log ("CONFIG_LOAD: ..."); start-up

@@ -18,8 +18,7 @@ struct Result {
   std::vector<engine::FormatArg> arguments;
 
   Result() = default;
-  Result(bool succeeded, std::string message_key = {},
-                  std::vector<engine::FormatArg> values = {})
+  Result(bool succeeded, std::string message_key = {}, std::vector<engine::FormatArg> values = {})
       : ok(succeeded), key(std::move(message_key)), arguments(std::move(values)) {}
 
   // Built at each call in the current language: empty for an empty key; the translated template

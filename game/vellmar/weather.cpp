@@ -61,8 +61,7 @@ Window window(std::int64_t seed, std::int64_t block) {
   // A block is four of the day's 24 hours, so block * PERIOD / DAY is block / 6 exactly.
   std::int64_t day = 1 + block / 6 - (block % 6 < 0 ? 1 : 0);
   std::int64_t season = Calendar::season(day);
-  std::int64_t month =
-      season * 3 + ((Calendar::season_day(day) - 1) * 3) / Calendar::SEASON_DAYS;
+  std::int64_t month = season * 3 + ((Calendar::season_day(day) - 1) * 3) / Calendar::SEASON_DAYS;
   bool winter = season == 3;
   double mm = month < static_cast<std::int64_t>(monthly_mm_.size())
                   ? monthly_mm_[static_cast<std::size_t>(month)]
@@ -83,7 +82,8 @@ double strength(std::int64_t seed, double time) {
   Window w = window(seed, block);
   double phase = std::fmod(offset, period_);
   if (phase < 0.0) phase += period_;
-  return smoothstep(w.start, w.start + FADE, phase) * (1.0 - smoothstep(w.end - FADE, w.end, phase));
+  return smoothstep(w.start, w.start + FADE, phase) *
+         (1.0 - smoothstep(w.end - FADE, w.end, phase));
 }
 
 bool precipitates_during(std::int64_t seed, double time, double length) {

@@ -34,12 +34,18 @@ namespace {
 
 std::string_view kind_name(const nlohmann::json& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a flag";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return v.is_number() ? "a number" : "an unknown value";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a flag";
+    case nlohmann::json::value_t::string:
+      return "a text";
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return v.is_number() ? "a number" : "an unknown value";
   }
 }
 
@@ -77,7 +83,8 @@ std::int64_t to_integer(const nlohmann::json& v, const Site& at, std::string_vie
   }
   if (!v.is_number_float()) wrong_kind(at, "an integer", v, element);
   double cut = std::trunc(v.get<double>());
-  if (!(cut > -TWO_63 - 1.0 && cut < TWO_63)) fail(at, std::string(element) + "integer out of range");
+  if (!(cut > -TWO_63 - 1.0 && cut < TWO_63))
+    fail(at, std::string(element) + "integer out of range");
   return static_cast<std::int64_t>(cut);
 }
 
@@ -113,8 +120,8 @@ void check_rows(const nlohmann::json& rows, std::string_view file) {
 
 void check_row(const nlohmann::json& row, std::string_view file, std::size_t index) {
   if (!row.is_object()) {
-    throw ConfigError(std::string(file) + ".json row " + std::to_string(index) + ": expected an object, found " +
-                      std::string(kind_name(row)));
+    throw ConfigError(std::string(file) + ".json row " + std::to_string(index) +
+                      ": expected an object, found " + std::string(kind_name(row)));
   }
 }
 
@@ -145,7 +152,8 @@ std::vector<std::int64_t> read_integer_list(const nlohmann::json& row, const Sit
   const nlohmann::json& list = list_member(row, at, min_length);
   std::vector<std::int64_t> out;
   out.reserve(list.size());
-  for (std::size_t i = 0; i < list.size(); ++i) out.push_back(to_integer(list[i], at, element_label(i)));
+  for (std::size_t i = 0; i < list.size(); ++i)
+    out.push_back(to_integer(list[i], at, element_label(i)));
   return out;
 }
 
@@ -190,7 +198,8 @@ CountMap read_count_map(const nlohmann::json& row, const Site& at) {
 }
 
 void check_min(double value, double min, const Site& at) {
-  if (!(value >= min)) fail(at, "value " + real_text(value) + " is below the lowest allowed " + real_text(min));
+  if (!(value >= min))
+    fail(at, "value " + real_text(value) + " is below the lowest allowed " + real_text(min));
 }
 
 std::string integer_text(std::int64_t value) { return std::to_string(value); }
