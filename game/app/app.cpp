@@ -1,0 +1,102 @@
+// Start-up and shut-down of the application shell.
+#include "game/app/app.hpp"
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/core/format.hpp"
+#include "engine/core/log.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "framework/events/framework_events.hpp"
+#include "framework/save/save_slots.hpp"
+#include "framework/scenes/framework_scenes.hpp"
+#include "framework/storage/document_store.hpp"
+
+namespace game {
+
+using engine::Error;
+
+namespace {
+App* g_current = nullptr;
+}
+
+App::App()
+    : sounds(std::make_unique<AppSounds>(*this)),
+      events(std::make_unique<framework::FrameworkEvents>()),
+      storage(std::make_unique<framework::DocumentStore>()),
+      saves(std::make_unique<framework::SaveSlots>()),
+      settings(std::make_unique<AppSettings>(app_settings_defaults())) {
+  g_current = this;
+}
+
+App::~App() {
+  shut_down();
+  if (g_current == this) g_current = nullptr;
+}
+
+App* App::current() { return g_current; }
+
+void App::start_up(engine::SceneTree& tree, AppPlatform platform) {
+  if (started_up_) return;
+  started_up_ = true;
+
+  if (framework::DebugStats::wanted(platform.debug_build, platform.android, platform.headless)) {
+    debug_stats = std::make_unique<framework::DebugStats>(std::move(platform.stats));
+    frame_started_ = tree.frame_started.connect([this, &tree] {
+      if (debug_stats) debug_stats->advance(tree.real_delta());
+    });
+  }
+  scene_host_ = std::make_unique<framework::TreeSceneHost>(tree);
+  scenes = std::make_unique<framework::FrameworkScenes>(*scene_host_);
+  platform_input_ = std::make_unique<AppPlatformInput>(*this);
+  button_motion_ = std::make_unique<AppButtonMotion>(tree);
+
+  // Every registration is made before any result is looked at.
+  const std::array<Error, 8> registered = {
+      registry.register_module("sounds", sounds.get()),
+      registry.register_module("platform_input", platform_input_.get(), {"settings"}),
+      registry.register_module("button_motion", button_motion_.get()),
+      registry.register_module("settings", settings.get(), {"storage"}),
+      registry.register_module("saves", saves.get(), {"storage"}),
+      registry.register_module("storage", storage.get()),
+      registry.register_module("events", events.get()),
+      registry.register_module("scenes", scenes.get()),
+  };
+  for (Error e : registered) {
+    if (e != Error::OK) {
+      engine::log_error(
+          engine::format("APP_REGISTER: %s. Check module ids and dependencies in game/app.",
+                         {engine::error_name(e)}));
+      return;
+    }
+  }
+  if (registry.boot() != Error::OK) {
+    engine::log_error(engine::format("APP_BOOT: %s", {registry.snapshot_text()}));
+    return;
+  }
+  if (appliers.language) appliers.language(*this);
+  if (appliers.audio) appliers.audio(*this);
+  if (appliers.display) appliers.display(*this);
+  settings_changed_ = settings->changed.connect(
+      [this](const std::string& key, const engine::Value&) { _apply_changed(key); });
+}
+
+void App::_apply_changed(const std::string& key) {
+  std::function<void(App&)>* applier = nullptr;
+  if (key == "language")
+    applier = &appliers.language;
+  else if (key == "master_volume" || key == "music_volume" || key == "muted")
+    applier = &appliers.audio;
+  else if (key == "fullscreen" || key == "window_width")
+    applier = &appliers.display;
+  // Other keys (graphics quality, the touch stick) are followed by their own users.
+  if (applier && *applier) (*applier)(*this);
+}
+
+void App::shut_down() {
+  settings_changed_.disconnect();
+  registry.shutdown();
+}
+
+}  // namespace game

@@ -1,0 +1,94 @@
+// The application shell: owns the framework's services and boots them through the registry.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/signal.hpp"
+#include "framework/frontend/debug_stats.hpp"
+#include "framework/runtime/module_registry.hpp"
+#include "game/app/app_placeholder_modules.hpp"
+
+namespace engine {
+class SceneTree;
+}
+
+namespace framework {
+class DocumentStore;
+class FrameworkEvents;
+class FrameworkScenes;
+class SaveSlots;
+class TreeSceneHost;
+}  // namespace framework
+
+namespace game {
+
+class App;
+
+// What the shell needs to know of the platform it runs on.
+struct AppPlatform {
+#ifdef NDEBUG
+  bool debug_build = false;
+#else
+  bool debug_build = true;
+#endif
+  bool android = false;
+  bool headless = false;
+  // Numbers for the debug overlay.
+  framework::DebugStats::Source stats;
+};
+
+// The appliers that turn the player's settings into language, audio levels and the window.
+struct SettingsAppliers {
+  std::function<void(App&)> language;
+  std::function<void(App&)> audio;
+  std::function<void(App&)> display;
+};
+// The appliers the shell uses unless told otherwise (provided with the settings module).
+SettingsAppliers app_settings_appliers();
+
+class App {
+ public:
+  // Creates every member but `scenes`, which needs the running tree.
+  App();
+  // Leaves the running program: shuts the registry down.
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // The one shell of the running program (the most recently made one still alive), or nullptr.
+  static App* current();
+
+  // Joins the running program, once, before the main scene's menu starts: adds the debug
+  // overlay where wanted, makes `scenes`, registers the eight modules and boots them. On success
+  // applies the settings and follows their changes; failures are logged ("APP_REGISTER",
+  // "APP_BOOT") and leave the registry NEW or FAILED, which the menu shows.
+  void start_up(engine::SceneTree& tree, AppPlatform platform = {});
+  // Leaves the running program: every started module stops, last started first.
+  void shut_down();
+  // True exactly while the registry is READY.
+  bool usable() const { return registry.phase() == framework::Phase::READY; }
+
+  framework::ModuleRegistry registry;
+  std::unique_ptr<AppSounds> sounds;
+  std::unique_ptr<framework::FrameworkEvents> events;
+  std::unique_ptr<framework::DocumentStore> storage;
+  std::unique_ptr<framework::SaveSlots> saves;
+  std::unique_ptr<AppSettings> settings;
+  std::unique_ptr<framework::FrameworkScenes> scenes;
+  // The overlay's logic, present in debug builds with a display (the interface draws its text).
+  std::unique_ptr<framework::DebugStats> debug_stats;
+  SettingsAppliers appliers = app_settings_appliers();
+
+ private:
+  void _apply_changed(const std::string& key);
+
+  std::unique_ptr<framework::TreeSceneHost> scene_host_;
+  std::unique_ptr<AppPlatformInput> platform_input_;
+  std::unique_ptr<AppButtonMotion> button_motion_;
+  engine::ScopedConnection settings_changed_;
+  engine::ScopedConnection frame_started_;
+  bool started_up_ = false;
+};
+
+}  // namespace game

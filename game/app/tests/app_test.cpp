@@ -1,0 +1,145 @@
+// The shell's start-up: boot order, failure logs, settings appliers and the debug overlay.
+#include "game/app/app.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "framework/save/save_slots.hpp"
+#include "framework/storage/document_store.hpp"
+
+namespace game {
+namespace {
+
+using engine::Error;
+using engine::Value;
+
+struct AppTest : ::testing::Test {
+  std::string dir;
+  std::vector<std::string> logs;
+  std::vector<std::string> applied;
+  engine::SceneTree tree;
+  std::unique_ptr<App> app;
+
+  void SetUp() override {
+    dir = (std::filesystem::temp_directory_path() / "village-app-tests" /
+           (std::to_string(engine::process_id()) + "-" +
+            std::to_string(engine::micros_since_start())))
+              .string();
+    engine::set_user_data_dir(dir);
+    engine::set_log_quiet(true);
+    engine::set_log_sink([this](engine::LogLevel, std::string_view t) { logs.emplace_back(t); });
+    app = std::make_unique<App>();
+    app->appliers = {[this](App&) { applied.push_back("language"); },
+                     [this](App&) { applied.push_back("audio"); },
+                     [this](App&) { applied.push_back("display"); }};
+  }
+  void TearDown() override {
+    app.reset();
+    engine::set_log_sink(nullptr);
+    engine::set_log_quiet(false);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  AppPlatform headless() {
+    AppPlatform p;
+    p.headless = true;
+    return p;
+  }
+};
+
+TEST_F(AppTest, BootsInDependencyOrderAndFollowsSettings) {
+  EXPECT_EQ(App::current(), app.get());
+  app->start_up(tree, headless());
+  ASSERT_TRUE(app->usable()) << (logs.empty() ? "" : logs[0]);
+  EXPECT_EQ(app->registry.started(),
+            (std::vector<std::string>{"sounds", "button_motion", "storage", "settings",
+                                      "platform_input", "saves", "events", "scenes"}));
+  EXPECT_TRUE(logs.empty());
+  EXPECT_EQ(applied, (std::vector<std::string>{"language", "audio", "display"}));
+  EXPECT_EQ(app->registry.resolve_as<framework::SaveSlots>("saves"), app->saves.get());
+  EXPECT_EQ(app->storage->folder(), dir + "/framework");
+  EXPECT_EQ(app->debug_stats, nullptr);  // no display
+
+  // The started slots module writes through the started store.
+  ASSERT_EQ(app->saves->commit("vellmar",
+                               Value{{"village", {{"version", 1}, {"data", Value::object()}}}}),
+            Error::OK);
+  EXPECT_TRUE(engine::file_exists(dir + "/framework/slot_vellmar.json"));
+
+  struct Case {
+    const char* key;
+    const char* applier;
+  } cases[] = {{"language", "language"},      {"master_volume", "audio"},
+               {"music_volume", "audio"},     {"muted", "audio"},
+               {"fullscreen", "display"},     {"window_width", "display"},
+               {"graphics_quality", nullptr}, {"virtual_joystick", nullptr}};
+  for (const auto& c : cases) {
+    applied.clear();
+    app->settings->changed.emit(c.key, Value(1));
+    EXPECT_EQ(applied, c.applier ? std::vector<std::string>{c.applier} : std::vector<std::string>{})
+        << c.key;
+  }
+
+  app->shut_down();
+  EXPECT_EQ(app->registry.phase(), framework::Phase::STOPPED);
+  EXPECT_TRUE(app->registry.started().empty());
+  EXPECT_FALSE(app->settings->started());
+  applied.clear();
+  app->settings->changed.emit("language", Value("en"));
+  EXPECT_TRUE(applied.empty());
+}
+
+TEST_F(AppTest, FailedRegistrationIsLoggedAndNothingBoots) {
+  app->storage.reset();
+  app->start_up(tree, headless());
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0],
+            "APP_REGISTER: ERR_INVALID_PARAMETER. Check module ids and dependencies in game/app.");
+  EXPECT_EQ(app->registry.phase(), framework::Phase::NEW);
+  EXPECT_TRUE(applied.empty());
+  EXPECT_FALSE(app->usable());
+}
+
+TEST_F(AppTest, FailedBootIsLoggedWithTheSnapshotAndNothingIsApplied) {
+  app->settings = std::make_unique<AppSettings>(Value{{"volume", Value::array()}});
+  app->start_up(tree, headless());
+  EXPECT_EQ(app->registry.phase(), framework::Phase::FAILED);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0], "APP_BOOT: " + app->registry.snapshot_text());
+  EXPECT_TRUE(logs[0].starts_with(R"(APP_BOOT: {"phase":"FAILED","started":[],"failure":{)"));
+  EXPECT_EQ(app->registry.failure()["module"], "settings");
+  EXPECT_EQ(app->registry.failure()["code"], static_cast<int>(Error::ERR_INVALID_DATA));
+  EXPECT_TRUE(applied.empty());
+  app->settings->changed.emit("language", Value("en"));
+  EXPECT_TRUE(applied.empty());
+}
+
+TEST_F(AppTest, DebugOverlayOnlyWithADisplayInDebugBuilds) {
+  AppPlatform p;
+  p.debug_build = true;
+  p.headless = false;
+  int fps = 58;
+  p.stats = {[&] { return fps; }, [] { return 7; }};
+  app->start_up(tree, p);
+  ASSERT_NE(app->debug_stats, nullptr);
+  EXPECT_EQ(app->debug_stats->text(), "FPS 58   Draw Calls 7");
+  fps = 60;
+  tree.set_paused(true);  // keeps running while paused
+  for (int i = 0; i < 16; ++i) tree.process_frame(1.0 / 60.0);
+  EXPECT_EQ(app->debug_stats->text(), "FPS 60   Draw Calls 7");
+
+  App release;
+  engine::SceneTree other;
+  AppPlatform r = p;
+  r.debug_build = false;
+  release.start_up(other, r);
+  EXPECT_EQ(release.debug_stats, nullptr);
+}
+
+}  // namespace
+}  // namespace game
