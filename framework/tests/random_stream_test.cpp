@@ -41,8 +41,12 @@ TEST(DecimalText, AcceptsOnlyTheProgramsOwnForm) {
     std::int64_t s = 42;
     EXPECT_EQ(parse_decimal(c.text, u), c.ok_unsigned) << c.text;
     EXPECT_EQ(parse_decimal(c.text, s), c.ok_signed) << c.text;
-    if (!c.ok_unsigned) EXPECT_EQ(u, 42u) << c.text;
-    if (c.ok_signed) EXPECT_EQ(std::to_string(s), c.text);
+    if (!c.ok_unsigned) {
+      EXPECT_EQ(u, 42u) << c.text;
+    }
+    if (c.ok_signed) {
+      EXPECT_EQ(std::to_string(s), c.text);
+    }
   }
 }
 

@@ -11,6 +11,8 @@
 #include "framework/events/framework_events.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/scenes/framework_scenes.hpp"
+#include "framework/settings/framework_settings.hpp"
+#include "framework/settings/menu_settings.hpp"
 #include "framework/storage/document_store.hpp"
 
 namespace game {
@@ -26,7 +28,8 @@ App::App()
       events(std::make_unique<framework::FrameworkEvents>()),
       storage(std::make_unique<framework::DocumentStore>()),
       saves(std::make_unique<framework::SaveSlots>()),
-      settings(std::make_unique<AppSettings>(app_settings_defaults())) {
+      settings(
+          std::make_unique<framework::FrameworkSettings>(framework::MenuSettings::defaults())) {
   g_current = this;
 }
 
@@ -37,9 +40,24 @@ App::~App() {
 
 App* App::current() { return g_current; }
 
+SettingsAppliers app_settings_appliers() {
+  namespace menu = framework::MenuSettings;
+  return {
+      [](App& app) { menu::apply_language(app.settings->effective()); },
+      [](App& app) {
+        if (app.audio_buses) menu::apply_audio(app.settings->effective(), *app.audio_buses);
+      },
+      [](App& app) {
+        if (app.display) menu::apply_display(app.settings->effective(), *app.display);
+      },
+  };
+}
+
 void App::start_up(engine::SceneTree& tree, AppPlatform platform) {
   if (started_up_) return;
   started_up_ = true;
+  audio_buses = platform.audio_buses;
+  display = platform.display;
 
   if (framework::DebugStats::wanted(platform.debug_build, platform.android, platform.headless)) {
     debug_stats = std::make_unique<framework::DebugStats>(std::move(platform.stats));

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/signal.hpp"
-#include "framework/frontend/debug_stats.hpp"
+#include "framework/runtime/debug_stats.hpp"
 #include "framework/runtime/module_registry.hpp"
 #include "game/app/app_placeholder_modules.hpp"
 
@@ -14,7 +14,10 @@ class SceneTree;
 }
 
 namespace framework {
+class AudioBuses;
+class DisplayHost;
 class DocumentStore;
+class FrameworkSettings;
 class FrameworkEvents;
 class FrameworkScenes;
 class SaveSlots;
@@ -34,6 +37,9 @@ struct AppPlatform {
 #endif
   bool android = false;
   bool headless = false;
+  // Where the audio and display settings go; nullptr where there is none (headless, tests).
+  framework::AudioBuses* audio_buses = nullptr;
+  framework::DisplayHost* display = nullptr;
   // Numbers for the debug overlay.
   framework::DebugStats::Source stats;
 };
@@ -44,7 +50,7 @@ struct SettingsAppliers {
   std::function<void(App&)> audio;
   std::function<void(App&)> display;
 };
-// The appliers the shell uses unless told otherwise (provided with the settings module).
+// The menu settings' appliers over the shell's settings, buses and display.
 SettingsAppliers app_settings_appliers();
 
 class App {
@@ -74,11 +80,14 @@ class App {
   std::unique_ptr<framework::FrameworkEvents> events;
   std::unique_ptr<framework::DocumentStore> storage;
   std::unique_ptr<framework::SaveSlots> saves;
-  std::unique_ptr<AppSettings> settings;
+  std::unique_ptr<framework::FrameworkSettings> settings;
   std::unique_ptr<framework::FrameworkScenes> scenes;
   // The overlay's logic, present in debug builds with a display (the interface draws its text).
   std::unique_ptr<framework::DebugStats> debug_stats;
   SettingsAppliers appliers = app_settings_appliers();
+  // From the platform given to start_up().
+  framework::AudioBuses* audio_buses = nullptr;
+  framework::DisplayHost* display = nullptr;
 
  private:
   void _apply_changed(const std::string& key);

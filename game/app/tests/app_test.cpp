@@ -8,8 +8,10 @@
 
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/translation.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "framework/save/save_slots.hpp"
+#include "framework/settings/framework_settings.hpp"
 #include "framework/storage/document_store.hpp"
 
 namespace game {
@@ -88,7 +90,6 @@ TEST_F(AppTest, BootsInDependencyOrderAndFollowsSettings) {
   app->shut_down();
   EXPECT_EQ(app->registry.phase(), framework::Phase::STOPPED);
   EXPECT_TRUE(app->registry.started().empty());
-  EXPECT_FALSE(app->settings->started());
   applied.clear();
   app->settings->changed.emit("language", Value("en"));
   EXPECT_TRUE(applied.empty());
@@ -106,7 +107,7 @@ TEST_F(AppTest, FailedRegistrationIsLoggedAndNothingBoots) {
 }
 
 TEST_F(AppTest, FailedBootIsLoggedWithTheSnapshotAndNothingIsApplied) {
-  app->settings = std::make_unique<AppSettings>(Value{{"volume", Value::array()}});
+  app->settings = std::make_unique<framework::FrameworkSettings>(Value{{"volume", Value::array()}});
   app->start_up(tree, headless());
   EXPECT_EQ(app->registry.phase(), framework::Phase::FAILED);
   ASSERT_EQ(logs.size(), 1u);
@@ -139,6 +140,20 @@ TEST_F(AppTest, DebugOverlayOnlyWithADisplayInDebugBuilds) {
   r.debug_build = false;
   release.start_up(other, r);
   EXPECT_EQ(release.debug_stats, nullptr);
+}
+
+// With the menu settings' own appliers the saved language is in use once the shell is up, and a
+// later change of it is applied at once.
+TEST_F(AppTest, DefaultAppliersUseTheSavedLanguage) {
+  framework::DocumentStore store;
+  ASSERT_EQ(store.write("preferences", 1, Value{{"language", "en"}}), Error::OK);
+  engine::set_locale("zh_CN");
+  App real;
+  real.start_up(tree, headless());
+  ASSERT_TRUE(real.usable());
+  EXPECT_EQ(engine::locale(), "en");
+  ASSERT_EQ(real.settings->set_value("language", Value("zh_CN")), Error::OK);
+  EXPECT_EQ(engine::locale(), "zh_CN");
 }
 
 }  // namespace
