@@ -1,6 +1,8 @@
 // A scripted browser for durability tests: syncs that land late, never, or requests that fail.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <limits>
 #include <map>
