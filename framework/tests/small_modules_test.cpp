@@ -1,4 +1,4 @@
-// The event hub, flow states, scene flow and the debug statistics overlay.
+// The event hub, flow states, scene flow, the debug statistics overlay and the scene tree clock.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +7,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "framework/events/framework_events.hpp"
 #include "framework/runtime/debug_stats.hpp"
+#include "framework/runtime/scene_tree_clock.hpp"
 #include "framework/scenes/framework_scenes.hpp"
 #include "framework/state/flow_state_machine.hpp"
 
@@ -129,6 +130,31 @@ TEST(DebugStats, RefreshesEveryQuarterSecondOfRealTime) {
   EXPECT_TRUE(stats.advance(5.0));  // a long frame refreshes once
   EXPECT_FALSE(stats.advance(0.0));
   EXPECT_EQ(stats.text(), "FPS 30   Draw Calls 3");
+}
+
+}  // namespace
+}  // namespace framework
+
+namespace framework {
+namespace {
+
+// Confirmation polls keep their pace while the game is paused or slowed down.
+TEST(SceneTreeClock, TimersRunWhilePausedAndIgnoreTheTimeScale) {
+  engine::SceneTree tree;
+  SceneTreeClock clock(tree);
+  tree.set_paused(true);
+  tree.set_time_scale(0.0);
+  std::vector<std::string> order;
+  clock.next_frame([&] { order.push_back("frame"); });
+  clock.after(0.08, [&] { order.push_back("poll"); });
+  EXPECT_TRUE(order.empty());  // never from inside the call
+  tree.process_frame(0.05);
+  EXPECT_EQ(order, std::vector<std::string>{"frame"});
+  tree.process_frame(0.05);
+  EXPECT_EQ(order, (std::vector<std::string>{"frame", "poll"}));
+  EXPECT_DOUBLE_EQ(clock.now_seconds(), 0.1);
+  tree.process_frame(0.05);
+  EXPECT_EQ(order.size(), 2u);  // each callback runs once
 }
 
 }  // namespace
