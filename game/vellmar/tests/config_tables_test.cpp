@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/vellmar/config_db.hpp"
+#include "game/vellmar/generated/code/schema_info.hpp"
 #include "game/vellmar/tests/config_fixture.hpp"
 
 namespace vellmar {
@@ -46,6 +47,34 @@ TEST(ConfigTables, ShippedDataLoadsWithEveryFixedKeyRow) {
   // The rain windows are sized for 42-second hours.
   EXPECT_EQ(ConfigDB::cfg().hour_seconds, 42.0);
   EXPECT_EQ(ConfigDB::cfg().monthly_rain_mm.size(), 12u);
+}
+
+TEST(ConfigTables, SchemaDescribesNineteenTablesInLoadOrder) {
+  const std::vector<std::string> files = {
+      "vl_tbitem",     "vl_tbpack",         "vl_tbbuilding",   "vl_tbbuildingupgrade",
+      "vl_tbrecipe",   "vl_tbcrop",         "vl_tbfish",       "vl_tbresourcenode",
+      "vl_tbtech",     "vl_tbproficiency",  "vl_tbraid",       "vl_tbdefenseunit",
+      "vl_tbtownshop", "vl_tbtownresident", "vl_tbground",     "vl_tbglobalconfig",
+      "vl_tbstory",    "vl_tbcommission",   "vl_tbcanteendish"};
+  auto tables = schema_tables();
+  ASSERT_EQ(tables.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(tables[i].file, files[i]);
+  const TableInfo* global = find_schema_table("tbGlobalConfig");
+  ASSERT_NE(global, nullptr);
+  EXPECT_TRUE(global->one_row);
+  EXPECT_EQ(global->columns.size(), 145u);
+  EXPECT_EQ(find_schema_table("tbGround")->key_kind, ColumnKind::INTEGER);
+  EXPECT_EQ(find_schema_table("tbRaid")->key_kind, ColumnKind::INTEGER);
+  // Each display name of ConfigDB belongs to exactly one table, and no other table has one.
+  std::size_t with_display = 0;
+  for (const TableInfo& t : tables) with_display += !t.display_name.empty();
+  EXPECT_EQ(with_display, ConfigDB::DISPLAY_TABLES.size());
+  for (std::string_view name : ConfigDB::DISPLAY_TABLES) {
+    const TableInfo* t = find_schema_table(name);
+    ASSERT_NE(t, nullptr) << name;
+    EXPECT_EQ(t->display_name, name);
+  }
+  EXPECT_EQ(find_schema_table("resident")->member, "tbTownResident");
 }
 
 TEST(ConfigTables, EveryTableOfTheShippedDataHasRows) {

@@ -211,6 +211,28 @@ TEST_F(ContentCheck, RowsReferToRowsThatExist) {
   }
 }
 
+TEST_F(ContentCheck, IconsNameDescribedGroups) {
+  json atlas;
+  std::string why;
+  ASSERT_EQ(engine::read_resource_json("game/vellmar/icon_atlases.json", atlas, &why),
+            engine::Error::OK)
+      << why;
+  const json& groups = atlas.at("groups");
+  auto check = [&](const std::string& what, const std::string& group, std::int64_t index) {
+    auto g = groups.find(group);
+    ASSERT_NE(g, groups.end()) << what << " names the undescribed icon group \"" << group << "\"";
+    if (g->contains("frames")) {
+      EXPECT_EQ(index, -1) << what << ": a frame group has no cells";
+    } else {
+      EXPECT_GE(index, 0) << what << ": an image group needs a cell";
+    }
+  };
+  for (const VlItem& i : t.tbItem.get_data_list())
+    check("item " + i.id, i.icon_group, i.icon_index);
+  for (const VlBuilding& b : t.tbBuilding.get_data_list())
+    check("building " + b.id, b.icon_group, b.icon_index);
+}
+
 // The printf conversions of a template, in order ("%d%s" for "第%d年 %s").
 std::string conversions(const std::string& text) {
   std::string out;
