@@ -1,0 +1,144 @@
+// The frame loop on the headless and offscreen back ends: frame limits, fixed steps, scripted
+// input arriving on the right frame, quitting, screenshots mid-run and at the end.
+#include "engine/platform/main_loop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/files.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+namespace {
+
+class Recorder final : public FrameClient {
+ public:
+  void input(InputEvent& e) override { events.push_back({frames, e}); }
+  void frame(double dt) override {
+    ++frames;
+    total += dt;
+  }
+  void draw(Renderer& r, int, int) override {
+    ++draws;
+    r.clear(Color::rgb8(0x336699));
+  }
+  bool wants_quit() const override { return frames >= quit_after; }
+
+  struct Seen {
+    int frame_before;
+    InputEvent event;
+  };
+  std::vector<Seen> events;
+  int frames = 0, draws = 0, quit_after = 1 << 30;
+  double total = 0;
+};
+
+InputScript script(const char* text) {
+  InputScript s;
+  std::string error;
+  EXPECT_TRUE(parse_input_script(text, s, error)) << error;
+  return s;
+}
+
+TEST(MainLoop, HeadlessRunsFixedFramesAndDeliversScriptOnTime) {
+  PlatformConfig config;
+  config.backend = Backend::HEADLESS;
+  auto platform = make_platform(config);
+  ASSERT_TRUE(platform->start(nullptr));
+  EXPECT_EQ(platform->renderer(), nullptr);
+  EXPECT_EQ(platform->screen_size().width, 1280);
+
+  struct Case {
+    const char* script;
+    int max_frames, client_quit;
+    int frames;
+  };
+  const Case cases[] = {
+      {"", 10, 1 << 30, 10},
+      {"0.1 quit\n", 100, 1 << 30, 6},      // 6 x 1/60 s reaches 0.1 s
+      {"", 100, 4, 4},                      // the client asks to stop
+      {"9.0 key_down A\n", 3, 1 << 30, 3},  // the script outlasts the run: warned, not waited for
+  };
+  for (const Case& c : cases) {
+    Recorder client;
+    client.quit_after = c.client_quit;
+    LoopSettings settings;
+    settings.max_frames = c.max_frames;
+    settings.fixed_dt = 1.0 / 60.0;
+    settings.script = script(c.script);
+    EXPECT_EQ(run_loop(*platform, client, std::move(settings)), 0);
+    EXPECT_EQ(client.frames, c.frames) << c.script;
+    EXPECT_NEAR(client.total, c.frames / 60.0, 1e-9);
+    EXPECT_EQ(client.draws, 0);
+  }
+
+  // A key at 0.05 s arrives before the third frame's step (3/60 s = 0.05 s).
+  Recorder client;
+  LoopSettings settings;
+  settings.max_frames = 5;
+  settings.fixed_dt = 1.0 / 60.0;
+  settings.script = script("0.05 key_down A\n0.05 key_up A\n");
+  run_loop(*platform, client, std::move(settings));
+  ASSERT_EQ(client.events.size(), 2u);
+  EXPECT_EQ(client.events[0].frame_before, 2);
+  EXPECT_TRUE(client.events[0].event.pressed);
+}
+
+TEST(MainLoop, OffscreenScreenshotsMidRunAndAtTheEnd) {
+  PlatformConfig config;
+  config.backend = Backend::OFFSCREEN;
+  config.width = 200;
+  config.height = 100;
+  auto platform = make_platform(config);
+  std::string error;
+  if (!platform->start(&error)) GTEST_SKIP() << "no GL ES 3 context here: " << error;
+  EXPECT_EQ(platform->screen_size().width, 200);
+  EXPECT_EQ(platform->drawable_size().height, 100);
+
+  const std::string dir = "test-out/loop";
+  std::filesystem::remove_all(dir);
+  Recorder client;
+  LoopSettings settings;
+  settings.max_frames = 4;
+  settings.fixed_dt = 1.0 / 60.0;
+  settings.screenshot = dir + "/last.png";
+  settings.script = script("0.02 screenshot test-out/loop/mid.png\n");
+  EXPECT_EQ(run_loop(*platform, client, std::move(settings)), 0);
+  EXPECT_EQ(client.draws, 4);
+  for (const char* name : {"mid.png", "last.png"}) {
+    Image img;
+    ASSERT_EQ(load_png(dir + "/" + name, img), Error::OK) << name;
+    EXPECT_EQ(img.width, 200);
+    EXPECT_EQ(img.pixel(100, 50)[2], 0x99);
+  }
+
+  // A screenshot that cannot be written makes the run fail.
+  Recorder again;
+  LoopSettings bad;
+  bad.max_frames = 1;
+  bad.fixed_dt = 1.0 / 60.0;
+  bad.screenshot = "/proc/no/such/place.png";
+  EXPECT_EQ(run_loop(*platform, again, std::move(bad)), 1);
+}
+
+TEST(Platform, UserDataFolderFollowsXdg) {
+  const char* old_xdg = std::getenv("XDG_DATA_HOME");
+  const std::string saved = old_xdg ? old_xdg : "";
+  const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+  EXPECT_EQ(default_user_data_dir(), "/tmp/xdg-test/village");
+  setenv("XDG_DATA_HOME", "relative/path", 1);
+  setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(default_user_data_dir(), "/home/someone/.local/share/village");
+  setenv("HOME", saved_home.c_str(), 1);
+  if (old_xdg) {
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,43 @@
+// Checks a screenshot the program wrote: it exists, decodes, has the expected size and is not
+// blank (several colours, with both light paper and dark ink present).
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/render/image.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: png_check FILE WIDTH HEIGHT\n");
+    return 2;
+  }
+  engine::Image img;
+  if (engine::load_png(argv[1], img) != engine::Error::OK) {
+    std::fprintf(stderr, "png_check: %s is missing or not a PNG\n", argv[1]);
+    return 1;
+  }
+  if (img.width != std::atoi(argv[2]) || img.height != std::atoi(argv[3])) {
+    std::fprintf(stderr, "png_check: %s is %dx%d\n", argv[1], img.width, img.height);
+    return 1;
+  }
+  std::set<std::uint32_t> colours;
+  int light = 0, dark = 0;
+  for (int y = 0; y < img.height; ++y) {
+    for (int x = 0; x < img.width; ++x) {
+      const std::uint8_t* p = img.pixel(x, y);
+      colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+      const int sum = p[0] + p[1] + p[2];
+      light += sum > 600;
+      dark += sum < 150;
+    }
+  }
+  const int area = img.width * img.height;
+  if (colours.size() < 16 || light < area / 4 || dark < area / 200) {
+    std::fprintf(stderr, "png_check: %s looks blank (%zu colours, %d light, %d dark pixels)\n",
+                 argv[1], colours.size(), light, dark);
+    return 1;
+  }
+  std::printf("png_check: %s ok (%zu colours)\n", argv[1], colours.size());
+  return 0;
+}
