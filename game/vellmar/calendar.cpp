@@ -6,6 +6,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/config_db.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 
 namespace vellmar::Calendar {
 namespace {

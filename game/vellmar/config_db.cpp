@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/translation.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 
 namespace vellmar::ConfigDB {
 namespace {

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "engine/core/error.hpp"
-#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/generated/code/vl_forward.hpp"
+#include "game/vellmar/generated/schema_read.hpp"
 
 namespace vellmar::ConfigDB {
 
@@ -26,7 +27,9 @@ engine::Error load(std::string* why = nullptr);
 bool loaded();
 
 // The tables and the global record, read-only for the whole run. The first use loads the
-// configuration; a load error then throws ConfigError.
+// configuration; a load error then throws ConfigError. Include
+// "game/vellmar/generated/code/cfg_tables.hpp" (all tables) or the header of one row class
+// ("game/vellmar/generated/code/vl_item.hpp", "vl_global_config.hpp") to read them.
 const CfgTables& tables();
 const VlGlobalConfig& cfg();
 

@@ -7,6 +7,7 @@
 #include "engine/core/hash.hpp"
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/config_db.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 
 namespace vellmar::Weather {
 namespace {

@@ -179,21 +179,24 @@ def gen_source(t):
 
 
 def gen_forward(schema):
-    o = [BANNER, "// Forward declarations of the configuration classes.\n#pragma once\n\nnamespace vellmar {\n\n"]
+    o = [BANNER, "// Forward declarations of the configuration classes and of the table loader.\n#pragma once\n\n"]
+    o.append("#include <functional>\n#include <nlohmann/json_fwd.hpp>\n#include <string_view>\n\nnamespace vellmar {\n\n")
     for t in schema["tables"]:
         o.append("struct %s;\nclass %s;\n" % (t["row"], t["table"]))
-    o.append("class CfgTables;\n\n}  // namespace vellmar\n")
+    o.append("class CfgTables;\n\n")
+    o.append("// Answers the parsed content of the data file with that base name (\"vl_tbitem\").\n")
+    o.append("using TableLoader = std::function<nlohmann::json(std::string_view file_base)>;\n\n")
+    o.append("}  // namespace vellmar\n")
     return "".join(o)
 
 
 def gen_tables_header(schema):
     o = [BANNER, "// CfgTables: the configuration tables of the game, built in load order from a loader.\n"]
-    o.append("#pragma once\n\n#include <functional>\n#include <nlohmann/json_fwd.hpp>\n#include <string_view>\n\n")
+    o.append("#pragma once\n\n")
+    o.append('#include "%s/vl_forward.hpp"\n' % INCLUDE)
     for t in schema["tables"]:
         o.append('#include "%s/%s"\n' % (INCLUDE, header_name(t)))
     o.append("\nnamespace vellmar {\n\n")
-    o.append("// Answers the parsed content of the data file with that base name (\"vl_tbitem\").\n")
-    o.append("using TableLoader = std::function<nlohmann::json(std::string_view file_base)>;\n\n")
     o.append("class CfgTables {\n public:\n")
     o.append("  // Loads every table in the order below; throws ConfigError on the first bad file, row or\n")
     o.append("  // column, or when a row the game cannot start without is missing.\n")

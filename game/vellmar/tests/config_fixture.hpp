@@ -9,6 +9,7 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/config_db.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/weather.hpp"
 
 namespace vellmar::testing {
