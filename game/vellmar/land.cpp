@@ -49,7 +49,8 @@ int Land::index(Cell c) {
 Cell Land::cell(int site) {
   if (site >= CELL_COUNT) site %= CELL_COUNT;
   const int band = floor_div(site, BAND_WIDTH * H);
-  return {band * BAND_WIDTH + floor_mod(site, BAND_WIDTH), floor_mod(floor_div(site, BAND_WIDTH), H)};
+  return {band * BAND_WIDTH + floor_mod(site, BAND_WIDTH),
+          floor_mod(floor_div(site, BAND_WIDTH), H)};
 }
 
 int Land::quarter_at(MapPoint p) {

@@ -69,13 +69,13 @@ class Land {
   // Derived, never saved.
   // Every cell covered by a building with doors -> that building's door cells (one shared list).
   std::map<int, std::shared_ptr<const std::vector<int>>> entrances;
-  std::map<int, int> dock_tiles;        // deck cell -> the dock's site
-  std::map<int, MapPoint> dock_sizes;   // dock site -> footprint (width, height)
-  std::array<int, 47> masks{};          // the normalised neighbour masks, ascending
-  std::int64_t revision = 0;            // grows with every refresh
-  int paved_tiles = 0;                  // player-paved cells (a quest counter)
-  WalkingGrid nav{W, H};                // walls, work sites and buildings stop a walker
-  WalkingGrid footpaths{W, H};          // water and dry channels also stop, except on bridges
+  std::map<int, int> dock_tiles;       // deck cell -> the dock's site
+  std::map<int, MapPoint> dock_sizes;  // dock site -> footprint (width, height)
+  std::array<int, 47> masks{};         // the normalised neighbour masks, ascending
+  std::int64_t revision = 0;           // grows with every refresh
+  int paved_tiles = 0;                 // player-paved cells (a quest counter)
+  WalkingGrid nav{W, H};               // walls, work sites and buildings stop a walker
+  WalkingGrid footpaths{W, H};         // water and dry channels also stop, except on bridges
   std::map<Cell, std::vector<MapRect>> rail_boxes;  // rails near each cell (edge cells too)
 
   LandCatalog catalog;

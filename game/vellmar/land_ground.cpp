@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <numbers>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <set>
 
 #include "engine/core/hash.hpp"
@@ -46,8 +46,7 @@ int Land::base_ground(Cell c) {
   if (y >= 12 && y <= 45) {
     const int creek =
         rounded(lerp(23.0 + 1.8 * std::sin(0.31 * y), bank, smoothstep(29.0, 45.0, y)));
-    const int pool =
-        std::max(1, rounded(4.0 * std::max(0.0, 1.0 - std::abs(y - 21) / 8.0)));
+    const int pool = std::max(1, rounded(4.0 * std::max(0.0, 1.0 - std::abs(y - 21) / 8.0)));
     if (x >= creek && x <= creek + pool) return WATER;
   }
   if (y == 7 && x >= 0 && x < 16) return EARTH;  // the main path; its river cells stay water

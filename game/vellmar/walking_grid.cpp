@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <typeinfo>
 
 namespace vellmar {
 
@@ -12,37 +13,105 @@ namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-double octile(Cell a, Cell b) {
-  const int dx = std::abs(a.x - b.x);
-  const int dy = std::abs(a.y - b.y);
+double octile(int dx, int dy) {
+  dx = std::abs(dx);
+  dy = std::abs(dy);
   return std::max(dx, dy) + (WalkingGrid::DIAGONAL - 1.0) * std::min(dx, dy);
 }
 
-// Open-list entry: lowest f first, then lowest estimate (nearer the goal), then first pushed.
+// Open-list entry: lowest f first; among equal f the latest pushed, which is the deepest.
+// The order makes the ranking total, so every heap pops the same sequence.
 struct Open {
   double f;
-  double h;
   std::uint32_t order;
   int id;
 };
 
-bool later(const Open& a, const Open& b) {
-  if (a.f != b.f) return a.f > b.f;
-  if (a.h != b.h) return a.h > b.h;
-  return a.order > b.order;
+bool before(const Open& a, const Open& b) {
+  // Written without branches: the heap's sifting is the hot loop of every search.
+  return (a.f < b.f) | ((a.f == b.f) & (a.order > b.order));
 }
+
+// A four-ary min-heap of open entries: half the depth of a binary heap.
+struct OpenHeap {
+  std::vector<Open> items;
+
+  bool empty() const { return items.empty(); }
+  void clear() { items.clear(); }
+
+  void push(Open e) {
+    std::size_t i = items.size();
+    items.push_back(e);
+    while (i > 0) {
+      const std::size_t up = (i - 1) / 4;
+      if (!before(e, items[up])) break;
+      items[i] = items[up];
+      i = up;
+    }
+    items[i] = e;
+  }
+
+  Open pop() {
+    const Open top = items.front();
+    const Open last = items.back();
+    items.pop_back();
+    const std::size_t n = items.size();
+    if (n == 0) return top;
+    std::size_t i = 0;
+    for (;;) {
+      const std::size_t first = 4 * i + 1;
+      if (first >= n) break;
+      std::size_t best = first;
+      const std::size_t end = std::min(first + 4, n);
+      for (std::size_t c = first + 1; c < end; ++c) best = before(items[c], items[best]) ? c : best;
+      if (!before(items[best], last)) break;
+      items[i] = items[best];
+      i = best;
+    }
+    items[i] = last;
+    return top;
+  }
+};
+
+// Search state reused between searches of one thread; a stamp marks what the current search
+// has touched, so nothing is cleared between searches.
+struct Scratch {
+  std::vector<double> g;
+  std::vector<int> parent;
+  std::vector<std::uint32_t> seen;
+  std::vector<std::uint32_t> closed;
+  OpenHeap open;
+  std::uint32_t stamp = 0;
+
+  void begin(std::size_t n) {
+    if (g.size() < n) {
+      g.resize(n);
+      parent.resize(n);
+      seen.assign(n, 0);
+      closed.assign(n, 0);
+    }
+    if (++stamp == 0) {  // wrapped: forget every old mark
+      std::fill(seen.begin(), seen.end(), 0);
+      std::fill(closed.begin(), closed.end(), 0);
+      stamp = 1;
+    }
+    open.clear();
+  }
+};
 
 }  // namespace
 
 int neighbour_direction(int dx, int dy) {
-  for (int j = 0; j < 8; ++j) {
-    if (NEIGHBOR_STEPS[j].x == dx && NEIGHBOR_STEPS[j].y == dy) return j;
-  }
-  return -1;
+  // Indexed by (dy + 1) * 3 + (dx + 1).
+  static constexpr int DIRECTION[9] = {7, 0, 1, 6, -1, 2, 5, 4, 3};
+  if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return -1;
+  return DIRECTION[(dy + 1) * 3 + (dx + 1)];
 }
 
 RailEdges::RailEdges(int width, int height)
-    : width_(width), height_(height), masks_(static_cast<std::size_t>(width * height), 0) {}
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      masks_(static_cast<std::size_t>(width_ * height_), 0) {}
 
 void RailEdges::add(Cell from, Cell to) {
   const int dir = neighbour_direction(to.x - from.x, to.y - from.y);
@@ -65,8 +134,11 @@ bool RailEdges::contains(Cell from, Cell to) const {
 WalkingGrid::WalkingGrid(int width, int height)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
-      solid_(static_cast<std::size_t>(width_ * height_), 0),
-      weight_(static_cast<std::size_t>(width_ * height_), 1.0) {}
+      stride_(width_ + 2),
+      solid_(static_cast<std::size_t>(stride_ * (height_ + 2)), 1),
+      weight_(static_cast<std::size_t>(stride_ * (height_ + 2)), 1.0) {
+  fill(false, 1.0);
+}
 
 void WalkingGrid::set_solid(Cell c, bool solid) {
   if (in_bounds(c)) solid_[id(c)] = solid ? 1 : 0;
@@ -77,8 +149,12 @@ void WalkingGrid::set_weight(Cell c, double weight) {
 }
 
 void WalkingGrid::fill(bool solid, double weight) {
-  std::fill(solid_.begin(), solid_.end(), solid ? 1 : 0);
-  std::fill(weight_.begin(), weight_.end(), weight);
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      solid_[id({x, y})] = solid ? 1 : 0;
+      weight_[id({x, y})] = weight;
+    }
+  }
 }
 
 bool WalkingGrid::is_rail_edge(Cell from, Cell to) const {
@@ -100,49 +176,77 @@ double WalkingGrid::step_cost(Cell from, Cell to) const {
 }
 
 std::vector<Cell> WalkingGrid::path(Cell from, Cell to) const {
+  if (typeid(*this) != typeid(WalkingGrid)) {
+    // A derived graph prices its own steps.
+    return search(from, to, [this](Cell a, Cell b, int, int) { return step_cost(a, b); });
+  }
+  // The plain graph: the same rule as step_cost, read straight from the arrays.
+  const RailEdges* rails =
+      rail_edges && rail_edges->covers(width_, height_) ? rail_edges.get() : nullptr;
+  if (rail_edges && !rails) {
+    return search(from, to, [this](Cell a, Cell b, int, int) { return step_cost(a, b); });
+  }
+  return search(from, to, [this, rails](Cell a, Cell, int dir, int to_id) {
+    if (rails && ((rails->mask(a.x, a.y) >> dir) & 1u)) return INF;
+    return ((dir & 1) ? DIAGONAL : 1.0) * weight_[to_id];
+  });
+}
+
+template <class Cost>
+std::vector<Cell> WalkingGrid::search(Cell from, Cell to, const Cost& cost) const {
   if (is_solid(from) || is_solid(to)) return {};
   if (from == to) return {from};
-  const std::size_t n = solid_.size();
-  std::vector<double> g(n, INF);
-  std::vector<int> parent(n, -1);
-  std::vector<std::uint8_t> closed(n, 0);
-  std::vector<Open> open;
-  open.reserve(256);
-  std::uint32_t order = 0;
+  thread_local Scratch s;
+  s.begin(solid_.size());
+  const std::uint32_t stamp = s.stamp;
+  double* const g = s.g.data();
+  int* const parent = s.parent.data();
+  std::uint32_t* const seen = s.seen.data();
+  std::uint32_t* const closed = s.closed.data();
+  const std::uint8_t* const solid = solid_.data();
+  OpenHeap& open = s.open;
+  int offset[8];
+  for (int j = 0; j < 8; ++j) offset[j] = NEIGHBOR_STEPS[j].y * stride_ + NEIGHBOR_STEPS[j].x;
   const int start = id(from);
   const int goal = id(to);
   g[start] = 0.0;
-  const double h0 = octile(from, to);
-  open.push_back({h0, h0, order++, start});
+  parent[start] = -1;
+  seen[start] = stamp;
+  std::uint32_t order = 0;
+  open.push({octile(to.x - from.x, to.y - from.y), order++, start});
+  bool found = false;
   while (!open.empty()) {
-    std::pop_heap(open.begin(), open.end(), later);
-    const Open top = open.back();
-    open.pop_back();
-    if (closed[top.id]) continue;
-    closed[top.id] = 1;
-    if (top.id == goal) break;
-    const Cell here{top.id % width_, top.id / width_};
+    const int at = open.pop().id;
+    if (closed[at] == stamp) continue;
+    closed[at] = stamp;
+    if (at == goal) {
+      found = true;
+      break;
+    }
+    const Cell here{at % stride_ - 1, at / stride_ - 1};
+    const double g_here = g[at];
     for (int j = 0; j < 8; ++j) {
-      const Cell next{here.x + NEIGHBOR_STEPS[j].x, here.y + NEIGHBOR_STEPS[j].y};
-      if (is_solid(next)) continue;
-      const int nid = id(next);
-      if (closed[nid]) continue;
+      const int nid = at + offset[j];
+      if (solid[nid] || closed[nid] == stamp) continue;
       // No corner cutting: a diagonal needs both side cells open.
-      if ((j & 1) && (is_solid({next.x, here.y}) || is_solid({here.x, next.y}))) continue;
-      const double cost = step_cost(here, next);
-      if (!(cost < INF)) continue;
-      const double tentative = g[top.id] + cost;
-      if (!(tentative < g[nid])) continue;
+      if ((j & 1) &&
+          (solid[at + NEIGHBOR_STEPS[j].x] || solid[at + NEIGHBOR_STEPS[j].y * stride_])) {
+        continue;
+      }
+      const Cell next{here.x + NEIGHBOR_STEPS[j].x, here.y + NEIGHBOR_STEPS[j].y};
+      const double step = cost(here, next, j, nid);
+      if (!(step < INF)) continue;
+      const double tentative = g_here + step;
+      if (seen[nid] == stamp && !(tentative < g[nid])) continue;
+      seen[nid] = stamp;
       g[nid] = tentative;
-      parent[nid] = top.id;
-      const double h = octile(next, to);
-      open.push_back({tentative + h, h, order++, nid});
-      std::push_heap(open.begin(), open.end(), later);
+      parent[nid] = at;
+      open.push({tentative + octile(to.x - next.x, to.y - next.y), order++, nid});
     }
   }
-  if (!closed[goal]) return {};
+  if (!found) return {};
   std::vector<Cell> out;
-  for (int at = goal; at >= 0; at = parent[at]) out.push_back({at % width_, at / width_});
+  for (int at = goal; at >= 0; at = parent[at]) out.push_back({at % stride_ - 1, at / stride_ - 1});
   std::reverse(out.begin(), out.end());
   return out;
 }

@@ -20,6 +20,10 @@ class RailEdges {
   void add(Cell from, Cell to);
   bool contains(Cell from, Cell to) const;
   std::size_t size() const { return steps_.size(); }
+  // Bit j set: the step from (x, y) towards NEIGHBOR_STEPS[j] crosses a rail. (x, y) in the
+  // rectangle.
+  std::uint8_t mask(int x, int y) const { return masks_[y * width_ + x]; }
+  bool covers(int width, int height) const { return width == width_ && height == height_; }
   // Every step as (from x, from y, to x, to y), sorted.
   const std::set<std::array<int, 4>>& steps() const { return steps_; }
 
@@ -67,9 +71,13 @@ class WalkingGrid {
   std::vector<Cell> path(Cell from, Cell to) const;
 
  private:
-  int id(Cell c) const { return c.y * width_ + c.x; }
+  // Cells are stored with a border of solid cells, so neighbour reads need no bounds test.
+  int id(Cell c) const { return (c.y + 1) * stride_ + c.x + 1; }
+  template <class Cost>
+  std::vector<Cell> search(Cell from, Cell to, const Cost& cost) const;
   int width_;
   int height_;
+  int stride_;
   std::vector<std::uint8_t> solid_;
   std::vector<double> weight_;
 };

@@ -40,8 +40,10 @@ struct Picture {
   }
 };
 
-Rgb dim(Rgb c) { return {static_cast<std::uint8_t>(c[0] * 3 / 5), static_cast<std::uint8_t>(c[1] * 3 / 5),
-                         static_cast<std::uint8_t>(c[2] * 3 / 5)}; }
+Rgb dim(Rgb c) {
+  return {static_cast<std::uint8_t>(c[0] * 3 / 5), static_cast<std::uint8_t>(c[1] * 3 / 5),
+          static_cast<std::uint8_t>(c[2] * 3 / 5)};
+}
 
 }  // namespace
 

@@ -1,11 +1,12 @@
 // Cells and sites, projection, river banks, the dock deck, building doors and the ground atlas.
+#include "game/vellmar/land.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/land.hpp"
 #include "game/vellmar/tests/land_fixtures.hpp"
 
 namespace vellmar {
@@ -19,7 +20,7 @@ TEST(LandCells, BandedIndexAndItsInverse) {
     Cell c;
     int index;
   };
-  const Case cases[] = {{{0, 0}, 0},      {{15, 0}, 15},  {{0, 1}, 16},  {{16, 0}, 768},
+  const Case cases[] = {{{0, 0}, 0},      {{15, 0}, 15},   {{0, 1}, 16},  {{16, 0}, 768},
                         {{31, 47}, 1535}, {{15, 47}, 767}, {{32, 0}, -1}, {{-1, 5}, -1},
                         {{0, 48}, -1},    {{3, -1}, -1}};
   for (const Case& k : cases) {
@@ -105,7 +106,8 @@ TEST(LandBanks, LotsClearOfTheBank) {
     if (land.bank_height(c) < -0.05) continue;
     int wet = 0;
     for (double sx : {-1.0, 1.0})
-      for (double sy : {-1.0, 1.0}) wet += land.bank_height({x + sx * 0.5, 20.0 + sy * 0.5}) < -0.16;
+      for (double sy : {-1.0, 1.0})
+        wet += land.bank_height({x + sx * 0.5, 20.0 + sy * 0.5}) < -0.16;
     if (wet == 0) continue;
     found = true;
     EXPECT_FALSE(land.lot_bank_clear(c, 0.5, -0.05, -0.16, wet - 1));
