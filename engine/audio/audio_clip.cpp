@@ -56,6 +56,8 @@ Error decode_wav(std::string_view bytes, AudioClip& out) {
   std::size_t at = 12;
   bool have_format = false;
   int channels = 0, rate = 0, bits = 0;
+  bool loops = false;
+  std::string_view data;
   while (at + 8 <= bytes.size()) {
     std::string_view tag = bytes.substr(at, 4);
     std::uint32_t size = u32(bytes.data() + at + 4);
@@ -68,19 +70,21 @@ Error decode_wav(std::string_view bytes, AudioClip& out) {
       bits = u16(bytes.data() + body + 14);
       have_format = true;
     } else if (tag == "data") {
-      if (!have_format) return Error::ERR_FILE_CORRUPT;
-      if (bits != 16 || channels < 1 || channels > 2 || rate <= 0)
-        return Error::ERR_FILE_UNRECOGNIZED;
       if (body + size > bytes.size()) return Error::ERR_FILE_CORRUPT;
-      out.rate = rate;
-      out.channels = channels;
-      out.samples.resize(size / 2);
-      std::memcpy(out.samples.data(), bytes.data() + body, out.samples.size() * 2);
-      return Error::OK;
+      data = bytes.substr(body, size);
+    } else if (tag == "smpl" && size >= 36 && body + 36 <= bytes.size()) {
+      loops = u32(bytes.data() + body + 28) > 0;  // a sampler loop: the clip loops whole
     }
     at = body + size + (size & 1);
   }
-  return Error::ERR_FILE_CORRUPT;
+  if (!have_format || data.data() == nullptr) return Error::ERR_FILE_CORRUPT;
+  if (bits != 16 || channels < 1 || channels > 2 || rate <= 0) return Error::ERR_FILE_UNRECOGNIZED;
+  out.rate = rate;
+  out.channels = channels;
+  out.loop = loops;
+  out.samples.resize(data.size() / 2);
+  std::memcpy(out.samples.data(), data.data(), out.samples.size() * 2);
+  return Error::OK;
 }
 
 Error decode_ogg(std::string_view bytes, AudioClip& out) {
@@ -113,17 +117,19 @@ ClipRef load_clip(std::string_view resource_path, bool loop, Error* error) {
     e = Error::ERR_FILE_UNRECOGNIZED;
   if (e != Error::OK) return fail(e);
   clip->name = clip_id_of(resource_path);
-  clip->loop = loop;
+  clip->loop = clip->loop || loop;
   if (error) *error = Error::OK;
   return clip;
 }
 
-std::string encode_wav(const std::int16_t* samples, std::size_t count, int rate, int channels) {
+std::string encode_wav(const std::int16_t* samples, std::size_t count, int rate, int channels,
+                       bool loop) {
   std::string s;
   std::uint32_t data_size = std::uint32_t(count * 2);
-  s.reserve(44 + data_size);
+  std::uint32_t smpl_size = loop ? 60 : 0;
+  s.reserve(44 + data_size + smpl_size + 8);
   s += "RIFF";
-  put32(s, 36 + data_size);
+  put32(s, 36 + data_size + (loop ? smpl_size + 8 : 0));
   s += "WAVEfmt ";
   put32(s, 16);
   put16(s, 1);
@@ -135,12 +141,20 @@ std::string encode_wav(const std::int16_t* samples, std::size_t count, int rate,
   s += "data";
   put32(s, data_size);
   s.append(reinterpret_cast<const char*>(samples), data_size);
+  if (loop) {  // one forward loop over the whole clip
+    s += "smpl";
+    put32(s, smpl_size);
+    const std::uint32_t frames = std::uint32_t(count / std::size_t(channels));
+    const std::uint32_t fields[15] = {0, 0, std::uint32_t(1000000000u / std::uint32_t(rate)),
+                                      60, 0, 0, 0, 1, 0, 0, 0, 0, frames ? frames - 1 : 0, 0, 0};
+    for (std::uint32_t f : fields) put32(s, f);
+  }
   return s;
 }
 
 Error write_wav(const std::string& path, const std::vector<std::int16_t>& samples, int rate,
-                int channels) {
-  return write_file_atomic(path, encode_wav(samples.data(), samples.size(), rate, channels));
+                int channels, bool loop) {
+  return write_file_atomic(path, encode_wav(samples.data(), samples.size(), rate, channels, loop));
 }
 
 }  // namespace engine

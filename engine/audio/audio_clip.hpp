@@ -29,8 +29,9 @@ ClipRef make_clip(std::string name, std::vector<std::int16_t> samples, int rate,
 // The clip id of a resource path: "assets/x/run_step.wav" -> "run_step".
 std::string clip_id_of(std::string_view path);
 
-// Decodes a RIFF WAV file of 16-bit PCM (any rate, 1 or 2 channels). ERR_FILE_UNRECOGNIZED for
-// anything else, ERR_FILE_CORRUPT for a truncated file.
+// Decodes a RIFF WAV file of 16-bit PCM (any rate, 1 or 2 channels); a sampler ("smpl") chunk
+// with a loop marks the clip as looping whole. ERR_FILE_UNRECOGNIZED for anything else,
+// ERR_FILE_CORRUPT for a truncated file.
 Error decode_wav(std::string_view bytes, AudioClip& out);
 // Decodes a whole Ogg Vorbis file into samples.
 Error decode_ogg(std::string_view bytes, AudioClip& out);
@@ -39,9 +40,10 @@ Error decode_ogg(std::string_view bytes, AudioClip& out);
 // the reason in `error` when given) when the file is absent or unreadable.
 ClipRef load_clip(std::string_view resource_path, bool loop = false, Error* error = nullptr);
 
-// Writes 16-bit PCM WAV bytes.
-std::string encode_wav(const std::int16_t* samples, std::size_t count, int rate, int channels);
+// Writes 16-bit PCM WAV bytes; `loop` adds a sampler chunk that loops the whole clip.
+std::string encode_wav(const std::int16_t* samples, std::size_t count, int rate, int channels,
+                       bool loop = false);
 Error write_wav(const std::string& path, const std::vector<std::int16_t>& samples, int rate,
-                int channels);
+                int channels, bool loop = false);
 
 }  // namespace engine

@@ -18,6 +18,17 @@ TEST(WavClip, RoundTripsSamplesRateAndChannels) {
   }
 }
 
+TEST(WavClip, SamplerLoopMarksTheClipAsLooping) {
+  std::vector<std::int16_t> samples(64, 3);
+  for (bool loop : {false, true}) {
+    engine::AudioClip clip;
+    ASSERT_EQ(engine::decode_wav(engine::encode_wav(samples.data(), 64, 22050, 1, loop), clip),
+              Error::OK);
+    EXPECT_EQ(clip.loop, loop);
+    EXPECT_EQ(clip.samples, samples);
+  }
+}
+
 TEST(WavClip, RefusesWhatItCannotPlay) {
   std::vector<std::int16_t> samples(100, 7);
   std::string good = engine::encode_wav(samples.data(), samples.size(), 44100, 1);
