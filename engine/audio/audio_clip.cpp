@@ -145,8 +145,21 @@ std::string encode_wav(const std::int16_t* samples, std::size_t count, int rate,
     s += "smpl";
     put32(s, smpl_size);
     const std::uint32_t frames = std::uint32_t(count / std::size_t(channels));
-    const std::uint32_t fields[15] = {0, 0, std::uint32_t(1000000000u / std::uint32_t(rate)),
-                                      60, 0, 0, 0, 1, 0, 0, 0, 0, frames ? frames - 1 : 0, 0, 0};
+    const std::uint32_t fields[15] = {0,
+                                      0,
+                                      std::uint32_t(1000000000u / std::uint32_t(rate)),
+                                      60,
+                                      0,
+                                      0,
+                                      0,
+                                      1,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      frames ? frames - 1 : 0,
+                                      0,
+                                      0};
     for (std::uint32_t f : fields) put32(s, f);
   }
   return s;

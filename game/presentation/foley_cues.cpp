@@ -31,8 +31,9 @@ struct CueReader {
   bool ok = true;
 
   void fail(std::string_view field, std::string_view why) {
-    engine::log_warning(engine::format("FOLEY_CUES %s cue \"%s\" field \"%s\": %s; the cue is left out.",
-                                       {source, id, field, why}));
+    engine::log_warning(
+        engine::format("FOLEY_CUES %s cue \"%s\" field \"%s\": %s; the cue is left out.",
+                       {source, id, field, why}));
     ok = false;
   }
   const engine::Value* need(std::string_view field) {
@@ -89,8 +90,9 @@ FoleyCueTable parse_foley_cues(const engine::Value& table, std::string_view sour
   for (auto it = table.begin(); it != table.end(); ++it) {
     const std::string& id = it.key();
     if (!it.value().is_object()) {
-      engine::log_warning(engine::format("FOLEY_CUES %s cue \"%s\": must be an object, not %s; the cue is left out.",
-                                         {source, id, type_name(it.value())}));
+      engine::log_warning(engine::format(
+          "FOLEY_CUES %s cue \"%s\": must be an object, not %s; the cue is left out.",
+          {source, id, type_name(it.value())}));
       continue;
     }
     CueReader r{source, id, it.value()};

@@ -44,8 +44,8 @@ engine::ClipRef Mixer::clip_for(std::string_view id) {
   return clip;
 }
 
-void Mixer::cue(std::string_view id, ObjectId anchor, std::optional<glm::vec3> point,
-                double pitch, double gain_db) {
+void Mixer::cue(std::string_view id, ObjectId anchor, std::optional<glm::vec3> point, double pitch,
+                double gain_db) {
   if (!enabled_) return;
   auto rule = rules_.find(id);
   if (rule == rules_.end()) return;
@@ -70,8 +70,7 @@ void Mixer::ambience(std::string_view id, ObjectId emitter, double amount,
     return;
   }
   if (amount > 0.0)
-    emit_voice(id, rule->second, clip_for(id), emitter, point, 1.0, 0.0, amount,
-               play_during_pause);
+    emit_voice(id, rule->second, clip_for(id), emitter, point, 1.0, 0.0, amount, play_during_pause);
 }
 
 std::string Mixer::_gate_key(std::string_view id, ObjectId emitter,
@@ -86,10 +85,9 @@ std::string Mixer::_gate_key(std::string_view id, ObjectId emitter,
   return key;
 }
 
-void Mixer::emit_voice(std::string_view id, const FoleyCueRecord& rule,
-                       const engine::ClipRef& clip, ObjectId emitter,
-                       std::optional<glm::vec3> point, double pitch, double offset_db,
-                       double loop_amount, bool play_during_pause) {
+void Mixer::emit_voice(std::string_view id, const FoleyCueRecord& rule, const engine::ClipRef& clip,
+                       ObjectId emitter, std::optional<glm::vec3> point, double pitch,
+                       double offset_db, double loop_amount, bool play_during_pause) {
   if (!enabled_ || !running_ || !clip) return;
   if (!audible_scene(scene_, emitter)) return;
   std::string gate = _gate_key(id, emitter, point);

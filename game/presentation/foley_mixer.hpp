@@ -57,15 +57,14 @@ class Mixer {
 
   // Plays a cue once. `anchor` NO_OBJECT: the mixer itself; `point` none: at the anchor.
   void cue(std::string_view id, ObjectId anchor = NO_OBJECT,
-           std::optional<glm::vec3> point = std::nullopt, double pitch = 1.0,
-           double gain_db = 0.0);
+           std::optional<glm::vec3> point = std::nullopt, double pitch = 1.0, double gain_db = 0.0);
   // Sets the level (0..1) of the loop of cue `id` on `emitter`, starting it when above 0.
   void ambience(std::string_view id, ObjectId emitter, double amount,
                 std::optional<glm::vec3> point = std::nullopt, bool play_during_pause = false);
   // The one entry that starts a voice. `loop_amount` >= 0 starts a loop fading toward it.
   void emit_voice(std::string_view id, const FoleyCueRecord& rule, const engine::ClipRef& clip,
-                  ObjectId emitter, std::optional<glm::vec3> point, double pitch,
-                  double offset_db, double loop_amount = -1.0, bool play_during_pause = false);
+                  ObjectId emitter, std::optional<glm::vec3> point, double pitch, double offset_db,
+                  double loop_amount = -1.0, bool play_during_pause = false);
   // The mixer's listener of a view, created on first need; none when the view has no 3D camera.
   std::optional<engine::ListenerId> listener_for(ObjectId view);
   // Every frame, also while the game is paused.

@@ -72,7 +72,9 @@ class EmptySoundScene : public SoundScene {
   bool exists(ObjectId id) const override { return id == ROOT; }
   bool in_tree(ObjectId id) const override { return id == ROOT; }
   bool queued_for_deletion(ObjectId) const override { return false; }
-  NodeKind kind(ObjectId id) const override { return id == ROOT ? NodeKind::VIEW : NodeKind::PLAIN; }
+  NodeKind kind(ObjectId id) const override {
+    return id == ROOT ? NodeKind::VIEW : NodeKind::PLAIN;
+  }
   ObjectId parent(ObjectId) const override { return NO_OBJECT; }
   bool visible_in_tree(ObjectId) const override { return false; }
   glm::vec3 world_position(ObjectId) const override { return glm::vec3(0.0f); }

@@ -32,9 +32,9 @@ class SoundsModule : public framework::FrameworkModule {
   static constexpr std::string_view FOOTSTEP = "assets/vellmar/audio/run_step.wav";
   static constexpr std::string_view CLOTH = "assets/vellmar/audio/rpg-cloth2.ogg";
   static constexpr std::string_view SWING = "assets/vellmar/audio/rpg-knifeSlice.ogg";
-  static constexpr std::array<std::string_view, 3> VOICES = {
-      "assets/vellmar/audio/voice_a.wav", "assets/vellmar/audio/voice_i.wav",
-      "assets/vellmar/audio/voice_o.wav"};
+  static constexpr std::array<std::string_view, 3> VOICES = {"assets/vellmar/audio/voice_a.wav",
+                                                             "assets/vellmar/audio/voice_i.wav",
+                                                             "assets/vellmar/audio/voice_o.wav"};
   static constexpr double CLICK_DB = -17.0;
   static constexpr double BLIP_DB = -13.0;
   static constexpr double CHIME_DB = -10.0;

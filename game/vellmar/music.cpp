@@ -12,17 +12,16 @@ namespace {
 const std::map<std::string, std::vector<std::string>, std::less<>> pools = {
     {"opening", {"ferry_dawn"}},
     {"day",
-     {"willow_bank", "paddy_song", "market_road", "rain_eaves", "lantern_court",
-      "mountain_mist"}},
+     {"willow_bank", "paddy_song", "market_road", "rain_eaves", "lantern_court", "mountain_mist"}},
     {"title", {"lantern_court", "mountain_mist"}},
     {"mine", {"stone_echo", "deep_lantern"}},
     {"defense", {"tide_drums", "beacon_gong"}},
 };
 const std::map<std::string, double, std::less<>> trims = {
-    {"ferry_dawn", -10.5},   {"willow_bank", -8.3},    {"paddy_song", -2.2},
-    {"market_road", 5.1},    {"rain_eaves", -12.0},    {"lantern_court", -12.4},
-    {"mountain_mist", -12.3}, {"stone_echo", -10.5},    {"deep_lantern", -10.6},
-    {"tide_drums", -14.1},   {"beacon_gong", -5.4},
+    {"ferry_dawn", -10.5},    {"willow_bank", -8.3}, {"paddy_song", -2.2},
+    {"market_road", 5.1},     {"rain_eaves", -12.0}, {"lantern_court", -12.4},
+    {"mountain_mist", -12.3}, {"stone_echo", -10.5}, {"deep_lantern", -10.6},
+    {"tide_drums", -14.1},    {"beacon_gong", -5.4},
 };
 std::uint64_t unrepeatable_seed() {
   std::random_device device;

@@ -69,7 +69,8 @@ Buf strike(Noise& n, std::initializer_list<Mode> modes, double length, double no
                     std::min(1.0, t / 0.0008));
     }
   }
-  if (noise > 0) mix(b, burst(n, std::min(length, noise_t * 8), 0.0005, noise_t, noise_hz, 0.8), 0, noise);
+  if (noise > 0)
+    mix(b, burst(n, std::min(length, noise_t * 8), 0.0005, noise_t, noise_hz, 0.8), 0, noise);
   return b;
 }
 
@@ -79,7 +80,8 @@ Buf burst(Noise& n, double length, double attack, double decay, double hz, doubl
   double k = decay_rate(decay);
   for (std::size_t i = 0; i < b.size(); ++i) {
     double t = double(i) / RATE;
-    double env = std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-k * std::max(0.0, t - attack));
+    double env =
+        std::min(1.0, t / std::max(attack, 1e-4)) * std::exp(-k * std::max(0.0, t - attack));
     b[i] = float(f(n.white()) * env);
   }
   return b;
@@ -222,7 +224,8 @@ void room(Buf& b, double size, double wet) {
     ap[i] = out[i] + 0.5f * delayed;
     out[i] = delayed - 0.5f * ap[i];
   }
-  for (std::size_t i = 0; i < b.size(); ++i) b[i] = float(b[i] * (1 - wet * 0.5) + out[i] * wet * 0.25);
+  for (std::size_t i = 0; i < b.size(); ++i)
+    b[i] = float(b[i] * (1 - wet * 0.5) + out[i] * wet * 0.25);
 }
 
 Buf filtered(Buf b, Biquad f) {

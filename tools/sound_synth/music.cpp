@@ -31,16 +31,25 @@ constexpr std::array<int, 5> GONG = {0, 2, 4, 7, 9}, SHANG = {0, 2, 5, 7, 10},
 const std::map<std::string, Plan>& plans() {
   static const std::map<std::string, Plan> p = {
       {"ferry_dawn", {11, 293.66, YU, 66, Lead::BOWED, true, true, false, false, 0.2, 0.1, -10.5}},
-      {"willow_bank", {12, 392.00, GONG, 84, Lead::PLUCK, true, false, false, false, 0.0, 0.1, -8.3}},
+      {"willow_bank",
+       {12, 392.00, GONG, 84, Lead::PLUCK, true, false, false, false, 0.0, 0.1, -8.3}},
       {"paddy_song", {13, 261.63, ZHI, 96, Lead::PLUCK, true, true, false, false, 0.0, 0.05, -2.2}},
-      {"market_road", {14, 349.23, SHANG, 104, Lead::PLUCK, true, false, true, false, 0.0, 0.1, 5.1}},
-      {"rain_eaves", {15, 329.63, JUE, 60, Lead::BOWED, true, false, false, false, 0.25, 0.2, -12.0}},
-      {"lantern_court", {16, 293.66, GONG, 72, Lead::PLUCK, false, true, false, true, 0.15, 0.1, -12.4}},
-      {"mountain_mist", {17, 220.00, YU, 63, Lead::BOWED, true, true, false, false, 0.3, 0.15, -12.3}},
-      {"stone_echo", {18, 146.83, SHANG, 56, Lead::PLUCK, false, true, false, false, 0.4, 0.4, -10.5}},
-      {"deep_lantern", {19, 164.81, YU, 52, Lead::BOWED, false, true, false, true, 0.35, 0.35, -10.6}},
-      {"tide_drums", {20, 293.66, SHANG, 112, Lead::BOWED, false, true, true, true, 0.0, 0.05, -14.1}},
-      {"beacon_gong", {21, 196.00, ZHI, 120, Lead::PLUCK, true, false, true, true, 0.0, 0.05, -5.4}},
+      {"market_road",
+       {14, 349.23, SHANG, 104, Lead::PLUCK, true, false, true, false, 0.0, 0.1, 5.1}},
+      {"rain_eaves",
+       {15, 329.63, JUE, 60, Lead::BOWED, true, false, false, false, 0.25, 0.2, -12.0}},
+      {"lantern_court",
+       {16, 293.66, GONG, 72, Lead::PLUCK, false, true, false, true, 0.15, 0.1, -12.4}},
+      {"mountain_mist",
+       {17, 220.00, YU, 63, Lead::BOWED, true, true, false, false, 0.3, 0.15, -12.3}},
+      {"stone_echo",
+       {18, 146.83, SHANG, 56, Lead::PLUCK, false, true, false, false, 0.4, 0.4, -10.5}},
+      {"deep_lantern",
+       {19, 164.81, YU, 52, Lead::BOWED, false, true, false, true, 0.35, 0.35, -10.6}},
+      {"tide_drums",
+       {20, 293.66, SHANG, 112, Lead::BOWED, false, true, true, true, 0.0, 0.05, -14.1}},
+      {"beacon_gong",
+       {21, 196.00, ZHI, 120, Lead::PLUCK, true, false, true, true, 0.0, 0.05, -5.4}},
   };
   return p;
 }
@@ -82,16 +91,20 @@ std::vector<Note> phrase(Noise& n, const Plan& p, int home) {
 }
 
 Buf gong_hit(Noise& n, double hz) {
-  return strike(n, {{hz, 3.0, 1.0}, {hz * 1.02, 3.0, 0.7}, {hz * 1.7, 2.4, 0.5},
-                    {hz * 2.4, 1.8, 0.35}, {hz * 3.1, 1.2, 0.2}},
+  return strike(n,
+                {{hz, 3.0, 1.0},
+                 {hz * 1.02, 3.0, 0.7},
+                 {hz * 1.7, 2.4, 0.5},
+                 {hz * 2.4, 1.8, 0.35},
+                 {hz * 3.1, 1.2, 0.2}},
                 3.5, 0.2, 600, 0.02);
 }
 }  // namespace
 
 const std::vector<std::string>& track_ids() {
   static const std::vector<std::string> ids = {
-      "ferry_dawn", "willow_bank", "paddy_song", "market_road", "rain_eaves", "lantern_court",
-      "mountain_mist", "stone_echo", "deep_lantern", "tide_drums", "beacon_gong"};
+      "ferry_dawn",    "willow_bank", "paddy_song",   "market_road", "rain_eaves", "lantern_court",
+      "mountain_mist", "stone_echo",  "deep_lantern", "tide_drums",  "beacon_gong"};
   return ids;
 }
 

@@ -20,15 +20,19 @@ struct LogCapture {
   }
 };
 const char* REQUIRED[] = {
-    "amb_rain", "amb_river", "amb_sea", "amb_wind", "armor_hit", "blade_swing", "body_hit",
-    "bow_draw", "bow_release", "bow_release_alt", "brush_dash", "build_done", "build_hammer",
-    "camp_fire", "cannon_fire", "cannon_hit", "chop_wood", "cloth", "cloth_handle", "coin",
-    "cricket", "crossbow", "door_close", "door_open", "field_water", "forge_hit", "frog",
-    "grass_cut", "hoe_weed", "hoof", "kiln_work", "land_thud", "loom_beat", "loot", "metal_tap",
-    "milestone", "oar", "page", "pestle_hit", "pick_rock", "place", "pot_break", "rally_gong",
-    "rooster_dawn", "root_crack", "scythe_swing", "seed_sow", "soil_hit", "soil_till",
-    "stone_hit", "tree_fall", "wheel_creak", "wheel_splash", "wheel_water", "wolf_warn",
-    "wood_break", "wood_hit", "wood_tap", "workshop_tool", "wounded_f", "wounded_m"};
+    "amb_rain",     "amb_river",   "amb_sea",      "amb_wind",      "armor_hit",
+    "blade_swing",  "body_hit",    "bow_draw",     "bow_release",   "bow_release_alt",
+    "brush_dash",   "build_done",  "build_hammer", "camp_fire",     "cannon_fire",
+    "cannon_hit",   "chop_wood",   "cloth",        "cloth_handle",  "coin",
+    "cricket",      "crossbow",    "door_close",   "door_open",     "field_water",
+    "forge_hit",    "frog",        "grass_cut",    "hoe_weed",      "hoof",
+    "kiln_work",    "land_thud",   "loom_beat",    "loot",          "metal_tap",
+    "milestone",    "oar",         "page",         "pestle_hit",    "pick_rock",
+    "place",        "pot_break",   "rally_gong",   "rooster_dawn",  "root_crack",
+    "scythe_swing", "seed_sow",    "soil_hit",     "soil_till",     "stone_hit",
+    "tree_fall",    "wheel_creak", "wheel_splash", "wheel_water",   "wolf_warn",
+    "wood_break",   "wood_hit",    "wood_tap",     "workshop_tool", "wounded_f",
+    "wounded_m"};
 }  // namespace
 
 TEST(CueTable, PackagedTableHasEveryRequiredCueWithItsClip) {
@@ -41,8 +45,8 @@ TEST(CueTable, PackagedTableHasEveryRequiredCueWithItsClip) {
     ASSERT_NE(it, table.end()) << id;
     EXPECT_TRUE(engine::resource_exists(game::cue_clip_path(id, it->second))) << id;
   }
-  for (const char* loop : {"amb_rain", "amb_river", "amb_sea", "amb_wind", "camp_fire",
-                           "wheel_water"}) {
+  for (const char* loop :
+       {"amb_rain", "amb_river", "amb_sea", "amb_wind", "camp_fire", "wheel_water"}) {
     EXPECT_EQ(table.at(loop).bus, "Ambience") << loop;
     auto clip = engine::load_clip(game::cue_clip_path(loop, table.at(loop)));
     ASSERT_NE(clip, nullptr) << loop;

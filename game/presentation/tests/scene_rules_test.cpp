@@ -58,10 +58,10 @@ TEST(ListenTransform, SitsOnTheViewAxisShortOfTheGround) {
   } cases[] = {
       {45.0f, 10.0f, 100.0f, 10.0f * std::sqrt(2.0f) - 1.8f},
       {90.0f, 10.0f, 100.0f, 8.2f},
-      {45.0f, 10.0f, 5.0f, 5.0f},      // clamped at the far distance
-      {90.0f, 1.0f, 100.0f, 0.0f},     // never behind the camera
-      {4.0f, 10.0f, 100.0f, 0.0f},     // barely looking down: stays
-      {-30.0f, 10.0f, 100.0f, 0.0f},   // looking up: stays
+      {45.0f, 10.0f, 5.0f, 5.0f},     // clamped at the far distance
+      {90.0f, 1.0f, 100.0f, 0.0f},    // never behind the camera
+      {4.0f, 10.0f, 100.0f, 0.0f},    // barely looking down: stays
+      {-30.0f, 10.0f, 100.0f, 0.0f},  // looking up: stays
   };
   for (auto& c : cases) {
     float a = glm::radians(c.pitch_deg);

@@ -1,10 +1,11 @@
 // The sounds module: clip rules, the click, voice blips, dialogue ducking and the mail chime.
+#include "game/presentation/sounds.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/hash.hpp"
 #include "engine/core/sha256.hpp"
 #include "fake_scene.hpp"
-#include "game/presentation/sounds.hpp"
 
 using game::SoundsModule;
 using soundtest::FakeAudio;
@@ -33,7 +34,8 @@ TEST(MailChime, NineThousandSamplesWithTheFirstNoteCutAt6173) {
   auto second = [](int i) {
     double u = double(i) / 22050 - 0.1;
     double e2 = std::min(1.0, u / 0.008) * std::exp(-11.5 * u);
-    double v = e2 * (0.7 * std::sin(2 * M_PI * 987.77 * u) + 0.22 * std::sin(2 * M_PI * 1975.53 * u));
+    double v =
+        e2 * (0.7 * std::sin(2 * M_PI * 987.77 * u) + 0.22 * std::sin(2 * M_PI * 1975.53 * u));
     return std::int16_t(std::trunc(v * 14000.0));
   };
   for (int i = 6174; i < 9261; i += 97) EXPECT_EQ(chime->samples[i], second(i)) << i;
@@ -113,14 +115,13 @@ TEST(ButtonClick, OnlyLiveButtonsClickAndTwoWithin65msClickOnce) {
     bool enabled, listened, toggle;
     bool clicks;
   } cases[] = {
-      {true, true, false, true},  {true, false, true, true},   {true, false, false, false},
+      {true, true, false, true},   {true, false, true, true},   {true, false, false, false},
       {false, true, false, false}, {false, false, true, false},
   };
   for (auto& c : cases) {
     SoundsRig r;
     r.sounds.button_released(c.enabled, c.listened, c.toggle);
-    EXPECT_EQ(r.voice_ids().size(), c.clicks ? 1u : 0u)
-        << c.enabled << c.listened << c.toggle;
+    EXPECT_EQ(r.voice_ids().size(), c.clicks ? 1u : 0u) << c.enabled << c.listened << c.toggle;
     if (c.clicks) {
       auto& v = r.sounds.mixer()->voices()[0];
       EXPECT_EQ(v.id, "ui_wood_paper");

@@ -1,9 +1,9 @@
 // The music player on a fake output and clock: pools, shuffle bags, fades, gaps, loads and ducking.
+#include "game/vellmar/music.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "game/vellmar/music.hpp"
 
 using vellmar::MusicOutput;
 using vellmar::MusicPlayer;
@@ -74,7 +74,9 @@ struct Rig {
   MusicPlayer music{out};
   std::string wanted = "day";
   std::shared_ptr<int> owner = std::make_shared<int>(0);
-  Rig() { music.scene_cue = {[this] { return wanted; }, owner}; }
+  Rig() {
+    music.scene_cue = {[this] { return wanted; }, owner};
+  }
   // Runs frames of `dt` for `seconds`.
   void run(double seconds, double dt = 0.05) {
     for (int i = 0, n = int(std::lround(seconds / dt)); i < n; ++i) {
