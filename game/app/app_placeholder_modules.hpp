@@ -1,9 +1,10 @@
-// Stand-ins for the modules other parts of the game provide (sounds, platform input, button
-// motion): same ids and needs, so the shell boots in its real order from the start. Each is
-// replaced by its real class when that lands.
+// Stand-ins for the modules other parts of the game provide (platform input, button motion): same
+// ids and needs, so the shell boots in its real order from the start. Each is replaced by its real
+// class when that lands.
 #pragma once
 
 #include "framework/runtime/framework_module.hpp"
+#include "game/presentation/sounds.hpp"
 
 namespace engine {
 class SceneTree;
@@ -12,16 +13,6 @@ class SceneTree;
 namespace game {
 
 class App;
-
-// Module "sounds", given the shell as its host.
-class PlaceholderSounds : public framework::FrameworkModule {
- public:
-  explicit PlaceholderSounds(App& host) : host_(host) {}
-  App& host() const { return host_; }
-
- private:
-  App& host_;
-};
 
 // Module "platform_input" (needs "settings"), given the shell as its host.
 class PlaceholderPlatformInput : public framework::FrameworkModule {
@@ -41,7 +32,7 @@ class PlaceholderButtonMotion : public framework::FrameworkModule {
   engine::SceneTree& tree_;
 };
 
-using AppSounds = PlaceholderSounds;
+using AppSounds = SoundsModule;
 using AppPlatformInput = PlaceholderPlatformInput;
 using AppButtonMotion = PlaceholderButtonMotion;
 

@@ -15,6 +15,10 @@ SoundsModule::SoundsModule(engine::AudioServer& server, SoundScene* scene)
 
 SoundsModule::SoundsModule() : SoundsModule(engine::AudioServer::shared()) {}
 
+SoundsModule::SoundsModule(App& host) : SoundsModule(engine::AudioServer::shared()) {
+  host_ = &host;
+}
+
 SoundsModule::~SoundsModule() { stop(); }
 
 engine::Error SoundsModule::start(const framework::Services&) {

@@ -18,6 +18,8 @@
 
 namespace game {
 
+class App;
+
 // The rule of a loose clip: what a cue's record says, less path, range and level.
 struct LegacyRule {
   std::string_view bus;
@@ -50,7 +52,10 @@ class SoundsModule : public framework::FrameworkModule {
   // empty one (every voice plain).
   explicit SoundsModule(engine::AudioServer& server, SoundScene* scene = nullptr);
   SoundsModule();
+  // As the shell creates it: on the program's audio server, with the shell as host.
+  explicit SoundsModule(App& host);
   ~SoundsModule() override;
+  App* host() const { return host_; }
 
   // Creates the mixer (which reads the cue table) and the music player.
   engine::Error start(const framework::Services& services) override;
@@ -93,6 +98,7 @@ class SoundsModule : public framework::FrameworkModule {
   static double blip_pitch(std::string_view person, std::uint32_t letter);
 
  private:
+  App* host_ = nullptr;
   engine::AudioServer& server_;
   std::unique_ptr<SoundScene> own_scene_;
   SoundScene* scene_;

@@ -6,6 +6,7 @@
 #include "engine/core/hash.hpp"
 #include "engine/core/sha256.hpp"
 #include "fake_scene.hpp"
+#include "game/presentation/audio_buses.hpp"
 
 using game::SoundsModule;
 using soundtest::FakeAudio;
@@ -161,4 +162,17 @@ TEST(MailChimePlay, PlaysOnInterfaceOnceAndKeepsItsClip) {
   EXPECT_EQ(r.audio.server->desc(v.player)->pause_mode, engine::PauseMode::ALWAYS);
   r.sounds.stop();
   EXPECT_EQ(r.audio.server->player_count(), 0u);
+}
+
+TEST(SettingsBuses, NamesReachTheServerAndUnknownOnesAreIgnored) {
+  FakeAudio audio;
+  game::ServerAudioBuses buses(*audio.server);
+  EXPECT_TRUE(buses.has_bus("Music"));
+  EXPECT_FALSE(buses.has_bus("Drums"));
+  buses.set_bus_volume_db("Music", -6.0);
+  buses.set_bus_mute("Voice", true);
+  buses.set_bus_volume_db("Drums", -3.0);
+  EXPECT_EQ(audio.server->bus_volume_db(engine::Bus::MUSIC), -6.0);
+  EXPECT_TRUE(audio.server->bus_mute(engine::Bus::VOICE));
+  EXPECT_FALSE(audio.server->bus_mute(engine::Bus::MUSIC));
 }
