@@ -14,6 +14,15 @@ constexpr int GAP = 1;
 GlyphAtlas::GlyphAtlas(int initial_size, int max_size)
     : width_(initial_size), height_(initial_size), max_size_(std::max(max_size, initial_size)) {
   pixels_.assign(static_cast<std::size_t>(width_) * height_, 0);
+  mark_dirty(0, height_);
+}
+
+void GlyphAtlas::mark_dirty(int top, int bottom) {
+  if (dirty_top_ == dirty_bottom_) {
+    dirty_top_ = top, dirty_bottom_ = bottom;
+  } else {
+    dirty_top_ = std::min(dirty_top_, top), dirty_bottom_ = std::max(dirty_bottom_, bottom);
+  }
 }
 
 bool GlyphAtlas::insert(int w, int h, const std::uint8_t* src, int stride, int& out_x, int& out_y) {
@@ -26,6 +35,7 @@ bool GlyphAtlas::insert(int w, int h, const std::uint8_t* src, int stride, int& 
     std::memcpy(&pixels_[static_cast<std::size_t>(out_y + row) * width_ + out_x],
                 src + static_cast<std::size_t>(row) * stride, static_cast<std::size_t>(w));
   }
+  mark_dirty(out_y, out_y + h);
   ++revision_;
   return true;
 }
@@ -80,6 +90,7 @@ bool GlyphAtlas::grow() {
   pixels_ = std::move(grown);
   width_ = new_w;
   height_ = new_h;
+  mark_dirty(0, height_);
   ++revision_;
   return true;
 }
@@ -87,6 +98,7 @@ bool GlyphAtlas::grow() {
 void GlyphAtlas::clear() {
   std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
   shelves_.clear();
+  mark_dirty(0, height_);
   ++revision_;
   ++generation_;
 }

@@ -19,6 +19,11 @@ class GlyphAtlas {
   std::uint64_t revision() const { return revision_; }
   // Changes when the atlas is cleared, which forgets every placement made before.
   std::uint64_t generation() const { return generation_; }
+  // Rows [dirty_top, dirty_bottom) changed since the last mark_clean() (empty when equal), so
+  // an uploader can send only that band; growth and clearing mark every row.
+  int dirty_top() const { return dirty_top_; }
+  int dirty_bottom() const { return dirty_bottom_; }
+  void mark_clean() { dirty_top_ = dirty_bottom_ = 0; }
 
   // Copies a w x h coverage bitmap (rows `stride` bytes apart) into free space, growing the
   // atlas when needed, and answers its top-left corner. A 1-pixel gap is kept around every image
@@ -40,6 +45,8 @@ class GlyphAtlas {
   std::vector<Shelf> shelves_;
   std::uint64_t revision_ = 1;
   std::uint64_t generation_ = 1;
+  int dirty_top_ = 0, dirty_bottom_ = 0;
+  void mark_dirty(int top, int bottom);
 };
 
 }  // namespace engine

@@ -183,7 +183,7 @@ void Renderer::clear(Color c) {
 }
 
 void Renderer::upload_atlas() {
-  const GlyphAtlas& atlas = fonts_.atlas();
+  GlyphAtlas& atlas = fonts_.atlas();
   if (atlas.revision() == impl_->atlas_revision) return;
   glBindTexture(GL_TEXTURE_2D, impl_->atlas);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -192,11 +192,14 @@ void Renderer::upload_atlas() {
                  GL_UNSIGNED_BYTE, atlas.pixels());
     impl_->atlas_w = atlas.width();
     impl_->atlas_h = atlas.height();
-  } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlas.width(), atlas.height(), GL_RED, GL_UNSIGNED_BYTE,
-                    atlas.pixels());
+  } else if (atlas.dirty_bottom() > atlas.dirty_top()) {
+    // Only the band of rows that received glyphs since the last upload.
+    const int top = atlas.dirty_top(), rows = atlas.dirty_bottom() - atlas.dirty_top();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, atlas.width(), rows, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.pixels() + static_cast<std::size_t>(top) * atlas.width());
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  atlas.mark_clean();
   impl_->atlas_revision = atlas.revision();
 }
 

@@ -91,6 +91,15 @@ TEST_F(OffscreenRender, RectsTextAndClipsLandWhereDrawn) {
   // The glyphs put ink inside the white panel, and none outside their line.
   EXPECT_GT(dark_pixels(img, 10, 100, 150, 180), 300);
   EXPECT_EQ(dark_pixels(img, 10, 172, 150, 180), 0);
+
+  // A glyph first seen in a later frame reaches the GPU too (the atlas uploads what changed).
+  renderer_->begin_frame(W, H);
+  renderer_->clear(WHITE);
+  list.clear();
+  list.add_text({200, 150}, "庄", text);
+  renderer_->draw(list);
+  const Image next = renderer_->read_pixels();
+  EXPECT_GT(dark_pixels(next, 195, 145, 260, 215), 150);
 }
 
 TEST_F(OffscreenRender, TexturesScaleAndBatches) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -47,6 +48,25 @@ TEST(GlyphAtlas, PacksWithoutOverlapAndGrowsKeepingPixels) {
       }
     }
   }
+}
+
+TEST(GlyphAtlas, DirtyBandCoversWhatChanged) {
+  GlyphAtlas atlas(64, 128);
+  EXPECT_EQ(atlas.dirty_top(), 0);
+  EXPECT_EQ(atlas.dirty_bottom(), 64);
+  atlas.mark_clean();
+  EXPECT_EQ(atlas.dirty_top(), atlas.dirty_bottom());
+  std::vector<std::uint8_t> img(10 * 12, 1);
+  int x = 0, y = 0, x2 = 0, y2 = 0;
+  ASSERT_TRUE(atlas.insert(10, 12, img.data(), 10, x, y));
+  ASSERT_TRUE(atlas.insert(10, 5, img.data(), 10, x2, y2));
+  EXPECT_EQ(atlas.dirty_top(), std::min(y, y2));
+  EXPECT_EQ(atlas.dirty_bottom(), std::max(y + 12, y2 + 5));
+  atlas.mark_clean();
+  std::vector<std::uint8_t> big(60 * 60, 1);
+  ASSERT_TRUE(atlas.insert(60, 60, big.data(), 60, x, y));  // needs growth
+  EXPECT_EQ(atlas.dirty_top(), 0);
+  EXPECT_EQ(atlas.dirty_bottom(), atlas.height());
 }
 
 TEST(GlyphAtlas, RefusesWhenFullAndClearStartsOver) {
