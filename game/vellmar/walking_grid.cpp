@@ -32,45 +32,64 @@ bool before(const Open& a, const Open& b) {
   return (a.f < b.f) | ((a.f == b.f) & (a.order > b.order));
 }
 
-// A four-ary min-heap of open entries: half the depth of a binary heap.
-struct OpenHeap {
-  std::vector<Open> items;
+// The open list: entries sorted into buckets by f, the lowest non-empty bucket searched for its
+// least entry; entries beyond the buckets' range wait in a heap. Pops come out in exactly the
+// order of `before`, as from one heap, at a fraction of the cost: a bucket holds only a few
+// entries of the search front.
+class OpenBuckets {
+ public:
+  OpenBuckets() : buckets_(COUNT) {}
 
-  bool empty() const { return items.empty(); }
-  void clear() { items.clear(); }
+  bool empty() const { return size_ == 0 && far_.empty(); }
 
   void push(Open e) {
-    std::size_t i = items.size();
-    items.push_back(e);
-    while (i > 0) {
-      const std::size_t up = (i - 1) / 4;
-      if (!before(e, items[up])) break;
-      items[i] = items[up];
-      i = up;
+    if (!(e.f < COUNT * WIDTH)) {
+      far_.push_back(e);
+      std::push_heap(far_.begin(), far_.end(), after);
+      return;
     }
-    items[i] = e;
+    const int k = e.f > 0.0 ? static_cast<int>(e.f / WIDTH) : 0;
+    buckets_[k].push_back(e);
+    low_ = std::min(low_, k);
+    high_ = std::max(high_, k);
+    ++size_;
   }
 
   Open pop() {
-    const Open top = items.front();
-    const Open last = items.back();
-    items.pop_back();
-    const std::size_t n = items.size();
-    if (n == 0) return top;
-    std::size_t i = 0;
-    for (;;) {
-      const std::size_t first = 4 * i + 1;
-      if (first >= n) break;
-      std::size_t best = first;
-      const std::size_t end = std::min(first + 4, n);
-      for (std::size_t c = first + 1; c < end; ++c) best = before(items[c], items[best]) ? c : best;
-      if (!before(items[best], last)) break;
-      items[i] = items[best];
-      i = best;
+    if (size_ == 0) {
+      std::pop_heap(far_.begin(), far_.end(), after);
+      const Open top = far_.back();
+      far_.pop_back();
+      return top;
     }
-    items[i] = last;
+    while (buckets_[low_].empty()) ++low_;
+    std::vector<Open>& v = buckets_[low_];
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < v.size(); ++i) best = before(v[i], v[best]) ? i : best;
+    const Open top = v[best];
+    v[best] = v.back();
+    v.pop_back();
+    --size_;
     return top;
   }
+
+  void clear() {
+    for (int k = 0; k <= high_; ++k) buckets_[k].clear();
+    far_.clear();
+    low_ = COUNT - 1;
+    high_ = -1;
+    size_ = 0;
+  }
+
+ private:
+  static constexpr double WIDTH = 0.0625;
+  static constexpr int COUNT = 4096;
+  static bool after(const Open& a, const Open& b) { return before(b, a); }
+  std::vector<std::vector<Open>> buckets_;
+  std::vector<Open> far_;
+  int low_ = COUNT - 1;
+  int high_ = -1;
+  std::size_t size_ = 0;
 };
 
 // Search state reused between searches of one thread; a stamp marks what the current search
@@ -80,7 +99,7 @@ struct Scratch {
   std::vector<int> parent;
   std::vector<std::uint32_t> seen;
   std::vector<std::uint32_t> closed;
-  OpenHeap open;
+  OpenBuckets open;
   std::uint32_t stamp = 0;
 
   void begin(std::size_t n) {
@@ -204,7 +223,7 @@ std::vector<Cell> WalkingGrid::search(Cell from, Cell to, const Cost& cost) cons
   std::uint32_t* const seen = s.seen.data();
   std::uint32_t* const closed = s.closed.data();
   const std::uint8_t* const solid = solid_.data();
-  OpenHeap& open = s.open;
+  OpenBuckets& open = s.open;
   int offset[8];
   for (int j = 0; j < 8; ++j) offset[j] = NEIGHBOR_STEPS[j].y * stride_ + NEIGHBOR_STEPS[j].x;
   const int start = id(from);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "game/vellmar/tests/land_fixtures.hpp"
 
@@ -38,6 +39,66 @@ TEST(WalkingGrid, OpenGroundGivesCheapestPaths) {
     EXPECT_NEAR(cost_of(grid, path), octile(from, to), 1e-9);
     EXPECT_EQ(grid.path(from, to), path);  // the same answer every time
   }
+}
+
+// Cheapest cost from `from` to every cell by plain Dijkstra over the same moves.
+std::vector<double> dijkstra(const WalkingGrid& grid, Cell from) {
+  const int w = grid.width(), h = grid.height();
+  std::vector<double> best(static_cast<std::size_t>(w * h),
+                           std::numeric_limits<double>::infinity());
+  std::vector<bool> done(best.size(), false);
+  best[from.y * w + from.x] = 0.0;
+  for (;;) {
+    int at = -1;
+    for (int i = 0; i < w * h; ++i) {
+      if (!done[i] && std::isfinite(best[i]) && (at < 0 || best[i] < best[at])) at = i;
+    }
+    if (at < 0) return best;
+    done[at] = true;
+    const Cell here{at % w, at / w};
+    for (Cell step : NEIGHBOR_STEPS) {
+      const Cell next{here.x + step.x, here.y + step.y};
+      if (grid.is_solid(next)) continue;
+      if (step.x && step.y &&
+          (grid.is_solid({next.x, here.y}) || grid.is_solid({here.x, next.y}))) {
+        continue;
+      }
+      const double c = best[at] + grid.step_cost(here, next);
+      double& b = best[next.y * w + next.x];
+      b = std::min(b, c);
+    }
+  }
+}
+
+TEST(WalkingGrid, CheapestOnRoughGroundOfAnyScale) {
+  // Weights from 1 to 300 (so estimates never overrate), a few solid cells, fixed pseudo-random.
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  WalkingGrid grid(12, 9);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      grid.set_weight({x, y}, 1.0 + (next() >> 8) % 300);
+      if ((next() >> 8) % 100 < 15) grid.set_solid({x, y}, true);
+    }
+  }
+  grid.set_solid({0, 0}, false);
+  const auto best = dijkstra(grid, {0, 0});
+  int reached = 0;
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const auto path = grid.path({0, 0}, {x, y});
+      const double b = best[y * 12 + x];
+      if (!std::isfinite(b) || grid.is_solid({x, y})) {
+        EXPECT_TRUE(path.empty());
+        continue;
+      }
+      ++reached;
+      ASSERT_FALSE(path.empty()) << x << "," << y;
+      expect_walkable(grid, path);
+      EXPECT_NEAR(cost_of(grid, path), b, 1e-9 * b) << x << "," << y;
+    }
+  }
+  EXPECT_GT(reached, 60);
 }
 
 TEST(WalkingGrid, EndsThatCannotBeStoodOn) {
