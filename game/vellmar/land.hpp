@@ -20,6 +20,7 @@ enum GroundKind : int { GRASS = 0, WATER = 1, DRY = 2, EARTH = 3, STONE = 4 };
 
 // What the land reads from the building catalogue and the configuration. A default value holds
 // until the configuration has loaded: every lot 1 by 1, every ground at speed 1, bridges at 1.25.
+// The village passes configured_land_catalog() (land_config.hpp); tests pass fixtures.
 struct LandCatalog {
   // Lot size (width, height) of a building kind, already exchanged when rotated.
   std::function<Cell(std::string_view kind, bool rotated)> lot_size;
