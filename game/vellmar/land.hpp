@@ -16,8 +16,6 @@
 
 namespace vellmar {
 
-enum GroundKind : int { GRASS = 0, WATER = 1, DRY = 2, EARTH = 3, STONE = 4 };
-
 // What the land reads from the building catalogue and the configuration. A default value holds
 // until the configuration has loaded: every lot 1 by 1, every ground at speed 1, bridges at 1.25.
 // The village passes configured_land_catalog() (land_config.hpp); tests pass fixtures.
@@ -38,6 +36,9 @@ struct AtlasTile {
 
 class Land {
  public:
+  // Ground kinds: DRY is an empty channel, EARTH an earth path, STONE a paved road.
+  enum GroundKind : int { GRASS = 0, WATER = 1, DRY = 2, EARTH = 3, STONE = 4 };
+
   static constexpr int W = 32;
   static constexpr int H = 48;
   static constexpr int BAND_WIDTH = 16;

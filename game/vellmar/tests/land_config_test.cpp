@@ -14,7 +14,7 @@ namespace {
 TEST(LandConfig, SpeedsAndLotsComeFromTheTables) {
   const LandCatalog catalog = configured_land_catalog();
   const CfgTables& tables = ConfigDB::tables();
-  for (int kind = GRASS; kind <= STONE; ++kind) {
+  for (int kind = Land::GRASS; kind <= Land::STONE; ++kind) {
     ASSERT_TRUE(tables.tbGround.get_item(kind)) << kind;
     EXPECT_DOUBLE_EQ(catalog.ground_speed.at(kind), tables.tbGround.get_item(kind)->speed);
   }
@@ -34,8 +34,8 @@ TEST(LandConfig, SpeedsAndLotsComeFromTheTables) {
   // A village land built on it weighs its cells by those speeds.
   const Land land(catalog);
   const int path = Land::index({3, 7});
-  EXPECT_DOUBLE_EQ(land.speed(path), catalog.ground_speed.at(EARTH));
-  EXPECT_DOUBLE_EQ(land.nav.weight({3, 7}), 1.65 / catalog.ground_speed.at(EARTH));
+  EXPECT_DOUBLE_EQ(land.speed(path), catalog.ground_speed.at(Land::EARTH));
+  EXPECT_DOUBLE_EQ(land.nav.weight({3, 7}), 1.65 / catalog.ground_speed.at(Land::EARTH));
   EXPECT_DOUBLE_EQ(land.speed(Land::index({6, 7})), catalog.bridge_speed);
 }
 

@@ -21,7 +21,11 @@ inline LandCatalog fixture_catalog() {
     const Cell s = at == sizes.end() ? Cell{1, 1} : at->second;
     return rotated ? Cell{s.y, s.x} : s;
   };
-  c.ground_speed = {{GRASS, 1.0}, {WATER, 0.5}, {DRY, 0.75}, {EARTH, 1.2}, {STONE, 1.5}};
+  c.ground_speed = {{Land::GRASS, 1.0},
+                    {Land::WATER, 0.5},
+                    {Land::DRY, 0.75},
+                    {Land::EARTH, 1.2},
+                    {Land::STONE, 1.5}};
   c.bridge_speed = 1.25;
   return c;
 }

@@ -79,19 +79,19 @@ TEST(LandMap, NewVillageGroundMatchesTheGoldenMap) {
 TEST(LandMap, NamedCellsOfANewVillage) {
   Land land;
   for (Cell c : {Cell{5, 0}, Cell{6, 0}, Cell{22, 12}, Cell{6, 7}, Cell{7, 7}}) {
-    EXPECT_EQ(land.ground[at(c.x, c.y)], WATER) << c.x << "," << c.y;
+    EXPECT_EQ(land.ground[at(c.x, c.y)], Land::WATER) << c.x << "," << c.y;
   }
   EXPECT_EQ(land.bridges, (std::vector<int>{at(6, 7), at(7, 7)}));
   EXPECT_EQ(land.bridges, (std::vector<int>{118, 119}));
   for (int x = 0; x < 16; ++x) {
     if (x == 6 || x == 7) continue;
-    EXPECT_EQ(land.ground[at(x, 7)], EARTH) << x;
+    EXPECT_EQ(land.ground[at(x, 7)], Land::EARTH) << x;
   }
-  EXPECT_EQ(land.ground[at(3, 4)], EARTH);
+  EXPECT_EQ(land.ground[at(3, 4)], Land::EARTH);
   // Only the six cells of the southern branch that touch water diagonally start dry.
   std::vector<Cell> dry;
   for (int i = 0; i < Land::CELL_COUNT; ++i) {
-    if (land.ground[i] == DRY) dry.push_back(Land::cell(i));
+    if (land.ground[i] == Land::DRY) dry.push_back(Land::cell(i));
   }
   std::sort(dry.begin(), dry.end(),
             [](Cell a, Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
@@ -107,9 +107,10 @@ TEST(LandMap, GroundBeyondTheMap) {
     int kind;
   };
   const Case cases[] = {
-      {{-4, 7}, EARTH}, {{-1, 8}, EARTH},  {{-10, 8}, EARTH}, {{-7, 7}, EARTH},
-      {{-8, 7}, GRASS}, {{-11, 8}, GRASS}, {{3, 48}, EARTH},  {{4, 50}, EARTH},
-      {{5, -1}, WATER}, {{4, -1}, WATER},  {{6, -1}, GRASS},  {{-5, 9}, GRASS},
+      {{-4, 7}, Land::EARTH}, {{-1, 8}, Land::EARTH}, {{-10, 8}, Land::EARTH},
+      {{-7, 7}, Land::EARTH}, {{-8, 7}, Land::GRASS}, {{-11, 8}, Land::GRASS},
+      {{3, 48}, Land::EARTH}, {{4, 50}, Land::EARTH}, {{5, -1}, Land::WATER},
+      {{4, -1}, Land::WATER}, {{6, -1}, Land::GRASS}, {{-5, 9}, Land::GRASS},
   };
   for (const Case& k : cases) EXPECT_EQ(Land::base_ground(k.c), k.kind) << k.c.x << "," << k.c.y;
   // The coastal trail runs from y 41 to 60, drifting west as it goes south.
@@ -127,64 +128,64 @@ TEST(LandMap, GroundBeyondTheMap) {
 TEST(LandWater, ChannelsFillAndDryByTheirSideNeighbours) {
   {  // Digging one cell joins the dry channel cells beside it, but not those met diagonally.
     Land land;
-    land.ground[at(9, 34)] = DRY;
+    land.ground[at(9, 34)] = Land::DRY;
     land.reconnect();
     for (Cell c : {Cell{9, 34}, Cell{10, 34}, Cell{11, 34}}) {
-      EXPECT_EQ(land.ground[at(c.x, c.y)], WATER) << c.x << "," << c.y;
+      EXPECT_EQ(land.ground[at(c.x, c.y)], Land::WATER) << c.x << "," << c.y;
     }
     for (Cell c : {Cell{12, 35}, Cell{13, 35}, Cell{13, 36}, Cell{14, 36}}) {
-      EXPECT_EQ(land.ground[at(c.x, c.y)], DRY) << c.x << "," << c.y;
+      EXPECT_EQ(land.ground[at(c.x, c.y)], Land::DRY) << c.x << "," << c.y;
     }
   }
   {  // Filling the river below the source and the spring itself dries every other channel.
     Land land;
-    land.ground[at(5, 1)] = EARTH;
-    land.ground[at(6, 1)] = EARTH;
-    land.ground[at(22, 12)] = EARTH;
+    land.ground[at(5, 1)] = Land::EARTH;
+    land.ground[at(6, 1)] = Land::EARTH;
+    land.ground[at(22, 12)] = Land::EARTH;
     land.reconnect();
     for (int i = 0; i < Land::CELL_COUNT; ++i) {
       const int kind = land.ground[i];
       if (i == at(5, 0) || i == at(6, 0)) {
-        EXPECT_EQ(kind, WATER);
+        EXPECT_EQ(kind, Land::WATER);
       } else {
-        EXPECT_NE(kind, WATER) << Land::cell(i).x << "," << Land::cell(i).y;
+        EXPECT_NE(kind, Land::WATER) << Land::cell(i).x << "," << Land::cell(i).y;
       }
     }
-    EXPECT_EQ(land.ground[at(6, 7)], DRY);
+    EXPECT_EQ(land.ground[at(6, 7)], Land::DRY);
     // Opening the river again fills the river and the creek's lower reach, which it feeds; the
     // upper creek meets the lower only diagonally, at (21, 32) and (20, 33), and stays dry.
-    land.ground[at(5, 1)] = DRY;
+    land.ground[at(5, 1)] = Land::DRY;
     land.reconnect();
-    EXPECT_EQ(land.ground[at(6, 7)], WATER);
-    EXPECT_EQ(land.ground[at(20, 33)], WATER);
-    EXPECT_EQ(land.ground[at(21, 32)], DRY);
-    EXPECT_EQ(land.ground[at(25, 21)], DRY);
-    EXPECT_EQ(land.ground[at(6, 1)], EARTH);
-    EXPECT_EQ(land.ground[at(22, 12)], EARTH);
+    EXPECT_EQ(land.ground[at(6, 7)], Land::WATER);
+    EXPECT_EQ(land.ground[at(20, 33)], Land::WATER);
+    EXPECT_EQ(land.ground[at(21, 32)], Land::DRY);
+    EXPECT_EQ(land.ground[at(25, 21)], Land::DRY);
+    EXPECT_EQ(land.ground[at(6, 1)], Land::EARTH);
+    EXPECT_EQ(land.ground[at(22, 12)], Land::EARTH);
   }
   {  // The source feeds its neighbours even when it is filled itself; the spring feeds the upper
      // creek alone.
     Land land;
-    land.ground[at(5, 0)] = EARTH;
-    land.ground[at(5, 1)] = EARTH;
-    land.ground[at(6, 1)] = EARTH;
+    land.ground[at(5, 0)] = Land::EARTH;
+    land.ground[at(5, 1)] = Land::EARTH;
+    land.ground[at(6, 1)] = Land::EARTH;
     land.reconnect();
-    EXPECT_EQ(land.ground[at(5, 0)], EARTH);
-    EXPECT_EQ(land.ground[at(6, 0)], WATER);
-    EXPECT_EQ(land.ground[at(6, 7)], DRY);
-    EXPECT_EQ(land.ground[at(20, 33)], DRY);
-    EXPECT_EQ(land.ground[at(25, 21)], WATER);
-    EXPECT_EQ(land.ground[at(21, 32)], WATER);
+    EXPECT_EQ(land.ground[at(5, 0)], Land::EARTH);
+    EXPECT_EQ(land.ground[at(6, 0)], Land::WATER);
+    EXPECT_EQ(land.ground[at(6, 7)], Land::DRY);
+    EXPECT_EQ(land.ground[at(20, 33)], Land::DRY);
+    EXPECT_EQ(land.ground[at(25, 21)], Land::WATER);
+    EXPECT_EQ(land.ground[at(21, 32)], Land::WATER);
   }
 }
 
 TEST(LandMap, PavedTilesCountOnlyThePlayersWork) {
   Land land;
-  land.ground[at(20, 20)] = STONE;  // grass paved with stone
-  land.ground[at(20, 21)] = EARTH;  // grass made an earth path
-  land.ground[at(3, 4)] = STONE;    // a fixed path paved with stone
-  land.ground[at(0, 7)] = EARTH;    // a fixed path left as it was
-  land.ground[at(8, 7)] = EARTH;
+  land.ground[at(20, 20)] = Land::STONE;  // grass paved with stone
+  land.ground[at(20, 21)] = Land::EARTH;  // grass made an earth path
+  land.ground[at(3, 4)] = Land::STONE;    // a fixed path paved with stone
+  land.ground[at(0, 7)] = Land::EARTH;    // a fixed path left as it was
+  land.ground[at(8, 7)] = Land::EARTH;
   EXPECT_EQ(land.paved_tiles, 0);  // counted by refresh only
   land.refresh();
   EXPECT_EQ(land.paved_tiles, 3);

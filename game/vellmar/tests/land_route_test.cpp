@@ -26,7 +26,7 @@ TEST(LandGraphs, WhatStopsAWalker) {
   Land land(fixture_catalog());
   land.walls = {at(20, 5)};
   land.blocked = {at(21, 5)};
-  land.ground[at(10, 34)] = DRY;
+  land.ground[at(10, 34)] = Land::DRY;
   land.register_lots({{std::to_string(at(24, 5)), {{"kind", "house"}}}});
   struct Case {
     Cell c;

@@ -213,14 +213,14 @@ TEST(LandAtlas, FortySevenMasksAndTheirTiles) {
     const int kind = land.ground[i];
     EXPECT_GE(t.row, kind * 5);
     EXPECT_LT(t.row, kind * 5 + 5);
-    if (kind == GRASS) {
+    if (kind == Land::GRASS) {
       ASSERT_EQ(t.row, 4);
       ASSERT_GE(t.column, 6);
       ++counts[t.column - 6];
     }
   }
   const AtlasTile creek = land.atlas_cell(at(25, 21));
-  EXPECT_EQ(creek.row, WATER * 5 + 4);
+  EXPECT_EQ(creek.row, Land::WATER * 5 + 4);
   EXPECT_GE(creek.column, 6);
   // Interior grass tiles are chosen about 55, 25, 14 and 6 times in 100.
   const int grass = counts[0] + counts[1] + counts[2] + counts[3];
