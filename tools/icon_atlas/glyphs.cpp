@@ -263,6 +263,40 @@ void sack(Canvas& c, Rgba col) {
   c.line({0.36f, 0.3f}, {0.64f, 0.3f}, 0.05f, hex("674738"));
 }
 
+void arrow(Canvas& c, Rgba col) {
+  stick(c, {0.2f, 0.8f}, {0.72f, 0.28f}, 0.035f, HANDLE);
+  shape(c, {{0.66f, 0.24f}, {0.86f, 0.14f}, {0.76f, 0.34f}}, col);
+  shape(c, {{0.2f, 0.8f}, {0.14f, 0.7f}, {0.26f, 0.68f}}, PAPER);
+  shape(c, {{0.2f, 0.8f}, {0.3f, 0.86f}, {0.32f, 0.74f}}, PAPER);
+}
+void crossbow(Canvas& c, Rgba col) {
+  stick(c, {0.5f, 0.86f}, {0.5f, 0.22f}, 0.07f, HANDLE);
+  std::vector<Pt> arc;
+  for (int i = 0; i <= 10; ++i) {
+    float t = 3.14159265f * (0.15f + 0.7f * float(i) / 10);
+    arc.push_back({0.5f - 0.38f * std::cos(t), 0.5f - 0.2f * std::sin(t)});
+  }
+  for (std::size_t i = 0; i + 1 < arc.size(); ++i) stick(c, arc[i], arc[i + 1], 0.045f, col);
+  c.line(arc.front(), arc.back(), 0.02f, INK);
+}
+void scythe(Canvas& c, Rgba col) {
+  stick(c, {0.3f, 0.88f}, {0.58f, 0.14f}, 0.05f, HANDLE);
+  shape(c, {{0.58f, 0.14f}, {0.86f, 0.22f}, {0.92f, 0.4f}, {0.8f, 0.28f}, {0.56f, 0.24f}}, col);
+}
+void long_veg(Canvas& c, Rgba col) {
+  blob(c, {0.5f, 0.55f}, 0.34f, 0.13f, col, -0.6f);
+  blob(c, {0.76f, 0.24f}, 0.07f, 0.05f, hex("5d7a3a"), -0.6f);
+}
+void root(Canvas& c, Rgba col) {
+  for (float t : {-0.35f, 0.0f, 0.35f})
+    blob(c, {0.5f + t * 0.4f, 0.25f}, 0.06f, 0.16f, hex("6fa34a"), t);
+  shape(c, {{0.32f, 0.42f}, {0.68f, 0.42f}, {0.52f, 0.9f}}, col);
+}
+void head_veg(Canvas& c, Rgba col) {
+  blob(c, {0.5f, 0.55f}, 0.33f, 0.3f, shade(col, -0.1f));
+  blob(c, {0.5f, 0.5f}, 0.2f, 0.18f, shade(col, 0.3f));
+}
+
 struct Glyph {
   const char* keyword;
   void (*draw)(Canvas&, Rgba);
@@ -272,30 +306,49 @@ struct Glyph {
 // Checked in order against the words of the id ("iron_pick": "iron", "pick"), then of the family:
 // the first keyword that equals a word (or the word without a plural "s") wins.
 const Glyph GLYPHS[] = {
-    {"ore", ore, "c98a4b"},         {"copper", coin, "b78f45"},    {"coin", coin, "b78f45"},
-    {"pick", pick, "8d949a"},       {"axe", axe, "8d949a"},        {"hoe", hoe, "8d949a"},
-    {"sword", sword, "c9d0d6"},     {"blade", sword, "c9d0d6"},    {"bowl", bowl, "f2eee4"},
-    {"bow", bow, "8a5a36"},         {"watering", can, "6f8fa6"},   {"rod", rod, "8a6a3c"},
-    {"helm", helm, "8d949a"},       {"cap", hat, "c2a676"},        {"hat", hat, "c2a676"},
-    {"armor", armor, "7c6a58"},     {"pack", pack, "a8845a"},      {"bag", pack, "a8845a"},
-    {"seed", seeds, "6b8e3a"},      {"sachet", sachet, "b04a5a"},  {"jade", pendant, "6fae8a"},
-    {"pendant", pendant, "6fae8a"}, {"gear", gear, "8d949a"},      {"charcoal", stones, "3a3531"},
-    {"iron", ingot, "8d949a"},      {"ingot", ingot, "b0b6ba"},    {"steel", ingot, "b0b6ba"},
-    {"wood", logs, "9b6b43"},       {"log", logs, "9b6b43"},       {"timber", logs, "9b6b43"},
-    {"bamboo", bundle, "7fa35a"},   {"straw", bundle, "d8bf72"},   {"hay", bundle, "c9b36a"},
-    {"rock", stones, "9c978c"},     {"stone", stones, "9c978c"},   {"clay", stones, "b36d4a"},
-    {"cloth", cloth, "c7b8a0"},     {"wool", cloth, "e8e0cf"},     {"silk", cloth, "d9a3a8"},
-    {"fish", fish, "7c9bb0"},       {"shrimp", fish, "e08a6a"},    {"crab", fish, "d0643f"},
-    {"egg", egg, "f0e4c8"},         {"meat", meat, "b5564a"},      {"pork", meat, "c96b5e"},
-    {"soybean", beans, "c9b24e"},   {"bean", beans, "c9b24e"},     {"grain", sheaf, "d2b35a"},
-    {"wheat", sheaf, "d9b860"},     {"millet", sheaf, "e0c36a"},   {"paddy", sheaf, "c9b15a"},
-    {"rice", sheaf, "e8e2cf"},      {"tea", leaf, "6f9a4a"},       {"herb", leaf, "5d8a3c"},
-    {"leaf", leaf, "6f9a4a"},       {"vegetable", leaf, "6fa34a"}, {"cabbage", leaf, "8fbf5a"},
-    {"fruit", fruit, "d9643a"},     {"peach", fruit, "f0a08a"},    {"melon", fruit, "7fb05a"},
-    {"wine", jar, "8a5a3c"},        {"oil", jar, "c9a24a"},        {"vinegar", jar, "6a4a3a"},
-    {"sauce", jar, "5a3a2a"},       {"salt", egg, "f4f1ea"},       {"paper", scroll, "c8413a"},
-    {"book", scroll, "5b7d9a"},     {"ration", bowl, "e0c890"},    {"meal", bowl, "d9a35a"},
-    {"noodle", bowl, "efe0b0"},     {"soup", bowl, "c98a4b"},      {"cake", bowl, "e8c078"},
+    {"ore", ore, "c98a4b"},           {"copper", coin, "b78f45"},
+    {"coin", coin, "b78f45"},         {"pick", pick, "8d949a"},
+    {"axe", axe, "8d949a"},           {"hoe", hoe, "8d949a"},
+    {"sword", sword, "c9d0d6"},       {"blade", sword, "c9d0d6"},
+    {"bowl", bowl, "f2eee4"},         {"bow", bow, "8a5a36"},
+    {"watering", can, "6f8fa6"},      {"rod", rod, "8a6a3c"},
+    {"crossbow", crossbow, "8a5a36"}, {"arrow", arrow, "8d949a"},
+    {"scythe", scythe, "8d949a"},     {"helm", helm, "8d949a"},
+    {"cap", hat, "c2a676"},           {"hat", hat, "c2a676"},
+    {"armor", armor, "7c6a58"},       {"pack", pack, "a8845a"},
+    {"bag", pack, "a8845a"},          {"seed", seeds, "6b8e3a"},
+    {"sachet", sachet, "b04a5a"},     {"jade", pendant, "6fae8a"},
+    {"pendant", pendant, "6fae8a"},   {"gear", gear, "8d949a"},
+    {"charcoal", stones, "3a3531"},   {"iron", ingot, "8d949a"},
+    {"bronze", ingot, "a07a3c"},      {"ingot", ingot, "b0b6ba"},
+    {"steel", ingot, "b0b6ba"},       {"wood", logs, "9b6b43"},
+    {"log", logs, "9b6b43"},          {"timber", logs, "9b6b43"},
+    {"bamboo", bundle, "7fa35a"},     {"straw", bundle, "d8bf72"},
+    {"hay", bundle, "c9b36a"},        {"rock", stones, "9c978c"},
+    {"stone", stones, "9c978c"},      {"clay", stones, "b36d4a"},
+    {"cloth", cloth, "c7b8a0"},       {"wool", cloth, "e8e0cf"},
+    {"silk", cloth, "d9a3a8"},        {"fish", fish, "7c9bb0"},
+    {"shrimp", fish, "e08a6a"},       {"crab", fish, "d0643f"},
+    {"egg", egg, "f0e4c8"},           {"meat", meat, "b5564a"},
+    {"pork", meat, "c96b5e"},         {"soybean", beans, "c9b24e"},
+    {"bean", beans, "c9b24e"},        {"grain", sheaf, "d2b35a"},
+    {"wheat", sheaf, "d9b860"},       {"millet", sheaf, "e0c36a"},
+    {"paddy", sheaf, "c9b15a"},       {"rice", sheaf, "e8e2cf"},
+    {"tea", leaf, "6f9a4a"},          {"herb", leaf, "5d8a3c"},
+    {"leaf", leaf, "6f9a4a"},         {"cucumber", long_veg, "5f9a3c"},
+    {"eggplant", long_veg, "6e3d7a"}, {"radish", root, "efe9e0"},
+    {"cabbage", head_veg, "9cc76a"},  {"spinach", leaf, "4f8a3a"},
+    {"mustard", leaf, "7aa34a"},      {"greens", leaf, "6f9a4a"},
+    {"vegetable", leaf, "6fa34a"},    {"bun", egg, "f2ead8"},
+    {"porridge", bowl, "efe0b0"},     {"stew", bowl, "b07a4a"},
+    {"fruit", fruit, "d9643a"},       {"peach", fruit, "f0a08a"},
+    {"melon", fruit, "7fb05a"},       {"wine", jar, "8a5a3c"},
+    {"oil", jar, "c9a24a"},           {"vinegar", jar, "6a4a3a"},
+    {"sauce", jar, "5a3a2a"},         {"salt", egg, "f4f1ea"},
+    {"paper", scroll, "c8413a"},      {"book", scroll, "5b7d9a"},
+    {"ration", bowl, "e0c890"},       {"meal", bowl, "d9a35a"},
+    {"noodle", bowl, "efe0b0"},       {"soup", bowl, "c98a4b"},
+    {"cake", bowl, "e8c078"},
 };
 
 std::vector<std::string> words(const std::string& text) {
@@ -325,16 +378,27 @@ const Glyph* find_glyph(const std::vector<std::string>& parts, const Glyph* skip
   return nullptr;
 }
 
+// The glyph's colour, shifted a little toward a hue of the id's own, so that untinted items of
+// one family ("carp", "eel") tell apart.
+Rgba own(const std::string& id, const Glyph* g) {
+  Rgba a = hex(g->colour), b = hashed(id);
+  const float t = 0.3f;
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+}
+
+// Meals and seeds look like their family (a bowl, a seed pouch), coloured by what they hold;
+// every other item looks like the first keyword of its id, else of its family, in its tint.
 void draw_face(Canvas& c, const ItemFace& item) {
-  for (const std::string* text : {&item.id, &item.family}) {
-    const std::vector<std::string> parts = words(*text);
-    const Glyph* g = find_glyph(parts);
-    if (!g) continue;
-    const char* colour = g->colour;
-    if (g->draw == seeds) {  // seeds take the colour of what they grow
-      if (const Glyph* crop = find_glyph(parts, g)) colour = crop->colour;
-    }
-    return g->draw(c, hex(item.tint, hex(colour)));
+  const std::vector<std::string> id_words = words(item.id), family_words = words(item.family);
+  if (item.family == "meal" || item.family == "seed" || words(item.id)[0] == "seed") {
+    const Glyph* family =
+        find_glyph(item.family == "meal" ? family_words : std::vector<std::string>{"seed"});
+    const Glyph* filling = find_glyph(id_words, family);
+    if (filling && filling->draw == family->draw) filling = nullptr;  // "seed_wild": no crop word
+    return family->draw(c, hex(filling ? filling->colour : family->colour));
+  }
+  for (const auto* parts : {&id_words, &family_words}) {
+    if (const Glyph* g = find_glyph(*parts)) return g->draw(c, hex(item.tint, own(item.id, g)));
   }
   Rgba col = hex(item.tint, hashed(item.id));
   if (item.food) return bowl(c, col);
@@ -361,6 +425,12 @@ void draw_building(Canvas& c, const BuildingFace& b) {
   if (has("bridge") || has("arch")) {
     shape(c, rect_points(0.1f, 0.42f, 0.8f, 0.12f), hex("ac8056"));
     blob(c, {0.5f, 0.78f}, 0.26f, 0.14f, hex("7fa8c0"));
+    return;
+  }
+  if (has("stone")) {
+    shape(c, {{0.1f, 0.8f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.9f, 0.8f}}, hex("a49d88"));
+    c.line({0.2f, 0.55f}, {0.8f, 0.55f}, 0.025f, INK);
+    c.line({0.5f, 0.3f}, {0.5f, 0.8f}, 0.025f, INK);
     return;
   }
   if (has("wall")) {
