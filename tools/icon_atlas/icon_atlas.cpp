@@ -76,6 +76,19 @@ void write_png(const fs::path& path, int w, int h, const std::vector<std::uint8_
   }
 }
 
+// The picture on the sign of a building kind that makes no product.
+const char* trade_sign(const std::string& kind) {
+  static const std::map<std::string, const char*> SIGNS = {
+      {"canteen", "ration"},       {"restaurant", "noodle_soup"},
+      {"clinic", "herb"},          {"inn", "wine"},
+      {"locker", "pack"},          {"armory", "sword"},
+      {"workshop", "gear"},        {"freight", "crate_goods"},
+      {"market", "copper"},        {"academy", "book"},
+      {"warehouse", "grain_sack"}, {"home", "bowl"}};
+  auto it = SIGNS.find(kind);
+  return it == SIGNS.end() ? nullptr : it->second;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,7 +119,12 @@ int main(int argc, char** argv) {
       s.building.sector = text(row, "sector");
       auto product = items.find(text(row, "product"));
       s.building.has_product = product != items.end();
-      if (s.building.has_product) s.building.product = product->second;
+      if (s.building.has_product) {
+        s.building.product = product->second;
+      } else if (const char* sign = trade_sign(s.building.id)) {
+        s.building.has_product = true;  // a house without product shows what it is for
+        s.building.product.id = sign;
+      }
       wanted[text(row, "icon_group")][number(row, "icon_index", -1)].push_back(s);
     }
     const json navigation = desc.value("navigation", json::object());
