@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/value.hpp"
+#include "game/vellmar/generated/code/vl_forward.hpp"
 
 namespace vellmar {
 
@@ -49,6 +50,10 @@ class Grid {
   static const std::map<std::string, std::vector<std::string>> PATTERNS;
   static const std::map<std::string, std::vector<std::string>> OLD_PATTERNS;
 
+  // Fills the module values from ConfigDB's item and pack tables and the global record (or from
+  // the given ones). Run once after the configuration has loaded.
+  static void init();
+  static void init(const VlTbItem& items, const VlTbPack& packs, const VlGlobalConfig& cfg);
   // Replaces the item index, the pack sizes and the can capacity (the configuration loader and
   // test fixtures call this). Clears the legacy shape cache, which depends on the item index.
   static void configure(std::map<std::string, ItemRule> items, std::map<std::string, Size> packs,
