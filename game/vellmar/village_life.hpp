@@ -1,0 +1,18 @@
+// Village life: residents' off-duty strolls, neighbour chats and news bubbles.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "game/vellmar/records.hpp"
+
+namespace vellmar {
+
+// One per village, never saved; a restored village starts with nobody strolling.
+class VillageLife {
+ public:
+  // Resident id -> stroll state; the entry of a resident who leaves is removed.
+  std::map<std::int64_t, engine::Value> strolls;
+};
+
+}  // namespace vellmar

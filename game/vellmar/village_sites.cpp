@@ -1,0 +1,179 @@
+// Village sites: building records, lots and footprints, the building at a cell, stock sizes.
+#include <algorithm>
+#include <charconv>
+
+#include "game/vellmar/canteen.hpp"
+#include "game/vellmar/catalog.hpp"
+#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/crops.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/harbor.hpp"
+#include "game/vellmar/inn_visits.hpp"
+#include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/stock.hpp"
+#include "game/vellmar/village.hpp"
+#include "game/vellmar/workplaces.hpp"
+
+namespace vellmar {
+namespace {
+
+constexpr int SITE_COUNT = 5 * Land::CELL_COUNT;
+
+// The site a houses key names, or -1 for a key that is no site.
+int parse_site(const std::string& key) {
+  int site = -1;
+  const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), site);
+  if (error != std::errc() || end != key.data() + key.size() || site < 0 || site >= SITE_COUNT) {
+    return -1;
+  }
+  return site;
+}
+
+}  // namespace
+
+std::string Village::site_key(int site) { return std::to_string(site); }
+
+BuildingRecord* Village::house(int site) {
+  if (site < 0 || !houses.is_object()) return nullptr;
+  const auto it = houses.find(site_key(site));
+  return it == houses.end() ? nullptr : &*it;
+}
+
+const BuildingRecord* Village::house(int site) const {
+  if (site < 0 || !houses.is_object()) return nullptr;
+  const auto it = houses.find(site_key(site));
+  return it == houses.end() ? nullptr : &*it;
+}
+
+void Village::add_house(int site, std::string_view kind, bool rotated, int turn) {
+  const std::string k(kind);
+  houses[site_key(site)] = {{"kind", k},
+                            {"level", 1},
+                            {"active", true},
+                            {"rotated", rotated && Catalog::can_rotate(kind)}};
+  BuildingRecord& record = houses[site_key(site)];
+  if (k == "inn") {
+    if (INN == -1) {
+      INN = site;
+      visitor = Inn::visit_day(day) == day;
+    }
+  } else if (k == "home") {
+    if (HOME == -1) HOME = site;
+  } else if (k == "market") {
+    record["dock_turn"] = std::max(0, turn);
+    if (MARKET == -1) MARKET = site;
+  } else if (k == "armory") {
+    if (ARMORY == -1) ARMORY = site;
+  }
+  if (Homestead::is_water_machine(kind)) {
+    record["dock_turn"] = turn >= 0 ? turn : std::max(0, Homestead::bank_turn(*this, site));
+  }
+  if (k == "farm") Crops::clear(record);
+  Canteen::ensure_config(record);
+  if (uses_local_stock(kind)) inventory_grid(record);
+  if (k == "water_pestle") Homestead::auto_connect_waterworks(*this, site);
+  if (k == "locker") Homestead::auto_connect_waterworks(*this);
+  land.register_lots(houses);
+  if (k == "home") Work::homes(*this);
+}
+
+int Village::dock_turn(int site) const {
+  if (const BuildingRecord* h = house(site); h != nullptr && h->contains("dock_turn")) {
+    return static_cast<int>(engine::get_int(*h, "dock_turn"));
+  }
+  if (orders.is_array()) {
+    for (const OrderRecord& order : orders) {
+      if (engine::get_text(order, "kind") == "market" &&
+          engine::get_int(order, "anchor", -1) == site && order.contains("dock_turn")) {
+        return static_cast<int>(engine::get_int(order, "dock_turn"));
+      }
+    }
+  }
+  return Harbor::dock_turn(land, site);
+}
+
+Extent Village::lot_size(int site, std::string_view kind, std::optional<bool> rotated) const {
+  if (kind == "market") {
+    rotated = dock_turn(site) % 2 != 0;
+  } else if (!rotated) {
+    const BuildingRecord* h = house(site);
+    rotated = h != nullptr && engine::get_bool(*h, "rotated");
+  }
+  const Catalog::Size size = Catalog::lot_size(kind, *rotated);
+  return {size.w, size.h};
+}
+
+std::vector<int> Village::footprint(int site, std::string_view kind,
+                                    std::optional<bool> rotated) const {
+  const Extent size = lot_size(site, kind, rotated);
+  const Cell origin = Land::cell(site);
+  std::vector<int> cells;
+  cells.reserve(static_cast<std::size_t>(std::max(0, size.w * size.h)));
+  for (int x = 0; x < size.w; ++x) {
+    for (int y = 0; y < size.h; ++y) cells.push_back(Land::index({origin.x + x, origin.y + y}));
+  }
+  return cells;
+}
+
+int Village::building_at(int i) const {
+  // A number past the last quarter lot names no site; folding it would alias a real cell.
+  if (i < 0 || i >= SITE_COUNT || !houses.is_object()) return -1;
+  const int base = i % Land::CELL_COUNT;
+  for (const auto& [key, record] : houses.items()) {
+    const int site = parse_site(key);
+    if (site < 0) continue;
+    if (site >= Land::CELL_COUNT) {
+      if (site == i || (i < Land::CELL_COUNT && i == site % Land::CELL_COUNT)) return site;
+      continue;
+    }
+    const std::vector<int> cells = footprint(site, engine::get_text(record, "kind"));
+    if (std::find(cells.begin(), cells.end(), base) != cells.end()) return site;
+  }
+  return -1;
+}
+
+MapPoint Village::base_center(int site) const {
+  const BuildingRecord* h = house(site);
+  const Extent size = lot_size(site, h != nullptr ? engine::get_text(*h, "kind") : std::string());
+  const MapPoint p = Land::lot_point(site);
+  return Land::iso({p.x + (size.w - 1) * 0.5, p.y + (size.h - 1) * 0.5});
+}
+
+std::vector<int> Village::sites(std::string_view kind) const {
+  std::vector<int> out;
+  if (!houses.is_object()) return out;
+  for (const auto& [key, record] : houses.items()) {
+    const int site = parse_site(key);
+    if (site < 0 || engine::get_text(record, "kind") != kind) continue;
+    if (engine::get_bool(record, "ruined")) continue;
+    out.push_back(site);
+  }
+  return out;
+}
+
+bool Village::uses_local_stock(std::string_view kind) {
+  static constexpr std::array<std::string_view, 9> STOCKED = {"warehouse", "locker",     "market",
+                                                              "mine",      "armory",     "workshop",
+                                                              "canteen",   "restaurant", "inn"};
+  if (std::find(STOCKED.begin(), STOCKED.end(), kind) != STOCKED.end()) return true;
+  if (kind == "water_pestle") return false;
+  const VlBuilding* row = ConfigDB::tables().tbBuilding.get_item(kind);
+  return row != nullptr && !row->product.empty();
+}
+
+Extent Village::storage_size(std::string_view kind, std::int64_t level, bool legacy) {
+  const int rank = static_cast<int>(std::clamp<std::int64_t>(level, 1, 3)) - 1;
+  if (!legacy) {
+    if (kind == "locker") return LOCKER_SIZES[static_cast<std::size_t>(rank)];
+    if (kind == "manor") return {0, 0};
+  }
+  Extent base{3, 2};
+  if (const VlBuilding* row = ConfigDB::tables().tbBuilding.get_item(kind); row != nullptr) {
+    base = legacy ? Extent{static_cast<int>(row->legacy_storage_w),
+                           static_cast<int>(row->legacy_storage_h)}
+                  : Extent{static_cast<int>(row->storage_w), static_cast<int>(row->storage_h)};
+  }
+  return {base.w + rank, base.h + rank};
+}
+
+}  // namespace vellmar
