@@ -1,33 +1,19 @@
-// Builds the land's catalogue of speeds and lot sizes from the configuration tables.
+// Builds the land's catalogue of speeds and lot sizes from the building catalogue.
 #include "game/vellmar/land_config.hpp"
 
-#include <map>
-#include <memory>
-#include <string>
-
+#include "game/vellmar/catalog.hpp"
 #include "game/vellmar/config_db.hpp"
-#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/generated/code/vl_global_config.hpp"
 
 namespace vellmar {
 
 LandCatalog configured_land_catalog() {
-  const CfgTables& tables = ConfigDB::tables();
   LandCatalog out;
-  for (const VlGround& row : tables.tbGround.get_data_list()) {
-    out.ground_speed[static_cast<int>(row.id)] = row.speed;
-  }
+  for (const auto& [kind, speed] : Catalog::SPEED) out.ground_speed[static_cast<int>(kind)] = speed;
   out.bridge_speed = ConfigDB::cfg().bridge_speed;
-  auto footprints = std::make_shared<std::map<std::string, Cell, std::less<>>>();
-  for (const VlBuilding& row : tables.tbBuilding.get_data_list()) {
-    if (row.footprint_w > 0 && row.footprint_h > 0) {
-      (*footprints)[row.id] = {static_cast<int>(row.footprint_w),
-                               static_cast<int>(row.footprint_h)};
-    }
-  }
-  out.lot_size = [footprints](std::string_view kind, bool rotated) {
-    const auto at = footprints->find(kind);
-    const Cell size = at == footprints->end() ? Cell{1, 1} : at->second;
-    return rotated ? Cell{size.y, size.x} : size;
+  out.lot_size = [](std::string_view kind, bool rotated) {
+    const Catalog::Size size = Catalog::lot_size(kind, rotated);
+    return Cell{size.w, size.h};
   };
   return out;
 }

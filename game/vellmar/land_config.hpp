@@ -5,10 +5,9 @@
 
 namespace vellmar {
 
-// Copies what the land reads from the configuration, once loaded: the speed of every ground
-// row, `bridge_speed` of the global record, and the footprint of every building row whose width
-// and height are both above 0 (other kinds stand on 1 by 1 lots). Loads the configuration if
-// needed, so it throws ConfigError when the configuration is damaged.
+// The catalogue a village's land reads: the walking speed of every ground kind (`SPEED` of the
+// building catalogue, copied now), `bridge_speed` of the global record, and the catalogue's lot
+// sizes (looked up whenever lots are registered). Call after Catalog::init().
 LandCatalog configured_land_catalog();
 
 }  // namespace vellmar

@@ -5,13 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/vellmar/catalog.hpp"
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 
 namespace vellmar {
 namespace {
 
-TEST(LandConfig, SpeedsAndLotsComeFromTheTables) {
+TEST(LandConfig, SpeedsAndLotsComeFromTheCatalogue) {
+  Catalog::init();
   const LandCatalog catalog = configured_land_catalog();
   const CfgTables& tables = ConfigDB::tables();
   for (int kind = Land::GRASS; kind <= Land::STONE; ++kind) {
