@@ -17,7 +17,7 @@ Land busy_land() {
   catalog.lot_size = [](std::string_view, bool rotated) {
     return rotated ? Cell{3, 2} : Cell{2, 3};
   };
-  catalog.ground_speed = {{0, 1.0}, {1, 0.55}, {2, 0.8}, {3, 1.15}, {4, 1.3}};
+  catalog.ground_speed = {{0, 1.0}, {1, 0.45}, {2, 0.7}, {3, 1.25}, {4, 1.45}};  // as shipped
   Land land(catalog);
   nlohmann::json houses = nlohmann::json::object();
   for (int k = 0; k < 12; ++k) {

@@ -74,7 +74,7 @@ class Land {
   std::map<int, int> dock_tiles;       // deck cell -> the dock's site
   std::map<int, MapPoint> dock_sizes;  // dock site -> footprint (width, height)
   std::array<int, 47> masks{};         // the normalised neighbour masks, ascending
-  std::int64_t revision = 0;           // grows with every refresh
+  std::int64_t revision = 0;           // grows with every refresh; caches of the map compare it
   int paved_tiles = 0;                 // player-paved cells (a quest counter)
   WalkingGrid nav{W, H};               // walls, work sites and buildings stop a walker
   WalkingGrid footpaths{W, H};         // water and dry channels also stop, except on bridges
@@ -100,8 +100,12 @@ class Land {
   // Smooth bed depth under p: 0 on dry land down to BED_DEPTH. With wet_only, dry channels are
   // land.
   double bank_height(MapPoint p, bool wet_only = false) const;
+  // Whether a lot stands clear of the bank: its centre no deeper than centre_limit, and at most
+  // `wet_corners_allowed` of the corners centre ± half_extent deeper than corner_limit.
   bool lot_bank_clear(MapPoint centre, double half_extent, double centre_limit = -0.05,
                       double corner_limit = -0.16, int wet_corners_allowed = 1) const;
+  // Walking height at p: on the dock's deck it rises from the ground to DOCK_DECK_HEIGHT within
+  // 0.16 of the deck's rim; elsewhere the ground height given.
   double dock_height(MapPoint p, double ground_height) const;
 
   // Rebuilds entrances and the dock maps from the building records (an object keyed by the site
@@ -109,20 +113,30 @@ class Land {
   void register_lots(const engine::Value& houses);
   // New revision, paved count and walking graphs.
   void refresh();
+  // The ground atlas tile of cell index i: by the cell's normalised neighbour mask, and one of
+  // four interior tiles (picked by the stable hash of (i, kind)) on grass and full masks.
   AtlasTile atlas_cell(int i) const;
 
   // Walking.
+  // Walking speed factor of cell index i: the bridge speed on a bridge, else its ground's.
   double speed(int i) const;
   bool is_bridge(int i) const;
   // spans: the village's bridges, each its cell indices in order along the bridge; axes: cell
   // index as text -> "x" or "y".
   void register_rails(const std::vector<std::vector<int>>& spans,
                       const std::map<std::string, std::string>& axes);
+  // Whether a circle at p touches a rail listed for the cell nearest to p.
   bool hits_rail(MapPoint p, double radius) const;
-  // A path of cells from start to finish, both included; empty when there is none. Sites above
-  // the cell count are taken as their tile's cell.
+  // Paths are lists of cells from start to finish, both included, empty when there is none;
+  // starts and finishes are cell indices (sites above the cell count stand for their tile).
+  // route: dry-foot first; failing that a shore walker, or any walk to or from the dock, only
+  // wades out of the water it stands in; other walkers wade.
   std::vector<Cell> route(int start, int finish, bool shore_only = false) const;
+  // The path on one graph, entering a building at its first reachable door and leaving one
+  // through its doors (the start cell, then the door).
   std::vector<Cell> route_on(const WalkingGrid& graph, int start, int finish) const;
+  // A wader's way out: side steps (east, south, west, north first) to the nearest bank cell
+  // from which a dry-foot path to finish exists, then that path.
   std::vector<Cell> return_to_bank(int start, int finish) const;
 
  private:
