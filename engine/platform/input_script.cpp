@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/files.hpp"
-#include "engine/platform/keys.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/render/utf8.hpp"
 
 namespace engine {

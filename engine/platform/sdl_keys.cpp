@@ -1,7 +1,7 @@
 // SDL key translation tables.
 #include "engine/platform/sdl_keys.hpp"
 
-#include "engine/platform/keys.hpp"
+#include "engine/input/keys.hpp"
 
 namespace engine {
 

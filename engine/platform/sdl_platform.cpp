@@ -9,7 +9,7 @@
 
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
-#include "engine/platform/keys.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdl_keys.hpp"
 #include "engine/render/renderer.hpp"

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -32,9 +36,10 @@ enum MouseButton : int {
 // Key codes and pad button and axis numbers are defined by the input layer.
 struct InputEvent {
   InputType type = InputType::KEY;
-  bool pressed = false;       // KEY, MOUSE_BUTTON, SCREEN_TOUCH, PAD_BUTTON: down after this event
-  bool echo = false;          // KEY: an automatic repeat of a held key
-  bool canceled = false;      // SCREEN_TOUCH: the system took the touch away (a release, not a tap)
+  bool pressed = false;  // KEY, MOUSE_BUTTON, SCREEN_TOUCH, PAD_BUTTON: down after this event
+  bool echo = false;     // KEY: an automatic repeat of a held key
+  // SCREEN_TOUCH, MOUSE_BUTTON: a release because the press was taken away, not a finished click
+  bool canceled = false;
   int keycode = 0;            // KEY: logical key
   int physical_keycode = 0;   // KEY: key by its place on the keyboard
   std::uint32_t unicode = 0;  // KEY: the character typed, 0 when none
@@ -51,6 +56,31 @@ struct InputEvent {
   glm::vec2 position{0.0f};   // MOUSE_*, SCREEN_*: in window pixels
   glm::vec2 relative{0.0f};   // MOUSE_MOTION, SCREEN_DRAG: movement since the last event
   glm::vec2 velocity{0.0f};   // MOUSE_MOTION, SCREEN_DRAG: pixels per second
+  // Named numbers other layers attach (the input layer marks the events it makes or has seen);
+  // every copy of the event carries them.
+  std::vector<std::pair<std::string, int>> marks;
+
+  void set_mark(std::string_view name, int value = 1) {
+    for (auto& [n, v] : marks) {
+      if (n == name) {
+        v = value;
+        return;
+      }
+    }
+    marks.emplace_back(std::string(name), value);
+  }
+  bool has_mark(std::string_view name) const {
+    for (const auto& [n, v] : marks) {
+      if (n == name) return true;
+    }
+    return false;
+  }
+  int mark(std::string_view name, int fallback = 0) const {
+    for (const auto& [n, v] : marks) {
+      if (n == name) return v;
+    }
+    return fallback;
+  }
 
   bool is_pressed() const { return pressed; }
   bool is_echo() const { return echo; }

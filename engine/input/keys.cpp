@@ -1,5 +1,5 @@
-// Name tables for keys, pad buttons and pad axes.
-#include "engine/platform/keys.hpp"
+// Name tables for keys, pad buttons and pad axes (input scripts and key labels).
+#include "engine/input/keys.hpp"
 
 #include <array>
 #include <cstdio>
