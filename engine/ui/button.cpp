@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/keys.hpp"
+#include "engine/platform/keys.hpp"
 #include "engine/render/font.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/ui/canvas.hpp"
@@ -15,7 +15,7 @@ namespace {
 bool is_accept(const InputEvent& e) {
   if (e.type == InputType::KEY)
     return e.keycode == KEY_ENTER || e.keycode == KEY_KP_ENTER || e.keycode == KEY_SPACE;
-  return e.type == InputType::PAD_BUTTON && e.button == PAD_A;
+  return e.type == InputType::PAD_BUTTON && e.button == PAD_BUTTON_A;
 }
 }  // namespace
 

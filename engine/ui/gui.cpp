@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/input/keys.hpp"
+#include "engine/platform/keys.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -506,7 +506,7 @@ bool Gui::_route_key(InputEvent& event) {
     if (top) {
       if (top->deliver_input(event)) return true;
       const bool escape = (event.type == InputType::KEY && event.keycode == KEY_ESCAPE) ||
-                          (event.type == InputType::PAD_BUTTON && event.button == PAD_B);
+                          (event.type == InputType::PAD_BUTTON && event.button == PAD_BUTTON_B);
       if (escape && event.pressed) {
         close_popup(top);
         return true;
@@ -531,10 +531,6 @@ bool Gui::_navigate(const InputEvent& event) {
         navigation = true;
         to = next_focus(from, !event.shift);
         break;
-      case KEY_BACKTAB:
-        navigation = true;
-        to = next_focus(from, false);
-        break;
       case KEY_LEFT:
         navigation = true;
         to = neighbor_focus(from, SIDE_LEFT);
@@ -556,19 +552,19 @@ bool Gui::_navigate(const InputEvent& event) {
     }
   } else if (event.type == InputType::PAD_BUTTON) {
     switch (event.button) {
-      case PAD_DPAD_LEFT:
+      case PAD_BUTTON_DPAD_LEFT:
         navigation = true;
         to = neighbor_focus(from, SIDE_LEFT);
         break;
-      case PAD_DPAD_RIGHT:
+      case PAD_BUTTON_DPAD_RIGHT:
         navigation = true;
         to = neighbor_focus(from, SIDE_RIGHT);
         break;
-      case PAD_DPAD_UP:
+      case PAD_BUTTON_DPAD_UP:
         navigation = true;
         to = neighbor_focus(from, SIDE_TOP);
         break;
-      case PAD_DPAD_DOWN:
+      case PAD_BUTTON_DPAD_DOWN:
         navigation = true;
         to = neighbor_focus(from, SIDE_BOTTOM);
         break;

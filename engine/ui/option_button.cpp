@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/keys.hpp"
+#include "engine/platform/keys.hpp"
 #include "engine/render/font.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/ui/canvas.hpp"
@@ -64,14 +64,14 @@ class PopupList : public Control {
       const bool key = e.type == InputType::KEY;
       const int code = key ? e.keycode : e.button;
       const int n = owner_->item_count();
-      if ((key && code == KEY_DOWN) || (!key && code == PAD_DPAD_DOWN)) {
+      if ((key && code == KEY_DOWN) || (!key && code == PAD_BUTTON_DPAD_DOWN)) {
         hot = n ? (hot + 1) % n : -1;
         accept_event();
-      } else if ((key && code == KEY_UP) || (!key && code == PAD_DPAD_UP)) {
+      } else if ((key && code == KEY_UP) || (!key && code == PAD_BUTTON_DPAD_UP)) {
         hot = n ? (hot + n - 1) % n : -1;
         accept_event();
       } else if ((key && (code == KEY_ENTER || code == KEY_KP_ENTER || code == KEY_SPACE)) ||
-                 (!key && code == PAD_A)) {
+                 (!key && code == PAD_BUTTON_A)) {
         if (hot >= 0 && !owner_->item(hot).disabled) owner_->_pick(hot);
         accept_event();
       }

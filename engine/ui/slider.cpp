@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/keys.hpp"
+#include "engine/platform/keys.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/ui/canvas.hpp"
 
@@ -57,10 +57,10 @@ void Slider::_gui_input(InputEvent& e) {
     const bool key = e.type == InputType::KEY;
     const int code = key ? e.keycode : e.button;
     const double s = step_ > 0 ? step_ : (max_ - min_) / 20.0;
-    if ((key && code == KEY_LEFT) || (!key && code == PAD_DPAD_LEFT)) {
+    if ((key && code == KEY_LEFT) || (!key && code == PAD_BUTTON_DPAD_LEFT)) {
       set_value(value_ - s);
       accept_event();
-    } else if ((key && code == KEY_RIGHT) || (!key && code == PAD_DPAD_RIGHT)) {
+    } else if ((key && code == KEY_RIGHT) || (!key && code == PAD_BUTTON_DPAD_RIGHT)) {
       set_value(value_ + s);
       accept_event();
     }
