@@ -179,11 +179,10 @@ void Control::_apply_rect(const Rect2& r) {
 
 void Control::fit_rect(const Rect2& r) {
   _apply_rect(r);
-  if (visible_) _layout_children();
+  _layout_children();
 }
 
 void Control::layout(vec2 parent_size) {
-  if (!visible_) return;
   const vec2 min = combined_minimum_size();
   float edges[4];
   for (int i = 0; i < 4; ++i)
@@ -249,8 +248,8 @@ void Control::draw_tree(Canvas& canvas) {
   if (!visible_) return;
   const vec2 origin = canvas.origin() + rect_.position + draw_offset_;
   canvas.push_origin(top_level_ ? rect_.position + draw_offset_ : origin);
-  const bool mod = modulate_ != WHITE;
-  if (mod) canvas.push_modulate(modulate_);
+  const bool mod = modulate_ != WHITE || draw_modulate_ != WHITE;
+  if (mod) canvas.push_modulate(modulate_ * draw_modulate_);
   const bool self_mod = self_modulate_ != WHITE;
   if (self_mod) canvas.push_modulate(self_modulate_);
   _draw(canvas);
@@ -469,6 +468,23 @@ void Control::drop_data(vec2, const std::any&) {}
 
 void Control::set_drag_preview(std::unique_ptr<Control> preview) {
   if (Gui* g = gui()) g->set_drag_preview(std::move(preview));
+}
+
+// --- Tags --------------------------------------------------------------------------------------
+
+void Control::set_meta(std::string_view name, std::shared_ptr<void> value) {
+  meta_[std::string(name)] = std::move(value);
+}
+std::shared_ptr<void> Control::meta(std::string_view name) const {
+  auto it = meta_.find(name);
+  return it == meta_.end() ? nullptr : it->second;
+}
+bool Control::has_meta(std::string_view name) const { return meta_.find(name) != meta_.end(); }
+void Control::remove_meta(std::string_view name) {
+  auto it = meta_.find(name);
+  if (it == meta_.end()) return;
+  auto keep = std::move(it->second);  // destroyed after the entry is gone
+  meta_.erase(it);
 }
 
 // --- Lookup and tree -----------------------------------------------------------------------------

@@ -115,6 +115,10 @@ class Control : public Node {
   // Moves the drawing (and hit testing) of this control and its children without a layout pass.
   vec2 draw_offset() const { return draw_offset_; }
   void set_draw_offset(vec2 offset) { draw_offset_ = offset; }
+  // A colour factor applied at draw time on top of modulate (for feedback that must not touch the
+  // control's own colours).
+  Color draw_modulate() const { return draw_modulate_; }
+  void set_draw_modulate(Color c) { draw_modulate_ = c; }
   bool clip_contents() const { return clip_contents_; }
   void set_clip_contents(bool on) { clip_contents_ = on; }
 
@@ -220,6 +224,13 @@ class Control : public Node {
   // Every input event the control receives (local positions).
   Signal<const InputEvent&> gui_input;
 
+  // --- Tags ---------------------------------------------------------------------------------
+  // Objects other code keeps on the control; they live as long as the control (or until removed).
+  void set_meta(std::string_view name, std::shared_ptr<void> value);
+  std::shared_ptr<void> meta(std::string_view name) const;
+  bool has_meta(std::string_view name) const;
+  void remove_meta(std::string_view name);
+
   // --- Used by the interface and by containers ----------------------------------------------
   // Sets the rectangle a container chose (position in the parent's space), then lays out the
   // children inside it.
@@ -293,6 +304,9 @@ class Control : public Node {
   std::map<std::string, float, std::less<>> font_size_overrides_;
   std::map<std::string, FontFace, std::less<>> face_overrides_;
   mutable std::optional<vec2> min_cache_;
+  Color draw_modulate_ = WHITE;
+  // Last, so tags are destroyed first, while the control is still whole.
+  std::map<std::string, std::shared_ptr<void>, std::less<>> meta_;
 };
 
 }  // namespace engine::ui

@@ -463,6 +463,7 @@ bool Gui::input(InputEvent& event) {
   }
   if (e.pressed) {
     _hide_tooltip();
+    update_hover();
     Control* target = control_at(e.position);
     if (!wheel && !capture_.get()) {
       capture_ = target;

@@ -261,9 +261,7 @@ struct Source : Panel {
 struct Target : Panel {
   using Panel::Panel;
   std::string got;
-  bool can_drop_data(vec2, const std::any& d) override {
-    return d.type() == typeid(std::string);
-  }
+  bool can_drop_data(vec2, const std::any& d) override { return d.type() == typeid(std::string); }
   void drop_data(vec2, const std::any& d) override { got = std::any_cast<std::string>(d); }
 };
 

@@ -85,7 +85,8 @@ TEST_F(UiTest, GridMarginCentreAndPanelContainers) {
 
 TEST_F(UiTest, WrappedLabelsTakeTheHeightOfTheirLines) {
   auto* box = add(placed(std::make_unique<VBoxContainer>("Box"), 0, 0, 120, 400));
-  auto* label = add(std::make_unique<Label>("Text", "春风吹过田埂，村口的老槐树下坐着几位老人。"), box);
+  auto* label =
+      add(std::make_unique<Label>("Text", "春风吹过田埂，村口的老槐树下坐着几位老人。"), box);
   label->set_autowrap(true);
   auto* below = add(std::make_unique<Fixed>(vec2(10, 10)), box);
   frame();
@@ -123,11 +124,13 @@ TEST_F(UiTest, ScalingModesMapWindowPixelsToTheCanvas) {
 
 TEST_F(UiTest, DrawingAppliesModulateDrawOffsetLayersAndVisibility) {
   auto* layer = tree.root()->add_child(std::make_unique<CanvasLayer>("Top", 3));
-  auto* top = layer->add_child(placed(std::make_unique<ColorRect>("Top", Color::rgb8(0x112233)), 5, 5, 10, 10));
+  auto* top = layer->add_child(
+      placed(std::make_unique<ColorRect>("Top", Color::rgb8(0x112233)), 5, 5, 10, 10));
   auto* parent = add(placed(std::make_unique<Control>("Parent"), 100, 100, 50, 50));
   parent->set_modulate({1, 1, 1, 0.5f});
   parent->set_draw_offset({0, -3});
-  auto* square = add(placed(std::make_unique<ColorRect>("Square", Color::rgb8(0xA8322A)), 10, 10, 20, 20), parent);
+  auto* square = add(
+      placed(std::make_unique<ColorRect>("Square", Color::rgb8(0xA8322A)), 10, 10, 20, 20), parent);
   auto* hidden = add(placed(std::make_unique<ColorRect>("Hidden"), 0, 0, 5, 5));
   hidden->hide();
   DrawList list;

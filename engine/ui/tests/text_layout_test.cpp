@@ -26,8 +26,7 @@ TEST(TextLayoutTest, BreaksWhereEachScriptAllows) {
       {"closing mark stays with its line", "村里，小路", cjk * 2 + 1, {"村", "里，", "小路"}},
       {"opening mark goes with what follows", "村「里」", cjk * 3 + 1, {"村", "「里」"}},
       {"explicit newlines", "a\n\nb", 0.0f, {"a", "", "b"}},
-      {"latin at spaces", "one two three", f.measure("one two").width + 1,
-       {"one two", "three"}},
+      {"latin at spaces", "one two three", f.measure("one two").width + 1, {"one two", "three"}},
       {"long word is cut", "aaaaaaaaaa", f.measure("aaaa").width + 1, {"aaaa", "aaaa", "aa"}},
       {"mixed", "Go 村口", f.measure("Go 村").width + 1, {"Go 村", "口"}},
   };
