@@ -55,6 +55,22 @@ class Platform {
   virtual Size drawable_size() const = 0;
   // Turns the on-screen keyboard / input method on while a text field has focus.
   virtual void set_text_input(bool enabled) = 0;
+
+  // Window control for the display settings. The defaults suit back ends without a desktop
+  // window: the whole screen is usable, there are no decorations and nothing moves.
+  virtual bool fullscreen() const { return false; }
+  virtual void set_fullscreen(bool on) { (void)on; }
+  // The usable part of the window's screen (less task bars), in screen coordinates.
+  virtual void usable_area(int& x, int& y, int& width, int& height) const {
+    x = y = 0;
+    width = screen_size().width;
+    height = screen_size().height;
+  }
+  // The window's size with its decorations.
+  virtual Size decorated_size() const { return window_size(); }
+  virtual void set_window_rect(int x, int y, int width, int height) {
+    (void)x, (void)y, (void)width, (void)height;
+  }
 };
 
 std::unique_ptr<Platform> make_platform(const PlatformConfig& config);

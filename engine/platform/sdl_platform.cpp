@@ -151,6 +151,34 @@ class SdlPlatform final : public Platform {
     if (window_) SDL_GL_GetDrawableSize(window_, &s.width, &s.height);
     return s;
   }
+  bool fullscreen() const override {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+  void set_fullscreen(bool on) override {
+    if (window_ && config_.backend != Backend::OFFSCREEN)
+      SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
+  void usable_area(int& x, int& y, int& width, int& height) const override {
+    SDL_Rect r{0, 0, screen_size().width, screen_size().height};
+    if (window_ && config_.backend != Backend::OFFSCREEN)
+      SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &r);
+    x = r.x, y = r.y, width = r.w, height = r.h;
+  }
+  Size decorated_size() const override {
+    Size s = window_size();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window_ && config_.backend != Backend::OFFSCREEN &&
+        SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+      s.width += left + right;
+      s.height += top + bottom;
+    }
+    return s;
+  }
+  void set_window_rect(int x, int y, int width, int height) override {
+    if (!window_ || config_.backend == Backend::OFFSCREEN) return;
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, x, y);
+  }
   void set_text_input(bool enabled) override {
     if (enabled) {
       SDL_StartTextInput();

@@ -276,12 +276,27 @@ bool Control::has_focus() const {
 }
 
 void Control::grab_focus() {
-  if (focus_mode_ == FocusMode::NONE) return;
+  if (focus_mode_ == FocusMode::NONE || !is_input_enabled_in_tree()) return;
   if (Gui* g = gui()) g->set_focus(this);
 }
 
 void Control::release_focus() {
   if (Gui* g = gui(); g && g->focus_owner() == this) g->clear_focus();
+}
+
+void Control::set_input_enabled(bool on) {
+  input_enabled_ = on;
+  if (on) return;
+  if (Gui* g = gui()) {
+    if (Control* f = g->focus_owner(); f && (f == this || is_ancestor_of(f))) g->clear_focus();
+    g->update_hover();
+  }
+}
+
+bool Control::is_input_enabled_in_tree() const {
+  for (const Control* c = this; c; c = c->parent_control())
+    if (!c->input_enabled_) return false;
+  return true;
 }
 
 void Control::accept_event() {

@@ -138,12 +138,21 @@ class Control : public Node {
   void set_focus_previous(std::string path) { focus_prev_ = std::move(path); }
   const std::string& focus_next() const { return focus_next_; }
   const std::string& focus_previous() const { return focus_prev_; }
+  // While off, neither this control nor its descendants take pointer input or focus.
+  bool input_enabled() const { return input_enabled_; }
+  void set_input_enabled(bool on);
+  // Input enabled on this control and every ancestor.
+  bool is_input_enabled_in_tree() const;
   // True while the pointer is over the control (set by the interface on enter and exit).
   bool is_hovered() const { return hovered_; }
   // Marks the current input event as handled.
   void accept_event();
   // The point in local coordinates is inside the control (its own rectangle by default).
   virtual bool has_point(vec2 local) const;
+
+  // The name assistive technology reads (a translation key).
+  const std::string& accessible_name() const { return accessible_name_; }
+  void set_accessible_name(std::string key) { accessible_name_ = std::move(key); }
 
   std::string tooltip_text() const { return tooltip_; }
   void set_tooltip_text(std::string text) { tooltip_ = std::move(text); }
@@ -295,6 +304,7 @@ class Control : public Node {
   std::string focus_next_, focus_prev_;
   bool hovered_ = false;
   std::string tooltip_;
+  std::string accessible_name_;
   bool auto_translate_ = true;
   ThemeRef theme_;
   std::string theme_type_;
@@ -305,6 +315,7 @@ class Control : public Node {
   std::map<std::string, FontFace, std::less<>> face_overrides_;
   mutable std::optional<vec2> min_cache_;
   Color draw_modulate_ = WHITE;
+  bool input_enabled_ = true;
   // Last, so tags are destroyed first, while the control is still whole.
   std::map<std::string, std::shared_ptr<void>, std::less<>> meta_;
 };

@@ -156,7 +156,7 @@ void Gui::draw(DrawList& list) {
 // --- Picking -------------------------------------------------------------------------------------
 
 Control* Gui::_pick(Control* c, vec2 point, bool inside_top_level) const {
-  if (!c->visible()) return nullptr;
+  if (!c->visible() || !c->input_enabled()) return nullptr;
   if (c->top_level() && !inside_top_level) return nullptr;
   const Rect2 r = c->global_drawn_rect();
   const vec2 local = point - r.position;
@@ -181,7 +181,7 @@ Control* Gui::control_at(vec2 point) const {
     std::vector<Control*> tops;
     collect_top_level(it->second, tops);
     for (auto t = tops.rbegin(); t != tops.rend(); ++t)
-      if ((*t)->is_visible_in_tree())
+      if ((*t)->is_visible_in_tree() && (*t)->is_input_enabled_in_tree())
         if (Control* hit = _pick(*t, point, true)) return hit;
     if (Control* hit = _pick(it->second, point, false)) return hit;
   }
@@ -229,12 +229,13 @@ void Gui::clear_focus() { set_focus(nullptr); }
 
 namespace {
 bool focusable(const Control* c) {
-  return c && c->focus_mode() == FocusMode::ALL && c->is_visible_in_tree();
+  return c && c->focus_mode() == FocusMode::ALL && c->is_visible_in_tree() &&
+         c->is_input_enabled_in_tree();
 }
 
 void collect_focusable(Node* n, std::vector<Control*>& out) {
   if (auto* c = dynamic_cast<Control*>(n)) {
-    if (!c->visible()) return;
+    if (!c->visible() || !c->input_enabled()) return;
     if (focusable(c)) out.push_back(c);
   }
   if (auto* l = dynamic_cast<CanvasLayer*>(n); l && !l->visible()) return;

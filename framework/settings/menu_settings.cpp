@@ -12,6 +12,13 @@ namespace framework::MenuSettings {
 
 using engine::Value;
 
+namespace {
+bool g_desktop_display = false;
+}
+
+bool desktop_display() { return g_desktop_display; }
+void set_desktop_display(bool on) { g_desktop_display = on; }
+
 const Value& DEFAULTS() {
   static const Value table = {
       {"master_volume", 80},        {"music_volume", 80},       {"muted", false},

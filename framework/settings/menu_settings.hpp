@@ -76,6 +76,11 @@ inline constexpr std::array<std::string_view, 3> QUALITY_LABELS = {
     "SETTINGS_QUALITY_LOW", "SETTINGS_QUALITY_MEDIUM", "SETTINGS_QUALITY_HIGH"};
 inline constexpr std::array<double, 3> JOYSTICK_SCALES = {1.0, 1.25, 1.5};
 
+// True when there is a real display on a desktop computer, outside a web browser (set by the
+// program at start; false until then, as on a headless run).
+bool desktop_display();
+void set_desktop_display(bool on);
+
 // The defaults table as written (graphics quality "high").
 const nlohmann::json& DEFAULTS();
 // A copy of the defaults for `platform` ("graphics_quality" "medium" on Android).

@@ -1,0 +1,65 @@
+// What the menu shell needs of a game: its first scene, whether there is one to continue, and
+// how to create, mount and save it. The shell knows nothing else of the game.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/error.hpp"
+#include "framework/frontend/scene_library.hpp"
+
+namespace engine {
+class Node;
+namespace ui {
+class Control;
+}
+}  // namespace engine
+
+namespace framework {
+
+class FrameworkSettings;
+
+// The result of creating a game: an error, or OK with the game's root.
+struct GameSessionRecord {
+  engine::Error error = engine::Error::FAILED;
+  std::unique_ptr<engine::Node> game;
+};
+
+// Optional members a running game may offer the shell.
+class MenuGameHooks {
+ public:
+  virtual ~MenuGameHooks() = default;
+  // The game shows its own book as the pause menu.
+  virtual bool book_is_pause() const { return false; }
+  // The control of that book (the pause page's card while book_is_pause holds).
+  virtual engine::ui::Control* drawer() const { return nullptr; }
+};
+
+class MenuGameProfile {
+ public:
+  using Done = std::function<void(engine::Error)>;
+  virtual ~MenuGameProfile() = default;
+
+  // The scene new game and continue load; empty disables both.
+  std::string first_scene;
+
+  // The settings module for the pickers and the settings screen; none disables game start and
+  // settings in the menu.
+  virtual FrameworkSettings* menu_preferences() { return nullptr; }
+  // OK enables continue; ERR_FILE_NOT_FOUND disables it silently; anything else with a note.
+  virtual engine::Error continue_status() { return engine::Error::ERR_FILE_NOT_FOUND; }
+  // ERR_UNAVAILABLE when continuing (the base has nothing to continue), else OK.
+  virtual engine::Error prepare(engine::Node* game, bool continuing);
+  virtual void prepare_confirmed(engine::Node* game, bool continuing, Done done);
+  // Instantiates the scene and awaits prepare_confirmed; a failure frees the instance.
+  virtual void create_game(const PackedScene& packed, bool continuing,
+                           std::function<void(GameSessionRecord)> done);
+  // Places the game under `host`; `done` gets the game's place in the tree.
+  virtual void mount(std::unique_ptr<engine::Node> game, engine::Node* host,
+                     std::function<void(engine::Node*)> done);
+  virtual void save_confirmed(engine::Node* game, Done done);
+  virtual engine::Error save(engine::Node* game);
+};
+
+}  // namespace framework

@@ -1,0 +1,441 @@
+// The menu shell driven like a player would: a small profile and a scene of the test's own.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/format.hpp"
+#include "engine/core/thread_pool.hpp"
+#include "engine/core/translation.hpp"
+#include "engine/platform/keys.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/scene/input_event.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "engine/ui/ui.hpp"
+#include "framework/frontend/button_motion.hpp"
+#include "framework/frontend/game_menu_shell.hpp"
+#include "framework/frontend/menu_game_profile.hpp"
+#include "framework/frontend/menu_scene.hpp"
+#include "framework/settings/framework_settings.hpp"
+#include "framework/settings/menu_settings.hpp"
+#include "framework/storage/document_store.hpp"
+#include "framework/tests/test_support.hpp"
+
+namespace framework {
+namespace {
+
+using engine::Error;
+using engine::InputEvent;
+using engine::ui::BaseButton;
+using engine::ui::Control;
+using engine::ui::Label;
+using Screen = GameMenuShell::Screen;
+
+// The game of the tests: a node that counts its frames (so pausing shows).
+struct Field : engine::Node, MenuGameHooks {
+  Field() : Node("Field") {}
+  int frames = 0;
+
+ protected:
+  void _process(double) override { ++frames; }
+};
+
+struct TestProfile : MenuGameProfile {
+  FrameworkSettings* settings = nullptr;
+  Error continue_code = Error::ERR_FILE_NOT_FOUND;
+  Error save_code = Error::OK;
+  Error prepare_code = Error::OK;
+  FrameworkSettings* menu_preferences() override { return settings; }
+  Error continue_status() override { return continue_code; }
+  Error prepare(engine::Node*, bool) override { return prepare_code; }
+  Error save(engine::Node*) override { return save_code; }
+};
+
+struct FakeVideo : SplashVideo {
+  bool playing = false;
+  int plays = 0;
+  void play() override {
+    playing = true;
+    ++plays;
+  }
+  void stop() override { playing = false; }
+  bool is_playing() const override { return playing; }
+};
+
+struct ShellTest : ::testing::Test {
+  testing::TempUserData user;
+  testing::LogCapture logs;
+  DocumentStore store;
+  FrameworkSettings settings{MenuSettings::DEFAULTS()};
+  engine::SceneTree tree;
+  engine::ui::Gui gui{tree};
+  ButtonMotion motion{tree};
+  SceneLibrary scenes;  // no threads: loads within the frame
+  TestProfile profile;
+  GameMenuShell* shell = nullptr;
+  int loads = 0;
+
+  ShellTest() {
+    gui.set_window_size({1280, 720});
+    EXPECT_EQ(settings.start({{"storage", &store}}), Error::OK);
+    profile.settings = &settings;
+    profile.first_scene = "test/field";
+    scenes.add("test/field", [this] {
+      ++loads;
+      auto packed = std::make_shared<PackedScene>();
+      packed->path = "test/field";
+      packed->instantiate = [] { return std::make_unique<Field>(); };
+      return PackedSceneRef(packed);
+    });
+    motion.start({});
+  }
+  ~ShellTest() override { motion.stop(); }
+
+  void open(FakeVideo* video = nullptr) {
+    auto s = std::make_unique<GameMenuShell>();
+    s->profile = &profile;
+    s->scenes = &scenes;
+    s->splash_video = video;
+    s->add_child(build_menu_scene());
+    shell = tree.root()->add_child(std::move(s));
+    frames(1);
+  }
+  void frames(int n, double dt = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) {
+      tree.process_frame(dt);
+      engine::DrawList list;
+      gui.draw(list);
+    }
+  }
+  template <class T = Control>
+  T* el(const char* name) {
+    return dynamic_cast<T*>(shell->find_child(name, true));
+  }
+  bool disabled(const char* name) { return el<BaseButton>(name)->disabled(); }
+  std::string note(const char* name) { return el<Label>(name)->text(); }
+  void click(Control* c) {
+    const auto p = c->global_drawn_rect().center();
+    auto m = InputEvent::mouse_motion(p, {0, 0});
+    tree.input(m);
+    auto d = InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, true, p);
+    d.button_mask = 1;
+    tree.input(d);
+    auto u = InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, false, p);
+    tree.input(u);
+  }
+  void click_at(engine::ui::vec2 p) {
+    auto d = InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, true, p);
+    d.button_mask = 1;
+    tree.input(d);
+    auto u = InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, false, p);
+    tree.input(u);
+  }
+  void escape() {
+    auto e = InputEvent::key(engine::KEY_ESCAPE, true);
+    tree.input(e);
+    auto up = InputEvent::key(engine::KEY_ESCAPE, false);
+    tree.input(up);
+  }
+  void play() {
+    click(el("New"));
+    frames(3);
+    ASSERT_EQ(shell->screen(), Screen::PLAY);
+  }
+  std::string failed(const char* key, Error e) {
+    return engine::format(engine::tr(key), {engine::error_name(e)});
+  }
+};
+
+TEST_F(ShellTest, WithoutSettingsTheTitleOpensWithStartFailed) {
+  profile.settings = nullptr;
+  FakeVideo video;
+  open(&video);
+  EXPECT_EQ(shell->screen(), Screen::TITLE);
+  EXPECT_EQ(video.plays, 0);
+  EXPECT_TRUE(disabled("New"));
+  EXPECT_TRUE(disabled("Continue"));
+  EXPECT_TRUE(disabled("TitleSettings"));
+  EXPECT_EQ(note("TitleNote"), engine::tr("MENU_START_FAILED"));
+  // An empty first scene disables the start but keeps the settings.
+  profile.settings = &settings;
+  profile.first_scene.clear();
+  tree.root()->remove_child(shell);
+  open();
+  EXPECT_TRUE(disabled("New"));
+  EXPECT_FALSE(disabled("TitleSettings"));
+}
+
+TEST_F(ShellTest, ContinueStatusDecidesContinueAndTheFocus) {
+  struct Case {
+    Error code;
+    bool continue_enabled;
+    std::string note;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {Error::ERR_FILE_NOT_FOUND, false, "", "New"},
+      {Error::OK, true, "", "Continue"},
+      {Error::ERR_FILE_CORRUPT, false, failed("SAVE_READ_FAILED", Error::ERR_FILE_CORRUPT), "New"},
+  };
+  for (const auto& c : cases) {
+    profile.continue_code = c.code;
+    open();
+    EXPECT_EQ(!disabled("Continue"), c.continue_enabled);
+    EXPECT_EQ(note("TitleNote"), c.note);
+    EXPECT_EQ(gui.focus_owner(), el(c.focus));
+    tree.root()->remove_child(shell);
+  }
+}
+
+TEST_F(ShellTest, RecoveredSettingsAreNotedOnTheTitle) {
+  settings.stop();
+  engine::make_dirs(store.folder());
+  engine::write_file_atomic(store.folder() + "/preferences.json",
+                            R"({"data":{"master_volume":55.5},"version":1})");
+  ASSERT_EQ(settings.start({{"storage", &store}}), Error::OK);
+  open();
+  EXPECT_EQ(note("TitleNote"), engine::tr("SETTINGS_RECOVERED"));
+}
+
+TEST_F(ShellTest, NewGameShowsLoadingForAFrameThenPlays) {
+  open();
+  click(el("New"));
+  EXPECT_EQ(shell->screen(), Screen::LOADING);
+  EXPECT_TRUE(el("Loading")->visible());
+  EXPECT_EQ(note("LoadingCaption"), engine::tr("LOADING_VILLAGE"));
+  frames(1);
+  EXPECT_EQ(loads, 0);  // the loading screen is drawn once before loading begins
+  frames(1);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(shell->screen(), Screen::PLAY);
+  ASSERT_NE(shell->game(), nullptr);
+  EXPECT_EQ(shell->game()->parent(), el("World"));
+  EXPECT_FALSE(el("Title")->visible());
+  EXPECT_FALSE(el("Loading")->visible());
+  EXPECT_TRUE(el("PauseButton")->visible());
+}
+
+TEST_F(ShellTest, ThreadedLoadsArePolledUntilDone) {
+  engine::ThreadPool pool(1);
+  SceneLibrary threaded(&pool);
+  std::atomic<bool> release{false};
+  threaded.add("test/field", [&] {
+    while (!release) std::this_thread::yield();
+    auto packed = std::make_shared<PackedScene>();
+    packed->instantiate = [] { return std::make_unique<Field>(); };
+    return PackedSceneRef(packed);
+  });
+  open();
+  shell->scenes = &threaded;
+  click(el("New"));
+  frames(5);
+  EXPECT_EQ(shell->screen(), Screen::LOADING);
+  EXPECT_TRUE(shell->_requested);
+  release = true;
+  while (threaded.status("test/field") == LoadStatus::IN_PROGRESS) std::this_thread::yield();
+  frames(1);
+  EXPECT_EQ(shell->screen(), Screen::PLAY);
+}
+
+TEST_F(ShellTest, LoadFailuresReturnToTheTitleWithTheirNames) {
+  struct Case {
+    const char* scene;
+    Error prepare;
+    Error shown;
+  };
+  const Case cases[] = {
+      {"test/missing", Error::OK, Error::ERR_FILE_NOT_FOUND},
+      {"test/broken", Error::OK, Error::ERR_INVALID_DATA},
+      {"test/field", Error::ERR_FILE_CORRUPT, Error::ERR_FILE_CORRUPT},
+  };
+  scenes.add("test/broken", [] { return std::make_shared<PackedScene>(); });
+  for (const auto& c : cases) {
+    logs.lines.clear();
+    profile.first_scene = c.scene;
+    profile.prepare_code = c.prepare;
+    open();
+    click(el("New"));
+    frames(3);
+    EXPECT_EQ(shell->screen(), Screen::TITLE);
+    EXPECT_EQ(note("TitleNote"), failed("MENU_LOAD_FAILED", c.shown));
+    const std::string line =
+        std::string("MENU_LOAD ") + c.scene + ": " + std::string(engine::error_name(c.shown));
+    EXPECT_NE(std::find(logs.lines.begin(), logs.lines.end(), line), logs.lines.end()) << line;
+    EXPECT_EQ(el("World")->child_count(), 0u);
+    tree.root()->remove_child(shell);
+  }
+}
+
+TEST_F(ShellTest, EscapeActsPerScreen) {
+  open();
+  escape();
+  EXPECT_EQ(shell->screen(), Screen::TITLE);
+  click(el("New"));
+  escape();
+  EXPECT_EQ(shell->screen(), Screen::LOADING);
+  frames(2);
+  ASSERT_EQ(shell->screen(), Screen::PLAY);
+  escape();
+  EXPECT_EQ(shell->screen(), Screen::PAUSE);
+  EXPECT_TRUE(tree.paused());
+  auto* field = static_cast<Field*>(shell->game());
+  const int before = field->frames;
+  frames(5);
+  EXPECT_EQ(field->frames, before);  // the game is paused, the menu is not
+  EXPECT_EQ(gui.focus_owner(), el("Resume"));
+  click(el("PauseSettings"));
+  EXPECT_EQ(shell->screen(), Screen::SETTINGS);
+  escape();
+  EXPECT_EQ(shell->screen(), Screen::PAUSE);
+  EXPECT_TRUE(tree.paused());
+  escape();
+  EXPECT_EQ(shell->screen(), Screen::PLAY);
+  EXPECT_FALSE(tree.paused());
+  frames(5);
+  EXPECT_GT(field->frames, before);
+}
+
+TEST_F(ShellTest, ClickingBesideThePauseCardResumesAndOnItDoesNot) {
+  open();
+  play();
+  click(el("PauseButton"));
+  frames(30);
+  ASSERT_EQ(shell->screen(), Screen::PAUSE);
+  Control* card = el("PauseCard");
+  const auto r = card->global_drawn_rect();
+  click_at({r.position.x + 5, r.position.y + 5});
+  EXPECT_EQ(shell->screen(), Screen::PAUSE);
+  click_at({r.position.x - 40, r.position.y});
+  EXPECT_EQ(shell->screen(), Screen::PLAY);
+  frames(30);
+  EXPECT_FALSE(el("Pause")->visible());  // slid out and hidden
+}
+
+TEST_F(ShellTest, SettingsScreenFillsFromTheSettingsAndApplyWritesThem) {
+  ASSERT_EQ(settings.set_values({{"master_volume", 30}, {"graphics_quality", "low"}}), Error::OK);
+  open();
+  click(el("TitleSettings"));
+  frames(30);
+  ASSERT_EQ(shell->screen(), Screen::SETTINGS);
+  EXPECT_EQ(el<engine::ui::Slider>("Volume")->value(), 30);
+  EXPECT_EQ(note("VolumeValue"), "30%");
+  EXPECT_EQ(note("MusicVolumeValue"), "80%");
+  EXPECT_EQ(shell->pickers.quality->selected(), 0);
+  EXPECT_EQ(gui.focus_owner(), el("Volume"));
+  // The pickers sit where the shell puts them.
+  auto* options = el("Options");
+  std::vector<std::string> order;
+  for (std::size_t i = 0; i < options->child_count(); ++i)
+    order.push_back(options->child(i)->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"VolumeRow", "MusicRow", "Mute", "LanguageRow",
+                                             "JoystickRow", "Fullscreen", "QualityRow"}));
+  el<engine::ui::Slider>("MusicVolume")->set_value(45);
+  EXPECT_EQ(note("MusicVolumeValue"), "45%");
+  shell->pickers.quality->select(1);
+  click(el("Apply"));
+  EXPECT_EQ(shell->screen(), Screen::TITLE);
+  EXPECT_EQ(gui.focus_owner(), el("TitleSettings"));
+  EXPECT_EQ(settings.value("music_volume"), 45);
+  EXPECT_EQ(settings.value("graphics_quality"), "medium");
+  EXPECT_EQ(testing::slurp(store.folder() + "/preferences.json"),
+            R"({"data":{"graphics_quality":"medium","joystick_size":0,"master_volume":30,)"
+            R"("music_volume":45,"muted":false,"virtual_joystick":true},"version":1})");
+}
+
+TEST_F(ShellTest, FailedSavesKeepTheirScreenWithTheError) {
+  open();
+  click(el("TitleSettings"));
+  testing::fail_files("rename", "preferences.json");
+  click(el("Apply"));
+  EXPECT_EQ(shell->screen(), Screen::SETTINGS);
+  EXPECT_EQ(note("SettingsNote"), failed("SAVE_FAILED", Error::ERR_FILE_CANT_WRITE));
+  // Mute saves at once and falls back to the stored value when that fails.
+  click(el("Mute"));
+  EXPECT_FALSE(el<BaseButton>("Mute")->button_pressed());
+  engine::set_file_fault(nullptr);
+  click(el("Mute"));
+  EXPECT_TRUE(el<BaseButton>("Mute")->button_pressed());
+  EXPECT_EQ(settings.value("muted"), true);
+  click(el("Back"));
+  EXPECT_EQ(shell->screen(), Screen::TITLE);
+
+  play();
+  profile.save_code = Error::ERR_FILE_CANT_WRITE;
+  click(el("PauseButton"));
+  frames(30);
+  click(el("SaveReturn"));
+  EXPECT_EQ(shell->screen(), Screen::PAUSE);
+  EXPECT_TRUE(tree.paused());
+  EXPECT_EQ(note("PauseNote"), failed("SAVE_FAILED", Error::ERR_FILE_CANT_WRITE));
+  profile.save_code = Error::OK;
+  click(el("SaveReturn"));
+  EXPECT_EQ(shell->screen(), Screen::TITLE);
+  EXPECT_FALSE(tree.paused());
+  frames(1);
+  EXPECT_EQ(el("World")->child_count(), 0u);
+  EXPECT_EQ(shell->game(), nullptr);
+}
+
+TEST_F(ShellTest, LanguagePicksAreSavedAndAppliedThroughTheSettings) {
+  std::vector<std::string> changed;
+  settings.changed.connect(
+      [&](const std::string& k, const engine::Value&) { changed.push_back(k); });
+  open();
+  auto* picker = shell->pickers.language;
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->name(), "InterfaceLanguage");
+  EXPECT_EQ(picker->selected(), 0);
+  picker->item_selected.emit(1);
+  EXPECT_EQ(settings.value("language"), "en");
+  EXPECT_FALSE(picker->disabled());
+  EXPECT_EQ(changed, std::vector<std::string>{"language"});
+}
+
+TEST_F(ShellTest, SplashPlaysOnlyWithSettingsAndSkipsOnce) {
+  FakeVideo video;
+  open(&video);
+  EXPECT_EQ(shell->screen(), Screen::SPLASH);
+  EXPECT_EQ(video.plays, 1);
+  escape();
+  escape();
+  EXPECT_TRUE(shell->_splash_fading);
+  frames(30);
+  EXPECT_EQ(shell->screen(), Screen::TITLE);
+  EXPECT_FALSE(video.playing);
+}
+
+TEST_F(ShellTest, OnTheWebTheSplashWaitsForItsStartButtonUnlessWelcomed) {
+  for (bool welcomed : {false, true}) {
+    FakeVideo video;
+    auto s = std::make_unique<GameMenuShell>();
+    s->profile = &profile;
+    s->scenes = &scenes;
+    s->splash_video = &video;
+    s->on_web = true;
+    if (welcomed) s->start_arguments = {"--welcome-entered"};
+    s->add_child(build_menu_scene());
+    shell = tree.root()->add_child(std::move(s));
+    frames(1);
+    auto* start = el<BaseButton>("SplashStart");
+    EXPECT_EQ(start != nullptr, !welcomed);
+    EXPECT_EQ(video.plays, welcomed ? 1 : 0);
+    if (start) {
+      click(start);
+      frames(1);
+      EXPECT_EQ(video.plays, 1);
+      EXPECT_EQ(el("SplashStart"), nullptr);
+    }
+    tree.root()->remove_child(shell);
+  }
+}
+
+TEST_F(ShellTest, LeavingTheProgramWhilePausedUnpauses) {
+  open();
+  play();
+  escape();
+  ASSERT_TRUE(tree.paused());
+  tree.root()->remove_child(shell);
+  EXPECT_FALSE(tree.paused());
+}
+
+}  // namespace
+}  // namespace framework
