@@ -35,7 +35,8 @@ std::vector<std::string> Label::lines() const {
 
 vec2 Label::_minimum_size() const {
   const Font* font = theme_font();
-  if (!font || text_.empty()) return {0.0f, font ? font->line_height() : 0.0f};
+  // An empty label takes no room, so empty notes leave no gap.
+  if (!font || text_.empty()) return {0.0f, 0.0f};
   const float spacing = theme_constant("line_spacing");
   const float outline = theme_constant("outline_size");
   const float wrap = autowrap_ ? std::max(size().x, custom_minimum_size().x) : 0.0f;

@@ -179,12 +179,12 @@ vec2 OptionButton::_minimum_size() const {
 
 void OptionButton::_draw(Canvas& canvas) {
   Button::_draw(canvas);
-  // A small inked chevron at the right.
-  const float cx = size().x - 22.0f, cy = size().y / 2;
+  // A small inked triangle at the right, pointing down.
+  const float cx = std::round(size().x - 24.0f), top = std::round(size().y / 2 - 3.0f);
   const Color c = theme_color("arrow_color");
-  for (int i = 0; i < 5; ++i) {
-    const float w = 12.0f - 2.4f * float(i);
-    canvas.rect({{std::round(cx - w / 2), std::round(cy - 3 + float(i) * 1.6f)}, {w, 1.6f}}, c);
+  for (int i = 0; i < 6; ++i) {
+    const float w = 11.0f - 2.0f * float(i);
+    canvas.rect({{cx - w / 2, top + float(i)}, {w, 1.0f}}, c);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/tween.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/frontend/menu_game_profile.hpp"
+#include "framework/frontend/menu_scene.hpp"
 #include "framework/frontend/settings_pickers.hpp"
 #include "framework/settings/framework_settings.hpp"
 #include "framework/settings/menu_settings.hpp"
@@ -89,7 +90,7 @@ void GameMenuShell::_place_pickers() {
     r->add_theme_constant_override("separation", 16);
     auto* cap = r->add_child(std::make_unique<Label>("Caption", caption));
     cap->set_theme_type("Caption");
-    cap->set_custom_minimum_size({200, 0});
+    cap->set_custom_minimum_size({CAPTION_WIDTH, 0});
     cap->set_size_flags_vertical(engine::ui::SIZE_SHRINK_CENTER);
     control->set_size_flags_horizontal(engine::ui::SIZE_EXPAND_FILL);
     r->add_child(std::move(control));
@@ -107,7 +108,7 @@ void GameMenuShell::_place_pickers() {
   stick->add_theme_constant_override("separation", 16);
   pickers.virtual_joystick =
       stick->add_child(std::make_unique<CheckBox>("VirtualJoystick", "SETTINGS_VIRTUAL_JOYSTICK"));
-  pickers.virtual_joystick->set_custom_minimum_size({200, 0});
+  pickers.virtual_joystick->set_custom_minimum_size({CAPTION_WIDTH, 0});
   auto size = MenuSettings::joystick_size_picker();
   size->set_size_flags_horizontal(engine::ui::SIZE_EXPAND_FILL);
   pickers.joystick_size = stick->add_child(std::move(size));

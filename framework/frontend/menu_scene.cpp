@@ -34,9 +34,9 @@ class PaperBackdrop : public Control {
     // Sun.
     engine::RectStyle sun;
     sun.fill = alpha(ink::CINNABAR, 0.82f);
-    const float r = std::min(s.x, s.y) * 0.11f;
-    sun.corner_radius = r;
-    c.rect({{s.x * 0.74f - r, s.y * 0.24f - r}, {2 * r, 2 * r}}, sun);
+    const float r = std::floor(std::min(s.x, s.y) * 0.11f);
+    sun.corner_radius = r - 0.5f;
+    c.rect({{std::floor(s.x * 0.74f - r), std::floor(s.y * 0.24f - r)}, {2 * r, 2 * r}}, sun);
     // Hills: wide rounded shapes, paler behind, darker in front.
     struct Hill {
       float x, w, top, a;
@@ -51,14 +51,15 @@ class PaperBackdrop : public Control {
       hill.corner_radius = w * 0.5f;
       c.rect({{s.x * h.x, top}, {w, w}}, hill);
     }
-    // Double frame.
+    // Double frame: a firm ink line and a faint one inside it.
     engine::RectStyle frame;
     frame.fill = engine::TRANSPARENT;
-    frame.border_width = 2.0f;
-    frame.border_color = alpha(ink::INK, 0.55f);
+    frame.border_width = 3.0f;
+    frame.border_color = ink::INK;
     c.rect({{18, 18}, s - vec2(36, 36)}, frame);
     frame.border_width = 1.0f;
-    c.rect({{26, 26}, s - vec2(52, 52)}, frame);
+    frame.border_color = alpha(ink::INK, 0.5f);
+    c.rect({{27, 27}, s - vec2(54, 54)}, frame);
   }
 };
 
@@ -183,6 +184,11 @@ std::unique_ptr<Control> build_menu_scene() {
   root->set_mouse_filter(MouseFilter::IGNORE);
   root->set_theme(menu_theme());
 
+  // Paper under everything, so the overlays opened from the title dim the paper, not nothing.
+  auto* paper = add<PaperBackdrop>(root.get(), "Backdrop");
+  paper->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+  paper->set_mouse_filter(MouseFilter::IGNORE);
+
   auto* world = add<Control>(root.get(), "World");
   world->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
   world->set_mouse_filter(MouseFilter::IGNORE);
@@ -281,7 +287,7 @@ std::unique_ptr<Control> build_menu_scene() {
         {"MusicRow", "SETTINGS_MUSIC_VOLUME", "MusicVolume", "MusicVolumeValue"}}) {
     auto* r = row(options, row_name);
     auto* cap = label(r, "Caption", caption_key, "Caption");
-    cap->set_custom_minimum_size({200, 0});
+    cap->set_custom_minimum_size({CAPTION_WIDTH, 0});
     cap->set_size_flags_vertical(SIZE_SHRINK_CENTER);
     auto* s = add<Slider>(r, slider_name);
     s->set_range(0, 100, 1);

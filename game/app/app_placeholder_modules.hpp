@@ -1,8 +1,9 @@
-// Stand-ins for the modules other parts of the game provide (platform input, button motion): same
+// Stand-ins for the modules other parts of the game provide (platform input): same
 // ids and needs, so the shell boots in its real order from the start. Each is replaced by its real
 // class when that lands.
 #pragma once
 
+#include "framework/frontend/button_motion.hpp"
 #include "framework/runtime/framework_module.hpp"
 #include "game/presentation/sounds.hpp"
 
@@ -23,17 +24,8 @@ class PlaceholderPlatformInput : public framework::FrameworkModule {
   App& host_;
 };
 
-// Module "button_motion", given the running scene tree.
-class PlaceholderButtonMotion : public framework::FrameworkModule {
- public:
-  explicit PlaceholderButtonMotion(engine::SceneTree& tree) : tree_(tree) {}
-
- private:
-  engine::SceneTree& tree_;
-};
-
 using AppSounds = SoundsModule;
 using AppPlatformInput = PlaceholderPlatformInput;
-using AppButtonMotion = PlaceholderButtonMotion;
+using AppButtonMotion = framework::ButtonMotion;
 
 }  // namespace game

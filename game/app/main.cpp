@@ -11,79 +11,9 @@
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/renderer.hpp"
+#include "game/app/menu_program.hpp"
 
 namespace {
-
-// The interface is laid out on this design size, fitted into the window keeping its aspect.
-constexpr float DESIGN_W = 1280.0f, DESIGN_H = 720.0f;
-
-// Shown until the menu shell exists: paper, ink and text in every face, so a screenshot tells
-// at a glance whether the renderer and the fonts work.
-class TestCard final : public engine::FrameClient {
- public:
-  void frame(double) override {}
-
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    using engine::Color;
-    const Color paper = Color::rgb8(0xF3EBDD), ink = Color::rgb8(0x2B2622);
-    renderer.clear(paper);
-    const float scale = std::min(width / DESIGN_W, height / DESIGN_H);
-    const engine::DrawTransform fit{
-        scale, {(width - DESIGN_W * scale) * 0.5f, (height - DESIGN_H * scale) * 0.5f}};
-
-    list_.clear();
-    engine::RectStyle frame;
-    frame.fill = Color::rgb8(0xFAF5EA);
-    frame.corner_radius = 18.0f;
-    frame.border_width = 4.0f;
-    frame.border_color = ink;
-    list_.add_rect({80, 60, 1120, 600}, frame);
-
-    engine::TextStyle title;
-    title.face = engine::FontFace::SERIF;
-    title.size = 72.0f;
-    title.color = ink;
-    list_.add_text({140, 110}, "村庄 — 测试画面", title);
-
-    engine::TextStyle latin;
-    latin.size = 36.0f;
-    latin.color = Color::rgb8(0x4A4038);
-    list_.add_text({144, 230}, "Village — test card", latin);
-
-    engine::TextStyle brush;
-    brush.face = engine::FontFace::BRUSH;
-    brush.size = 44.0f;
-    brush.color = Color::rgb8(0xA23B2C);
-    list_.add_text({144, 310}, "春种一粒粟，秋收万颗子。", brush);
-
-    engine::TextStyle outlined;
-    outlined.size = 30.0f;
-    outlined.color = WHITE_TEXT;
-    outlined.outline_width = 3.0f;
-    outlined.outline_color = ink;
-    list_.add_text({144, 400}, "描边文字 Outlined text 0123456789", outlined);
-
-    const Color swatches[] = {ink, Color::rgb8(0xA23B2C), Color::rgb8(0x3F7A5B),
-                              Color::rgb8(0xC99A3B), Color::rgb8(0x2F4B7C)};
-    for (int i = 0; i < 5; ++i) {
-      engine::RectStyle swatch;
-      swatch.fill = swatches[i];
-      swatch.corner_radius = 12.0f;
-      list_.add_rect({144.0f + i * 110.0f, 490, 90, 90}, swatch);
-    }
-    engine::TextStyle small;
-    small.size = 22.0f;
-    small.color = Color::rgb8(0x6B5E52);
-    list_.add_text({720, 520}, "语言 Language: " + engine::locale(), small);
-    renderer.draw(list_, fit);
-  }
-
- private:
-  static constexpr engine::Color WHITE_TEXT = engine::WHITE;
-  engine::DrawList list_;
-};
 
 int bad_usage(const std::string& message) {
   std::fprintf(stderr, "village: %s\n(village --help lists the options)\n", message.c_str());
@@ -140,10 +70,12 @@ int main(int argc, char** argv) {
   loop.max_frames = options.frames;
   loop.screenshot = options.screenshot;
 
-  // ---- The application shell boots here. Replace the test card with the shell's first scene
-  // (a FrameClient wrapping the scene tree) once it exists.
-  TestCard client;
-  const int code = engine::run_loop(*platform, client, std::move(loop));
+  // The application shell boots and the menu shell opens on the title.
+  int code = 0;
+  {
+    game::MenuProgram client(*platform, options.lang);
+    code = engine::run_loop(*platform, client, std::move(loop));
+  }
 
   platform.reset();
   engine::close_log_file();

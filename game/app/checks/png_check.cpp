@@ -1,5 +1,6 @@
 // Checks a screenshot the program wrote: it exists, decodes, has the expected size and is not
 // blank (several colours, with both light paper and dark ink present).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -8,8 +9,10 @@
 #include "engine/render/image.hpp"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: png_check FILE WIDTH HEIGHT\n");
+  // At least 1 / LIGHT_SHARE of the pixels must be light and 1 / DARK_SHARE dark (4 and 200 when
+  // not given; screens dimmed behind a card pass larger numbers).
+  if (argc < 4 || argc > 6) {
+    std::fprintf(stderr, "usage: png_check FILE WIDTH HEIGHT [LIGHT_SHARE [DARK_SHARE]]\n");
     return 2;
   }
   engine::Image img;
@@ -33,7 +36,9 @@ int main(int argc, char** argv) {
     }
   }
   const int area = img.width * img.height;
-  if (colours.size() < 16 || light < area / 4 || dark < area / 200) {
+  const int light_share = argc >= 5 ? std::max(1, std::atoi(argv[4])) : 4;
+  const int dark_share = argc >= 6 ? std::max(1, std::atoi(argv[5])) : 200;
+  if (colours.size() < 16 || light < area / light_share || dark < area / dark_share) {
     std::fprintf(stderr, "png_check: %s looks blank (%zu colours, %d light, %d dark pixels)\n",
                  argv[1], colours.size(), light, dark);
     return 1;

@@ -1,0 +1,117 @@
+// Wiring the platform, the application shell and the menu shell into one running program.
+#include "game/app/menu_program.hpp"
+
+#include "engine/core/translation.hpp"
+#include "engine/platform/launch_options.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/theme.hpp"
+#include "framework/frontend/game_menu_shell.hpp"
+#include "framework/frontend/menu_scene.hpp"
+#include "framework/settings/menu_settings.hpp"
+#include "game/app/app.hpp"
+#include "game/app/project_menu_profile.hpp"
+
+namespace game {
+
+// The design resolution the interface is laid out on.
+inline constexpr framework::PixelSize DESIGN_SIZE{1280, 720};
+
+// The display settings' view of the platform's window and of the interface's scaling.
+class PlatformDisplay final : public framework::DisplayHost {
+ public:
+  PlatformDisplay(engine::Platform& platform, engine::ui::Gui& gui)
+      : platform_(platform), gui_(gui) {}
+  bool desktop_display() const override { return framework::MenuSettings::desktop_display(); }
+  framework::PixelSize screen_size() const override {
+    const auto s = platform_.screen_size();
+    return {s.width, s.height};
+  }
+  framework::PixelRect usable_area() const override {
+    framework::PixelRect r;
+    platform_.usable_area(r.x, r.y, r.width, r.height);
+    return r;
+  }
+  framework::PixelSize window_size() const override {
+    const auto s = platform_.window_size();
+    return {s.width, s.height};
+  }
+  framework::PixelSize decorated_size() const override {
+    const auto s = platform_.decorated_size();
+    return {s.width, s.height};
+  }
+  bool fullscreen() const override { return platform_.fullscreen(); }
+  void set_fullscreen(bool on) override { platform_.set_fullscreen(on); }
+  void set_window_rect(framework::PixelRect r) override {
+    platform_.set_window_rect(r.x, r.y, r.width, r.height);
+  }
+  framework::PixelSize design_size() const override { return DESIGN_SIZE; }
+  void set_interface_scaling(framework::InterfaceScaling mode, framework::PixelSize base) override {
+    gui_.set_scaling(mode == framework::InterfaceScaling::FIXED ? engine::ui::ScaleMode::FIXED
+                                                                : engine::ui::ScaleMode::EXPAND,
+                     {float(base.width), float(base.height)});
+  }
+
+ private:
+  engine::Platform& platform_;
+  engine::ui::Gui& gui_;
+};
+
+MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang)
+    : platform_(platform) {
+  const bool headless = platform.backend() == engine::Backend::HEADLESS;
+  framework::MenuSettings::set_desktop_display(!headless && framework::host_platform() ==
+                                                                framework::HostPlatform::DESKTOP);
+  gui_.set_scaling(engine::ui::ScaleMode::EXPAND,
+                   {float(DESIGN_SIZE.width), float(DESIGN_SIZE.height)});
+  _fit_window();
+  display_ = std::make_unique<PlatformDisplay>(platform, gui_);
+
+  app_ = std::make_unique<App>();
+  AppPlatform host;
+  host.headless = headless;
+  host.android = framework::host_platform() == framework::HostPlatform::ANDROID;
+  host.display = display_.get();
+  app_->start_up(tree_, host);
+  if (!lang.empty()) engine::set_locale(lang);
+
+  register_first_scene_stand_in();
+  profile_ = std::make_unique<ProjectMenuProfile>(*app_);
+  auto shell = std::make_unique<framework::GameMenuShell>();
+  shell->profile = profile_.get();
+  shell->start_arguments = engine::start_arguments();
+  shell->on_web = framework::host_platform() == framework::HostPlatform::WEB;
+  shell->add_child(framework::build_menu_scene());
+  shell_ = tree_.root()->add_child(std::move(shell));
+}
+
+MenuProgram::~MenuProgram() {
+  if (shell_) tree_.root()->remove_child(shell_);
+  shell_ = nullptr;
+  app_.reset();
+}
+
+void MenuProgram::_fit_window() {
+  const auto d = platform_.drawable_size();
+  gui_.set_window_size({float(d.width), float(d.height)});
+}
+
+void MenuProgram::input(engine::InputEvent& event) { tree_.input(event); }
+
+void MenuProgram::frame(double dt) {
+  _fit_window();
+  tree_.process_frame(dt);
+}
+
+void MenuProgram::draw(engine::Renderer& renderer, int width, int height) {
+  gui_.set_window_size({float(width), float(height)});
+  renderer.clear(engine::ui::ink::PAPER);
+  list_.clear();
+  gui_.draw(list_);
+  const auto offset = gui_.canvas_offset();
+  renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
+}
+
+bool MenuProgram::wants_quit() const { return tree_.quit_requested(); }
+
+}  // namespace game

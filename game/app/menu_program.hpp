@@ -1,0 +1,53 @@
+// The running program: the scene tree with its interface, the application shell and the menu
+// shell, driven by the platform's frame loop.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/main_loop.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "engine/ui/gui.hpp"
+
+namespace engine {
+class Platform;
+}
+
+namespace framework {
+class GameMenuShell;
+}
+
+namespace game {
+
+class App;
+class PlatformDisplay;
+class ProjectMenuProfile;
+
+class MenuProgram final : public engine::FrameClient {
+ public:
+  // `lang`, when given (--lang), wins over the saved language until the player picks another.
+  MenuProgram(engine::Platform& platform, const std::string& lang = {});
+  ~MenuProgram() override;
+
+  void input(engine::InputEvent& event) override;
+  void frame(double dt) override;
+  void draw(engine::Renderer& renderer, int width, int height) override;
+  bool wants_quit() const override;
+
+  engine::SceneTree& tree() { return tree_; }
+  framework::GameMenuShell* shell() const { return shell_; }
+
+ private:
+  void _fit_window();
+  engine::Platform& platform_;
+  engine::SceneTree tree_;
+  engine::ui::Gui gui_{tree_};
+  std::unique_ptr<PlatformDisplay> display_;
+  std::unique_ptr<App> app_;
+  std::unique_ptr<ProjectMenuProfile> profile_;
+  framework::GameMenuShell* shell_ = nullptr;
+  engine::DrawList list_;
+};
+
+}  // namespace game
