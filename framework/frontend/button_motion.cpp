@@ -328,12 +328,14 @@ void ButtonMotion::attach(engine::Node* node) {
 
 engine::Error ButtonMotion::start(const Services&) {
   added_ = tree_.node_added.connect([](engine::Node* n) { attach(n); });
+  root_alive_ = tree_.root()->tracker().token();
   walk(tree_.root(), attach);
   return engine::Error::OK;
 }
 
 void ButtonMotion::stop() {
   added_.disconnect();
+  if (root_alive_.expired()) return;
   walk(tree_.root(), [](engine::Node* n) {
     auto* button = dynamic_cast<BaseButton*>(n);
     if (!button) return;

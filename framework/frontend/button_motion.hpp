@@ -111,6 +111,8 @@ class ButtonMotion : public FrameworkModule {
  private:
   engine::SceneTree& tree_;
   engine::ScopedConnection added_;
+  // Expires with the tree's root, so a stop after the tree is gone touches nothing.
+  std::weak_ptr<void> root_alive_;
 };
 
 }  // namespace framework
