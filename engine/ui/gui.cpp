@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/platform/keys.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"

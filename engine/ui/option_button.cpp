@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/keys.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/render/font.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/ui/canvas.hpp"

@@ -7,7 +7,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/translation.hpp"
-#include "engine/platform/keys.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/scene/tween.hpp"

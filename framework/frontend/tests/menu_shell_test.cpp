@@ -6,7 +6,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/thread_pool.hpp"
 #include "engine/core/translation.hpp"
-#include "engine/platform/keys.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"

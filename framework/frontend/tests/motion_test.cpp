@@ -1,7 +1,7 @@
 // Button feedback through real pointer input on a running tree, and panel slides.
 #include <gtest/gtest.h>
 
-#include "engine/platform/keys.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
