@@ -1,6 +1,7 @@
 // Wiring the platform, the application shell and the menu shell into one running program.
 #include "game/app/menu_program.hpp"
 
+#include "engine/audio/audio_server.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/platform.hpp"
@@ -11,6 +12,7 @@
 #include "framework/settings/menu_settings.hpp"
 #include "game/app/app.hpp"
 #include "game/app/project_menu_profile.hpp"
+#include "game/presentation/audio_buses.hpp"
 
 namespace game {
 
@@ -66,12 +68,17 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang)
                    {float(DESIGN_SIZE.width), float(DESIGN_SIZE.height)});
   _fit_window();
   display_ = std::make_unique<PlatformDisplay>(platform, gui_);
+  // Sound on the desktop only: runs without a display stay silent, and so repeat exactly.
+  if (platform.backend() == engine::Backend::SDL)
+    engine::AudioServer::shared().open_default_device();
+  buses_ = std::make_unique<ServerAudioBuses>(engine::AudioServer::shared());
 
   app_ = std::make_unique<App>();
   AppPlatform host;
   host.headless = headless;
   host.android = framework::host_platform() == framework::HostPlatform::ANDROID;
   host.display = display_.get();
+  host.audio_buses = buses_.get();
   app_->start_up(tree_, host);
   if (!lang.empty()) engine::set_locale(lang);
 

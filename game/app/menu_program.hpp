@@ -15,8 +15,9 @@ class Platform;
 }
 
 namespace framework {
+class AudioBuses;
 class GameMenuShell;
-}
+}  // namespace framework
 
 namespace game {
 
@@ -44,6 +45,7 @@ class MenuProgram final : public engine::FrameClient {
   engine::SceneTree tree_;
   engine::ui::Gui gui_{tree_};
   std::unique_ptr<PlatformDisplay> display_;
+  std::unique_ptr<framework::AudioBuses> buses_;
   std::unique_ptr<App> app_;
   std::unique_ptr<ProjectMenuProfile> profile_;
   framework::GameMenuShell* shell_ = nullptr;
