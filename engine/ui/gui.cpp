@@ -430,6 +430,8 @@ bool Gui::input(InputEvent& event) {
 
   // Touch counts as the left mouse button.
   InputEvent e = event;
+  const bool touch = e.type == InputType::SCREEN_TOUCH || e.type == InputType::SCREEN_DRAG;
+  if (touch && !touch_as_mouse_) return false;
   if (e.type == InputType::SCREEN_TOUCH) {
     if (e.index != 0) return false;
     e.type = InputType::MOUSE_BUTTON;

@@ -74,6 +74,10 @@ class Gui {
   bool event_accepted() const { return accepted_; }
 
   // --- Pointer ------------------------------------------------------------------------------
+  // Finger 0 counts as the left mouse button (on by default). Turn it off while the input layer
+  // emulates the mouse from touch, or each touch would press twice.
+  void set_touch_as_mouse(bool on) { touch_as_mouse_ = on; }
+  bool touch_as_mouse() const { return touch_as_mouse_; }
   // The topmost control under a canvas point that takes pointer input.
   Control* control_at(vec2 point) const;
   Control* hovered() const { return hover_.get(); }
@@ -140,6 +144,7 @@ class Gui {
   float scale_ = 1.0f;
   vec2 offset_{0.0f};
   bool accepted_ = false;
+  bool touch_as_mouse_ = true;
 
   vec2 mouse_{-1.0f, -1.0f};
   bool mouse_known_ = false;

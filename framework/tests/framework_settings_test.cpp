@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fake_browser.hpp"
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/document_store.hpp"
 #include "test_support.hpp"
@@ -173,6 +174,29 @@ TEST_F(SettingsTest, ConfirmedChangesWriteApplyAndReportOnce) {
   settings.set_values_confirmed({{"language", 1}}, [&](Error e) { results.push_back(e); });
   EXPECT_EQ(results, std::vector<Error>{Error::ERR_INVALID_PARAMETER});
   EXPECT_EQ(settings.value("language"), "en");
+}
+
+// In a browser a confirmed change waits for storage; meanwhile both set operations are busy.
+TEST(SettingsWebTest, ChangesWaitForTheConfirmedOneAndApplyWhenItLands) {
+  testing::TempUserData user;
+  ManualClock clock;
+  testing::FakeBrowser browser{clock, user.path};
+  WebDurability durability{browser, clock};
+  DocumentStore store{engine::user_path("framework"), &durability};
+  FrameworkSettings settings(MenuSettings::DEFAULTS());
+  ASSERT_EQ(settings.start({{"storage", &store}}), Error::OK);
+  std::vector<Error> results;
+  settings.set_values_confirmed({{"music_volume", 10}}, [&](Error e) { results.push_back(e); });
+  ASSERT_TRUE(results.empty());
+  EXPECT_TRUE(settings.confirming());
+  EXPECT_EQ(settings.set_value("muted", true), Error::ERR_BUSY);
+  settings.set_values_confirmed({{"muted", true}}, [&](Error e) { results.push_back(e); });
+  EXPECT_EQ(results, std::vector<Error>{Error::ERR_BUSY});
+  EXPECT_EQ(settings.value("music_volume"), 80);  // applied only once durable
+  for (int i = 0; i < 120 && results.size() < 2; ++i) clock.advance(1.0 / 60);
+  EXPECT_EQ(results, (std::vector<Error>{Error::ERR_BUSY, Error::OK}));
+  EXPECT_EQ(settings.value("music_volume"), 10);
+  EXPECT_EQ(settings.set_value("muted", true), Error::OK);
 }
 
 TEST_F(SettingsTest, StartRefusesBadDefaultsAndMissingStore) {

@@ -109,6 +109,21 @@ TEST_F(UiTest, ButtonsActivateOnReleaseInside) {
   EXPECT_EQ(b->draw_mode(), DrawMode::DISABLED);
 }
 
+TEST_F(UiTest, AFingerTapsLikeTheLeftButtonUnlessTheMouseIsEmulated) {
+  auto* b = add(placed(std::make_unique<Button>("B", "OK"), 10, 10, 100, 40));
+  int presses = 0;
+  b->pressed.connect([&] { ++presses; });
+  frame();
+  for (bool as_mouse : {true, false}) {
+    gui.set_touch_as_mouse(as_mouse);
+    send(InputEvent::touch(0, true, {20, 20}));
+    send(InputEvent::touch(0, false, {20, 20}));
+    send(InputEvent::touch(1, true, {20, 20}));  // other fingers are not the pointer
+    send(InputEvent::touch(1, false, {20, 20}));
+  }
+  EXPECT_EQ(presses, 1);
+}
+
 TEST_F(UiTest, TogglesFlipOnReleaseAndShowTheirOtherStateWhileHeld) {
   auto* t = add(placed(std::make_unique<CheckBox>("T", "Mute"), 10, 10, 150, 40));
   std::vector<bool> seen;
