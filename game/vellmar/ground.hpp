@@ -21,6 +21,9 @@ void drop_goods(Village& village, int cell, std::string_view item, int amount, i
                 bool recovery_harvest = false, int harvest_site = -1,
                 const engine::Value& contents = engine::Value::object(),
                 const engine::Value& source = engine::Value::object());
+// Counts down the settling of every pile by the step's seconds (never above
+// Village::DROP_SETTLE_SECONDS, never below 0).
+void settle_ground(Village& village, double seconds);
 // The non-empty floor pages of the cell, in page order.
 std::vector<ItemGridRecord> ground_boards(Village& village, int cell);
 // One floor page (the index clamped); an empty page when the cell has none.
