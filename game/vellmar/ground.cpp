@@ -282,7 +282,6 @@ int collect_ground(Village& village, int cell) {
       --have;
       ++taken;
     }
-    if (taken > 0) picked_up(village, item);
     total += taken;
     if (have <= 0) {
       village.ground_piles.erase(i);

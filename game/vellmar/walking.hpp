@@ -10,6 +10,12 @@
 
 namespace vellmar {
 
+// A JourneyRecord of the village's journeys, by actor id: "goal", "path" (walking points as
+// [x, y]), "next" (the point to reach next), "last" (the actor's position after the last
+// step), "shore_only", "offset" (the end point relative to the goal cell's centre),
+// "resources" (the player_resource_revision it was planned at) and "on_site_time" (seconds of
+// the last step left after its last point).
+
 // A natural resource spot that still stands in a cell: walkers go around its disc.
 struct StandingSpot {
   MapPoint point;       // the spot's own point in the cell

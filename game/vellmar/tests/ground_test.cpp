@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "game/vellmar/quests.hpp"
 #include "game/vellmar/tests/stock_fixture.hpp"
@@ -91,6 +92,21 @@ TEST_F(GroundTest, PacksAndToolsLieOnePerUnitWithTheirCargo) {
   drop_goods(village, cell, "paddy", 1, store, true, 1700);
   EXPECT_EQ(engine::get_int(village.ground_piles[3], "harvest_site"), 1700);
   EXPECT_TRUE(engine::get_bool(village.ground_piles[3], "recovery_harvest"));
+}
+
+TEST_F(GroundTest, EveryKeyOfAPile) {
+  drop_goods(village, cell, "fishing_rod", 1, store, false, -1, Value::object(),
+             {{"rod_level", 2}, {"bait", "worm"}, {"float", "reed"}, {"water", 3}});
+  drop_goods(village, cell, "paddy", 1, store, true, 1700, Value::object(), {{"stars", 3}});
+  drop_goods(village, cell, "pack_hide", 1, store);
+  ground_boards(village, cell);
+  std::set<std::string> keys;
+  for (const Value& pile : village.ground_piles)
+    for (const auto& [key, value] : pile.items()) keys.insert(key);
+  EXPECT_EQ(keys, (std::set<std::string>{"id", "cell", "destination", "item", "amount", "settle",
+                                         "stars", "harvest_site", "recovery_harvest", "pocket",
+                                         "water", "rod_level", "bait", "float", "floor_page",
+                                         "floor_x", "floor_y", "floor_rot"}));
 }
 
 TEST_F(GroundTest, SettlingCountsDownFromAtMostTheSettleTime) {
