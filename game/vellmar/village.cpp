@@ -8,6 +8,7 @@
 #include "game/vellmar/appearance.hpp"
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/config_db.hpp"
+#include "game/vellmar/crops.hpp"
 #include "game/vellmar/defense.hpp"
 #include "game/vellmar/dock_consignment.hpp"
 #include "game/vellmar/freight_dispatch.hpp"
@@ -81,6 +82,7 @@ void Village::init() {
   }
   DAY = Calendar::DAY;
   PRODUCTION_WORK = ConfigDB::cfg().production_work_seconds;
+  Crops::init();
 }
 
 void Village::reset() {

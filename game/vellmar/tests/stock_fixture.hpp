@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/vellmar/crops.hpp"
 #include "game/vellmar/grid.hpp"
 #include "game/vellmar/tests/village_fixture.hpp"
 #include "game/vellmar/village.hpp"
@@ -28,11 +27,10 @@ inline Revisions raised(const Revisions& before, const Village& v) {
   return {v.inventory_revision - before.inventory, v.goods_revision - before.goods};
 }
 
-// A village with a fresh configuration (patched as asked) and the crop tables filled from it.
+// A village with a fresh configuration (patched as asked).
 class StockTest : public ::testing::Test {
  protected:
-  explicit StockTest(Patch patch = {}) : config_(std::move(patch)) { Crops::init(); }
-  ~StockTest() override { Crops::init(); }
+  explicit StockTest(Patch patch = {}) : config_(std::move(patch)) {}
 
   BuildingRecord& build(int x, int y, const char* kind) {
     village.add_house(at(x, y), kind);
