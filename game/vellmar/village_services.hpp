@@ -1,0 +1,141 @@
+// Rules of other village modules that the fixed step and the night call, by their final names.
+// Modules not yet written answer with the behaviour of "nothing to do" (see village_services.cpp);
+// the module that brings a rule moves its declaration into its own header.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/vellmar/map_geometry.hpp"
+#include "game/vellmar/records.hpp"
+
+namespace vellmar {
+class Village;
+}
+
+namespace vellmar::Economy {
+// The player's hand work at a station, else on the armory's defence platform.
+void update_hand(Village& village, double seconds);
+// The 18:00 rules: dismissals, departures and the evening's accounts.
+void evening(Village& village);
+// The hourly check of the prosperity alarm.
+void check_alarm(Village& village);
+// A new resident may arrive at dawn.
+void arrive_resident(Village& village);
+bool learned(const Village& village, std::string_view technique);
+// The building kind has production recipes.
+bool has_recipes(std::string_view kind);
+// Settles the resident's running pay against its worked seconds.
+void settle_pay(Village& village, ResidentRecord& resident);
+// One step of station work for a contracted worker; false when it has none.
+bool worker(Village& village, ResidentRecord& resident, double seconds);
+// Ends the building's production batch.
+void finish_batch(Village& village, int site);
+}  // namespace vellmar::Economy
+
+namespace vellmar::Canteen {
+// One step of dining; true while the canteen keeps the resident busy.
+bool dine(Village& village, ResidentRecord& resident, double seconds);
+void abort_dining(Village& village, ResidentRecord& resident);
+// The night's meal for `night_hunger` points of hunger.
+void rest_meal(Village& village, ResidentRecord& resident, double night_hunger);
+}  // namespace vellmar::Canteen
+
+namespace vellmar::Defense {
+// Pay settled, work cancelled, hp 1, recovery until the day after next (the next day with a
+// clinic), mood - 12.
+void wound(Village& village, ResidentRecord& resident);
+// Sets up the raid board of the announced raid.
+void prepare(Village& village);
+}  // namespace vellmar::Defense
+
+namespace vellmar::Militia {
+bool duty(Village& village, ResidentRecord& resident, double seconds);
+}
+
+namespace vellmar::Mining {
+bool shift(Village& village, ResidentRecord& resident, double seconds);
+int site_for(const Village& village, const ResidentRecord& resident);
+void dawn(Village& village);
+}  // namespace vellmar::Mining
+
+namespace vellmar::Homestead {
+void advance_waterworks(Village& village, double seconds, bool live);
+bool irrigated(const Village& village, int site);
+}  // namespace vellmar::Homestead
+
+namespace vellmar::Crafting {
+// The player's personal crafting job.
+void advance(Village& village, double seconds);
+}
+
+namespace vellmar::Harbor {
+void advance(Village& village, double seconds);
+// A ship is under way or moored.
+bool ships_active(const Village& village);
+}  // namespace vellmar::Harbor
+
+namespace vellmar::Inn {
+void advance(Village& village, double seconds);
+void clear(Village& village);
+}  // namespace vellmar::Inn
+
+namespace vellmar::TownVisits {
+void advance(Village& village, double seconds);
+void close_day(Village& village);
+void plan(Village& village);
+}  // namespace vellmar::TownVisits
+
+namespace vellmar::Quests {
+void dawn(Village& village);
+// Quest counters: read, set and raise by one.
+std::int64_t counter(const Village& village, std::string_view key);
+void set_counter(Village& village, std::string_view key, std::int64_t value);
+void count(Village& village, std::string_view key);
+// Sends a letter; its body also goes into the news log as a plain line.
+void letter(Village& village, std::string_view id, std::string_view title,
+            std::string_view sender, std::string_view body, std::string_view kind);
+}  // namespace vellmar::Quests
+
+namespace vellmar::Fields {
+// Returns a managed field's pending seed trip.
+void return_seed(Village& village, int site);
+}
+
+namespace vellmar::Resources {
+void regrow(Village& village);
+}
+
+namespace vellmar::Residents {
+// hp at least 30, grown up, a weapon in hand and guard work allowed.
+bool can_defend(const Village& village, const ResidentRecord& resident);
+// The depot of a resident's errand, -1 when none.
+int short_gather_depot(Village& village, const ResidentRecord& resident);
+}  // namespace vellmar::Residents
+
+namespace vellmar::Deposits {
+// Deposit work for a station; above 0 while there is work.
+int gather_deposit_for_station(Village& village, ResidentRecord& resident, int station,
+                               double seconds);
+}
+
+namespace vellmar::Construction {
+// Cancels the resident's work; carried goods are dropped where it stands.
+void cancel_work(Village& village, ResidentRecord& resident);
+}
+
+namespace vellmar::Supply {
+// The tile at which goods for the site are handed over when coming from `origin`; -1 for none.
+int work_tile(Village& village, int site, int origin);
+}
+
+namespace vellmar::Work {
+// Standing place of the slot-th of `count` people sharing the tile ((0, 0) when none is free).
+MapPoint shared_stance(Village& village, int site, int tile, int slot, int count = 3);
+// Where a worker stands at the tile to face the building's bench.
+MapPoint station_offset_for_tile(Village& village, int site, std::string_view kind, int tile);
+// Facing from the point toward the building's bench.
+double station_yaw(const Village& village, int site, MapPoint from);
+// atan2(dx, dy) of target minus from; pi when closer than 0.01.
+double look_yaw(MapPoint target, MapPoint from);
+}  // namespace vellmar::Work
