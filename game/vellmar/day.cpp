@@ -110,8 +110,7 @@ void settle_evening_between(Village& village, double start, double finish) {
 }
 
 double calendar_seconds(const Village& village) {
-  return (static_cast<double>(village.day - 1) + Calendar::timeline(village.clock)) *
-         Calendar::DAY;
+  return (static_cast<double>(village.day - 1) + Calendar::timeline(village.clock)) * Calendar::DAY;
 }
 
 double precipitation_strength(const Village& village) {

@@ -63,19 +63,16 @@ bool GoodsHandoff::contact(Village& village, ResidentRecord& resident, double dt
       !same_exchange(found->second, site, tile, item, action, pile_id, bench)) {
     const int slot = bench ? -1 : free_slot(id, tile);
     const MapPoint offset =
-        bench ? Work::station_offset_for_tile(village, site, village.house(site)
-                                                                 ? engine::get_text(
-                                                                       *village.house(site),
-                                                                       "kind")
-                                                                 : std::string(),
+        bench ? Work::station_offset_for_tile(village, site,
+                                              village.house(site)
+                                                  ? engine::get_text(*village.house(site), "kind")
+                                                  : std::string(),
                                               tile)
               : Work::shared_stance(village, site, tile, slot, std::max(3, slot + 1));
-    engine::Value pose = {{"site", site},     {"tile", tile},
-                          {"slot", slot},     {"offset", {offset.x, offset.y}},
-                          {"action", action}, {"item", item},
-                          {"pile", pile_id},  {"bench", bench},
-                          {"elapsed", 0.0},   {"yaw", 0.0},
-                          {"tick", tick}};
+    engine::Value pose = {
+        {"site", site},     {"tile", tile}, {"slot", slot},    {"offset", {offset.x, offset.y}},
+        {"action", action}, {"item", item}, {"pile", pile_id}, {"bench", bench},
+        {"elapsed", 0.0},   {"yaw", 0.0},   {"tick", tick}};
     found = poses.insert_or_assign(id, std::move(pose)).first;
   }
   engine::Value& pose = found->second;

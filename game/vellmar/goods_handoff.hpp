@@ -34,8 +34,7 @@ class GoodsHandoff {
                std::string_view item, int site, int tile, bool bench = false,
                const GroundPileRecord* pile = nullptr, bool shore_only = true);
   // A pick-up from a ground pile; false when no route leads to it.
-  bool ground(Village& village, ResidentRecord& resident, double dt,
-              const GroundPileRecord& pile);
+  bool ground(Village& village, ResidentRecord& resident, double dt, const GroundPileRecord& pile);
   // Plays the rest of a gesture past its contact moment; true while it does.
   bool finishing(ResidentRecord& resident, double dt);
   // Records the resident's run toward its contract's workplace.

@@ -37,9 +37,9 @@ double rest_factor(double clock) {
 // Night meals for the hunger the residents lose between bedtime and dawn.
 void night_meals(Village& village, double night_seconds) {
   const VlGlobalConfig& cfg = ConfigDB::cfg();
-  const double decay = static_cast<double>(Economy::learned(village, "granary")
-                                               ? cfg.canteen_hunger_decay_granary
-                                               : cfg.canteen_hunger_decay_base);
+  const double decay =
+      static_cast<double>(Economy::learned(village, "granary") ? cfg.canteen_hunger_decay_granary
+                                                               : cfg.canteen_hunger_decay_base);
   const double hunger = night_seconds / Calendar::DAY * decay;
   for (ResidentRecord& person : village.people) Canteen::rest_meal(village, person, hunger);
 }

@@ -133,8 +133,10 @@ void water_fields(Village& village, double seconds) {
   for (const int site : village.sites("farm")) {
     BuildingRecord& field = *village.house(site);
     if (engine::get_real(field, "moisture") > 0.0) continue;
-    const bool rice_water = engine::get_text(field, "crop") == "rice" && rice_by_water(village, site);
-    if (rain || rice_water || Homestead::irrigated(village, site)) field["moisture"] = Crops::WATERED;
+    const bool rice_water =
+        engine::get_text(field, "crop") == "rice" && rice_by_water(village, site);
+    if (rain || rice_water || Homestead::irrigated(village, site))
+      field["moisture"] = Crops::WATERED;
   }
   if (engine::get_int(village.player, "guide_step") != 3) return;
   for (const int site : village.sites("farm")) {

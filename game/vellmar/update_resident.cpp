@@ -86,14 +86,15 @@ void carry_to_depot(Village& village, ResidentRecord& person, double dt) {
   person["depot"] = depot;
   Work::set_status(person, "RESIDENT_STORING", cargo);
   const BuildingRecord* target = village.house(depot);
-  const bool driver = target && get_int(person, "contract", -1) >= 0 &&
-                      village.house(static_cast<int>(get_int(person, "contract"))) &&
-                      get_text(*village.house(static_cast<int>(get_int(person, "contract"))),
-                               "kind") == "freight";
+  const bool driver =
+      target && get_int(person, "contract", -1) >= 0 &&
+      village.house(static_cast<int>(get_int(person, "contract"))) &&
+      get_text(*village.house(static_cast<int>(get_int(person, "contract"))), "kind") == "freight";
   bool arrived = false;
   if (driver) {
     const int tile = Supply::work_tile(village, depot, cell);
-    arrived = tile >= 0 && village.handoffs->contact(village, person, dt, "drop", cargo, depot, tile);
+    arrived =
+        tile >= 0 && village.handoffs->contact(village, person, dt, "drop", cargo, depot, tile);
   } else {
     arrived = step_to(village, person, depot, dt, true);
   }
@@ -161,9 +162,9 @@ void step_resident(Village& village, ResidentRecord& person, double dt) {
   Work::clear_gesture(person);
   person["cool"] = std::max(0.0, get_real(person, "cool") - dt);
   const VlGlobalConfig& cfg = ConfigDB::cfg();
-  const double decay = static_cast<double>(Economy::learned(village, "granary")
-                                               ? cfg.canteen_hunger_decay_granary
-                                               : cfg.canteen_hunger_decay_base);
+  const double decay =
+      static_cast<double>(Economy::learned(village, "granary") ? cfg.canteen_hunger_decay_granary
+                                                               : cfg.canteen_hunger_decay_base);
   person["hunger"] = std::max(0.0, get_real(person, "hunger") - dt * decay / Calendar::DAY);
   if (get_real(person, "hp") <= 0.0) {
     Canteen::abort_dining(village, person);

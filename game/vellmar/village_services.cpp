@@ -57,7 +57,7 @@ void prepare(Village&) {}
 
 namespace Militia {
 bool duty(Village&, ResidentRecord&, double) { return false; }
-}
+}  // namespace Militia
 
 namespace Mining {
 bool shift(Village&, ResidentRecord&, double) { return false; }
@@ -72,7 +72,7 @@ bool irrigated(const Village&, int) { return false; }
 
 namespace Crafting {
 void advance(Village&, double) {}
-}
+}  // namespace Crafting
 
 namespace Harbor {
 void advance(Village&, double) {}
@@ -110,25 +110,24 @@ void letter(Village& village, std::string_view, std::string_view, std::string_vi
 
 namespace Fields {
 void return_seed(Village&, int) {}
-}
+}  // namespace Fields
 
 namespace Resources {
 void regrow(Village&) {}
-}
+}  // namespace Resources
 
 namespace Residents {
 bool can_defend(const Village& village, const ResidentRecord& resident) {
   return engine::get_real(resident, "hp") >= 30.0 &&
          engine::get_int(resident, "young_until") <= village.day &&
-         Rural::is_weapon(engine::get_text(resident, "weapon")) &&
-         Work::allowed(resident, "guard");
+         Rural::is_weapon(engine::get_text(resident, "weapon")) && Work::allowed(resident, "guard");
 }
 int short_gather_depot(Village&, const ResidentRecord&) { return -1; }
 }  // namespace Residents
 
 namespace Deposits {
 int gather_deposit_for_station(Village&, ResidentRecord&, int, double) { return 0; }
-}
+}  // namespace Deposits
 
 namespace Construction {
 void cancel_work(Village& village, ResidentRecord& resident) {
@@ -146,7 +145,7 @@ void cancel_work(Village& village, ResidentRecord& resident) {
 
 namespace Supply {
 int work_tile(Village&, int site, int) { return site; }
-}
+}  // namespace Supply
 
 namespace Work {
 MapPoint shared_stance(Village&, int, int, int slot, int count) {

@@ -67,7 +67,7 @@ bool irrigated(const Village& village, int site);
 namespace vellmar::Crafting {
 // The player's personal crafting job.
 void advance(Village& village, double seconds);
-}
+}  // namespace vellmar::Crafting
 
 namespace vellmar::Harbor {
 void advance(Village& village, double seconds);
@@ -93,14 +93,14 @@ std::int64_t counter(const Village& village, std::string_view key);
 void set_counter(Village& village, std::string_view key, std::int64_t value);
 void count(Village& village, std::string_view key);
 // Sends a letter; its body also goes into the news log as a plain line.
-void letter(Village& village, std::string_view id, std::string_view title,
-            std::string_view sender, std::string_view body, std::string_view kind);
+void letter(Village& village, std::string_view id, std::string_view title, std::string_view sender,
+            std::string_view body, std::string_view kind);
 }  // namespace vellmar::Quests
 
 namespace vellmar::Fields {
 // Returns a managed field's pending seed trip.
 void return_seed(Village& village, int site);
-}
+}  // namespace vellmar::Fields
 
 namespace vellmar::Resources {
 void regrow(Village& village);
@@ -117,17 +117,17 @@ namespace vellmar::Deposits {
 // Deposit work for a station; above 0 while there is work.
 int gather_deposit_for_station(Village& village, ResidentRecord& resident, int station,
                                double seconds);
-}
+}  // namespace vellmar::Deposits
 
 namespace vellmar::Construction {
 // Cancels the resident's work; carried goods are dropped where it stands.
 void cancel_work(Village& village, ResidentRecord& resident);
-}
+}  // namespace vellmar::Construction
 
 namespace vellmar::Supply {
 // The tile at which goods for the site are handed over when coming from `origin`; -1 for none.
 int work_tile(Village& village, int site, int origin);
-}
+}  // namespace vellmar::Supply
 
 namespace vellmar::Work {
 // Standing place of the slot-th of `count` people sharing the tile ((0, 0) when none is free).

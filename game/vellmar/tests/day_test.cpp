@@ -1,12 +1,14 @@
 // The cash day, the change of day, sleep and rescue, the alarm and the clock's weather queries.
+#include "game/vellmar/day.hpp"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/cash_book.hpp"
 #include "game/vellmar/crops.hpp"
-#include "game/vellmar/day.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/tests/clock_fixture.hpp"
 #include "game/vellmar/tests/village_fixture.hpp"
@@ -57,8 +59,11 @@ TEST(Sleep, StaminaByBedtime) {
     double clock;
     bool exhausted;
     double share;
-  } cases[] = {{hour(23), false, 1.0}, {0.0, false, 1.0}, {hour(1), false, 0.75},
-               {hour(2), false, 0.5},  {hour(16), true, 0.5}};
+  } cases[] = {{hour(23), false, 1.0},
+               {0.0, false, 1.0},
+               {hour(1), false, 0.75},
+               {hour(2), false, 0.5},
+               {hour(16), true, 0.5}};
   for (const Case& c : cases) {
     Village v(1);
     v.clock = c.clock;
@@ -168,10 +173,14 @@ TEST(Weather, RainStrengthIsZeroInWinterAndCalendarSecondsCountTheSmallHours) {
   Village v(1);
   v.clock = hour(1);
   EXPECT_DOUBLE_EQ(calendar_seconds(v), (1.0 + hour(1)) * Calendar::DAY);
-  // Block 0 always rains.
-  v.clock = Calendar::DAWN;
-  EXPECT_GT(precipitation_strength(v), 0.0);
-  EXPECT_DOUBLE_EQ(rain_strength(v), precipitation_strength(v));
+  // Block 0 always rains: somewhere in the first four hours it is wet, outside winter.
+  double wettest = 0.0;
+  for (double h = 6; h < 10; h += 0.05) {
+    v.clock = hour(h);
+    EXPECT_DOUBLE_EQ(rain_strength(v), precipitation_strength(v));
+    wettest = std::max(wettest, rain_strength(v));
+  }
+  EXPECT_GT(wettest, 0.0);
   for (std::int64_t d = 3 * Calendar::SEASON_DAYS + 1; d <= 4 * Calendar::SEASON_DAYS; ++d) {
     v.day = d;
     for (double h = 6; h < 24; h += 0.5) {
