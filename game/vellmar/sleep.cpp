@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
@@ -15,6 +16,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/update.hpp"
 #include "game/vellmar/village.hpp"
+#include "game/vellmar/quests.hpp"
 #include "game/vellmar/village_services.hpp"
 
 namespace vellmar {
@@ -60,7 +62,7 @@ void send_rescue_bill(Village& village, std::int64_t day, bool combat, std::int6
                       bool makeup) {
   const std::string reason = engine::tr(combat ? "RESCUE_REASON_COMBAT" : "RESCUE_REASON_FATIGUE");
   std::string body = engine::format(engine::tr("RESCUE_BILL_BODY"), {day, reason, fee});
-  if (makeup) body += " " + engine::tr("RESCUE_FAIR_MAKEUP");
+  if (makeup) body.append(1, ' ').append(engine::tr("RESCUE_FAIR_MAKEUP"));
   Quests::letter(village, "rescue_bill_" + std::to_string(day), engine::tr("RESCUE_BILL_TITLE"),
                  engine::tr("RESCUE_BILL_SENDER"), body, "permanent");
 }
@@ -85,8 +87,8 @@ bool sleep_until_dawn(Village& village, bool rescue) {
                      std::max<std::int64_t>(cfg.rescue_fee_cap, 0));
     cash_change(village, "cost", -fee);
     if (Calendar::season_day(village.day) == 14 &&
-        Quests::counter(village, "fair_last") != village.day) {
-      Quests::set_counter(village, "fair_makeup_day", village.day + 1);
+        Quests::count(std::as_const(village), "fair_last") != village.day) {
+      Quests::set_count(village, "fair_makeup_day", village.day + 1);
       makeup = true;
     }
   }

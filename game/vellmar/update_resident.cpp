@@ -13,6 +13,7 @@
 #include "game/vellmar/update.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_life.hpp"
+#include "game/vellmar/quests.hpp"
 #include "game/vellmar/village_services.hpp"
 #include "game/vellmar/walking.hpp"
 #include "game/vellmar/workplaces.hpp"
@@ -108,7 +109,7 @@ void carry_to_depot(Village& village, ResidentRecord& person, double dt) {
   }
   if (stored > 0 && engine::get_bool(person, "direct_supply") &&
       Economy::has_recipes(get_text(house, "kind"))) {
-    Quests::count(village, "cross_supply");
+    Quests::record(village, "cross_supply");
   }
   if (stored > 0 && engine::has(person, "short_gather")) {
     person.erase("short_gather");

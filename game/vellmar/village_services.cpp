@@ -92,16 +92,6 @@ void plan(Village&) {}
 
 namespace Quests {
 void dawn(Village&) {}
-std::int64_t counter(const Village& village, std::string_view key) {
-  const engine::Value* counters = engine::find(village.player, "quest_counters");
-  return counters ? engine::get_int(*counters, key) : 0;
-}
-void set_counter(Village& village, std::string_view key, std::int64_t value) {
-  village.player["quest_counters"][std::string(key)] = value;
-}
-void count(Village& village, std::string_view key) {
-  set_counter(village, key, counter(village, key) + 1);
-}
 void letter(Village& village, std::string_view, std::string_view, std::string_view,
             std::string_view body, std::string_view) {
   village.log_event(body);

@@ -87,11 +87,8 @@ void plan(Village& village);
 }  // namespace vellmar::TownVisits
 
 namespace vellmar::Quests {
+// The quest book's counters live in quests.hpp.
 void dawn(Village& village);
-// Quest counters: read, set and raise by one.
-std::int64_t counter(const Village& village, std::string_view key);
-void set_counter(Village& village, std::string_view key, std::int64_t value);
-void count(Village& village, std::string_view key);
 // Sends a letter; its body also goes into the news log as a plain line.
 void letter(Village& village, std::string_view id, std::string_view title, std::string_view sender,
             std::string_view body, std::string_view kind);

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/cash_book.hpp"
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/quests.hpp"
 #include "game/vellmar/tests/clock_fixture.hpp"
 #include "game/vellmar/tests/village_fixture.hpp"
 
@@ -118,8 +120,7 @@ TEST(Rescue, MissedFairGrantsAMakeUpDay) {
   v.player["passed_out"] = true;
   v.player["hp"] = 40;
   ASSERT_TRUE(sleep_until_dawn(v, true));
-  ASSERT_TRUE(v.player.contains("quest_counters"));
-  EXPECT_EQ(v.player["quest_counters"]["fair_makeup_day"], 15);
+  EXPECT_EQ(Quests::count(std::as_const(v), "fair_makeup_day"), 15);
   EXPECT_EQ(engine::get_int(v.player, "hp"), 40);  // a fatigue rescue leaves hp alone
 }
 
