@@ -96,8 +96,7 @@ enum Key : int {
   KEY_KP_SUBTRACT,
   KEY_KP_ADD,
   KEY_KP_PERIOD,
-  KEY_BACK,     // the system "back" action (Android back button, browser back)
-  KEY_BACKTAB,  // Shift+Tab as one key, for code that wants it so; no device sends it
+  KEY_BACK,  // the system "back" action (Android back button, browser back)
 };
 
 // Pad buttons, in the usual layout positions (A at the bottom of the four face buttons).
@@ -118,14 +117,6 @@ enum PadButton : int {
   PAD_BUTTON_DPAD_LEFT,
   PAD_BUTTON_DPAD_RIGHT,
   PAD_BUTTON_COUNT,
-
-  // Older names some interface code still uses.
-  PAD_A = PAD_BUTTON_A,
-  PAD_B = PAD_BUTTON_B,
-  PAD_DPAD_UP = PAD_BUTTON_DPAD_UP,
-  PAD_DPAD_DOWN = PAD_BUTTON_DPAD_DOWN,
-  PAD_DPAD_LEFT = PAD_BUTTON_DPAD_LEFT,
-  PAD_DPAD_RIGHT = PAD_BUTTON_DPAD_RIGHT,
 };
 
 // Sticks run -1..1 (right and down positive); triggers 0..1.

@@ -71,6 +71,8 @@ class Platform {
   virtual void set_window_rect(int x, int y, int width, int height) {
     (void)x, (void)y, (void)width, (void)height;
   }
+  // The display is a touch screen (a touch pad does not count).
+  virtual bool touchscreen() const { return false; }
 };
 
 std::unique_ptr<Platform> make_platform(const PlatformConfig& config);

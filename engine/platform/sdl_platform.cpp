@@ -151,6 +151,12 @@ class SdlPlatform final : public Platform {
     if (window_) SDL_GL_GetDrawableSize(window_, &s.width, &s.height);
     return s;
   }
+  bool touchscreen() const override {
+    for (int i = 0; i < SDL_GetNumTouchDevices(); ++i) {
+      if (SDL_GetTouchDeviceType(SDL_GetTouchDevice(i)) == SDL_TOUCH_DEVICE_DIRECT) return true;
+    }
+    return false;
+  }
   bool fullscreen() const override {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   }

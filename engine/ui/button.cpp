@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/keys.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/font.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/ui/canvas.hpp"
@@ -13,9 +13,7 @@ namespace engine::ui {
 
 namespace {
 bool is_accept(const InputEvent& e) {
-  if (e.type == InputType::KEY)
-    return e.keycode == KEY_ENTER || e.keycode == KEY_KP_ENTER || e.keycode == KEY_SPACE;
-  return e.type == InputType::PAD_BUTTON && e.button == PAD_BUTTON_A;
+  return e.type != InputType::PAD_AXIS && Input::current().map().event_is_action(e, "ui_accept");
 }
 }  // namespace
 

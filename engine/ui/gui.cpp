@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "engine/input/keys.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -509,9 +509,8 @@ bool Gui::_route_key(InputEvent& event) {
     Control* top = popups_.back().control.get();
     if (top) {
       if (top->deliver_input(event)) return true;
-      const bool escape = (event.type == InputType::KEY && event.keycode == KEY_ESCAPE) ||
-                          (event.type == InputType::PAD_BUTTON && event.button == PAD_BUTTON_B);
-      if (escape && event.pressed) {
+      if (event.type != InputType::PAD_AXIS &&
+          Input::current().map().event_is_action_pressed(event, "ui_cancel", true)) {
         close_popup(top);
         return true;
       }
@@ -525,58 +524,30 @@ bool Gui::_route_key(InputEvent& event) {
 }
 
 bool Gui::_navigate(const InputEvent& event) {
-  if (!event.pressed) return false;
+  // Keys and buttons only: a stick's motion events are not presses of their own (the input
+  // layer turns a held stick into taps of the D-pad).
+  if (!event.pressed || (event.type != InputType::KEY && event.type != InputType::PAD_BUTTON))
+    return false;
+  const InputMap& map = Input::current().map();
+  const auto is = [&](std::string_view action, bool exact = false) {
+    return map.event_is_action_pressed(event, action, true, exact);
+  };
   Control* from = focus_.get();
   Control* to = nullptr;
-  bool navigation = false;
-  if (event.type == InputType::KEY) {
-    switch (event.keycode) {
-      case KEY_TAB:
-        navigation = true;
-        to = next_focus(from, !event.shift);
-        break;
-      case KEY_LEFT:
-        navigation = true;
-        to = neighbor_focus(from, SIDE_LEFT);
-        break;
-      case KEY_RIGHT:
-        navigation = true;
-        to = neighbor_focus(from, SIDE_RIGHT);
-        break;
-      case KEY_UP:
-        navigation = true;
-        to = neighbor_focus(from, SIDE_TOP);
-        break;
-      case KEY_DOWN:
-        navigation = true;
-        to = neighbor_focus(from, SIDE_BOTTOM);
-        break;
-      default:
-        break;
-    }
-  } else if (event.type == InputType::PAD_BUTTON) {
-    switch (event.button) {
-      case PAD_BUTTON_DPAD_LEFT:
-        navigation = true;
-        to = neighbor_focus(from, SIDE_LEFT);
-        break;
-      case PAD_BUTTON_DPAD_RIGHT:
-        navigation = true;
-        to = neighbor_focus(from, SIDE_RIGHT);
-        break;
-      case PAD_BUTTON_DPAD_UP:
-        navigation = true;
-        to = neighbor_focus(from, SIDE_TOP);
-        break;
-      case PAD_BUTTON_DPAD_DOWN:
-        navigation = true;
-        to = neighbor_focus(from, SIDE_BOTTOM);
-        break;
-      default:
-        break;
-    }
-  }
-  if (!navigation) return false;
+  if (is("ui_focus_prev", true))
+    to = next_focus(from, false);
+  else if (is("ui_focus_next"))
+    to = next_focus(from, true);
+  else if (is("ui_left"))
+    to = neighbor_focus(from, SIDE_LEFT);
+  else if (is("ui_right"))
+    to = neighbor_focus(from, SIDE_RIGHT);
+  else if (is("ui_up"))
+    to = neighbor_focus(from, SIDE_TOP);
+  else if (is("ui_down"))
+    to = neighbor_focus(from, SIDE_BOTTOM);
+  else
+    return false;
   if (to) set_focus(to);
   return from != nullptr || to != nullptr;
 }

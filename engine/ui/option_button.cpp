@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/keys.hpp"
+#include "engine/input/input.hpp"
 #include "engine/render/font.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/ui/canvas.hpp"
@@ -61,17 +61,15 @@ class PopupList : public Control {
       }
       accept_event();
     } else if (e.pressed && (e.type == InputType::KEY || e.type == InputType::PAD_BUTTON)) {
-      const bool key = e.type == InputType::KEY;
-      const int code = key ? e.keycode : e.button;
+      const InputMap& map = Input::current().map();
       const int n = owner_->item_count();
-      if ((key && code == KEY_DOWN) || (!key && code == PAD_BUTTON_DPAD_DOWN)) {
+      if (map.event_is_action_pressed(e, "ui_down", true)) {
         hot = n ? (hot + 1) % n : -1;
         accept_event();
-      } else if ((key && code == KEY_UP) || (!key && code == PAD_BUTTON_DPAD_UP)) {
+      } else if (map.event_is_action_pressed(e, "ui_up", true)) {
         hot = n ? (hot + n - 1) % n : -1;
         accept_event();
-      } else if ((key && (code == KEY_ENTER || code == KEY_KP_ENTER || code == KEY_SPACE)) ||
-                 (!key && code == PAD_BUTTON_A)) {
+      } else if (map.event_is_action_pressed(e, "ui_accept", true)) {
         if (hot >= 0 && !owner_->item(hot).disabled) owner_->_pick(hot);
         accept_event();
       }

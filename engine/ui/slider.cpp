@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/keys.hpp"
+#include "engine/input/input.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/ui/canvas.hpp"
 
@@ -54,13 +54,12 @@ void Slider::_gui_input(InputEvent& e) {
     _set_from_x(e.position.x);
     accept_event();
   } else if (e.pressed && (e.type == InputType::KEY || e.type == InputType::PAD_BUTTON)) {
-    const bool key = e.type == InputType::KEY;
-    const int code = key ? e.keycode : e.button;
+    const InputMap& map = Input::current().map();
     const double s = step_ > 0 ? step_ : (max_ - min_) / 20.0;
-    if ((key && code == KEY_LEFT) || (!key && code == PAD_BUTTON_DPAD_LEFT)) {
+    if (map.event_is_action_pressed(e, "ui_left", true)) {
       set_value(value_ - s);
       accept_event();
-    } else if ((key && code == KEY_RIGHT) || (!key && code == PAD_BUTTON_DPAD_RIGHT)) {
+    } else if (map.event_is_action_pressed(e, "ui_right", true)) {
       set_value(value_ + s);
       accept_event();
     }

@@ -7,6 +7,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -525,11 +526,12 @@ void GameMenuShell::_on_backdrop(Control* page, const engine::InputEvent& e) {
 }
 
 void GameMenuShell::_unhandled_input(engine::InputEvent& e) {
-  const bool escape = e.type == engine::InputType::KEY && e.pressed && !e.echo &&
-                      (e.physical_keycode == engine::KEY_ESCAPE || e.keycode == engine::KEY_BACK);
-  const bool cancel =
-      e.type == engine::InputType::PAD_BUTTON && e.pressed && e.button == engine::PAD_BUTTON_B;
-  if (!escape && !cancel) return;
+  // Escape, the pad's B (unless the input layer has taken it over) and the system's back key.
+  const bool back =
+      e.type == engine::InputType::KEY && e.pressed && !e.echo && e.keycode == engine::KEY_BACK;
+  const bool cancel = e.type != engine::InputType::PAD_AXIS &&
+                      engine::Input::current().map().event_is_action_pressed(e, "ui_cancel");
+  if (!back && !cancel) return;
   switch (screen_) {
     case Screen::SPLASH:
       _skip_splash();

@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_server.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/input/input.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
@@ -61,6 +62,9 @@ class PlatformDisplay final : public framework::DisplayHost {
 
 MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang)
     : platform_(platform) {
+  engine::Input& in = engine::Input::current();
+  in.set_sink([this](engine::InputEvent& e) { tree_.input(e); });
+  in.set_touchscreen_available(platform.touchscreen());
   const bool headless = platform.backend() == engine::Backend::HEADLESS;
   framework::MenuSettings::set_desktop_display(!headless && framework::host_platform() ==
                                                                 framework::HostPlatform::DESKTOP);
@@ -93,6 +97,7 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang)
 }
 
 MenuProgram::~MenuProgram() {
+  engine::Input::current().set_sink({});
   if (shell_) tree_.root()->remove_child(shell_);
   shell_ = nullptr;
   app_.reset();
@@ -103,11 +108,29 @@ void MenuProgram::_fit_window() {
   gui_.set_window_size({float(d.width), float(d.height)});
 }
 
-void MenuProgram::input(engine::InputEvent& event) { tree_.input(event); }
+// Every event takes the input layer's path: held state and actions, window hooks, the tree.
+void MenuProgram::input(engine::InputEvent& event) { engine::Input::current().dispatch(event); }
+
+void MenuProgram::window_event(const engine::WindowEvent& event) {
+  engine::Input& in = engine::Input::current();
+  switch (event.kind) {
+    case engine::WindowEvent::Kind::FOCUS_IN:
+    case engine::WindowEvent::Kind::FOCUS_OUT:
+      in.set_window_focused(event.kind == engine::WindowEvent::Kind::FOCUS_IN);
+      break;
+    case engine::WindowEvent::Kind::PAD_CONNECTED:
+    case engine::WindowEvent::Kind::PAD_DISCONNECTED:
+      in.set_pad_connected(event.device, event.kind == engine::WindowEvent::Kind::PAD_CONNECTED);
+      break;
+    case engine::WindowEvent::Kind::RESIZED:
+      break;
+  }
+}
 
 void MenuProgram::frame(double dt) {
   _fit_window();
   tree_.process_frame(dt);
+  engine::Input::current().end_frame();
 }
 
 void MenuProgram::draw(engine::Renderer& renderer, int width, int height) {

@@ -32,6 +32,7 @@ class MenuProgram final : public engine::FrameClient {
   ~MenuProgram() override;
 
   void input(engine::InputEvent& event) override;
+  void window_event(const engine::WindowEvent& event) override;
   void frame(double dt) override;
   void draw(engine::Renderer& renderer, int width, int height) override;
   bool wants_quit() const override;

@@ -86,6 +86,7 @@ void ControlsOverlay::_exit_tree() {
   focus_changed_.disconnect();
   locale_changed_.disconnect();
   restore_interface_pad_bindings();
+  in.set_emulate_mouse_from_touch(false);
   if (Controls::instance_slot() == this) Controls::instance_slot() = nullptr;
   Control::_exit_tree();
 }

@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/draw_list.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/control.hpp"
 #include "game/presentation/tests/controls_fixture.hpp"
 
@@ -111,6 +112,21 @@ TEST_F(ControlsTest, InAPointerOnlyMenuTheFirstDpadPressFocusesAndAClicksWithThe
   axis(PAD_AXIS_RIGHT_X, 0.5f);  // the pad pointer comes into use
   tap(PAD_BUTTON_A);
   EXPECT_EQ(take_log(), (Log{"+mouse1", "-mouse1"}));
+}
+
+TEST_F(ControlsTest, APadPressWorksAMenuButtonOnceAndOnlyThroughItsMenuKey) {
+  menu_scene();
+  auto* ok = tree.root()->add_child(std::make_unique<ui::Button>("Ok"));
+  int presses = 0;
+  ok->pressed.connect([&] { ++presses; });
+  start();
+  gui.set_focus(ok);
+  tap(PAD_BUTTON_A);
+  EXPECT_EQ(presses, 1) << "Enter presses it; the raw A no longer does";
+  tree.root()->remove_child(overlay);
+  overlay = nullptr;
+  tap(PAD_BUTTON_A);
+  EXPECT_EQ(presses, 2) << "without the layer the interface takes A itself";
 }
 
 TEST_F(ControlsTest, MenuStickTapsAtOnceAfterPointFourThenEveryPointSeventeen) {
