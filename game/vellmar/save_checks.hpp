@@ -1,0 +1,54 @@
+// SaveChecks: the load-time checks of the records other rule modules keep inside a village save.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/value.hpp"
+
+// Each check answers whether a record read from a save may be installed as it stands. They look
+// at keys, types and ranges only and never change the record. The owning modules may take them
+// over under their own names as they grow.
+namespace vellmar::SaveChecks {
+
+// A pack's pocket: for "" an empty 0 by 0 board; else a valid grid of exactly the pack's size
+// (the legacy cloth size with `legacy_cloth`) that holds no pack and no pocket.
+bool valid_pocket(const engine::Value& board, std::string_view kind, bool legacy_cloth = false);
+// The player's body record: position, facing, health, grace, flags, training, look and bag.
+bool valid_pack(const engine::Value& player, bool legacy_cloth = false);
+// The homestead keys of the player: hotbar, stamina, tutorial flags.
+bool valid_homestead(const engine::Value& player, std::int64_t version);
+// Natural resource state by cell text.
+bool valid_nodes(const engine::Value& nodes);
+// Skill id -> experience.
+bool valid_skills(const engine::Value& skills);
+// A running personal craft job, on a map of `tiles` cells.
+bool valid_craft_job(const engine::Value& job, std::int64_t tiles);
+// The dock's consignment crate on `day`.
+bool valid_consignment(const engine::Value& ledger, std::int64_t day);
+// A farm's managed-field keys.
+bool valid_fields(const engine::Value& farm);
+// Plans, seed trips and farmers of the managed field groups.
+bool valid_field_groups(const engine::Value& houses, const engine::Value& people);
+// An inn's rate, shop and stay on `day`.
+bool valid_inn(const engine::Value& inn, std::int64_t day);
+// The player's town table order and day trip.
+bool valid_visits(const engine::Value& player);
+// A mine's miners: at most `level` entries of resident id text -> pick item.
+bool valid_miners(const engine::Value& miners, std::int64_t level);
+// The fleet of merchant ships against the houses and the ground.
+bool valid_fleet(const engine::Value& data, std::int64_t version);
+// The defence record with `rows` board rows.
+bool valid_defense(const engine::Value& state, std::int64_t rows = 9);
+// A resident's militia keys.
+bool valid_militia(const engine::Value& resident);
+// The player's quest book.
+bool valid_quests(const engine::Value& book);
+// Friendships with the town's residents.
+bool valid_town_bonds(const engine::Value& bonds);
+// The mountain expedition's day record (also a mine's survey).
+bool valid_survey(const engine::Value& record);
+// The destinations a freight post may serve first.
+bool freight_destination(std::string_view kind);
+
+}  // namespace vellmar::SaveChecks
