@@ -10,8 +10,13 @@ set(VILLAGE_SOURCE_CONTENT_DIR ${PROJECT_SOURCE_DIR}/content)
 set(VILLAGE_BUILD_CONTENT_DIR ${PROJECT_BINARY_DIR}/content)
 file(MAKE_DIRECTORY ${VILLAGE_BUILD_CONTENT_DIR})
 
+# GCC 12 reports -Wrestrict inside libstdc++'s string concatenation when it inlines
+# `"text" + std::string` (a known false positive); it says nothing about our code.
 function(village_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 function(village_library name)

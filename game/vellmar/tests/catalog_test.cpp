@@ -18,6 +18,7 @@ using Value = engine::Value;
 class CatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::clear_translations();
     VlGlobalConfig cfg;
     cfg.local_names = {"阿福", "春生"};
     cfg.local_traits = {"farming", "hauling"};
@@ -56,7 +57,13 @@ class CatalogTest : public ::testing::Test {
   }
   // The texts above agree with the shipped tables or use ids of their own, so other tests of
   // this program are not disturbed by them.
-  void TearDown() override { engine::set_locale(engine::DEFAULT_LOCALE); }
+  // The shipped tables may already be loaded by other tests of this program; these cases rely
+  // on their own texts only, and leave the shipped tables loaded again for the next test.
+  void TearDown() override {
+    engine::set_locale(engine::DEFAULT_LOCALE);
+    engine::clear_translations();
+    engine::load_translations();
+  }
 };
 
 TEST_F(CatalogTest, TablesFromTheRows) {
