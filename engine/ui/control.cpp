@@ -354,7 +354,7 @@ void Control::_propagate_theme_changed() {
 }
 
 template <class T, class Get>
-T Control::_theme_lookup(std::string_view name, Get get, T fallback) const {
+T Control::_theme_lookup(std::string_view /*name: captured by get*/, Get get, T fallback) const {
   auto types = theme_types();
   if (!theme_type_.empty()) types.insert(types.begin(), theme_type_);
   for (const Node* n = this; n; n = n->parent()) {
