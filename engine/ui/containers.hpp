@@ -112,6 +112,7 @@ class ScrollContainer : public Container {
   // The largest scroll, per axis.
   vec2 max_scroll() const;
   void set_horizontal_enabled(bool on) { horizontal_ = on; }
+  bool horizontal_enabled() const { return horizontal_; }
   // Scrolls so that `descendant` is inside the visible rectangle.
   void ensure_visible(const Control* descendant);
 

@@ -67,7 +67,7 @@ void App::start_up(engine::SceneTree& tree, AppPlatform platform) {
   }
   scene_host_ = std::make_unique<framework::TreeSceneHost>(tree);
   scenes = std::make_unique<framework::FrameworkScenes>(*scene_host_);
-  platform_input_ = std::make_unique<AppPlatformInput>(*this);
+  platform_input_ = std::make_unique<AppPlatformInput>(*tree.root());
   button_motion_ = std::make_unique<AppButtonMotion>(tree);
 
   // Every registration is made before any result is looked at.

@@ -74,6 +74,8 @@ class App {
   void shut_down();
   // True exactly while the registry is READY.
   bool usable() const { return registry.phase() == framework::Phase::READY; }
+  // The platform input module (null before start_up()).
+  AppPlatformInput* platform_input() const { return platform_input_.get(); }
 
   framework::ModuleRegistry registry;
   std::unique_ptr<AppSounds> sounds;

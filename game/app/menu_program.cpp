@@ -14,6 +14,7 @@
 #include "game/app/app.hpp"
 #include "game/app/project_menu_profile.hpp"
 #include "game/presentation/audio_buses.hpp"
+#include "game/presentation/silk_backdrop.hpp"
 
 namespace game {
 
@@ -136,6 +137,8 @@ void MenuProgram::frame(double dt) {
 void MenuProgram::draw(engine::Renderer& renderer, int width, int height) {
   gui_.set_window_size({float(width), float(height)});
   renderer.clear(engine::ui::ink::PAPER);
+  // The silk backdrop lies behind everything the interface draws.
+  if (const SilkMaterial* silk = SilkBackdrop::shown_in(tree_)) draw_silk_backdrop(renderer, *silk);
   list_.clear();
   gui_.draw(list_);
   const auto offset = gui_.canvas_offset();

@@ -111,6 +111,11 @@ class ControlsOverlay : public engine::ui::Control {
   bool popup_focused() const;
   glm::vec2 view_size() const;
   glm::vec2 to_window(glm::vec2 viewport_point) const;
+  // The current scene (see set_scene_source), or nullptr.
+  engine::Node* current_scene() const;
+  // Pad-context members in asking order (top first); `buttons` also skips members queued for
+  // deletion.
+  std::vector<std::pair<engine::Node*, PadContext*>> members(bool buttons) const;
 
  private:
   struct Owner {
@@ -125,10 +130,6 @@ class ControlsOverlay : public engine::ui::Control {
   void take_pad(int device);
   void menu_stick_step(double dt);
   void right_stick_step(double dt);
-  // Pad-context members in asking order (top first); `buttons` also skips members queued for
-  // deletion.
-  std::vector<std::pair<engine::Node*, PadContext*>> members(bool buttons) const;
-  engine::Node* current_scene() const;
   void remove_interface_pad_bindings();
   void restore_interface_pad_bindings();
   void language_changed();
