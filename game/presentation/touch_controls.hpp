@@ -130,7 +130,9 @@ class TouchControls : public ControlsOverlay {
   void _press_world_pointer();
   void _clear_inspection();
   void _cancel_direct_touch(int finger);
-  void _sync_popup_touch_emulation();
+  // `allow_on` false: only switches the emulation off (inside a routed event, which the platform
+  // would otherwise emulate too).
+  void _sync_popup_touch_emulation(bool allow_on = true);
 
   // Seen by tests and the preview.
   int pointer_finger() const { return pointer_finger_; }

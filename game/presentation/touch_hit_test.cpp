@@ -137,7 +137,8 @@ glm::vec2 TouchControls::_apply_scroll_delta(ScrollContainer& container, glm::ve
     } else {
       container.set_scroll_vertical(next);
     }
-    if (next == old) acc[axis] = 0.0f;
+    // At an end the rest is dropped; a sub-pixel remainder is kept for the next delta.
+    if (whole != 0.0f && next == old) acc[axis] = 0.0f;
   }
   return acc;
 }

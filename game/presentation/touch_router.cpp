@@ -83,7 +83,8 @@ void TouchControls::touch_input(InputEvent& e) {
   } else if (is_lift(e)) {
     route_lift(e, p);
   }
-  _sync_popup_touch_emulation();
+  // Switching on waits for the next frame, or the platform would emulate this event as well.
+  _sync_popup_touch_emulation(false);
 }
 
 bool TouchControls::tracked(int finger) const {
@@ -268,7 +269,7 @@ void TouchControls::route_new(InputEvent& e, glm::vec2 p) {
     if (top && inspect_item(*top)) long_press_ = LongPress{top, f, p, 0.0, false};
     if (engine::ui::ScrollContainer* target = _find_scroll_target(p, top)) {
       scroll_ = Scroll{f, target, p, p, false, glm::vec2(0.0f), glm::vec2(0.0f), now_us()};
-      _sync_popup_touch_emulation();
+      _sync_popup_touch_emulation(false);
       return;
     }
   }
@@ -456,11 +457,11 @@ void TouchControls::step_pointer_delay(double dt) {
   if (pointer_delay_ <= 0.0 && pointer_finger_ >= 0) _press_world_pointer();
 }
 
-void TouchControls::_sync_popup_touch_emulation() {
+void TouchControls::_sync_popup_touch_emulation(bool allow_on) {
   const bool holding = pointer_finger_ >= 0 || stick_finger_ >= 0 || scroll_.finger >= 0 ||
                        !pressed_.empty();
   const bool wanted = (popup_visible() && !holding) || !popup_fingers_.empty();
-  if (wanted == popup_emulation_) return;
+  if (wanted == popup_emulation_ || (wanted && !allow_on)) return;
   popup_emulation_ = wanted;
   engine::Input::current().set_emulate_mouse_from_touch(wanted);
 }
