@@ -97,11 +97,9 @@ int main(int argc, char** argv) {
   {
     game::MenuProgram client(*platform, options.lang);
     engine::Node* root = client.tree().root();
+    // The application shell's platform input module holds the input layer.
     root->add_child(std::make_unique<PadMenuScene>());
-    auto* layer = root->add_child(std::make_unique<engine::ui::CanvasLayer>("Input", 110));
-    auto* overlay = layer->add_child(std::make_unique<game::ControlsOverlay>());
     code = engine::run_loop(*platform, client, std::move(loop));
-    layer->remove_child(overlay);
   }
   platform.reset();
   engine::close_log_file();
