@@ -12,8 +12,10 @@
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/ground.hpp"
 #include "game/vellmar/inn_visits.hpp"
+#include "game/vellmar/prosperity.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_services.hpp"
+#include "game/vellmar/wages.hpp"
 #include "game/vellmar/weather.hpp"
 
 namespace vellmar {

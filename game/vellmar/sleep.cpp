@@ -17,6 +17,7 @@
 #include "game/vellmar/update.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/quests.hpp"
+#include "game/vellmar/economy.hpp"
 #include "game/vellmar/village_services.hpp"
 
 namespace vellmar {

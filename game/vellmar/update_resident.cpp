@@ -6,15 +6,18 @@
 
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/config_db.hpp"
+#include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/goods_handoff.hpp"
 #include "game/vellmar/ground.hpp"
+#include "game/vellmar/quests.hpp"
+#include "game/vellmar/residents.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/update.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_life.hpp"
-#include "game/vellmar/quests.hpp"
 #include "game/vellmar/village_services.hpp"
+#include "game/vellmar/wages.hpp"
 #include "game/vellmar/walking.hpp"
 #include "game/vellmar/workplaces.hpp"
 
@@ -138,7 +141,7 @@ void carry_to_depot(Village& village, ResidentRecord& person, double dt) {
 bool errand(Village& village, ResidentRecord& person, double dt) {
   const std::string item = get_text(person, "short_gather");
   const std::string task = item == "wood" ? "timber" : "quarry";
-  const int depot = Residents::short_gather_depot(village, person);
+  const int depot = Residents::short_gather_depot(village, person, item);
   if (depot >= 0 && get_int(person, "contract", -1) < 0 && Mining::site_for(village, person) < 0 &&
       Work::allowed(person, task) &&
       Deposits::gather_deposit_for_station(village, person, depot, dt) > 0) {

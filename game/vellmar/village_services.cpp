@@ -6,13 +6,21 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
+#include <set>
 #include <string>
 
 #include "game/vellmar/calendar.hpp"
+#include "game/vellmar/catalog.hpp"
+#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/crops.hpp"
+#include "game/vellmar/defense.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/ground.hpp"
+#include "game/vellmar/quests.hpp"
 #include "game/vellmar/rural.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_life.hpp"
+#include "game/vellmar/wages.hpp"
 #include "game/vellmar/walking.hpp"
 #include "game/vellmar/workplaces.hpp"
 
@@ -23,12 +31,6 @@ void VillageLife::update(Village&) {}
 
 namespace Economy {
 void update_hand(Village&, double) {}
-void evening(Village&) {}
-void check_alarm(Village&) {}
-void arrive_resident(Village&) {}
-bool learned(const Village&, std::string_view) { return false; }
-bool has_recipes(std::string_view) { return false; }
-void settle_pay(Village&, ResidentRecord&) {}
 bool worker(Village&, ResidentRecord&, double) { return false; }
 void finish_batch(Village& village, int site) {
   if (BuildingRecord* house = village.house(site)) house->erase("batch");
@@ -57,12 +59,56 @@ void prepare(Village&) {}
 
 namespace Militia {
 bool duty(Village&, ResidentRecord&, double) { return false; }
+std::string new_name(const Village& village, std::int64_t id) {
+  std::set<std::string> used;
+  if (village.people.is_array()) {
+    for (const ResidentRecord& p : village.people) used.insert(engine::get_text(p, "name"));
+  }
+  const std::vector<std::string>& names = Catalog::LOCALS;
+  const auto n = static_cast<std::int64_t>(names.size());
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::string& name = names[static_cast<std::size_t>((((id + i) % n) + n) % n)];
+    if (used.count(name) == 0) return name;
+  }
+  for (std::int64_t k = std::max<std::int64_t>(id, 1);; ++k) {
+    std::string name = "\xE9\x98\xBF" + std::to_string(k);  // 阿
+    if (used.count(name) == 0) return name;
+  }
+}
+void forget(Village& village, std::int64_t id) {
+  engine::Value& roster = Defense::state(village)["roster"];
+  if (!roster.is_array()) return;
+  roster.erase(std::remove_if(roster.begin(), roster.end(),
+                              [id](const engine::Value& r) { return engine::to_int(r) == id; }),
+               roster.end());
+}
 }  // namespace Militia
+
+namespace Skills {
+double bonus(const PlayerRecord&, std::string_view, int) { return 0.0; }
+std::string sale_skill(const Village&, std::string_view item) {
+  if (std::find(Crops::PRODUCTS().begin(), Crops::PRODUCTS().end(), item) !=
+      Crops::PRODUCTS().end()) {
+    return "farm";
+  }
+  if (ConfigDB::tables().tbFish.get_item(item) != nullptr) return "fish";
+  if (item == "wood") return "wood";
+  const std::vector<std::string>& ores = ConfigDB::cfg().mine_ores;
+  if (item == "rock" || item == "ore" || std::find(ores.begin(), ores.end(), item) != ores.end()) {
+    return "stone";
+  }
+  for (const VlRecipe& row : ConfigDB::tables().tbRecipe.get_data_list()) {
+    if (row.output == item) return "craft";
+  }
+  return "";
+}
+}  // namespace Skills
 
 namespace Mining {
 bool shift(Village&, ResidentRecord&, double) { return false; }
 int site_for(const Village&, const ResidentRecord&) { return -1; }
 void dawn(Village&) {}
+void return_pick(Village&, ResidentRecord&) {}
 }  // namespace Mining
 
 namespace Homestead {
@@ -92,28 +138,32 @@ void plan(Village&) {}
 
 namespace Quests {
 void dawn(Village&) {}
-void letter(Village& village, std::string_view, std::string_view, std::string_view,
-            std::string_view body, std::string_view) {
+bool letter(Village& village, std::string_view id, std::string_view title, std::string_view sender,
+            std::string_view body, std::string_view kind, std::string_view track) {
+  engine::Value& mail = state(village)["mail"];
+  for (const engine::Value& sent : mail) {
+    if (engine::get_text(sent, "id") == id) return false;
+  }
+  mail.push_back({{"id", std::string(id)},
+                  {"title", std::string(title)},
+                  {"sender", std::string(sender)},
+                  {"day", village.day},
+                  {"kind", std::string(kind)},
+                  {"track", std::string(track)}});
   village.log_event(body);
+  return true;
 }
 }  // namespace Quests
 
 namespace Fields {
 void return_seed(Village&, int) {}
+void release_seeds(Village&, int) {}
+int managed_anchor(const Village&, int) { return -1; }
 }  // namespace Fields
 
 namespace Resources {
 void regrow(Village&) {}
 }  // namespace Resources
-
-namespace Residents {
-bool can_defend(const Village& village, const ResidentRecord& resident) {
-  return engine::get_real(resident, "hp") >= 30.0 &&
-         engine::get_int(resident, "young_until") <= village.day &&
-         Rural::is_weapon(engine::get_text(resident, "weapon")) && Work::allowed(resident, "guard");
-}
-int short_gather_depot(Village&, const ResidentRecord&) { return -1; }
-}  // namespace Residents
 
 namespace Deposits {
 int gather_deposit_for_station(Village&, ResidentRecord&, int, double) { return 0; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "game/vellmar/map_geometry.hpp"
@@ -16,17 +17,6 @@ class Village;
 namespace vellmar::Economy {
 // The player's hand work at a station, else on the armory's defence platform.
 void update_hand(Village& village, double seconds);
-// The 18:00 rules: dismissals, departures and the evening's accounts.
-void evening(Village& village);
-// The hourly check of the prosperity alarm.
-void check_alarm(Village& village);
-// A new resident may arrive at dawn.
-void arrive_resident(Village& village);
-bool learned(const Village& village, std::string_view technique);
-// The building kind has production recipes.
-bool has_recipes(std::string_view kind);
-// Settles the resident's running pay against its worked seconds.
-void settle_pay(Village& village, ResidentRecord& resident);
 // One step of station work for a contracted worker; false when it has none.
 bool worker(Village& village, ResidentRecord& resident, double seconds);
 // Ends the building's production batch.
@@ -51,12 +41,26 @@ void prepare(Village& village);
 
 namespace vellmar::Militia {
 bool duty(Village& village, ResidentRecord& resident, double seconds);
-}
+// A name for a newcomer: the first configured local name no resident uses, starting at the id
+// modulo their number; then "阿" and the first free number from the id up.
+std::string new_name(const Village& village, std::int64_t id);
+// The defence roster forgets the resident.
+void forget(Village& village, std::int64_t id);
+}  // namespace vellmar::Militia
+
+namespace vellmar::Skills {
+// The player's career bonus of a skill in a category (0 effort, 1 sales); 0 without a career.
+double bonus(const PlayerRecord& player, std::string_view skill, int category);
+// The skill that sells the item: "farm", "fish", "wood", "stone", "craft" or "".
+std::string sale_skill(const Village& village, std::string_view item);
+}  // namespace vellmar::Skills
 
 namespace vellmar::Mining {
 bool shift(Village& village, ResidentRecord& resident, double seconds);
 int site_for(const Village& village, const ResidentRecord& resident);
 void dawn(Village& village);
+// A leaving miner's pick goes back to the mine.
+void return_pick(Village& village, ResidentRecord& resident);
 }  // namespace vellmar::Mining
 
 namespace vellmar::Homestead {
@@ -89,26 +93,24 @@ void plan(Village& village);
 namespace vellmar::Quests {
 // The quest book's counters live in quests.hpp.
 void dawn(Village& village);
-// Sends a letter; its body also goes into the news log as a plain line.
-void letter(Village& village, std::string_view id, std::string_view title, std::string_view sender,
-            std::string_view body, std::string_view kind);
+// Sends a letter once per id: it goes into the mail and its body into the news log as a plain
+// line. False, and nothing sent, when a letter with the id is already in the mail.
+bool letter(Village& village, std::string_view id, std::string_view title, std::string_view sender,
+            std::string_view body, std::string_view kind, std::string_view track = "");
 }  // namespace vellmar::Quests
 
 namespace vellmar::Fields {
 // Returns a managed field's pending seed trip.
 void return_seed(Village& village, int site);
+// The seeds reserved for the field go back.
+void release_seeds(Village& village, int site);
+// The anchor lot of the managed field group the site belongs to, -1 when none.
+int managed_anchor(const Village& village, int site);
 }  // namespace vellmar::Fields
 
 namespace vellmar::Resources {
 void regrow(Village& village);
 }
-
-namespace vellmar::Residents {
-// hp at least 30, grown up, a weapon in hand and guard work allowed.
-bool can_defend(const Village& village, const ResidentRecord& resident);
-// The depot of a resident's errand, -1 when none.
-int short_gather_depot(Village& village, const ResidentRecord& resident);
-}  // namespace vellmar::Residents
 
 namespace vellmar::Deposits {
 // Deposit work for a station; above 0 while there is work.

@@ -1,0 +1,73 @@
+// The canteen menu: dishes from the dish table, their materials and which are unlocked.
+#include <nlohmann/json.hpp>
+
+#include "game/vellmar/canteen.hpp"
+#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/economy.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+
+namespace vellmar::Canteen {
+namespace {
+
+std::vector<MenuEntry> g_menu;
+bool g_ready = false;
+
+}  // namespace
+
+void init_menu() {
+  g_menu.clear();
+  const CfgTables& t = ConfigDB::tables();
+  for (const VlCanteenDish& dish : t.tbCanteenDish.get_data_list()) {
+    MenuEntry entry{dish.id, dish.recipe_id, {}, dish.servings, dish.hunger};
+    const VlRecipe* recipe = dish.recipe_id.empty() ? nullptr : t.tbRecipe.get_item(dish.recipe_id);
+    for (const auto& [item, amount] : recipe != nullptr ? recipe->materials : dish.materials) {
+      entry.materials.emplace_back(item, amount);
+    }
+    g_menu.push_back(std::move(entry));
+  }
+  g_ready = true;
+}
+
+const std::vector<MenuEntry>& MENU() {
+  if (!g_ready) init_menu();
+  return g_menu;
+}
+
+const MenuEntry* entry_for(std::string_view item) {
+  for (const MenuEntry& entry : MENU()) {
+    if (entry.id == item) return &entry;
+  }
+  return nullptr;
+}
+
+bool is_meal(std::string_view item) { return entry_for(item) != nullptr; }
+
+bool unlocked(const Village& village, std::string_view item) {
+  const MenuEntry* entry = entry_for(item);
+  if (entry == nullptr) return false;
+  if (entry->recipe_id.empty()) return true;
+  return Economy::owns(village, ConfigDB::tables().tbRecipe.get_item(entry->recipe_id));
+}
+
+std::vector<const MenuEntry*> unlocked_entries(const Village& village) {
+  std::vector<const MenuEntry*> out;
+  for (const MenuEntry& entry : MENU()) {
+    if (unlocked(village, entry.id)) out.push_back(&entry);
+  }
+  return out;
+}
+
+int ready_meals(const BuildingRecord& house) {
+  const engine::Value* stock = engine::find(house, "grid");
+  const engine::Value* pieces = stock != nullptr ? engine::find(*stock, "pieces") : nullptr;
+  if (pieces == nullptr || !pieces->is_array()) return 0;
+  int units = 0;
+  for (const engine::Value& piece : *pieces) {
+    if (is_meal(engine::get_text(piece, "item"))) {
+      units += static_cast<int>(engine::get_int(piece, "amount", 1));
+    }
+  }
+  return units;
+}
+
+}  // namespace vellmar::Canteen
