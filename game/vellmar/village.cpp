@@ -7,10 +7,12 @@
 
 #include "game/vellmar/appearance.hpp"
 #include "game/vellmar/calendar.hpp"
+#include "game/vellmar/canteen.hpp"
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/defense.hpp"
 #include "game/vellmar/dock_consignment.hpp"
+#include "game/vellmar/economy.hpp"
 #include "game/vellmar/freight_dispatch.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/goods_handoff.hpp"
@@ -20,6 +22,7 @@
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/residence.hpp"
 #include "game/vellmar/village_life.hpp"
+#include "game/vellmar/wages.hpp"
 
 namespace vellmar {
 namespace {
@@ -83,6 +86,9 @@ void Village::init() {
   DAY = Calendar::DAY;
   PRODUCTION_WORK = ConfigDB::cfg().production_work_seconds;
   Crops::init();
+  Economy::init();
+  Economy::init_wages();
+  Canteen::init_menu();
 }
 
 void Village::reset() {
