@@ -45,6 +45,20 @@ void DrawList::add_texture(const Rect& rect, TextureId texture, const Rect& uv, 
   c.tint = modulates_.empty() ? tint : tint * modulates_.back();
 }
 
+void DrawList::add_backdrop_blur(const Rect& rect, float radius, Color tint, Color fallback) {
+  DrawCommand& c = push(DrawKind::BACKDROP_BLUR);
+  c.rect = rect;
+  c.blur_radius = radius;
+  c.style.fill = fallback;
+  c.tint = tint;
+  if (!modulates_.empty()) {
+    const Color m = modulates_.back();
+    c.style.fill = fallback * m;
+    c.tint = {tint.r * m.r, tint.g * m.g, tint.b * m.b, tint.a};
+    c.blur_opacity = m.a;
+  }
+}
+
 void DrawList::add_text(Vec2 top_left, std::string_view utf8, const TextStyle& style) {
   if (utf8.empty()) return;
   DrawCommand& c = push(DrawKind::TEXT);

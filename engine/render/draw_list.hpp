@@ -26,7 +26,7 @@ struct TextStyle {
   Color outline_color = TRANSPARENT;
 };
 
-enum class DrawKind : std::uint8_t { RECT, TEXTURE, TEXT };
+enum class DrawKind : std::uint8_t { RECT, TEXTURE, TEXT, BACKDROP_BLUR };
 
 struct DrawCommand {
   DrawKind kind = DrawKind::RECT;
@@ -39,9 +39,14 @@ struct DrawCommand {
   RectStyle style;  // RECT (colours already modulated)
   TextureId texture = 0;
   Rect uv{0.0f, 0.0f, 1.0f, 1.0f};  // TEXTURE: normalised, top-left origin
-  Color tint = WHITE;               // TEXTURE (modulated)
-  TextStyle text_style;             // TEXT (colours modulated)
-  std::string text;                 // TEXT: UTF-8, lines split at '\n'
+  Color tint = WHITE;               // TEXTURE (modulated); BACKDROP_BLUR: the wash (below)
+  // BACKDROP_BLUR: `style.fill` is the plain colour drawn where the renderer cannot blur;
+  // `tint` is washed over the blurred picture (alpha: how much); `blur_opacity` how much the
+  // blurred picture covers what lies behind (the modulate's alpha).
+  float blur_radius = 0.0f;
+  float blur_opacity = 1.0f;
+  TextStyle text_style;  // TEXT (colours modulated)
+  std::string text;      // TEXT: UTF-8, lines split at '\n'
 };
 
 // Commands are drawn by layer (lower first), and in the order they were added within a layer.
@@ -54,6 +59,9 @@ class DrawList {
   // A texture (or part of one: uv) stretched over `rect`, multiplied by `tint`.
   void add_texture(const Rect& rect, TextureId texture, const Rect& uv = {0.0f, 0.0f, 1.0f, 1.0f},
                    Color tint = WHITE);
+  // What is already drawn under `rect`, blurred by about `radius` design units and washed with
+  // `tint`. A renderer that cannot read back its target fills the rectangle with `fallback`.
+  void add_backdrop_blur(const Rect& rect, float radius, Color tint, Color fallback);
   // Text with the top-left corner of its first line at `top_left`.
   void add_text(Vec2 top_left, std::string_view utf8, const TextStyle& style);
 

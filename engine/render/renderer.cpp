@@ -106,6 +106,7 @@ Renderer::~Renderer() {
   }
   for (auto& [id, p] : impl_->shaders) glDeleteProgram(p.name);
   glDeleteProgram(impl_->basic.name);
+  release_backdrop_blur(*impl_);
   glDeleteProgram(impl_->ui.name);
   glDeleteTextures(1, &impl_->atlas);
   glDeleteTextures(1, &impl_->white);
@@ -119,6 +120,7 @@ bool init_basic_shader(Renderer::Impl& impl, std::string* error);
 bool Renderer::init(std::string* error) {
   if (!build_program(UI_VERTEX, UI_FRAGMENT, impl_->ui, error)) return false;
   if (!init_basic_shader(*impl_, error)) return false;
+  init_backdrop_blur(*impl_);  // optional: without it backdrops are a plain dim
   glUseProgram(impl_->ui.name);
   glUniform1i(impl_->ui.uniforms["u_atlas"], 0);
   glUniform1i(impl_->ui.uniforms["u_texture"], 1);
@@ -225,6 +227,13 @@ void Renderer::draw(const DrawList& list, const DrawTransform& transform) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, impl_->atlas);
   for (const UiBatch& b : geometry_.batches) {
+    if (b.backdrop && draw_backdrop_batch(*impl_, b, viewport_, height_)) {
+      ++draw_calls_;
+      glUseProgram(impl_->ui.name);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, impl_->atlas);
+      continue;
+    }
     glActiveTexture(GL_TEXTURE1);
     auto it = impl_->textures.find(b.texture);
     glBindTexture(GL_TEXTURE_2D, it == impl_->textures.end() ? impl_->white : it->second);

@@ -38,11 +38,27 @@ struct Renderer::Impl {
   std::unordered_map<MeshId, GlMesh> meshes;
   MeshId next_mesh = 1;
   std::map<std::string, ShaderParam> globals;
+
+  // Backdrop blur (backdrop_blur.cpp): its program and the copy of the target it reads.
+  GlProgram blur;
+  GLuint backdrop = 0;
+  int backdrop_w = 0, backdrop_h = 0;
+  bool blur_ok = false;
 };
+
+struct UiBatch;
 
 // Compiles and links; on failure answers false with the compiler's log in `error`.
 bool build_program(std::string_view vertex, std::string_view fragment, GlProgram& out,
                    std::string* error);
 void set_uniform(GLint location, const ShaderParam& value);
+
+// Builds the blur program; false (and blur_ok false, with a log line) when it cannot.
+bool init_backdrop_blur(Renderer::Impl& impl);
+void release_backdrop_blur(Renderer::Impl& impl);
+// Draws a backdrop batch blurred over what the viewport holds; false when it cannot (the caller
+// then draws the batch's plain fallback). Leaves another program bound.
+bool draw_backdrop_batch(Renderer::Impl& impl, const UiBatch& batch, const int viewport[4],
+                         int target_height);
 
 }  // namespace engine

@@ -47,6 +47,9 @@ class Builder {
       case DrawKind::TEXT:
         text(c);
         break;
+      case DrawKind::BACKDROP_BLUR:
+        backdrop(c);
+        break;
     }
   }
 
@@ -66,8 +69,9 @@ class Builder {
   }
 
   void use_texture(TextureId texture) {
-    if (out_.batches.empty() || (texture != 0 && out_.batches.back().texture != 0 &&
-                                 out_.batches.back().texture != texture)) {
+    if (out_.batches.empty() || out_.batches.back().backdrop ||
+        (texture != 0 && out_.batches.back().texture != 0 &&
+         out_.batches.back().texture != texture)) {
       UiBatch b;
       b.texture = texture;
       b.first_index = static_cast<std::uint32_t>(out_.indices.size());
@@ -113,6 +117,22 @@ class Builder {
     p.radius = std::clamp(c.style.corner_radius * t_.scale, 0.0f, std::min(px.w, px.h) * 0.5f);
     p.border = std::max(0.0f, c.style.border_width * t_.scale);
     p.border_color = c.style.border_color;
+    quad(px, p);
+  }
+
+  // A batch of its own: the renderer reads back what the earlier batches drew before it.
+  void backdrop(const DrawCommand& c) {
+    const Rect px = to_pixels(c.rect);
+    if (px.empty()) return;
+    UiBatch b;
+    b.first_index = static_cast<std::uint32_t>(out_.indices.size());
+    b.backdrop = true;
+    b.blur_radius = c.blur_radius * t_.scale;
+    b.tint = c.tint;
+    b.opacity = c.blur_opacity;
+    out_.batches.push_back(b);
+    QuadParams p;
+    p.color = c.style.fill;
     quad(px, p);
   }
 

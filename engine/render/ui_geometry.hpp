@@ -35,11 +35,17 @@ inline constexpr float UI_MODE_RECT = 0.0f;
 inline constexpr float UI_MODE_GLYPH = 1.0f;
 inline constexpr float UI_MODE_TEXTURE = 2.0f;
 
-// One draw call: the font atlas is always bound, `texture` (0 for none) beside it.
+// One draw call: the font atlas is always bound, `texture` (0 for none) beside it. A backdrop
+// batch holds one blurred rectangle alone; its vertices are a plain rectangle of the fallback
+// colour, so a renderer without the blur can draw it like any other batch.
 struct UiBatch {
   TextureId texture = 0;
   std::uint32_t first_index = 0;
   std::uint32_t index_count = 0;
+  bool backdrop = false;
+  float blur_radius = 0.0f;  // pixels
+  Color tint = TRANSPARENT;
+  float opacity = 1.0f;
 };
 
 struct UiGeometry {

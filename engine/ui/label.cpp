@@ -6,6 +6,7 @@
 
 #include "engine/core/translation.hpp"
 #include "engine/render/font.hpp"
+#include "engine/render/utf8.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text_layout.hpp"
 
@@ -33,6 +34,8 @@ std::vector<std::string> Label::lines() const {
   return break_lines(shown_text(), *font, autowrap_ ? size().x : 0.0f);
 }
 
+int Label::total_characters() const { return static_cast<int>(utf8_to_utf32(shown_text()).size()); }
+
 vec2 Label::_minimum_size() const {
   const Font* font = theme_font();
   // An empty label takes no room, so empty notes leave no gap.
@@ -49,7 +52,15 @@ vec2 Label::_minimum_size() const {
 
 void Label::_draw(Canvas& canvas) {
   Font* font = theme_font();
-  if (!font || text_.empty()) return;
+  if (!font || text_.empty() || visible_ == 0) return;
+  const std::string shown = shown_text();
+  // Byte offset in the shown text where the visible characters end.
+  std::size_t cutoff = shown.size();
+  if (visible_ > 0) {
+    std::size_t pos = 0;
+    for (int n = 0; n < visible_ && pos < shown.size(); ++n) decode_utf8(shown, pos);
+    cutoff = pos;
+  }
   const auto ls = lines();
   const float spacing = theme_constant("line_spacing");
   const float lh = font->line_height();
@@ -65,14 +76,21 @@ void Label::_draw(Canvas& canvas) {
   style.color = theme_color("font_color");
   style.outline_width = theme_constant("outline_size");
   style.outline_color = theme_color("font_outline_color");
+  // Lines are pieces of the shown text in order (breaks drop only spaces and newlines).
+  std::size_t cursor = 0;
   for (const auto& line : ls) {
+    const std::size_t at = shown.find(line, cursor);
+    const std::size_t start = at == std::string::npos ? cursor : at;
+    if (start >= cutoff && !line.empty()) break;
+    cursor = start + line.size();
     const float w = font->measure(line).width;
     float x = 0.0f;
     if (h_align_ == HAlign::CENTER)
       x = (size().x - w) / 2;
     else if (h_align_ == HAlign::RIGHT)
       x = size().x - w;
-    canvas.text({std::round(x), std::round(y)}, line, style);
+    const std::string_view part = std::string_view(line).substr(0, cutoff - start);
+    canvas.text({std::round(x), std::round(y)}, part, style);
     y += lh + spacing;
   }
 }

@@ -29,6 +29,12 @@ class Label : public Control {
   bool autowrap() const { return autowrap_; }
   // The lines as drawn at the current width.
   std::vector<std::string> lines() const;
+  // How many characters (code points of the shown text, from its start) are drawn; -1 draws
+  // all. Lines and size always follow the whole text, so a growing count never moves a letter.
+  void set_visible_characters(int count) { visible_ = count; }
+  int visible_characters() const { return visible_; }
+  // Code points of the shown text.
+  int total_characters() const;
 
  protected:
   vec2 _minimum_size() const override;
@@ -39,6 +45,7 @@ class Label : public Control {
   HAlign h_align_ = HAlign::LEFT;
   VAlign v_align_ = VAlign::TOP;
   bool autowrap_ = false;
+  int visible_ = -1;
 };
 
 }  // namespace engine::ui

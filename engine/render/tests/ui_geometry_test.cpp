@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-enum Step { RECT, TEX_A, TEX_B, TEXT };
+enum Step { RECT, TEX_A, TEX_B, TEXT, BLUR };
 
 TEST(UiGeometry, BatchesBreakOnlyOnTextureChanges) {
   struct Case {
@@ -22,6 +22,8 @@ TEST(UiGeometry, BatchesBreakOnlyOnTextureChanges) {
       {"one texture among rects", {RECT, TEX_A, RECT, TEX_A, TEXT}, 1},
       {"alternating textures", {TEX_A, TEX_B, TEX_A}, 3},
       {"texture runs", {TEX_A, TEX_A, RECT, TEX_B, TEXT, TEX_B}, 2},
+      {"a backdrop stands alone", {RECT, TEXT, BLUR, RECT, TEXT}, 3},
+      {"backdrops in a row", {BLUR, BLUR, TEX_A}, 3},
   };
   FontLibrary fonts;
   for (const Case& c : cases) {
@@ -42,6 +44,9 @@ TEST(UiGeometry, BatchesBreakOnlyOnTextureChanges) {
           break;
         case TEXT:
           list.add_text({r.x, r.y}, "村A", {});
+          break;
+        case BLUR:
+          list.add_backdrop_blur(r, 12, TRANSPARENT, BLACK);
           break;
       }
     }
@@ -87,6 +92,27 @@ TEST(UiGeometry, LayersDrawInOrderAndClipsCutGeometry) {
   EXPECT_EQ(g.vertices[4].mode, UI_MODE_RECT);
   EXPECT_EQ(g.batches.size(), 1u);
   EXPECT_EQ(g.batches[0].texture, 3u);
+}
+
+TEST(UiGeometry, BackdropBatchCarriesItsBlurAndAPlainFallback) {
+  FontLibrary fonts;
+  DrawList list;
+  list.push_modulate({0.5f, 1, 1, 0.25f});
+  list.add_backdrop_blur({0, 0, 100, 50}, 10, {0.2f, 0.2f, 0.2f, 0.3f}, {0, 0, 0, 0.56f});
+  list.pop_modulate();
+  UiGeometry g;
+  build_ui_geometry(list, {2.0f, {10, 0}}, fonts, g);
+  ASSERT_EQ(g.batches.size(), 1u);
+  const UiBatch& b = g.batches[0];
+  EXPECT_TRUE(b.backdrop);
+  EXPECT_FLOAT_EQ(b.blur_radius, 20.0f);  // pixels: the design radius times the scale
+  EXPECT_FLOAT_EQ(b.tint.r, 0.1f);        // modulated colour, its own mix amount
+  EXPECT_FLOAT_EQ(b.tint.a, 0.3f);
+  EXPECT_FLOAT_EQ(b.opacity, 0.25f);  // the modulate's alpha fades the blur as a whole
+  ASSERT_EQ(g.vertices.size(), 4u);
+  EXPECT_EQ(g.vertices[0].mode, UI_MODE_RECT);
+  EXPECT_EQ(g.vertices[0].color[3], 36);  // 0.56 * 0.25 of 255, the dim without a blur
+  EXPECT_FLOAT_EQ(g.vertices[2].x, 210.0f);
 }
 
 TEST(UiGeometry, ModulateScaleAndRoundedRects) {
