@@ -65,6 +65,7 @@ void App::start_up(engine::SceneTree& tree, AppPlatform platform) {
       if (debug_stats) debug_stats->advance(tree.real_delta());
     });
   }
+  sounds->set_tree(&tree);  // clicks and dialogue blips for what joins the tree
   scene_host_ = std::make_unique<framework::TreeSceneHost>(tree);
   scenes = std::make_unique<framework::FrameworkScenes>(*scene_host_);
   platform_input_ = std::make_unique<AppPlatformInput>(*tree.root());

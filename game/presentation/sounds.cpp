@@ -2,6 +2,7 @@
 #include "game/presentation/sounds.hpp"
 
 #include "engine/audio/audio_server.hpp"
+#include "game/presentation/sound_attachments.hpp"
 
 namespace game {
 
@@ -26,10 +27,14 @@ engine::Error SoundsModule::start(const framework::Services&) {
   mixer_->start();
   music_output_ = std::make_unique<ServerMusicOutput>(server_);
   music_ = std::make_unique<vellmar::MusicPlayer>(*music_output_);
+  if (tree_) attachments_ = std::make_unique<SoundAttachments>(*this, *tree_);
   return engine::Error::OK;
 }
 
+std::size_t SoundsModule::attached() const { return attachments_ ? attachments_->attached() : 0; }
+
 void SoundsModule::stop() {
+  attachments_.reset();
   music_.reset();
   music_output_.reset();
   if (mixer_) mixer_->shutdown();

@@ -16,9 +16,14 @@
 #include "game/presentation/music_output.hpp"
 #include "game/vellmar/music.hpp"
 
+namespace engine {
+class SceneTree;
+}
+
 namespace game {
 
 class App;
+class SoundAttachments;
 
 // The rule of a loose clip: what a cue's record says, less path, range and level.
 struct LegacyRule {
@@ -57,10 +62,16 @@ class SoundsModule : public framework::FrameworkModule {
   ~SoundsModule() override;
   App* host() const { return host_; }
 
-  // Creates the mixer (which reads the cue table) and the music player.
+  // The running tree whose buttons and dialogue boxes the module attaches to at start; set before
+  // start (the shell does), and it must outlive the module's run.
+  void set_tree(engine::SceneTree* tree) { tree_ = tree; }
+  // Creates the mixer (which reads the cue table) and the music player, then attaches to every
+  // button and dialogue box in the tree and to those that join it later.
   engine::Error start(const framework::Services& services) override;
-  // Frees the music player, forgets every dialogue box, shuts the mixer down and frees it.
+  // Detaches from the tree, frees the music player, shuts the mixer down and frees it.
   void stop() override;
+  // Buttons and dialogue boxes attached now.
+  std::size_t attached() const;
   // Every frame, also while paused: the game's pause, the mixer, the music, the server.
   void frame(double delta);
 
@@ -99,6 +110,8 @@ class SoundsModule : public framework::FrameworkModule {
 
  private:
   App* host_ = nullptr;
+  engine::SceneTree* tree_ = nullptr;
+  std::unique_ptr<SoundAttachments> attachments_;
   engine::AudioServer& server_;
   std::unique_ptr<SoundScene> own_scene_;
   SoundScene* scene_;

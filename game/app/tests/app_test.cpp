@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/ui/button.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/settings/framework_settings.hpp"
 #include "framework/storage/document_store.hpp"
@@ -93,6 +94,16 @@ TEST_F(AppTest, BootsInDependencyOrderAndFollowsSettings) {
   applied.clear();
   app->settings->changed.emit("language", Value("en"));
   EXPECT_TRUE(applied.empty());
+}
+
+TEST_F(AppTest, TheSoundsModuleAttachesToTheRunningTree) {
+  tree.root()->add_child(std::make_unique<engine::ui::Button>("Early"));
+  app->start_up(tree, headless());
+  ASSERT_TRUE(app->usable());
+  tree.root()->add_child(std::make_unique<engine::ui::Button>("Late"));
+  EXPECT_EQ(app->sounds->attached(), 2u);
+  app->shut_down();
+  EXPECT_EQ(app->sounds->attached(), 0u);
 }
 
 TEST_F(AppTest, FailedRegistrationIsLoggedAndNothingBoots) {
