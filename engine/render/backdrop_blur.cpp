@@ -18,8 +18,8 @@ void main() {
 }
 )";
 
-// A 7 x 7 Gaussian over a mip level of the copy: the level does most of the widening, the taps
-// smooth away its blockiness.
+// A 3 x 3 Gaussian over a mip level of the copy: the level does most of the widening, the taps
+// smooth away its blockiness. Few taps, so software renderers keep up too.
 constexpr const char* BLUR_FRAGMENT = R"(#version 300 es
 precision highp float;
 uniform sampler2D u_backdrop;
@@ -34,10 +34,10 @@ void main() {
   vec2 uv = (gl_FragCoord.xy - u_origin) / u_size;
   vec3 sum = vec3(0.0);
   float weights = 0.0;
-  for (int i = -3; i <= 3; ++i) {
-    for (int j = -3; j <= 3; ++j) {
+  for (int i = -1; i <= 1; ++i) {
+    for (int j = -1; j <= 1; ++j) {
       vec2 o = vec2(float(i), float(j));
-      float w = exp(-dot(o, o) / 8.0);
+      float w = exp(-dot(o, o) / 2.0);
       sum += w * textureLod(u_backdrop, uv + o * u_step, u_lod).rgb;
       weights += w;
     }
@@ -97,10 +97,10 @@ bool draw_backdrop_batch(Renderer::Impl& impl, const UiBatch& batch, const int v
     glActiveTexture(GL_TEXTURE0);
     return false;
   }
-  // The mip level halves the picture per step; the taps cover the rest of the radius.
+  // Each mip level halves the picture; taps one texel of the chosen level apart smooth it out.
   const float radius = std::max(1.0f, batch.blur_radius);
-  const float lod = std::max(0.0f, std::log2(radius / 6.0f));
-  const float step = radius / 3.0f;
+  const float lod = std::max(0.0f, std::log2(radius / 1.5f));
+  const float step = std::exp2(lod);  // one texel of that level
   glUseProgram(impl.blur.name);
   glUniform1i(impl.blur.uniforms["u_backdrop"], 2);
   glUniform2f(impl.blur.uniforms["u_target"], float(w), float(h));

@@ -101,6 +101,7 @@ void DialogueBox::_build() {
 
 void DialogueBox::_ready() {
   _apply_styles();
+  controls_hint_->set_text(styles.choice_hint);
   if (styles.bind_choice_hint) styles.bind_choice_hint(controls_hint_);
 }
 

@@ -79,11 +79,11 @@ void DialogueBox::_apply_styles() {
       "panel", styles.name ? styles.name : plain(ink::PAPER_DARK, ink::INK_SOFT, 3, 16, 4));
   set_text_color(speaker_, styles.featured_ink.value_or(styles.ink.value_or(ink::INK)));
   set_text_color(controls_hint_, styles.ink.value_or(ink::INK));
-  controls_hint_->set_text(styles.choice_hint);
 }
 
 void DialogueBox::_show_page(const DialoguePageRecord& page, bool entering) {
   subtitle_mode_ = false;
+  _apply_styles();
   static const std::vector<DialogueChoiceRecord> none;
   std::vector<DialogueChoiceRecord> next_only;
   if (!page.choices) next_only.push_back({"", engine::tr("DIALOG_NEXT"), {}});

@@ -1,30 +1,16 @@
-// Default bindings of the confirm and cancel actions, until the input layer's action map answers
-// for them.
+// The confirm and cancel actions as the input layer's action map binds them.
 #include "framework/dialogue/ui_actions.hpp"
 
-#include "engine/platform/keys.hpp"
-#include "engine/scene/input_event.hpp"
+#include "engine/input/input.hpp"
 
 namespace framework {
 
-namespace {
-bool is_press(const engine::InputEvent& e) {
-  return e.pressed && !e.echo &&
-         (e.type == engine::InputType::KEY || e.type == engine::InputType::PAD_BUTTON);
-}
-}  // namespace
-
 bool is_accept_press(const engine::InputEvent& e) {
-  if (!is_press(e)) return false;
-  if (e.type == engine::InputType::PAD_BUTTON) return e.button == engine::PAD_BUTTON_A;
-  return e.keycode == engine::KEY_ENTER || e.keycode == engine::KEY_KP_ENTER ||
-         e.keycode == engine::KEY_SPACE;
+  return engine::Input::current().map().event_is_action_pressed(e, "ui_accept");
 }
 
 bool is_cancel_press(const engine::InputEvent& e) {
-  if (!is_press(e)) return false;
-  if (e.type == engine::InputType::PAD_BUTTON) return e.button == engine::PAD_BUTTON_B;
-  return e.keycode == engine::KEY_ESCAPE;
+  return engine::Input::current().map().event_is_action_pressed(e, "ui_cancel");
 }
 
 }  // namespace framework

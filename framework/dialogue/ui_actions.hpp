@@ -7,9 +7,9 @@ struct InputEvent;
 
 namespace framework {
 
-// A press (not a repeat) of "ui_accept": Enter, keypad Enter, Space, pad A.
+// A press (not a repeat) of "ui_accept" in the program's action map (Enter, Space, pad A...).
 bool is_accept_press(const engine::InputEvent& event);
-// A press (not a repeat) of "ui_cancel": Escape, pad B.
+// A press (not a repeat) of "ui_cancel" (Escape, pad B...).
 bool is_cancel_press(const engine::InputEvent& event);
 
 }  // namespace framework

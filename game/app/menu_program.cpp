@@ -132,6 +132,8 @@ void MenuProgram::frame(double dt) {
   _fit_window();
   tree_.process_frame(dt);
   engine::Input::current().end_frame();
+  // Also while paused: the mixer, the music and the audio server move on every frame.
+  if (app_ && app_->sounds) app_->sounds->frame(dt);
 }
 
 void MenuProgram::draw(engine::Renderer& renderer, int width, int height) {

@@ -118,7 +118,7 @@ TEST_F(DialogueTest, BranchingChoicesIgnoreTapsOffTheCardAndPressAtOnce) {
   DialoguePageRecord p = page("ask", "要不要一起去镇上赶集呢？路上可以看看风景。", "wu");
   p.choices = choices({"yes", "no"});
   box->play({p});
-  frame();
+  frames(15);  // slid in (0.22 s), still revealing
   ASSERT_TRUE(box->has_branching_choices());
   click({40, 40});  // off the card, during the reveal: nothing
   EXPECT_TRUE(box->is_revealing());
@@ -129,7 +129,7 @@ TEST_F(DialogueTest, BranchingChoicesIgnoreTapsOffTheCardAndPressAtOnce) {
   EXPECT_EQ(box->current_id(), "ask");
 
   box->play({p});
-  frame();
+  frames(15);
   ASSERT_TRUE(box->is_revealing());
   click(centre_of(box->choice_button(1)));  // a choice mid-reveal: selected at once
   EXPECT_EQ(log.back(), "chosen no");

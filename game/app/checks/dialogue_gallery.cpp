@@ -1,0 +1,333 @@
+// Shows one dialogue page over a stand-in village, in the real renderer, for screenshots: the
+// featured, compact and subtitle looks and a page of three choices, in Chinese or English. It
+// also checks the arrangement (lines within their areas, parts on the screen) and fails if not.
+//
+//   dialogue_gallery --offscreen --window 1280x720 --lang zh_CN --screenshot F.png
+//                    --look=featured|compact|subtitle|choices
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/translation.hpp"
+#include "engine/platform/launch_options.hpp"
+#include "engine/platform/main_loop.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "engine/ui/text_layout.hpp"
+#include "engine/ui/ui.hpp"
+#include "framework/dialogue/cinema_frame.hpp"
+#include "framework/dialogue/dialogue_box.hpp"
+#include "framework/dialogue/dialogue_parts.hpp"
+#include "game/vellmar/ui/hud_art.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::ui::Rect2;
+using engine::ui::vec2;
+using framework::DialogueBox;
+using framework::DialoguePageRecord;
+
+struct Texts {
+  const char* speaker;
+  const char* featured;
+  const char* compact;
+  const char* subtitle_name;
+  const char* subtitle;
+  const char* question;
+  const char* answers[3];
+};
+
+const Texts ZH = {
+    "吴婆婆",
+    "你可算来了。去年秋天发了大水，渡口的木桥被冲走了一半，村东头的几户人家也搬到镇上去了。"
+    "如今田里的稻子没人收，祠堂的屋顶也漏着雨。你既然接下了这座庄子，就先把码头修起来吧——"
+    "有了船，粮食和木料才运得进来，乡亲们也才肯回来。",
+    "仓房里的稻谷只够吃三天了，记得趁天晴去田里收割。",
+    "船夫老周",
+    "前面就是清河村了。当年这里的渡口，一天要过几十条船呢。",
+    "天快黑了，你想先去哪里看看？",
+    {"去祠堂拜一拜", "到码头看看船", "回庄子歇息"},
+};
+
+const Texts EN = {
+    "Granny Wu",
+    "So you have come at last. The flood last autumn took half of the ferry bridge, and the "
+    "families at the east end of the village moved to town. Nobody cuts the rice now, and the "
+    "rain comes through the shrine roof. You have taken on this manor, so mend the dock first: "
+    "with boats, grain and timber can come in, and the villagers will come back.",
+    "The granary holds rice for three more days. Cut the fields while the weather is dry.",
+    "Old Zhou, the boatman",
+    "That is Clearwater village ahead. In the old days dozens of boats crossed here every day.",
+    "It is getting dark. Where would you like to go first?",
+    {"Pay respects at the shrine", "Look at the boats on the dock", "Rest at the manor"},
+};
+
+// A standing figure in ink and wash: robe, sleeves, head and a bun of hair, on transparency.
+std::vector<std::uint8_t> portrait_pixels(int w, int h, Color robe) {
+  std::vector<std::uint8_t> px(std::size_t(w) * h * 4, 0);
+  auto put = [&](int x, int y, Color c, float cover) {
+    if (cover <= 0) return;
+    std::uint8_t* p = &px[(std::size_t(y) * w + x) * 4];
+    const float a = std::min(1.0f, cover) * c.a;
+    p[0] = std::uint8_t(c.r * 255), p[1] = std::uint8_t(c.g * 255), p[2] = std::uint8_t(c.b * 255);
+    p[3] = std::uint8_t(std::max<float>(p[3], a * 255));
+  };
+  const float cx = w * 0.5f;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float fx = float(x), fy = float(y);
+      // Robe: a trapezoid from the shoulders down, wider at the hem.
+      const float t = (fy - h * 0.30f) / (h * 0.70f);
+      if (t >= 0) {
+        const float half = w * (0.20f + 0.22f * t);
+        put(x, y, robe, (half - std::fabs(fx - cx)) / 2.0f);
+      }
+      // Head and bun.
+      const float head = std::hypot(fx - cx, fy - h * 0.21f) - w * 0.13f;
+      put(x, y, Color::rgb8(0xE9C9A6), -head / 1.5f);
+      const float bun = std::hypot(fx - cx, fy - h * 0.08f) - w * 0.08f;
+      const float hair = std::hypot(fx - cx, fy - h * 0.17f) - w * 0.135f;
+      if (fy < h * 0.19f) put(x, y, Color::rgb8(0x2B2421), -hair / 1.5f);
+      put(x, y, Color::rgb8(0x2B2421), -bun / 1.5f);
+      // A sash.
+      if (std::fabs(fy - h * 0.47f) < h * 0.012f && t >= 0)
+        put(x, y, Color::rgb8(0xA8322A), (w * (0.20f + 0.22f * t) - std::fabs(fx - cx)) / 2.0f);
+    }
+  return px;
+}
+
+// Hills, a river, houses and a sign: something for the backdrop to blur.
+void build_village(engine::ui::Control* root) {
+  auto rect = [&](Rect2 r, Color c, float radius = 0) {
+    auto p = std::make_unique<engine::ui::Panel>("Scenery");
+    engine::ui::StyleBox s;
+    s.bg_color = c;
+    s.corner_radius = radius;
+    p->add_theme_stylebox_override("panel", engine::ui::make_style(s));
+    p->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+    p->set_anchor(engine::ui::SIDE_RIGHT, 0);
+    p->set_offset(engine::ui::SIDE_LEFT, r.position.x);
+    p->set_offset(engine::ui::SIDE_TOP, r.position.y);
+    p->set_offset(engine::ui::SIDE_RIGHT, r.end().x);
+    p->set_offset(engine::ui::SIDE_BOTTOM, r.end().y);
+    root->add_child(std::move(p));
+  };
+  rect({{0, 0}, {2000, 1200}}, Color::rgb8(0xCFE3E8));
+  rect({{-200, 260}, {900, 700}}, Color::rgb8(0x7F9F86), 400);
+  rect({{500, 220}, {1100, 800}}, Color::rgb8(0x6A8C74), 500);
+  rect({{0, 520}, {2000, 120}}, Color::rgb8(0x5E8FB0));
+  rect({{0, 600}, {2000, 600}}, Color::rgb8(0xA9B97C));
+  for (int i = 0; i < 6; ++i) {
+    const float x = 120.0f + i * 190.0f;
+    rect({{x, 420}, {120, 90}}, Color::rgb8(0xE8DCC2), 4);
+    rect({{x - 14, 396}, {148, 34}}, Color::rgb8(0x4A4038), 6);
+    rect({{x + 44, 460}, {30, 50}}, Color::rgb8(0x8A5A3C));
+  }
+  auto sign = std::make_unique<engine::ui::Label>("Sign", "清河村 Clearwater");
+  sign->set_auto_translate(false);
+  sign->add_theme_font_size_override("font_size", 40);
+  sign->set_offset(engine::ui::SIDE_LEFT, 60);
+  sign->set_offset(engine::ui::SIDE_TOP, 60);
+  root->add_child(std::move(sign));
+}
+
+class Gallery final : public engine::FrameClient {
+ public:
+  Gallery(engine::Platform& platform, std::string look, const Texts& texts)
+      : platform_(platform), look_(std::move(look)), texts_(texts) {
+    gui_.set_scaling(engine::ui::ScaleMode::EXPAND, {1280, 720});
+    fit();
+    auto root = std::make_unique<engine::ui::Control>("Scene");
+    root->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+    root->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+    root_ = tree_.root()->add_child(std::move(root));
+    build_village(root_);
+    auto box = std::make_unique<DialogueBox>();
+    box->styles = vellmar::HudArt::dialogue_styles();
+    if (look_ == "compact") {
+      // An owner's small box at the bottom left of the screen.
+      box->set_anchors_preset(engine::ui::LayoutPreset::BOTTOM_LEFT);
+      box->set_offset(engine::ui::SIDE_LEFT, 24);
+      box->set_offset(engine::ui::SIDE_RIGHT, 24 + 600);
+      box->set_offset(engine::ui::SIDE_TOP, -24 - 180);
+      box->set_offset(engine::ui::SIDE_BOTTOM, -24);
+    }
+    if (look_ == "subtitle") {
+      cinema_ = tree_.root()->add_child(std::make_unique<framework::CinemaFrame>());
+      cinema_->dialogue()->styles = box->styles;
+      box_ = cinema_->dialogue();
+    } else {
+      box_ = root_->add_child(std::move(box));
+    }
+  }
+
+  bool failed() const { return failed_; }
+
+  void frame(double dt) override {
+    fit();
+    tree_.process_frame(dt);
+    if (started_) ++frames_;
+    if (frames_ == 20) check();
+  }
+
+  void draw(engine::Renderer& renderer, int width, int height) override {
+    if (!started_) start(renderer);
+    gui_.set_window_size({float(width), float(height)});
+    renderer.clear(engine::ui::ink::PAPER);
+    list_.clear();
+    gui_.draw(list_);
+    const vec2 offset = gui_.canvas_offset();
+    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
+  }
+
+ private:
+  void fit() {
+    const engine::Size d = platform_.drawable_size();
+    gui_.set_window_size({float(d.width), float(d.height)});
+  }
+
+  void start(engine::Renderer& renderer) {
+    started_ = true;
+    const auto tall = portrait_pixels(400, 600, Color::rgb8(0x4F6272));
+    const auto bust = portrait_pixels(300, 300, Color::rgb8(0x6B4E3D));
+    const engine::ui::TextureInfo figure{renderer.create_texture(400, 600, tall.data()), {400, 600}};
+    const engine::ui::TextureInfo head{renderer.create_texture(300, 300, bust.data()), {300, 300}};
+    DialoguePageRecord p;
+    p.id = look_;
+    p.who = "granny_wu";
+    p.speaker = texts_.speaker;
+    p.portrait = figure;
+    if (look_ == "featured") {
+      p.text = texts_.featured;
+    } else if (look_ == "compact") {
+      p.text = texts_.compact;
+      p.small_portrait = head;
+      p.choices = std::vector<framework::DialogueChoiceRecord>{};
+    } else if (look_ == "choices") {
+      p.text = texts_.question;
+      p.choices = std::vector<framework::DialogueChoiceRecord>{};
+      for (int i = 0; i < 3; ++i) p.choices->push_back({std::to_string(i), texts_.answers[i], {}});
+    } else {
+      p.who = "boatman";
+      p.speaker = texts_.subtitle_name;
+      p.text = texts_.subtitle;
+      p.subtitle = true;
+      p.ink = Color::rgb8(0xF2C46D);
+      cinema_->enter({});
+      cinema_->set_bars(1.0f);
+    }
+    box_->play({p});
+    box_->finish_reveal();
+  }
+
+  // Every wrapped line fits its area, and the parts stay on the screen.
+  void check() {
+    const vec2 screen = gui_.canvas_size();
+    const Rect2 screen_rect{{0, 0}, screen};
+    auto inside = [&](const engine::ui::Control* c, const Rect2& area, const char* what) {
+      if (!c->is_visible_in_tree()) return;
+      const Rect2 r = c->global_rect();
+      if (r.position.x < area.position.x - 0.5f || r.position.y < area.position.y - 0.5f ||
+          r.end().x > area.end().x + 0.5f || r.end().y > area.end().y + 0.5f) {
+        std::fprintf(stderr, "dialogue_gallery: %s (%.1f %.1f %.1f %.1f) leaves its area\n", what,
+                     r.position.x, r.position.y, r.size.x, r.size.y);
+        failed_ = true;
+      }
+    };
+    auto lines_fit = [&](const engine::ui::Label* l, float width, const char* what) {
+      const engine::Font* font = l->theme_font();
+      for (const std::string& line : engine::ui::break_lines(l->shown_text(), *font, width))
+        if (font->measure(line).width > width + 0.5f) {
+          std::fprintf(stderr, "dialogue_gallery: a line of %s is too wide: %s\n", what,
+                       line.c_str());
+          failed_ = true;
+        }
+    };
+    if (box_->subtitle_mode()) {
+      inside(box_->caption_text(), box_->captions()->global_rect(), "the caption words");
+      lines_fit(box_->caption_text(), box_->captions()->size().x, "the caption");
+      return;
+    }
+    inside(box_->card(), screen_rect, "the card");
+    inside(box_->speech(), box_->card()->global_rect(), "the speech area");
+    inside(box_->plaque(), screen_rect, "the name plate");
+    inside(box_->paper(), screen_rect, "the paper");
+    lines_fit(box_->line(), box_->speech()->size().x, "the speech");
+    const float text = framework::wrapped_text_height(*box_->line(), box_->speech()->size().x);
+    std::printf("dialogue_gallery: %s, speech %.0f of %.0f px%s\n", look_.c_str(), text,
+                box_->speech()->size().y,
+                text > box_->speech()->size().y ? " (scrolls)" : "");
+    for (int i = 0; i < box_->choice_count(); ++i) {
+      auto* b = box_->choice_button(i);
+      inside(b, screen_rect, "a choice");
+      if (b->combined_minimum_size().x > b->size().x + 0.5f) {
+        std::fprintf(stderr, "dialogue_gallery: choice %d is wider than its button\n", i);
+        failed_ = true;
+      }
+    }
+  }
+
+  engine::Platform& platform_;
+  std::string look_;
+  const Texts& texts_;
+  engine::SceneTree tree_;
+  engine::ui::Gui gui_{tree_};
+  engine::ui::Control* root_ = nullptr;
+  framework::CinemaFrame* cinema_ = nullptr;
+  DialogueBox* box_ = nullptr;
+  engine::DrawList list_;
+  bool started_ = false;
+  bool failed_ = false;
+  int frames_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::LaunchOptions options;
+  std::string error;
+  if (!engine::parse_launch_options(std::vector<std::string>(argv + 1, argv + argc), options,
+                                    error)) {
+    std::fprintf(stderr, "dialogue_gallery: %s\n", error.c_str());
+    return 2;
+  }
+  std::string look = "featured";
+  for (const std::string& a : options.start_arguments)
+    if (a.rfind("--look=", 0) == 0) look = a.substr(7);
+  if (look != "featured" && look != "compact" && look != "subtitle" && look != "choices") {
+    std::fprintf(stderr, "dialogue_gallery: unknown look %s\n", look.c_str());
+    return 2;
+  }
+  engine::load_translations();
+  engine::set_locale(options.lang.empty() ? engine::DEFAULT_LOCALE : options.lang);
+  engine::PlatformConfig config;
+  config.backend = options.backend;
+  config.width = options.width;
+  config.height = options.height;
+  auto platform = engine::make_platform(config);
+  if (!platform->start(&error)) {
+    std::fprintf(stderr, "dialogue_gallery: %s\n", error.c_str());
+    return 1;
+  }
+  engine::LoopSettings loop;
+  loop.fixed_dt = 1.0 / 60.0;
+  loop.max_frames = options.frames > 0 ? options.frames : 24;
+  loop.screenshot = options.screenshot;
+  int code = 0;
+  bool failed = false;
+  {
+    Gallery gallery(*platform, look, engine::locale() == "en" ? EN : ZH);
+    code = engine::run_loop(*platform, gallery, std::move(loop));
+    failed = gallery.failed();
+  }
+  platform.reset();
+  return code != 0 ? code : failed ? 1 : 0;
+}
