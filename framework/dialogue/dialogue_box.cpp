@@ -93,7 +93,8 @@ void DialogueBox::_build() {
   controls_hint_->set_horizontal_alignment(engine::ui::HAlign::CENTER);
   controls_hint_->hide();
 
-  resized.connect(tracker(), [this] { layout(); });
+  // Moving matters too: a compact card may not reach above the screen's top.
+  item_rect_changed.connect(tracker(), [this] { layout(); });
   line_->theme_changed.connect(tracker(), [this] { _defer(&DialogueBox::layout); });
   line_->minimum_size_changed.connect(tracker(),
                                       [this] { _defer(&DialogueBox::_update_speech_filter); });

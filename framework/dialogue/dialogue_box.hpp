@@ -36,8 +36,8 @@ class DialogueBox : public engine::ui::Control {
   static constexpr float SPEECH_FEATURED_PX = 20, SPEECH_COMPACT_PX = 16, NAME_PX = 16;
   static constexpr float CHOICE_PX = 18, HINT_PX = 13, CAPTION_NAME_PX = 17, CAPTION_TEXT_PX = 20;
   static constexpr float CHOICE_GAP = 7;
-  // Taller choice buttons, for Android and machines with a touch screen.
-  static inline bool touch_screen = false;
+  // Choice buttons are taller on Android and wherever a touch screen is present.
+  static bool touch_sized();
 
   explicit DialogueBox(std::string name = "DialogueBox");
   ~DialogueBox() override;

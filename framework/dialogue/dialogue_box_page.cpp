@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/translation.hpp"
+#include "engine/input/input.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
@@ -11,6 +12,7 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/dialogue/dialogue_layout.hpp"
 #include "framework/dialogue/dialogue_parts.hpp"
+#include "framework/settings/host_platform.hpp"
 
 namespace framework {
 
@@ -173,6 +175,11 @@ void DialogueBox::_rebuild_choices(const std::vector<DialogueChoiceRecord>& choi
 
 // --- Layout --------------------------------------------------------------------------------------
 
+bool DialogueBox::touch_sized() {
+  return host_platform() == HostPlatform::ANDROID ||
+         engine::Input::current().is_touchscreen_available();
+}
+
 void DialogueBox::layout() {
   if (laying_out_ || subtitle_mode_ || !is_inside_tree()) return;
   laying_out_ = true;
@@ -194,8 +201,8 @@ void DialogueBox::_layout_featured() {
   const std::optional<float> hint =
       controls_hint_->visible() ? std::optional<float>(controls_hint_->combined_minimum_size().y)
                                 : std::nullopt;
-  const FeaturedLayout f =
-      featured_layout(size(), choice_count(), touch_screen, hint, plaque_->combined_minimum_size());
+  const FeaturedLayout f = featured_layout(size(), choice_count(), touch_sized(), hint,
+                                           plaque_->combined_minimum_size());
   place(card_, f.card);
   place(speech_, f.speech_area);
   place(plaque_, f.plaque);

@@ -12,6 +12,7 @@
 #include "engine/ui/text_layout.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/dialogue/ui_actions.hpp"
+#include "framework/settings/host_platform.hpp"
 
 namespace framework {
 
@@ -61,6 +62,11 @@ Backdrop::Backdrop(std::string name) : Control(std::move(name)) {
 }
 
 void Backdrop::_draw(engine::ui::Canvas& canvas) {
+  // Android phones get the plain dim: a full-screen read-back costs too much there.
+  if (host_platform() == HostPlatform::ANDROID) {
+    canvas.rect({{0, 0}, size()}, DIM);
+    return;
+  }
   const Rect2 r = Rect2{{0, 0}, size()}.moved(canvas.origin());
   canvas.list().add_backdrop_blur(r.to_rect(), BLUR_RADIUS, WASH, DIM);
 }

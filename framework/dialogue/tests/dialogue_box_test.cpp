@@ -3,6 +3,7 @@
 
 #include "dialogue_fixture.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/input/input.hpp"
 
 namespace framework::testing {
 namespace {
@@ -322,6 +323,13 @@ TEST_F(DialogueTest, FeaturedPartsSitWhereTheLayoutSays) {
   // The portrait is behind the paper and the card.
   EXPECT_EQ(box->portrait_stage()->index(), 0u);
   EXPECT_NEAR(box->portrait_stage()->size().y, card.position.y + 22, 0.01);
+
+  // With a touch screen the buttons grow to 7.4 % of the height.
+  engine::Input::current().set_touchscreen_available(true);
+  box->play({p});
+  frames(30);
+  engine::Input::current().set_touchscreen_available(false);
+  EXPECT_NEAR(box->choice_button(0)->size().y, 0.074 * 720, 0.01);
 }
 
 }  // namespace

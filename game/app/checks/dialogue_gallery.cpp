@@ -198,7 +198,8 @@ class Gallery final : public engine::FrameClient {
     started_ = true;
     const auto tall = portrait_pixels(400, 600, Color::rgb8(0x4F6272));
     const auto bust = portrait_pixels(300, 300, Color::rgb8(0x6B4E3D));
-    const engine::ui::TextureInfo figure{renderer.create_texture(400, 600, tall.data()), {400, 600}};
+    const engine::ui::TextureInfo figure{renderer.create_texture(400, 600, tall.data()),
+                                         {400, 600}};
     const engine::ui::TextureInfo head{renderer.create_texture(300, 300, bust.data()), {300, 300}};
     DialoguePageRecord p;
     p.id = look_;
@@ -263,8 +264,7 @@ class Gallery final : public engine::FrameClient {
     lines_fit(box_->line(), box_->speech()->size().x, "the speech");
     const float text = framework::wrapped_text_height(*box_->line(), box_->speech()->size().x);
     std::printf("dialogue_gallery: %s, speech %.0f of %.0f px%s\n", look_.c_str(), text,
-                box_->speech()->size().y,
-                text > box_->speech()->size().y ? " (scrolls)" : "");
+                box_->speech()->size().y, text > box_->speech()->size().y ? " (scrolls)" : "");
     for (int i = 0; i < box_->choice_count(); ++i) {
       auto* b = box_->choice_button(i);
       inside(b, screen_rect, "a choice");

@@ -102,7 +102,8 @@ void HudArt::bind_choice_hint(engine::ui::Label* label) {
   if (!label) return;
   label->set_auto_translate(false);
   const auto refresh = [label] {
-    label->set_text(engine::tr(game::Controls::hint("CHOICE_KEYBOARD", "CHOICE_PAD", "CHOICE_TOUCH")));
+    label->set_text(
+        engine::tr(game::Controls::hint("CHOICE_KEYBOARD", "CHOICE_PAD", "CHOICE_TOUCH")));
   };
   refresh();
   game::Controls::watch(*label, refresh);
