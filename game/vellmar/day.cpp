@@ -108,7 +108,10 @@ void next_day(Village& village) {
 }
 
 void settle_evening_between(Village& village, double start, double finish) {
-  if (start < Calendar::EVENING && finish >= Calendar::EVENING) Economy::evening(village);
+  if (start < Calendar::EVENING && finish >= Calendar::EVENING) {
+    Economy::evening(village);
+    village.evening_passed.emit();
+  }
 }
 
 double calendar_seconds(const Village& village) {

@@ -161,6 +161,7 @@ class Village {
   engine::Signal<const ResidentRecord&, const ResidentRecord&, bool> attack;  // ranged?
   engine::Signal<const ResidentRecord&, int> impact;
   engine::Signal<const engine::Value&> construction_finished;  // order or upgrade notice
+  engine::Signal<> evening_passed;  // the 18:00 rules have run (the lamps, the evening bell)
 
   // ---- Actors. ----
   // A walking actor with the base keys, standing at the site's first usable door, else on the

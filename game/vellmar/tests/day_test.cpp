@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/cash_book.hpp"
@@ -77,6 +78,22 @@ TEST(Sleep, StaminaByBedtime) {
     EXPECT_TRUE(engine::get_bool(v.player, "tutorial_slept"));
     EXPECT_TRUE(logged(v, "NEWS_RESTED"));
   }
+}
+
+TEST(Sleep, BedAtFourInTheAfternoonRunsTheEveningFirst) {
+  VillageScope config;
+  Village v(1);
+  std::vector<std::int64_t> evening_days;
+  auto connection = v.evening_passed.connect([&] { evening_days.push_back(v.day); });
+  v.clock = hour(16);
+  ASSERT_TRUE(sleep_until_dawn(v));
+  // The evening of day 1 ran once, before the change of day.
+  EXPECT_EQ(evening_days, std::vector<std::int64_t>({1}));
+  EXPECT_EQ(v.day, 2);
+  // Up to 23:00 of day 2 and to bed: that day's evening ran in the step, not again at bedtime.
+  testing::run_until(v, hour(23));
+  ASSERT_TRUE(sleep_until_dawn(v));
+  EXPECT_EQ(evening_days, std::vector<std::int64_t>({1, 2}));
 }
 
 TEST(Sleep, RefusedDuringRaidOrPendingAlarmAndRescueNeedsPassOut) {

@@ -7,6 +7,8 @@
 
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/day.hpp"
+#include "game/vellmar/grid.hpp"
+#include "game/vellmar/stock.hpp"
 #include "game/vellmar/tests/clock_fixture.hpp"
 #include "game/vellmar/tests/village_fixture.hpp"
 
@@ -126,6 +128,83 @@ TEST(FixedStep, LoopSurvivesARemovedResident) {
   update(v, 0.05);
   ASSERT_EQ(v.people.size(), 2u);
   EXPECT_EQ(engine::get_int(v.people[1], "id"), third);
+}
+
+TEST(FixedStep, TheEveningRunsOncePerDay) {
+  VillageScope config;
+  Village v(5);
+  int evenings = 0;
+  auto connection = v.evening_passed.connect([&] { ++evenings; });
+  // Ordinary steps through 18:00 and on to the pass-out at 02:00; the rescue adds none.
+  testing::run_until(v, 1.0 + Calendar::CUTOFF);
+  EXPECT_EQ(evenings, 1);
+  ASSERT_TRUE(sleep_until_dawn(v, true));
+  EXPECT_EQ(evenings, 1);
+  // One long step from 17:00 to 20:00, then on to 23:00 and to bed.
+  v.clock = hour(17);
+  update(v, 3 * Calendar::HOUR);
+  EXPECT_EQ(evenings, 2);
+  EXPECT_NEAR(v.clock, hour(20), 1e-12);
+  testing::run_until(v, hour(23));
+  ASSERT_TRUE(sleep_until_dawn(v));
+  EXPECT_EQ(evenings, 2);
+  // One step from 17:00 past 02:00 is cut there and still runs the evening only once.
+  v.clock = hour(17);
+  update(v, 12 * Calendar::HOUR);
+  EXPECT_DOUBLE_EQ(v.clock, Calendar::CUTOFF);
+  EXPECT_TRUE(engine::get_bool(v.player, "passed_out"));
+  EXPECT_EQ(evenings, 3);
+  ASSERT_TRUE(sleep_until_dawn(v, true));
+  EXPECT_EQ(evenings, 3);
+  // A step that starts exactly at 18:00 belongs to the evening already run.
+  v.clock = Calendar::EVENING;
+  update(v, 0.05);
+  EXPECT_EQ(evenings, 3);
+}
+
+TEST(FixedStep, ALoadThatPartlyFitsLeavesTheRestBoundForTheDepot) {
+  VillageScope config;
+  Village v(5);
+  const int depot = Land::index({0, 14});
+  v.add_house(depot, "warehouse");
+  BuildingRecord& house = *v.house(depot);
+  ItemGridRecord& grid = inventory_grid(house);
+  const int cells = static_cast<int>(engine::get_int(grid, "w") * engine::get_int(grid, "h"));
+  const engine::Value plain = engine::Value::object();
+  for (int i = 0; i < cells - 1; ++i) {
+    ASSERT_TRUE(Grid::put_at(grid, "rock", plain, 30, Grid::empty_cell(grid), Grid::next_id(grid)));
+  }
+  ASSERT_TRUE(Grid::put_at(grid, "wood", plain, 27, Grid::empty_cell(grid), Grid::next_id(grid)));
+  ResidentRecord carrier = v.actor(v.take_serial(), "挑夫", depot);
+  carrier["hunger"] = 80.0;
+  carrier["job"] = -1;
+  carrier["cargo"] = "wood";
+  carrier["load"] = 10;
+  carrier["depot"] = depot;
+  v.people.push_back(std::move(carrier));
+
+  int loads = 0;
+  auto connection = v.labor_contact.connect(
+      [&](const std::string& action, int, MapPoint) { loads += action == "load_wood"; });
+  for (int i = 0; i < 400 && engine::get_int(v.people[0], "load") > 0; ++i) update(v, 0.05);
+  const ResidentRecord& after = v.people[0];
+  EXPECT_EQ(engine::get_text(after, "cargo"), "");
+  EXPECT_EQ(engine::get_int(after, "load"), 0);
+  EXPECT_FALSE(after.contains("depot"));
+  EXPECT_EQ(stored(*v.house(depot), "wood"), 30);
+  EXPECT_EQ(loads, 1);
+  // The seven units that did not fit lie where the carrier stood, bound for the depot.
+  ASSERT_EQ(v.ground_piles.size(), 1u);
+  const GroundPileRecord& pile = v.ground_piles[0];
+  EXPECT_EQ(engine::get_text(pile, "item"), "wood");
+  EXPECT_EQ(engine::get_int(pile, "amount"), 7);
+  EXPECT_EQ(engine::get_int(pile, "destination"), depot);
+  // Free in the next step: nothing is stored or dropped again.
+  update(v, 0.05);
+  EXPECT_FALSE(v.people[0].contains("depot"));
+  EXPECT_EQ(stored(*v.house(depot), "wood"), 30);
+  EXPECT_EQ(v.ground_piles.size(), 1u);
+  EXPECT_EQ(loads, 1);
 }
 
 TEST(DormantRaid, DefendersFightFromAStoredState) {

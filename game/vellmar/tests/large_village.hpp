@@ -1,0 +1,139 @@
+// A large, busy village for benchmarks and long runs: 40 residents, 120 buildings, full stocks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/vellmar/catalog.hpp"
+#include "game/vellmar/harbor.hpp"
+#include "game/vellmar/stock.hpp"
+#include "game/vellmar/village.hpp"
+#include "game/vellmar/workplaces.hpp"
+
+namespace vellmar::testing {
+
+inline constexpr int LARGE_RESIDENTS = 40;
+inline constexpr int LARGE_BUILDINGS = 120;
+
+namespace large_detail {
+
+struct Plan {
+  std::string_view kind;
+  int count;
+};
+
+// Kinds and counts of the buildings, large lots first so they get whole blocks.
+inline constexpr std::array<Plan, 20> PLAN = {{
+    {"canteen", 4},    {"inn", 1},   {"restaurant", 2}, {"pasture", 4}, {"weaver", 3},
+    {"workshop", 3},   {"smith", 3}, {"armory", 1},     {"timber", 4},  {"freight", 2},
+    {"warehouse", 16}, {"home", 12}, {"farm", 24},      {"locker", 22}, {"clinic", 3},
+    {"quarry", 4},     {"kiln", 4},  {"mine", 4},       {"market", 2},  {"water_pestle", 2},
+}};
+
+// Goods the stocks are filled with, in turn, so every grid holds a mix.
+inline constexpr std::array<std::string_view, 10> GOODS = {
+    "wood", "rock", "grain", "paddy", "cloth", "wool", "ore", "charcoal", "hay", "iron"};
+
+inline bool free_grass(const Village& v, Cell c) {
+  if (c.x < 0 || c.y < 0 || c.x >= Land::W || c.y >= Land::H) return false;
+  const int i = Land::index(c);
+  return v.land.ground[i] == Land::GRASS && v.building_at(i) < 0;
+}
+
+inline bool by_water(const Village& v, Cell c) {
+  for (const Cell d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+    const Cell n{c.x + d.x, c.y + d.y};
+    if (n.x < 0 || n.y < 0 || n.x >= Land::W || n.y >= Land::H) continue;
+    if (v.land.ground[Land::index(n)] == Land::WATER) return true;
+  }
+  return false;
+}
+
+// Lots sit in 2 by 2 squares of a 3 by 3 pattern, so a street runs round every square.
+inline bool in_square(Cell c) { return c.x % 3 != 2 && c.y % 3 != 2; }
+
+// A free lot for the kind: a whole square for large kinds, any square cell for 1 by 1 kinds,
+// a square cell on the bank for kinds that need water. -1 when none is left.
+inline int find_lot(const Village& v, std::string_view kind) {
+  const Catalog::Size size = Catalog::lot_size(kind, false);
+  const bool wet = kind == "market" || kind == "water_pestle";
+  for (int y = 0; y < Land::H; ++y) {
+    for (int x = 0; x < Land::W; ++x) {
+      const Cell c{x, y};
+      if (!in_square(c)) continue;
+      if (wet) {
+        if (free_grass(v, c) && by_water(v, c)) return Land::index(c);
+        continue;
+      }
+      bool fits = true;
+      for (int dx = 0; dx < size.w && fits; ++dx) {
+        for (int dy = 0; dy < size.h && fits; ++dy) {
+          const Cell cell{x + dx, y + dy};
+          fits = in_square(cell) && free_grass(v, cell);
+        }
+      }
+      if (fits) return Land::index(c);
+    }
+  }
+  return -1;
+}
+
+// Fills the building's stock with the goods in turn until nothing more fits.
+inline void fill_stock(Village& v, BuildingRecord& house) {
+  const engine::Value plain = engine::Value::object();
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (const std::string_view item : GOODS) {
+      progress |= store_batch(v, house, item, plain, 10) || store_one(v, house, item, plain);
+    }
+  }
+}
+
+}  // namespace large_detail
+
+// Builds the large village into a new village `v`: the planned buildings on free grass with
+// streets between them, every stocked building filled, and the residents housed and fed.
+// Throws when the map has no room left (a change of the land would show here first).
+inline void build_large_village(Village& v) {
+  using namespace large_detail;
+  int built = 0;
+  for (const Plan& plan : PLAN) {
+    for (int n = 0; n < plan.count; ++n) {
+      const int site = find_lot(v, plan.kind);
+      if (site < 0) throw std::runtime_error("no lot left for " + std::string(plan.kind));
+      const int turn = plan.kind == "market" ? Harbor::dock_turn(v.land, site) : -1;
+      v.add_house(site, plan.kind, false, turn);
+      ++built;
+    }
+  }
+  if (built != LARGE_BUILDINGS) throw std::runtime_error("building plan does not add up");
+  for (auto& entry : v.houses.items()) {
+    BuildingRecord& house = entry.value();
+    if (Village::uses_local_stock(engine::get_text(house, "kind"))) fill_stock(v, house);
+  }
+  static constexpr std::array<std::string_view, 8> SURNAMES = {"王", "李", "张", "刘",
+                                                               "陈", "杨", "赵", "黄"};
+  static constexpr std::array<std::string_view, 5> GIVEN = {"福", "禄", "寿", "喜", "安"};
+  const std::vector<int> homes = v.sites("home");
+  for (int i = 0; i < LARGE_RESIDENTS; ++i) {
+    const std::string name = std::string(SURNAMES[i % 8]) + std::string(GIVEN[i / 8]);
+    const int home = homes[static_cast<std::size_t>(i / Work::BEDS_PER_LEVEL) % homes.size()];
+    ResidentRecord person = v.actor(v.take_serial(), name, home);
+    person["hp"] = 100;
+    person["hunger"] = 80.0;
+    person["mood"] = 60.0;
+    person["job"] = -1;
+    person["cargo"] = "";
+    person["load"] = 0;
+    person["home_site"] = home;
+    v.people.push_back(std::move(person));
+  }
+  Work::homes(v);
+}
+
+}  // namespace vellmar::testing
