@@ -131,7 +131,8 @@ void update(Village& village, double dt) {
 void water_fields(Village& village, double seconds) {
   const bool rain =
       Weather::precipitates_during(village.weather_seed, calendar_seconds(village), seconds);
-  for (const int site : village.sites("farm")) {
+  const std::vector<int> farms = village.sites("farm");
+  for (const int site : farms) {
     BuildingRecord& field = *village.house(site);
     if (engine::get_real(field, "moisture") > 0.0) continue;
     const bool rice_water =
@@ -140,7 +141,7 @@ void water_fields(Village& village, double seconds) {
       field["moisture"] = Crops::WATERED;
   }
   if (engine::get_int(village.player, "guide_step") != 3) return;
-  for (const int site : village.sites("farm")) {
+  for (const int site : farms) {
     const BuildingRecord& field = *village.house(site);
     if (!engine::get_text(field, "crop").empty() && engine::get_real(field, "moisture") > 0.0) {
       village.player["guide_step"] = 4;

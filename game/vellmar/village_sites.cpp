@@ -143,10 +143,12 @@ std::vector<int> Village::sites(std::string_view kind) const {
   std::vector<int> out;
   if (!houses.is_object()) return out;
   for (const auto& [key, record] : houses.items()) {
-    const int site = parse_site(key);
-    if (site < 0 || engine::get_text(record, "kind") != kind) continue;
+    // Compared in place: this runs for many kinds in every step.
+    const engine::Value* k = engine::find(record, "kind");
+    if (!k || !k->is_string() || k->get_ref<const std::string&>() != kind) continue;
     if (engine::get_bool(record, "ruined")) continue;
-    out.push_back(site);
+    const int site = parse_site(key);
+    if (site >= 0) out.push_back(site);
   }
   return out;
 }

@@ -2,8 +2,11 @@
 #include "game/vellmar/workplaces.hpp"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/format.hpp"
@@ -105,9 +108,16 @@ std::string status_text(const ResidentRecord& person) {
 }
 
 void clear_gesture(ResidentRecord& person) {
-  for (const char* key :
-       {"work_kind", "work_yaw", "work_tool", "work_progress", "work_item", "work_action"}) {
-    person.erase(key);
+  static constexpr std::array<std::string_view, 6> GESTURE = {
+      "work_kind", "work_yaw", "work_tool", "work_progress", "work_item", "work_action"};
+  // Every gesture key starts with "work_": one search finds them all (this runs per resident
+  // and step).
+  if (!person.is_object()) return;
+  auto& keys = person.get_ref<engine::Value::object_t&>();
+  for (auto it = keys.lower_bound(std::string_view("work_"));
+       it != keys.end() && it->first.starts_with("work_");) {
+    const bool gesture = std::find(GESTURE.begin(), GESTURE.end(), it->first) != GESTURE.end();
+    it = gesture ? keys.erase(it) : std::next(it);
   }
   if (person.contains("guard_site")) person.erase("idle_yaw");
 }
