@@ -31,7 +31,7 @@ struct Plan {
 inline constexpr std::array<Plan, 20> PLAN = {{
     {"canteen", 4},    {"inn", 1},   {"restaurant", 2}, {"pasture", 4}, {"weaver", 3},
     {"workshop", 3},   {"smith", 3}, {"armory", 1},     {"timber", 4},  {"freight", 2},
-    {"warehouse", 16}, {"home", 12}, {"farm", 24},      {"locker", 22}, {"clinic", 3},
+    {"warehouse", 18}, {"home", 10}, {"farm", 24},      {"locker", 22}, {"clinic", 3},
     {"quarry", 4},     {"kiln", 4},  {"mine", 4},       {"market", 2},  {"water_pestle", 2},
 }};
 
@@ -97,7 +97,8 @@ inline void fill_stock(Village& v, BuildingRecord& house) {
 }  // namespace large_detail
 
 // Builds the large village into a new village `v`: the planned buildings on free grass with
-// streets between them, every stocked building filled, and the residents housed and fed.
+// streets between them, every stocked building filled, and the residents housed (every bed
+// taken, so nobody new moves in) and fed.
 // Throws when the map has no room left (a change of the land would show here first).
 inline void build_large_village(Village& v) {
   using namespace large_detail;

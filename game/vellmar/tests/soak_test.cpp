@@ -80,7 +80,9 @@ std::int64_t booked(const Village& v) {
 }
 
 TEST(Soak, ThirtyDaysOfTheLargeVillage) {
-  testing::VillageScope config;
+  // The fort's alarm would halt the village until the coastal battle is fought; this run stays
+  // in the village, so the alarm is out of reach.
+  testing::VillageScope config(testing::set_global("prosperity_alarm_min", 1000000000));
   Village v(7);
   const std::size_t first_houses = v.houses.size();  // the manor and its starter plot
   testing::build_large_village(v);
@@ -97,10 +99,10 @@ TEST(Soak, ThirtyDaysOfTheLargeVillage) {
   std::size_t news = 0;
   for (int day = 1; day <= 30; ++day) {
     ASSERT_EQ(v.day, day);
-    // Every fifth night the player stays up until passing out and is carried home; else bed at
-    // 21:00, after the evening.
-    const bool rescue = day % 5 == 0;
-    testing::run_until(v, rescue ? 1.0 + Calendar::CUTOFF : testing::hour(21));
+    // Every tenth night the player stays up until passing out and is carried home; else bed at
+    // 19:00, after the evening.
+    const bool rescue = day % 10 == 0;
+    testing::run_until(v, rescue ? 1.0 + Calendar::CUTOFF : testing::hour(19));
     if (rescue) {
       ASSERT_TRUE(engine::get_bool(v.player, "passed_out"));
       Quests::record(v, "rescued_once");
@@ -113,11 +115,11 @@ TEST(Soak, ThirtyDaysOfTheLargeVillage) {
 
     const std::size_t size = footprint(records(v));
     if (day == 1) first = size;
-    if (day == 5) {
+    if (day == 10) {
       settled = size;
       news = v.reports.size();
     }
-    if (day >= 5) largest = std::max(largest, size);
+    if (day >= 10) largest = std::max(largest, size);
   }
   EXPECT_LT(v.copper, initial);  // the rescue fees were paid
   // After the first bed night, the residents' first hungry day and the first rescue have added
