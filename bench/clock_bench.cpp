@@ -34,7 +34,9 @@ void BM_StepNewVillage(benchmark::State& state) {
 BENCHMARK(BM_StepNewVillage)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_StepLargeVillage(benchmark::State& state) {
-  vellmar::testing::VillageScope config;
+  // The fort's alarm would halt every step until the coastal battle: kept out of reach.
+  vellmar::testing::VillageScope config(
+      vellmar::testing::set_global("prosperity_alarm_min", 1000000000));
   Village v(5);
   vellmar::testing::build_large_village(v);
   run_steps(state, v);
