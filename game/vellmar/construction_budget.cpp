@@ -8,8 +8,30 @@
 #include "game/vellmar/cash_book.hpp"
 #include "game/vellmar/config_rows.hpp"
 #include "game/vellmar/village.hpp"
+#include "game/vellmar/walking.hpp"
 
 namespace vellmar::Budget {
+namespace {
+
+// Standing warehouses holding stock that a walker reaches from the origin without wading,
+// nearest by route first, ties to the lower site.
+std::vector<int> reachable_warehouses(Village& village, int origin) {
+  std::vector<std::pair<std::size_t, int>> found;
+  for (const int site : village.sites("warehouse")) {
+    const engine::Value* grid = engine::find(*village.house(site), "grid");
+    const engine::Value* pieces = grid != nullptr ? engine::find(*grid, "pieces") : nullptr;
+    if (pieces == nullptr || !pieces->is_array() || pieces->empty()) continue;
+    const std::vector<Cell>& route = cached_route(village, origin, site, true);
+    if (route.empty()) continue;
+    found.emplace_back(route.size(), site);
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<int> out;
+  for (const auto& [length, site] : found) out.push_back(site);
+  return out;
+}
+
+}  // namespace
 
 std::map<std::string, std::int64_t> amounts(const engine::Value& quote) {
   std::map<std::string, std::int64_t> need;
@@ -22,7 +44,7 @@ std::map<std::string, std::int64_t> amounts(const engine::Value& quote) {
   return need;
 }
 
-Plan plan(Village& village, const engine::Value& quote) {
+Plan plan(Village& village, const engine::Value& quote, std::optional<int> origin) {
   Plan p;
   p.need = amounts(quote);
   p.have = {{"copper", village.copper}, {"wood", 0}, {"rock", 0}};
@@ -32,11 +54,17 @@ Plan plan(Village& village, const engine::Value& quote) {
       boards.push_back(b);
     }
   }
-  for (auto& [site, house] : village.houses.items()) {
-    (void)site;
-    if (engine::get_text(house, "kind") == "manor") continue;
-    if (engine::Value* g = engine::find(house, "grid"); g != nullptr && g->is_object()) {
-      boards.push_back(g);
+  if (!origin) {
+    for (auto& [site, house] : village.houses.items()) {
+      (void)site;
+      if (engine::get_text(house, "kind") == "manor") continue;
+      if (engine::Value* g = engine::find(house, "grid"); g != nullptr && g->is_object()) {
+        boards.push_back(g);
+      }
+    }
+  } else if (*origin >= 0) {
+    for (const int site : reachable_warehouses(village, *origin)) {
+      boards.push_back(&(*village.house(site))["grid"]);
     }
   }
   for (ItemGridRecord* board : boards) {
@@ -65,8 +93,8 @@ Plan plan(Village& village, const engine::Value& quote) {
   return p;
 }
 
-Result pay(Village& village, const engine::Value& quote) {
-  Plan p = plan(village, quote);
+Result pay(Village& village, const engine::Value& quote, std::optional<int> origin) {
+  Plan p = plan(village, quote, origin);
   if (!p.missing.empty()) {
     std::string list;
     const std::string separator = engine::tr("UI_LIST_SEPARATOR");

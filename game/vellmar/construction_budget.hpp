@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,10 +33,12 @@ struct Plan {
 
 // What a quote asks: copper from "cost" (or "copper"), wood and rock above 0.
 std::map<std::string, std::int64_t> amounts(const engine::Value& quote);
-// Where the quote would be paid from: the bag, the hotbar, then every building's stock but the
-// manor's, in house order.
-Plan plan(Village& village, const engine::Value& quote);
+// Where the quote would be paid from: the bag, the hotbar, then without an origin every
+// building's stock but the manor's, in house order; from an origin site of 0 or more the
+// warehouses with stock reachable from it on foot, nearest first; from a negative origin nothing
+// more.
+Plan plan(Village& village, const engine::Value& quote, std::optional<int> origin = std::nullopt);
 // Pays the quote, or answers "BUDGET_SHORT" with the shortfalls and takes nothing.
-Result pay(Village& village, const engine::Value& quote);
+Result pay(Village& village, const engine::Value& quote, std::optional<int> origin = std::nullopt);
 
 }  // namespace vellmar::Budget

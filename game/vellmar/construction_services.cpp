@@ -1,0 +1,276 @@
+// Rules of other modules that construction calls: the small ones written out, the rest waiting.
+#include "game/vellmar/construction_services.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "game/vellmar/player/field_nodes.hpp"
+#include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/quests.hpp"
+#include "game/vellmar/village.hpp"
+#include "game/vellmar/workplaces.hpp"
+
+namespace vellmar {
+namespace {
+
+const engine::Value* player_part(const Village& village, std::string_view key,
+                                 std::string_view inner) {
+  const engine::Value* part = engine::find(village.player, key);
+  return part != nullptr ? engine::find(*part, inner) : nullptr;
+}
+
+}  // namespace
+
+namespace Economy {
+
+bool achieved(const Village& village, std::string_view key) {
+  const engine::Value* done = player_part(village, "economy", "achieved");
+  return done != nullptr && engine::has(*done, key);
+}
+
+void award(Village& village, std::string_view key) {
+  engine::Value& ledger = village.player["economy"];
+  if (!ledger.is_object()) ledger = engine::Value::object();
+  if (!ledger["achieved"].is_object()) ledger["achieved"] = engine::Value::object();
+  const std::string k(key);
+  if (!ledger["achieved"].contains(k)) ledger["achieved"][k] = {{"day", village.day}};
+}
+
+// Wages are not paid yet, so there is nothing to settle.
+void settle_pay(Village&, ResidentRecord&) {}
+
+// New residents are not drawn yet.
+void arrive_resident(Village&) {}
+
+// The recipe tables are not read yet: no batch names its materials.
+std::map<std::string, int> batch_materials(const Village&, std::string_view, std::string_view) {
+  return {};
+}
+
+}  // namespace Economy
+
+namespace Residents {
+
+bool first_household_available(const Village& village) {
+  if (village.people.is_array() && !village.people.empty()) return false;
+  if (engine::get_bool(village.player, "first_household_settled")) return false;
+  const std::int64_t step = engine::get_int(village.player, "guide_step");
+  if (engine::get_text(village.player, "training") == "guided") return step >= 6;
+  return step >= 4 || Quests::count(village, "fresh_wood") > 0;
+}
+
+int project_capacity(const Village& village, const OrderRecord& order) {
+  std::set<int> own;
+  std::set<int> sides;
+  const engine::Value* cells = engine::find(order, "cells");
+  if (cells == nullptr || !cells->is_array()) return 0;
+  for (const engine::Value& c : *cells) own.insert(static_cast<int>(engine::to_int(c, -1)));
+  for (const int c : own) {
+    if (c < 0 || c >= Land::CELL_COUNT) continue;
+    const Cell at = Land::cell(c);
+    for (const Cell step : {Cell{-1, 0}, Cell{1, 0}, Cell{0, -1}, Cell{0, 1}}) {
+      const Cell n{at.x + step.x, at.y + step.y};
+      const int i = Land::index(n);
+      if (i < 0 || own.count(i) || village.land.footpaths.is_solid(n)) continue;
+      sides.insert(i);
+    }
+  }
+  return std::min({3, static_cast<int>(sides.size()), static_cast<int>(own.size())});
+}
+
+void release_road_builder(Village& village, OrderRecord& order) {
+  if (!order.is_object() || !order.contains("road_builder")) return;
+  const std::int64_t id = engine::get_int(order, "road_builder", -1);
+  order.erase("road_builder");
+  if (!village.people.is_array()) return;
+  for (ResidentRecord& person : village.people) {
+    if (engine::get_int(person, "id") != id) continue;
+    if (engine::get_int(person, "contract", -1) != village.manor_site) continue;
+    Economy::settle_pay(village, person);
+    person["contract"] = -1;
+    person["job"] = -1;
+    person.erase("stage");
+    Work::set_status(person, "RESIDENT_IDLE");
+  }
+}
+
+void on_player_home_built(Village& village, int site) {
+  const BuildingRecord* home = village.house(site);
+  if (home == nullptr || engine::get_text(*home, "kind") != "home") return;
+  const bool invited = first_household_available(village) &&
+                       engine::get_bool(village.player, "first_household_invited");
+  village.player["settlement_open"] = true;
+  village.log_key("NEWS_NEW_HOME");
+  if (invited && village.day >= engine::get_int(village.player, "household_return_day")) {
+    Economy::arrive_resident(village);
+  }
+}
+
+}  // namespace Residents
+
+namespace Quests {
+
+bool story_seen(const Village& village, std::string_view id) {
+  const engine::Value* seen = player_part(village, "quests", "stories_seen");
+  return seen != nullptr && engine::has(*seen, id);
+}
+
+void mark_story_seen(Village& village, std::string_view id) {
+  engine::Value& seen = state(village)["stories_seen"];
+  const std::string k(id);
+  if (!seen.contains(k)) seen[k] = village.day;
+}
+
+bool has_mail(const Village& village, std::string_view id) {
+  const engine::Value* mail = player_part(village, "quests", "mail");
+  if (mail == nullptr) return false;
+  if (mail->is_object()) return engine::has(*mail, id);
+  if (!mail->is_array()) return false;
+  return std::any_of(mail->begin(), mail->end(), [&](const engine::Value& letter) {
+    return (letter.is_string() && letter.get<std::string>() == id) ||
+           engine::get_text(letter, "id") == id;
+  });
+}
+
+}  // namespace Quests
+
+namespace Hunter {
+// The mountain and its hunts are not written yet.
+bool unlocked(const Village&) { return false; }
+}  // namespace Hunter
+
+namespace Harbor {
+
+int berth(const Village& village, int site) {
+  if (site < 0 || site >= Land::CELL_COUNT) return -1;
+  const Land& land = village.land;
+  auto flowing = [&](Cell c) {
+    const int i = Land::index(c);
+    return i >= 0 && land.ground[i] == Land::WATER && !land.is_bridge(i) ? i : -1;
+  };
+  const int turn = village.dock_turn(site);
+  const std::vector<int> lot = village.footprint(site, "market");
+  constexpr Cell FRONT[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+  const Cell front = FRONT[std::clamp(turn, 0, 3)];
+  for (const int c : lot) {
+    if (c < 0) continue;
+    const Cell at = Land::cell(c);
+    if (const int w = flowing({at.x + front.x, at.y + front.y}); w >= 0) return w;
+  }
+  for (const int c : lot) {
+    if (c < 0) continue;
+    const Cell at = Land::cell(c);
+    for (const Cell step : FRONT) {
+      if (const int w = flowing({at.x + step.x, at.y + step.y}); w >= 0) return w;
+    }
+  }
+  return -1;
+}
+
+}  // namespace Harbor
+
+namespace Homestead {
+
+bool water_access(const Village& village, int site) {
+  const BuildingRecord* machine = village.house(site);
+  if (machine == nullptr || !is_water_machine(engine::get_text(*machine, "kind"))) {
+    return bank_turn(village, site) >= 0;
+  }
+  constexpr Cell SIDES[4] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+  const Cell at = Land::cell(site);
+  const Cell side = SIDES[std::clamp<std::int64_t>(engine::get_int(*machine, "dock_turn"), 0, 3)];
+  const int n = Land::index({at.x + side.x, at.y + side.y});
+  return n >= 0 && village.land.ground[n] == Land::WATER;
+}
+
+}  // namespace Homestead
+
+namespace Deposits {
+namespace {
+
+// Strokes left on the tile's spot: its "nodes" entry, 1 when untouched.
+std::int64_t strokes_left(const Village& village, int tile) {
+  const engine::Value* nodes = engine::find(village.player, "nodes");
+  return nodes != nullptr ? engine::get_int(*nodes, std::to_string(tile), 1) : 1;
+}
+
+bool open_ground(const Village& village, int tile) {
+  if (tile < 0 || tile >= Land::CELL_COUNT) return false;
+  const Land& land = village.land;
+  auto listed = [tile](const std::vector<int>& cells) {
+    return std::find(cells.begin(), cells.end(), tile) != cells.end();
+  };
+  return land.ground[tile] == Land::GRASS && !listed(land.walls) && !listed(land.bridges);
+}
+
+}  // namespace
+
+bool is_stump(const Village& village, int tile) {
+  if (!open_ground(village, tile)) return false;
+  const std::string kind = FieldNodes::kind_at(tile);
+  return (kind == "tree" || kind == "bamboo") && strokes_left(village, tile) == 0;
+}
+
+bool living_spot(const Village& village, int tile) {
+  return open_ground(village, tile) && !FieldNodes::kind_at(tile).empty() &&
+         strokes_left(village, tile) > 0;
+}
+
+}  // namespace Deposits
+
+namespace Work {
+
+// Station slots are not built yet, so there is nothing to refresh.
+void refresh(Village&) {}
+
+bool claimed(const Village& village, const ResidentRecord& actor, int tile) {
+  if (!village.people.is_array()) return false;
+  const std::int64_t self = engine::get_int(actor, "id");
+  return std::any_of(village.people.begin(), village.people.end(), [&](const ResidentRecord& p) {
+    return engine::get_int(p, "id") != self && engine::get_int(p, "job", -1) >= 0 &&
+           engine::get_int(p, "stage", -1) == tile;
+  });
+}
+
+void release(ResidentRecord& resident) {
+  const bool had_site = resident.contains("work_site");
+  resident.erase("work_site");
+  resident.erase("work_slot");
+  if (had_site) resident["act"] = 0.0;
+}
+
+}  // namespace Work
+
+namespace Fields {
+// Managed fields are not written yet: a field holds nothing that must be returned first.
+void before_remove(Village&, int) {}
+bool managed(const Village&, int, int* plots) {
+  if (plots != nullptr) *plots = 0;
+  return false;
+}
+}  // namespace Fields
+
+namespace Visits {
+// Dish bookings are not written yet.
+void settle_table_order(Village&, int) {}
+void move_bookings(Village&, int, int) {}
+}  // namespace Visits
+
+namespace Canteen {
+// Dining is not written yet.
+void stop_dining(Village&, ResidentRecord&, int) {}
+}  // namespace Canteen
+
+namespace Defense {
+
+int expansion_site(Village& village) {
+  const engine::Value* expansion = player_part(village, "defense", "expansion");
+  return expansion != nullptr ? static_cast<int>(engine::get_int(*expansion, "site", -1)) : -1;
+}
+
+void release_guard(Village&, ResidentRecord& resident) { resident.erase("guard_site"); }
+
+}  // namespace Defense
+
+}  // namespace vellmar

@@ -1,0 +1,105 @@
+// Rules of other village modules that construction calls, by their final names. Small rules are
+// written out here; the rules of modules not yet written answer "nothing to do" (see
+// construction_services.cpp). The module that brings a rule moves its declaration into its own
+// header.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "game/vellmar/records.hpp"
+
+namespace vellmar {
+class Village;
+}
+
+namespace vellmar::Economy {
+// The achievement has been reached (it is in the ledger's "achieved").
+bool achieved(const Village& village, std::string_view key);
+// Records the achievement with today's day unless it is already there.
+void award(Village& village, std::string_view key);
+// Settles the resident's running pay against its worked seconds.
+void settle_pay(Village& village, ResidentRecord& resident);
+// A new resident arrives at once.
+void arrive_resident(Village& village);
+// The materials of one batch of the item made at a building of the kind.
+std::map<std::string, int> batch_materials(const Village& village, std::string_view kind,
+                                           std::string_view item);
+}  // namespace vellmar::Economy
+
+namespace vellmar::Residents {
+// The opening's first household may be settled now.
+bool first_household_available(const Village& village);
+// Builders allowed on an order: at most 3, its free edge tiles and its cell count.
+int project_capacity(const Village& village, const OrderRecord& order);
+// Ends the commission of the order's road builder: pay settled, contract and job ended, idle.
+void release_road_builder(Village& village, OrderRecord& order);
+// A home was completed at the site: the settlement opens and the invited household may come.
+void on_player_home_built(Village& village, int site);
+}  // namespace vellmar::Residents
+
+namespace vellmar::Quests {
+bool story_seen(const Village& village, std::string_view id);
+void mark_story_seen(Village& village, std::string_view id);
+// A letter with the id is in the quest mail.
+bool has_mail(const Village& village, std::string_view id);
+}  // namespace vellmar::Quests
+
+namespace vellmar::Hunter {
+bool unlocked(const Village& village);
+}
+
+namespace vellmar::Harbor {
+// A flowing-water cell not under a bridge before the dock at the site, else beside any of its
+// cells; -1 when none.
+int berth(const Village& village, int site);
+}  // namespace vellmar::Harbor
+
+namespace vellmar::Homestead {
+// A water machine at the site has flowing water on its intake side; any other site has flowing
+// water beside it.
+bool water_access(const Village& village, int site);
+}  // namespace vellmar::Homestead
+
+namespace vellmar::Deposits {
+// A felled tree or bamboo stands at the tile as a stump.
+bool is_stump(const Village& village, int tile);
+// A natural resource spot with strokes left stands at the tile.
+bool living_spot(const Village& village, int tile);
+}  // namespace vellmar::Deposits
+
+namespace vellmar::Work {
+// The work slots of the stations are current.
+void refresh(Village& village);
+// Another resident with a job builds from the tile.
+bool claimed(const Village& village, const ResidentRecord& actor, int tile);
+// The resident leaves its station slot.
+void release(ResidentRecord& resident);
+}  // namespace vellmar::Work
+
+namespace vellmar::Fields {
+// A field about to go: farmers' actions cancelled, seeds returned, a ripe crop harvested.
+void before_remove(Village& village, int site);
+// The field belongs to a managed group; `plots` is the group's size.
+bool managed(const Village& village, int site, int* plots = nullptr);
+}  // namespace vellmar::Fields
+
+namespace vellmar::Visits {
+// The player's pending dish booking at the site is settled as failed.
+void settle_table_order(Village& village, int site);
+// The town visitors' bookings at a restaurant follow it to a new site.
+void move_bookings(Village& village, int from_site, int to_site);
+}  // namespace vellmar::Visits
+
+namespace vellmar::Canteen {
+// The resident stops dining at the site.
+void stop_dining(Village& village, ResidentRecord& resident, int site);
+}  // namespace vellmar::Canteen
+
+namespace vellmar::Defense {
+// The site of the armory platform being built, -1 when none.
+int expansion_site(Village& village);
+// The guard posted at the site leaves guard duty.
+void release_guard(Village& village, ResidentRecord& resident);
+}  // namespace vellmar::Defense
