@@ -42,10 +42,9 @@ MapPoint position_of(const ResidentRecord& actor) {
 
 int workers_on(const Village& village, std::int64_t order_id) {
   if (!village.people.is_array()) return 0;
-  return static_cast<int>(
-      std::count_if(village.people.begin(), village.people.end(), [&](const ResidentRecord& p) {
-        return engine::get_int(p, "job", -1) == order_id;
-      }));
+  return static_cast<int>(std::count_if(
+      village.people.begin(), village.people.end(),
+      [&](const ResidentRecord& p) { return engine::get_int(p, "job", -1) == order_id; }));
 }
 
 // The land change or building an order leaves behind, cell by cell.
@@ -93,7 +92,8 @@ void complete(Village& village, const OrderRecord& done) {
         done.value("paid_materials", engine::Value({{"wood", 0}, {"rock", 0}}));
     if (kind == "warehouse" && engine::get_bool(done, "granary")) (*building)["granary"] = true;
   }
-  if (span) construction_detail::register_spans(village.land, village.bridge_spans, village.bridge_axis);
+  if (span)
+    construction_detail::register_spans(village.land, village.bridge_spans, village.bridge_axis);
   village.land.reconnect();
   village.land.refresh();
   village.log_key("NEWS_COMPLETED", engine::Value::array({kind}));
@@ -130,8 +130,9 @@ void complete(Village& village, const OrderRecord& done) {
   }
   if (kind == "home") Residents::on_player_home_built(village, anchor);
   if (Catalog::INDUSTRY_GUIDES().count(kind) && village.sites(kind).size() == 1) {
-    village.reports.push_back(
-        {{"day", village.day}, {"key", "NEWS_INDUSTRY_GUIDE"}, {"args", engine::Value::array({kind})}});
+    village.reports.push_back({{"day", village.day},
+                               {"key", "NEWS_INDUSTRY_GUIDE"},
+                               {"args", engine::Value::array({kind})}});
   }
 }
 

@@ -29,8 +29,7 @@ Result place_order(Village& village, std::string_view kind, const std::vector<in
   const int anchor = cells.front();
   const int turn = order_turn(village, kind, anchor);
   const std::vector<int> lot = placement_cells(village, kind, cells, rotated, turn);
-  const ConstructionQuoteRecord quote =
-      construction_quote(village, kind, project_units(kind, lot));
+  const ConstructionQuoteRecord quote = construction_quote(village, kind, project_units(kind, lot));
   spend_construction_material(village, "wood", static_cast<int>(quote.wood));
   spend_construction_material(village, "rock", static_cast<int>(quote.rock));
   cash_change(village, "build", -quote.cost);

@@ -132,8 +132,8 @@ const char* cell_refusal(Village& village, std::string_view kind, int anchor, in
     if (Deposits::is_stump(village, cell)) return "BUILD_CLEAR_STUMP";
     if (Deposits::living_spot(village, cell)) return "BUILD_CLEAR_SITE";
   }
-  if (road && (land.ground[cell] == Land::STONE ||
-               (kind == "earth" && land.ground[cell] == Land::EARTH))) {
+  if (road &&
+      (land.ground[cell] == Land::STONE || (kind == "earth" && land.ground[cell] == Land::EARTH))) {
     return "BUILD_ROAD_EXISTS";
   }
   return "";
@@ -210,8 +210,8 @@ Result check_placement(Village& village, std::string_view kind, const std::vecto
       return Result(false, "BUILD_WAIT_ALARM");
     }
   }
-  return check_construction_budget(
-      village, construction_quote(village, kind, project_units(kind, lot)));
+  return check_construction_budget(village,
+                                   construction_quote(village, kind, project_units(kind, lot)));
 }
 
 std::string placement_error(Village& village, std::string_view kind, const std::vector<int>& cells,

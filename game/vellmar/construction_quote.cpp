@@ -33,9 +33,8 @@ constexpr std::array<std::string_view, 9> FOURTH_TIER = {
 
 bool has_order(const Village& village, std::string_view kind) {
   if (!village.orders.is_array()) return false;
-  return std::any_of(village.orders.begin(), village.orders.end(), [&](const OrderRecord& o) {
-    return engine::get_text(o, "kind") == kind;
-  });
+  return std::any_of(village.orders.begin(), village.orders.end(),
+                     [&](const OrderRecord& o) { return engine::get_text(o, "kind") == kind; });
 }
 
 bool stands(const Village& village, std::string_view kind) { return !village.sites(kind).empty(); }
@@ -103,7 +102,8 @@ ConstructionQuoteRecord construction_quote(const Village& village, std::string_v
 }
 
 double required_work(const OrderRecord& order) {
-  if (const engine::Value* d = engine::find(order, "duration"); d != nullptr && engine::is_number(*d)) {
+  if (const engine::Value* d = engine::find(order, "duration");
+      d != nullptr && engine::is_number(*d)) {
     return engine::to_real(*d);
   }
   const engine::Value* cells = engine::find(order, "cells");
@@ -161,8 +161,8 @@ int project_units(std::string_view kind, const std::vector<int>& cells) {
 Result check_construction_budget(const Village& village, const ConstructionQuoteRecord& bill) {
   if (village.copper < bill.cost) return Result(false, "BUILD_COST", {bill.cost});
   std::string lines;
-  for (const auto& [item, amount, shop] :
-       {std::tuple{"wood", bill.wood, "SHOP_TIMBER_NAME"}, {"rock", bill.rock, "SHOP_POTTERY_NAME"}}) {
+  for (const auto& [item, amount, shop] : {std::tuple{"wood", bill.wood, "SHOP_TIMBER_NAME"},
+                                           {"rock", bill.rock, "SHOP_POTTERY_NAME"}}) {
     const std::int64_t short_by = amount - construction_stock(village, item);
     if (short_by <= 0) continue;
     if (!lines.empty()) lines += engine::tr("BUILD_MATERIAL_SEPARATOR");
