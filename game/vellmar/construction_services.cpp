@@ -37,12 +37,6 @@ void award(Village& village, std::string_view key) {
   if (!ledger["achieved"].contains(k)) ledger["achieved"][k] = {{"day", village.day}};
 }
 
-// Wages are not paid yet, so there is nothing to settle.
-void settle_pay(Village&, ResidentRecord&) {}
-
-// New residents are not drawn yet.
-void arrive_resident(Village&) {}
-
 // The recipe tables are not read yet: no batch names its materials.
 std::map<std::string, int> batch_materials(const Village&, std::string_view, std::string_view) {
   return {};

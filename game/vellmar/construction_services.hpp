@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "game/vellmar/records.hpp"
+#include "game/vellmar/village_services.hpp"
 
 namespace vellmar {
 class Village;
@@ -19,10 +20,6 @@ namespace vellmar::Economy {
 bool achieved(const Village& village, std::string_view key);
 // Records the achievement with today's day unless it is already there.
 void award(Village& village, std::string_view key);
-// Settles the resident's running pay against its worked seconds.
-void settle_pay(Village& village, ResidentRecord& resident);
-// A new resident arrives at once.
-void arrive_resident(Village& village);
 // The materials of one batch of the item made at a building of the kind.
 std::map<std::string, int> batch_materials(const Village& village, std::string_view kind,
                                            std::string_view item);
