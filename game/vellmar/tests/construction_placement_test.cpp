@@ -198,8 +198,10 @@ TEST_F(PlacementTest, BridgeApproachCoversRailsAndSpanEnds) {
   EXPECT_TRUE(bridge_approach(village, tile(8, 7)));
   EXPECT_FALSE(bridge_approach(village, tile(3, 13)));
   EXPECT_FALSE(bridge_approach(village, -1));
-  village.orders.push_back(
-      {{"id", 90}, {"kind", "bridge"}, {"anchor", tile(7, 20)}, {"cells", {tile(9, 20), tile(10, 20)}}});
+  village.orders.push_back({{"id", 90},
+                            {"kind", "bridge"},
+                            {"anchor", tile(7, 20)},
+                            {"cells", {tile(9, 20), tile(10, 20)}}});
   EXPECT_TRUE(bridge_approach(village, tile(8, 20)));
   EXPECT_TRUE(bridge_approach(village, tile(11, 20)));
   EXPECT_FALSE(bridge_approach(village, tile(9, 21)));

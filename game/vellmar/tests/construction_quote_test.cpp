@@ -21,12 +21,15 @@ using testing::tile;
 class QuoteTest : public ConstructionTest {
  protected:
   QuoteTest()
-      : ConstructionTest(testing::all_of(
-            {set_row("vl_tbbuilding", "warehouse", {{"work_days", 0.5}}),
-             set_row("vl_tbbuilding", "clinic", {{"work_days", 20.0}}),
-             set_row("vl_tbbuilding", "canteen",
-                     {{"first_cost", 60}, {"first_wood", 8}, {"first_rock", -1},
-                      {"first_work_seconds", 20.0}, {"work_days", 5.0}})})) {}
+      : ConstructionTest(
+            testing::all_of({set_row("vl_tbbuilding", "warehouse", {{"work_days", 0.5}}),
+                             set_row("vl_tbbuilding", "clinic", {{"work_days", 20.0}}),
+                             set_row("vl_tbbuilding", "canteen",
+                                     {{"first_cost", 60},
+                                      {"first_wood", 8},
+                                      {"first_rock", -1},
+                                      {"first_work_seconds", 20.0},
+                                      {"work_days", 5.0}})})) {}
 };
 
 TEST_F(QuoteTest, DurationsByWorkDaysOrBySpan) {
@@ -35,9 +38,9 @@ TEST_F(QuoteTest, DurationsByWorkDaysOrBySpan) {
     int units;
     double seconds;
   };
-  for (const Case& c : {Case{"earth", 5, 7.5}, Case{"bridge", 3, 18.0}, Case{"arch", 2, 20.0},
-                        Case{"warehouse", 1, 8.0}, Case{"clinic", 1, 70.0},
-                        Case{"clinic", 4, 70.0}}) {
+  for (const Case& c :
+       {Case{"earth", 5, 7.5}, Case{"bridge", 3, 18.0}, Case{"arch", 2, 20.0},
+        Case{"warehouse", 1, 8.0}, Case{"clinic", 1, 70.0}, Case{"clinic", 4, 70.0}}) {
     EXPECT_DOUBLE_EQ(construction_quote(village, c.kind, c.units).duration, c.seconds) << c.kind;
   }
   const ConstructionQuoteRecord road = construction_quote(village, "stone", 4);
@@ -88,7 +91,8 @@ TEST_F(ConstructionTest, UnlockTiers) {
       {"inn", [](Village& v) { v.add_house(tile(3, 13), "quarry"); }},
       {"smith", [](Village& v) { Economy::award(v, "built_smith"); }},
       {"weaver", [](Village& v) { v.player["training"] = "skip"; }},
-      {"mine", [](Village& v) {
+      {"mine",
+       [](Village& v) {
          v.people.push_back({{"id", 1}});
          v.people.push_back({{"id", 2}});
        }},
@@ -166,7 +170,8 @@ TEST_F(ConstructionTest, BudgetCheckOfABill) {
   EXPECT_TRUE(check_construction_budget(village, {}).ok);
   const Result cost = check_construction_budget(village, {village.copper + 5, 0, 0, 1.0});
   EXPECT_EQ(cost.key, "BUILD_COST");
-  EXPECT_EQ(cost.message(), "Not enough copper: " + std::to_string(village.copper + 5) + " needed.");
+  EXPECT_EQ(cost.message(),
+            "Not enough copper: " + std::to_string(village.copper + 5) + " needed.");
   carry("wood", 2);
   const Result wood = check_construction_budget(village, {0, 5, 1, 1.0});
   EXPECT_EQ(wood.key, "BUILD_MATERIAL_SHORT");

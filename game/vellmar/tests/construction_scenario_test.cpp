@@ -1,0 +1,293 @@
+// A scripted village: a house built by a resident, a bridge over the river, demolitions, a
+// cancelled order and relocations, with the saved fields checked after each step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/json.hpp"
+#include "game/vellmar/construction_cancel.hpp"
+#include "game/vellmar/construction_demolish.hpp"
+#include "game/vellmar/construction_orders.hpp"
+#include "game/vellmar/construction_quote.hpp"
+#include "game/vellmar/construction_relocate.hpp"
+#include "game/vellmar/construction_work.hpp"
+#include "game/vellmar/stock.hpp"
+#include "game/vellmar/tests/construction_fixture.hpp"
+
+namespace vellmar {
+namespace {
+
+using testing::ConstructionTest;
+using testing::tile;
+
+// The fields a village section stores, as one record.
+engine::Value saved_fields(const Village& v) {
+  return {{"houses", v.houses},
+          {"people", v.people},
+          {"enemies", v.enemies},
+          {"orders", v.orders},
+          {"reports", v.reports},
+          {"shots", v.shots},
+          {"copper", v.copper},
+          {"day", v.day},
+          {"clock", v.clock},
+          {"serial", v.serial},
+          {"report_line", v.report_line},
+          {"visitor", v.visitor},
+          {"official", v.official},
+          {"work_round", v.work_round},
+          {"arches", v.arches},
+          {"bridge_axis", v.bridge_axis},
+          {"bridge_spans", v.bridge_spans},
+          {"ground_piles", v.ground_piles},
+          {"player", v.player},
+          {"primary", {v.HOME, v.INN, v.ARMORY, v.MARKET}},
+          {"ground", v.land.ground},
+          {"bridges", v.land.bridges},
+          {"walls", v.land.walls},
+          {"blocked", v.land.blocked}};
+}
+
+// The saved fields written as canonical JSON read back as the same record and text.
+void expect_saved_fields_round_trip(const Village& v) {
+  const engine::Value fields = saved_fields(v);
+  const std::string text = engine::canonical(fields);
+  engine::Value back;
+  ASSERT_EQ(engine::parse_json(text, back), engine::Error::OK);
+  EXPECT_EQ(engine::canonical(back), text);
+  EXPECT_EQ(back, fields);
+}
+
+bool logged(const Village& v, const char* key, const engine::Value& args) {
+  return std::any_of(v.reports.begin(), v.reports.end(), [&](const engine::Value& entry) {
+    return engine::get_text(entry, "key") == key && entry.value("args", engine::Value()) == args;
+  });
+}
+
+class ScenarioTest : public ConstructionTest {
+ protected:
+  ScenarioTest() {
+    village.copper = 3000;
+    carry("wood", 100);
+    carry("rock", 100);
+  }
+  // Works the order from the staging tile until it is complete.
+  void finish(std::int64_t id, int staging) {
+    OrderRecord* order = find_order(village, id);
+    ASSERT_NE(order, nullptr);
+    advance_project(village, *order, staging, 1000.0);
+    ASSERT_EQ(find_order(village, id), nullptr);
+  }
+  int wood_everywhere() const { return construction_stock(village, "wood"); }
+};
+
+TEST_F(ScenarioTest, HouseBuiltByAResidentThenPulledDown) {
+  const int lot = tile(3, 13);
+  const Result placed = place_order(village, "home", {lot});
+  ASSERT_EQ(placed.key, "BUILD_FUNDED");
+  const std::int64_t id = village.serial;
+  EXPECT_EQ(id, 11);
+  expect_saved_fields_round_trip(village);
+
+  resident_at(2, 10);
+  std::vector<std::int64_t> finished;
+  village.construction_finished.connect(
+      [&](const engine::Value& order) { finished.push_back(engine::get_int(order, "id")); });
+  bool blocked_while_built = true;
+  for (int step = 0; step < 400 && find_order(village, id) != nullptr; ++step) {
+    ASSERT_TRUE(build(village, village.people[0], 0.5));
+    const OrderRecord* order = find_order(village, id);
+    if (order != nullptr && engine::get_real(*order, "work") > 0.0) {
+      blocked_while_built = blocked_while_built && village.land.footpaths.is_solid({3, 13});
+    }
+  }
+  EXPECT_EQ(find_order(village, id), nullptr);
+  EXPECT_TRUE(blocked_while_built);
+  EXPECT_EQ(finished, std::vector<std::int64_t>{id});
+  EXPECT_TRUE(logged(village, "NEWS_COMPLETED", {"home"}));
+  EXPECT_TRUE(logged(village, "NEWS_NEW_HOME", engine::Value::array()));
+  EXPECT_TRUE(engine::get_bool(village.player, "settlement_open"));
+  EXPECT_EQ(engine::get_text(*village.house(lot), "kind"), "home");
+  EXPECT_EQ(engine::get_int(village.people[0], "job"), -1);
+  EXPECT_EQ(engine::get_int(village.people[0], "home_site"), lot);
+  EXPECT_TRUE(village.land.blocked.empty());
+  expect_saved_fields_round_trip(village);
+
+  const std::int64_t copper = village.copper;
+  const Result gone = demolish(village, lot, lot, "home");
+  ASSERT_TRUE(gone.ok) << gone.key;
+  EXPECT_EQ(gone.message(), "Cottage pulled down: 6 wood and 0 rock returned.");
+  EXPECT_EQ(village.copper, copper);
+  EXPECT_EQ(lying(lot, "wood"), 6);
+  EXPECT_EQ(village.house(lot), nullptr);
+  EXPECT_EQ(village.HOME, -1);
+  EXPECT_FALSE(village.people[0].contains("home_site"));
+  EXPECT_TRUE(engine::get_bool(village.people[0], "displaced"));
+  EXPECT_EQ(demolish(village, lot, lot, "home").key, "DEMOLISH_SELECT");
+  expect_saved_fields_round_trip(village);
+}
+
+TEST_F(ScenarioTest, BridgeOverTheRiverAndTheDetourTest) {
+  const int east = tile(12, 12);
+  village.add_house(east, "warehouse");
+  const int old_bridge = tile(6, 7);
+  EXPECT_EQ(demolish(village, old_bridge, old_bridge, "bridge").key, "DEMOLISH_DETOUR");
+  EXPECT_EQ(village.bridge_spans.size(), 1u);
+  EXPECT_FALSE(village.land.footpaths.is_solid({6, 7}));
+
+  const Result ordered = order_bridge(village, tile(6, 10), tile(9, 10), "bridge");
+  ASSERT_EQ(ordered.key, "BUILD_FUNDED");
+  finish(village.serial, tile(6, 10));
+  EXPECT_EQ(village.bridge_spans[1], engine::Value::array({tile(7, 10), tile(8, 10)}));
+  EXPECT_EQ(village.bridge_axis[std::to_string(tile(7, 10))], "x");
+  EXPECT_TRUE(village.land.is_bridge(tile(8, 10)));
+  EXPECT_FALSE(village.land.footpaths.is_solid({7, 10}));
+  EXPECT_TRUE(logged(village, "NEWS_COMPLETED", {"bridge"}));
+  expect_saved_fields_round_trip(village);
+
+  // With two ways across, the old bridge may go; its price comes back at its west bank.
+  const Result down = demolish(village, tile(7, 7), old_bridge, "bridge");
+  ASSERT_TRUE(down.ok) << down.key;
+  EXPECT_EQ(lying(tile(5, 7), "wood"), 8);
+  EXPECT_EQ(village.bridge_spans.size(), 1u);
+  EXPECT_FALSE(village.land.is_bridge(old_bridge));
+  EXPECT_TRUE(village.land.footpaths.is_solid({6, 7}));
+  EXPECT_FALSE(village.land.route(village.manor_site, east, true).empty());
+  expect_saved_fields_round_trip(village);
+
+  // The new bridge is now the only way.
+  const int new_bridge = tile(7, 10);
+  resident_at(8, 10);
+  EXPECT_EQ(demolish(village, new_bridge, new_bridge, "bridge").key, "DEMOLISH_CROSSING");
+  village.people[0]["x"] = 3.0;
+  EXPECT_EQ(demolish(village, new_bridge, new_bridge, "bridge").key, "DEMOLISH_DETOUR");
+  EXPECT_TRUE(village.land.is_bridge(new_bridge));
+}
+
+TEST_F(ScenarioTest, CancellingGivesEverythingBack) {
+  village.add_house(tile(12, 12), "warehouse");
+  const std::int64_t copper = village.copper;
+  const int wood = wood_everywhere();
+  ASSERT_TRUE(place_order(village, "warehouse", {tile(3, 16)}).ok);
+  const std::int64_t id = village.serial;
+  OrderRecord* order = find_order(village, id);
+  advance_project(village, *order, tile(3, 15), 0.9 * required_work(*order));
+  EXPECT_TRUE(village.land.footpaths.is_solid({3, 16}));
+  ResidentRecord& builder = resident_at(3, 15);
+  builder["job"] = id;
+  builder["stage"] = tile(3, 15);
+
+  const Result cancelled = cancel_order(village, id);
+  ASSERT_TRUE(cancelled.ok);
+  EXPECT_EQ(cancelled.message(), "Storehouse cancelled: 60 copper, 10 wood and 4 rock returned.");
+  EXPECT_EQ(village.copper, copper);
+  EXPECT_EQ(engine::get_int(village.player["cash_today"], "other"), 60);
+  EXPECT_EQ(wood_everywhere(), wood);
+  EXPECT_EQ(stored(*village.house(tile(12, 12)), "wood"), 10);  // warehouses first
+  EXPECT_FALSE(village.land.footpaths.is_solid({3, 16}));
+  EXPECT_EQ(engine::get_int(village.people[0], "job"), -1);
+  EXPECT_EQ(engine::get_text(village.people[0], "status"), "RESIDENT_IDLE");
+  EXPECT_EQ(cancel_order(village, id).key, "ORDER_NOT_FOUND");
+  expect_saved_fields_round_trip(village);
+}
+
+TEST_F(ScenarioTest, RefundsWithNoRoomLieAtTheAnchorOrTheManor) {
+  village.player["bag"] = Grid::create(0, 0);
+  village.orders.push_back({{"id", 40},
+                            {"kind", "home"},
+                            {"anchor", tile(3, 16)},
+                            {"cells", {tile(3, 16)}},
+                            {"cost", 5},
+                            {"paid_materials", {{"wood", 0}, {"rock", 3}}}});
+  village.orders.push_back({{"id", 41},
+                            {"kind", "bridge"},
+                            {"anchor", tile(7, 12)},
+                            {"cells", {tile(7, 12), tile(8, 12)}},
+                            {"cost", 16},
+                            {"wood", 3}});
+  ASSERT_TRUE(cancel_order(village, 40).ok);
+  EXPECT_EQ(lying(tile(3, 16), "rock"), 3);
+  // An old order without paid materials refunds its quote less what it still owes.
+  const Result bridge = cancel_order(village, 41);
+  EXPECT_EQ(bridge.message(), "Wooden Bridge cancelled: 16 copper, 5 wood and 0 rock returned.");
+  EXPECT_EQ(lying(village.manor_site, "wood"), 5);
+}
+
+TEST_F(ScenarioTest, RelocatingAnOrderAndABuildingRewiresEveryReference) {
+  ASSERT_TRUE(place_order(village, "home", {tile(3, 16)}).ok);
+  const std::int64_t id = village.serial;
+  ResidentRecord& builder = resident_at(3, 15);
+  builder["job"] = id;
+  builder["stage"] = tile(3, 15);
+  village.journeys[engine::get_int(builder, "id")] = {{"goal", tile(3, 15)}};
+  ASSERT_TRUE(place_order(village, "earth", {tile(4, 18), tile(5, 18)}).ok);
+  EXPECT_EQ(relocate_order(village, village.serial, tile(4, 20)).key, "RELOCATE_FIXED");
+  EXPECT_EQ(relocate_order(village, 999, tile(4, 20)).key, "ORDER_NOT_FOUND");
+  EXPECT_EQ(relocate_order(village, id, tile(4, 18)).key, "BUILD_ORDER_EXISTS");
+  ASSERT_EQ(relocate_order(village, id, tile(3, 20)).key, "RELOCATE_ORDER_DONE");
+  const OrderRecord& moved = *find_order(village, id);
+  EXPECT_EQ(engine::get_int(moved, "anchor"), tile(3, 20));
+  EXPECT_EQ(moved["cells"], engine::Value::array({tile(3, 20)}));
+  EXPECT_EQ(engine::get_int(moved, "cost"), 40);
+  EXPECT_FALSE(village.people[0].contains("stage"));
+  EXPECT_FALSE(village.journeys.count(engine::get_int(village.people[0], "id")));
+
+  // A warehouse with stock, a worker, a home reference, goods bound for it and links to it.
+  const int from = tile(12, 12);
+  const int to = tile(14, 15);
+  village.add_house(from, "warehouse");
+  BuildingRecord& store = *village.house(from);
+  store["level"] = 2;
+  ASSERT_TRUE(Grid::store_piece(store["grid"], "rock", {}, 7));
+  village.add_house(tile(20, 20), "water_pestle");
+  (*village.house(tile(20, 20)))["input_site"] = from;
+  (*village.house(tile(20, 20)))["batch"] = {{"parcels", {{{"site", from}, {"item", "paddy"}}}}};
+  ResidentRecord& worker = village.people[0];
+  for (const char* key : {"contract", "guard_site", "work_site", "depot", "goal"}) {
+    worker[key] = from;
+  }
+  village.ground_piles.push_back(
+      {{"id", 1}, {"cell", tile(2, 2)}, {"destination", from}, {"item", "wood"}, {"amount", 1}});
+  village.player["x"] = 12.0;
+  village.player["y"] = 12.0;
+
+  EXPECT_EQ(relocate_building(village, from, from).key, "RELOCATE_UNCHANGED");
+  EXPECT_EQ(relocate_building(village, tile(30, 30), to).key, "RELOCATE_SELECT");
+  EXPECT_EQ(relocate_building(village, village.manor_site, to).key, "RELOCATE_FIXED");
+  const Result done = relocate_building(village, from, to);
+  ASSERT_EQ(done.key, "RELOCATE_DONE");
+  EXPECT_EQ(done.message(), "The Storehouse has been moved.");
+  EXPECT_EQ(village.house(from), nullptr);
+  ASSERT_NE(village.house(to), nullptr);
+  EXPECT_EQ(engine::get_int(*village.house(to), "level"), 2);
+  EXPECT_EQ(stored(*village.house(to), "rock"), 7);
+  for (const char* key : {"contract", "guard_site", "work_site", "depot", "goal"}) {
+    EXPECT_EQ(engine::get_int(village.people[0], key), to) << key;
+  }
+  EXPECT_EQ(engine::get_int(village.ground_piles[0], "destination"), to);
+  EXPECT_EQ(engine::get_int(*village.house(tile(20, 20)), "input_site"), to);
+  EXPECT_EQ(engine::get_int((*village.house(tile(20, 20)))["batch"]["parcels"][0], "site"), to);
+  EXPECT_EQ(village.building_at(tile(15, 15)), to);
+  EXPECT_EQ(village.building_at(tile(12, 12)), -1);
+  expect_saved_fields_round_trip(village);
+
+  // A home keeps its household and stays the village's home.
+  const int home = tile(16, 22);
+  village.add_house(home, "home");
+  ASSERT_EQ(village.HOME, home);
+  ASSERT_EQ(engine::get_int(village.people[0], "home_site"), home);
+  ASSERT_EQ(relocate_building(village, home, tile(18, 24)).key, "RELOCATE_DONE");
+  EXPECT_EQ(village.HOME, tile(18, 24));
+  EXPECT_EQ(engine::get_int(village.people[0], "home_site"), tile(18, 24));
+
+  // Moving onto the player's cell puts the player at the lot's first open door.
+  village.player["x"] = 12.0;
+  village.player["y"] = 12.0;
+  ASSERT_EQ(relocate_building(village, to, from).key, "RELOCATE_DONE");
+  EXPECT_NE(village.building_at(Land::index({int(engine::get_real(village.player, "x")),
+                                             int(engine::get_real(village.player, "y"))})),
+            from);
+}
+
+}  // namespace
+}  // namespace vellmar
