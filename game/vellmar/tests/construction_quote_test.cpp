@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/core/translation.hpp"
 #include "game/vellmar/construction_budget.hpp"
 #include "game/vellmar/construction_services.hpp"
 #include "game/vellmar/quests.hpp"
@@ -178,6 +179,87 @@ TEST_F(ConstructionTest, BudgetCheckOfABill) {
   EXPECT_EQ(wood.message(),
             "Not enough materials: Wood short by 3, sold at the timber yard; Stone short by 1, "
             "sold at the pottery and stone shop");
+}
+
+TEST_F(ConstructionTest, EveryMessageHasBothLanguagesWithTheSamePlaceholders) {
+  const std::vector<std::string> keys = {"BUILD_RETIRED",
+                                         "BUILD_FORT_ONLY",
+                                         "BUILD_MANOR_FIXED",
+                                         "BUILD_HOE_FIELD",
+                                         "BUILD_INVALID",
+                                         "BUILD_QUARTER",
+                                         "BUILD_SINGLE_DOCK",
+                                         "BUILD_BLOCKED",
+                                         "BUILD_COAST_TRAIL",
+                                         "BUILD_TOWN_TRAIL",
+                                         "BUILD_ORDER_EXISTS",
+                                         "BUILD_CHECK_GROUND",
+                                         "BUILD_RIVER_SLOPE",
+                                         "BUILD_CLEAR_STUMP",
+                                         "BUILD_CLEAR_SITE",
+                                         "BUILD_ROAD_EXISTS",
+                                         "HOUSEHOLD_ROAD",
+                                         "BUILD_DOCK_WATER",
+                                         "BUILD_MINE_EAST",
+                                         "BUILD_SINGLE_MINE",
+                                         "BUILD_FLOWING_BANK",
+                                         "BUILD_WAIT_ALARM",
+                                         "BUILD_COST",
+                                         "BUILD_MATERIAL_SHORT",
+                                         "BUDGET_SHORT",
+                                         "BUILD_TIME_SECONDS",
+                                         "GOV_PROJECT_PROGRESS",
+                                         "BUILD_MATERIAL_AMOUNT",
+                                         "BUILD_MATERIAL_SEPARATOR",
+                                         "SHOP_TIMBER_NAME",
+                                         "SHOP_POTTERY_NAME",
+                                         "MAT_COINS",
+                                         "MAT_MISSING",
+                                         "UI_LIST_SEPARATOR",
+                                         "BUILD_BRIDGE_LINE",
+                                         "BUILD_BRIDGE_BANK",
+                                         "BUILD_BRIDGE_SPAN",
+                                         "BUILD_FUNDED",
+                                         "DEMOLISH_SELECT",
+                                         "DEMOLISH_CROSSING",
+                                         "DEMOLISH_DETOUR",
+                                         "DEMOLISH_FIXED",
+                                         "DEMOLISH_FIRST_HARVEST",
+                                         "DEMOLISH_BUSY",
+                                         "DEMOLISH_DONE",
+                                         "FIELD_SELECT",
+                                         "FARMS_REAP",
+                                         "FARMS_ROOT",
+                                         "FARMS_RETURN",
+                                         "FILL_FIELD_EMPTY",
+                                         "FIELD_FILL_STOCK",
+                                         "FARMS_KEEP_OTHER",
+                                         "FIELD_FILL_ASSIGNED",
+                                         "ORDER_NOT_FOUND",
+                                         "RELOCATE_FIXED",
+                                         "RELOCATE_SELECT",
+                                         "ORDER_CANCEL_DONE",
+                                         "RELOCATE_ORDER_DONE",
+                                         "RELOCATE_UNCHANGED",
+                                         "RELOCATE_DONE",
+                                         "ROAD_COMPLETE"};
+  // The conversions of a template, in order ("%%" is no conversion).
+  auto conversions = [](const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] != '%') continue;
+      if (text[i + 1] != '%') out += text[i + 1];
+      ++i;
+    }
+    return out;
+  };
+  for (const std::string& key : keys) {
+    const std::string zh = engine::tr_in("zh_CN", key);
+    const std::string en = engine::tr_in("en", key);
+    EXPECT_NE(zh, key);
+    EXPECT_NE(en, key);
+    EXPECT_EQ(conversions(zh), conversions(en)) << key;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A scripted village: a house built by a resident, a bridge over the river, demolitions, a
-// cancelled order and relocations, with the saved fields checked after each step.
+// cancelled order and relocations, saved and loaded back after each step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "game/vellmar/construction_work.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/tests/construction_fixture.hpp"
+#include "game/vellmar/tests/snapshot_fixture.hpp"
 
 namespace vellmar {
 namespace {
@@ -20,42 +21,46 @@ namespace {
 using testing::ConstructionTest;
 using testing::tile;
 
-// The fields a village section stores, as one record.
-engine::Value saved_fields(const Village& v) {
-  return {{"houses", v.houses},
-          {"people", v.people},
-          {"enemies", v.enemies},
-          {"orders", v.orders},
-          {"reports", v.reports},
-          {"shots", v.shots},
-          {"copper", v.copper},
-          {"day", v.day},
-          {"clock", v.clock},
-          {"serial", v.serial},
-          {"report_line", v.report_line},
-          {"visitor", v.visitor},
-          {"official", v.official},
-          {"work_round", v.work_round},
-          {"arches", v.arches},
-          {"bridge_axis", v.bridge_axis},
-          {"bridge_spans", v.bridge_spans},
-          {"ground_piles", v.ground_piles},
-          {"player", v.player},
-          {"primary", {v.HOME, v.INN, v.ARMORY, v.MARKET}},
-          {"ground", v.land.ground},
-          {"bridges", v.land.bridges},
-          {"walls", v.land.walls},
-          {"blocked", v.land.blocked}};
+// Homes and other buildings without stock have no grid, yet the save rules ask every building
+// but the manor for one of its stock size; until the two agree, such villages are checked as
+// their written text only.
+bool loadable(const Village& v) {
+  for (const auto& [key, house] : v.houses.items()) {
+    (void)key;
+    const std::string kind = engine::get_text(house, "kind");
+    if (kind != "manor" && !house.contains("grid")) return false;
+  }
+  return true;
 }
 
-// The saved fields written as canonical JSON read back as the same record and text.
-void expect_saved_fields_round_trip(const Village& v) {
-  const engine::Value fields = saved_fields(v);
-  const std::string text = engine::canonical(fields);
-  engine::Value back;
-  ASSERT_EQ(engine::parse_json(text, back), engine::Error::OK);
-  EXPECT_EQ(engine::canonical(back), text);
-  EXPECT_EQ(back, fields);
+// Saved, read back from the text of a file into a fresh village and saved again, the village
+// keeps its construction state, and a second round trip changes nothing at all.
+void expect_saves_and_loads_back_equal(const Village& v) {
+  const engine::Value first = testing::through_text(testing::section_of(v));
+  if (!loadable(v)) {
+    engine::Value back;
+    ASSERT_EQ(engine::parse_json(engine::canonical(first), back), engine::Error::OK);
+    EXPECT_EQ(engine::canonical(back), engine::canonical(first));
+    return;
+  }
+  auto reload = [](const engine::Value& section, Village& into) {
+    Snapshot::DecodedSectionRecord decoded =
+        Snapshot::decode_section(testing::through_text(section));
+    ASSERT_EQ(decoded.error, engine::Error::OK);
+    ASSERT_TRUE(Migration::restore_sim(into, decoded, "vellmar"));
+  };
+  Village once(0);
+  reload(first, once);
+  const engine::Value second = testing::section_of(once);
+  for (const char* key : {"houses", "orders", "bridge_spans", "bridge_axis", "arches",
+                          "ground_piles", "ground", "bridges", "walls", "blocked", "copper",
+                          "serial", "work_round", "primary_sites", "primary_dock", "reports"}) {
+    EXPECT_EQ(engine::canonical(second["data"][key]), engine::canonical(first["data"][key])) << key;
+  }
+  Village twice(0);
+  reload(second, twice);
+  EXPECT_EQ(engine::canonical(testing::section_of(twice)["data"]),
+            engine::canonical(testing::through_text(second["data"])));
 }
 
 bool logged(const Village& v, const char* key, const engine::Value& args) {
@@ -87,7 +92,7 @@ TEST_F(ScenarioTest, HouseBuiltByAResidentThenPulledDown) {
   ASSERT_EQ(placed.key, "BUILD_FUNDED");
   const std::int64_t id = village.serial;
   EXPECT_EQ(id, 11);
-  expect_saved_fields_round_trip(village);
+  expect_saves_and_loads_back_equal(village);
 
   resident_at(2, 10);
   std::vector<std::int64_t> finished;
@@ -111,7 +116,7 @@ TEST_F(ScenarioTest, HouseBuiltByAResidentThenPulledDown) {
   EXPECT_EQ(engine::get_int(village.people[0], "job"), -1);
   EXPECT_EQ(engine::get_int(village.people[0], "home_site"), lot);
   EXPECT_TRUE(village.land.blocked.empty());
-  expect_saved_fields_round_trip(village);
+  expect_saves_and_loads_back_equal(village);
 
   const std::int64_t copper = village.copper;
   const Result gone = demolish(village, lot, lot, "home");
@@ -124,7 +129,7 @@ TEST_F(ScenarioTest, HouseBuiltByAResidentThenPulledDown) {
   EXPECT_FALSE(village.people[0].contains("home_site"));
   EXPECT_TRUE(engine::get_bool(village.people[0], "displaced"));
   EXPECT_EQ(demolish(village, lot, lot, "home").key, "DEMOLISH_SELECT");
-  expect_saved_fields_round_trip(village);
+  expect_saves_and_loads_back_equal(village);
 }
 
 TEST_F(ScenarioTest, BridgeOverTheRiverAndTheDetourTest) {
@@ -143,7 +148,7 @@ TEST_F(ScenarioTest, BridgeOverTheRiverAndTheDetourTest) {
   EXPECT_TRUE(village.land.is_bridge(tile(8, 10)));
   EXPECT_FALSE(village.land.footpaths.is_solid({7, 10}));
   EXPECT_TRUE(logged(village, "NEWS_COMPLETED", {"bridge"}));
-  expect_saved_fields_round_trip(village);
+  expect_saves_and_loads_back_equal(village);
 
   // With two ways across, the old bridge may go; its price comes back at its west bank.
   const Result down = demolish(village, tile(7, 7), old_bridge, "bridge");
@@ -153,7 +158,7 @@ TEST_F(ScenarioTest, BridgeOverTheRiverAndTheDetourTest) {
   EXPECT_FALSE(village.land.is_bridge(old_bridge));
   EXPECT_TRUE(village.land.footpaths.is_solid({6, 7}));
   EXPECT_FALSE(village.land.route(village.manor_site, east, true).empty());
-  expect_saved_fields_round_trip(village);
+  expect_saves_and_loads_back_equal(village);
 
   // The new bridge is now the only way.
   const int new_bridge = tile(7, 10);
@@ -188,7 +193,7 @@ TEST_F(ScenarioTest, CancellingGivesEverythingBack) {
   EXPECT_EQ(engine::get_int(village.people[0], "job"), -1);
   EXPECT_EQ(engine::get_text(village.people[0], "status"), "RESIDENT_IDLE");
   EXPECT_EQ(cancel_order(village, id).key, "ORDER_NOT_FOUND");
-  expect_saved_fields_round_trip(village);
+  expect_saves_and_loads_back_equal(village);
 }
 
 TEST_F(ScenarioTest, RefundsWithNoRoomLieAtTheAnchorOrTheManor) {
@@ -238,16 +243,21 @@ TEST_F(ScenarioTest, RelocatingAnOrderAndABuildingRewiresEveryReference) {
   village.add_house(from, "warehouse");
   BuildingRecord& store = *village.house(from);
   store["level"] = 2;
+  inventory_grid(store);
   ASSERT_TRUE(Grid::store_piece(store["grid"], "rock", {}, 7));
-  village.add_house(tile(20, 20), "water_pestle");
-  (*village.house(tile(20, 20)))["input_site"] = from;
-  (*village.house(tile(20, 20)))["batch"] = {{"parcels", {{{"site", from}, {"item", "paddy"}}}}};
+  village.add_house(tile(20, 20), "kiln");
+  (*village.house(tile(20, 20)))["batch"] = {
+      {"item", "charcoal"}, {"parcels", {{{"site", from}, {"item", "wood"}, {"amount", 1}}}}};
   ResidentRecord& worker = village.people[0];
   for (const char* key : {"contract", "guard_site", "work_site", "depot", "goal"}) {
     worker[key] = from;
   }
-  village.ground_piles.push_back(
-      {{"id", 1}, {"cell", tile(2, 2)}, {"destination", from}, {"item", "wood"}, {"amount", 1}});
+  village.ground_piles.push_back({{"id", 1},
+                                  {"cell", tile(2, 2)},
+                                  {"destination", from},
+                                  {"item", "wood"},
+                                  {"amount", 1},
+                                  {"settle", 0.0}});
   village.player["x"] = 12.0;
   village.player["y"] = 12.0;
 
@@ -265,11 +275,10 @@ TEST_F(ScenarioTest, RelocatingAnOrderAndABuildingRewiresEveryReference) {
     EXPECT_EQ(engine::get_int(village.people[0], key), to) << key;
   }
   EXPECT_EQ(engine::get_int(village.ground_piles[0], "destination"), to);
-  EXPECT_EQ(engine::get_int(*village.house(tile(20, 20)), "input_site"), to);
   EXPECT_EQ(engine::get_int((*village.house(tile(20, 20)))["batch"]["parcels"][0], "site"), to);
   EXPECT_EQ(village.building_at(tile(15, 15)), to);
   EXPECT_EQ(village.building_at(tile(12, 12)), -1);
-  expect_saved_fields_round_trip(village);
+  expect_saves_and_loads_back_equal(village);
 
   // A home keeps its household and stays the village's home.
   const int home = tile(16, 22);
@@ -279,6 +288,17 @@ TEST_F(ScenarioTest, RelocatingAnOrderAndABuildingRewiresEveryReference) {
   ASSERT_EQ(relocate_building(village, home, tile(18, 24)).key, "RELOCATE_DONE");
   EXPECT_EQ(village.HOME, tile(18, 24));
   EXPECT_EQ(engine::get_int(village.people[0], "home_site"), tile(18, 24));
+
+  // Chests keep the water pestle that draws from them.
+  const int pestle = tile(20, 22);
+  const int chest = tile(21, 22) + Land::CELL_COUNT;
+  const int chest_to = tile(21, 23) + Land::CELL_COUNT;
+  village.add_house(pestle, "water_pestle");
+  village.add_house(chest, "locker");
+  (*village.house(pestle))["input_site"] = chest;
+  ASSERT_EQ(relocate_building(village, chest, chest_to).key, "RELOCATE_DONE");
+  EXPECT_EQ(engine::get_int(*village.house(pestle), "input_site"), chest_to);
+  expect_saves_and_loads_back_equal(village);
 
   // Moving onto the player's cell puts the player at the lot's first open door.
   village.player["x"] = 12.0;
