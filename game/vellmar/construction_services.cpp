@@ -24,84 +24,21 @@ const engine::Value* player_part(const Village& village, std::string_view key,
 
 namespace Economy {
 
-bool achieved(const Village& village, std::string_view key) {
-  const engine::Value* done = player_part(village, "economy", "achieved");
-  return done != nullptr && engine::has(*done, key);
-}
-
-void award(Village& village, std::string_view key) {
-  engine::Value& ledger = village.player["economy"];
-  if (!ledger.is_object()) ledger = engine::Value::object();
-  if (!ledger["achieved"].is_object()) ledger["achieved"] = engine::Value::object();
-  const std::string k(key);
-  if (!ledger["achieved"].contains(k)) ledger["achieved"][k] = {{"day", village.day}};
-}
-
-// The recipe tables are not read yet: no batch names its materials.
-std::map<std::string, int> batch_materials(const Village&, std::string_view, std::string_view) {
-  return {};
+std::map<std::string, int> batch_materials(const Village&, std::string_view kind,
+                                           std::string_view item) {
+  std::map<std::string, int> out;
+  // Kitchen menus are not written yet, so a canteen's batch names no materials.
+  if (kind == "canteen" || kind == "restaurant") return out;
+  const auto& recipes = RECIPES();
+  const auto station = recipes.find(kind);
+  if (station == recipes.end()) return out;
+  const auto recipe = station->second.find(item);
+  if (recipe == station->second.end()) return out;
+  for (const auto& [material, units] : recipe->second) out[material] = static_cast<int>(units);
+  return out;
 }
 
 }  // namespace Economy
-
-namespace Residents {
-
-bool first_household_available(const Village& village) {
-  if (village.people.is_array() && !village.people.empty()) return false;
-  if (engine::get_bool(village.player, "first_household_settled")) return false;
-  const std::int64_t step = engine::get_int(village.player, "guide_step");
-  if (engine::get_text(village.player, "training") == "guided") return step >= 6;
-  return step >= 4 || Quests::count(village, "fresh_wood") > 0;
-}
-
-int project_capacity(const Village& village, const OrderRecord& order) {
-  std::set<int> own;
-  std::set<int> sides;
-  const engine::Value* cells = engine::find(order, "cells");
-  if (cells == nullptr || !cells->is_array()) return 0;
-  for (const engine::Value& c : *cells) own.insert(static_cast<int>(engine::to_int(c, -1)));
-  for (const int c : own) {
-    if (c < 0 || c >= Land::CELL_COUNT) continue;
-    const Cell at = Land::cell(c);
-    for (const Cell step : {Cell{-1, 0}, Cell{1, 0}, Cell{0, -1}, Cell{0, 1}}) {
-      const Cell n{at.x + step.x, at.y + step.y};
-      const int i = Land::index(n);
-      if (i < 0 || own.count(i) || village.land.footpaths.is_solid(n)) continue;
-      sides.insert(i);
-    }
-  }
-  return std::min({3, static_cast<int>(sides.size()), static_cast<int>(own.size())});
-}
-
-void release_road_builder(Village& village, OrderRecord& order) {
-  if (!order.is_object() || !order.contains("road_builder")) return;
-  const std::int64_t id = engine::get_int(order, "road_builder", -1);
-  order.erase("road_builder");
-  if (!village.people.is_array()) return;
-  for (ResidentRecord& person : village.people) {
-    if (engine::get_int(person, "id") != id) continue;
-    if (engine::get_int(person, "contract", -1) != village.manor_site) continue;
-    Economy::settle_pay(village, person);
-    person["contract"] = -1;
-    person["job"] = -1;
-    person.erase("stage");
-    Work::set_status(person, "RESIDENT_IDLE");
-  }
-}
-
-void on_player_home_built(Village& village, int site) {
-  const BuildingRecord* home = village.house(site);
-  if (home == nullptr || engine::get_text(*home, "kind") != "home") return;
-  const bool invited = first_household_available(village) &&
-                       engine::get_bool(village.player, "first_household_invited");
-  village.player["settlement_open"] = true;
-  village.log_key("NEWS_NEW_HOME");
-  if (invited && village.day >= engine::get_int(village.player, "household_return_day")) {
-    Economy::arrive_resident(village);
-  }
-}
-
-}  // namespace Residents
 
 namespace Quests {
 

@@ -8,33 +8,22 @@
 #include <string>
 #include <string_view>
 
+#include "game/vellmar/economy.hpp"
 #include "game/vellmar/records.hpp"
+#include "game/vellmar/residents.hpp"
 #include "game/vellmar/village_services.hpp"
+#include "game/vellmar/wages.hpp"
 
 namespace vellmar {
 class Village;
 }
 
 namespace vellmar::Economy {
-// The achievement has been reached (it is in the ledger's "achieved").
-bool achieved(const Village& village, std::string_view key);
-// Records the achievement with today's day unless it is already there.
-void award(Village& village, std::string_view key);
-// The materials of one batch of the item made at a building of the kind.
+// The materials of one batch of the item made at a building of the kind: the canteen menu's for
+// canteens and restaurants, else the kind's recipe.
 std::map<std::string, int> batch_materials(const Village& village, std::string_view kind,
                                            std::string_view item);
 }  // namespace vellmar::Economy
-
-namespace vellmar::Residents {
-// The opening's first household may be settled now.
-bool first_household_available(const Village& village);
-// Builders allowed on an order: at most 3, its free edge tiles and its cell count.
-int project_capacity(const Village& village, const OrderRecord& order);
-// Ends the commission of the order's road builder: pay settled, contract and job ended, idle.
-void release_road_builder(Village& village, OrderRecord& order);
-// A home was completed at the site: the settlement opens and the invited household may come.
-void on_player_home_built(Village& village, int site);
-}  // namespace vellmar::Residents
 
 namespace vellmar::Quests {
 bool story_seen(const Village& village, std::string_view id);
