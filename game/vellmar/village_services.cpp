@@ -12,6 +12,7 @@
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/catalog.hpp"
 #include "game/vellmar/config_db.hpp"
+#include "game/vellmar/construction_work.hpp"
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/defense.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
@@ -170,16 +171,9 @@ int gather_deposit_for_station(Village&, ResidentRecord&, int, double) { return 
 }  // namespace Deposits
 
 namespace Construction {
+// The construction rules' own: goods go toward the carrier's depot, claims and gestures end.
 void cancel_work(Village& village, ResidentRecord& resident) {
-  const std::string cargo = engine::get_text(resident, "cargo");
-  const auto load = static_cast<int>(engine::get_int(resident, "load"));
-  const int cell = current(village, resident);
-  if (!cargo.empty() && load > 0 && cell >= 0) {
-    drop_goods(village, cell, cargo, load, village.manor_site);
-  }
-  resident["cargo"] = "";
-  resident["load"] = 0;
-  resident["job"] = -1;
+  vellmar::cancel_work(village, resident);
 }
 }  // namespace Construction
 

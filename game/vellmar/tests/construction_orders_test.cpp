@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/vellmar/construction_placement.hpp"
+#include "game/vellmar/construction_relocate.hpp"
 #include "game/vellmar/construction_work.hpp"
 #include "game/vellmar/harbor.hpp"
 #include "game/vellmar/player/homestead.hpp"
@@ -173,6 +174,28 @@ TEST_F(OrderTest, BuildersLeaveOrdersThatOweMaterialsAndCarriersBuildNothing) {
   village.people[0]["cargo"] = "";
   village.people[0]["load"] = 0;
   EXPECT_TRUE(build(village, village.people[0], 1.0));
+}
+
+TEST_F(OrderTest, RelocatedOrdersMayOverlapThemselvesAndDocksTurnAfresh) {
+  ASSERT_TRUE(place_order(village, "warehouse", {tile(3, 16)}).ok);
+  const std::int64_t store = village.serial;
+  advance_project(village, *find_order(village, store), tile(3, 17), 1.0);
+  ASSERT_TRUE(village.land.footpaths.is_solid({4, 16}));
+  ASSERT_EQ(relocate_order(village, store, tile(4, 16)).key, "RELOCATE_ORDER_DONE");
+  const OrderRecord& moved = *find_order(village, store);
+  EXPECT_EQ(moved["cells"], engine::Value::array({tile(4, 16), tile(5, 16)}));
+  EXPECT_FALSE(engine::get_bool(moved, "started"));  // it blocks its new lot at the next stroke
+  EXPECT_FALSE(village.land.footpaths.is_solid({3, 16}));
+  EXPECT_DOUBLE_EQ(engine::get_real(moved, "work"), 1.0);
+
+  const int west_bank = tile(8, 20);  // the river lies east of it here
+  ASSERT_TRUE(place_order(village, "market", {tile(9, 13)}).ok);
+  const std::int64_t dock = village.serial;
+  ASSERT_EQ(engine::get_int(*find_order(village, dock), "dock_turn"), 0);
+  ASSERT_EQ(relocate_order(village, dock, west_bank).key, "RELOCATE_ORDER_DONE");
+  ASSERT_EQ(Harbor::dock_turn(village.land, west_bank), 1);
+  EXPECT_EQ(engine::get_int(*find_order(village, dock), "dock_turn"),
+            Harbor::dock_turn(village.land, west_bank));
 }
 
 }  // namespace
