@@ -168,6 +168,8 @@ int project_contact(const OrderRecord& order, MapPoint point) {
 }
 
 void advance_project(Village& village, OrderRecord& order, int staging, double seconds) {
+  // A bad step length must not reach the saved work.
+  if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
   const std::string kind = engine::get_text(order, "kind");
   const std::vector<int> cells = int_list(engine::find(order, "cells"));
   if (!engine::get_bool(order, "started")) {

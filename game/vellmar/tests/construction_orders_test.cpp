@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/vellmar/construction_placement.hpp"
 #include "game/vellmar/construction_relocate.hpp"
 #include "game/vellmar/construction_work.hpp"
@@ -111,6 +113,9 @@ TEST_F(OrderTest, WorkBlocksTheLotAtTheFirstStrokeAndBeatsOncePerSecondCrossed) 
   EXPECT_TRUE(beats.empty());
   advance_project(village, *road, tile(3, 16), 3.4);
   EXPECT_EQ(beats, std::vector<std::string>{"build_earth"});
+  for (const double bad : {-2.0, std::nan(""), double(INFINITY)})
+    advance_project(village, *road, tile(3, 16), bad);
+  EXPECT_DOUBLE_EQ(engine::get_real(*road, "work"), 4.3);
 
   // The player on the lot of an unstarted house stops the first stroke.
   OrderRecord* home = find_order(village, 11);
