@@ -173,6 +173,11 @@ bool check_building(const std::string& key, Value& h, const Value& data) {
   }
   const Value* grid = engine::find(h, "grid");
   if (kind == "manor") return grid == nullptr;  // rule 16
+  // Kinds that keep no stock (homes, clinics, fields, ...) are stored without a grid; one that
+  // is there anyway must still be a sound board.
+  if (!Village::uses_local_stock(kind)) {
+    return grid == nullptr || (Grid::valid(*grid) && valid_rice_grid(*grid));
+  }
   // Rule 17.
   if (grid == nullptr || !Grid::valid(*grid)) return false;
   const Extent size = Village::storage_size(kind, level);

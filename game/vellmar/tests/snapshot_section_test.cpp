@@ -226,6 +226,16 @@ TEST(SnapshotRules, BuildingsPilesAndCargo) {
        Error::ERR_INVALID_DATA},
       {"site key with a zero", [&](json& d) { d["houses"]["0" + manor] = d["houses"][manor]; },
        Error::ERR_INVALID_DATA},
+      {"home without a grid",
+       [&](json& d) {
+         d["houses"]["300"] = {{"kind", "home"}, {"level", 1}};
+       },
+       Error::OK},
+      {"warehouse without a grid",
+       [&](json& d) {
+         d["houses"]["300"] = {{"kind", "warehouse"}, {"level", 1}};
+       },
+       Error::ERR_INVALID_DATA},
       {"granary on a manor", [&](json& d) { d["houses"][manor]["granary"] = true; },
        Error::ERR_INVALID_DATA},
       {"supply_first on a chest is dropped",
