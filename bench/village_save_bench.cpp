@@ -1,0 +1,88 @@
+// Save benchmarks: a verified save (trial decode, install, stored-copy check) and a load of a
+// large village.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "framework/save/save_slots.hpp"
+#include "framework/storage/document_store.hpp"
+#include "game/vellmar/calendar.hpp"
+#include "game/vellmar/catalog.hpp"
+#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/ground.hpp"
+#include "game/vellmar/profile/village_profile.hpp"
+#include "game/vellmar/stock.hpp"
+#include "game/vellmar/village.hpp"
+#include "game/vellmar/weather.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vellmar::Village;
+
+class BigGame : public vellmar::VillageGame {
+ public:
+  BigGame() : v_(std::make_unique<Village>(3)) {
+    Village& v = *v_;
+    int placed = 0;
+    for (int site = 200; site < vellmar::Land::CELL_COUNT && placed < 80; site += 7) {
+      if (v.land.ground[site] != 0 || v.building_at(site) >= 0) continue;
+      v.add_house(site, placed % 2 ? "home" : "warehouse");
+      if (placed % 2 == 0) {
+        for (int i = 0; i < 30; ++i) vellmar::store_one(v, *v.house(site), i % 2 ? "wood" : "rock");
+      }
+      ++placed;
+    }
+    for (int i = 0; i < 60; ++i) v.people.push_back(v.actor(v.take_serial(), "村民", v.manor_site));
+    for (int i = 0; i < 200; ++i) vellmar::drop_goods(v, 300 + i, "wood", 3, v.manor_site);
+    for (int i = 0; i < 300; ++i) v.log_key("NEWS_ARRIVAL");
+  }
+  Village& sim() override { return *v_; }
+  void install(std::unique_ptr<Village> v) override { v_ = std::move(v); }
+
+ private:
+  std::unique_ptr<Village> v_;
+};
+
+struct Fixture {
+  Fixture()
+      : folder(fs::temp_directory_path() / ("vellmar_save_bench_" + std::to_string(::getpid()))),
+        store((fs::create_directories(folder), folder.string())),
+        profile((slots.attach(&store), slots)) {
+    vellmar::ConfigDB::load();
+    vellmar::Calendar::init();
+    vellmar::Weather::init();
+    vellmar::Catalog::init();
+    Village::init();
+    game = std::make_unique<BigGame>();
+    profile.save(*game);
+  }
+  ~Fixture() { fs::remove_all(folder); }
+  fs::path folder;
+  framework::DocumentStore store;
+  framework::SaveSlots slots;
+  vellmar::VillageProfile profile;
+  std::unique_ptr<BigGame> game;
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_SaveLargeVillage(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) benchmark::DoNotOptimize(f.profile.save(*f.game));
+}
+BENCHMARK(BM_SaveLargeVillage)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLargeVillage(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) benchmark::DoNotOptimize(f.profile.load(false).error);
+}
+BENCHMARK(BM_LoadLargeVillage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
