@@ -2,6 +2,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "game/vellmar/prosperity.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_snapshot.hpp"
 
@@ -46,11 +47,7 @@ void move_off_edges(Value& player, const SceneFacts& scene) {
   }
 }
 
-std::int64_t no_prosperity(const Village&) { return 0; }
-
 }  // namespace
-
-ProsperityRule prosperity = &no_prosperity;
 
 Value build_data(const Village& sim, const SceneFacts& scene) {
   Value d = Value::object();
@@ -117,7 +114,7 @@ Value summary(const Village& sim) {
           {"day", sim.day},
           {"copper", sim.copper},
           {"population", sim.people.is_array() ? sim.people.size() : 0},
-          {"prosperity", prosperity(sim)}};
+          {"prosperity", Economy::prosperity(sim)}};
 }
 
 }  // namespace vellmar::Snapshot

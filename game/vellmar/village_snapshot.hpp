@@ -101,9 +101,5 @@ engine::Value build_data(const Village& sim, const SceneFacts& scene);
 engine::Value make_section(engine::Value data);
 // The summary for the title screen, from a village (normally a restored candidate).
 engine::Value summary(const Village& sim);
-// Where the summary takes the village's prosperity from; the economy installs its own rule
-// when it starts. Until then prosperity reads 0.
-using ProsperityRule = std::int64_t (*)(const Village&);
-extern ProsperityRule prosperity;
 
 }  // namespace vellmar::Snapshot

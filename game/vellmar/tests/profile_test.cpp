@@ -365,6 +365,22 @@ TEST_F(ProfileTest, TemplatesAreCheckedAndCopiedIntoTheNextFreeSlot) {
   EXPECT_EQ(profile.continue_status(), Error::OK);
 }
 
+TEST_F(ProfileTest, TemplateSkipsTheNumberOfAPendingReservation) {
+  touch("vellmar");
+  ASSERT_EQ(
+      slots_.commit("vellmar_birth",
+                    json{{"birth",
+                          {{"version", 1},
+                           {"data", {{"appearance", json::object()}, {"slot", "vellmar_2"}}}}}}),
+      Error::OK);
+  VillageProfile profile(slots_);
+  EXPECT_EQ(profile.opening_record()["slot"], "vellmar_2");
+  Error code = Error::FAILED;
+  profile.open_trial("farm", [&](Error e) { code = e; });
+  ASSERT_EQ(code, Error::OK);
+  EXPECT_EQ(profile.slot, "vellmar_3");
+}
+
 // The checked-in templates are exactly what the builder makes now, so they cannot drift from the
 // rules; regenerate them with the village_presets tool.
 TEST(TemplateVillagesContent, CheckedInFilesMatchTheBuilder) {
