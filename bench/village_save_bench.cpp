@@ -12,9 +12,9 @@
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/catalog.hpp"
 #include "game/vellmar/config_db.hpp"
-#include "game/vellmar/ground.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
-#include "game/vellmar/stock.hpp"
+#include "game/vellmar/tests/large_village.hpp"
+#include "game/vellmar/tests/snapshot_fixture.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/weather.hpp"
 
@@ -23,22 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 using vellmar::Village;
 
+// The clock benchmarks' large village: 40 residents, 120 buildings, full stocks.
 class BigGame : public vellmar::VillageGame {
  public:
   BigGame() : v_(std::make_unique<Village>(3)) {
-    Village& v = *v_;
-    int placed = 0;
-    for (int site = 200; site < vellmar::Land::CELL_COUNT && placed < 80; site += 7) {
-      if (v.land.ground[site] != 0 || v.building_at(site) >= 0) continue;
-      v.add_house(site, placed % 2 ? "home" : "warehouse");
-      if (placed % 2 == 0) {
-        for (int i = 0; i < 30; ++i) vellmar::store_one(v, *v.house(site), i % 2 ? "wood" : "rock");
-      }
-      ++placed;
-    }
-    for (int i = 0; i < 60; ++i) v.people.push_back(v.actor(v.take_serial(), "村民", v.manor_site));
-    for (int i = 0; i < 200; ++i) vellmar::drop_goods(v, 300 + i, "wood", 3, v.manor_site);
-    for (int i = 0; i < 300; ++i) v.log_key("NEWS_ARRIVAL");
+    vellmar::testing::build_large_village(*v_);
+    vellmar::testing::chests_on_quarters(*v_);
   }
   Village& sim() override { return *v_; }
   void install(std::unique_ptr<Village> v) override { v_ = std::move(v); }

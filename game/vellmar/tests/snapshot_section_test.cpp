@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json.hpp"
+#include "game/vellmar/tests/large_village.hpp"
 #include "game/vellmar/tests/snapshot_fixture.hpp"
 #include "game/vellmar/tests/village_fixture.hpp"
 
@@ -51,6 +52,35 @@ TEST(SnapshotSection, RoundTripGivesIdenticalDataAndChecksum) {
             engine::canonical(testing::through_text(first["data"])));
   EXPECT_EQ(candidate.copper, 1234);
   EXPECT_EQ(candidate.weather_seed, 77);
+}
+
+// A save of a loaded village loads into a village that saves the same bytes again. (The first
+// load normalises records that were never loaded, such as work policies.)
+TEST(SnapshotSection, LargeVillageRoundTripsByteForByte) {
+  VillageScope config;
+  Village live(12);
+  testing::build_large_village(live);
+  testing::chests_on_quarters(live);
+  auto reload = [](const json& section) {
+    Snapshot::DecodedSectionRecord decoded =
+        Snapshot::decode_section(testing::through_text(section));
+    EXPECT_EQ(decoded.error, Error::OK);
+    auto candidate = std::make_unique<Village>(0);
+    EXPECT_TRUE(Migration::restore_sim(*candidate, decoded, "vellmar"));
+    return candidate;
+  };
+  const json first = section_of(live);
+  const auto once = reload(first);
+  const json second = section_of(*once);
+  const auto twice = reload(second);
+  const json third = section_of(*twice);
+  EXPECT_EQ(third["checksum"], second["checksum"]);
+  // Only the differences are shown: the whole data is large.
+  const json patch =
+      json::diff(testing::through_text(second["data"]), testing::through_text(third["data"]));
+  EXPECT_TRUE(patch.empty()) << patch.dump().substr(0, 2000);
+  EXPECT_EQ(once->people.size(), live.people.size());
+  EXPECT_EQ(once->houses.size(), live.houses.size());
 }
 
 TEST(SnapshotSection, DecodeMarksTheBagPersonalAndDropsTheBuildReserve) {
