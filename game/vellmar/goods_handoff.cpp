@@ -9,6 +9,7 @@
 
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_services.hpp"
+#include "game/vellmar/work_stances.hpp"
 #include "game/vellmar/walking.hpp"
 
 namespace vellmar {

@@ -12,6 +12,7 @@
 #include "game/vellmar/update.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_services.hpp"
+#include "game/vellmar/work_stances.hpp"
 #include "game/vellmar/walking.hpp"
 #include "game/vellmar/workplaces.hpp"
 

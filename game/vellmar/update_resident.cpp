@@ -18,6 +18,7 @@
 #include "game/vellmar/village_life.hpp"
 #include "game/vellmar/village_services.hpp"
 #include "game/vellmar/wages.hpp"
+#include "game/vellmar/village_supply.hpp"
 #include "game/vellmar/walking.hpp"
 #include "game/vellmar/workplaces.hpp"
 

@@ -178,26 +178,7 @@ void cancel_work(Village& village, ResidentRecord& resident) {
 }  // namespace Construction
 
 namespace Supply {
-int work_tile(Village&, int site, int) { return site; }
+bool freight(Village&, ResidentRecord&, double) { return false; }
 }  // namespace Supply
-
-namespace Work {
-MapPoint shared_stance(Village&, int, int, int slot, int count) {
-  // A row of places across the tile, one per sharer.
-  const int n = std::max(count, slot + 1);
-  const double step = 0.8 / n;
-  return {-0.4 + step * (0.5 + (slot % n)), 0.3};
-}
-MapPoint station_offset_for_tile(Village&, int, std::string_view, int) { return {0.0, 0.3}; }
-double station_yaw(const Village&, int site, MapPoint from) {
-  return look_yaw(Land::lot_point(site), from);
-}
-double look_yaw(MapPoint target, MapPoint from) {
-  const double dx = target.x - from.x;
-  const double dy = target.y - from.y;
-  if (std::hypot(dx, dy) < 0.01) return std::numbers::pi;
-  return std::atan2(dx, dy);
-}
-}  // namespace Work
 
 }  // namespace vellmar

@@ -124,17 +124,7 @@ void cancel_work(Village& village, ResidentRecord& resident);
 }  // namespace vellmar::Construction
 
 namespace vellmar::Supply {
-// The tile at which goods for the site are handed over when coming from `origin`; -1 for none.
-int work_tile(Village& village, int site, int origin);
+// One step of a freight driver; false when it has nothing to do.
+bool freight(Village& village, ResidentRecord& person, double seconds);
 }  // namespace vellmar::Supply
 
-namespace vellmar::Work {
-// Standing place of the slot-th of `count` people sharing the tile ((0, 0) when none is free).
-MapPoint shared_stance(Village& village, int site, int tile, int slot, int count = 3);
-// Where a worker stands at the tile to face the building's bench.
-MapPoint station_offset_for_tile(Village& village, int site, std::string_view kind, int tile);
-// Facing from the point toward the building's bench.
-double station_yaw(const Village& village, int site, MapPoint from);
-// atan2(dx, dy) of target minus from; pi when closer than 0.01.
-double look_yaw(MapPoint target, MapPoint from);
-}  // namespace vellmar::Work
