@@ -72,8 +72,8 @@ Options recipes(const Village& village, std::string_view kind) {
 
 int station_recipe_count(std::string_view kind) {
   const auto& rows = ConfigDB::tables().tbRecipe.get_data_list();
-  return static_cast<int>(
-      std::count_if(rows.begin(), rows.end(), [&](const VlRecipe& r) { return r.station == kind; }));
+  return static_cast<int>(std::count_if(rows.begin(), rows.end(),
+                                        [&](const VlRecipe& r) { return r.station == kind; }));
 }
 
 bool single_output_station(std::string_view kind) {
@@ -124,7 +124,8 @@ bool freight(Village& village, ResidentRecord& person, double seconds) {
 
 engine::Value _collect(Village& village, const engine::Value& report, int worksite) {
   engine::Value remote = engine::Value::array();
-  if (const engine::Value* parcels = engine::find(report, "parcels"); parcels && parcels->is_array()) {
+  if (const engine::Value* parcels = engine::find(report, "parcels");
+      parcels && parcels->is_array()) {
     for (const engine::Value& p : *parcels) {
       const int site = static_cast<int>(engine::get_int(p, "site", -1));
       if (BuildingRecord* house = village.house(site)) {
@@ -153,7 +154,9 @@ int station(const Village& village, int site) {
   static constexpr std::string_view WIDE_FRONT[] = {"smith", "timber", "weaver", "workshop"};
   static constexpr std::string_view LEFT_FRONT[] = {"armory", "freight", "canteen", "restaurant"};
   static constexpr std::string_view NEAR_FRONT[] = {"kiln", "quarry", "pasture", "mine", "farm"};
-  auto listed = [&](auto& list) { return std::find(std::begin(list), std::end(list), kind) != std::end(list); };
+  auto listed = [&](auto& list) {
+    return std::find(std::begin(list), std::end(list), kind) != std::end(list);
+  };
   if (house != nullptr && (listed(WIDE_FRONT) || listed(LEFT_FRONT) || listed(NEAR_FRONT))) {
     const Catalog::Size size = Catalog::lot_size(kind, false);
     Cell off = listed(WIDE_FRONT) ? Cell{size.w - 1, size.h}
@@ -185,7 +188,8 @@ bool near(Village& village, const ResidentRecord& person, int site) {
   auto close_to = [&](int tile) {
     if (tile < 0 || from < 0) return false;
     const Cell c = Land::cell(tile);
-    const double d = std::hypot(engine::get_real(person, "x") - c.x, engine::get_real(person, "y") - c.y);
+    const double d =
+        std::hypot(engine::get_real(person, "x") - c.x, engine::get_real(person, "y") - c.y);
     return d <= 0.92 && !cached_route(village, from, tile, true).empty();
   };
   const int tile = station(village, site);

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <array>
-#include <nlohmann/json.hpp>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +19,8 @@ struct VlRecipe;
 namespace vellmar::Economy {
 
 // Materials of one batch: item -> units.
-using Options = std::map<std::string, std::map<std::string, std::int64_t, std::less<>>, std::less<>>;
+using Options =
+    std::map<std::string, std::map<std::string, std::int64_t, std::less<>>, std::less<>>;
 
 // The output a gathering station makes without a bought recipe.
 struct BasicOutput {

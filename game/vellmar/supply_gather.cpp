@@ -73,7 +73,8 @@ void gather(Village& village, ResidentRecord& worker, double dt, int site, int t
       break;
     }
   }
-  if (source == site && shown.empty() && !parcels.empty()) shown = engine::get_text(parcels[0], "item");
+  if (source == site && shown.empty() && !parcels.empty())
+    shown = engine::get_text(parcels[0], "item");
   const bool remote = source != site;
   int stand = tile;
   if (remote) {
@@ -92,7 +93,8 @@ void gather(Village& village, ResidentRecord& worker, double dt, int site, int t
     return;
   }
   if (batch == nullptr) {
-    house["batch"] = {{"item", std::string(item)}, {"parcels", engine::Value::array()}, {"time", 0.0}};
+    house["batch"] = {
+        {"item", std::string(item)}, {"parcels", engine::Value::array()}, {"time", 0.0}};
     batch = &house["batch"];
   }
   engine::Value later = engine::Value::array();
@@ -103,7 +105,8 @@ void gather(Village& village, ResidentRecord& worker, double dt, int site, int t
       continue;
     }
     const std::string what = engine::get_text(p, "item");
-    const int taken = from ? pull(village, *from, what, static_cast<int>(engine::get_int(p, "amount"))) : 0;
+    const int taken =
+        from ? pull(village, *from, what, static_cast<int>(engine::get_int(p, "amount"))) : 0;
     if (taken > 0) held[what] = engine::get_int(held, what) + taken;
   }
   if (remote) {
@@ -147,8 +150,8 @@ void refresh_wait(Village& village, ResidentRecord& worker) {
   }
   const Counts need = next_materials(village, *house);
   if (need.empty()) {
-    Work::set_status(worker, house->contains("batch") ? "RESIDENT_TO_BUILDING" : "RESIDENT_NO_RECIPE",
-                     kind);
+    Work::set_status(
+        worker, house->contains("batch") ? "RESIDENT_TO_BUILDING" : "RESIDENT_NO_RECIPE", kind);
     return;
   }
   const SupplyPlanRecord report = plan(village, need, origin, site);
@@ -183,9 +186,10 @@ engine::Value status(Village& village, int site, const BuildingRecord& house) {
         if (work_tile(village, from, origin) < 0) {
           return line("warn", engine::tr("RESIDENT_PATH_BLOCKED"));
         }
-        return line("ok", engine::format(engine::tr("SUPPLY_PICKUP"),
-                                         {site_name(village, from), item_name(engine::get_text(p, "item")),
-                                          engine::get_int(p, "amount")}));
+        return line(
+            "ok", engine::format(engine::tr("SUPPLY_PICKUP"),
+                                 {site_name(village, from), item_name(engine::get_text(p, "item")),
+                                  engine::get_int(p, "amount")}));
       }
     }
     return kind == "weaver" ? line("ok", engine::tr("WEAVER_STARTED")) : engine::Value::object();
@@ -206,8 +210,8 @@ engine::Value status(Village& village, int site, const BuildingRecord& house) {
       const BuildingRecord* h = village.house(from);
       if (from == site || h == nullptr || engine::get_text(*h, "kind") == "warehouse") continue;
       const std::string item = engine::get_text(p, "item");
-      add(engine::format(engine::tr("SUPPLY_SOURCE"),
-                         {site_name(village, from), item_name(item), spare_output(village, *h, item)}));
+      add(engine::format(engine::tr("SUPPLY_SOURCE"), {site_name(village, from), item_name(item),
+                                                       spare_output(village, *h, item)}));
     }
     return line("warn", text);
   }
@@ -215,9 +219,10 @@ engine::Value status(Village& village, int site, const BuildingRecord& house) {
     for (const ParcelRecord& p : report["parcels"]) {
       const int from = static_cast<int>(engine::get_int(p, "site"));
       if (from == site) continue;
-      return line("ok", engine::format(engine::tr("SUPPLY_PICKUP"),
-                                       {site_name(village, from), item_name(engine::get_text(p, "item")),
-                                        engine::get_int(p, "amount")}));
+      return line("ok",
+                  engine::format(engine::tr("SUPPLY_PICKUP"),
+                                 {site_name(village, from), item_name(engine::get_text(p, "item")),
+                                  engine::get_int(p, "amount")}));
     }
   }
   return kind == "weaver" ? line("ok", engine::tr("WEAVER_READY")) : engine::Value::object();

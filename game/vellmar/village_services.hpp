@@ -127,4 +127,3 @@ namespace vellmar::Supply {
 // One step of a freight driver; false when it has nothing to do.
 bool freight(Village& village, ResidentRecord& person, double seconds);
 }  // namespace vellmar::Supply
-

@@ -157,7 +157,8 @@ SupplyPlanRecord plan(Village& village, const Counts& materials, int origin, int
       const std::int64_t ask = s.rank == 0 ? left : left - transit;
       if (ask <= 0) break;
       const BuildingRecord& house = *village.house(s.site);
-      std::int64_t available = s.rank == 2 ? spare_output(village, house, item) : stored(house, item);
+      std::int64_t available =
+          s.rank == 2 ? spare_output(village, house, item) : stored(house, item);
       available -= village.handoffs->reserved(s.site, item, site);
       const std::int64_t amount = std::min(ask, available);
       if (amount <= 0) continue;

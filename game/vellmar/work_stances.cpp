@@ -63,7 +63,7 @@ MapPoint dry_adjusted(const Village& village, MapPoint cell, MapPoint preferred)
   if (best_height >= WET_FOOT) return preferred;
   MapPoint best = preferred;
   const MapPoint tries[] = {mul(preferred, 0.5), {0, preferred.y}, {preferred.x, 0}, {0, 0},
-                            {0, -0.22},          {-0.22, 0},       {0.22, 0},       {0, 0.22}};
+                            {0, -0.22},          {-0.22, 0},       {0.22, 0},        {0, 0.22}};
   for (MapPoint t : tries) {
     const double h = village.land.bank_height(add(cell, t));
     if (h > best_height) {
@@ -222,8 +222,8 @@ void refresh(Village& village) {
     const auto row = build.find(kind);
     if (row == build.end() || row->second.product.empty() || kind == "water_pestle") continue;
     const int site = std::stoi(key);
-    const auto limit = static_cast<std::size_t>(std::clamp<std::int64_t>(
-        engine::get_int(house, "level", 1), 1, 3));
+    const auto limit = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(engine::get_int(house, "level", 1), 1, 3));
     const Cell at = Land::cell(site);
     const Cell sides[] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}};
     engine::Value slots = engine::Value::array();
@@ -273,9 +273,8 @@ bool claimed(Village& village, const ResidentRecord& actor, int tile, MapPoint o
       return true;
     }
     if (!engine::has(other, "work_site") || !engine::has(other, "work_slot")) continue;
-    const engine::Value* slots =
-        engine::find(village.stations, Village::site_key(static_cast<int>(
-                                           engine::get_int(other, "work_site"))));
+    const engine::Value* slots = engine::find(
+        village.stations, Village::site_key(static_cast<int>(engine::get_int(other, "work_site"))));
     const std::int64_t k = engine::get_int(other, "work_slot", -1);
     if (slots == nullptr || !slots->is_array() || k < 0 ||
         k >= static_cast<std::int64_t>(slots->size())) {

@@ -21,17 +21,33 @@ struct LocalPoint {
 
 // Where the worker of each bench kind looks, and where it stands, in plot-local coordinates.
 inline constexpr std::array<LocalPoint, 13> BENCH_LOCAL = {{
-    {"timber", {0.06, 0.28}},     {"smith", {0.22, 0.32}},       {"weaver", {0.38, 0.21}},
-    {"workshop", {0.42, 0.16}},   {"armory", {-0.24, 0.37}},     {"freight", {-0.55, 0.4}},
-    {"quarry", {-0.1, 0.16}},     {"kiln", {0.0, 0.34}},         {"pasture", {0.0, 0.16}},
-    {"mine", {0.0, 0.24}},        {"farm", {0.0, 0.0}},          {"canteen", {-0.92, -0.3}},
+    {"timber", {0.06, 0.28}},
+    {"smith", {0.22, 0.32}},
+    {"weaver", {0.38, 0.21}},
+    {"workshop", {0.42, 0.16}},
+    {"armory", {-0.24, 0.37}},
+    {"freight", {-0.55, 0.4}},
+    {"quarry", {-0.1, 0.16}},
+    {"kiln", {0.0, 0.34}},
+    {"pasture", {0.0, 0.16}},
+    {"mine", {0.0, 0.24}},
+    {"farm", {0.0, 0.0}},
+    {"canteen", {-0.92, -0.3}},
     {"restaurant", {-0.92, -0.3}},
 }};
 inline constexpr std::array<LocalPoint, 13> STANCE_LOCAL = {{
-    {"timber", {0.06, 0.68}},     {"smith", {0.22, 0.68}},       {"weaver", {0.38, 0.66}},
-    {"workshop", {0.42, 0.66}},   {"armory", {-0.24, 0.7}},      {"freight", {-0.55, 0.72}},
-    {"quarry", {0.14, 0.68}},     {"kiln", {0.0, 0.7}},          {"pasture", {0.0, 0.7}},
-    {"mine", {-0.04, 0.72}},      {"farm", {0.0, 0.64}},         {"canteen", {-0.95, 1.18}},
+    {"timber", {0.06, 0.68}},
+    {"smith", {0.22, 0.68}},
+    {"weaver", {0.38, 0.66}},
+    {"workshop", {0.42, 0.66}},
+    {"armory", {-0.24, 0.7}},
+    {"freight", {-0.55, 0.72}},
+    {"quarry", {0.14, 0.68}},
+    {"kiln", {0.0, 0.7}},
+    {"pasture", {0.0, 0.7}},
+    {"mine", {-0.04, 0.72}},
+    {"farm", {0.0, 0.64}},
+    {"canteen", {-0.95, 1.18}},
     {"restaurant", {-0.95, 1.18}},
 }};
 
@@ -73,8 +89,7 @@ MapPoint mine_stance(Village& village, int site, int tile, int slot);
 MapPoint guard_stance(Village& village, int site, int tile, int slot);
 // Where the worker of the building's bench stands when it arrives at the tile, each coordinate
 // within about 0.46 of the tile's centre, moved off the river bank when it would stand in it.
-MapPoint station_offset_for_tile(const Village& village, int site, std::string_view kind,
-                                 int tile);
+MapPoint station_offset_for_tile(const Village& village, int site, std::string_view kind, int tile);
 
 // Rebuilds the station slots when the land or the buildings' looks changed since the last build.
 void refresh(Village& village);

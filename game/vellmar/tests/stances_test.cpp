@@ -98,7 +98,7 @@ TEST_F(StanceTest, FootholdsInOpenGround) {
   expect_near(Work::shared_stance(v, at(1, 30), home_front, 9, 10), {0, 0.35}, "slot 9");
   expect_near(Work::guard_stance(v, at(1, 30), home_front, 7), {-0.34, -0.2}, "guard 7");
   expect_near(Work::shared_stance(v, at(6, 30), mine_front, 4, 5), {0.38, 0.2}, "mine 4");
-  const std::vector<MapPoint> ring = {{-0.37, 0.19}, {0.37, 0.19},   {0, -0.38},
+  const std::vector<MapPoint> ring = {{-0.37, 0.19},  {0.37, 0.19},  {0, -0.38},
                                       {-0.38, -0.38}, {0.38, -0.38}, {0, 0.36}};
   for (std::size_t k = 0; k < ring.size(); ++k) expect_near(cases[3].got[k], ring[k], "ring");
   // The count folds the slot first: slot 4 of 3 sharers is the second place.
@@ -129,8 +129,8 @@ TEST_F(StanceTest, BenchStancesAndFacing) {
   expect_near(Work::bench_world(village, smith), {2.5 + 0.32, 36.5 - 0.22}, "bench");
   const MapPoint from{3 + off.x, 36 + off.y};
   const MapPoint bench = Work::bench_world(village, smith);
-  EXPECT_NEAR(Work::station_yaw(village, smith, from), std::atan2(bench.x - from.x, bench.y - from.y),
-              1e-12);
+  EXPECT_NEAR(Work::station_yaw(village, smith, from),
+              std::atan2(bench.x - from.x, bench.y - from.y), 1e-12);
   struct Yaw {
     MapPoint target;
     MapPoint from;

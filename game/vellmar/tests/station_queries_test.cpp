@@ -1,4 +1,6 @@
 // Station queries: recipe options, effective queues, station tiles, nearness and receiving stores.
+#include "game/vellmar/station_queries.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "game/vellmar/crops.hpp"
-#include "game/vellmar/station_queries.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/tests/clock_fixture.hpp"
 #include "game/vellmar/tests/stock_fixture.hpp"
@@ -37,10 +38,12 @@ TEST_F(StationQueryTest, RecipeOptionsAndEffectiveQueues) {
   buy({"kiln_iron"});
   const Economy::Options two = Economy::recipes(village, "kiln");
   ASSERT_EQ(two.size(), 2u);
-  EXPECT_EQ(two.at("iron"), (std::map<std::string, std::int64_t, std::less<>>{{"charcoal", 1}, {"ore", 2}}));
+  EXPECT_EQ(two.at("iron"),
+            (std::map<std::string, std::int64_t, std::less<>>{{"charcoal", 1}, {"ore", 2}}));
   EXPECT_TRUE(Economy::effective_queue(village, kiln).empty());
   kiln["queue"] = {"iron", "charcoal"};
-  EXPECT_EQ(Economy::effective_queue(village, kiln), (std::vector<std::string>{"iron", "charcoal"}));
+  EXPECT_EQ(Economy::effective_queue(village, kiln),
+            (std::vector<std::string>{"iron", "charcoal"}));
   // A field offers the crops in season, one seed each, and works only an explicit queue.
   const Economy::Options crops = Economy::recipes(village, "farm");
   EXPECT_EQ(crops.size(), Crops::available(village.day).size());
@@ -53,8 +56,10 @@ TEST_F(StationQueryTest, RecipeOptionsAndEffectiveQueues) {
     int rows;
     bool single;
   };
-  for (const Count& c : std::vector<Count>{{"weaver", 1, true}, {"kiln", 4, false},
-                                           {"farm", 0, false}, {"manor", 7, false},
+  for (const Count& c : std::vector<Count>{{"weaver", 1, true},
+                                           {"kiln", 4, false},
+                                           {"farm", 0, false},
+                                           {"manor", 7, false},
                                            {"pasture", 1, true}}) {
     EXPECT_EQ(Economy::station_recipe_count(c.kind), c.rows) << c.kind;
     EXPECT_EQ(Economy::single_output_station(c.kind), c.single) << c.kind;
@@ -89,8 +94,8 @@ TEST_F(StationQueryTest, NearnessIsWithinAStepOfTheTile) {
     double x, y;
     bool near;
   };
-  for (const Case& c : std::vector<Case>{{3, 32, true}, {3.9, 32, true}, {3, 33.0, false},
-                                         {4.0, 32.0, false}, {3, 35, false}}) {
+  for (const Case& c : std::vector<Case>{
+           {3, 32, true}, {3.9, 32, true}, {3, 33.0, false}, {4.0, 32.0, false}, {3, 35, false}}) {
     p["x"] = c.x;
     p["y"] = c.y;
     EXPECT_EQ(Economy::near(village, p, at(2, 30)), c.near) << c.x << "," << c.y;
@@ -116,12 +121,11 @@ TEST_F(StationQueryTest, CollectTakesEveryParcelAndKeepsTheRemoteOnes) {
   BuildingRecord& weaver = build(2, 30, "weaver");
   stack(inventory_grid(store), "wool", 3);
   stack(inventory_grid(weaver), "wool", 1);
-  const engine::Value report = {
-      {"parcels",
-       {{{"site", at(2, 30)}, {"item", "wool"}, {"amount", 1}},
-        {{"site", at(0, 14)}, {"item", "wool"}, {"amount", 1}}}},
-      {"missing", engine::Value::object()},
-      {"cross_supply", false}};
+  const engine::Value report = {{"parcels",
+                                 {{{"site", at(2, 30)}, {"item", "wool"}, {"amount", 1}},
+                                  {{"site", at(0, 14)}, {"item", "wool"}, {"amount", 1}}}},
+                                {"missing", engine::Value::object()},
+                                {"cross_supply", false}};
   const engine::Value remote = Economy::_collect(village, report, at(2, 30));
   ASSERT_EQ(remote.size(), 1u);
   EXPECT_EQ(remote[0]["site"], at(0, 14));
