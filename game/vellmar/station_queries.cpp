@@ -8,6 +8,7 @@
 #include "game/vellmar/catalog.hpp"
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/crops.hpp"
+#include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/quests.hpp"
 #include "game/vellmar/stock.hpp"
@@ -24,12 +25,6 @@ bool is_produce(std::string_view item) {
   return std::find(products.begin(), products.end(), item) != products.end();
 }
 
-bool has_text(const engine::Value& list, std::string_view text) {
-  if (!list.is_array()) return false;
-  return std::any_of(list.begin(), list.end(),
-                     [&](const engine::Value& v) { return v.is_string() && v == text; });
-}
-
 }  // namespace
 
 std::string_view basic_output(std::string_view kind) {
@@ -39,24 +34,10 @@ std::string_view basic_output(std::string_view kind) {
   return {};
 }
 
-const VlRecipe* station_recipe(std::string_view station, std::string_view item) {
-  for (const VlRecipe& r : ConfigDB::tables().tbRecipe.get_data_list()) {
-    if (r.station == station && r.output == item) return &r;
-  }
-  return nullptr;
-}
-
-bool owns_recipe(const Village& village, const VlRecipe* recipe) {
-  if (recipe == nullptr) return false;
-  const engine::Value* ledger = engine::find(village.player, "economy");
-  const engine::Value* bought = ledger ? engine::find(*ledger, "recipes") : nullptr;
-  return bought != nullptr && has_text(*bought, recipe->id);
-}
-
 Options recipes(const Village& village, std::string_view kind) {
   Options out;
   for (const VlRecipe& r : ConfigDB::tables().tbRecipe.get_data_list()) {
-    if (r.station != kind || !owns_recipe(village, &r)) continue;
+    if (r.station != kind || !owns(village, &r)) continue;
     auto& materials = out[r.output];
     materials.clear();
     for (const auto& [item, units] : r.materials) materials[item] = units;

@@ -34,11 +34,6 @@ inline constexpr std::array<BasicOutput, 2> BASIC_GATHER_OUTPUTS = {{
 // The basic output of the kind ("" for other kinds).
 std::string_view basic_output(std::string_view kind);
 
-// The first recipe row, in table order, with that station and output; nullptr when none.
-const VlRecipe* station_recipe(std::string_view station, std::string_view item);
-// The recipe row has been bought (it is listed in the player's ledger of recipes).
-bool owns_recipe(const Village& village, const VlRecipe* recipe);
-
 // What the station kind can make now: output -> materials. Owned rows in table order (a later
 // row replaces an earlier one of the same output), a gathering station's basic output, and for
 // a field every crop in season today from one seed.

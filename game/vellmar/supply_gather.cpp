@@ -5,6 +5,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/catalog.hpp"
+#include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/goods_handoff.hpp"
 #include "game/vellmar/quests.hpp"
@@ -233,7 +234,7 @@ std::string weaver_stock(Village& village, int site) {
   const int origin = status_origin(village, site, &first);
   Counts cloth;
   recipe_materials("weaver", "cloth", cloth);
-  const VlRecipe* row = Economy::station_recipe("weaver", "cloth");
+  const VlRecipe* row = Economy::recipe_for("weaver", "cloth");
   const BuildingRecord* house = village.house(site);
   int local = house ? stored(*house, "wool") : 0;
   int stores = 0;
