@@ -150,29 +150,6 @@ bool living_spot(const Village& village, int tile) {
 
 }  // namespace Deposits
 
-namespace Work {
-
-// Station slots are not built yet, so there is nothing to refresh.
-void refresh(Village&) {}
-
-bool claimed(const Village& village, const ResidentRecord& actor, int tile) {
-  if (!village.people.is_array()) return false;
-  const std::int64_t self = engine::get_int(actor, "id");
-  return std::any_of(village.people.begin(), village.people.end(), [&](const ResidentRecord& p) {
-    return engine::get_int(p, "id") != self && engine::get_int(p, "job", -1) >= 0 &&
-           engine::get_int(p, "stage", -1) == tile;
-  });
-}
-
-void release(ResidentRecord& resident) {
-  const bool had_site = resident.contains("work_site");
-  resident.erase("work_site");
-  resident.erase("work_slot");
-  if (had_site) resident["act"] = 0.0;
-}
-
-}  // namespace Work
-
 namespace Fields {
 // Managed fields are not written yet: a field holds nothing that must be returned first.
 void before_remove(Village&, int) {}

@@ -13,6 +13,7 @@
 #include "game/vellmar/residents.hpp"
 #include "game/vellmar/village_services.hpp"
 #include "game/vellmar/wages.hpp"
+#include "game/vellmar/work_stances.hpp"
 
 namespace vellmar {
 class Village;
@@ -54,15 +55,6 @@ bool is_stump(const Village& village, int tile);
 // A natural resource spot with strokes left stands at the tile.
 bool living_spot(const Village& village, int tile);
 }  // namespace vellmar::Deposits
-
-namespace vellmar::Work {
-// The work slots of the stations are current.
-void refresh(Village& village);
-// Another resident with a job builds from the tile.
-bool claimed(const Village& village, const ResidentRecord& actor, int tile);
-// The resident leaves its station slot.
-void release(ResidentRecord& resident);
-}  // namespace vellmar::Work
 
 namespace vellmar::Fields {
 // A field about to go: farmers' actions cancelled, seeds returned, a ripe crop harvested.

@@ -264,7 +264,7 @@ void refresh(Village& village) {
   }
 }
 
-bool claimed(Village& village, const ResidentRecord& actor, int tile, MapPoint offset) {
+bool claimed(const Village& village, const ResidentRecord& actor, int tile, MapPoint offset) {
   if (!village.people.is_array()) return false;
   const std::int64_t id = engine::get_int(actor, "id");
   for (const ResidentRecord& other : village.people) {

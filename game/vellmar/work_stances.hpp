@@ -95,7 +95,7 @@ MapPoint station_offset_for_tile(const Village& village, int site, std::string_v
 void refresh(Village& village);
 // Another resident stages a job on the tile or holds a station slot there within 0.36 of the
 // offset.
-bool claimed(Village& village, const ResidentRecord& actor, int tile, MapPoint offset);
+bool claimed(const Village& village, const ResidentRecord& actor, int tile, MapPoint offset = {});
 // The resident leaves its station slot ("act" resets when it held one).
 void release(ResidentRecord& actor);
 
