@@ -1,9 +1,19 @@
 // Village life: residents' off-duty strolls, neighbour chats and news bubbles.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/core/value.hpp"
+#include "game/vellmar/map_geometry.hpp"
 #include "game/vellmar/records.hpp"
 
 namespace vellmar {
@@ -12,16 +22,66 @@ class Village;
 
 namespace vellmar {
 
+// A chat between two strollers: `a` opens, `b` replies; both records as they were at the start.
+struct ChatPair {
+  ResidentRecord a;
+  ResidentRecord b;
+  double until = 0.0;
+  std::pair<std::string_view, std::string_view> lines;
+};
+
+// A speech bubble for the view: who speaks, where, and the display text.
+struct Bubble {
+  std::int64_t speaker = 0;
+  MapPoint point;
+  std::string text;
+};
+
 // One per village, never saved; a restored village starts with nobody strolling.
 class VillageLife {
  public:
-  // Resident id -> stroll state; the entry of a resident who leaves is removed.
+  // Opening line and reply of the neighbours' chats.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> LINES{{
+      {"NEIGHBOR_WALK", "NEIGHBOR_WALK_REPLY"},
+      {"NEIGHBOR_WIND", "NEIGHBOR_WIND_REPLY"},
+      {"NEIGHBOR_MEAL", "NEIGHBOR_MEAL_REPLY"},
+      {"NEIGHBOR_TRIP", "NEIGHBOR_TRIP_REPLY"},
+  }};
+  static constexpr double TALK_SECONDS = 6.0;
+  static constexpr double NEWS_INTERVAL = 55.0;
+  static constexpr double NEWS_SECONDS = 4.5;
+  static constexpr double NEWS_RADIUS = 6.0;
+  static constexpr double NEWS_RETRY = 6.0;
+
+  // Resident id -> StrollRecord {"stop", "visit", "wait", "greet"}; the entry of a resident who
+  // leaves is removed.
   std::map<std::int64_t, engine::Value> strolls;
+  std::vector<ChatPair> pairs;
+  // Resident id -> the chat partner's record, for everyone in a chat.
+  std::map<std::int64_t, ResidentRecord> talking;
+  // Residents that strolled during the current step.
+  std::set<std::int64_t> off_duty;
+
+  // The news timer has a generator of its own so the village's rolls stay untouched; tests seed it.
+  std::mt19937_64 news_rng{std::random_device{}()};
+  double next_news_at = -1.0;
+  double news_until = 0.0;
+  NewsRecord news_entry = engine::Value("");
+  ResidentRecord news_speaker = engine::Value::object();
 
   // An off-duty resident strolls between the village's meeting places for this step.
   void stroll(Village& village, ResidentRecord& resident, double seconds);
   // Once at the end of every step: chats between strolling neighbours and news bubbles.
   void update(Village& village);
+  // The news timer at calendar second `now`.
+  void update_news(Village& village, double now);
+  // Speech to draw now: guests' greetings, then chats, then the news.
+  std::vector<Bubble> bubbles(const Village& village) const;
+
+  // The places a resident's stroll cycles through, in order.
+  static std::vector<int> stops(const Village& village, const ResidentRecord& resident);
+  // A news line as shown in a bubble: 30 characters whole, longer ones cut to 29 and "…".
+  static std::string bubble_text(const std::string& text);
 };
 
 }  // namespace vellmar

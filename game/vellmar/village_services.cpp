@@ -20,15 +20,12 @@
 #include "game/vellmar/quests.hpp"
 #include "game/vellmar/rural.hpp"
 #include "game/vellmar/village.hpp"
-#include "game/vellmar/village_life.hpp"
 #include "game/vellmar/wages.hpp"
 #include "game/vellmar/walking.hpp"
 #include "game/vellmar/workplaces.hpp"
 
 namespace vellmar {
 
-void VillageLife::stroll(Village&, ResidentRecord&, double) {}
-void VillageLife::update(Village&) {}
 
 namespace Economy {
 void update_hand(Village&, double) {}
