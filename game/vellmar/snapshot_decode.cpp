@@ -89,7 +89,7 @@ Error run(Value& section, Value& data, std::int64_t& version) {
   if (!detail::legacy_stage(6, data, version)) return BAD;
   // 7. Weather seed.
   const Value* seed = engine::find(data, "weather_seed");
-  if (seed == nullptr || !integer_in(*seed, 0, 2147483647)) return BAD;
+  if (version >= 20 && (seed == nullptr || !integer_in(*seed, 0, 2147483647))) return BAD;
   // 8. Older versions only.
   if (!detail::legacy_stage(8, data, version)) return BAD;
   // 9. The player record's body, bag and homestead.
@@ -112,11 +112,12 @@ Error run(Value& section, Value& data, std::int64_t& version) {
     return BAD;
   }
   // 14. Home chest.
-  if (!home_chest_ok(engine::find(data, "home_chest"))) return BAD;
+  if (version >= 27 && !home_chest_ok(engine::find(data, "home_chest"))) return BAD;
+  if (!detail::legacy_stage(14, data, version)) return BAD;
   // 15. Skills, then the consignment.
   const Value* skills = engine::find(*player, "proficiency");
-  if (skills == nullptr || !SaveChecks::valid_skills(*skills)) return BAD;
-  if (!consignment_ok(data)) return BAD;
+  if (version >= 26 && (skills == nullptr || !SaveChecks::valid_skills(*skills))) return BAD;
+  if (version >= 26 && !consignment_ok(data)) return BAD;
   // 16. Town visits, bonds, quests, economy, fishing.
   if (!detail::player_ledgers(*player)) return BAD;
   // 17. Primary dock.
@@ -131,22 +132,24 @@ Error run(Value& section, Value& data, std::int64_t& version) {
   if (!detail::player_survey(*player)) return BAD;
   // 22. Buildings, in key order.
   for (auto& [key, house] : data["houses"].items()) {
-    if (!detail::check_building(key, house, data)) return BAD;
+    if (!detail::check_building(key, house, data, version)) return BAD;
   }
   // 23. Managed field groups.
   if (!SaveChecks::valid_field_groups(data["houses"], data["people"])) return BAD;
   // 24. Ground piles.
   if (data.contains("ground_piles")) {
-    if (!detail::check_piles(data["ground_piles"], data["houses"])) return BAD;
+    if (!detail::check_piles(data["ground_piles"], data["houses"], version)) return BAD;
   }
   // 25. Cargo in the bag and on the residents.
-  if (!valid_rice_grid((*player)["bag"])) return BAD;
+  const bool legacy_cloth = version < 23;
+  if (version >= 10 && !valid_rice_grid((*player)["bag"], legacy_cloth)) return BAD;
   for (const Value& r : data["people"]) {
     if (!r.is_object()) return BAD;
+    if (version < 10) continue;
     const Value* cargo = engine::find(r, "cargo");
     if (cargo != nullptr && !cargo->is_string()) return BAD;
     const std::string item = cargo != nullptr ? cargo->get<std::string>() : "";
-    if (!valid_rice(r, item) || !valid_container(r, item)) return BAD;
+    if (!valid_rice(r, item) || !valid_container(r, item, legacy_cloth)) return BAD;
   }
   // 26. Defence record.
   if (!detail::legacy_stage(26, data, version)) return BAD;

@@ -9,6 +9,7 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/grid.hpp"
 #include "game/vellmar/save_checks.hpp"
+#include "game/vellmar/save_legacy.hpp"
 #include "game/vellmar/snapshot_detail.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_news.hpp"
@@ -110,7 +111,7 @@ bool site_of_kind(const Value& site, const Value& houses, std::string_view kind)
   return h != nullptr && engine::get_text(*h, "kind") == kind;
 }
 
-bool check_building(const std::string& key, Value& h, const Value& data) {
+bool check_building(const std::string& key, Value& h, const Value& data, std::int64_t version) {
   std::int64_t site = 0;
   if (!site_key(key, site) || !h.is_object()) return false;
   const Value* kind_value = engine::find(h, "kind");
@@ -171,6 +172,7 @@ bool check_building(const std::string& key, Value& h, const Value& data) {
     const Value* miners = engine::find(h, "miners");
     if (miners != nullptr && !SaveChecks::valid_miners(*miners, level)) return false;
   }
+  if (version < 27) return SaveLegacy::legacy_goods_ok(h, kind, level, version);
   const Value* grid = engine::find(h, "grid");
   if (kind == "manor") return grid == nullptr;  // rule 16
   // Kinds that keep no stock (homes, clinics, fields, ...) are stored without a grid; one that
@@ -185,7 +187,7 @@ bool check_building(const std::string& key, Value& h, const Value& data) {
   return valid_rice_grid(*grid);
 }
 
-bool check_piles(const Value& piles, const Value& houses) {
+bool check_piles(const Value& piles, const Value& houses, std::int64_t version) {
   if (!piles.is_array()) return false;
   std::set<std::int64_t> ids;
   for (const Value& p : piles) {
@@ -198,7 +200,7 @@ bool check_piles(const Value& piles, const Value& houses) {
     const std::string id = item.get<std::string>();
     if (!number(p["settle"]) || p["settle"].get<double>() < 0) return false;
     if (!integer(p["id"]) || !integer(p["cell"]) || !integer(p["destination"])) return false;
-    if (!integer_in(p["amount"], 1, Grid::stack_limit(id))) return false;
+    if (!integer_in(p["amount"], 1, SaveLegacy::pile_limit(id, version))) return false;
     if (!ids.insert(static_cast<std::int64_t>(p["id"].get<double>())).second) return false;
     if (!integer_in(p["cell"], 0, CELL_LIMIT - 1)) return false;
     const double dest = p["destination"].get<double>();
@@ -206,7 +208,8 @@ bool check_piles(const Value& piles, const Value& houses) {
         !houses.contains(std::to_string(static_cast<std::int64_t>(dest)))) {
       return false;
     }
-    if (!valid_rice(p, id) || !valid_container(p, id)) return false;
+    if (version >= 10 && !valid_rice(p, id)) return false;
+    if (!valid_container(p, id, version < 23)) return false;
     if (p.contains("floor_page")) {
       for (const char* key : {"floor_page", "floor_x", "floor_y", "floor_rot"}) {
         const Value* v = engine::find(p, key);

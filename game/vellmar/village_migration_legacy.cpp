@@ -1,22 +1,205 @@
 // Migration: conversions of saves of older versions that need a running village.
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
+#include "game/vellmar/grid.hpp"
+#include "game/vellmar/ground.hpp"
+#include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_migration.hpp"
+#include "game/vellmar/wages.hpp"
 
 namespace vellmar::Migration {
+namespace {
 
-// The conversions of versions 1 to 41 join here with their fixtures; until then an older
-// village is installed as the current rules read it.
-void migrate_stores(Village&) {}
-void migrate_shapes(Village&) {}
-void migrate_harvest(Village&, std::int64_t) {}
-void migrate_construction(Village&) {}
+using engine::Value;
+
+// Stamina a player who passed out wakes with.
+constexpr double PASSED_OUT_STAMINA = -15.0;
+
+int site_of(const std::string& key) { return std::stoi(key); }
+
+bool is_kind(const Village& sim, std::int64_t site, std::string_view kind) {
+  if (site < 0) return false;
+  const BuildingRecord* h = sim.house(static_cast<int>(site));
+  return h != nullptr && engine::get_text(*h, "kind") == kind;
+}
+
+// A whole stack dropped at the door of the site, bound for it, keeping its marks and pocket.
+void drop_piece(Village& sim, int site, const Value& piece) {
+  const Value pocket = piece.contains("pocket") ? piece["pocket"] : Value::object();
+  drop_goods(sim, store_door(sim, site), engine::get_text(piece, "item"), Grid::amount(piece), site,
+             engine::get_bool(piece, "recovery_harvest"),
+             static_cast<int>(engine::get_int(piece, "harvest_site", -1)), pocket, piece);
+}
+
+// Units stored one by one into the building; the rest dropped at its door.
+void store_units(Village& sim, BuildingRecord& h, int site, const std::string& item, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!store_one(sim, h, item)) {
+      drop_goods(sim, store_door(sim, site), item, n - i, site);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void migrate_stores(Village& sim) {
+  const Value piles = std::move(sim.ground_piles);
+  sim.ground_piles = Value::array();
+  for (const Value& p : piles) {
+    drop_goods(sim, static_cast<int>(engine::get_int(p, "cell")), engine::get_text(p, "item"),
+               static_cast<int>(engine::get_int(p, "amount", 1)),
+               static_cast<int>(engine::get_int(p, "destination")),
+               engine::get_bool(p, "recovery_harvest"));
+    if (!sim.ground_piles.empty()) sim.ground_piles.back()["settle"] = p["settle"];
+  }
+  for (auto& [key, h] : sim.houses.items()) {
+    const std::string kind = engine::get_text(h, "kind");
+    const int site = site_of(key);
+    if (kind != "manor") {
+      const Extent size = Village::storage_size(kind, engine::get_int(h, "level", 1));
+      h["grid"] = Grid::create(size.w, size.h);
+    }
+    for (const char* counts : {"stock", "rack"}) {
+      if (const Value* c = engine::find(h, counts); c && c->is_object()) {
+        const Value items = *c;
+        for (const auto& [item, n] : items.items()) {
+          store_units(sim, h, site, item, static_cast<int>(engine::to_int(n)));
+        }
+      }
+    }
+    h.erase("stock");
+    h.erase("rack");
+  }
+}
+
+void migrate_shapes(Village& sim) {
+  for (auto& [key, h] : sim.houses.items()) {
+    Value* grid = engine::find(h, "grid");
+    if (grid == nullptr || Grid::valid(*grid)) continue;
+    const Value old = *grid;
+    *grid = Grid::create(static_cast<int>(engine::get_int(old, "w")),
+                         static_cast<int>(engine::get_int(old, "h")));
+    if (!old.contains("pieces") || !old["pieces"].is_array()) continue;
+    for (const Value& piece : old["pieces"]) {
+      if (Grid::stow(*grid, piece)) continue;
+      drop_goods(sim, store_door(sim, site_of(key)), engine::get_text(piece, "item"), 1,
+                 site_of(key));
+    }
+  }
+}
+
+void migrate_harvest(Village& sim, std::int64_t version) {
+  for (Value& p : sim.ground_piles) {
+    const std::int64_t dest = engine::get_int(p, "destination", -1);
+    if (engine::get_text(p, "item") == "grain" && is_kind(sim, dest, "farm")) {
+      p["harvest_site"] = dest;
+    }
+  }
+  for (Value& r : sim.people) {
+    const std::int64_t depot = engine::get_int(r, "depot", -1);
+    if (engine::get_text(r, "cargo") == "grain" && is_kind(sim, depot, "farm")) {
+      r["harvest_site"] = depot;
+    }
+  }
+  if (version >= 9 || !sim.food_grown) return;
+  for (auto& [key, h] : sim.houses.items()) {
+    if (engine::get_text(h, "kind") != "farm" || !h.contains("grid")) continue;
+    for (Value& piece : h["grid"]["pieces"]) {
+      if (engine::get_text(piece, "item") == "grain") piece["harvest_site"] = site_of(key);
+    }
+  }
+}
+
+void migrate_construction(Village& sim) {
+  for (Value& order : sim.orders) {
+    const Value* parcels = engine::find(order, "parcels");
+    if (parcels == nullptr) continue;
+    if (parcels->is_array()) {
+      for (const Value& parcel : *parcels) {
+        const std::string item = engine::get_text(parcel, "item");
+        if (item.empty() || !order.contains(item)) continue;
+        const std::int64_t left =
+            engine::get_int(order, item.c_str()) - engine::get_int(parcel, "amount");
+        order[item] = std::max<std::int64_t>(0, left);
+      }
+    }
+    order.erase("parcels");
+  }
+  // The manor's goods of that era are moved with the chest conversion below version 25.
+}
+
 void migrate_homestead(Village&) {}
 void migrate_equipment(Village&) {}
-void migrate_rest_state(Village&) {}
-void migrate_chests(Village&) {}
-void migrate_academies(Village&) {}
+
+void migrate_rest_state(Village& sim) {
+  Value& p = sim.player;
+  if (engine::get_bool(p, "passed_out")) p["stamina"] = PASSED_OUT_STAMINA;
+  p["exhausted"] = engine::get_real(p, "stamina", 100.0) <= 0.0;
+  const std::string second = engine::get_text(p, "accessory_2");
+  p.erase("accessory_2");
+  if (second.empty()) return;
+  for (const char* board : {"bag", "hotbar"}) {
+    if (Value* b = engine::find(p, board); b && b->is_object()) {
+      if (Grid::add_units(*b, second, Value::object(), 1, Grid::next_id(*b))) return;
+    }
+  }
+  const int cell = Land::index({static_cast<int>(engine::get_real(p, "x") + 0.5),
+                                static_cast<int>(engine::get_real(p, "y") + 0.5)});
+  drop_goods(sim, std::max(cell, 0), second, 1, sim.manor_site);
+  sim.log_key("SAVE_LEGACY_ACCESSORY_DROPPED");
+}
+
+void migrate_chests(Village& sim) {
+  for (auto& [key, h] : sim.houses.items()) {
+    const std::string kind = engine::get_text(h, "kind");
+    if (kind == "locker") inventory_grid(h);
+    if (kind != "manor" || !h.contains("grid")) continue;
+    const Value grid = h["grid"];
+    h.erase("grid");
+    if (!grid.contains("pieces") || !grid["pieces"].is_array()) continue;
+    for (const Value& piece : grid["pieces"]) {
+      if (Grid::stow(sim.home_chest, piece)) continue;
+      if (Grid::store_piece(sim.home_chest, engine::get_text(piece, "item"), piece,
+                            Grid::amount(piece))) {
+        continue;
+      }
+      drop_piece(sim, site_of(key), piece);
+    }
+  }
+}
+
+void migrate_academies(Village& sim) {
+  std::vector<int> former;
+  for (auto& [key, h] : sim.houses.items()) {
+    if (engine::get_text(h, "kind") != "academy") continue;
+    h["kind"] = "warehouse";
+    const Extent size = Village::storage_size("warehouse", engine::get_int(h, "level", 1));
+    if (!h.contains("grid")) h["grid"] = Grid::create(size.w, size.h);
+    inventory_grid(h);
+    former.push_back(site_of(key));
+  }
+  for (Value& order : sim.orders) {
+    if (engine::get_text(order, "kind") == "academy") order["kind"] = "warehouse";
+  }
+  for (Value& r : sim.people) {
+    const std::int64_t contract = engine::get_int(r, "contract", -1);
+    if (std::find(former.begin(), former.end(), contract) == former.end()) continue;
+    Economy::settle_pay(sim, r);
+    r["contract"] = -1;
+  }
+  if (Value* guides = engine::find(sim.player, "industry_guides"); guides && guides->is_array()) {
+    Value kept = Value::array();
+    for (const Value& g : *guides) {
+      if (!(g.is_string() && g.get<std::string>() == "academy")) kept.push_back(g);
+    }
+    *guides = std::move(kept);
+  }
+}
 
 int spill_resize(Village&, engine::Value&, int, int) { return 0; }
 
