@@ -145,7 +145,8 @@ bool legacy_goods_ok(const Value& h, std::string_view kind, std::int64_t level,
   const bool fits =
       kind == "locker" ? have == old_locker || (version < 25 && have == size) : have == size;
   if (!fits) return false;
-  return version < 10 || Snapshot::valid_rice_grid(*grid, version < 23);
+  return version < 10 || Snapshot::valid_rice_grid(*grid) ||
+         (version < 23 && Snapshot::valid_rice_grid(*grid, true));
 }
 
 int pile_limit(std::string_view item, std::int64_t version) {

@@ -24,7 +24,8 @@ std::string slot_of(const std::string& item) {
 
 // Empty, or an item worn in `slot` (older saves also knew the listed items there).
 bool worn_in(const Value* v, std::string_view slot, std::initializer_list<std::string_view> old) {
-  if (v == nullptr || !v->is_string()) return false;
+  if (v == nullptr) return true;  // an empty slot
+  if (!v->is_string()) return false;
   const std::string item = v->get<std::string>();
   if (item.empty() || slot_of(item) == slot) return true;
   for (const std::string_view o : old) {

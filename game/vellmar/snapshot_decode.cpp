@@ -142,14 +142,18 @@ Error run(Value& section, Value& data, std::int64_t& version) {
   }
   // 25. Cargo in the bag and on the residents.
   const bool legacy_cloth = version < 23;
-  if (version >= 10 && !valid_rice_grid((*player)["bag"], legacy_cloth)) return BAD;
+  if (version >= 10 && !valid_rice_grid((*player)["bag"]) &&
+      !(legacy_cloth && valid_rice_grid((*player)["bag"], true))) {
+    return BAD;
+  }
   for (const Value& r : data["people"]) {
     if (!r.is_object()) return BAD;
     if (version < 10) continue;
     const Value* cargo = engine::find(r, "cargo");
     if (cargo != nullptr && !cargo->is_string()) return BAD;
     const std::string item = cargo != nullptr ? cargo->get<std::string>() : "";
-    if (!valid_rice(r, item) || !valid_container(r, item, legacy_cloth)) return BAD;
+    if (!valid_rice(r, item)) return BAD;
+    if (!valid_container(r, item) && !(legacy_cloth && valid_container(r, item, true))) return BAD;
   }
   // 26. Defence record.
   if (!detail::legacy_stage(26, data, version)) return BAD;

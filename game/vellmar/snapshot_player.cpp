@@ -50,7 +50,9 @@ bool player_flags(const Value& p) {
 bool player_body(Value& p, std::int64_t version) {
   if (!p.is_object()) return false;
   p.erase("build_reserve");
-  if (!p.contains("pack_kind") || !SaveChecks::valid_pack(p, version < 23)) return false;
+  if (!p.contains("pack_kind") ||
+      !(SaveChecks::valid_pack(p) || (version < 23 && SaveChecks::valid_pack(p, true))))
+    return false;
   for (const char* key : {"nodes", "legacy_yields"}) {
     const Value* v = engine::find(p, key);
     if (v != nullptr && !SaveChecks::valid_nodes(*v)) return false;
@@ -58,7 +60,7 @@ bool player_body(Value& p, std::int64_t version) {
   p["bag"]["personal"] = true;
   if (version < 22) return true;  // the homestead keys came with version 22
   if (!SaveChecks::valid_homestead(p, version)) return false;
-  return valid_rice_grid(p["hotbar"], version < 23);
+  return valid_rice_grid(p["hotbar"]) || (version < 23 && valid_rice_grid(p["hotbar"], true));
 }
 
 bool player_head(const Value& p) {

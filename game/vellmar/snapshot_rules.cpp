@@ -209,7 +209,7 @@ bool check_piles(const Value& piles, const Value& houses, std::int64_t version) 
       return false;
     }
     if (version >= 10 && !valid_rice(p, id)) return false;
-    if (!valid_container(p, id, version < 23)) return false;
+    if (!valid_container(p, id) && !(version < 23 && valid_container(p, id, true))) return false;
     if (p.contains("floor_page")) {
       for (const char* key : {"floor_page", "floor_x", "floor_y", "floor_rot"}) {
         const Value* v = engine::find(p, key);

@@ -9,6 +9,16 @@
 
 namespace vellmar::testing {
 
+// Empties every board: a fresh village holds goods that had no shape before version 15.
+inline void empty_boards(nlohmann::json& v) {
+  if (v.is_object() && v.contains("pieces") && v["pieces"].is_array()) {
+    v["pieces"] = nlohmann::json::array();
+  }
+  if (v.is_structured()) {
+    for (auto& e : v) empty_boards(e);
+  }
+}
+
 // The village's section with `edit` applied to its data and stamped with `version`; the
 // checksum is kept only from the version that introduced it.
 inline nlohmann::json aged(const Village& v, std::int64_t version,
@@ -16,6 +26,14 @@ inline nlohmann::json aged(const Village& v, std::int64_t version,
   nlohmann::json section = section_of(v);
   nlohmann::json& data = section["data"];
   if (version < 9) data.erase("player");
+  if (version < 15) empty_boards(data);
+  if (version < 21) {  // no chests stood in the village yet
+    nlohmann::json houses = nlohmann::json::object();
+    for (auto& [key, h] : data["houses"].items()) {
+      if (h["kind"] != "locker") houses[key] = h;
+    }
+    data["houses"] = houses;
+  }
   if (edit) edit(data);
   section["version"] = version;
   if (version >= Snapshot::CHECKSUM_VERSION) {
