@@ -137,9 +137,11 @@ bool legacy_goods_ok(const Value& h, std::string_view kind, std::int64_t level,
   if (version < 5) return stock_counts_ok(h, "stock") && stock_counts_ok(h, "rack");
   const Value* grid = engine::find(h, "grid");
   if (kind == "manor" && (version >= 25 || grid == nullptr)) return grid == nullptr;
+  const Extent size = Village::storage_size(kind, level, version < 25);
+  // A kind that keeps no stock needs no grid; one that is there must be a sound board.
+  if (!Village::uses_local_stock(kind)) return grid == nullptr || Grid::valid(*grid);
   if (grid == nullptr || !Grid::valid(*grid)) return false;
   const Extent old_locker = Village::OLD_LOCKER_SIZES[static_cast<std::size_t>(level - 1)];
-  const Extent size = Village::storage_size(kind, level, version < 25);
   const Extent have{static_cast<int>(engine::get_int(*grid, "w")),
                     static_cast<int>(engine::get_int(*grid, "h"))};
   const bool fits =

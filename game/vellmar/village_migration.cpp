@@ -13,6 +13,7 @@
 #include "game/vellmar/ground.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/residence.hpp"
+#include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_news.hpp"
 #include "game/vellmar/village_snapshot.hpp"
@@ -330,7 +331,13 @@ bool restore_sim(Village& sim, Snapshot::DecodedSectionRecord& result, std::stri
   if (version < 23) migrate_equipment(sim);
   if (version < 24) migrate_rest_state(sim);
   if (version < 25) migrate_chests(sim);
-  // 23. Chest sizes below 27 are handled with the chest conversions.
+  // 23. Chests below 27: the home chest takes the first chest height, lockers their size.
+  if (version < 27) {
+    sim.home_chest["h"] = Village::LOCKER_SIZES[0].h;
+    for (auto& [key, h] : sim.houses.items()) {
+      if (engine::get_text(h, "kind") == "locker") inventory_grid(h);
+    }
+  }
   // 24.
   if (version < 42) migrate_academies(sim);
   // 25. Town visits and letters below 47 are handled with the quest conversions.

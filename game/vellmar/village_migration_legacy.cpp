@@ -60,10 +60,8 @@ void migrate_stores(Village& sim) {
   for (auto& [key, h] : sim.houses.items()) {
     const std::string kind = engine::get_text(h, "kind");
     const int site = site_of(key);
-    if (kind != "manor") {
-      const Extent size = Village::storage_size(kind, engine::get_int(h, "level", 1));
-      h["grid"] = Grid::create(size.w, size.h);
-    }
+    const Extent size = Village::storage_size(kind, engine::get_int(h, "level", 1));
+    if (kind != "manor" && size.w > 0 && size.h > 0) h["grid"] = Grid::create(size.w, size.h);
     for (const char* counts : {"stock", "rack"}) {
       if (const Value* c = engine::find(h, counts); c && c->is_object()) {
         const Value items = *c;
@@ -157,7 +155,9 @@ void migrate_rest_state(Village& sim) {
 void migrate_chests(Village& sim) {
   for (auto& [key, h] : sim.houses.items()) {
     const std::string kind = engine::get_text(h, "kind");
-    if (kind == "locker") inventory_grid(h);
+    // Lockers take their current size; so does every other stock grid, which was saved at the
+    // smaller size of its time and would not load again once saved at the current version.
+    if (kind != "manor" && h.contains("grid")) inventory_grid(h);
     if (kind != "manor" || !h.contains("grid")) continue;
     const Value grid = h["grid"];
     h.erase("grid");

@@ -1,6 +1,7 @@
 // Test helpers for older save sections: a fresh village's section written as an older version.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,6 +20,26 @@ inline void empty_boards(nlohmann::json& v) {
   }
 }
 
+// A board of another size keeping the pieces whose cell still lies inside it.
+inline void resize_board(nlohmann::json& board, Extent size) {
+  nlohmann::json kept = nlohmann::json::array();
+  for (const auto& p : board["pieces"]) {
+    if (p["x"].get<int>() < size.w && p["y"].get<int>() < size.h) kept.push_back(p);
+  }
+  board["w"] = size.w;
+  board["h"] = size.h;
+  board["pieces"] = kept;
+}
+
+// Gives the village the market, inn, home and armory on the sites that older saves assumed:
+// before version 15 the dock and the primary sites always named a building.
+inline void old_layout(Village& v) {
+  v.add_house(Snapshot::LEGACY_DOCK, "market");
+  v.add_house(Snapshot::LEGACY_SITES.inn, "inn");
+  v.add_house(Snapshot::LEGACY_SITES.home, "home");
+  v.add_house(Snapshot::LEGACY_SITES.armory, "armory");
+}
+
 // The village's section with `edit` applied to its data and stamped with `version`; the
 // checksum is kept only from the version that introduced it.
 inline nlohmann::json aged(const Village& v, std::int64_t version,
@@ -33,6 +54,21 @@ inline nlohmann::json aged(const Village& v, std::int64_t version,
       if (h["kind"] != "locker") houses[key] = h;
     }
     data["houses"] = houses;
+  }
+  if (version < 27) {  // grids still had the sizes of their time
+    for (auto& [key, h] : data["houses"].items()) {
+      if (!h.contains("grid")) continue;
+      const std::int64_t level = std::clamp<std::int64_t>(h.value("level", 1), 1, 3);
+      const std::string kind = h["kind"];
+      Extent size = Village::storage_size(kind, level);
+      if (kind == "locker") {
+        size = Village::OLD_LOCKER_SIZES[static_cast<std::size_t>(level - 1)];
+      } else if (version < 25) {
+        size = Village::storage_size(kind, level, true);
+      }
+      resize_board(h["grid"], size);
+    }
+    if (version >= 25) resize_board(data["home_chest"], Village::OLD_LOCKER_SIZES[0]);
   }
   if (edit) edit(data);
   section["version"] = version;

@@ -27,6 +27,7 @@ json piece(int id, const char* item, int x, int y, int rot = 0) {
 TEST(SaveLegacyLand, SmallGroundsGrowToTheWholeMap) {
   VillageScope config;
   Village live(5);
+  testing::old_layout(live);
   for (const auto& [version, size] : std::vector<std::pair<int, int>>{{1, 208}, {2, 512}}) {
     SCOPED_TRACE(version);
     const json section = aged(live, version, [&](json& d) {
@@ -59,6 +60,7 @@ TEST(SaveLegacyLand, SmallGroundsGrowToTheWholeMap) {
 TEST(SaveLegacyLand, Version3FloodsTheTwoFreeCells) {
   VillageScope config;
   Village live(5);
+  testing::old_layout(live);
   const int a = Land::index({12, 37});
   const int b = Land::index({11, 38});
   auto grass = [&](json& d) {
@@ -86,6 +88,7 @@ TEST(SaveLegacyLand, Version3FloodsTheTwoFreeCells) {
 TEST(SaveLegacyBoards, OldShapesBefore8AndSingleCellsFrom8) {
   VillageScope config;
   Village live(5);
+  testing::old_layout(live);
   // Rock at rotation 1 was "##" over "#." before 8: it reaches (0, 0), (1, 0) and (1, 1).
   const json overlap = board(4, 3, {piece(1, "rock", 0, 0, 1), piece(2, "ore", 1, 1)});
   const json apart = board(4, 3, {piece(1, "rock", 0, 0, 1), piece(2, "ore", 0, 1)});
@@ -105,6 +108,7 @@ TEST(SaveLegacyBoards, OldShapesBefore8AndSingleCellsFrom8) {
 TEST(SaveLegacyBoards, Version14MultiCellPiecesLaidOnePerCell) {
   VillageScope config;
   Village live(5);
+  testing::old_layout(live);
   auto bag = [](json b) { return [b](json& d) { d["player"]["bag"]["pieces"] = b["pieces"]; }; };
   const json overlap = board(7, 5, {piece(1, "iron", 0, 0), piece(2, "iron", 1, 0)});
   EXPECT_EQ(testing::decode_code(aged(live, 14, bag(overlap))), Error::ERR_INVALID_DATA);
@@ -200,6 +204,7 @@ TEST(SaveLegacyPlayer, WeatherSeedFrom20) {
 TEST(SaveLegacyPlayer, NamesNormalisedBefore12) {
   VillageScope config;
   Village live(5);
+  testing::old_layout(live);
   auto named = [](const char* n) { return [n](json& d) { d["player"]["name"] = n; }; };
   Village v(0);
   ASSERT_EQ(install(v, aged(live, 11, named("乡人"))), Error::OK);
@@ -213,6 +218,7 @@ TEST(SaveLegacyPlayer, NamesNormalisedBefore12) {
 TEST(SaveLegacyPlayer, NoPlayerBefore9) {
   VillageScope config;
   Village live(5);
+  testing::old_layout(live);
   live.campaign_start = 2;
   Village v(0);
   ASSERT_EQ(install(v, aged(live, 8, [](json& d) { d["training_choice_pending"] = true; })),
@@ -249,11 +255,11 @@ TEST(SaveLegacyPlayer, FlagsBackfilledByVersion) {
 TEST(SaveLegacyPlayer, NodeMovesFrom128To160Below35) {
   VillageScope config;
   Village live(5);
-  auto node = [](json& d) { d["player"]["nodes"] = {{"128", {{"day", 3}}}}; };
+  auto node = [](json& d) { d["player"]["nodes"] = {{"128", 3}}; };  // yield left at the cell
   const Snapshot::DecodedSectionRecord r = Snapshot::decode_section(aged(live, 34, node));
   ASSERT_EQ(r.error, Error::OK);
   EXPECT_FALSE(r.data()["player"]["nodes"].contains("128"));
-  EXPECT_EQ(r.data()["player"]["nodes"]["160"], (json{{"day", 3}}));
+  EXPECT_EQ(r.data()["player"]["nodes"]["160"], 3);
   const Snapshot::DecodedSectionRecord kept = Snapshot::decode_section(aged(live, 35, node));
   ASSERT_EQ(kept.error, Error::OK);
   EXPECT_TRUE(kept.data()["player"]["nodes"].contains("128"));
@@ -309,7 +315,12 @@ TEST(SaveLegacyBuildings, LockersFrom21AndFarmsRestored) {
   VillageScope config;
   Village live(5);
   live.add_house(1536 + 200, "locker");
-  EXPECT_EQ(testing::decode_code(aged(live, 20)), Error::ERR_INVALID_DATA);
+  const std::string key = std::to_string(1536 + 200);
+  const json chest = testing::section_of(live)["data"]["houses"][key];
+  // The fixture leaves chests out before 21; a section that still has one is refused.
+  EXPECT_EQ(testing::decode_code(aged(live, 20, [&](json& d) { d["houses"][key] = chest; })),
+            Error::ERR_INVALID_DATA);
+  EXPECT_EQ(testing::decode_code(aged(live, 21)), Error::OK);
   Village plain(5);
   plain.add_house(500, "farm");
   const Snapshot::DecodedSectionRecord r = Snapshot::decode_section(
@@ -354,6 +365,7 @@ TEST(SaveLegacyInstall, StatusesHungerAndMirroring) {
 TEST(SaveLegacyInstall, EveryFixtureVersionSavesAsCurrent) {
   VillageScope config;
   Village live(5);
+  testing::old_layout(live);
   for (const int version : {1,  2,  3,  7,  8,  11, 12, 14, 15, 16, 19, 20, 21,
                             22, 23, 24, 25, 30, 35, 44, 45, 47, 48, 55, 56, 57}) {
     SCOPED_TRACE(version);
@@ -362,6 +374,51 @@ TEST(SaveLegacyInstall, EveryFixtureVersionSavesAsCurrent) {
     });
     Village v(0);
     ASSERT_EQ(install(v, section), Error::OK);
+    EXPECT_TRUE(saves_as_current(v));
+  }
+}
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// Homes and farm fields store nothing and carry no grid; their village saves and loads again.
+TEST(SaveLegacyInstall, StorelessBuildingsLoadWithoutAGrid) {
+  VillageScope config;
+  Village live(5);
+  live.add_house(500, "farm");
+  live.add_house(Snapshot::LEGACY_SITES.home, "home");
+  EXPECT_FALSE(live.houses["500"].contains("grid"));
+  EXPECT_TRUE(saves_as_current(live));
+  // So does a version-24 section of them; one whose farm has a broken board is refused.
+  EXPECT_EQ(testing::decode_code(aged(live, 24)), Error::OK);
+  EXPECT_EQ(testing::decode_code(aged(live, 24, [](json& d) {
+              d["houses"]["500"]["grid"] = board(0, 2, json::array());
+            })),
+            Error::ERR_INVALID_DATA);
+}
+
+// Grids saved at the sizes of their time take the current sizes when installed.
+TEST(SaveLegacyInstall, OldGridsAndChestsTakeTheCurrentSizes) {
+  VillageScope config;
+  Village live(5);
+  live.add_house(900, "warehouse");
+  live.add_house(1536 + 200, "locker");
+  for (const int version : {8, 24, 25, 26}) {
+    if (version < 15) testing::old_layout(live);
+    SCOPED_TRACE(version);
+    const json section = aged(live, version);
+    EXPECT_EQ(section["data"]["houses"]["900"]["grid"]["w"],
+              Village::storage_size("warehouse", 1, version < 25).w);
+    Village v(0);
+    ASSERT_EQ(install(v, section), Error::OK);
+    EXPECT_EQ(v.houses["900"]["grid"]["w"], Village::storage_size("warehouse", 1).w);
+    EXPECT_EQ(v.home_chest["h"], Village::LOCKER_SIZES[0].h);
+    if (version >= 21) {
+      EXPECT_EQ(v.houses["1736"]["grid"]["h"], Village::LOCKER_SIZES[0].h);
+    }
     EXPECT_TRUE(saves_as_current(v));
   }
 }
