@@ -2,22 +2,59 @@
 #include "engine/core/value.hpp"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json.hpp"
+#include "engine/core/value_slot.hpp"
 
 namespace engine {
+namespace {
+
+static_assert(std::is_same_v<Value::object_t::key_compare, std::less<>>,
+              "record lookups rely on a transparent key order");
+
+// A key looked up in a record. Record keys are short and mostly differ in their first bytes,
+// so comparing byte by byte in place is cheaper than a call to memcmp per tree node; the order
+// is the same as std::string's (unsigned bytes, then length).
+struct KeyRef {
+  std::string_view text;
+};
+
+int compare_keys(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool operator<(const std::string& a, KeyRef b) { return compare_keys(a, b.text) < 0; }
+bool operator<(KeyRef a, const std::string& b) { return compare_keys(a.text, b) < 0; }
+
+}  // namespace
 
 const Value* find(const Value& record, std::string_view key) {
   if (!record.is_object()) return nullptr;
-  auto it = record.find(key);
-  return it == record.end() ? nullptr : &*it;
+  const auto& members = record.get_ref<const Value::object_t&>();
+  const auto it = members.find(KeyRef{key});
+  return it == members.end() ? nullptr : &it->second;
 }
 
 Value* find(Value& record, std::string_view key) {
   if (!record.is_object()) return nullptr;
-  auto it = record.find(key);
-  return it == record.end() ? nullptr : &*it;
+  auto& members = record.get_ref<Value::object_t&>();
+  const auto it = members.find(KeyRef{key});
+  return it == members.end() ? nullptr : &it->second;
+}
+
+Value& slot(Value& record, std::string_view key) {
+  if (Value* member = find(record, key)) return *member;
+  return record[std::string(key)];
 }
 
 bool has(const Value& record, std::string_view key) { return find(record, key) != nullptr; }

@@ -82,7 +82,7 @@ bool achieved(const Village& village, std::string_view key) {
 bool learned(const Village& village, std::string_view tech_id) {
   if (const engine::Value* tech = ledger_part(village, "tech"); tech && tech->is_array()) {
     for (const engine::Value& id : *tech) {
-      if (id.is_string() && id.get<std::string>() == tech_id) return true;
+      if (id.is_string() && id.get_ref<const std::string&>() == tech_id) return true;
     }
   }
   const VlTech* row = ConfigDB::tables().tbTech.get_item(tech_id);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/value_slot.hpp"
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/economy.hpp"
@@ -163,14 +164,15 @@ bool off_shift(double clock) {
 
 void step_resident(Village& village, ResidentRecord& person, double dt) {
   keep_on_map(village, person);
-  person["moving"] = false;
+  engine::slot(person, "moving") = false;
   Work::clear_gesture(person);
-  person["cool"] = std::max(0.0, get_real(person, "cool") - dt);
+  engine::slot(person, "cool") = std::max(0.0, get_real(person, "cool") - dt);
   const VlGlobalConfig& cfg = ConfigDB::cfg();
   const double decay =
       static_cast<double>(Economy::learned(village, "granary") ? cfg.canteen_hunger_decay_granary
                                                                : cfg.canteen_hunger_decay_base);
-  person["hunger"] = std::max(0.0, get_real(person, "hunger") - dt * decay / Calendar::DAY);
+  engine::slot(person, "hunger") =
+      std::max(0.0, get_real(person, "hunger") - dt * decay / Calendar::DAY);
   if (get_real(person, "hp") <= 0.0) {
     Canteen::abort_dining(village, person);
     Defense::wound(village, person);

@@ -34,15 +34,13 @@ int parse_site(const std::string& key) {
 std::string Village::site_key(int site) { return std::to_string(site); }
 
 BuildingRecord* Village::house(int site) {
-  if (site < 0 || !houses.is_object()) return nullptr;
-  const auto it = houses.find(site_key(site));
-  return it == houses.end() ? nullptr : &*it;
+  if (site < 0) return nullptr;
+  return engine::find(houses, site_key(site));
 }
 
 const BuildingRecord* Village::house(int site) const {
-  if (site < 0 || !houses.is_object()) return nullptr;
-  const auto it = houses.find(site_key(site));
-  return it == houses.end() ? nullptr : &*it;
+  if (site < 0) return nullptr;
+  return engine::find(houses, site_key(site));
 }
 
 void Village::add_house(int site, std::string_view kind, bool rotated, int turn) {
