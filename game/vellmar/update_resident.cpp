@@ -55,8 +55,10 @@ int home_or_manor(const Village& village, const ResidentRecord& person) {
 }
 
 bool on_arch(const Village& village, const ResidentRecord& person) {
+  // Most villages have no arch: the resident's cell is only worked out when there is one.
+  if (!village.arches.is_array() || village.arches.empty()) return false;
   const int cell = current(village, person);
-  if (cell < 0 || !village.arches.is_array()) return false;
+  if (cell < 0) return false;
   return std::any_of(village.arches.begin(), village.arches.end(),
                      [cell](const engine::Value& c) { return engine::to_int(c) == cell; });
 }
@@ -166,13 +168,14 @@ void step_resident(Village& village, ResidentRecord& person, double dt) {
   keep_on_map(village, person);
   engine::slot(person, "moving") = false;
   Work::clear_gesture(person);
-  engine::slot(person, "cool") = std::max(0.0, get_real(person, "cool") - dt);
+  engine::Value& cool = engine::slot(person, "cool");
+  cool = std::max(0.0, engine::to_real(cool) - dt);
   const VlGlobalConfig& cfg = ConfigDB::cfg();
   const double decay =
       static_cast<double>(Economy::learned(village, "granary") ? cfg.canteen_hunger_decay_granary
                                                                : cfg.canteen_hunger_decay_base);
-  engine::slot(person, "hunger") =
-      std::max(0.0, get_real(person, "hunger") - dt * decay / Calendar::DAY);
+  engine::Value& hunger = engine::slot(person, "hunger");
+  hunger = std::max(0.0, engine::to_real(hunger) - dt * decay / Calendar::DAY);
   if (get_real(person, "hp") <= 0.0) {
     Canteen::abort_dining(village, person);
     Defense::wound(village, person);

@@ -140,7 +140,8 @@ MapPoint Village::base_center(int site) const {
 std::vector<int> Village::sites(std::string_view kind) const {
   std::vector<int> out;
   if (!houses.is_object()) return out;
-  for (const auto& [key, record] : houses.items()) {
+  // The map itself, not items(): its proxies build a text per member.
+  for (const auto& [key, record] : houses.get_ref<const engine::Value::object_t&>()) {
     // Compared in place: this runs for many kinds in every step.
     const engine::Value* k = engine::find(record, "kind");
     if (!k || !k->is_string() || k->get_ref<const std::string&>() != kind) continue;

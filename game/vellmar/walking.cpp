@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/value_slot.hpp"
 #include "game/vellmar/deposits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 
@@ -89,13 +90,29 @@ void sync_memo(Village& village) {
   village.nav_version = village.land.revision;
 }
 
+// The point stored under `key`; the origin when it is missing or no point.
+MapPoint point_at(const Value& record, std::string_view key) {
+  const Value* v = engine::find(record, key);
+  return v ? point_of(*v) : MapPoint{};
+}
+
+// Stores the point under `key`, reusing the pair already there.
+void put_point(Value& record, std::string_view key, MapPoint p) {
+  Value& slot = engine::slot(record, key);
+  if (slot.is_array() && slot.size() == 2) {
+    slot[0] = p.x;
+    slot[1] = p.y;
+  } else {
+    slot = point_value(p);
+  }
+}
+
 bool journey_holds(const JourneyRecord& j, const Village& village, int goal, bool shore_only,
                    MapPoint offset, MapPoint position) {
   return engine::get_int(j, "resources", -1) == village.player_resource_revision &&
          engine::get_int(j, "goal", -1) == goal &&
-         engine::get_bool(j, "shore_only") == shore_only &&
-         point_of(j.value("offset", Value())) == offset &&
-         point_of(j.value("last", Value())) == position;
+         engine::get_bool(j, "shore_only") == shore_only && point_at(j, "offset") == offset &&
+         point_at(j, "last") == position;
 }
 
 }  // namespace
@@ -160,8 +177,9 @@ double pace(const Village& village, const ResidentRecord& actor) {
 
 bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, bool shore_only,
              MapPoint end_offset) {
-  actor["goal"] = goal;
-  actor["moving"] = false;
+  engine::slot(actor, "goal") = goal;
+  engine::Value& moving = engine::slot(actor, "moving");
+  moving = false;
   const int start = current(village, actor);
   if (start < 0 || goal < 0) return false;
   sync_memo(village);
@@ -190,7 +208,7 @@ bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, 
                .first;
   }
   JourneyRecord& journey = plan->second;
-  const Value& path = journey["path"];
+  const Value& path = engine::slot(journey, "path");
   const double speed = pace(village, actor);
   std::size_t next =
       static_cast<std::size_t>(std::max<std::int64_t>(0, engine::get_int(journey, "next")));
@@ -206,9 +224,9 @@ bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, 
     const double rate = speed * village.land.speed(Land::index(cell_under(target)));
     if (left <= 0.0 || !(rate > 0.0)) break;
     const MapPoint screen{(delta.x - delta.y) * Land::HALF_X, (delta.x + delta.y) * Land::HALF_Y};
-    actor["face"] = screen.x <= 0.0 ? 1 : -1;
-    actor["rear"] = screen.y < 0.0;
-    actor["moving"] = true;
+    engine::slot(actor, "face") = screen.x <= 0.0 ? 1 : -1;
+    engine::slot(actor, "rear") = screen.y < 0.0;
+    moving = true;
     const double reach = rate * left;
     if (reach >= distance) {
       position = target;
@@ -220,11 +238,11 @@ bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, 
       break;
     }
   }
-  actor["x"] = position.x;
-  actor["y"] = position.y;
-  journey["next"] = next;
-  journey["last"] = point_value(position);
-  journey["on_site_time"] = left;
+  engine::slot(actor, "x") = position.x;
+  engine::slot(actor, "y") = position.y;
+  engine::slot(journey, "next") = next;
+  put_point(journey, "last", position);
+  engine::slot(journey, "on_site_time") = left;
   return next >= path.size();
 }
 

@@ -119,7 +119,7 @@ void clear_gesture(ResidentRecord& person) {
     const bool gesture = std::find(GESTURE.begin(), GESTURE.end(), it->first) != GESTURE.end();
     it = gesture ? keys.erase(it) : std::next(it);
   }
-  if (person.contains("guard_site")) person.erase("idle_yaw");
+  if (engine::has(person, "guard_site")) person.erase("idle_yaw");
 }
 
 void normalize_policy(ResidentRecord& person) {
