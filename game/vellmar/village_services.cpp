@@ -29,6 +29,7 @@ namespace vellmar {
 
 namespace Economy {
 void update_hand(Village&, double) {}
+engine::Value hand_progress(const Village&) { return engine::Value::object(); }
 bool worker(Village&, ResidentRecord&, double) { return false; }
 void finish_batch(Village& village, int site) {
   if (BuildingRecord* house = village.house(site)) house->erase("batch");
@@ -44,6 +45,7 @@ void rest_meal(Village&, ResidentRecord& resident, double night_hunger) {
 }  // namespace Canteen
 
 namespace Defense {
+engine::Value platform_progress(const Village&) { return engine::Value::object(); }
 void wound(Village& village, ResidentRecord& resident) {
   Economy::settle_pay(village, resident);
   Construction::cancel_work(village, resident);
@@ -116,6 +118,19 @@ bool irrigated(const Village&, int) { return false; }
 
 namespace Crafting {
 void advance(Village&, double) {}
+engine::Value progress(const Village& village) {
+  const engine::Value* job = engine::find(village.player, "craft_job");
+  if (!job || !job->is_object() || job->empty()) return engine::Value::object();
+  const MapPoint at = Land::lot_point(static_cast<int>(engine::get_int(*job, "site")));
+  const double dx = engine::get_real(village.player, "x") - at.x;
+  const double dy = engine::get_real(village.player, "y") - at.y;
+  if (std::hypot(dx, dy) > 1.25) return engine::Value::object();
+  const double duration = engine::get_real(*job, "duration", 1.0);
+  const double ratio = duration > 0 ? engine::get_real(*job, "elapsed") / duration : 1.0;
+  return engine::Value{{"cell", engine::get_int(*job, "cell")},
+                       {"ratio", std::clamp(ratio, 0.0, 1.0)},
+                       {"kind", engine::get_text(*job, "kind")}};
+}
 }  // namespace Crafting
 
 namespace Harbor {

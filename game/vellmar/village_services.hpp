@@ -17,6 +17,8 @@ class Village;
 namespace vellmar::Economy {
 // The player's hand work at a station, else on the armory's defence platform.
 void update_hand(Village& village, double seconds);
+// The bar of the player's hand work at a station, empty when none runs.
+engine::Value hand_progress(const Village& village);
 // One step of station work for a contracted worker; false when it has none.
 bool worker(Village& village, ResidentRecord& resident, double seconds);
 // Ends the building's production batch.
@@ -37,6 +39,8 @@ namespace vellmar::Defense {
 void wound(Village& village, ResidentRecord& resident);
 // Sets up the raid board of the announced raid.
 void prepare(Village& village);
+// The bar of the player's work on the defence platform, empty when none runs.
+engine::Value platform_progress(const Village& village);
 }  // namespace vellmar::Defense
 
 namespace vellmar::Militia {
@@ -71,6 +75,8 @@ bool irrigated(const Village& village, int site);
 namespace vellmar::Crafting {
 // The player's personal crafting job.
 void advance(Village& village, double seconds);
+// The job's bar {"cell", "ratio", "kind"} while the player stands within reach, else empty.
+engine::Value progress(const Village& village);
 }  // namespace vellmar::Crafting
 
 namespace vellmar::Harbor {

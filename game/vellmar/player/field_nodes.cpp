@@ -2,6 +2,7 @@
 #include "game/vellmar/player/field_nodes.hpp"
 
 #include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/hash.hpp"
@@ -11,7 +12,45 @@
 
 namespace vellmar::FieldNodes {
 
-std::string kind_at(int) { return {}; }
+namespace {
+
+std::map<int, std::string>& hand_spots() {
+  static std::map<int, std::string> spots;
+  return spots;
+}
+
+}  // namespace
+
+std::string kind_at(int tile) {
+  const auto it = hand_spots().find(tile);
+  return it == hand_spots().end() ? std::string() : it->second;
+}
+
+void set_spot(int tile, std::string_view kind) {
+  if (kind.empty()) {
+    hand_spots().erase(tile);
+  } else {
+    hand_spots()[tile] = std::string(kind);
+  }
+}
+
+void clear_spots() { hand_spots().clear(); }
+
+bool giant(int, std::string_view) { return false; }
+
+double contact_distance(std::string_view kind, int) {
+  const VlResourceNode* row =
+      kind.empty() ? nullptr : ConfigDB::tables().tbResourceNode.get_item(kind);
+  return row ? row->contact_distance : 0.34;
+}
+
+int full_yield(std::string_view kind) {
+  const VlResourceNode* row =
+      kind.empty() ? nullptr : ConfigDB::tables().tbResourceNode.get_item(kind);
+  return row ? static_cast<int>(row->yield_count) : 0;
+}
+
+std::string seed_at(int, std::int64_t) { return {}; }
 
 double solid_radius(std::string_view kind, int) {
   if (kind.empty()) return 0.0;

@@ -1,11 +1,13 @@
 // Homestead defaults of the player record, the starter chest and the waterworks' chests.
 #include "game/vellmar/player/homestead.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/vellmar/config_db.hpp"
+#include "game/vellmar/construction_services.hpp"
 #include "game/vellmar/deposits.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/grid.hpp"
@@ -25,7 +27,43 @@ double lot_distance(int a, int b) {
   return std::hypot(p.x - q.x, p.y - q.y);
 }
 
+constexpr Cell SIDES[4] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+
+bool flowing(const Village& village, Cell c, int turn) {
+  if (turn < 0 || turn > 3) return false;
+  const int n = Land::index({c.x + SIDES[turn].x, c.y + SIDES[turn].y});
+  return n >= 0 && village.land.ground[n] == Land::WATER;
+}
+
 }  // namespace
+
+bool exert(PlayerRecord& player, double cost) {
+  if (engine::get_bool(player, "passed_out")) return false;
+  const double floor = ConfigDB::cfg().pass_out_stamina;
+  const double left = std::max(floor, engine::get_real(player, "stamina", max_stamina()) - cost);
+  player["stamina"] = left;
+  if (left <= 0.0) player["exhausted"] = true;
+  if (left <= floor) player["passed_out"] = true;
+  return !engine::get_bool(player, "passed_out");
+}
+
+std::string waterworks_status(Village& village, int site) {
+  const BuildingRecord* house = village.house(site);
+  if (!house || !engine::get_bool(*house, "active", true) || engine::get_bool(*house, "ruined")) {
+    return "WATERWORKS_STOPPED";
+  }
+  if (!water_access(village, site)) return "WATERWORKS_NO_FLOW";
+  if (engine::get_text(*house, "kind") == "irrigator") return "WATERWORKS_IRRIGATING";
+  const int in = static_cast<int>(engine::get_int(*house, "input_site", -1));
+  const int out = static_cast<int>(engine::get_int(*house, "output_site", -1));
+  if (in == out || !waterworks_chest_in_range(village, site, in) ||
+      !waterworks_chest_in_range(village, site, out)) {
+    return "WATERWORKS_CONNECT_BOXES";
+  }
+  if (stored(*village.house(in), "paddy") <= 0) return "WATERWORKS_NO_PADDY";
+  if (!fits_at(village, out, "grain")) return "WATERWORKS_OUTPUT_FULL";
+  return "WATERWORKS_MILLING";
+}
 
 double max_stamina() { return ConfigDB::cfg().max_stamina; }
 
@@ -84,10 +122,8 @@ int bank_turn(const Village& village, int site) {
   const int ground = village.land.ground[own];
   if (ground == Land::WATER || ground == Land::DRY) return -1;
   const Cell c = Land::cell(site);
-  constexpr Cell SIDES[4] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
   for (int turn = 0; turn < 4; ++turn) {
-    const int n = Land::index({c.x + SIDES[turn].x, c.y + SIDES[turn].y});
-    if (n >= 0 && village.land.ground[n] == Land::WATER) return turn;
+    if (flowing(village, c, turn)) return turn;
   }
   return -1;
 }

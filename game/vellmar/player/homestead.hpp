@@ -2,6 +2,7 @@
 // banks and chests.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "game/vellmar/map_geometry.hpp"
@@ -25,6 +26,15 @@ inline constexpr double WATERWORKS_CHEST_REACH = 2.0;
 double max_stamina();
 // Water machines: "water_pestle" and "irrigator" when the building table has them.
 bool is_water_machine(std::string_view kind);
+
+// Spends the stamina cost: false at once when the player has passed out; otherwise the stamina
+// falls by the cost, not below the pass-out level; at 0 or below the player is exhausted, at the
+// pass-out level the player passes out. True unless the player passed out.
+bool exert(PlayerRecord& player, double cost);
+// The status key of the water pestle or irrigator at the site: "WATERWORKS_STOPPED",
+// "WATERWORKS_NO_FLOW", "WATERWORKS_IRRIGATING", "WATERWORKS_CONNECT_BOXES",
+// "WATERWORKS_NO_PADDY", "WATERWORKS_OUTPUT_FULL" or "WATERWORKS_MILLING".
+std::string waterworks_status(Village& village, int site);
 
 // Adds the 12 by 1 hotbar and every missing homestead default to a player record.
 void initialize(PlayerRecord& player, bool legacy = false);

@@ -1,9 +1,12 @@
-// The player record's defaults and name rules.
+// The player record's defaults, name rules and moves between the player's grids.
 #include "game/vellmar/player/pack.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/appearance.hpp"
+#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/grid.hpp"
 
 namespace vellmar::Pack {
@@ -87,6 +90,76 @@ std::string normalize_name(std::string_view value) {
   std::string out;
   for (const std::string& p : points) out += p;
   return out.empty() ? std::string(DEFAULT_NAME) : out;
+}
+
+int tier(const ItemGridRecord& grid, std::string_view kind) {
+  if (kind != "axe" && kind != "pick") return 0;
+  const engine::Value* pieces = engine::find(grid, "pieces");
+  if (!pieces || !pieces->is_array()) return 0;
+  const std::string suffix = "_" + std::string(kind);
+  int best = 0;
+  for (const engine::Value& piece : *pieces) {
+    const std::string item = engine::get_text(piece, "item");
+    if (item.size() <= suffix.size() || !item.ends_with(suffix)) continue;
+    const VlItem* row = ConfigDB::tables().tbItem.get_item(item);
+    if (row) best = std::max(best, static_cast<int>(row->tool_tier));
+  }
+  return best;
+}
+
+int carried(const ItemGridRecord& bag, const ItemGridRecord& hotbar, std::string_view item) {
+  return Grid::count(bag, item) + Grid::count(hotbar, item);
+}
+
+int take(ItemGridRecord& grid, std::string_view item, int amount) {
+  engine::Value* pieces = grid.is_object() ? engine::find(grid, "pieces") : nullptr;
+  if (!pieces || !pieces->is_array() || amount <= 0) return 0;
+  int taken = 0;
+  for (std::size_t i = pieces->size(); i-- > 0 && taken < amount;) {
+    const engine::Value& piece = (*pieces)[i];
+    if (engine::get_text(piece, "item") != item) continue;
+    taken += Grid::take_units(grid, static_cast<int>(engine::get_int(piece, "id")), amount - taken);
+  }
+  return taken;
+}
+
+int take_carried(ItemGridRecord& bag, ItemGridRecord& hotbar, std::string_view item, int amount) {
+  const int from_bag = take(bag, item, amount);
+  return from_bag + take(hotbar, item, amount - from_bag);
+}
+
+bool transfer(ItemGridRecord& source, ItemGridRecord& destination, int id, bool same_grid,
+              Grid::Cell cell, int, int quantity) {
+  const ItemPieceRecord* found = Grid::find_piece(source, id);
+  if (!found) return false;
+  const ItemPieceRecord piece = *found;
+  const int have = Grid::amount(piece);
+  const int moved = quantity < 0 ? have : quantity;
+  if (moved <= 0 || moved > have) return false;
+  const Grid::Cell own{static_cast<int>(engine::get_int(piece, "x")),
+                       static_cast<int>(engine::get_int(piece, "y"))};
+  if (same_grid && cell == own && moved == have) return true;
+  const std::string item = engine::get_text(piece, "item");
+  // All changes happen on copies, so a refusal leaves both boards as they were.
+  ItemGridRecord from = source;
+  Grid::take_units(from, id, moved);
+  ItemGridRecord to = same_grid ? from : destination;
+  const bool keeps_id = moved == have && !Grid::find_piece(to, id);
+  const int new_id = keeps_id ? id : Grid::next_id(to);
+  bool ok = false;
+  if (cell == AUTO_PLACE) {
+    ok = Grid::add_units(to, item, piece, moved, new_id);
+  } else {
+    ok = Grid::put_at(to, item, piece, moved, cell, new_id);
+  }
+  if (!ok) return false;
+  if (same_grid) {
+    source = std::move(to);
+  } else {
+    source = std::move(from);
+    destination = std::move(to);
+  }
+  return true;
 }
 
 }  // namespace vellmar::Pack

@@ -1,9 +1,11 @@
-// Pack: the player record of a new village and the player's name.
+// Pack: the player record of a new village, the player's name and moving goods between the
+// player's grids.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "game/vellmar/grid.hpp"
 #include "game/vellmar/records.hpp"
 
 namespace vellmar::Pack {
@@ -14,6 +16,25 @@ inline constexpr std::string_view DEFAULT_NAME = "阿禾";
 inline constexpr int NAME_LIMIT = 12;
 // The pack every new player wears.
 inline constexpr std::string_view STARTER_PACK = "pack_cloth";
+
+// The marker cell that asks for the first fitting place.
+inline constexpr Grid::Cell AUTO_PLACE{-1000, -1000};
+
+// For "axe" or "pick": the highest tier among the grid's pieces whose item ends with "_" and the
+// kind ("iron_axe" of the item table's tier); 0 for other kinds or when none.
+int tier(const ItemGridRecord& grid, std::string_view kind);
+// Units of the item in the bag and the hotbar.
+int carried(const ItemGridRecord& bag, const ItemGridRecord& hotbar, std::string_view item);
+// Takes up to the amount of the item, visiting the pieces from the last to the first; answers the
+// number taken.
+int take(ItemGridRecord& grid, std::string_view item, int amount);
+// Takes up to the amount from the bag, then the hotbar, last stacks first in each.
+int take_carried(ItemGridRecord& bag, ItemGridRecord& hotbar, std::string_view item, int amount);
+// Moves `quantity` units (-1: the whole stack) of a piece to the cell (or the first fitting place
+// for AUTO_PLACE), all or nothing. `same_grid` says source and destination are one board. True
+// on success and when a whole stack is dropped on its own cell.
+bool transfer(ItemGridRecord& source, ItemGridRecord& destination, int id, bool same_grid,
+              Grid::Cell cell, int rotation = 0, int quantity = -1);
 
 // A new player record: id -100 at (3, 7), full health, the cloth pack with an empty bag, the
 // default look, guided training and empty ledgers.

@@ -1,0 +1,54 @@
+// The player's proficiency levels, work effort and experience.
+#include "game/vellmar/player/skills.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/village.hpp"
+#include "game/vellmar/village_services.hpp"
+
+namespace vellmar::Skills {
+namespace {
+
+std::int64_t experience(const PlayerRecord& player, std::string_view skill) {
+  const engine::Value* skills = engine::find(player, "proficiency");
+  return skills ? engine::get_int(*skills, skill, 0) : 0;
+}
+
+int level_at(const VlProficiency* row, std::int64_t xp) {
+  if (!row) return 1;
+  int reached = 0;
+  for (const std::int64_t threshold : row->thresholds) reached += xp >= threshold ? 1 : 0;
+  return std::max(1, reached);
+}
+
+}  // namespace
+
+int level(const PlayerRecord& player, std::string_view skill) {
+  return level_at(ConfigDB::tables().tbProficiency.get_item(skill), experience(player, skill));
+}
+
+double effort(const PlayerRecord& player, std::string_view skill, double base) {
+  const VlProficiency* row = ConfigDB::tables().tbProficiency.get_item(skill);
+  const double reduction = row ? row->effort_reduction_per_level * (level(player, skill) - 1) : 0;
+  return base * ConfigDB::cfg().stamina_per_effort * (1.0 - reduction) *
+         (1.0 - bonus(player, skill, 0));
+}
+
+void gain(Village& village, std::string_view skill, std::int64_t amount) {
+  const VlProficiency* row = ConfigDB::tables().tbProficiency.get_item(skill);
+  if (!row || row->thresholds.empty() || amount <= 0) return;
+  const std::int64_t before = experience(village.player, skill);
+  const std::int64_t after = std::min(before + amount, row->thresholds.back());
+  if (!village.player["proficiency"].is_object())
+    village.player["proficiency"] = engine::Value::object();
+  village.player["proficiency"][std::string(skill)] = after;
+  const int now = level_at(row, after);
+  if (now > level_at(row, before))
+    village.log_key("NEWS_RANK", engine::Value::array({std::string(skill), now}));
+}
+
+}  // namespace vellmar::Skills

@@ -1,0 +1,23 @@
+// Skills: the player's proficiency levels, the stamina cost of work and experience gains.
+#pragma once
+
+#include <string_view>
+
+#include "game/vellmar/records.hpp"
+
+namespace vellmar {
+class Village;
+}
+
+namespace vellmar::Skills {
+
+// The level reached by the skill's experience: the number of thresholds of the proficiency table
+// at or below it, at least 1.
+int level(const PlayerRecord& player, std::string_view skill);
+// Stamina cost of work of the skill: base x stamina_per_effort, less the skill's reduction per
+// level above the first and the career bonus of effort.
+double effort(const PlayerRecord& player, std::string_view skill, double base);
+// Adds experience up to the skill's last threshold; a new level is written to the news.
+void gain(Village& village, std::string_view skill, std::int64_t amount);
+
+}  // namespace vellmar::Skills
