@@ -15,6 +15,7 @@
 #include "game/vellmar/construction_work.hpp"
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/defense.hpp"
+#include "game/vellmar/deposits.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/ground.hpp"
 #include "game/vellmar/quests.hpp"
@@ -25,7 +26,6 @@
 #include "game/vellmar/workplaces.hpp"
 
 namespace vellmar {
-
 
 namespace Economy {
 void update_hand(Village&, double) {}
@@ -179,7 +179,12 @@ void regrow(Village&) {}
 }  // namespace Resources
 
 namespace Deposits {
-int gather_deposit_for_station(Village&, ResidentRecord&, int, double) { return 0; }
+int gather_deposit_for_station(Village& village, ResidentRecord& resident, int station,
+                               double seconds) {
+  const std::string task =
+      engine::get_text(resident, "short_gather") == "rock" ? "quarry" : "timber";
+  return vellmar::gather_deposit_for_station(village, resident, seconds, task, station);
+}
 }  // namespace Deposits
 
 namespace Construction {
