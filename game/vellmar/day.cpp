@@ -13,6 +13,7 @@
 #include "game/vellmar/ground.hpp"
 #include "game/vellmar/inn_visits.hpp"
 #include "game/vellmar/prosperity.hpp"
+#include "game/vellmar/station_work.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_services.hpp"
 #include "game/vellmar/wages.hpp"

@@ -30,15 +30,16 @@ namespace vellmar {
 namespace Economy {
 void update_hand(Village&, double) {}
 engine::Value hand_progress(const Village&) { return engine::Value::object(); }
-bool worker(Village&, ResidentRecord&, double) { return false; }
-void finish_batch(Village& village, int site) {
-  if (BuildingRecord* house = village.house(site)) house->erase("batch");
-}
 }  // namespace Economy
 
 namespace Canteen {
 bool dine(Village&, ResidentRecord&, double) { return false; }
 void abort_dining(Village&, ResidentRecord&) {}
+bool work(Village&, ResidentRecord& cook, double) {
+  Work::set_status(cook, "RESIDENT_IDLE");
+  return true;
+}
+bool needs_batch(const Village&, int) { return false; }
 void rest_meal(Village&, ResidentRecord& resident, double night_hunger) {
   resident["hunger"] = std::max(0.0, engine::get_real(resident, "hunger") - night_hunger);
 }
@@ -172,6 +173,25 @@ namespace Fields {
 void return_seed(Village&, int) {}
 void release_seeds(Village&, int) {}
 int managed_anchor(const Village&, int) { return -1; }
+bool managed_work(Village& village, ResidentRecord& resident, double) {
+  Economy::settle_pay(village, resident);
+  return false;
+}
+// Until the field rules come, a worker's field takes the crop and yields its harvest whole.
+void sow(Village& village, int site, std::string_view crop) {
+  BuildingRecord* field = village.house(site);
+  if (field == nullptr) return;
+  (*field)["crop"] = std::string(crop);
+  (*field)["growth"] = 0.0;
+}
+void harvest(Village& village, int site, int, int cell) {
+  BuildingRecord* field = village.house(site);
+  if (field == nullptr || !Crops::ripe(*field)) return;
+  if (const Crops::Variety* v = Crops::variety(engine::get_text(*field, "crop"))) {
+    drop_goods(village, cell, v->product, v->yield, site);
+  }
+  Crops::clear(*field, true);
+}
 }  // namespace Fields
 
 namespace Resources {

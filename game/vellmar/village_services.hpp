@@ -19,10 +19,6 @@ namespace vellmar::Economy {
 void update_hand(Village& village, double seconds);
 // The bar of the player's hand work at a station, empty when none runs.
 engine::Value hand_progress(const Village& village);
-// One step of station work for a contracted worker; false when it has none.
-bool worker(Village& village, ResidentRecord& resident, double seconds);
-// Ends the building's production batch.
-void finish_batch(Village& village, int site);
 }  // namespace vellmar::Economy
 
 namespace vellmar::Canteen {
@@ -31,6 +27,10 @@ bool dine(Village& village, ResidentRecord& resident, double seconds);
 void abort_dining(Village& village, ResidentRecord& resident);
 // The night's meal for `night_hunger` points of hunger.
 void rest_meal(Village& village, ResidentRecord& resident, double night_hunger);
+// The contracted cook's step at a canteen or restaurant.
+bool work(Village& village, ResidentRecord& cook, double seconds);
+// The kitchen at the site has something to cook.
+bool needs_batch(const Village& village, int site);
 }  // namespace vellmar::Canteen
 
 namespace vellmar::Defense {
@@ -112,6 +112,12 @@ void return_seed(Village& village, int site);
 void release_seeds(Village& village, int site);
 // The anchor lot of the managed field group the site belongs to, -1 when none.
 int managed_anchor(const Village& village, int site);
+// The managed-field step of a field worker (it pays the shift itself).
+bool managed_work(Village& village, ResidentRecord& resident, double seconds);
+// Sows the crop on the bare field.
+void sow(Village& village, int site, std::string_view crop);
+// Harvests the ripe field with the farming level, its produce dropped at the cell for the field.
+void harvest(Village& village, int site, int level, int cell);
 }  // namespace vellmar::Fields
 
 namespace vellmar::Resources {
@@ -119,7 +125,12 @@ void regrow(Village& village);
 }
 
 namespace vellmar::Deposits {
-// Deposit work for a station; above 0 while there is work.
+// Answers of the deposit work for a station: no deposit can be reached, walking or working, the
+// deposit worked is exhausted or no longer open.
+inline constexpr int NONE = 0;
+inline constexpr int WORKING = 1;
+inline constexpr int DONE = 2;
+// Deposit work for a station.
 int gather_deposit_for_station(Village& village, ResidentRecord& resident, int station,
                                double seconds);
 }  // namespace vellmar::Deposits
