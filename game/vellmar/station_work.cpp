@@ -8,6 +8,7 @@
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/defense.hpp"
+#include "game/vellmar/deposits.hpp"
 #include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/goods_handoff.hpp"
@@ -224,8 +225,8 @@ bool produce(Village& village, ResidentRecord& person, int site, BuildingRecord&
       Work::set_status(person, "RESIDENT_WAREHOUSE_FULL");
       return true;
     }
-    const double rate = knows(village, kind, item) ? GATHER_RATE * MASTERED_RATE : GATHER_RATE;
-    const int state = Deposits::gather_deposit_for_station(village, person, site, seconds * rate);
+    const int state = vellmar::gather_deposit_for_station(village, person, seconds, kind, site,
+                                                          knows(village, kind, item));
     if (state == Deposits::WORKING) return true;
     if (state == Deposits::DONE) {
       finish_batch(house);
