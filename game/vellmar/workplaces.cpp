@@ -6,11 +6,13 @@
 #include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/core/value_slot.hpp"
 #include "game/vellmar/village.hpp"
 
 namespace vellmar::Work {
@@ -54,9 +56,24 @@ std::string_view default_pref(std::string_view trait) {
   return "haul";
 }
 
+namespace {
+
+// Writes the text into the member, reusing its string when it already holds one (statuses are
+// set in every step of every resident).
+void put_text(ResidentRecord& person, std::string_view key, std::string_view text) {
+  engine::Value& member = engine::slot(person, key);
+  if (member.is_string()) {
+    member.get_ref<std::string&>().assign(text);
+  } else {
+    member = std::string(text);
+  }
+}
+
+}  // namespace
+
 void set_status(ResidentRecord& person, std::string_view key, std::string_view argument) {
-  person["status"] = std::string(key);
-  person["status_arg"] = std::string(argument);
+  put_text(person, "status", key);
+  put_text(person, "status_arg", argument);
 }
 
 void working(ResidentRecord& person, std::string_view kind, std::string_view key,
