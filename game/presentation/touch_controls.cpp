@@ -92,6 +92,7 @@ void TouchControls::_enter_tree() {
   // The layer owns every finger; popups get the platform's emulated mouse instead.
   if (engine::ui::Gui* g = gui()) g->set_touch_as_mouse(false);
   seen_view_ = view_size();
+  safe_timer_ = SAFE_REFRESH;
   refresh_safe_bounds();
 }
 
@@ -109,6 +110,15 @@ void TouchControls::_process(double dt) {
   if (view_size() != seen_view_) {
     seen_view_ = view_size();
     refresh_safe_bounds();
+  }
+  // A platform that reports a safe area may move it without resizing the view (a rotation
+  // by half a turn, a cutout shown or hidden): read it again every quarter second.
+  if (SafeArea::reports_safe_area()) {
+    safe_timer_ -= dt;
+    if (safe_timer_ <= 0.0) {
+      safe_timer_ = SAFE_REFRESH;
+      refresh_safe_bounds();
+    }
   }
   _sync_popup_touch_emulation();
 }

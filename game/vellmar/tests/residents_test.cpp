@@ -1,6 +1,7 @@
 // Residents: recruitment, lookups, capacities, gear gifts, talking distance and the road builder.
 #include "game/vellmar/residents.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -87,6 +88,37 @@ TEST_F(ResidentsTest, TalkingNeedsTheResidentNearAndReachable) {
   village.player["hp"] = 0;
   EXPECT_FALSE(Residents::can_talk(village, r));
   EXPECT_FALSE(Residents::can_talk(village, engine::Value::object()));
+}
+
+// The river steps east between rows 4 and 5 (cells 5-6 above, 6-7 below) and is bridged on row 7.
+// Near the step the two banks lie within talking distance of each other, but on foot the way
+// round runs over the bridge.
+TEST_F(ResidentsTest, TalkingAcrossTheRiverNeedsAShortWayRoundOnFoot) {
+  struct Case {
+    const char* where;
+    MapPoint player, resident;
+    bool talks;
+  };
+  const Case cases[] = {
+      {"across the step of the river", {5.25, 4.9}, {6.55, 4.15}, false},
+      {"over the bridge", {5.3, 7.0}, {6.8, 7.0}, true},
+      {"on the same bank", {2.1, 3.0}, {3.6, 3.0}, true},
+  };
+  ResidentRecord& r = testing::add_resident(village, "阿福");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    village.player["x"] = c.player.x;
+    village.player["y"] = c.player.y;
+    r["x"] = c.resident.x;
+    r["y"] = c.resident.y;
+    ASSERT_NEAR(std::hypot(c.player.x - c.resident.x, c.player.y - c.resident.y), 1.5, 0.01);
+    const int from = Land::index({int(std::lround(c.player.x)), int(std::lround(c.player.y))});
+    const int to = Land::index({int(std::lround(c.resident.x)), int(std::lround(c.resident.y))});
+    const std::vector<Cell> route = village.land.route_on(village.land.footpaths, from, to);
+    ASSERT_FALSE(route.empty()) << "both banks are reachable on foot";
+    EXPECT_EQ(route.size() <= 4, c.talks) << route.size() << " cells on foot";
+    EXPECT_EQ(Residents::can_talk(village, r), c.talks);
+  }
 }
 
 TEST_F(ResidentsTest, AGearKitOverWornGearNeedsRoomForWhatComesOff) {
