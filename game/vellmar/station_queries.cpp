@@ -9,6 +9,7 @@
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/economy.hpp"
+#include "game/vellmar/freight_jobs.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/quests.hpp"
 #include "game/vellmar/stock.hpp"

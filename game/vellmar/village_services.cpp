@@ -214,8 +214,4 @@ void cancel_work(Village& village, ResidentRecord& resident) {
 }
 }  // namespace Construction
 
-namespace Supply {
-bool freight(Village&, ResidentRecord&, double) { return false; }
-}  // namespace Supply
-
 }  // namespace vellmar

@@ -139,8 +139,3 @@ namespace vellmar::Construction {
 // Cancels the resident's work; carried goods are dropped where it stands.
 void cancel_work(Village& village, ResidentRecord& resident);
 }  // namespace vellmar::Construction
-
-namespace vellmar::Supply {
-// One step of a freight driver; false when it has nothing to do.
-bool freight(Village& village, ResidentRecord& person, double seconds);
-}  // namespace vellmar::Supply
