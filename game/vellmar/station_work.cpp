@@ -10,6 +10,7 @@
 #include "game/vellmar/defense.hpp"
 #include "game/vellmar/deposits.hpp"
 #include "game/vellmar/economy.hpp"
+#include "game/vellmar/freight_jobs.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/goods_handoff.hpp"
 #include "game/vellmar/grid.hpp"
