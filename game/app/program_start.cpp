@@ -1,0 +1,75 @@
+// The shared start of the game's programs.
+#include "game/app/program_start.hpp"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/translation.hpp"
+
+namespace game {
+
+namespace {
+int bad_usage(const char* program, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", program, message.c_str(), program);
+  return 2;
+}
+}  // namespace
+
+int start_program(const char* program, int argc, char** argv, ProgramStart& out) {
+  std::string error;
+  if (!engine::parse_launch_options(std::vector<std::string>(argv + 1, argv + argc), out.options,
+                                    error)) {
+    return bad_usage(program, error);
+  }
+  const engine::LaunchOptions& options = out.options;
+  if (options.help) {
+    std::fputs(engine::launch_usage().c_str(), stdout);
+    return 0;
+  }
+  if (!options.input_script.empty() &&
+      !engine::load_input_script(options.input_script, out.loop.script, error)) {
+    return bad_usage(program, error);
+  }
+  engine::set_start_arguments(options.start_arguments);
+
+  engine::set_user_data_dir(options.user_data.empty() ? engine::default_user_data_dir()
+                                                      : options.user_data);
+  if (engine::make_dirs(engine::user_data_dir()) != engine::Error::OK) {
+    std::fprintf(stderr, "%s: cannot create the user data folder %s\n", program,
+                 engine::user_data_dir().c_str());
+    return 1;
+  }
+  engine::open_log_file();
+  engine::load_translations();
+  engine::set_locale(options.lang.empty() ? engine::DEFAULT_LOCALE : options.lang);
+
+  engine::PlatformConfig config;
+  config.backend = options.backend;
+  config.width = options.width;
+  config.height = options.height;
+  out.platform = engine::make_platform(config);
+  if (!out.platform->start(&error)) {
+    engine::log_error("PLATFORM cannot start: " + error);
+    return 1;
+  }
+
+  // Without a display, every frame is 1/60 s long so runs repeat exactly; a run that does not
+  // count frames still keeps to real time.
+  if (options.backend != engine::Backend::SDL) {
+    out.loop.fixed_dt = 1.0 / 60.0;
+    out.loop.pace = options.frames == 0;
+  }
+  out.loop.max_frames = options.frames;
+  out.loop.screenshot = options.screenshot;
+  return -1;
+}
+
+void finish_program(ProgramStart& start) {
+  start.platform.reset();
+  engine::close_log_file();
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+// The shared start of the game's programs: options, user data folder, log, language, platform.
+#pragma once
+
+#include <memory>
+
+#include "engine/platform/launch_options.hpp"
+#include "engine/platform/main_loop.hpp"
+#include "engine/platform/platform.hpp"
+
+namespace game {
+
+struct ProgramStart {
+  engine::LaunchOptions options;
+  engine::LoopSettings loop;
+  std::unique_ptr<engine::Platform> platform;
+};
+
+// Reads the command line, prepares the user data folder, the log and the language, starts the
+// platform back end and fills the loop settings (a fixed 1/60 s frame without a display, so runs
+// repeat exactly). Answers -1 when the program may run, or the exit code to return at once:
+// 0 after --help, 2 for bad usage (the message names `program`), 1 when the start failed.
+int start_program(const char* program, int argc, char** argv, ProgramStart& out);
+
+// Ends what start_program began: the platform, then the log.
+void finish_program(ProgramStart& start);
+
+}  // namespace game
