@@ -1,4 +1,5 @@
 // The canteen menu: dishes from the dish table, their materials and which are unlocked.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/canteen.hpp"
@@ -18,8 +19,16 @@ void init_menu() {
   g_menu.clear();
   const CfgTables& t = ConfigDB::tables();
   for (const VlCanteenDish& dish : t.tbCanteenDish.get_data_list()) {
+    const VlGlobalConfig& cfg = ConfigDB::cfg();
     MenuEntry entry{dish.id, dish.recipe_id, {}, dish.servings, dish.hunger};
+    entry.mood = dish.mood;
+    entry.hp = dish.hp;
+    entry.precious = dish.precious;
+    entry.cost_rank = dish.cost_rank;
     const VlRecipe* recipe = dish.recipe_id.empty() ? nullptr : t.tbRecipe.get_item(dish.recipe_id);
+    entry.skill = recipe != nullptr && !recipe->skill.empty() ? recipe->skill : "craft";
+    entry.stamina_cost = recipe != nullptr ? recipe->stamina_cost : cfg.canteen_base_effort;
+    entry.skill_xp = recipe != nullptr ? recipe->skill_xp : cfg.canteen_base_xp;
     for (const auto& [item, amount] : recipe != nullptr ? recipe->materials : dish.materials) {
       entry.materials.emplace_back(item, amount);
     }
@@ -27,6 +36,10 @@ void init_menu() {
   }
   g_ready = true;
 }
+
+double COOK_SECONDS() { return ConfigDB::cfg().canteen_cook_seconds; }
+double HUNGER_TRIGGER() { return static_cast<double>(ConfigDB::cfg().canteen_hunger_trigger); }
+double EAT_SECONDS() { return ConfigDB::cfg().canteen_eat_seconds; }
 
 const std::vector<MenuEntry>& MENU() {
   if (!g_ready) init_menu();
@@ -53,6 +66,29 @@ std::vector<const MenuEntry*> unlocked_entries(const Village& village) {
   std::vector<const MenuEntry*> out;
   for (const MenuEntry& entry : MENU()) {
     if (unlocked(village, entry.id)) out.push_back(&entry);
+  }
+  return out;
+}
+
+std::vector<const MenuEntry*> locked_entries(const Village& village) {
+  std::vector<const MenuEntry*> out;
+  for (const MenuEntry& entry : MENU()) {
+    if (!unlocked(village, entry.id)) out.push_back(&entry);
+  }
+  return out;
+}
+
+std::vector<std::string> meal_list_in(const BuildingRecord& house) {
+  std::vector<std::string> out;
+  const engine::Value* stock = engine::find(house, "grid");
+  const engine::Value* pieces = stock != nullptr ? engine::find(*stock, "pieces") : nullptr;
+  if (pieces == nullptr || !pieces->is_array()) return out;
+  for (const engine::Value& piece : *pieces) {
+    const std::string item = engine::get_text(piece, "item");
+    if (is_meal(item) && engine::get_int(piece, "amount", 1) > 0 &&
+        std::find(out.begin(), out.end(), item) == out.end()) {
+      out.push_back(item);
+    }
   }
   return out;
 }

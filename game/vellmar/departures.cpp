@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/translation.hpp"
+#include "game/vellmar/canteen.hpp"
 #include "game/vellmar/construction_work.hpp"
 #include "game/vellmar/residents.hpp"
 #include "game/vellmar/village.hpp"

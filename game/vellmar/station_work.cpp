@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/vellmar/canteen.hpp"
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/defense.hpp"

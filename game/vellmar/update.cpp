@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "game/vellmar/calendar.hpp"
+#include "game/vellmar/canteen.hpp"
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/day.hpp"
 #include "game/vellmar/defense.hpp"
 #include "game/vellmar/goods_handoff.hpp"
+#include "game/vellmar/prosperity.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_life.hpp"
-#include "game/vellmar/prosperity.hpp"
 #include "game/vellmar/village_services.hpp"
 #include "game/vellmar/walking.hpp"
 #include "game/vellmar/weather.hpp"

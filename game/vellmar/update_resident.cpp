@@ -6,6 +6,7 @@
 
 #include "engine/core/value_slot.hpp"
 #include "game/vellmar/calendar.hpp"
+#include "game/vellmar/canteen.hpp"
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"

@@ -32,19 +32,6 @@ void update_hand(Village&, double) {}
 engine::Value hand_progress(const Village&) { return engine::Value::object(); }
 }  // namespace Economy
 
-namespace Canteen {
-bool dine(Village&, ResidentRecord&, double) { return false; }
-void abort_dining(Village&, ResidentRecord&) {}
-bool work(Village&, ResidentRecord& cook, double) {
-  Work::set_status(cook, "RESIDENT_IDLE");
-  return true;
-}
-bool needs_batch(const Village&, int) { return false; }
-void rest_meal(Village&, ResidentRecord& resident, double night_hunger) {
-  resident["hunger"] = std::max(0.0, engine::get_real(resident, "hunger") - night_hunger);
-}
-}  // namespace Canteen
-
 namespace Defense {
 engine::Value platform_progress(const Village&) { return engine::Value::object(); }
 void wound(Village& village, ResidentRecord& resident) {

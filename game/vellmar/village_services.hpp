@@ -21,18 +21,6 @@ void update_hand(Village& village, double seconds);
 engine::Value hand_progress(const Village& village);
 }  // namespace vellmar::Economy
 
-namespace vellmar::Canteen {
-// One step of dining; true while the canteen keeps the resident busy.
-bool dine(Village& village, ResidentRecord& resident, double seconds);
-void abort_dining(Village& village, ResidentRecord& resident);
-// The night's meal for `night_hunger` points of hunger.
-void rest_meal(Village& village, ResidentRecord& resident, double night_hunger);
-// The contracted cook's step at a canteen or restaurant.
-bool work(Village& village, ResidentRecord& cook, double seconds);
-// The kitchen at the site has something to cook.
-bool needs_batch(const Village& village, int site);
-}  // namespace vellmar::Canteen
-
 namespace vellmar::Defense {
 // Pay settled, work cancelled, hp 1, recovery until the day after next (the next day with a
 // clinic), mood - 12.

@@ -1,0 +1,193 @@
+// Kitchens: the shelf cap, stock targets, choosing dishes, hand cooking, dining at seats, the
+// night's meal and the restaurant's meal bills.
+#include "game/vellmar/canteen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <numbers>
+
+#include "game/vellmar/economy.hpp"
+#include "game/vellmar/land.hpp"
+#include "game/vellmar/models/canteen_layout.hpp"
+#include "game/vellmar/stock.hpp"
+#include "game/vellmar/tests/clock_fixture.hpp"
+#include "game/vellmar/tests/village_fixture.hpp"
+#include "game/vellmar/village.hpp"
+
+namespace vellmar {
+namespace {
+
+using engine::Value;
+using testing::VillageScope;
+
+class KitchenTest : public ::testing::Test {
+ protected:
+  int kitchen(std::string_view kind = "canteen", bool rotated = false) {
+    const int site = Land::index({6, 14});
+    village.add_house(site, kind, rotated);
+    return site;
+  }
+  void store(int site, const char* item, int n) {
+    ASSERT_TRUE(store_batch(village, *village.house(site), item, Value::object(), n));
+  }
+  VillageScope config_;
+  Village village{1};
+};
+
+TEST_F(KitchenTest, AutomaticCapFollowsResidents) {
+  BuildingRecord& house = *village.house(kitchen());
+  const struct {
+    int residents;
+    std::int64_t stock_cap;
+    int cap;
+  } cases[] = {{1, 0, 4}, {10, 0, 20}, {15, 0, 24}, {3, -1, 9999}, {3, 6, 6}};
+  for (const auto& c : cases) {
+    village.people = Value::array();
+    for (int i = 0; i < c.residents; ++i) testing::add_resident(village, "阿" + std::to_string(i));
+    house["stock_cap"] = c.stock_cap;
+    EXPECT_EQ(Canteen::effective_cap(village, house), c.cap) << c.residents << " " << c.stock_cap;
+  }
+}
+
+TEST_F(KitchenTest, RestaurantKeepsTwoOfTheStaples) {
+  const int site = kitchen("restaurant");
+  BuildingRecord& house = *village.house(site);
+  EXPECT_TRUE(Canteen::by_dish(house));
+  EXPECT_EQ(Canteen::target(house, "steamed_rice"), 2);
+  EXPECT_EQ(Canteen::target(house, "wheat_bun"), 2);
+  EXPECT_EQ(Canteen::target(house, "millet_porridge"), 0);
+  EXPECT_EQ(Canteen::effective_cap(village, house), 4);
+  store(site, "steamed_rice", 2);
+  EXPECT_TRUE(Canteen::needs_batch(village, house));
+  store(site, "wheat_bun", 2);
+  EXPECT_FALSE(Canteen::needs_batch(village, house));
+  Canteen::set_target(house, "fish_soup", 99);
+  EXPECT_EQ(Canteen::target(house, "fish_soup"), Canteen::MAX_TARGET);
+}
+
+TEST_F(KitchenTest, NextDishGoesByCostRankAndSkipsPrecious) {
+  const int site = kitchen();
+  BuildingRecord& house = *village.house(site);
+  EXPECT_EQ(Canteen::pick_next_dish(village, site, house), "");
+  store(site, "grain", 2);
+  store(site, "wild_fruit", 2);
+  EXPECT_EQ(Canteen::pick_next_dish(village, site, house), "steamed_rice");
+  village.house(site)->erase("grid");
+  store(site, "millet", 1);
+  EXPECT_EQ(Canteen::pick_next_dish(village, site, house), "millet_porridge");
+}
+
+TEST_F(KitchenTest, ManualQueueSkipsAnUnsuppliedEntry) {
+  const int site = kitchen();
+  BuildingRecord& house = *village.house(site);
+  house["auto_cook"] = false;
+  EXPECT_EQ(Canteen::append_order(village, site, "wheat_bun"), "ORDERS_ADDED");
+  EXPECT_EQ(Canteen::append_order(village, site, "steamed_rice"), "ORDERS_ADDED");
+  EXPECT_EQ(Canteen::append_order(village, site, "fish_soup"), "ORDERS_RECIPE_LOCKED");
+  store(site, "grain", 1);
+  EXPECT_EQ(Canteen::pick_next_dish(village, site, house), "steamed_rice");
+  EXPECT_EQ(engine::get_int(house, "cursor"), 1);
+}
+
+TEST_F(KitchenTest, HandCookingRefusals) {
+  const int site = kitchen();
+  village.player["x"] = 0.0;
+  village.player["y"] = 0.0;
+  EXPECT_EQ(Canteen::cook_manual(village, Land::index({1, 1})).key, "WORK_WRONG_STATION");
+  EXPECT_EQ(Canteen::cook_manual(village, site).key, "WORK_NEAR_STATION");
+  village.player["x"] = 6.0;
+  village.player["y"] = 13.0;
+  EXPECT_EQ(Canteen::cook_manual(village, site).key, "CANTEEN_NO_INGREDIENTS");
+  EXPECT_EQ(Canteen::cook_manual(village, site, "fish_soup").key, "WORK_RECIPE_LOCKED");
+  EXPECT_EQ(Canteen::cook_manual(village, site, "wheat_bun").key, "WORK_LACKS_ITEM");
+  store(site, "wheat", 1);
+  village.player["stamina"] = 100.0;
+  const Result done = Canteen::cook_manual(village, site, "wheat_bun");
+  EXPECT_TRUE(done.ok) << done.key;
+  EXPECT_EQ(stored(*village.house(site), "wheat"), 0);
+  EXPECT_EQ(stored(*village.house(site), "wheat_bun"), 3);
+  village.house(site)->erase("ruined");
+  (*village.house(site))["ruined"] = true;
+  EXPECT_EQ(Canteen::cook_manual(village, site).key, "WORK_REPAIR");
+}
+
+TEST_F(KitchenTest, SeatsByLevelAndRotation) {
+  for (const auto& [level, seats] : {std::pair{1, 4}, {2, 6}, {3, 8}, {7, 8}})
+    EXPECT_EQ(OccupationalModels::canteen_seats(level).size(), static_cast<std::size_t>(seats));
+  const auto first = OccupationalModels::canteen_seats(1)[0];
+  EXPECT_NEAR(first.pos.y, 0.185, 1e-9);
+  EXPECT_NEAR(first.dish[2], 0.365, 1e-9);
+  const int site = kitchen("canteen", true);
+  const Cell anchor = Land::cell(site);
+  const Extent size = village.lot_size(site, "canteen");
+  const MapPoint centre{anchor.x + (size.w - 1) / 2.0, anchor.y + (size.h - 1) / 2.0};
+  const Canteen::SeatRecord seat = Canteen::world_seats(village, site)[0];
+  EXPECT_NEAR(seat.pos.x - centre.x, 0.185, 1e-9);
+  EXPECT_NEAR(seat.pos.y - centre.y, -0.24, 1e-9);
+  EXPECT_NEAR(seat.yaw, std::numbers::pi / 2.0, 1e-9);
+  EXPECT_NEAR(seat.dish[0] - centre.x, 0.365, 1e-9);
+  EXPECT_NEAR(seat.dish[2] - centre.y, -0.24, 1e-9);
+}
+
+TEST_F(KitchenTest, ExcessDinersWaitForASeat) {
+  const int site = kitchen();
+  store(site, "steamed_rice", 9);
+  const int door = Canteen::_dining_door(village, site);
+  ASSERT_GE(door, 0);
+  const Cell at = Land::cell(door);
+  for (int i = 0; i < 5; ++i) {
+    ResidentRecord& p = testing::add_resident(village, "阿" + std::to_string(i));
+    p["hunger"] = 10.0;
+    p["x"] = at.x;
+    p["y"] = at.y;
+  }
+  for (int step = 0; step < 3; ++step) {
+    for (ResidentRecord& p : village.people) Canteen::dine(village, p, 0.05);
+  }
+  int waiting = 0;
+  for (const ResidentRecord& p : village.people)
+    waiting += engine::get_text(p, "status") == "RESIDENT_WAIT_SEAT";
+  EXPECT_EQ(waiting, 1);
+  EXPECT_EQ(Canteen::occupied_seats(village, site).size(), 4u);
+  EXPECT_EQ(stored(*village.house(site), "steamed_rice"), 5);
+}
+
+TEST_F(KitchenTest, NightMealFromTheShelf) {
+  const int site = kitchen();
+  store(site, "steamed_rice", 1);
+  const int door = Canteen::_dining_door(village, site);
+  const Cell at = Land::cell(door);
+  ResidentRecord& p = testing::add_resident(village, "阿福");
+  p["x"] = at.x;
+  p["y"] = at.y;
+  p["hunger"] = 50.0;
+  Canteen::rest_meal(village, p, 60.0);
+  // 10 of the loss takes it to the trigger (40), the rice gives 35, the other 50 is lost.
+  EXPECT_DOUBLE_EQ(engine::get_real(p, "hunger"), 25.0);
+  EXPECT_EQ(stored(*village.house(site), "steamed_rice"), 0);
+}
+
+TEST_F(KitchenTest, MealBillsAndDailyCounters) {
+  const int site = kitchen("restaurant");
+  BuildingRecord& house = *village.house(site);
+  const std::int64_t sale = Economy::sale_price(village, "steamed_rice", village.day);
+  const std::int64_t meal =
+      std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(1.5 * sale)));
+  EXPECT_EQ(Canteen::meal_price(village, "steamed_rice"), meal);
+  EXPECT_EQ(Canteen::order_price(village, "steamed_rice", village.day),
+            static_cast<std::int64_t>(std::round(meal * 1.25)));
+  house["service_day"] = village.day - 1;
+  house["meals_served"] = 7;
+  house["takings"] = 70;
+  const std::int64_t copper = village.copper;
+  EXPECT_EQ(Canteen::bill_meal(village, house, "steamed_rice"), meal);
+  EXPECT_EQ(village.copper, copper + meal);
+  EXPECT_EQ(engine::get_int(house, "meals_served"), 1);
+  EXPECT_EQ(engine::get_int(house, "takings"), meal);
+  EXPECT_EQ(engine::get_int(house, "service_day"), village.day);
+}
+
+}  // namespace
+}  // namespace vellmar
