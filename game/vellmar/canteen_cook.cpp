@@ -14,7 +14,9 @@
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_services.hpp"
+#include "game/vellmar/village_supply.hpp"
 #include "game/vellmar/walking.hpp"
+#include "game/vellmar/work_stances.hpp"
 #include "game/vellmar/workplaces.hpp"
 
 namespace vellmar::Canteen {
