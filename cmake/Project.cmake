@@ -3,6 +3,7 @@
 # village_library(NAME [DIRS dir...] DEPS dep...) builds a static library from the *.cpp files of
 # its folder (or of the listed sub-folders) and exposes the repository root as include root, so
 # every header is included as "engine/core/json.hpp", "framework/storage/document_store.hpp", ...
+# Both take EXCLUDE regex... to leave out sources of their folder (a back end another platform has).
 # village_tests(NAME DEPS dep...) builds the *.cpp files of the folder's tests/ into one GoogleTest
 # program and registers its cases with CTest.
 
@@ -20,7 +21,7 @@ function(village_warnings target)
 endfunction()
 
 function(village_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;SOURCES;EXCLUDE" ${ARGN})
   set(srcs ${ARG_SOURCES})
   if(NOT ARG_DIRS AND NOT ARG_SOURCES)
     set(ARG_DIRS .)
@@ -28,6 +29,9 @@ function(village_library name)
   foreach(d IN LISTS ARG_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${found})
+  endforeach()
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${pattern}")
   endforeach()
   if(NOT srcs)
     # A folder with headers only (or not yet any sources) still gives its users the include root.
@@ -50,16 +54,22 @@ function(village_tests name)
   if(NOT VILLAGE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR tests)
   endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${pattern}")
+  endforeach()
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(EMSCRIPTEN)
+    target_link_options(${name} PRIVATE ${VILLAGE_WEB_TEST_LINK})
+  endif()
   village_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

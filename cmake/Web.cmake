@@ -11,6 +11,15 @@ endforeach()
 include_directories(SYSTEM ${VILLAGE_WEB_INCLUDE})
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+add_library(glm::glm INTERFACE IMPORTED)
+# Debian ships stb's decoders as a host library; the web build compiles the one it links from it.
+add_library(web_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/web_stb.c)
+# WebGL 2 is OpenGL ES 3.0: the renderer and its shaders run unchanged.
+add_library(web_gles INTERFACE)
+target_link_options(web_gles INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+# Emscripten's own OpenAL, on the browser's Web Audio.
+add_library(web_openal INTERFACE)
+target_link_libraries(web_openal INTERFACE openal)
 # Built without threads: browsers allow them only on cross-origin-isolated pages, and every
 # background job of the game has a same-thread fallback (engine::ThreadPool with no workers).
 add_library(web_threads INTERFACE)
@@ -34,6 +43,15 @@ if(VILLAGE_TESTS)
   add_library(GTest::gmock ALIAS web_gtest_none)
   add_library(GTest::gtest_main ALIAS web_gtest_none)
 endif()
+
+# Generated content (sounds, icons) is made by host tools, so the web build takes the desktop
+# build's: ./test builds that first.
+set(VILLAGE_HOST_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/release CACHE PATH
+    "The desktop build whose content tools made the generated content")
+set(VILLAGE_BUILD_CONTENT_DIR ${VILLAGE_HOST_BUILD_DIR}/content)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/web_test_mounts.js.in
+               ${PROJECT_BINARY_DIR}/web_test_mounts.js @ONLY)
+set(VILLAGE_WEB_TEST_LINK -lnodefs.js --pre-js ${PROJECT_BINARY_DIR}/web_test_mounts.js)
 
 find_program(VILLAGE_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VILLAGE_NODE})

@@ -1,7 +1,9 @@
 // stb_vorbis decoding of music, and the background load of a track on the worker pool.
 #include "engine/audio/music_stream.hpp"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/resources.hpp"
 #include "engine/core/thread_pool.hpp"
@@ -53,6 +55,23 @@ int MusicStream::read(std::int16_t* out, int frames) {
 
 void MusicStream::rewind() {
   if (decoder_) stb_vorbis_seek_start(decoder_->v);
+}
+
+ClipRef decode_whole_stream(MusicStream& stream) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = clip_id_of(stream.name());
+  clip->rate = stream.rate();
+  clip->channels = stream.channels();
+  stream.rewind();
+  constexpr int PIECE = 8192;
+  std::vector<std::int16_t> piece(std::size_t(PIECE) * stream.channels());
+  clip->samples.reserve(std::size_t(std::max<std::int64_t>(0, stream.length_frames())) *
+                        stream.channels());
+  while (int got = stream.read(piece.data(), PIECE)) {
+    clip->samples.insert(clip->samples.end(), piece.begin(),
+                         piece.begin() + std::ptrdiff_t(got) * stream.channels());
+  }
+  return clip;
 }
 
 struct StreamLoad::Shared {

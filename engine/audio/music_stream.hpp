@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/audio_clip.hpp"
+
 namespace engine {
 
 // Decodes one Ogg Vorbis file piece by piece as it plays. Not thread-safe: after its load one
@@ -41,6 +43,10 @@ class MusicStream {
   int channels_ = 0;
   std::int64_t length_frames_ = 0;
 };
+
+// The whole track, from its first sample, as one clip named after the stream: how music plays where
+// nothing can keep a stream's buffers filled (the browser). The stream is left at its end.
+ClipRef decode_whole_stream(MusicStream& stream);
 
 // A background load of a music file, polled from the main thread.
 class StreamLoad {

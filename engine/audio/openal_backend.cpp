@@ -1,10 +1,17 @@
-// OpenAL Soft sources, clip buffers, queued music buffers and the distance low-pass (EFX).
+// OpenAL sources, clip buffers, queued music buffers and the distance low-pass (EFX). In a browser
+// (Emscripten's OpenAL on Web Audio) there is no loopback device and no EFX, and music plays as
+// one buffer of the whole decoded track instead of a queue of streamed pieces.
 #include "engine/audio/openal_backend.hpp"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if defined(__EMSCRIPTEN__)
+#define VILLAGE_AL_DESKTOP 0
+#else
+#define VILLAGE_AL_DESKTOP 1
 #include <AL/alext.h>
 #include <AL/efx.h>
+#endif
 
 #include <deque>
 #include <map>
@@ -18,6 +25,7 @@ namespace {
 constexpr int STREAM_BUFFERS = 6;
 constexpr int STREAM_FRAMES = 4096;
 
+#if VILLAGE_AL_DESKTOP
 struct Efx {
   LPALGENFILTERS gen = nullptr;
   LPALDELETEFILTERS del = nullptr;
@@ -25,6 +33,16 @@ struct Efx {
   LPALFILTERF filterf = nullptr;
   bool ok() const { return gen && del && filteri && filterf; }
 };
+#else
+// No low-pass filter in the browser: distant sounds are only quieter.
+struct Efx {
+  void (*del)(ALsizei, const ALuint*) = nullptr;
+  void (*filterf)(ALuint, ALenum, ALfloat) = nullptr;
+  bool ok() const { return false; }
+};
+constexpr ALenum AL_DIRECT_FILTER = 0, AL_LOWPASS_GAINHF = 0;
+using LPALCRENDERSAMPLESSOFT = void (*)(ALCdevice*, ALCvoid*, ALCsizei);
+#endif
 }  // namespace
 
 struct OpenALBackend::Impl {
@@ -70,12 +88,14 @@ struct OpenALBackend::Impl {
     if (!context) return false;
     current();
     alDistanceModel(AL_NONE);
+#if VILLAGE_AL_DESKTOP
     if (alcIsExtensionPresent(device, "ALC_EXT_EFX")) {
       efx.gen = reinterpret_cast<LPALGENFILTERS>(alGetProcAddress("alGenFilters"));
       efx.del = reinterpret_cast<LPALDELETEFILTERS>(alGetProcAddress("alDeleteFilters"));
       efx.filteri = reinterpret_cast<LPALFILTERI>(alGetProcAddress("alFilteri"));
       efx.filterf = reinterpret_cast<LPALFILTERF>(alGetProcAddress("alFilterf"));
     }
+#endif
     return true;
   }
 
@@ -103,6 +123,7 @@ struct OpenALBackend::Impl {
     if (alGetError() != AL_NO_ERROR || !s.al) return 0;
     alSourcei(s.al, AL_SOURCE_RELATIVE, AL_TRUE);
     alSourcef(s.al, AL_ROLLOFF_FACTOR, 0.0f);
+#if VILLAGE_AL_DESKTOP
     if (efx.ok()) {
       efx.gen(1, &s.filter);
       efx.filteri(s.filter, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
@@ -110,6 +131,7 @@ struct OpenALBackend::Impl {
       efx.filterf(s.filter, AL_LOWPASS_GAINHF, 1.0f);
       alSourcei(s.al, AL_DIRECT_FILTER, ALint(s.filter));
     }
+#endif
     SourceId id = next++;
     sources.emplace(id, std::move(s));
     return id;
@@ -188,6 +210,10 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open_device() {
 }
 
 std::unique_ptr<OpenALBackend> OpenALBackend::open_loopback(int rate) {
+#if !VILLAGE_AL_DESKTOP
+  (void)rate;
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
       alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -211,6 +237,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open_loopback(int rate) {
                           0};
   if (!impl->start(attrs)) return nullptr;
   return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
+#endif
 }
 
 std::string_view OpenALBackend::driver_name() const {
@@ -232,6 +259,10 @@ SourceId OpenALBackend::create_source(ClipRef clip) {
 
 SourceId OpenALBackend::create_stream_source(std::unique_ptr<MusicStream> stream) {
   if (!stream) return 0;
+#if !VILLAGE_AL_DESKTOP
+  // The whole track as one clip: the browser's audio has no thread to keep a queue filled.
+  return create_source(decode_whole_stream(*stream));
+#endif
   impl_->current();
   Impl::Source s;
   s.stream = std::move(stream);

@@ -34,6 +34,15 @@ Error fault(std::string_view stage, const std::string& path) {
   return f ? f(stage, path) : Error::OK;
 }
 
+FileChangeListener& listener_storage() {
+  static FileChangeListener listener;
+  return listener;
+}
+
+void changed(const std::string& path) {
+  if (auto& l = listener_storage()) l(path);
+}
+
 const auto START = std::chrono::steady_clock::now();
 
 std::string default_data_dir() {
@@ -62,6 +71,19 @@ Error write_all(int fd, std::string_view data) {
     left -= std::size_t(n);
   }
   return Error::OK;
+}
+
+// rename(2) over an existing file. Emscripten's memory file system (3.1) keeps the replaced file
+// findable by its name, so removing the new file later would bring the old one back; there the
+// target goes first. Nothing can see the moment between: the browser runs nothing else (not even
+// the copy to IndexedDB) while this call runs.
+int replace_by_rename(const std::string& from, const std::string& to) {
+#if defined(__EMSCRIPTEN__)
+  struct stat st;
+  if (::stat(from.c_str(), &st) != 0) return -1;
+  ::unlink(to.c_str());
+#endif
+  return ::rename(from.c_str(), to.c_str());
 }
 
 std::string parent_of(const std::string& path) {
@@ -136,12 +158,13 @@ Error write_file_atomic(const std::string& path, std::string_view contents) {
   if (e == Error::OK && ::fsync(fd) != 0) e = Error::ERR_FILE_CANT_WRITE;
   if (::close(fd) != 0 && e == Error::OK) e = Error::ERR_FILE_CANT_WRITE;
   if (e == Error::OK) e = fault("rename", path);
-  if (e == Error::OK && ::rename(staging.c_str(), path.c_str()) != 0) e = Error::ERR_FILE_CANT_WRITE;
+  if (e == Error::OK && replace_by_rename(staging, path) != 0) e = Error::ERR_FILE_CANT_WRITE;
   if (e != Error::OK) {
     ::unlink(staging.c_str());
     return e;
   }
   sync_dir(dir);
+  changed(path);
   return Error::OK;
 }
 
@@ -154,8 +177,12 @@ Error write_new_file(const std::string& path, std::string_view contents) {
   if (e == Error::OK) e = fault("sync", path);
   if (e == Error::OK && ::fsync(fd) != 0) e = Error::ERR_FILE_CANT_WRITE;
   if (::close(fd) != 0 && e == Error::OK) e = Error::ERR_FILE_CANT_WRITE;
-  if (e != Error::OK) ::unlink(path.c_str());
-  return e;
+  if (e != Error::OK) {
+    ::unlink(path.c_str());
+    return e;
+  }
+  changed(path);
+  return Error::OK;
 }
 
 Error make_dirs(const std::string& dir) {
@@ -177,9 +204,11 @@ bool dir_exists(const std::string& path) {
 
 Error rename_file(const std::string& from, const std::string& to) {
   if (Error e = fault("rename", to); e != Error::OK) return e;
-  if (::rename(from.c_str(), to.c_str()) != 0)
+  if (replace_by_rename(from, to) != 0)
     return errno == ENOENT ? Error::ERR_FILE_NOT_FOUND : Error::ERR_FILE_CANT_WRITE;
   sync_dir(parent_of(to));
+  changed(from);
+  changed(to);
   return Error::OK;
 }
 
@@ -192,7 +221,11 @@ Error copy_file(const std::string& from, const std::string& to) {
 
 Error remove_file(const std::string& path) {
   if (Error e = fault("remove", path); e != Error::OK) return e;
+  // Asked first: Emscripten's unlink answers success for a file that is not there.
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return Error::OK;
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Error::ERR_FILE_CANT_WRITE;
+  changed(path);
   return Error::OK;
 }
 
@@ -216,5 +249,9 @@ std::int64_t micros_since_start() {
 std::int64_t unix_time() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 void set_file_fault(FileFault f) { fault_storage() = std::move(f); }
+
+void set_file_change_listener(FileChangeListener listener) {
+  listener_storage() = std::move(listener);
+}
 
 }  // namespace engine

@@ -52,6 +52,12 @@ std::int64_t micros_since_start();
 // Seconds since 1970-01-01 UTC.
 std::int64_t unix_time();
 
+// Called after each successful change made through the functions above (a write, rename, copy
+// or removal), with the path that changed: how the web build learns that its in-memory file
+// system has something to copy to the browser's storage. One listener; nullptr removes it.
+using FileChangeListener = std::function<void(const std::string& path)>;
+void set_file_change_listener(FileChangeListener listener);
+
 // Test seam: when set, every file operation first asks it whether to fail. `stage` names the step
 // ("create" (write_new_file only), "write_staging", "sync", "rename", "copy", "remove") and `path`
 // its target. Answering an error makes the operation fail at that step as a full disk or power

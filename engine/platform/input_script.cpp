@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/core/files.hpp"
@@ -26,9 +27,15 @@ std::vector<std::string_view> split_words(std::string_view line) {
   return words;
 }
 
+// A decimal real as from_chars reads one (no '+', no hexadecimal, no spaces), through strtod, which
+// every standard library has for reals.
 bool to_double(std::string_view s, double& out) {
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+  if (s.empty() || s[0] == '+' || s.find_first_of("xX \t\r\n") != std::string_view::npos)
+    return false;
+  const std::string text(s);
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 bool to_int(std::string_view s, int min, int max, int& out) {

@@ -11,71 +11,94 @@
 
 namespace engine {
 
-int run_loop(Platform& platform, FrameClient& client, LoopSettings settings) {
-  using Clock = std::chrono::steady_clock;
-  ScriptPlayer player(std::move(settings.script));
+using Clock = std::chrono::steady_clock;
+
+struct FrameLoop::State {
+  explicit State(InputScript script) : player(std::move(script)) {}
+  ScriptPlayer player;
   std::vector<InputEvent> input;
   std::vector<WindowEvent> window;
   std::vector<std::string> screenshots;
   double clock = 0.0;
   int frames = 0;
-  bool failed = false;
   Clock::time_point last = Clock::now();
+};
 
-  while (true) {
-    const Clock::time_point frame_start = Clock::now();
-    input.clear();
-    window.clear();
-    screenshots.clear();
-    platform.poll(input, window);
-    for (const WindowEvent& w : window) client.window_event(w);
-    for (InputEvent& e : input) client.input(e);
+FrameLoop::FrameLoop(Platform& platform, FrameClient& client, LoopSettings settings)
+    : platform_(platform),
+      client_(client),
+      settings_(std::move(settings)),
+      state_(std::make_unique<State>(std::move(settings_.script))) {}
 
-    double dt = settings.fixed_dt;
-    if (dt <= 0.0) {
-      // Long stalls (a debugger, a dragged window) count as one slow frame, not a jump.
-      dt = std::min(0.25, std::chrono::duration<double>(frame_start - last).count());
-    }
-    last = frame_start;
-    clock += dt;
-
-    bool script_quit = false;
-    input.clear();
-    player.take(clock, input, screenshots, script_quit);
-    for (InputEvent& e : input) client.input(e);
-
-    client.frame(dt);
-    ++frames;
-    const bool last_frame = platform.quit_requested() || client.wants_quit() || script_quit ||
-                            (settings.max_frames > 0 && frames >= settings.max_frames);
-
-    if (Renderer* renderer = platform.renderer()) {
-      const Size size = platform.drawable_size();
-      renderer->begin_frame(size.width, size.height);
-      client.draw(*renderer, size.width, size.height);
-      for (const std::string& path : screenshots) {
-        failed |= renderer->save_screenshot(path) != Error::OK;
-      }
-      if (last_frame && !settings.screenshot.empty()) {
-        failed |= renderer->save_screenshot(settings.screenshot) != Error::OK;
-      }
-    } else if (!screenshots.empty()) {
-      log_warning("INPUT screenshot skipped: nothing is drawn without a renderer");
-    }
-    platform.present();
-    if (last_frame) break;
-
-    if (settings.pace && settings.fixed_dt > 0.0) {
-      std::this_thread::sleep_until(frame_start +
-                                    std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(settings.fixed_dt)));
-    }
+FrameLoop::~FrameLoop() {
+  if (!state_->player.finished()) {
+    log_warning("INPUT the run ended before the input script did (at " +
+                std::to_string(state_->clock) + " s of " +
+                std::to_string(state_->player.end_time()) + " s)");
   }
-  if (!player.finished()) {
-    log_warning("INPUT the run ended before the input script did (at " + std::to_string(clock) +
-                " s of " + std::to_string(player.end_time()) + " s)");
+}
+
+bool FrameLoop::step() {
+  if (ended_) return false;
+  State& s = *state_;
+  const Clock::time_point frame_start = Clock::now();
+  s.input.clear();
+  s.window.clear();
+  s.screenshots.clear();
+  platform_.poll(s.input, s.window);
+  for (const WindowEvent& w : s.window) client_.window_event(w);
+  for (InputEvent& e : s.input) client_.input(e);
+
+  double dt = settings_.fixed_dt;
+  if (dt <= 0.0) {
+    // Long stalls (a debugger, a dragged window) count as one slow frame, not a jump.
+    dt = std::min(0.25, std::chrono::duration<double>(frame_start - s.last).count());
   }
-  return failed ? 1 : 0;
+  s.last = frame_start;
+  s.clock += dt;
+
+  bool script_quit = false;
+  s.input.clear();
+  s.player.take(s.clock, s.input, s.screenshots, script_quit);
+  for (InputEvent& e : s.input) client_.input(e);
+
+  client_.frame(dt);
+  ++s.frames;
+  const bool last_frame = platform_.quit_requested() || client_.wants_quit() || script_quit ||
+                          (settings_.max_frames > 0 && s.frames >= settings_.max_frames);
+
+  if (Renderer* renderer = platform_.renderer()) {
+    const Size size = platform_.drawable_size();
+    renderer->begin_frame(size.width, size.height);
+    client_.draw(*renderer, size.width, size.height);
+    for (const std::string& path : s.screenshots) {
+      failed_ |= renderer->save_screenshot(path) != Error::OK;
+    }
+    if (last_frame && !settings_.screenshot.empty()) {
+      failed_ |= renderer->save_screenshot(settings_.screenshot) != Error::OK;
+    }
+  } else if (!s.screenshots.empty()) {
+    log_warning("INPUT screenshot skipped: nothing is drawn without a renderer");
+  }
+  platform_.present();
+  if (last_frame) {
+    ended_ = true;
+    return false;
+  }
+
+  if (settings_.pace && settings_.fixed_dt > 0.0) {
+    std::this_thread::sleep_until(frame_start +
+                                  std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(settings_.fixed_dt)));
+  }
+  return true;
+}
+
+int run_loop(Platform& platform, FrameClient& client, LoopSettings settings) {
+  FrameLoop loop(platform, client, std::move(settings));
+  while (loop.step()) {
+  }
+  return loop.exit_code();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The frame loop shared by every back end: input, a step, drawing, screenshots, present.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,30 @@ struct LoopSettings {
   bool pace = false;
   std::string screenshot;  // PNG of the last frame drawn
   InputScript script;
+};
+
+// The loop one frame at a time, for hosts that call it (a browser's animation frames) instead of
+// being called by it. The platform and the client must outlive it.
+class FrameLoop {
+ public:
+  FrameLoop(Platform& platform, FrameClient& client, LoopSettings settings);
+  ~FrameLoop();
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
+
+  // Runs one frame; false once that was the last one (nothing more may be run then).
+  bool step();
+  // The process exit code: 0, or 1 when a screenshot could not be written.
+  int exit_code() const { return failed_ ? 1 : 0; }
+
+ private:
+  struct State;
+  Platform& platform_;
+  FrameClient& client_;
+  LoopSettings settings_;
+  std::unique_ptr<State> state_;
+  bool failed_ = false;
+  bool ended_ = false;
 };
 
 // Runs until the platform or the client asks to quit, the frame limit is reached, or the script

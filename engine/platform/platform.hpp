@@ -78,7 +78,7 @@ class Platform {
 std::unique_ptr<Platform> make_platform(const PlatformConfig& config);
 
 // The per-user data folder for this platform: "$XDG_DATA_HOME/village", else
-// "~/.local/share/village" (what SDL's preference path gives on Linux).
+// "~/.local/share/village" (what SDL's preference path gives on Linux); "/userfs" in a browser.
 std::string default_user_data_dir();
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_clip.hpp"
+#include "engine/audio/music_stream.hpp"
+#include "engine/core/resources.hpp"
 
 using engine::Error;
 
@@ -65,4 +67,25 @@ TEST(WavClip, MissingResourceAnswersNullWithTheReason) {
   Error e = Error::OK;
   EXPECT_EQ(engine::load_clip("assets/none/such.wav", false, &e), nullptr);
   EXPECT_EQ(e, Error::ERR_FILE_NOT_FOUND);
+}
+
+TEST(MusicStream, WholeDecodeHoldsEverySampleOfTheStream) {
+  // How the browser build plays music: the track decoded whole into one clip.
+  std::string bytes;
+  ASSERT_EQ(engine::read_resource("assets/vellmar/music/willow_bank.ogg", bytes), Error::OK);
+  auto stream = engine::MusicStream::open(bytes, "willow_bank.ogg");
+  ASSERT_NE(stream, nullptr);
+  std::vector<std::int16_t> pieces;
+  std::vector<std::int16_t> piece(1000 * stream->channels());
+  while (int got = stream->read(piece.data(), 1000))
+    pieces.insert(pieces.end(), piece.begin(), piece.begin() + got * stream->channels());
+
+  engine::ClipRef clip = engine::decode_whole_stream(*stream);  // from the start again
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name, "willow_bank");
+  EXPECT_EQ(clip->rate, stream->rate());
+  EXPECT_EQ(clip->channels, stream->channels());
+  EXPECT_FALSE(clip->loop);
+  EXPECT_EQ(std::int64_t(clip->frames()), stream->length_frames());
+  EXPECT_TRUE(clip->samples == pieces) << "the whole decode differs from the streamed pieces";
 }

@@ -32,6 +32,9 @@ Levels rms(engine::OpenALBackend& b, int frames) {
 }  // namespace
 
 TEST(Loopback, RendersLevelsBusMuteAndPan) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "the browser's OpenAL has no loopback device";
+#endif
   auto device = engine::OpenALBackend::open_loopback(RATE);
   ASSERT_NE(device, nullptr);
   auto* raw = device.get();

@@ -1,7 +1,11 @@
 // Atomic replacement leaves the old or the new file, never neither; listing and copying.
+#include "engine/core/files.hpp"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/files.hpp"
+#include <functional>
+#include <vector>
+
 #include "test_dir.hpp"
 
 using engine::Error;
@@ -77,4 +81,49 @@ TEST(Files, UserDataFolderAndClocks) {
   auto t0 = engine::micros_since_start();
   EXPECT_GE(engine::micros_since_start(), t0);
   EXPECT_GT(engine::process_id(), 0);
+}
+
+TEST(Files, EveryChangeIsReportedToTheListenerAndFailuresAreNot) {
+  TempDir dir;
+  std::vector<std::string> seen;
+  engine::set_file_change_listener([&](const std::string& path) { seen.push_back(path); });
+  std::string a = dir.path + "/a", b = dir.path + "/b", c = dir.path + "/c";
+  struct Step {
+    const char* what;
+    std::function<Error()> run;
+    std::vector<std::string> want;
+  } steps[] = {
+      {"atomic write", [&] { return engine::write_file_atomic(a, "1"); }, {a}},
+      {"new file", [&] { return engine::write_new_file(b, "2"); }, {b}},
+      {"copy", [&] { return engine::copy_file(a, c); }, {c}},
+      {"rename", [&] { return engine::rename_file(c, b); }, {c, b}},
+      {"remove", [&] { return engine::remove_file(b); }, {b}},
+      {"remove a missing file", [&] { return engine::remove_file(b); }, {}},
+      {"new file over an old one", [&] { return engine::write_new_file(a, "3"); }, {}},
+      {"rename of a missing file", [&] { return engine::rename_file(c, b); }, {}},
+  };
+  for (auto& s : steps) {
+    seen.clear();
+    s.run();
+    EXPECT_EQ(seen, s.want) << s.what;
+  }
+  engine::set_file_change_listener(nullptr);
+  seen.clear();
+  ASSERT_EQ(engine::write_file_atomic(a, "4"), Error::OK);
+  EXPECT_TRUE(seen.empty()) << "no listener after it is removed";
+}
+
+TEST(Files, ARemovedFileStaysGoneAfterBeingReplaced) {
+  // Replacing by rename must not leave the replaced file findable under the name.
+  TempDir dir;
+  const std::string path = dir.path + "/doc.json";
+  ASSERT_EQ(engine::write_file_atomic(path, "first"), Error::OK);
+  ASSERT_EQ(engine::write_file_atomic(path, "second"), Error::OK);
+  ASSERT_EQ(engine::rename_file(dir.path + "/absent", path), Error::ERR_FILE_NOT_FOUND);
+  EXPECT_EQ(contents(path), "second") << "a failed rename keeps the target";
+  ASSERT_EQ(engine::remove_file(path), Error::OK);
+  std::string out;
+  EXPECT_FALSE(engine::file_exists(path));
+  EXPECT_EQ(engine::read_file(path, out), Error::ERR_FILE_NOT_FOUND) << out;
+  EXPECT_TRUE(engine::list_dir(dir.path).empty());
 }

@@ -128,10 +128,15 @@ TEST(Platform, UserDataFolderFollowsXdg) {
   const std::string saved = old_xdg ? old_xdg : "";
   const std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("XDG_DATA_HOME", "/tmp/xdg-test", 1);
+#if defined(__EMSCRIPTEN__)
+  // In a browser the folder is always the mount kept in the indexed database.
+  EXPECT_EQ(default_user_data_dir(), "/userfs");
+#else
   EXPECT_EQ(default_user_data_dir(), "/tmp/xdg-test/village");
   setenv("XDG_DATA_HOME", "relative/path", 1);
   setenv("HOME", "/home/someone", 1);
   EXPECT_EQ(default_user_data_dir(), "/home/someone/.local/share/village");
+#endif
   setenv("HOME", saved_home.c_str(), 1);
   if (old_xdg) {
     setenv("XDG_DATA_HOME", saved.c_str(), 1);

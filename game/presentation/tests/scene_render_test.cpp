@@ -112,6 +112,9 @@ double centre_pan_gain() {
 }  // namespace
 
 TEST(SceneRender, EachBusSoundsWhenAndAsLoudAsTheScriptSays) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "the browser's OpenAL has no loopback device";
+#endif
   ASSERT_TRUE(engine::resource_exists("assets/vellmar/music/willow_bank.ogg"))
       << "the build makes the music";
   const double pan = db(centre_pan_gain());

@@ -1,8 +1,9 @@
 // Column readers behind the generated configuration classes: kind checks and load errors.
 #include "game/vellmar/generated/schema_read.hpp"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace vellmar {
@@ -204,10 +205,45 @@ void check_min(double value, double min, const Site& at) {
 
 std::string integer_text(std::int64_t value) { return std::to_string(value); }
 
+// Laid out as std::to_chars writes a real (plain digits unless the exponent form is shorter), but
+// found by printf and strtod, so the web build, whose library lacks floating-point to_chars,
+// writes the same texts.
 std::string real_text(double value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  std::string sign = std::signbit(value) ? "-" : "";
+  if (std::isinf(value)) return sign + "inf";
+  if (value == 0) return sign + "0";
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, res.ptr);
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
+    if (std::strtod(buf, nullptr) == std::fabs(value)) break;
+  }
+  std::string digits;
+  const char* p = buf;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits.push_back(*p);
+  const int exponent = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  const int k = int(digits.size());
+
+  std::string scientific = digits.substr(0, 1);
+  if (k > 1) scientific += "." + digits.substr(1);
+  scientific += exponent < 0 ? "e-" : "e+";
+  if (std::abs(exponent) < 10) scientific += "0";
+  scientific += std::to_string(std::abs(exponent));
+
+  std::string plain;
+  if (exponent < 0) {
+    plain = "0." + std::string(std::size_t(-exponent - 1), '0') + digits;
+  } else if (k <= exponent + 1) {
+    // A whole number: all its digits, exactly (3.49754157869603e17 is 349754157869603008).
+    std::snprintf(buf, sizeof buf, "%.0f", std::fabs(value));
+    plain = buf;
+  } else {
+    plain = digits.substr(0, std::size_t(exponent + 1)) + "." +
+            digits.substr(std::size_t(exponent + 1));
+  }
+  return sign + (scientific.size() < plain.size() ? scientific : plain);
 }
 
 }  // namespace schema
