@@ -10,7 +10,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/dom_input.hpp"
-#include "engine/platform/keys.hpp"
+#include "engine/input/keys.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/web.hpp"
 #include "engine/render/renderer.hpp"

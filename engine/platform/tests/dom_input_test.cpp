@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/keys.hpp"
+#include "engine/input/keys.hpp"
 
 namespace engine {
 namespace {

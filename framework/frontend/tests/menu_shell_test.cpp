@@ -215,6 +215,9 @@ TEST_F(ShellTest, NewGameShowsLoadingForAFrameThenPlays) {
 }
 
 TEST_F(ShellTest, ThreadedLoadsArePolledUntilDone) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  GTEST_SKIP() << "built without threads: scenes load in the frame";
+#endif
   engine::ThreadPool pool(1);
   SceneLibrary threaded(&pool);
   std::atomic<bool> release{false};
