@@ -235,7 +235,17 @@ void GameMenuShell::_title() {
   auto* note = element<Label>("TitleNote");
   if (preferences_ && preferences_->recovery_error() != Error::OK && note && note->text().empty())
     note->set_text(engine::tr("SETTINGS_RECOVERED"));
-  _show(Screen::TITLE, continue_ok ? cont : new_game);
+  Control* focus = continue_ok ? cont : new_game;
+  if (on_web && volatile_storage) {
+    const std::string why = engine::tr("WEB_SAVE_VOLATILE");
+    if (new_game) {
+      new_game->set_disabled(true);
+      new_game->set_tooltip_text(why);
+    }
+    if (note) note->set_text(note->text().empty() ? why : note->text() + "\n" + why);
+    if (!continue_ok) focus = settings;
+  }
+  _show(Screen::TITLE, focus);
 }
 
 // --- Screens -------------------------------------------------------------------------------------

@@ -56,6 +56,9 @@ class GameMenuShell : public engine::Node {
   std::vector<std::string> start_arguments;
   bool on_web = false;
   bool embedded = false;
+  // On the web, when the browser keeps no files (no IndexedDB, a private window): the title
+  // refuses new games, which could never be saved, and says why ("WEB_SAVE_VOLATILE").
+  bool volatile_storage = false;
 
   explicit GameMenuShell(std::string name = "MenuShell");
   ~GameMenuShell() override;

@@ -9,11 +9,13 @@
 #include "engine/core/log.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "framework/events/framework_events.hpp"
+#include "framework/runtime/scene_tree_clock.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/scenes/framework_scenes.hpp"
 #include "framework/settings/framework_settings.hpp"
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/document_store.hpp"
+#include "framework/storage/web_durability.hpp"
 
 namespace game {
 
@@ -35,6 +37,7 @@ App::App()
 
 App::~App() {
   shut_down();
+  storage.reset();  // before the durability check it may still be waiting on
   if (g_current == this) g_current = nullptr;
 }
 
@@ -66,6 +69,12 @@ void App::start_up(engine::SceneTree& tree, AppPlatform platform) {
     });
   }
   sounds->set_tree(&tree);  // clicks and dialogue blips for what joins the tree
+  if (platform.browser && storage) {
+    // Confirmed saves wait, frame by frame, for the browser's database.
+    storage_clock_ = std::make_unique<framework::SceneTreeClock>(tree);
+    durability_ = std::make_unique<framework::WebDurability>(*platform.browser, *storage_clock_);
+    storage = std::make_unique<framework::DocumentStore>(storage->folder(), durability_.get());
+  }
   scene_host_ = std::make_unique<framework::TreeSceneHost>(tree);
   scenes = std::make_unique<framework::FrameworkScenes>(*scene_host_);
   platform_input_ = std::make_unique<AppPlatformInput>(*tree.root());

@@ -15,10 +15,13 @@ class SceneTree;
 
 namespace framework {
 class AudioBuses;
+class BrowserStorage;
 class DisplayHost;
 class DocumentStore;
 class FrameworkSettings;
 class FrameworkEvents;
+class FrameClock;
+class WebDurability;
 class FrameworkScenes;
 class SaveSlots;
 class TreeSceneHost;
@@ -40,6 +43,9 @@ struct AppPlatform {
   // Where the audio and display settings go; nullptr where there is none (headless, tests).
   framework::AudioBuses* audio_buses = nullptr;
   framework::DisplayHost* display = nullptr;
+  // In a browser: its indexed database, which confirmed saves wait for; nullptr elsewhere (every
+  // write is durable once it returns). Must outlive the shell.
+  framework::BrowserStorage* browser = nullptr;
   // Numbers for the debug overlay.
   framework::DebugStats::Source stats;
 };
@@ -95,6 +101,8 @@ class App {
   void _apply_changed(const std::string& key);
 
   std::unique_ptr<framework::TreeSceneHost> scene_host_;
+  std::unique_ptr<framework::FrameClock> storage_clock_;
+  std::unique_ptr<framework::WebDurability> durability_;
   std::unique_ptr<AppPlatformInput> platform_input_;
   std::unique_ptr<AppButtonMotion> button_motion_;
   engine::ScopedConnection settings_changed_;

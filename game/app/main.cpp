@@ -1,9 +1,58 @@
 // The village program: reads the command line, prepares the user folder, log and language,
-// starts the platform back end and runs the frame loop.
+// starts the platform back end and runs the frame loop. In a browser the command line is the
+// page's address, the user folder is loaded from IndexedDB first, and the page's animation frames
+// drive the loop.
+#include <memory>
 #include <utility>
 
 #include "game/app/menu_program.hpp"
 #include "game/app/program_start.hpp"
+
+#if defined(__EMSCRIPTEN__)
+#include "game/app/web_page.hpp"
+
+namespace {
+
+// The running program in the page. It outlives main(), so it lives on the heap.
+struct PageProgram {
+  game::ProgramStart start;
+  std::unique_ptr<game::MenuProgram> client;
+  std::unique_ptr<engine::FrameLoop> frames;
+
+  ~PageProgram() {
+    frames.reset();
+    client.reset();
+    game::finish_program(start);
+  }
+
+  game::PageStep step() {
+    if (!frames) {
+      if (!game::user_folder_ready()) return game::PageStep::WAIT;
+      if (game::open_program("village", start) >= 0) return game::PageStep::FAILED;
+      client = std::make_unique<game::MenuProgram>(*start.platform, start.options.lang);
+      frames = std::make_unique<engine::FrameLoop>(*start.platform, *client, std::move(start.loop));
+    }
+    const bool more = frames->step();
+    game::publish_frame(client.get());
+    return more ? game::PageStep::MORE : game::PageStep::ENDED;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto program = std::make_unique<PageProgram>();
+  if (int code = game::read_command_line("village", argc, argv, program->start); code >= 0)
+    return code;
+  game::run_in_page([program = program.release()]() -> game::PageStep {
+    const game::PageStep step = program->step();
+    if (step == game::PageStep::ENDED) delete program;
+    return step;
+  });
+  return 0;  // the page goes on running the program
+}
+
+#else
 
 int main(int argc, char** argv) {
   game::ProgramStart start;
@@ -18,3 +67,5 @@ int main(int argc, char** argv) {
   game::finish_program(start);
   return code;
 }
+
+#endif

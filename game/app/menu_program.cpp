@@ -14,6 +14,11 @@
 #include "game/app/app.hpp"
 #include "game/app/project_menu_profile.hpp"
 #include "game/presentation/audio_buses.hpp"
+
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web.hpp"
+#include "framework/storage/web_indexed_db.hpp"
+#endif
 #include "game/presentation/silk_backdrop.hpp"
 
 namespace game {
@@ -84,6 +89,12 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang)
   host.android = framework::host_platform() == framework::HostPlatform::ANDROID;
   host.display = display_.get();
   host.audio_buses = buses_.get();
+#if defined(__EMSCRIPTEN__)
+  const bool kept = engine::user_storage() == engine::UserStorage::PERSISTENT;
+  browser_ =
+      std::make_unique<framework::IndexedDbStorage>(kept, [] { engine::sync_user_storage(); });
+  host.browser = browser_.get();
+#endif
   app_->start_up(tree_, host);
   if (!lang.empty()) engine::set_locale(lang);
 
@@ -93,6 +104,7 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang)
   shell->profile = profile_.get();
   shell->start_arguments = engine::start_arguments();
   shell->on_web = framework::host_platform() == framework::HostPlatform::WEB;
+  shell->volatile_storage = shell->on_web && !(browser_ && browser_->persistent());
   shell->add_child(framework::build_menu_scene());
   shell_ = tree_.root()->add_child(std::move(shell));
 }

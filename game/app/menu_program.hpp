@@ -16,6 +16,7 @@ class Platform;
 
 namespace framework {
 class AudioBuses;
+class BrowserStorage;
 class GameMenuShell;
 }  // namespace framework
 
@@ -47,6 +48,7 @@ class MenuProgram final : public engine::FrameClient {
   engine::ui::Gui gui_{tree_};
   std::unique_ptr<PlatformDisplay> display_;
   std::unique_ptr<framework::AudioBuses> buses_;
+  std::unique_ptr<framework::BrowserStorage> browser_;  // the web's indexed database
   std::unique_ptr<App> app_;
   std::unique_ptr<ProjectMenuProfile> profile_;
   framework::GameMenuShell* shell_ = nullptr;

@@ -7,18 +7,29 @@
 
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/core/translation.hpp"
+
+#if defined(__EMSCRIPTEN__)
+#include "game/app/web_page.hpp"
+#endif
 
 namespace game {
 
 namespace {
 int bad_usage(const char* program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", program, message.c_str(), program);
+  std::fprintf(stderr, "%s: %s\n(%s --help lists the options)\n", program, message.c_str(),
+               program);
   return 2;
 }
 }  // namespace
 
 int start_program(const char* program, int argc, char** argv, ProgramStart& out) {
+  if (const int code = read_command_line(program, argc, argv, out); code >= 0) return code;
+  return open_program(program, out);
+}
+
+int read_command_line(const char* program, int argc, char** argv, ProgramStart& out) {
   std::string error;
   if (!engine::parse_launch_options(std::vector<std::string>(argv + 1, argv + argc), out.options,
                                     error)) {
@@ -29,6 +40,9 @@ int start_program(const char* program, int argc, char** argv, ProgramStart& out)
     std::fputs(engine::launch_usage().c_str(), stdout);
     return 0;
   }
+#if defined(__EMSCRIPTEN__)
+  drop_page_file_options(out.options);
+#endif
   if (!options.input_script.empty() &&
       !engine::load_input_script(options.input_script, out.loop.script, error)) {
     return bad_usage(program, error);
@@ -37,12 +51,21 @@ int start_program(const char* program, int argc, char** argv, ProgramStart& out)
 
   engine::set_user_data_dir(options.user_data.empty() ? engine::default_user_data_dir()
                                                       : options.user_data);
+  return -1;
+}
+
+int open_program(const char* program, ProgramStart& out) {
+  const engine::LaunchOptions& options = out.options;
+  std::string error;
   if (engine::make_dirs(engine::user_data_dir()) != engine::Error::OK) {
     std::fprintf(stderr, "%s: cannot create the user data folder %s\n", program,
                  engine::user_data_dir().c_str());
     return 1;
   }
   engine::open_log_file();
+#if defined(__EMSCRIPTEN__)
+  engine::set_resource_roots({PAGE_CONTENT});  // the page's data file
+#endif
   engine::load_translations();
   engine::set_locale(options.lang.empty() ? engine::DEFAULT_LOCALE : options.lang);
 

@@ -20,6 +20,11 @@ struct ProgramStart {
 // repeat exactly). Answers -1 when the program may run, or the exit code to return at once:
 // 0 after --help, 2 for bad usage (the message names `program`), 1 when the start failed.
 int start_program(const char* program, int argc, char** argv, ProgramStart& out);
+// The two halves of start_program, for the browser, which loads the user data folder between
+// them: the command line (options, input script, start arguments, where the folder is), then the
+// rest. Same answers.
+int read_command_line(const char* program, int argc, char** argv, ProgramStart& out);
+int open_program(const char* program, ProgramStart& out);
 
 // Ends what start_program began: the platform, then the log.
 void finish_program(ProgramStart& start);

@@ -90,11 +90,13 @@ struct ShellTest : ::testing::Test {
   }
   ~ShellTest() override { motion.stop(); }
 
-  void open(FakeVideo* video = nullptr) {
+  void open(FakeVideo* video = nullptr, bool on_web = false, bool volatile_storage = false) {
     auto s = std::make_unique<GameMenuShell>();
     s->profile = &profile;
     s->scenes = &scenes;
     s->splash_video = video;
+    s->on_web = on_web;
+    s->volatile_storage = volatile_storage;
     s->add_child(build_menu_scene());
     shell = tree.root()->add_child(std::move(s));
     frames(1);
@@ -182,6 +184,34 @@ TEST_F(ShellTest, ContinueStatusDecidesContinueAndTheFocus) {
     EXPECT_EQ(!disabled("Continue"), c.continue_enabled);
     EXPECT_EQ(note("TitleNote"), c.note);
     EXPECT_EQ(gui.focus_owner(), el(c.focus));
+    tree.root()->remove_child(shell);
+  }
+}
+
+TEST_F(ShellTest, WithoutKeptFilesTheWebTitleRefusesNewGames) {
+  const std::string why = engine::tr("WEB_SAVE_VOLATILE");
+  const std::string read_failed = failed("SAVE_READ_FAILED", Error::ERR_FILE_CORRUPT);
+  struct Case {
+    bool on_web, volatile_storage;
+    Error continue_code;
+    bool new_enabled;
+    std::string note;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {true, true, Error::ERR_FILE_NOT_FOUND, false, why, "TitleSettings"},
+      {true, true, Error::OK, false, why, "Continue"},
+      {true, true, Error::ERR_FILE_CORRUPT, false, read_failed + "\n" + why, "TitleSettings"},
+      {true, false, Error::ERR_FILE_NOT_FOUND, true, "", "New"},
+      {false, true, Error::ERR_FILE_NOT_FOUND, true, "", "New"},  // only browsers lose files so
+  };
+  for (const auto& c : cases) {
+    profile.continue_code = c.continue_code;
+    open(nullptr, c.on_web, c.volatile_storage);
+    EXPECT_EQ(!disabled("New"), c.new_enabled) << c.note;
+    EXPECT_EQ(el("New")->tooltip_text(), c.new_enabled ? "" : why);
+    EXPECT_EQ(note("TitleNote"), c.note);
+    EXPECT_EQ(gui.focus_owner(), el(c.focus)) << c.note;
     tree.root()->remove_child(shell);
   }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
@@ -14,6 +15,7 @@
 #include "framework/save/save_slots.hpp"
 #include "framework/settings/framework_settings.hpp"
 #include "framework/storage/document_store.hpp"
+#include "framework/tests/fake_browser.hpp"
 
 namespace game {
 namespace {
@@ -104,6 +106,36 @@ TEST_F(AppTest, TheSoundsModuleAttachesToTheRunningTree) {
   EXPECT_EQ(app->sounds->attached(), 2u);
   app->shut_down();
   EXPECT_EQ(app->sounds->attached(), 0u);
+}
+
+TEST_F(AppTest, InABrowserConfirmedSettingsWaitForItsDatabase) {
+  framework::ManualClock browser_clock;  // when the browser's copies land
+  framework::testing::FakeBrowser browser(browser_clock, dir);
+  AppPlatform p = headless();
+  p.browser = &browser;
+  app->start_up(tree, p);
+  ASSERT_TRUE(app->usable());
+  EXPECT_EQ(app->storage->folder(), dir + "/framework");
+  const auto change = [&](int volume) {
+    std::optional<Error> done;
+    app->settings->set_values_confirmed({{"master_volume", volume}}, [&](Error e) { done = e; });
+    const bool waited = !done;
+    for (int i = 0; i < 600 && !done; ++i) {
+      browser_clock.advance(1.0 / 60);
+      tree.process_frame(1.0 / 60);
+    }
+    EXPECT_TRUE(waited) << "a confirmed change waits for the database";
+    return done.value_or(Error::FAILED);
+  };
+  EXPECT_EQ(change(40), Error::OK);
+  EXPECT_GE(browser.syncs, 1);
+  EXPECT_NE(browser.persisted[dir + "/framework/preferences.json"].find("\"master_volume\":40"),
+            std::string::npos);
+  EXPECT_EQ(app->settings->value("master_volume"), 40);
+
+  browser.sync_delay = framework::testing::FakeBrowser::NEVER;  // the copy never lands
+  EXPECT_EQ(change(30), Error::ERR_FILE_CANT_WRITE);
+  EXPECT_EQ(app->settings->value("master_volume"), 40) << "the change was rolled back";
 }
 
 TEST_F(AppTest, FailedRegistrationIsLoggedAndNothingBoots) {

@@ -1,0 +1,106 @@
+// The browser's page around the program: its address, the user folder and the animation frames.
+#include "game/app/web_page.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/launch_options.hpp"
+#include "engine/platform/web.hpp"
+#include "framework/frontend/game_menu_shell.hpp"
+#include "game/app/menu_program.hpp"
+
+namespace game {
+
+namespace {
+
+EM_JS(void, village_page_publish, (const char* screen, int frames, const char* storage), {
+  var first = Module.villageFrames == = undefined;
+  Module.villageScreen = UTF8ToString(screen);
+  Module.villageFrames = frames;
+  Module.villageUserStorage = UTF8ToString(storage);
+  if (first && Module.villageStarted) Module.villageStarted();
+});
+
+EM_JS(void, village_page_failed, (), {
+  Module.villageAborted = true;
+  if (Module.onAbort) Module.onAbort('the program could not start (see the console)');
+});
+
+const char* screen_name(framework::GameMenuShell::Screen s) {
+  using S = framework::GameMenuShell::Screen;
+  switch (s) {
+    case S::SPLASH:
+      return "SPLASH";
+    case S::TITLE:
+      return "TITLE";
+    case S::LOADING:
+      return "LOADING";
+    case S::PLAY:
+      return "PLAY";
+    case S::PAUSE:
+      return "PAUSE";
+    case S::SETTINGS:
+      return "SETTINGS";
+  }
+  return "";
+}
+
+int g_frames = 0;
+
+}  // namespace
+
+void drop_page_file_options(engine::LaunchOptions& options) {
+  const auto drop = [](std::string& value, const char* option) {
+    if (value.empty()) return;
+    engine::log_warning(std::string("PAGE ") + option + " is not taken from the page's address");
+    value.clear();
+  };
+  drop(options.user_data, "--user-data");
+  drop(options.screenshot, "--screenshot");
+  drop(options.input_script, "--input-script");
+}
+
+bool user_folder_ready() {
+  static bool mounted = false, ready = false;
+  if (ready) return true;
+  if (!mounted) {
+    mounted = true;
+    engine::mount_user_storage();
+  }
+  const engine::UserStorage state = engine::user_storage();
+  if (state == engine::UserStorage::LOADING) return false;
+  ready = true;
+  if (state == engine::UserStorage::PERSISTENT) {
+    engine::sync_user_storage_after_writes();
+  } else {
+    engine::log_warning("PAGE the browser keeps no files: saves are not confirmed");
+  }
+  return true;
+}
+
+void run_in_page(std::function<PageStep()> step) {
+  engine::run_on_animation_frames([step = std::move(step)] {
+    switch (step()) {
+      case PageStep::WAIT:
+      case PageStep::MORE:
+        return true;
+      case PageStep::FAILED:
+        village_page_failed();
+        return false;
+      case PageStep::ENDED:
+        return false;
+    }
+    return false;
+  });
+}
+
+void publish_frame(const MenuProgram* program) {
+  const auto* shell = program ? program->shell() : nullptr;
+  const bool kept = engine::user_storage() == engine::UserStorage::PERSISTENT;
+  village_page_publish(shell ? screen_name(shell->screen()) : "", ++g_frames,
+                       kept ? "PERSISTENT" : "VOLATILE");
+}
+
+}  // namespace game
