@@ -10,6 +10,9 @@ namespace framework {
 
 namespace {
 
+// The JavaScript of EM_JS passes through the C++ tokenizer and clang-format, which split "===" and
+// "!==": these bodies compare with "==" and "typeof" only.
+
 EM_JS(int, village_idb_available, (), {
   try {
     return typeof indexedDB != 'undefined' && indexedDB ? 1 : 0;
@@ -84,7 +87,7 @@ EM_JS(int, village_idb_contents_size, (int id), {
   var item = Module.villageIdb.items[id];
   var cursor = item && item.req ? item.req.result : null;
   var contents = cursor && cursor.value ? cursor.value.contents : null;
-  return contents && contents.length != = undefined ? contents.length : -1;
+  return contents && typeof contents.length == 'number' ? contents.length : -1;
 });
 
 EM_JS(int, village_idb_found, (int id), {

@@ -16,7 +16,7 @@ namespace game {
 namespace {
 
 EM_JS(void, village_page_publish, (const char* screen, int frames, const char* storage), {
-  var first = Module.villageFrames == = undefined;
+  var first = typeof Module.villageFrames != 'number';
   Module.villageScreen = UTF8ToString(screen);
   Module.villageFrames = frames;
   Module.villageUserStorage = UTF8ToString(storage);
