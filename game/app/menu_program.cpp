@@ -11,15 +11,16 @@
 #include "framework/frontend/game_menu_shell.hpp"
 #include "framework/frontend/menu_scene.hpp"
 #include "framework/settings/menu_settings.hpp"
+#include "framework/storage/browser_storage.hpp"
 #include "game/app/app.hpp"
 #include "game/app/project_menu_profile.hpp"
 #include "game/presentation/audio_buses.hpp"
+#include "game/presentation/silk_backdrop.hpp"
 
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web.hpp"
 #include "framework/storage/web_indexed_db.hpp"
 #endif
-#include "game/presentation/silk_backdrop.hpp"
 
 namespace game {
 
