@@ -211,6 +211,10 @@ TEST_F(ProfileTest, OpeningReservationIsCreatedSpentAndQuarantined) {
 }
 
 TEST_F(ProfileTest, AlwaysFailingOpenIsTriedFourTimesOver073Seconds) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "Emscripten's memory file system reports a link to itself as missing, so a "
+                  "file that exists but cannot be opened cannot be made there";
+#endif
   // A file that exists but cannot be opened: a link to itself.
   fs::create_symlink(fs::path(path("vellmar")).filename(), path("vellmar"));
   std::vector<double> waits;

@@ -30,7 +30,8 @@ TEST(SaveLegacyLand, SmallGroundsGrowToTheWholeMap) {
   testing::old_layout(live);
   for (const auto& [version, size] : std::vector<std::pair<int, int>>{{1, 208}, {2, 512}}) {
     SCOPED_TRACE(version);
-    const json section = aged(live, version, [&](json& d) {
+    // Structured bindings are captured by copy: clang 14 (the web build) cannot capture them.
+    const json section = aged(live, version, [&, size = size](json& d) {
       json g = json::array();
       for (int i = 0; i < size; ++i) g.push_back(i % 2 == 0 ? 3 : 4);
       d["ground"] = g;
@@ -126,7 +127,8 @@ TEST(SaveLegacyCrops, Version15RenamesRetiredCrops) {
   VillageScope config;
   Village live(5);
   auto potato = [](json& d) {
-    d["player"]["bag"]["pieces"] = {piece(1, "sweet_potato", 0, 0)};
+    // json::array: braces around one json value copy it under clang (the web build), not wrap it.
+    d["player"]["bag"]["pieces"] = json::array({piece(1, "sweet_potato", 0, 0)});
     d["player"]["seed_corn"] = 4;
     d["player"]["notes"] = {"corn"};
   };
@@ -272,7 +274,7 @@ TEST(SaveLegacyPlayer, DeepestMineSurveyMovesToThePlayer) {
   live.add_house(400, "mine");
   for (const auto& [deep_a, deep_b, seed] :
        std::vector<std::tuple<int, int, int>>{{5, 8, 400}, {9, 8, 300}, {7, 7, 300}}) {
-    const json section = aged(live, 30, [&](json& d) {
+    const json section = aged(live, 30, [&, deep_a = deep_a, deep_b = deep_b](json& d) {
       d["houses"]["300"]["survey"] = {{"day", 2}, {"deepest", deep_a}};
       d["houses"]["400"]["survey"] = {{"day", 2}, {"deepest", deep_b}};
     });
@@ -291,7 +293,7 @@ TEST(SaveLegacyCargo, ToolDataOfOtherItemsStrippedBelow44) {
   auto wet = [](json& d) {
     json rock = piece(1, "rock", 0, 0);
     rock["water"] = 3;
-    d["player"]["bag"]["pieces"] = {rock};
+    d["player"]["bag"]["pieces"] = json::array({rock});
   };
   const Snapshot::DecodedSectionRecord r = Snapshot::decode_section(aged(live, 43, wet));
   ASSERT_EQ(r.error, Error::OK);
