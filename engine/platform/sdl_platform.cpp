@@ -10,6 +10,7 @@
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/keys.hpp"
+#include "engine/platform/finger_numbers.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/sdl_keys.hpp"
 #include "engine/render/renderer.hpp"
@@ -206,18 +207,7 @@ class SdlPlatform final : public Platform {
 
   glm::vec2 pixels(float x, float y) const { return {x * scale_x_, y * scale_y_}; }
 
-  // Fingers get the lowest free number, as touch screens count them.
-  int finger_index(SDL_FingerID id, bool allocate) {
-    if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
-    if (!allocate) return -1;
-    int index = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(),
-                       [&](const auto& f) { return f.second == index; })) {
-      ++index;
-    }
-    fingers_[id] = index;
-    return index;
-  }
+  int finger_index(SDL_FingerID id, bool allocate) { return fingers_.index(id, allocate); }
 
   void pad_added(int device_index, std::vector<WindowEvent>& window) {
     if (!SDL_IsGameController(device_index)) return;
@@ -328,7 +318,7 @@ class SdlPlatform final : public Platform {
               InputEvent::drag(index, at, {e.tfinger.dx * d.width, e.tfinger.dy * d.height}));
         } else {
           input.push_back(InputEvent::touch(index, e.type == SDL_FINGERDOWN, at));
-          if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+          if (e.type == SDL_FINGERUP) fingers_.release(e.tfinger.fingerId);
         }
         break;
       }
@@ -369,7 +359,7 @@ class SdlPlatform final : public Platform {
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   std::map<SDL_JoystickID, Pad> pads_;
-  std::map<SDL_FingerID, int> fingers_;
+  FingerNumbers<SDL_FingerID> fingers_;
   float scale_x_ = 1.0f, scale_y_ = 1.0f;
 };
 

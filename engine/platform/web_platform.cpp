@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/core/log.hpp"
+#include "engine/platform/finger_numbers.hpp"
 #include "engine/platform/dom_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/platform/platform.hpp"
@@ -297,7 +298,7 @@ class WebPlatform final : public Platform {
       if (start) {
         self->finger_at_[t.identifier] = pos;
       } else {
-        self->fingers_.erase(t.identifier);
+        self->fingers_.release(t.identifier);
         self->finger_at_.erase(t.identifier);
       }
     }
@@ -312,17 +313,7 @@ class WebPlatform final : public Platform {
     return EM_FALSE;
   }
 
-  int finger_index(long id, bool allocate) {
-    if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
-    if (!allocate) return -1;
-    int index = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(),
-                       [&](const auto& f) { return f.second == index; })) {
-      ++index;
-    }
-    fingers_[id] = index;
-    return index;
-  }
+  int finger_index(long id, bool allocate) { return fingers_.index(id, allocate); }
 
   // Pads are read once a frame; changes since the last frame become events.
   void poll_pads() {
@@ -400,7 +391,7 @@ class WebPlatform final : public Platform {
   int last_click_button_ = 0;
   double last_click_time_ = -1.0;
   long last_click_x_ = 0, last_click_y_ = 0;
-  std::map<long, int> fingers_;
+  FingerNumbers<long> fingers_;
   std::map<long, glm::vec2> finger_at_;
   std::map<int, Pad> pads_;
 };

@@ -63,10 +63,12 @@ TEST_F(DurabilityTest, LateConfirmationSucceedsPollingEveryEightyMilliseconds) {
   // of the same file.
   ASSERT_GE(browser.lookups.size(), 2u);
   EXPECT_EQ(browser.lookups.back().second, store.backup_path_of("doc"));
-  for (std::size_t i = 1; i < browser.lookups.size(); ++i)
-    if (browser.lookups[i].second == browser.lookups[i - 1].second)
+  for (std::size_t i = 1; i < browser.lookups.size(); ++i) {
+    if (browser.lookups[i].second == browser.lookups[i - 1].second) {
       EXPECT_GE(browser.lookups[i].first - browser.lookups[i - 1].first,
                 WebDurability::POLL_SECONDS - 1e-9);
+    }
+  }
   EXPECT_EQ(browser.syncs, 2);
   EXPECT_EQ(browser.closes, browser.opens);
 }

@@ -22,6 +22,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/text_layout.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/app/program_start.hpp"
 #include "framework/dialogue/cinema_frame.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/dialogue/dialogue_parts.hpp"
@@ -292,13 +293,9 @@ class Gallery final : public engine::FrameClient {
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::LaunchOptions options;
-  std::string error;
-  if (!engine::parse_launch_options(std::vector<std::string>(argv + 1, argv + argc), options,
-                                    error)) {
-    std::fprintf(stderr, "dialogue_gallery: %s\n", error.c_str());
-    return 2;
-  }
+  game::ProgramStart start;
+  if (int code = game::start_program("dialogue_gallery", argc, argv, start); code >= 0) return code;
+  const engine::LaunchOptions& options = start.options;
   std::string look = "featured";
   for (const std::string& a : options.start_arguments)
     if (a.rfind("--look=", 0) == 0) look = a.substr(7);
@@ -306,28 +303,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dialogue_gallery: unknown look %s\n", look.c_str());
     return 2;
   }
-  engine::load_translations();
-  engine::set_locale(options.lang.empty() ? engine::DEFAULT_LOCALE : options.lang);
-  engine::PlatformConfig config;
-  config.backend = options.backend;
-  config.width = options.width;
-  config.height = options.height;
-  auto platform = engine::make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "dialogue_gallery: %s\n", error.c_str());
-    return 1;
-  }
-  engine::LoopSettings loop;
+  // The gallery always draws a fixed number of 1/60 s frames as fast as it can.
+  engine::LoopSettings& loop = start.loop;
   loop.fixed_dt = 1.0 / 60.0;
+  loop.pace = false;
   loop.max_frames = options.frames > 0 ? options.frames : 24;
-  loop.screenshot = options.screenshot;
   int code = 0;
   bool failed = false;
   {
-    Gallery gallery(*platform, look, engine::locale() == "en" ? EN : ZH);
-    code = engine::run_loop(*platform, gallery, std::move(loop));
+    Gallery gallery(*start.platform, look, engine::locale() == "en" ? EN : ZH);
+    code = engine::run_loop(*start.platform, gallery, std::move(loop));
     failed = gallery.failed();
   }
-  platform.reset();
+  game::finish_program(start);
   return code != 0 ? code : failed ? 1 : 0;
 }

@@ -23,6 +23,7 @@
 #include "engine/ui/panel.hpp"
 #include "engine/ui/theme.hpp"
 #include "game/app/app.hpp"
+#include "game/app/program_start.hpp"
 #include "game/presentation/mobile_safe_area.hpp"
 #include "game/presentation/scene_controls.hpp"
 #include "game/presentation/silk_backdrop.hpp"
@@ -120,13 +121,9 @@ class Preview final : public engine::FrameClient {
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::LaunchOptions options;
-  std::string error;
-  if (!engine::parse_launch_options(std::vector<std::string>(argv + 1, argv + argc), options,
-                                    error)) {
-    std::fprintf(stderr, "touch_preview: %s\n", error.c_str());
-    return 2;
-  }
+  game::ProgramStart start;
+  if (int code = game::start_program("touch_preview", argc, argv, start); code >= 0) return code;
+  const engine::LaunchOptions& options = start.options;
   std::string context = "village";
   int insets[4] = {0, 0, 0, 0};
   bool inset = false;
@@ -139,35 +136,22 @@ int main(int argc, char** argv) {
       inset = true;
     }
   }
-  engine::set_user_data_dir(options.user_data.empty() ? engine::default_user_data_dir()
-                                                      : options.user_data);
-  if (engine::make_dirs(engine::user_data_dir()) != engine::Error::OK) return 1;
-  engine::load_translations();
-  engine::set_locale(options.lang.empty() ? engine::DEFAULT_LOCALE : options.lang);
   if (inset) {
     game::SafeArea::set_display_safe_area(engine::ui::Rect2{
         {float(insets[0]), float(insets[1])},
         {float(options.width - insets[0] - insets[2]), float(options.height - insets[1] - insets[3])}});
   }
 
-  engine::PlatformConfig config;
-  config.backend = options.backend;
-  config.width = options.width;
-  config.height = options.height;
-  std::unique_ptr<engine::Platform> platform = engine::make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "touch_preview: %s\n", error.c_str());
-    return 1;
-  }
-  engine::LoopSettings loop;
+  // A preview always draws a fixed number of 1/60 s frames as fast as it can.
+  engine::LoopSettings& loop = start.loop;
   loop.fixed_dt = 1.0 / 60.0;
+  loop.pace = false;
   loop.max_frames = options.frames > 0 ? options.frames : 20;
-  loop.screenshot = options.screenshot;
   int code = 0;
   {
-    Preview client(*platform, context);
-    code = engine::run_loop(*platform, client, std::move(loop));
+    Preview client(*start.platform, context);
+    code = engine::run_loop(*start.platform, client, std::move(loop));
   }
-  platform.reset();
+  game::finish_program(start);
   return code;
 }
