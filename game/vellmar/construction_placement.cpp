@@ -8,6 +8,7 @@
 #include "game/vellmar/catalog.hpp"
 #include "game/vellmar/construction_quote.hpp"
 #include "game/vellmar/construction_services.hpp"
+#include "game/vellmar/deposits.hpp"
 #include "game/vellmar/harbor.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/village.hpp"
@@ -129,8 +130,8 @@ const char* cell_refusal(Village& village, std::string_view kind, int anchor, in
     }
   }
   if (kind != "ditch" && kind != "fill" && !spans && land.ground[cell] == Land::GRASS) {
-    if (Deposits::is_stump(village, cell)) return "BUILD_CLEAR_STUMP";
-    if (Deposits::living_spot(village, cell)) return "BUILD_CLEAR_SITE";
+    if (is_stump(village, cell)) return "BUILD_CLEAR_STUMP";
+    if (deposit_open(village, cell)) return "BUILD_CLEAR_SITE";
   }
   if (road &&
       (land.ground[cell] == Land::STONE || (kind == "earth" && land.ground[cell] == Land::EARTH))) {

@@ -117,39 +117,6 @@ bool water_access(const Village& village, int site) {
 
 }  // namespace Homestead
 
-namespace Deposits {
-namespace {
-
-// Strokes left on the tile's spot: its "nodes" entry, 1 when untouched.
-std::int64_t strokes_left(const Village& village, int tile) {
-  const engine::Value* nodes = engine::find(village.player, "nodes");
-  return nodes != nullptr ? engine::get_int(*nodes, std::to_string(tile), 1) : 1;
-}
-
-bool open_ground(const Village& village, int tile) {
-  if (tile < 0 || tile >= Land::CELL_COUNT) return false;
-  const Land& land = village.land;
-  auto listed = [tile](const std::vector<int>& cells) {
-    return std::find(cells.begin(), cells.end(), tile) != cells.end();
-  };
-  return land.ground[tile] == Land::GRASS && !listed(land.walls) && !listed(land.bridges);
-}
-
-}  // namespace
-
-bool is_stump(const Village& village, int tile) {
-  if (!open_ground(village, tile)) return false;
-  const std::string kind = FieldNodes::kind_at(tile);
-  return (kind == "tree" || kind == "bamboo") && strokes_left(village, tile) == 0;
-}
-
-bool living_spot(const Village& village, int tile) {
-  return open_ground(village, tile) && !FieldNodes::kind_at(tile).empty() &&
-         strokes_left(village, tile) > 0;
-}
-
-}  // namespace Deposits
-
 namespace Fields {
 // Managed fields are not written yet: a field holds nothing that must be returned first.
 void before_remove(Village&, int) {}

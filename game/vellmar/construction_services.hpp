@@ -49,13 +49,6 @@ namespace vellmar::Homestead {
 bool water_access(const Village& village, int site);
 }  // namespace vellmar::Homestead
 
-namespace vellmar::Deposits {
-// A felled tree or bamboo stands at the tile as a stump.
-bool is_stump(const Village& village, int tile);
-// A natural resource spot with strokes left stands at the tile.
-bool living_spot(const Village& village, int tile);
-}  // namespace vellmar::Deposits
-
 namespace vellmar::Fields {
 // A field about to go: farmers' actions cancelled, seeds returned, a ripe crop harvested.
 void before_remove(Village& village, int site);
