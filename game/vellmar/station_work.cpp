@@ -15,6 +15,7 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/goods_handoff.hpp"
 #include "game/vellmar/grid.hpp"
+#include "game/vellmar/player_fields.hpp"
 #include "game/vellmar/station_queries.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
@@ -141,7 +142,7 @@ bool tend_field(Village& village, ResidentRecord& person, int site, BuildingReco
   if (!Crops::ripe(house)) return true;
   const int level = static_cast<int>(get_int(person, "skill", 1)) +
                     (get_text(person, "trait") == "farming" ? 1 : 0);
-  Fields::harvest(village, site, level, station(village, site));
+  harvest_field(village, house, site, station(village, site), false, level);
   finish_batch(house);
   return true;
 }

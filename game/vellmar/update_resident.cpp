@@ -12,6 +12,7 @@
 #include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/goods_handoff.hpp"
 #include "game/vellmar/ground.hpp"
+#include "game/vellmar/player_fields.hpp"
 #include "game/vellmar/quests.hpp"
 #include "game/vellmar/residents.hpp"
 #include "game/vellmar/station_work.hpp"
@@ -223,7 +224,7 @@ void step_resident(Village& village, ResidentRecord& person, double dt) {
   if (engine::has(person, "short_gather") && errand(village, person, dt)) return;
   if (Militia::duty(village, person, dt)) return;
   if (!Mining::shift(village, person, dt) && !Economy::worker(village, person, dt)) {
-    village.life->stroll(village, person, dt);
+    rest(village, person, dt);
   }
 }
 

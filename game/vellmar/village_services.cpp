@@ -164,20 +164,12 @@ bool managed_work(Village& village, ResidentRecord& resident, double) {
   Economy::settle_pay(village, resident);
   return false;
 }
-// Until the field rules come, a worker's field takes the crop and yields its harvest whole.
+// Until the field rules come, a worker's field takes the crop.
 void sow(Village& village, int site, std::string_view crop) {
   BuildingRecord* field = village.house(site);
   if (field == nullptr) return;
   (*field)["crop"] = std::string(crop);
   (*field)["growth"] = 0.0;
-}
-void harvest(Village& village, int site, int, int cell) {
-  BuildingRecord* field = village.house(site);
-  if (field == nullptr || !Crops::ripe(*field)) return;
-  if (const Crops::Variety* v = Crops::variety(engine::get_text(*field, "crop"))) {
-    drop_goods(village, cell, v->product, v->yield, site);
-  }
-  Crops::clear(*field, true);
 }
 }  // namespace Fields
 

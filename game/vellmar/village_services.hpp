@@ -104,8 +104,6 @@ int managed_anchor(const Village& village, int site);
 bool managed_work(Village& village, ResidentRecord& resident, double seconds);
 // Sows the crop on the bare field.
 void sow(Village& village, int site, std::string_view crop);
-// Harvests the ripe field with the farming level, its produce dropped at the cell for the field.
-void harvest(Village& village, int site, int level, int cell);
 }  // namespace vellmar::Fields
 
 namespace vellmar::Resources {

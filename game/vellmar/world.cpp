@@ -32,26 +32,6 @@ bool contains(const std::vector<int>& cells, int cell) {
 
 }  // namespace
 
-void Puppet::sync(const ResidentRecord& actor, double) {
-  record = actor;
-  const bool working = !get_text(actor, "work_action").empty();
-  if (engine::get_bool(actor, "eating"))
-    activity = "eat";
-  else if (engine::get_bool(actor, "moving") && !working)
-    activity = "walk";
-  else if (!get_text(actor, "work_kind").empty())
-    activity = "work";
-  else
-    activity = "idle";
-}
-
-void Puppet::animate(bool hit) {
-  if (hit)
-    combat = "Hit";
-  else
-    combat = get_text(record, "weapon") == "bow" ? "BowShoot" : "SwordSlash";
-}
-
 double World::night_value(double clock) {
   return smoothstep(0.05, 0.78, std::cos(2.0 * std::numbers::pi * clock));
 }
@@ -332,7 +312,9 @@ void World::display(double dt, double fraction) {
   for (const Value* actor : actors()) {
     const std::int64_t id = get_int(*actor, "id");
     seen[id] = true;
-    Puppet& puppet = people[id];
+    const auto [entry, fresh] = people.try_emplace(id);
+    Puppet& puppet = entry->second;
+    if (fresh) puppet.setup();
     const MapPoint now = point_of(*actor);
     const auto before = previous_positions.find(id);
     const MapPoint prev = before == previous_positions.end() ? now : before->second;

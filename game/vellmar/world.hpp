@@ -13,6 +13,7 @@
 #include "engine/core/signal.hpp"
 #include "engine/core/value.hpp"
 #include "game/vellmar/map_geometry.hpp"
+#include "game/vellmar/puppets.hpp"
 #include "game/vellmar/records.hpp"
 
 namespace vellmar {
@@ -34,20 +35,6 @@ struct Walkway {
   bool arch = false;
   bool along_x = true;
   friend bool operator==(const Walkway&, const Walkway&) = default;
-};
-
-// The figure of one actor as the crowd renderer reads it.
-struct Puppet {
-  ResidentRecord record = engine::Value::object();
-  MapPoint position;  // isometric point
-  double scale = 0.33;
-  std::string activity = "idle";  // "eat", "walk", "work" or "idle"
-  bool show_cart = false;
-  double work_cycle = -1.0;
-  std::string combat;  // the combat clip started last: "Hit", "BowShoot" or "SwordSlash"
-  // Keeps the record and derives the activity the renderer plays.
-  void sync(const ResidentRecord& actor, double dt);
-  void animate(bool hit);
 };
 
 // The construction rules the preview asks. The scene fills them from the construction module;

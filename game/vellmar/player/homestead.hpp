@@ -21,6 +21,8 @@ inline constexpr MapPoint STARTER_POINT{3.25, 5.75};
 inline constexpr MapPoint STARTER_OFFSETS[] = {{0.75, 0.0}, {0.0, 1.0}, {-1.0, 0.0}, {1.0, 1.0}};
 // Chests a water pestle may use lie within this distance (between lot points).
 inline constexpr double WATERWORKS_CHEST_REACH = 2.0;
+// Effort of sowing one field, before the farming skill's reduction.
+inline constexpr double SOW_EFFORT = 1.0;
 
 // The configured full stamina (100 until the configuration is read).
 double max_stamina();

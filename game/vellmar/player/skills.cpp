@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/hash.hpp"
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/village.hpp"
@@ -49,6 +50,17 @@ void gain(Village& village, std::string_view skill, std::int64_t amount) {
   const int now = level_at(row, after);
   if (now > level_at(row, before))
     village.log_key("NEWS_RANK", engine::Value::array({std::string(skill), now}));
+}
+
+int crop_quality(std::int64_t weather_seed, std::int64_t day, int site, int farming_level) {
+  const std::int64_t roll =
+      engine::stable_hash_of({engine::Value(weather_seed), engine::Value(day), engine::Value(site),
+                              engine::Value("harvest")}) %
+      100u;
+  const std::int64_t level = farming_level;
+  if (level >= 8 && roll < 2 * (level - 7)) return 3;
+  if (level >= 4 && roll < 5 * (level - 3)) return 2;
+  return roll < 8 + 5 * level ? 1 : 0;
 }
 
 }  // namespace vellmar::Skills

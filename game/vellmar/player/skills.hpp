@@ -1,6 +1,7 @@
 // Skills: the player's proficiency levels, the stamina cost of work and experience gains.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "game/vellmar/records.hpp"
@@ -19,5 +20,8 @@ int level(const PlayerRecord& player, std::string_view skill);
 double effort(const PlayerRecord& player, std::string_view skill, double base);
 // Adds experience up to the skill's last threshold; a new level is written to the news.
 void gain(Village& village, std::string_view skill, std::int64_t amount);
+// Stars 0 to 3 of a harvest, rolled once per weather seed, day and field: 3 from farming level 8,
+// 2 from level 4, 1 by a chance that grows with the level.
+int crop_quality(std::int64_t weather_seed, std::int64_t day, int site, int farming_level);
 
 }  // namespace vellmar::Skills

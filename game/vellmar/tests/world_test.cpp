@@ -162,9 +162,9 @@ TEST_F(WorldTest, FlashLastsItsTimeAndCombatReachesOnlyFigures) {
   village.people.push_back({{"id", 11}, {"x", 2.0}, {"y", 20.0}, {"weapon", "bow"}});
   world.display(0.0);
   village.attack.emit(village.people[0], village.people[0], true);
-  EXPECT_EQ(world.people.at(11).combat, "BowShoot");
+  EXPECT_EQ(world.people.at(11).combat_clip, "BowShoot");
   village.impact.emit(village.people[0], 3);
-  EXPECT_EQ(world.people.at(11).combat, "Hit");
+  EXPECT_EQ(world.people.at(11).combat_clip, "Hit");
   village.impact.emit(village.player, 3);  // no figure: ignored
 }
 
