@@ -29,6 +29,16 @@ class Canvas {
   void rect(const Rect2& r, const RectStyle& style) {
     list_.add_rect(r.moved(origin_).to_rect(), style);
   }
+  // A ring whose stroke is centred on `radius`, `width` wide: a fully rounded, unfilled rect.
+  void ring(vec2 centre, float radius, float width, Color color) {
+    const float half = radius + width * 0.5f;
+    RectStyle style;
+    style.fill = TRANSPARENT;
+    style.corner_radius = half;
+    style.border_width = width;
+    style.border_color = color;
+    rect({centre - vec2(half), vec2(2.0f * half)}, style);
+  }
   void style(const StyleBox& box, const Rect2& r) { box.draw(list_, r.moved(origin_)); }
   void text(vec2 top_left, std::string_view utf8, const TextStyle& style) {
     const vec2 p = top_left + origin_;

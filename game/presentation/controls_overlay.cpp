@@ -32,17 +32,6 @@ bool is_touch(const InputEvent& e) {
   return e.type == InputType::SCREEN_TOUCH || e.type == InputType::SCREEN_DRAG;
 }
 
-void ring(engine::ui::Canvas& canvas, glm::vec2 centre, float radius, float width,
-          engine::Color color) {
-  const float half = radius + width * 0.5f;
-  engine::RectStyle style;
-  style.fill = engine::TRANSPARENT;
-  style.corner_radius = half;
-  style.border_width = width;
-  style.border_color = color;
-  canvas.rect({centre - glm::vec2(half), glm::vec2(2.0f * half)}, style);
-}
-
 }  // namespace
 
 ControlsOverlay::ControlsOverlay() : Control("Controls") {
@@ -324,8 +313,8 @@ void ControlsOverlay::_draw(engine::ui::Canvas& canvas) {
   const Controls::State& s = Controls::state();
   if (s.mode != Controls::PAD || !s.pad_pointer_active) return;
   const glm::vec2 at = s.pointer - global_drawn_rect().position;
-  ring(canvas, at, 8.0f, 3.0f, engine::BLACK);
-  ring(canvas, at, 7.0f, 1.5f, engine::WHITE);
+  canvas.ring(at, 8.0f, 3.0f, engine::BLACK);
+  canvas.ring(at, 7.0f, 1.5f, engine::WHITE);
 }
 
 bool ControlsOverlay::popup_focused() const {

@@ -61,18 +61,6 @@ void disc(engine::ui::Canvas& canvas, glm::vec2 centre, float radius, engine::Co
   canvas.rect({centre - glm::vec2(radius), glm::vec2(2.0f * radius)}, style);
 }
 
-// A ring centred on `radius`, `width` wide.
-void ring(engine::ui::Canvas& canvas, glm::vec2 centre, float radius, float width,
-          engine::Color color) {
-  const float half = radius + width * 0.5f;
-  engine::RectStyle style;
-  style.fill = engine::TRANSPARENT;
-  style.corner_radius = half;
-  style.border_width = width;
-  style.border_color = color;
-  canvas.rect({centre - glm::vec2(half), glm::vec2(2.0f * half)}, style);
-}
-
 engine::Color with_alpha(engine::Color c, float a) {
   c.a = a;
   return c;
@@ -316,7 +304,7 @@ void TouchControls::draw_stick(engine::ui::Canvas& canvas, glm::vec2 origin) con
   const float k = stick_scale_;
   const glm::vec2 c = stick_origin_ - origin;
   disc(canvas, c, 60.0f * k, INK);
-  ring(canvas, c, 60.0f * k, 2.0f * k, BRASS);
+  canvas.ring(c, 60.0f * k, 2.0f * k, BRASS);
   const engine::Color dot = with_alpha(BRASS, 0.55f);
   for (glm::vec2 d : {glm::vec2(0, -1), glm::vec2(0, 1), glm::vec2(-1, 0), glm::vec2(1, 0)})
     disc(canvas, c + d * 44.0f * k, 2.5f * k, dot);
@@ -324,7 +312,7 @@ void TouchControls::draw_stick(engine::ui::Canvas& canvas, glm::vec2 origin) con
   const glm::vec2 knob = c + stick * 38.0f * k;
   disc(canvas, knob, 23.0f * k, {0.31f, 0.44f, 0.4f, 0.92f});
   const bool full = std::hypot(stick.x, stick.y) >= Controls::FULL_TILT;
-  ring(canvas, knob, 23.0f * k, 1.8f * k, full ? GOLD : BRASS);
+  canvas.ring(knob, 23.0f * k, 1.8f * k, full ? GOLD : BRASS);
   disc(canvas, knob, 8.0f * k, {0.99f, 0.96f, 0.86f, 0.75f});
 }
 
@@ -340,7 +328,7 @@ void TouchControls::draw_button(engine::ui::Canvas& canvas, glm::vec2 origin,
   const glm::vec2 c = b.centre - origin;
   disc(canvas, c, radius, pressed ? INK_PRESSED : INK);
   const float width = (primary || pressed || cap == "INPUT_CRAFT_BUTTON") ? 2.2f : 1.5f;
-  ring(canvas, c, radius, width, jade ? JADE : (primary ? GOLD : BRASS));
+  canvas.ring(c, radius, width, jade ? JADE : (primary ? GOLD : BRASS));
 
   const float bs = button_scale();
   float size = 18.0f;
