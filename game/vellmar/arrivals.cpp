@@ -12,6 +12,7 @@
 #include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/prosperity.hpp"
+#include "game/vellmar/quests.hpp"
 #include "game/vellmar/residents.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"

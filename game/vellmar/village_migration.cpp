@@ -10,8 +10,10 @@
 #include "game/vellmar/appearance.hpp"
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/canteen.hpp"
+#include "game/vellmar/construction_services.hpp"
 #include "game/vellmar/ground.hpp"
 #include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/quests.hpp"
 #include "game/vellmar/residence.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
@@ -340,10 +342,13 @@ bool restore_sim(Village& sim, Snapshot::DecodedSectionRecord& result, std::stri
   }
   // 24.
   if (version < 42) migrate_academies(sim);
-  // 25. Town visits and letters below 47 are handled with the quest conversions.
-  if (version < 47 && !sim.player.contains("visited_town")) {
-    const Value* bonds = engine::find(sim.player, "town_bonds");
-    sim.player["visited_town"] = bonds != nullptr && bonds->is_object() && !bonds->empty();
+  // 25. Town visits, and the metadata of letters, which older saves did not keep.
+  if (version < 47) {
+    if (!sim.player.contains("visited_town")) {
+      const Value* bonds = engine::find(sim.player, "town_bonds");
+      sim.player["visited_town"] = bonds != nullptr && bonds->is_object() && !bonds->empty();
+    }
+    Quests::migrate_mail_meta(sim);
   }
   // 26. Collecting batches must be sound; kitchens get their settings.
   for (auto& [key, h] : sim.houses.items()) {
@@ -362,10 +367,7 @@ bool restore_sim(Village& sim, Snapshot::DecodedSectionRecord& result, std::stri
     }
   }
   // 28.
-  const Value* quests = engine::find(sim.player, "quests");
-  const Value* letters = quests != nullptr ? engine::find(*quests, "letters") : nullptr;
-  if (!sim.people.empty() ||
-      (letters != nullptr && letters->is_object() && letters->contains("canteen_plan"))) {
+  if (!sim.people.empty() || Quests::has_mail(sim, "canteen_plan")) {
     sim.player["first_household_settled"] = true;
   }
   // 29.

@@ -1,11 +1,15 @@
 // Migration: conversions of saves of older versions that need a running village.
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "game/vellmar/construction_work.hpp"
 #include "game/vellmar/grid.hpp"
 #include "game/vellmar/ground.hpp"
+#include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_migration.hpp"
@@ -33,6 +37,32 @@ void drop_piece(Village& sim, int site, const Value& piece) {
   drop_goods(sim, store_door(sim, site), engine::get_text(piece, "item"), Grid::amount(piece), site,
              engine::get_bool(piece, "recovery_harvest"),
              static_cast<int>(engine::get_int(piece, "harvest_site", -1)), pocket, piece);
+}
+
+// The whole cell an actor stands on (x and y in cells), -1 off the map.
+int actor_cell(const Value& actor) {
+  return Land::index({static_cast<int>(std::floor(engine::get_real(actor, "x") + 0.5)),
+                      static_cast<int>(std::floor(engine::get_real(actor, "y") + 0.5))});
+}
+
+// A whole stack dropped at the cell for the destination, keeping its marks and pocket.
+void drop_piece_at(Village& sim, int cell, int destination, const Value& piece) {
+  const Value pocket = piece.contains("pocket") ? piece["pocket"] : Value::object();
+  drop_goods(sim, cell, engine::get_text(piece, "item"), Grid::amount(piece), destination,
+             engine::get_bool(piece, "recovery_harvest"),
+             static_cast<int>(engine::get_int(piece, "harvest_site", -1)), pocket, piece);
+}
+
+bool is_cloth(const Value& holder, const char* key) {
+  return engine::get_text(holder, key) == Pack::STARTER_PACK && holder.contains("pocket") &&
+         holder["pocket"].is_object();
+}
+
+// Every reference of a resident to the old site moves to the new one.
+void follow_site(Value& person, int from, int to) {
+  for (const char* key : {"depot", "goal", "job", "contract"}) {
+    if (person.contains(key) && engine::get_int(person, key, -1) == from) person[key] = to;
+  }
 }
 
 // Units stored one by one into the building; the rest dropped at its door.
@@ -131,8 +161,142 @@ void migrate_construction(Village& sim) {
   // The manor's goods of that era are moved with the chest conversion below version 25.
 }
 
-void migrate_homestead(Village&) {}
-void migrate_equipment(Village&) {}
+void migrate_homestead(Village& sim) {
+  Value& p = sim.player;
+  Homestead::initialize(p, true);
+  p["intro_seen"] = true;
+  const std::string training = engine::get_text(p, "training");
+  p["training"] = training == "skip" || training == "done" ? "done" : "guided";
+  p["guide_step"] = 5;
+  p["tutorial_slept"] = true;
+  // Fields now lie on quarter plots: a field on a whole cell takes the first free quarter.
+  std::vector<std::pair<int, int>> moves;
+  for (const auto& [key, h] : sim.houses.items()) {
+    const int site = site_of(key);
+    if (site >= Land::CELL_COUNT || engine::get_text(h, "kind") != "farm" ||
+        engine::get_bool(h, "ruined")) {
+      continue;
+    }
+    for (int quarter = 1; quarter <= 4; ++quarter) {
+      const int to = site + quarter * Land::CELL_COUNT;
+      if (!sim.houses.contains(Village::site_key(to))) {
+        moves.emplace_back(site, to);
+        break;
+      }
+    }
+  }
+  for (const auto& [from, to] : moves) {
+    Value field = std::move(sim.houses[Village::site_key(from)]);
+    sim.houses.erase(Village::site_key(from));
+    sim.houses[Village::site_key(to)] = std::move(field);
+    for (Value& pile : sim.ground_piles) {
+      if (engine::get_int(pile, "destination", -1) == from) pile["destination"] = to;
+    }
+    for (Value& person : sim.people) follow_site(person, from, to);
+  }
+  // Field orders of that time become fields on the first quarter of their anchor.
+  Value kept = Value::array();
+  std::vector<std::pair<std::int64_t, int>> sown;
+  for (Value& order : sim.orders) {
+    if (engine::get_text(order, "kind") != "farm") {
+      kept.push_back(std::move(order));
+      continue;
+    }
+    std::vector<int> cells;
+    if (const Value* c = engine::find(order, "cells"); c && c->is_array()) {
+      for (const Value& cell : *c) cells.push_back(static_cast<int>(engine::to_int(cell)));
+    }
+    auto& blocked = sim.land.blocked;
+    blocked.erase(std::remove_if(blocked.begin(), blocked.end(),
+                                 [&](int b) {
+                                   return std::find(cells.begin(), cells.end(), b) != cells.end();
+                                 }),
+                  blocked.end());
+    const int anchor = static_cast<int>(engine::get_int(order, "anchor")) % Land::CELL_COUNT;
+    sown.emplace_back(engine::get_int(order, "id", -1), anchor + Land::CELL_COUNT);
+  }
+  sim.orders = std::move(kept);
+  for (const auto& [order_id, quarter] : sown) {
+    // Builders of the order stop: it is no longer in the list.
+    for (Value& person : sim.people) {
+      if (order_id >= 0 && engine::get_int(person, "job", -1) == order_id) {
+        cancel_work(sim, person);
+      }
+    }
+    if (quarter >= Land::CELL_COUNT && !sim.houses.contains(Village::site_key(quarter))) {
+      sim.add_house(quarter, "farm");
+    }
+  }
+  sim.land.register_lots(sim.houses);
+  // A village already holding a starter chest keeps that one: a second would hand out the
+  // starter tools again.
+  bool starter = false;
+  for (const auto& [key, h] : sim.houses.items())
+    starter = starter || engine::get_bool(h, "starter");
+  if (!starter) Homestead::supplies(sim);
+}
+
+void migrate_equipment(Village& sim) {
+  Value& p = sim.player;
+  const int cell = actor_cell(p);
+  int overflow = 0;
+  if (!p.contains("hotbar") || !p["hotbar"].is_object()) {
+    p["hotbar"] = Grid::create(Homestead::HOTBAR_SIZE, 1);
+  }
+  Value& bar = p["hotbar"];
+  bar["w"] = Homestead::HOTBAR_SIZE;
+  bar["personal"] = true;
+  if (engine::get_text(p, "pack_kind") == Pack::STARTER_PACK && p.contains("bag")) {
+    overflow += spill_resize(sim, p["bag"], cell, sim.manor_site);
+  }
+  // The worn tool and weapon slots are gone: a tool goes to the hotbar, else both to the bag.
+  for (const char* slot : {"tool", "weapon"}) {
+    const std::string item = engine::get_text(p, slot);
+    p.erase(slot);
+    if (item.empty()) continue;
+    const bool tool = std::string_view(slot) == "tool";
+    if (tool &&
+        Grid::add_units(p["hotbar"], item, Value::object(), 1, Grid::next_id(p["hotbar"]))) {
+      continue;
+    }
+    if (Value* bag = engine::find(p, "bag");
+        bag && bag->is_object() &&
+        Grid::add_units(*bag, item, Value::object(), 1, Grid::next_id(*bag))) {
+      continue;
+    }
+    drop_goods(sim, cell >= 0 ? cell : sim.manor_site % Land::CELL_COUNT, item, 1, sim.manor_site);
+    ++overflow;
+  }
+  for (auto& [key, h] : sim.houses.items()) {
+    Value* grid = engine::find(h, "grid");
+    if (grid == nullptr || !grid->contains("pieces") || !(*grid)["pieces"].is_array()) continue;
+    const int site = site_of(key);
+    for (Value& piece : (*grid)["pieces"]) {
+      if (is_cloth(piece, "item")) {
+        overflow += spill_resize(sim, piece["pocket"], store_door(sim, site), site);
+      }
+    }
+  }
+  // Spilled goods join the pile list while it is walked: piles are visited by index, and
+  // those added on the way hold no packs.
+  const std::size_t piles = sim.ground_piles.is_array() ? sim.ground_piles.size() : 0;
+  for (std::size_t i = 0; i < piles; ++i) {
+    if (!is_cloth(sim.ground_piles[i], "item")) continue;
+    Value pocket = sim.ground_piles[i]["pocket"];
+    const std::vector<Value> spilled = Pack::resize_cloth(pocket);
+    sim.ground_piles[i]["pocket"] = std::move(pocket);
+    const int at = static_cast<int>(engine::get_int(sim.ground_piles[i], "cell"));
+    const int destination = static_cast<int>(engine::get_int(sim.ground_piles[i], "destination"));
+    for (const Value& piece : spilled) drop_piece_at(sim, at, destination, piece);
+    overflow += static_cast<int>(spilled.size());
+  }
+  for (Value& person : sim.people) {
+    if (is_cloth(person, "cargo")) {
+      overflow += spill_resize(sim, person["pocket"], actor_cell(person), sim.manor_site);
+    }
+  }
+  if (overflow > 0) sim.log_key("SAVE_LEGACY_PACK_OVERFLOW");
+}
 
 void migrate_rest_state(Village& sim) {
   Value& p = sim.player;
@@ -146,8 +310,7 @@ void migrate_rest_state(Village& sim) {
       if (Grid::add_units(*b, second, Value::object(), 1, Grid::next_id(*b))) return;
     }
   }
-  const int cell = Land::index({static_cast<int>(engine::get_real(p, "x") + 0.5),
-                                static_cast<int>(engine::get_real(p, "y") + 0.5)});
+  const int cell = actor_cell(p);
   drop_goods(sim, std::max(cell, 0), second, 1, sim.manor_site);
   sim.log_key("SAVE_LEGACY_ACCESSORY_DROPPED");
 }
@@ -201,6 +364,12 @@ void migrate_academies(Village& sim) {
   }
 }
 
-int spill_resize(Village&, engine::Value&, int, int) { return 0; }
+int spill_resize(Village& sim, engine::Value& board, int cell, int destination) {
+  // The board is done with before anything is dropped: dropping may move the records it lives in.
+  const std::vector<Value> spilled = Pack::resize_cloth(board);
+  const int at = cell < 0 ? sim.manor_site % Land::CELL_COUNT : cell % Land::CELL_COUNT;
+  for (const Value& piece : spilled) drop_piece_at(sim, at, destination, piece);
+  return static_cast<int>(spilled.size());
+}
 
 }  // namespace vellmar::Migration

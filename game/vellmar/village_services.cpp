@@ -139,21 +139,6 @@ void plan(Village&) {}
 
 namespace Quests {
 void dawn(Village&) {}
-bool letter(Village& village, std::string_view id, std::string_view title, std::string_view sender,
-            std::string_view body, std::string_view kind, std::string_view track) {
-  engine::Value& mail = state(village)["mail"];
-  for (const engine::Value& sent : mail) {
-    if (engine::get_text(sent, "id") == id) return false;
-  }
-  mail.push_back({{"id", std::string(id)},
-                  {"title", std::string(title)},
-                  {"sender", std::string(sender)},
-                  {"day", village.day},
-                  {"kind", std::string(kind)},
-                  {"track", std::string(track)}});
-  village.log_event(body);
-  return true;
-}
 }  // namespace Quests
 
 namespace Fields {

@@ -85,12 +85,8 @@ void plan(Village& village);
 }  // namespace vellmar::TownVisits
 
 namespace vellmar::Quests {
-// The quest book's counters live in quests.hpp.
+// The quest book's counters and letters live in quests.hpp.
 void dawn(Village& village);
-// Sends a letter once per id: it goes into the mail and its body into the news log as a plain
-// line. False, and nothing sent, when a letter with the id is already in the mail.
-bool letter(Village& village, std::string_view id, std::string_view title, std::string_view sender,
-            std::string_view body, std::string_view kind, std::string_view track = "");
 }  // namespace vellmar::Quests
 
 namespace vellmar::Fields {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/vellmar/grid.hpp"
 #include "game/vellmar/records.hpp"
@@ -35,6 +36,12 @@ int take_carried(ItemGridRecord& bag, ItemGridRecord& hotbar, std::string_view i
 // on success and when a whole stack is dropped on its own cell.
 bool transfer(ItemGridRecord& source, ItemGridRecord& destination, int id, bool same_grid,
               Grid::Cell cell, int rotation = 0, int quantity = -1);
+
+// Lays a cloth pocket of the old 7 by 5 size onto the current cloth size, in place: the pieces
+// in reading order keep their running index (x + y * old width), and those past the new last
+// row take the first free cells. Answers the pieces that found no place; a board of any other
+// size is left alone and the answer is empty.
+std::vector<ItemPieceRecord> resize_cloth(ItemGridRecord& board);
 
 // A new player record: id -100 at (3, 7), full health, the cloth pack with an empty bag, the
 // default look, guided training and empty ledgers.

@@ -144,8 +144,11 @@ TEST_F(ProsperityTest, OldSalesArePrunedEachEvening) {
 TEST_F(ProsperityTest, TheCanteenLetterIsSentOnce) {
   Economy::remind_canteen(village);
   Economy::remind_canteen(village);
-  EXPECT_EQ(village.player["quests"]["mail"].size(), 1u);
-  EXPECT_EQ(village.player["quests"]["mail"][0]["id"], "canteen_plan");
+  const auto& book = village.player["quests"];
+  EXPECT_EQ(book["mail"].size(), 1u);
+  EXPECT_TRUE(book["mail"].contains("canteen_plan"));
+  EXPECT_EQ(book["mail_seq"], 1);
+  EXPECT_EQ(book["mail_meta"]["canteen_plan"]["track"], "canteen");
 }
 
 }  // namespace

@@ -226,8 +226,13 @@ TEST(SaveLegacyPlayer, NoPlayerBefore9) {
   ASSERT_EQ(install(v, aged(live, 8, [](json& d) { d["training_choice_pending"] = true; })),
             Error::OK);
   EXPECT_EQ(v.player["name"], std::string(Pack::DEFAULT_NAME));
-  EXPECT_EQ(v.player["training"], "choice");
+  // A pending choice comes back as "choice", which the homestead step below 22 leads into the
+  // guide; a campaign already begun means the training is done.
+  EXPECT_EQ(v.player["training"], "guided");
   EXPECT_TRUE(saves_as_current(v));
+  Village w(0);
+  ASSERT_EQ(install(w, aged(live, 8)), Error::OK);
+  EXPECT_EQ(w.player["training"], "done");
 }
 
 TEST(SaveLegacyPlayer, FlagsBackfilledByVersion) {
@@ -396,10 +401,10 @@ TEST(SaveLegacyInstall, StorelessBuildingsLoadWithoutAGrid) {
   EXPECT_TRUE(saves_as_current(live));
   // So does a version-24 section of them; one whose farm has a broken board is refused.
   EXPECT_EQ(testing::decode_code(aged(live, 24)), Error::OK);
-  EXPECT_EQ(testing::decode_code(aged(live, 24, [](json& d) {
-              d["houses"]["500"]["grid"] = board(0, 2, json::array());
-            })),
-            Error::ERR_INVALID_DATA);
+  EXPECT_EQ(
+      testing::decode_code(
+          aged(live, 24, [](json& d) { d["houses"]["500"]["grid"] = board(0, 2, json::array()); })),
+      Error::ERR_INVALID_DATA);
 }
 
 // Grids saved at the sizes of their time take the current sizes when installed.
