@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -258,6 +259,12 @@ TEST_F(EquipmentMigration, WhatDoesNotFitLiesAtThePlayersFeet) {
 TEST_F(EquipmentMigration, StoredAndDroppedPacksAreResizedToo) {
   live.add_house(900, "warehouse");
   const int door = Migration::store_door(live, 900);
+  json carrier = live.actor(50, "阿木", 900);
+  carrier["cargo"] = "pack_cloth";
+  carrier["load"] = 1;
+  carrier["pocket"] = filled(7, 5, 27);
+  live.people.push_back(carrier);
+  live.serial = 60;
   Village v(0);
   ASSERT_EQ(install(v, section([](json& d) {
                       json pocket = filled(7, 5, 25, "rock");
@@ -292,6 +299,12 @@ TEST_F(EquipmentMigration, StoredAndDroppedPacksAreResizedToo) {
   ASSERT_NE(dropped, v.ground_piles.end());
   EXPECT_EQ((*dropped)["pocket"]["w"], 12);
   EXPECT_EQ(piles_at(v, 200, 900), 1 + 2);  // the pack itself and its two spilled woods
+  // The carrier keeps 24 and leaves three where it stands, for the manor.
+  EXPECT_EQ(v.people[0]["pocket"]["w"], 12);
+  EXPECT_EQ(v.people[0]["pocket"]["pieces"].size(), 24u);
+  const int stand = Land::index({int(std::floor(v.people[0]["x"].get<double>() + 0.5)),
+                                 int(std::floor(v.people[0]["y"].get<double>() + 0.5))});
+  EXPECT_EQ(piles_at(v, stand, v.manor_site), 3);
   EXPECT_TRUE(logged(v, "SAVE_LEGACY_PACK_OVERFLOW"));
   EXPECT_TRUE(saves_as_current(v));
 }
