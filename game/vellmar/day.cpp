@@ -54,7 +54,7 @@ int wither_fields(Village& village) {
   for (const int site : village.sites("farm")) {
     BuildingRecord& field = *village.house(site);
     if (const engine::Value* batch = engine::find(field, "batch"); batch && batch->is_object()) {
-      const std::string crop = engine::get_text(*batch, "crop");
+      const std::string crop = engine::get_text(*batch, "item");
       if (!crop.empty() && !Crops::in_season(crop, village.day)) {
         if (engine::get_text(field, "crop").empty()) {
           drop_goods(village, Land::index(Land::cell(site)), "seed_" + crop, 1, site);

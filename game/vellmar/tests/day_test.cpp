@@ -165,6 +165,40 @@ TEST(NextDay, SeasonChangeWithersOutOfSeasonCrops) {
   EXPECT_EQ(v.reports.back()["args"], engine::Value::parse("[2]"));
 }
 
+TEST(NextDay, SeasonChangeEndsOutOfSeasonSowingBatches) {
+  VillageScope config;
+  Village v(1);
+  v.day = Calendar::SEASON_DAYS;  // last day of spring
+  std::string spring_only, lasting;
+  for (const std::string& crop : Crops::available(v.day)) {
+    (Crops::in_season(crop, v.day + 1) ? lasting : spring_only) = crop;
+  }
+  ASSERT_FALSE(spring_only.empty());
+  ASSERT_FALSE(lasting.empty());
+  // A worker has fetched the seed for each field but not sown it yet.
+  const int gone = Land::index({12, 20});
+  const int kept = Land::index({16, 20});
+  for (const auto& [site, crop] : {std::pair{gone, spring_only}, std::pair{kept, lasting}}) {
+    v.add_house(site, "farm");
+    BuildingRecord& field = *v.house(site);
+    field["queue"] = engine::Value::array({crop});
+    field["batch"] = {{"item", crop}, {"parcels", engine::Value::array()}, {"time", 0.0}};
+  }
+  next_day(v);
+  EXPECT_FALSE(v.house(gone)->contains("batch"));
+  EXPECT_TRUE(v.house(kept)->contains("batch"));
+  // The fetched seed goes back to the ground at the field rather than vanishing.
+  int seeds = 0;
+  for (const GroundPileRecord& pile : v.ground_piles) {
+    if (engine::get_text(pile, "item") == "seed_" + spring_only) {
+      EXPECT_EQ(engine::get_int(pile, "cell"), Land::index(Land::cell(gone)));
+      seeds += static_cast<int>(engine::get_int(pile, "amount"));
+    }
+  }
+  EXPECT_EQ(seeds, 1);
+  EXPECT_EQ(v.reports.back()["key"], "NEWS_SEASON");  // nothing was growing yet
+}
+
 TEST(Alarm, AnswerableFromTheDueMoment) {
   VillageScope config;
   Village v(1);
