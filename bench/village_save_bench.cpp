@@ -14,7 +14,6 @@
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/tests/large_village.hpp"
-#include "game/vellmar/tests/snapshot_fixture.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/weather.hpp"
 
@@ -28,7 +27,6 @@ class BigGame : public vellmar::VillageGame {
  public:
   BigGame() : v_(std::make_unique<Village>(3)) {
     vellmar::testing::build_large_village(*v_);
-    vellmar::testing::chests_on_quarters(*v_);
   }
   Village& sim() override { return *v_; }
   void install(std::unique_ptr<Village> v) override { v_ = std::move(v); }

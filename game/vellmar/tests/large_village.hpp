@@ -108,7 +108,9 @@ inline void build_large_village(Village& v) {
       const int site = find_lot(v, plan.kind);
       if (site < 0) throw std::runtime_error("no lot left for " + std::string(plan.kind));
       const int turn = plan.kind == "market" ? Harbor::dock_turn(v.land, site) : -1;
-      v.add_house(site, plan.kind, false, turn);
+      // A chest stands on a quarter lot: the first quarter of the free cell.
+      const int lot = plan.kind == "locker" ? site + Land::CELL_COUNT : site;
+      v.add_house(lot, plan.kind, false, turn);
       ++built;
     }
   }

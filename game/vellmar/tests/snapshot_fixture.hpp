@@ -33,17 +33,4 @@ inline nlohmann::json through_text(const nlohmann::json& value) {
   return nlohmann::json::parse(value.dump());
 }
 
-// The large village of the clock benchmarks puts its chests on whole cells; a save keeps chests
-// on quarter lots only, so they move onto the first quarter of their cell.
-inline void chests_on_quarters(Village& v) {
-  nlohmann::json moved = nlohmann::json::object();
-  for (auto& [key, house] : v.houses.items()) {
-    const int site = std::stoi(key);
-    const bool whole_cell_chest = house.value("kind", "") == "locker" && site < Land::CELL_COUNT;
-    moved[whole_cell_chest ? std::to_string(site + Land::CELL_COUNT) : key] = house;
-  }
-  v.houses = std::move(moved);
-  v.land.register_lots(v.houses);
-}
-
 }  // namespace vellmar::testing

@@ -60,7 +60,6 @@ TEST(SnapshotSection, LargeVillageRoundTripsByteForByte) {
   VillageScope config;
   Village live(12);
   testing::build_large_village(live);
-  testing::chests_on_quarters(live);
   auto reload = [](const json& section) {
     Snapshot::DecodedSectionRecord decoded =
         Snapshot::decode_section(testing::through_text(section));
