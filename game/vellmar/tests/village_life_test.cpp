@@ -8,6 +8,7 @@
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/day.hpp"
 #include "game/vellmar/tests/stock_fixture.hpp"
+#include "game/vellmar/walking.hpp"
 
 namespace vellmar {
 namespace {
@@ -141,6 +142,42 @@ TEST_F(LifeTest, StrollersTooFarApartDoNotChat) {
   life.off_duty = {4, 5};
   life.update(village);
   EXPECT_TRUE(life.pairs.empty());
+}
+
+// Where the eastern river steps two cells west between rows 32 and 33, the dry cells (20, 32) and
+// (21, 33) touch at a corner with water on both other sides: strollers there can stand well
+// within a cell of each other on opposite banks, and the way round on foot is long.
+TEST_F(LifeTest, StrollersAcrossTheRiverDoNotChatHoweverClose) {
+  const Land& land = village.land;
+  ASSERT_NE(land.ground[at(20, 32)], Land::WATER);
+  ASSERT_NE(land.ground[at(21, 33)], Land::WATER);
+  ASSERT_EQ(land.ground[at(21, 32)], Land::WATER);
+  ASSERT_EQ(land.ground[at(20, 33)], Land::WATER);
+  struct Case {
+    const char* where;
+    MapPoint a, b;
+    bool chat;
+  };
+  const Case cases[] = {
+      {"across the river", {20.4, 32.4}, {20.6, 32.6}, false},
+      {"on the same bank", {20.4, 32.4}, {19.6, 32.4}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    life = VillageLife{};
+    village.people = Value::array();
+    add(4, c.a.x, c.a.y);
+    add(5, c.b.x, c.b.y);
+    ASSERT_LT(std::hypot(c.a.x - c.b.x, c.a.y - c.b.y), 1.0);
+    const std::vector<Cell> way = village.land.route(current(village, person(4)),
+                                                     current(village, person(5)), true);
+    ASSERT_FALSE(way.empty()) << "both banks are reachable on foot";
+    EXPECT_EQ(way.size() <= 2, c.chat) << way.size() << " cells on foot";
+    life.off_duty = {4, 5};
+    life.update(village);
+    EXPECT_EQ(life.pairs.size(), c.chat ? 1u : 0u);
+    EXPECT_EQ(life.talking.contains(4), c.chat);
+  }
 }
 
 TEST_F(LifeTest, NewsWaitsForSomeoneNearThePlayerAndNeverRepeats) {
