@@ -7,14 +7,18 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
+#include <utility>
 
 #include "game/vellmar/economy.hpp"
 #include "game/vellmar/land.hpp"
 #include "game/vellmar/models/canteen_layout.hpp"
+#include "game/vellmar/residents.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/tests/clock_fixture.hpp"
 #include "game/vellmar/tests/village_fixture.hpp"
+#include "game/vellmar/update.hpp"
 #include "game/vellmar/village.hpp"
+#include "game/vellmar/wages.hpp"
 
 namespace vellmar {
 namespace {
@@ -187,6 +191,76 @@ TEST_F(KitchenTest, MealBillsAndDailyCounters) {
   EXPECT_EQ(engine::get_int(house, "meals_served"), 1);
   EXPECT_EQ(engine::get_int(house, "takings"), meal);
   EXPECT_EQ(engine::get_int(house, "service_day"), village.day);
+}
+
+// A dish that sells for exactly 7 costs 7 x 1.5 = 10.5, rounded up to 11, as a meal, and
+// 11 x 1.25 = 13.75, rounded to 14, when it was booked ahead.
+TEST(MealBill, ADishSellingForSevenCostsElevenAndIsBookedAtFourteen) {
+  VillageScope config(testing::set_row("vl_tbitem", "steamed_rice", {{"price", 7}}));
+  Village village{1};
+  // The day's wobble moves the price around its base; play a day on which it is exactly 7.
+  while (village.day < 60 && Economy::sale_price(village, "steamed_rice", village.day) != 7) {
+    ++village.day;
+  }
+  ASSERT_EQ(Economy::sale_price(village, "steamed_rice", village.day), 7);
+  EXPECT_EQ(Canteen::meal_price(village, "steamed_rice"), 11);
+  EXPECT_EQ(Canteen::order_price(village, "steamed_rice", village.day), 14);
+
+  const int site = Land::index({6, 14});
+  village.add_house(site, "restaurant");
+  BuildingRecord& house = *village.house(site);
+  const std::int64_t copper = village.copper;
+  EXPECT_EQ(Canteen::bill_meal(village, house, "steamed_rice"), 11);
+  EXPECT_EQ(Canteen::bill_meal(village, house, "steamed_rice", true), 14);
+  EXPECT_EQ(village.copper, copper + 25);
+  EXPECT_EQ(village.player["cash_today"]["business"], 25);
+  EXPECT_EQ(engine::get_int(house, "meals_served"), 2);
+  EXPECT_EQ(engine::get_int(house, "takings"), 25);
+}
+
+// The contracted cook of a canteen with one queued dish, the wheat in a warehouse down the lane:
+// the wheat leaves the warehouse when the batch starts, the cook fetches it, cooks for
+// COOK_SECONDS at a skill-1 pace of 1.12 and shelves the buns.
+TEST_F(KitchenTest, TheCookMakesAQueuedDishThroughTheFixedStep) {
+  const int site = kitchen();
+  const int warehouse = Land::index({2, 16});
+  village.add_house(warehouse, "warehouse");
+  store(warehouse, "wheat", 1);
+  Canteen::ensure_config(*village.house(site));
+  (*village.house(site))["auto_cook"] = false;
+  ASSERT_EQ(Canteen::append_order(village, site, "wheat_bun"), "ORDERS_ADDED");
+  ResidentRecord& hired = testing::add_resident(village, "厨娘");
+  const std::int64_t id = engine::get_int(hired, "id");
+  Economy::sign(village, hired, site);
+  ASSERT_EQ(engine::get_int(hired, "contract"), site);
+  village.clock = testing::hour(8);
+
+  const double step = 0.05;
+  double cooking = 0.0;
+  bool fetched = false;
+  for (int i = 0; i < 4000 && stored(*village.house(site), "wheat_bun") == 0; ++i) {
+    update(village, step);
+    const ResidentRecord& cook = *Residents::find_resident(std::as_const(village), id);
+    const std::string status = engine::get_text(cook, "status");
+    if (village.house(site)->contains("batch")) {
+      EXPECT_EQ(stored(*village.house(warehouse), "wheat"), 0) << "taken when the batch starts";
+    }
+    if (status == "RESIDENT_FETCH_INPUT") fetched = true;
+    if (status == "RESIDENT_MAKING_ITEM") {
+      EXPECT_TRUE(fetched) << "cooks only once the wheat is fetched";
+      cooking += step;
+    }
+  }
+  const BuildingRecord& house = *village.house(site);
+  EXPECT_EQ(stored(house, "wheat_bun"), 3);
+  EXPECT_EQ(stored(*village.house(warehouse), "wheat"), 0);
+  EXPECT_FALSE(house.contains("batch"));
+  EXPECT_EQ(engine::get_int(house, "cursor"), 0);  // a queue of one wraps
+  EXPECT_NEAR(cooking, Canteen::COOK_SECONDS() / 1.12, step + 1e-9);
+  // The next step finds the queue unsupplied.
+  update(village, step);
+  EXPECT_EQ(engine::get_text(*Residents::find_resident(std::as_const(village), id), "status"),
+            "RESIDENT_SHORT_MATERIALS");
 }
 
 }  // namespace
