@@ -1,4 +1,5 @@
-// A large, busy village for benchmarks and long runs: 40 residents, 120 buildings, full stocks.
+// Busy villages for benchmarks and long runs: a large one of 40 residents and 120 buildings with
+// full stocks, and a mid-sized one of 12 residents built the same way.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "game/vellmar/catalog.hpp"
+#include "game/vellmar/grid.hpp"
 #include "game/vellmar/harbor.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
@@ -19,6 +21,8 @@ namespace vellmar::testing {
 
 inline constexpr int LARGE_RESIDENTS = 40;
 inline constexpr int LARGE_BUILDINGS = 120;
+inline constexpr int MID_RESIDENTS = 12;
+inline constexpr int MID_BUILDINGS = 26;
 
 namespace large_detail {
 
@@ -33,6 +37,25 @@ inline constexpr std::array<Plan, 20> PLAN = {{
     {"workshop", 3},   {"smith", 3}, {"armory", 1},     {"timber", 4},  {"freight", 2},
     {"warehouse", 18}, {"home", 10}, {"farm", 24},      {"locker", 22}, {"clinic", 3},
     {"quarry", 4},     {"kiln", 4},  {"mine", 4},       {"market", 2},  {"water_pestle", 2},
+}};
+
+// One of each trade, with warehouses, chests and fields, for twelve residents.
+inline constexpr std::array<Plan, 15> MID_PLAN = {{
+    {"canteen", 1},
+    {"pasture", 1},
+    {"weaver", 1},
+    {"workshop", 1},
+    {"smith", 1},
+    {"timber", 1},
+    {"freight", 1},
+    {"warehouse", 5},
+    {"home", 3},
+    {"farm", 5},
+    {"locker", 2},
+    {"clinic", 1},
+    {"quarry", 1},
+    {"kiln", 1},
+    {"market", 1},
 }};
 
 // Goods the stocks are filled with, in turn, so every grid holds a mix.
@@ -94,16 +117,23 @@ inline void fill_stock(Village& v, BuildingRecord& house) {
   }
 }
 
-}  // namespace large_detail
+// A kitchen's shelf gets grain on half its cells, so its cooks have room for their dishes.
+inline void fill_kitchen(Village& v, BuildingRecord& house) {
+  const ItemGridRecord& grid = inventory_grid(house);
+  const int cells = static_cast<int>(engine::get_int(grid, "w") * engine::get_int(grid, "h"));
+  for (int i = 0; i < cells / 2; ++i) {
+    if (!store_batch(v, house, "grain", engine::Value::object(), Grid::stack_limit("grain"))) break;
+  }
+}
 
-// Builds the large village into a new village `v`: the planned buildings on free grass with
-// streets between them, every stocked building filled, and the residents housed (every bed
-// taken, so nobody new moves in) and fed.
-// Throws when the map has no room left (a change of the land would show here first).
-inline void build_large_village(Village& v) {
-  using namespace large_detail;
+// Builds the planned buildings into `v` on free grass with streets between them, fills every
+// stocked building (kitchens half, with grain) and houses and feeds `residents` residents.
+// Answers the number of buildings; throws when the map has no room left (a change of the land
+// would show here first).
+template <std::size_t N>
+int build_planned(Village& v, const std::array<Plan, N>& planned, int residents) {
   int built = 0;
-  for (const Plan& plan : PLAN) {
+  for (const Plan& plan : planned) {
     for (int n = 0; n < plan.count; ++n) {
       const int site = find_lot(v, plan.kind);
       if (site < 0) throw std::runtime_error("no lot left for " + std::string(plan.kind));
@@ -114,17 +144,21 @@ inline void build_large_village(Village& v) {
       ++built;
     }
   }
-  if (built != LARGE_BUILDINGS) throw std::runtime_error("building plan does not add up");
   for (auto& entry : v.houses.items()) {
     BuildingRecord& house = entry.value();
-    if (Village::uses_local_stock(engine::get_text(house, "kind"))) fill_stock(v, house);
+    const std::string kind = engine::get_text(house, "kind");
+    if (kind == "canteen" || kind == "restaurant") {
+      fill_kitchen(v, house);
+    } else if (Village::uses_local_stock(kind)) {
+      fill_stock(v, house);
+    }
   }
   static constexpr std::array<std::string_view, 8> SURNAMES = {"王", "李", "张", "刘",
                                                                "陈", "杨", "赵", "黄"};
   static constexpr std::array<std::string_view, 5> GIVEN = {"福", "禄", "寿", "喜", "安"};
   const std::vector<int> homes = v.sites("home");
-  for (int i = 0; i < LARGE_RESIDENTS; ++i) {
-    const std::string name = std::string(SURNAMES[i % 8]) + std::string(GIVEN[i / 8]);
+  for (int i = 0; i < residents; ++i) {
+    const std::string name = std::string(SURNAMES[i % 8]) + std::string(GIVEN[i / 8 % 5]);
     const int home = homes[static_cast<std::size_t>(i / Work::BEDS_PER_LEVEL) % homes.size()];
     ResidentRecord person = v.actor(v.take_serial(), name, home);
     person["hp"] = 100;
@@ -137,6 +171,23 @@ inline void build_large_village(Village& v) {
     v.people.push_back(std::move(person));
   }
   Work::homes(v);
+  return built;
+}
+
+}  // namespace large_detail
+
+// Builds the large village into a new village `v`: the planned buildings, every stocked
+// building filled and the residents housed (every bed taken, so nobody new moves in) and fed.
+inline void build_large_village(Village& v) {
+  const int built = large_detail::build_planned(v, large_detail::PLAN, LARGE_RESIDENTS);
+  if (built != LARGE_BUILDINGS) throw std::runtime_error("building plan does not add up");
+}
+
+// A village of one of each trade, built the same way: a month of it at work stays affordable
+// in a soak. Every bed is taken.
+inline void build_mid_village(Village& v) {
+  const int built = large_detail::build_planned(v, large_detail::MID_PLAN, MID_RESIDENTS);
+  if (built != MID_BUILDINGS) throw std::runtime_error("building plan does not add up");
 }
 
 }  // namespace vellmar::testing
