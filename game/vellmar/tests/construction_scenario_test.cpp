@@ -21,28 +21,10 @@ namespace {
 using testing::ConstructionTest;
 using testing::tile;
 
-// Homes and other buildings without stock have no grid, yet the save rules ask every building
-// but the manor for one of its stock size; until the two agree, such villages are checked as
-// their written text only.
-bool loadable(const Village& v) {
-  for (const auto& [key, house] : v.houses.items()) {
-    (void)key;
-    const std::string kind = engine::get_text(house, "kind");
-    if (kind != "manor" && !house.contains("grid")) return false;
-  }
-  return true;
-}
-
 // Saved, read back from the text of a file into a fresh village and saved again, the village
 // keeps its construction state, and a second round trip changes nothing at all.
 void expect_saves_and_loads_back_equal(const Village& v) {
   const engine::Value first = testing::through_text(testing::section_of(v));
-  if (!loadable(v)) {
-    engine::Value back;
-    ASSERT_EQ(engine::parse_json(engine::canonical(first), back), engine::Error::OK);
-    EXPECT_EQ(engine::canonical(back), engine::canonical(first));
-    return;
-  }
   auto reload = [](const engine::Value& section, Village& into) {
     Snapshot::DecodedSectionRecord decoded =
         Snapshot::decode_section(testing::through_text(section));
