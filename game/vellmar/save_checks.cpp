@@ -2,6 +2,7 @@
 #include "game/vellmar/save_checks.hpp"
 
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -434,22 +435,30 @@ bool valid_quests(const Value& book) {
   if (book.empty()) return true;
   if (const Value* t = engine::find(book, "tracked"); t != nullptr && !t->is_string()) return false;
   if (!opt_bool(book, "tracked_manual")) return false;
-  if (const Value* counters = engine::find(book, "counters")) {
-    if (!counters->is_object()) return false;
-    for (const auto& [k, n] : counters->items()) {
+  if (const Value* counts = engine::find(book, "counts")) {
+    if (!counts->is_object()) return false;
+    for (const auto& [k, n] : counts->items()) {
       if (!integer(n)) return false;
     }
   }
-  for (const char* key : {"active", "offers", "fish_guide", "careers", "stories", "flags"}) {
+  for (const char* key : {"active", "offers", "fish_guide", "paths", "stories", "flags"}) {
     const Value* v = engine::find(book, key);
     if (v != nullptr && !v->is_object()) return false;
   }
-  if (const Value* letters = engine::find(book, "letters")) {
-    if (!letters->is_array() && !letters->is_object()) return false;
-    for (const Value& letter : *letters) {
+  // Letters by key: a body, or a record in older saves; their metadata is one record each.
+  if (const Value* mail = engine::find(book, "mail")) {
+    if (!mail->is_array() && !mail->is_object()) return false;
+    for (const Value& letter : *mail) {
       if (!letter.is_object() && !letter.is_string()) return false;
     }
   }
+  if (const Value* meta = engine::find(book, "mail_meta")) {
+    if (!meta->is_object()) return false;
+    for (const auto& [k, entry] : meta->items()) {
+      if (!entry.is_object()) return false;
+    }
+  }
+  if (!opt_int(book, "mail_seq", 0, std::numeric_limits<std::int64_t>::max())) return false;
   if (const Value* s = engine::find(book, "specialty"); s != nullptr && !s->is_string()) {
     return false;
   }
