@@ -10,7 +10,10 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/grid.hpp"
 #include "game/vellmar/land.hpp"
+#include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/quests.hpp"
+#include "game/vellmar/station_hand.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_services.hpp"
@@ -226,17 +229,9 @@ Result cook_manual(Village& village, int site, std::string_view dish) {
   ItemGridRecord trial = inventory_grid(*house);
   if (!Grid::store_piece(trial, id, Value::object(), static_cast<int>(entry->servings)))
     return {false, "CANTEEN_SHELF_FULL"};
-  // The effort: a passed-out player does nothing; stamina stops at the pass-out level.
-  const VlGlobalConfig& cfg = ConfigDB::cfg();
+  // The effort, lighter with each level of the dish's skill; passing out spends it for nothing.
   PlayerRecord& player = village.player;
-  if (engine::get_bool(player, "passed_out")) return {false, "MANOR_EXHAUSTED"};
-  const double cost =
-      entry->stamina_cost * cfg.stamina_per_effort * (1.0 - Skills::bonus(player, entry->skill, 0));
-  const double stamina = std::max(cfg.pass_out_stamina, engine::get_real(player, "stamina") - cost);
-  player["stamina"] = stamina;
-  if (stamina <= 0.0) player["exhausted"] = true;
-  if (stamina <= cfg.pass_out_stamina) {
-    player["passed_out"] = true;
+  if (!Homestead::exert(player, Skills::effort(player, entry->skill, entry->stamina_cost))) {
     return {false, "MANOR_EXHAUSTED"};
   }
   for (const auto& [item, amount] : entry->materials) {
@@ -253,6 +248,8 @@ Result cook_manual(Village& village, int site, std::string_view dish) {
   store_batch(village, *house, id, Value::object(), static_cast<int>(entry->servings));
   Quests::record(village, "cooked_once");
   Quests::record(village, "made_" + id);
+  Skills::gain(village, entry->skill, entry->skill_xp);
+  Economy::practice(village, site);
   village.station_beat(site);
   advance_cursor(*house);
   return {true, "CANTEEN_COOKED", {Economy::result_name(id), entry->servings}};

@@ -50,6 +50,11 @@ class FreightDispatch {
   bool target_before(const Village& village, int a, int b, std::string_view preferred) const;
   // Job a comes before job b.
   bool earlier(const ShelfJobRecord& a, const ShelfJobRecord& b) const;
+  // The freight board of the post: a row per driver on its way or picking up, then up to
+  // MAX_WAITING jobs a free driver would take next. Each row: {"state", "driver" (driver rows
+  // only), "item", "qty", "source" (-1: the ground or none), "dest" (-1: none)}.
+  engine::Value snapshot(Village& village, int site);
+  static constexpr std::size_t MAX_WAITING = 3;
 
  private:
   std::int64_t source_last(int site) const;

@@ -16,6 +16,7 @@
 #include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/quests.hpp"
 #include "game/vellmar/rural.hpp"
+#include "game/vellmar/station_hand.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_services.hpp"
@@ -188,7 +189,7 @@ std::vector<int> waterworks_chests(const Village& village, int site) {
   return out;
 }
 
-ProgressBarRecord player_work_progress(const Village& village) {
+ProgressBarRecord player_work_progress(Village& village) {
   ProgressBarRecord bar = Crafting::progress(village);
   if (bar.is_object() && !bar.empty()) return bar;
   bar = Economy::hand_progress(village);

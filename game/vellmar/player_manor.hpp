@@ -37,6 +37,6 @@ std::string waterworks_status(Village& village, int site);
 std::vector<int> waterworks_chests(const Village& village, int site);
 // The personal crafting job's bar, else the hand work's, else the defence platform's; empty when
 // none runs.
-ProgressBarRecord player_work_progress(const Village& village);
+ProgressBarRecord player_work_progress(Village& village);
 
 }  // namespace vellmar

@@ -7,7 +7,9 @@
 #include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/ground.hpp"
+#include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/quests.hpp"
+#include "game/vellmar/station_hand.hpp"
 #include "game/vellmar/station_queries.hpp"
 #include "game/vellmar/station_work.hpp"
 #include "game/vellmar/stock.hpp"
@@ -55,12 +57,8 @@ bool output(Village& village, int site, std::string_view item, bool by_hand) {
     const int tile = Supply::work_tile(village, site, station(village, site));
     drop_goods(village, tile >= 0 ? tile : station(village, site), item, count, site);
     if (item == "bronze") Quests::record(village, "made_bronze");
-    if (!recipe->skill.empty()) {
-      engine::Value& skills = village.player["proficiency"];
-      if (!skills.is_object()) skills = engine::Value::object();
-      skills[recipe->skill] = engine::get_int(skills, recipe->skill) + recipe->skill_xp;
-    }
-    (*house)["practiced"] = true;
+    if (!recipe->skill.empty()) Skills::gain(village, recipe->skill, recipe->skill_xp);
+    practice(village, site);
     return true;
   }
   const bool bonus =

@@ -15,6 +15,7 @@
 #include "game/vellmar/defense.hpp"
 #include "game/vellmar/goods_handoff.hpp"
 #include "game/vellmar/prosperity.hpp"
+#include "game/vellmar/station_hand.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_life.hpp"
 #include "game/vellmar/village_services.hpp"

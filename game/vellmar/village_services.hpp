@@ -9,17 +9,16 @@
 
 #include "game/vellmar/map_geometry.hpp"
 #include "game/vellmar/records.hpp"
+#include "game/vellmar/result.hpp"
 
 namespace vellmar {
 class Village;
 }
 
-namespace vellmar::Economy {
-// The player's hand work at a station, else on the armory's defence platform.
-void update_hand(Village& village, double seconds);
-// The bar of the player's hand work at a station, empty when none runs.
-engine::Value hand_progress(const Village& village);
-}  // namespace vellmar::Economy
+namespace vellmar {
+// The player sows the crop on the bare field at the site from a carried seed.
+Result sow(Village& village, int site, std::string_view crop);
+}  // namespace vellmar
 
 namespace vellmar::Defense {
 // Pay settled, work cancelled, hp 1, recovery until the day after next (the next day with a
@@ -61,6 +60,8 @@ bool irrigated(const Village& village, int site);
 }  // namespace vellmar::Homestead
 
 namespace vellmar::Crafting {
+// Starts the player's personal crafting job of the item at the smithy or workshop.
+Result begin(Village& village, int site, std::string_view item);
 // The player's personal crafting job.
 void advance(Village& village, double seconds);
 // The job's bar {"cell", "ratio", "kind"} while the player stands within reach, else empty.
