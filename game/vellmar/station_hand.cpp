@@ -39,11 +39,19 @@ bool busy(const Village& village) {
 
 bool kitchen(std::string_view kind) { return kind == "canteen" || kind == "restaurant"; }
 
-// A grid of the player's, or an empty one when the record has none.
+// A grid of the player's, or an empty one when the record has none (made only to take from).
 engine::Value& carried_grid(PlayerRecord& player, const char* key) {
   engine::Value& grid = player[key];
   if (!grid.is_object()) grid = engine::Value::object();
   return grid;
+}
+
+int carried(const PlayerRecord& player, std::string_view item) {
+  static const engine::Value none = engine::Value::object();
+  const engine::Value* bag = engine::find(player, "bag");
+  const engine::Value* hotbar = engine::find(player, "hotbar");
+  return Pack::carried(bag && bag->is_object() ? *bag : none,
+                       hotbar && hotbar->is_object() ? *hotbar : none, item);
 }
 
 // The intact building of the site with the player standing at it.
@@ -125,8 +133,7 @@ Result begin_manual(Village& village, int site, std::string_view item) {
   if (recipe->scope == "manor") return craft_at_manor(village, item);
   PlayerRecord& player = village.player;
   for (const auto& [material, units] : recipe->materials) {
-    if (Pack::carried(carried_grid(player, "bag"), carried_grid(player, "hotbar"), material) <
-        units) {
+    if (carried(player, material) < units) {
       return {false, "WORK_LACKS_ITEM", {result_name(material)}};
     }
   }

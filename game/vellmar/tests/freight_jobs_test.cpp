@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/vellmar/ground.hpp"
@@ -225,6 +226,42 @@ TEST_F(FreightJobsTest, DriverLoadsAtTheRackAndKeepsTheCount) {
   EXPECT_EQ(stored(*village.house(rack), "charcoal"), 3);
   EXPECT_EQ(dispatch().claims.count(id), 0u);
   EXPECT_FALSE(Supply::freight(village, driver(), 0.05));  // carrying: the cargo rule delivers
+}
+
+TEST_F(FreightJobsTest, TheBoardShowsDriversFirstThenWhatAFreeDriverTakesNext) {
+  auto states = [&] {
+    std::vector<std::string> out;
+    for (const Value& row : dispatch().snapshot(village, post)) {
+      out.push_back(engine::get_text(row, "state") + ":" +
+                    std::to_string(engine::get_int(row, "source")));
+    }
+    return out;
+  };
+  const std::string rack_job = "FREIGHT_WAITING:" + std::to_string(rack);
+  EXPECT_EQ(states(), (std::vector<std::string>{rack_job}));
+  const Value row = dispatch().snapshot(village, post)[0];
+  EXPECT_EQ(engine::get_int(row, "qty"), 3) << "only the spare charcoal";
+  EXPECT_EQ(engine::get_int(row, "dest"), store);
+  EXPECT_FALSE(row.contains("driver"));
+
+  // A loaded driver comes first; a pile waits behind the shelf job until the free driver's
+  // three shelf runs are used up.
+  ResidentRecord& loaded = testing::add_resident(village, "老周");
+  loaded["contract"] = post;
+  loaded["cargo"] = "wool";
+  loaded["load"] = 2;
+  loaded["depot"] = store;
+  pile(4, 18);
+  EXPECT_EQ(states(),
+            (std::vector<std::string>{"FREIGHT_ON_WAY:-1", rack_job, "FREIGHT_WAITING:-1"}));
+  EXPECT_EQ(engine::get_text(dispatch().snapshot(village, post)[0], "driver"), "老周");
+  driver()["shelf_runs"] = 3;
+  EXPECT_EQ(states(),
+            (std::vector<std::string>{"FREIGHT_ON_WAY:-1", "FREIGHT_WAITING:-1", rack_job}));
+
+  (*village.house(post))["active"] = false;
+  EXPECT_EQ(states(), (std::vector<std::string>{"FREIGHT_ON_WAY:-1"}))
+      << "a paused post shows its drivers only";
 }
 
 }  // namespace
