@@ -26,6 +26,7 @@
 #include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/player_items.hpp"
 #include "game/vellmar/quests.hpp"
+#include "game/vellmar/station_hand.hpp"
 #include "game/vellmar/station_work.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
@@ -79,12 +80,6 @@ BuildingRecord* farm(Village& village, int site) {
 // the level; one roll per field and day, so a reloaded village harvests the same quality.
 int stars_for(const Village& village, int site, int level) {
   return Skills::crop_quality(village.weather_seed, village.day, site, level);
-}
-
-// Marks the building practised and records its kind's hand-work achievement.
-void practise(Village& village, BuildingRecord& house) {
-  house["practiced"] = true;
-  Economy::award(village, "hand_" + get_text(house, "kind"));
 }
 
 }  // namespace
@@ -253,8 +248,8 @@ std::string player_harvest(Village& village, int site) {
   const std::string product = variety->product;
   harvest_field(village, *field, site, site % Land::CELL_COUNT, true);
   Skills::gain(village, "farm", 8);
-  // The harvest may have changed the houses; look the field up again.
-  if (BuildingRecord* again = village.house(site)) practise(village, *again);
+  // The harvest may have changed the houses: the field is looked up again by its site.
+  Economy::practice(village, site);
   Economy::award(village, "crop_" + product);
   village.player["harvested"] = get_int(village.player, "harvested") + 1;
   return engine::format(engine::tr("FARM_HARVEST_RECEIPT"), {Economy::result_name(product)});

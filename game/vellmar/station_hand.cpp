@@ -8,13 +8,13 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/canteen.hpp"
-#include "game/vellmar/config_db.hpp"
 #include "game/vellmar/defense.hpp"
 #include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/player_fields.hpp"
 #include "game/vellmar/player_manor.hpp"
 #include "game/vellmar/station_queries.hpp"
 #include "game/vellmar/station_work.hpp"
@@ -60,14 +60,6 @@ bool at_station(Village& village, int site) {
   return house != nullptr && !get_bool(*house, "ruined") && near(village, village.player, site);
 }
 
-// The construction stamina of building work for that many seconds; false when the player passes
-// out paying it.
-bool exert_building(Village& village, double seconds) {
-  const VlGlobalConfig& cfg = ConfigDB::cfg();
-  return Homestead::exert(village.player,
-                          seconds * cfg.construction_effort * cfg.stamina_per_effort);
-}
-
 // Without a hand batch: the player standing at the armory works its defence platform.
 void work_platform(Village& village, double seconds) {
   const engine::Value* project = engine::find(Defense::state(village), "expansion");
@@ -78,7 +70,7 @@ void work_platform(Village& village, double seconds) {
     return;
   }
   const double work = std::min(seconds, get_real(*project, "remaining"));
-  if (work <= 0.0 || !exert_building(village, work)) return;
+  if (work <= 0.0 || !exert_construction(village, work)) return;
   build_wall(village, work);
 }
 

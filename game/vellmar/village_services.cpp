@@ -16,12 +16,8 @@
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/defense.hpp"
 #include "game/vellmar/deposits.hpp"
-#include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/ground.hpp"
-#include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/pack.hpp"
-#include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/quests.hpp"
 #include "game/vellmar/rural.hpp"
 #include "game/vellmar/village.hpp"
@@ -30,32 +26,6 @@
 #include "game/vellmar/workplaces.hpp"
 
 namespace vellmar {
-
-// Until the field rules come, the player sows from a seed of the crop itself (no wild seeds) and
-// the field stays as dry as it was.
-Result sow(Village& village, int site, std::string_view crop) {
-  BuildingRecord* field = village.house(site);
-  const Crops::Variety* variety = Crops::variety(crop);
-  if (field == nullptr || engine::get_text(*field, "kind") != "farm" ||
-      !engine::get_text(*field, "crop").empty() || variety == nullptr) {
-    return {false, ""};
-  }
-  const std::string name = Economy::result_name(crop);
-  if (!Crops::in_season(crop, village.day)) return {false, "CROP_NOT_IN_SEASON", {name}};
-  const std::string seed = "seed_" + std::string(crop);
-  engine::Value& bag = village.player["bag"];
-  engine::Value& hotbar = village.player["hotbar"];
-  if (!bag.is_object()) bag = engine::Value::object();
-  if (!hotbar.is_object()) hotbar = engine::Value::object();
-  if (Pack::carried(bag, hotbar, seed) < 1) return {false, "CROP_NEEDS_SEED"};
-  if (!Homestead::exert(village.player, Skills::effort(village.player, "farm", 1.0))) {
-    return {false, "WORK_EXHAUSTED"};
-  }
-  Pack::take_carried(bag, hotbar, seed, 1);
-  ++village.inventory_revision;
-  Fields::sow(village, site, crop);
-  return {true, "CROP_SOWN_DRY", {name}};
-}
 
 namespace Defense {
 engine::Value platform_progress(const Village&) { return engine::Value::object(); }

@@ -15,11 +15,6 @@ namespace vellmar {
 class Village;
 }
 
-namespace vellmar {
-// The player sows the crop on the bare field at the site from a carried seed.
-Result sow(Village& village, int site, std::string_view crop);
-}  // namespace vellmar
-
 namespace vellmar::Defense {
 // Pay settled, work cancelled, hp 1, recovery until the day after next (the next day with a
 // clinic), mood - 12.
