@@ -17,6 +17,7 @@
 #include "game/vellmar/config_db.hpp"
 #include "game/vellmar/construction_orders.hpp"
 #include "game/vellmar/construction_quote.hpp"
+#include "game/vellmar/construction_services.hpp"
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/day.hpp"
 #include "game/vellmar/economy.hpp"
@@ -455,7 +456,7 @@ TEST_F(HandBuildTest, AStrokeAtThePassOutLevelAnswersPassedOutAndLeavesTheOrder)
   EXPECT_FALSE(exert_construction(village, 0.0)) << "a passed-out player cannot work";
 }
 
-TEST_F(HandBuildTest, ASmallChestIsWorkedFromBesideItsLot) {
+TEST_F(HandBuildTest, AChestIsWorkedFromBesideItsLotAndADockNeedsItsWater) {
   const int lot = quarter(3, 13);
   ASSERT_TRUE(place_order(village, "locker", {lot}).ok)
       << place_order(village, "locker", {lot}).key;
@@ -466,6 +467,13 @@ TEST_F(HandBuildTest, ASmallChestIsWorkedFromBesideItsLot) {
   EXPECT_EQ(player_build_problem(village, order), "请站到工地边再动工");
   village.player["x"] = chest.x + 0.4;
   EXPECT_EQ(player_build_problem(village, order), "");
+
+  // A dock order whose water has gone (here: an anchor without flowing water beside it).
+  int dry = 0;
+  while (dry < Land::CELL_COUNT && Harbor::berth(village, dry) >= 0) ++dry;
+  ASSERT_LT(dry, Land::CELL_COUNT);
+  const Value dock{{"id", 99}, {"kind", "market"}, {"anchor", dry}, {"cells", Value::array({dry})}};
+  EXPECT_EQ(player_build_problem(village, dock), "码头工地已断流");
 }
 
 TEST(Rest, AnIdleResidentStrolls) {
