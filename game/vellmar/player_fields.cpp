@@ -105,6 +105,8 @@ std::string player_build_problem(const Village& village, const OrderRecord& orde
 }
 
 std::string player_build(Village& village, const OrderRecord& order, double seconds) {
+  // A bad step length would give stamina back rather than spend it.
+  if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
   // Work on the village's own record of the order, whatever copy the caller holds.
   const std::int64_t id = get_int(order, "id", -1);
   OrderRecord* own = find_order(village, id);
@@ -124,6 +126,7 @@ std::string player_build(Village& village, const OrderRecord& order, double seco
 }
 
 bool exert_construction(Village& village, double seconds) {
+  if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
   const auto& cfg = ConfigDB::cfg();
   return Homestead::exert(village.player,
                           seconds * cfg.construction_effort * cfg.stamina_per_effort);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -412,6 +413,14 @@ TEST_F(HandBuildTest, StrokesCostStaminaAndAnswerProgressThenTheCompletionNews) 
   EXPECT_EQ(progress, project_progress(*find_order(village, id)));
   EXPECT_DOUBLE_EQ(get_real(*find_order(village, id), "work"), 2.0);
   EXPECT_DOUBLE_EQ(stamina(), full - 2.0 * cfg.construction_effort * cfg.stamina_per_effort);
+
+  // Bad step lengths neither work nor rest the player.
+  for (const double bad : {-5.0, std::nan(""), double(INFINITY)}) {
+    const double now = stamina();
+    player_build(village, copy, bad);
+    EXPECT_EQ(stamina(), now) << bad;
+    EXPECT_DOUBLE_EQ(get_real(*find_order(village, id), "work"), 2.0) << bad;
+  }
 
   // Standing on the lot: nothing happens.
   village.player["y"] = 13.0;
