@@ -1,21 +1,25 @@
 // Wiring the platform, the application shell and the menu shell into one running program.
 #include "game/app/menu_program.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_server.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/scene/timer.hpp"
 #include "engine/ui/theme.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
 #include "framework/frontend/menu_scene.hpp"
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/browser_storage.hpp"
 #include "game/app/app.hpp"
-#include "game/app/project_menu_profile.hpp"
+#include "game/app/village_stand_in.hpp"
 #include "game/presentation/audio_buses.hpp"
 #include "game/presentation/silk_backdrop.hpp"
+#include "game/vellmar/profile/village_profile.hpp"
 
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web.hpp"
@@ -67,6 +71,30 @@ class PlatformDisplay final : public framework::DisplayHost {
   engine::ui::Gui& gui_;
 };
 
+namespace {
+
+// Until the title screen with its slot list and character creator exists: a new game gets a
+// village slot of its own (or resumes the pending opening), so it can never be saved over a
+// village that is already kept; continue takes the profile's current slot.
+class VillageMenuShell final : public framework::GameMenuShell {
+ public:
+  explicit VillageMenuShell(vellmar::VillageProfile& profile) : village_(profile) {}
+  void _begin(bool continuing) override {
+    if (!continuing && screen() == Screen::TITLE) {
+      const engine::Value pending = village_.opening_record();
+      village_.slot = engine::get_text(pending, "slot");
+      if (const engine::Value* look = engine::find(pending, "appearance"))
+        village_.new_appearance = *look;
+    }
+    GameMenuShell::_begin(continuing);
+  }
+
+ private:
+  vellmar::VillageProfile& village_;
+};
+
+}  // namespace
+
 MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang)
     : platform_(platform) {
   engine::Input& in = engine::Input::current();
@@ -99,12 +127,23 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang)
   app_->start_up(tree_, host);
   if (!lang.empty()) engine::set_locale(lang);
 
-  register_first_scene_stand_in();
-  profile_ = std::make_unique<ProjectMenuProfile>(*app_);
-  auto shell = std::make_unique<framework::GameMenuShell>();
+  const bool on_web = framework::host_platform() == framework::HostPlatform::WEB;
+  // Retries of a start wait on timers that run while paused and ignore time scaling.
+  auto wait = [this](double seconds, std::function<void()> then) {
+    tree_.create_timer(seconds, true, true)->timeout.connect(std::move(then));
+  };
+  profile_ = std::make_unique<vellmar::VillageProfile>(*app_->saves, wait, on_web);
+  profile_->attach_application(&app_->registry, app_->settings.get());
+  profile_->display_real = !headless;
+  // Without its rules the village cannot be played; the menu then says the game cannot start.
+  if (load_village_rules()) {
+    register_village_stand_in();
+    profile_->first_scene = FIRST_SCENE;
+  }
+  auto shell = std::make_unique<VillageMenuShell>(*profile_);
   shell->profile = profile_.get();
   shell->start_arguments = engine::start_arguments();
-  shell->on_web = framework::host_platform() == framework::HostPlatform::WEB;
+  shell->on_web = on_web;
   shell->volatile_storage = shell->on_web && !(browser_ && browser_->persistent());
   shell->add_child(framework::build_menu_scene());
   shell_ = tree_.root()->add_child(std::move(shell));

@@ -20,11 +20,14 @@ class BrowserStorage;
 class GameMenuShell;
 }  // namespace framework
 
+namespace vellmar {
+class VillageProfile;
+}
+
 namespace game {
 
 class App;
 class PlatformDisplay;
-class ProjectMenuProfile;
 
 class MenuProgram final : public engine::FrameClient {
  public:
@@ -40,6 +43,7 @@ class MenuProgram final : public engine::FrameClient {
 
   engine::SceneTree& tree() { return tree_; }
   framework::GameMenuShell* shell() const { return shell_; }
+  vellmar::VillageProfile* profile() const { return profile_.get(); }
 
  private:
   void _fit_window();
@@ -50,7 +54,7 @@ class MenuProgram final : public engine::FrameClient {
   std::unique_ptr<framework::AudioBuses> buses_;
   std::unique_ptr<framework::BrowserStorage> browser_;  // the web's indexed database
   std::unique_ptr<App> app_;
-  std::unique_ptr<ProjectMenuProfile> profile_;
+  std::unique_ptr<vellmar::VillageProfile> profile_;
   framework::GameMenuShell* shell_ = nullptr;
   engine::DrawList list_;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/scene/node.hpp"
 #include "framework/save/save_slots.hpp"
 #include "game/vellmar/appearance.hpp"
 #include "game/vellmar/grid.hpp"
@@ -159,7 +160,7 @@ Value VillageProfile::slot_summary() const {
   return current;
 }
 
-Error VillageProfile::continue_status() const {
+Error VillageProfile::continue_status() {
   return static_cast<Error>(engine::get_int(slot_summary(), "error"));
 }
 
@@ -238,57 +239,73 @@ VillageStartRecord VillageProfile::prepare_start(bool continuing, bool promote_p
   return current;
 }
 
-VillageStartRecord VillageProfile::attempt(bool continuing) {
+void VillageProfile::attempt(bool continuing, StartDone done) {
+  auto result = std::make_shared<VillageStartRecord>();
+  const std::weak_ptr<void> alive = alive_.token();
   if (!continuing && slot.empty()) {
     recovered_previous = false;
     checkpoint_.clear();
-    Error code = Error::FAILED;
     slots_.mutate_confirmed(
-        OPENING_SLOT, [this] { return reserve_new(); }, [&code](Error e) { code = e; });
-    if (code != Error::OK) slot.clear();
-    return {code, nullptr};
-  }
-  VillageStartRecord start = prepare_start(continuing, false);
-  if (start.error != Error::OK) return start;
-  if (continuing && recovered_previous) {
-    Error code = Error::FAILED;
-    slots_.mutate_confirmed(
-        slot, [this] { return slots_.restore_previous(slot); }, [&code](Error e) { code = e; });
-    if (code == Error::OK) {
-      checkpoint_ = slot;
-    } else {
-      recovered_previous = false;
-      return {code, nullptr};
-    }
-  }
-  if (!continuing && engine::get_text(opening_record(), "slot") == slot) {
-    Error code = Error::FAILED;
-    slots_.confirm_durable(OPENING_SLOT, [&code](Error e) { code = e; });
-    start.error = code;
-  }
-  return start;
-}
-
-void VillageProfile::retry(bool continuing, std::size_t tries,
-                           std::function<void(VillageStartRecord)> done) {
-  VillageStartRecord result = attempt(continuing);
-  if (web_ || result.error != Error::ERR_FILE_CANT_OPEN || tries >= RETRY_WAITS.size()) {
-    done(std::move(result));
+        OPENING_SLOT, [this] { return reserve_new(); },
+        [this, alive, result, done](Error e) {
+          if (e != Error::OK && !alive.expired()) slot.clear();
+          result->error = e;
+          done(result);
+        });
     return;
   }
-  auto again = [this, continuing, tries, done = std::move(done)]() mutable {
-    retry(continuing, tries + 1, std::move(done));
-  };
-  if (wait_) {
-    wait_(RETRY_WAITS[tries], std::move(again));
-  } else {
-    again();
+  *result = prepare_start(continuing, false);
+  if (result->error != Error::OK) return done(result);
+  if (continuing && recovered_previous) {
+    slots_.mutate_confirmed(
+        slot, [this] { return slots_.restore_previous(slot); },
+        [this, alive, result, done](Error e) {
+          if (!alive.expired()) {
+            if (e == Error::OK) {
+              checkpoint_ = slot;
+            } else {
+              recovered_previous = false;
+            }
+          }
+          if (e != Error::OK) *result = {e, nullptr};
+          done(result);
+        });
+    return;
   }
+  if (!continuing && engine::get_text(opening_record(), "slot") == slot) {
+    slots_.confirm_durable(OPENING_SLOT, [result, done](Error e) {
+      result->error = e;
+      done(result);
+    });
+    return;
+  }
+  done(result);
+}
+
+void VillageProfile::retry(bool continuing, std::size_t tries, StartDone done) {
+  const std::weak_ptr<void> alive = alive_.token();
+  attempt(continuing, [this, alive, continuing, tries,
+                       done](std::shared_ptr<VillageStartRecord> result) {
+    if (alive.expired() || web_ || result->error != Error::ERR_FILE_CANT_OPEN ||
+        tries >= RETRY_WAITS.size()) {
+      return done(result);
+    }
+    auto again = [this, alive, continuing, tries, done, result] {
+      if (alive.expired()) return done(result);
+      retry(continuing, tries + 1, done);
+    };
+    if (wait_) {
+      wait_(RETRY_WAITS[tries], std::move(again));
+    } else {
+      again();
+    }
+  });
 }
 
 void VillageProfile::start_confirmed(bool continuing,
                                      std::function<void(VillageStartRecord)> done) {
-  retry(continuing, 0, std::move(done));
+  retry(continuing, 0,
+        [done](std::shared_ptr<VillageStartRecord> start) { done(std::move(*start)); });
 }
 
 Error VillageProfile::apply_start(VillageGame& game, VillageStartRecord start) {
@@ -309,27 +326,63 @@ Error VillageProfile::prepare(VillageGame& game, bool continuing) {
 }
 
 void VillageProfile::prepare_confirmed(VillageGame& game, bool continuing, Done done) {
+  // The scene is the caller's; it stays alive until `done`, as the shell's awaited steps do.
   start_confirmed(continuing, [this, &game, done = std::move(done)](VillageStartRecord start) {
     done(apply_start(game, std::move(start)));
   });
 }
 
-void VillageProfile::create_game(const std::function<std::unique_ptr<VillageGame>()>& make,
-                                 bool continuing,
-                                 std::function<void(Error, std::unique_ptr<VillageGame>)> done) {
-  start_confirmed(continuing, [this, make, done = std::move(done)](VillageStartRecord start) {
-    if (start.error != Error::OK) return done(start.error, nullptr);
-    std::unique_ptr<VillageGame> game = make();
-    const Error e = apply_start(*game, std::move(start));
-    done(e, e == Error::OK ? std::move(game) : nullptr);
-  });
+Error VillageProfile::prepare(engine::Node* game, bool continuing) {
+  auto* scene = dynamic_cast<VillageGame*>(game);
+  return scene != nullptr ? prepare(*scene, continuing) : Error::ERR_INVALID_DATA;
 }
 
-void VillageProfile::mount(VillageGame& game, bool display_real) {
-  game.opening_profile = this;
-  game.play_opening_on_mount = !engine::get_bool(game.sim().player, "intro_seen");
-  game.stage_initial_terrain = display_real;
-  if (recovered_previous) game.alert(engine::tr("SAVE_PREVIOUS_RESTORED"));
+void VillageProfile::prepare_confirmed(engine::Node* game, bool continuing, Done done) {
+  auto* scene = dynamic_cast<VillageGame*>(game);
+  if (scene == nullptr) return done(Error::ERR_INVALID_DATA);
+  prepare_confirmed(*scene, continuing, std::move(done));
+}
+
+void VillageProfile::create_game(const framework::PackedScene& packed, bool continuing,
+                                 std::function<void(framework::GameSessionRecord)> done) {
+  // The packed scene may be gone by the time a confirmed start answers; its maker is kept.
+  auto instantiate = packed.instantiate;
+  const std::weak_ptr<void> alive = alive_.token();
+  retry(continuing, 0,
+        [this, alive, instantiate, done](std::shared_ptr<VillageStartRecord> start) {
+          if (start->error != Error::OK) return done({start->error, nullptr});
+          if (alive.expired()) return done({Error::ERR_UNAVAILABLE, nullptr});
+          std::unique_ptr<engine::Node> game = instantiate ? instantiate() : nullptr;
+          auto* scene = dynamic_cast<VillageGame*>(game.get());
+          if (scene == nullptr) return done({Error::ERR_INVALID_DATA, nullptr});
+          const Error e = apply_start(*scene, std::move(*start));
+          if (e != Error::OK) return done({e, nullptr});
+          done({Error::OK, std::move(game)});
+        });
+}
+
+void VillageProfile::mount(std::unique_ptr<engine::Node> game, engine::Node* host,
+                           std::function<void(engine::Node*)> done) {
+  auto* scene = dynamic_cast<VillageGame*>(game.get());
+  if (scene != nullptr) {
+    scene->opening_profile = this;
+    scene->play_opening_on_mount = !engine::get_bool(scene->sim().player, "intro_seen");
+    scene->stage_initial_terrain = display_real;
+  }
+  engine::Node* placed = host != nullptr ? host->add_child(std::move(game)) : nullptr;
+  if (scene == nullptr || placed == nullptr) return done(placed);
+  const std::weak_ptr<void> alive = alive_.token();
+  auto finish = [this, alive, scene, placed, done] {
+    if (!alive.expired() && recovered_previous) {
+      scene->alert(engine::tr("SAVE_PREVIOUS_RESTORED"));
+    }
+    done(placed);
+  };
+  if (scene->stage_initial_terrain) {
+    scene->build_initial_terrain(std::move(finish));
+  } else {
+    finish();
+  }
 }
 
 bool VillageProfile::checkpoint_allowed() const { return !slot.empty() && slot == checkpoint_; }
@@ -371,13 +424,28 @@ void VillageProfile::save_confirmed(VillageGame& game, Done done) {
   if (saving_) return done(Error::ERR_BUSY);
   saving_ = true;
   const std::string remembered = checkpoint_;
+  const std::weak_ptr<void> alive = alive_.token();
   slots_.mutate_confirmed(
       slot, [this, &game] { return save(game); },
-      [this, remembered, done = std::move(done)](Error e) {
-        saving_ = false;
-        if (e != Error::OK) checkpoint_ = remembered;
+      [this, alive, remembered, done = std::move(done)](Error e) {
+        if (!alive.expired()) {
+          saving_ = false;
+          // A save the browser did not confirm was rolled back and does not count.
+          if (e != Error::OK) checkpoint_ = remembered;
+        }
         done(e);
       });
+}
+
+Error VillageProfile::save(engine::Node* game) {
+  auto* scene = dynamic_cast<VillageGame*>(game);
+  return scene != nullptr ? save(*scene) : Error::ERR_UNAVAILABLE;
+}
+
+void VillageProfile::save_confirmed(engine::Node* game, Done done) {
+  auto* scene = dynamic_cast<VillageGame*>(game);
+  if (scene == nullptr) return done(Error::ERR_UNAVAILABLE);
+  save_confirmed(*scene, std::move(done));
 }
 
 void VillageProfile::open_trial(std::string_view key, Done done) {

@@ -1,5 +1,6 @@
-// VillageProfile: which slot a village lives in, the opening reservation, template villages, and
-// loading and saving a village as one verified section of its slot.
+// VillageProfile: the menu shell's game profile for the village. Which slot a village lives in,
+// the opening reservation, template villages, and loading and saving a village as one verified
+// section of its slot.
 #pragma once
 
 #include <array>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "engine/core/error.hpp"
+#include "engine/core/signal.hpp"
 #include "engine/core/value.hpp"
+#include "framework/frontend/project_menu_profile.hpp"
 #include "framework/runtime/value_box.hpp"
 
 namespace framework {
@@ -21,26 +24,41 @@ class SaveSlots;
 namespace vellmar {
 
 class Village;
+class VillageProfile;
 namespace Snapshot {
 struct DecodedSectionRecord;
 }
 
-// What the profile uses of the running village scene.
+// What the profile uses of the village scene. The scene is a node of the tree and implements
+// this beside it; the profile finds it on the game root the menu shell hands over.
 class VillageGame {
  public:
   virtual ~VillageGame() = default;
+  // The scene's village: a fresh one from the moment the scene is made.
   virtual Village& sim() = 0;
   // Replaces the scene's village by a loaded one.
   virtual void install(std::unique_ptr<Village> village) = 0;
+  // The guide's training choice is on screen.
   virtual bool return_choice() const { return false; }
+  // The row a player saved on the town path is put back at.
   virtual int town_trail_row() const { return 7; }
   virtual void restore_guide() {}
+  // Builds what the first frame shows of the village (terrain, props, the view) and calls
+  // `done` once it stands; clears `stage_initial_terrain`. A scene that builds nothing answers
+  // at once.
+  virtual void build_initial_terrain(std::function<void()> done) {
+    stage_initial_terrain = false;
+    done();
+  }
   // The scene's message line.
   virtual void alert(const std::string& text) { (void)text; }
-  // Set by mount.
+
+  // Set by the profile's mount: the profile to save through (none: the scene never saves),
+  // whether the opening story starts with the scene, whether the first frame waits for the
+  // initial terrain.
+  VillageProfile* opening_profile = nullptr;
   bool play_opening_on_mount = false;
   bool stage_initial_terrain = false;
-  const void* opening_profile = nullptr;
 };
 
 // The result of starting a game: an error, or OK with a loaded village (none for a new one).
@@ -49,7 +67,7 @@ struct VillageStartRecord {
   std::unique_ptr<Village> world;
 };
 
-class VillageProfile {
+class VillageProfile : public framework::ProjectMenuProfile {
  public:
   static constexpr std::string_view SLOT = "vellmar";
   static constexpr std::string_view OPENING_SLOT = "vellmar_birth";
@@ -63,14 +81,17 @@ class VillageProfile {
   // Runs `then` after `seconds` on a timer that runs while paused and ignores time scaling.
   using Wait = std::function<void(double seconds, std::function<void()> then)>;
 
-  // `slots` must outlive the profile. Without a `wait` the retries follow at once.
+  // `slots` must outlive the profile. Without a `wait` the retries follow at once; `web` turns
+  // the retries off (the browser's storage answers no differently a moment later).
   explicit VillageProfile(framework::SaveSlots& slots, Wait wait = {}, bool web = false);
-  ~VillageProfile();
+  ~VillageProfile() override;
 
-  std::string slot{SLOT};
+  std::string slot{SLOT};  // empty: a new village still needs a slot
   bool recovered_previous = false;
   framework::ValueBox new_appearance;  // the look chosen for a new village
   std::string new_player_name;
+  // False when the program runs without a display: mounting then builds no terrain.
+  bool display_real = true;
 
   // 1 for "vellmar", n for "vellmar_<n>" (n >= 2, plain decimal), else 0.
   static std::int64_t village_number(std::string_view key);
@@ -85,7 +106,6 @@ class VillageProfile {
   VillageStartRecord load(bool previous = false) const;
   // The title screen's summary of the current slot, or {"error": code}.
   engine::Value slot_summary() const;
-  engine::Error continue_status() const;
   // The pending OpeningRecord {"appearance", "slot"}, or an empty object.
   engine::Value opening_record() const;
   // Copies a template village into the next village slot and makes it the current slot.
@@ -94,28 +114,41 @@ class VillageProfile {
   static engine::Value disk_value(const engine::Value& value);
   bool restore_sim(Village& sim, Snapshot::DecodedSectionRecord& result) const;
 
-  // Contract operations.
-  VillageStartRecord prepare_start(bool continuing, bool promote_previous = true);
-  void start_confirmed(bool continuing, std::function<void(VillageStartRecord)> done);
+  // --- The menu shell's contract ---------------------------------------------------------------
+  engine::Error continue_status() override;
+  // A game that is not a village scene is ERR_INVALID_DATA.
+  engine::Error prepare(engine::Node* game, bool continuing) override;
+  void prepare_confirmed(engine::Node* game, bool continuing, Done done) override;
+  // Runs the confirmed start, then makes the scene and applies the start to it.
+  void create_game(const framework::PackedScene& packed, bool continuing,
+                   std::function<void(framework::GameSessionRecord)> done) override;
+  // Places the scene under `host`; with a real display `done` waits for the scene's initial
+  // terrain. A village loaded from its backup then says so on the scene's message line.
+  void mount(std::unique_ptr<engine::Node> game, engine::Node* host,
+             std::function<void(engine::Node*)> done) override;
+  void save_confirmed(engine::Node* game, Done done) override;
+  engine::Error save(engine::Node* game) override;
+
+  // The same operations on the scene's village side (also for tools without a scene tree).
   engine::Error prepare(VillageGame& game, bool continuing);
   void prepare_confirmed(VillageGame& game, bool continuing, Done done);
-  // Runs the confirmed start, then makes the scene and applies the start to it.
-  void create_game(const std::function<std::unique_ptr<VillageGame>()>& make, bool continuing,
-                   std::function<void(engine::Error, std::unique_ptr<VillageGame>)> done);
-  void mount(VillageGame& game, bool display_real);
   engine::Error save(VillageGame& game);
   void save_confirmed(VillageGame& game, Done done);
+  // The plain and the confirmed start on their own (the scene is applied by the callers above).
+  VillageStartRecord prepare_start(bool continuing, bool promote_previous = true);
+  void start_confirmed(bool continuing, std::function<void(VillageStartRecord)> done);
 
   // The packaged template file of a key ("game/vellmar/presets/<key>.json"); empty for a key
   // that is not listed.
   static std::string template_path(std::string_view key);
 
  private:
+  using StartDone = std::function<void(std::shared_ptr<VillageStartRecord>)>;
   engine::Value read_summary(bool previous) const;
   engine::Error start_opening(const engine::Value& look);
   engine::Error reserve_new();
-  VillageStartRecord attempt(bool continuing);
-  void retry(bool continuing, std::size_t tries, std::function<void(VillageStartRecord)> done);
+  void attempt(bool continuing, StartDone done);
+  void retry(bool continuing, std::size_t tries, StartDone done);
   engine::Error apply_start(VillageGame& game, VillageStartRecord start);
   bool valid_previous(const engine::Value& sections) const;
 
@@ -124,6 +157,7 @@ class VillageProfile {
   bool web_ = false;
   std::string checkpoint_;
   bool saving_ = false;
+  engine::Tracker alive_;  // awaited steps that outlive the profile do nothing more with it
 };
 
 }  // namespace vellmar

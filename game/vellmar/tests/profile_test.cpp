@@ -10,6 +10,7 @@
 #include "engine/core/json.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/scene/node.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/storage/document_store.hpp"
 #include "game/vellmar/profile/template_villages.hpp"
@@ -26,9 +27,9 @@ using nlohmann::json;
 using testing::VillageScope;
 
 // A scene stand-in: its own village, its message line.
-class FakeGame : public VillageGame {
+class FakeGame : public engine::Node, public VillageGame {
  public:
-  FakeGame() : village_(std::make_unique<Village>(9)) {}
+  FakeGame() : Node("FakeGame"), village_(std::make_unique<Village>(9)) {}
   Village& sim() override { return *village_; }
   void install(std::unique_ptr<Village> v) override { village_ = std::move(v); }
   int town_trail_row() const override { return 7; }
@@ -149,13 +150,18 @@ TEST_F(ProfileTest, DamagedCurrentCopyLoadsFromTheBackupPromotesItAndSaysSo) {
 
   EXPECT_EQ(profile.continue_status(), Error::OK);  // the stored summary's fast path
   VillageProfile fresh(slots_);
-  FakeGame loaded;
+  fresh.display_real = false;
+  auto owned = std::make_unique<FakeGame>();
+  FakeGame& loaded = *owned;
   Error code = Error::FAILED;
   fresh.prepare_confirmed(loaded, true, [&](Error e) { code = e; });
   ASSERT_EQ(code, Error::OK);
   EXPECT_TRUE(fresh.recovered_previous);
   EXPECT_TRUE(fresh.checkpoint_allowed());
-  fresh.mount(loaded, false);
+  engine::Node host("World");
+  engine::Node* placed = nullptr;
+  fresh.mount(std::move(owned), &host, [&](engine::Node* n) { placed = n; });
+  EXPECT_EQ(placed, &loaded);
   EXPECT_EQ(loaded.message, engine::tr("SAVE_PREVIOUS_RESTORED"));
   // Promoted: the current copy is the backup's, which loads.
   EXPECT_EQ(read_bytes(path("vellmar")), backup);
