@@ -1,5 +1,6 @@
 // Save benchmarks: a verified save (trial decode, install, stored-copy check) and a load of a
-// large village.
+// large village. The save folder is the temporary folder (TMPDIR): on a RAM disk the numbers
+// leave out what the fsyncs of file, folder and backup cost on a real one.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -66,6 +67,17 @@ void BM_SaveLargeVillage(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(f.profile.save(*f.game));
 }
 BENCHMARK(BM_SaveLargeVillage)->Unit(benchmark::kMillisecond);
+
+// The first save of a session (a profile that has not yet written this slot): the stored copy
+// is decoded and restored before it may become the backup.
+void BM_FirstSaveLargeVillage(benchmark::State& state) {
+  Fixture& f = fixture();
+  for (auto _ : state) {
+    vellmar::VillageProfile fresh(f.slots);
+    benchmark::DoNotOptimize(fresh.save(*f.game));
+  }
+}
+BENCHMARK(BM_FirstSaveLargeVillage)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLargeVillage(benchmark::State& state) {
   Fixture& f = fixture();

@@ -73,19 +73,18 @@ Error SaveSlots::commit(std::string_view slot, const Value& sections,
   if (!valid_sections(sections) || sections.empty()) return Error::ERR_INVALID_DATA;
   SlotReadRecord stored = read_slot(slot);
   if (stored.error == Error::ERR_FILE_NOT_FOUND) stored = read_slot(slot, true);
-  Value merge = Value::object();
-  if (stored.error == Error::OK)
-    merge = *stored.sections;
-  else if (stored.error != Error::ERR_FILE_NOT_FOUND)
-    return stored.error;
-
-  for (auto it = sections.begin(); it != sections.end(); ++it) {
-    const Value* old = engine::find(merge, it.key());
-    if (old && engine::get_int(*old, "version") > engine::get_int(it.value(), "version"))
-      return Error::ERR_FILE_UNRECOGNIZED;
+  if (stored.error != Error::OK && stored.error != Error::ERR_FILE_NOT_FOUND) return stored.error;
+  const bool had_copy = stored.error == Error::OK;
+  if (had_copy) {
+    for (auto it = sections.begin(); it != sections.end(); ++it) {
+      const Value* old = engine::find(*stored.sections, it.key());
+      if (old && engine::get_int(*old, "version") > engine::get_int(it.value(), "version"))
+        return Error::ERR_FILE_UNRECOGNIZED;
+    }
+    if (validate_previous && !validate_previous(*stored.sections)) return Error::ERR_INVALID_DATA;
   }
-  if (stored.error == Error::OK && validate_previous && !validate_previous(*stored.sections))
-    return Error::ERR_INVALID_DATA;
+  // The stored copy is read for this commit only, so its sections are taken over, not copied.
+  Value merge = had_copy ? std::move(*stored.sections) : Value::object();
   for (auto it = sections.begin(); it != sections.end(); ++it) merge[it.key()] = it.value();
   return store_->write(key_of(slot), SLOT_VERSION, merge, static_cast<bool>(validate_previous));
 }

@@ -159,10 +159,15 @@ Error DocumentStore::write(std::string_view key, std::int64_t version, const Val
                            bool keep_previous) {
   if (!valid_key(key) || !valid_version(version) || !valid_data(data))
     return Error::ERR_INVALID_PARAMETER;
-  std::string text;
-  if (engine::write_canonical(Value{{"data", data}, {"version", version}}, text,
-                              MAX_DATA_DEPTH + 1) != Error::OK)
+  // The canonical text of {"data": data, "version": version}, written around the data's own text
+  // so the data is not copied into a wrapper first ("data" sorts before "version").
+  std::string body;
+  if (engine::write_canonical(data, body, MAX_DATA_DEPTH) != Error::OK)
     return Error::ERR_INVALID_PARAMETER;
+  std::string text;
+  text.reserve(body.size() + 40);
+  text.append("{\"data\":").append(body).append(",\"version\":");
+  text.append(std::to_string(version)).push_back('}');
   if (Error e = engine::make_dirs(folder_); e != Error::OK) return e;
 
   const std::string path = path_of(key);

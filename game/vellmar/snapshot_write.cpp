@@ -93,7 +93,7 @@ Value build_data(const Village& sim, const SceneFacts& scene) {
   d["bridges"] = int_array(sim.land.bridges);
   d["walls"] = int_array(sim.land.walls);
   d["blocked"] = int_array(sim.land.blocked);
-  return disk(d);
+  return d;  // made of the village's own records, which are plain JSON already
 }
 
 Value make_section(Value data) {

@@ -22,12 +22,10 @@ DecodedSectionRecord::DecodedSectionRecord(DecodedSectionRecord&&) noexcept = de
 DecodedSectionRecord& DecodedSectionRecord::operator=(DecodedSectionRecord&&) noexcept = default;
 
 std::string checksum(const engine::Value& data) {
-  std::string first;
-  if (engine::write_canonical(data, first) != engine::Error::OK) return {};
-  engine::Value back;
-  if (engine::parse_json(first, back) != engine::Error::OK) return {};
+  // What the canonical writer writes reads back to a value that it writes as the same bytes, so
+  // the text of one write is already the text after the write/read round trip.
   std::string text;
-  if (engine::write_canonical(back, text) != engine::Error::OK) return {};
+  if (engine::write_canonical(data, text) != engine::Error::OK) return {};
   return engine::sha256_hex(text);
 }
 

@@ -87,6 +87,12 @@ TEST(CanonicalJson, RoundTripIsByteIdentical) {
       default: v[key] = Value{{"z", rng.fraction() / 1e10}, {"a", key}}; break;
     }
   }
+  // The edges of the number and text forms (the save checksum hashes one write on the strength
+  // of this).
+  const Value edges[] = {-0.0, 5e-324, 2.2250738585072014e-308, 1e21, 1e20, 9007199254740991.0,
+                         9007199254740992.0, -1.5e300, 0.1, 123456789.125,
+                         std::string("\x01\"\\\n\t\x7f"), std::string("文\xe2\x80\xa8")};
+  for (std::size_t i = 0; i < std::size(edges); ++i) v["edge" + std::to_string(i)] = edges[i];
   std::string first = engine::canonical(v);
   ASSERT_FALSE(first.empty());
   Value back;

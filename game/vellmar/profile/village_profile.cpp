@@ -94,6 +94,8 @@ Value VillageProfile::disk_value(const Value& value) {
   return value;
 }
 
+Value VillageProfile::disk_value(Value&& value) { return std::move(value); }
+
 bool VillageProfile::restore_sim(Village& sim, Snapshot::DecodedSectionRecord& result) const {
   return Migration::restore_sim(sim, result, slot);
 }
@@ -115,6 +117,7 @@ VillageStartRecord VillageProfile::load(bool previous) const {
 bool VillageProfile::valid_previous(const Value& sections) const {
   const Value* stored = engine::find(sections, "village");
   if (stored == nullptr) return true;
+  if (!verified_slot_.empty() && verified_slot_ == slot && *stored == *verified_) return true;
   Snapshot::DecodedSectionRecord decoded = Snapshot::decode_section(*stored);
   if (decoded.error != Error::OK) return false;
   Village candidate(0);
@@ -395,7 +398,7 @@ Error VillageProfile::save(VillageGame& game) {
   Village candidate(0);
   if (!restore_sim(candidate, trial)) return Error::ERR_INVALID_DATA;
   section["summary"] = Snapshot::summary(candidate);
-  const Value sections = {{"village", std::move(section)}};
+  Value sections = {{"village", std::move(section)}};
 
   bool stored_refused = false;
   auto validator = [this, &stored_refused](const Value& stored) {
@@ -416,7 +419,11 @@ Error VillageProfile::save(VillageGame& game) {
       e = slots_.commit(slot, sections);
     }
   }
-  if (e == Error::OK) checkpoint_ = slot;
+  if (e == Error::OK) {
+    checkpoint_ = slot;
+    *verified_ = std::move(sections["village"]);
+    verified_slot_ = slot;
+  }
   return e;
 }
 

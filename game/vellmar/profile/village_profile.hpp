@@ -112,6 +112,8 @@ class VillageProfile : public framework::ProjectMenuProfile {
   void open_trial(std::string_view key, Done done);
   bool checkpoint_allowed() const;
   static engine::Value disk_value(const engine::Value& value);
+  // Every engine::Value is plain JSON already, so a value handed over is given back as it is.
+  static engine::Value disk_value(engine::Value&& value);
   bool restore_sim(Village& sim, Snapshot::DecodedSectionRecord& result) const;
 
   // --- The menu shell's contract ---------------------------------------------------------------
@@ -157,6 +159,10 @@ class VillageProfile : public framework::ProjectMenuProfile {
   bool web_ = false;
   std::string checkpoint_;
   bool saving_ = false;
+  // The section this profile last verified and committed, and its slot: while the stored copy
+  // is exactly this, it is known to load and needs no second decoding.
+  framework::ValueBox verified_;
+  std::string verified_slot_;
   engine::Tracker alive_;  // awaited steps that outlive the profile do nothing more with it
 };
 

@@ -398,5 +398,38 @@ TEST(ProfileWebTest, ConfirmedSavesWaitAndAFailedOneDoesNotCount) {
   EXPECT_EQ(framework::testing::slurp(store.path_of("slot_vellmar")), kept);
 }
 
+// In a browser a new village's reservation counts only once the browser holds it; one it never
+// confirms is taken back, and the village gets no slot.
+TEST(ProfileWebTest, AConfirmedStartAnswersWhenTheBrowserHasTheReservation) {
+  testing::VillageScope config;
+  framework::testing::TempUserData user;
+  framework::ManualClock clock;
+  framework::testing::FakeBrowser browser{clock, user.path};
+  framework::WebDurability durability{browser, clock};
+  framework::DocumentStore store{engine::user_path("framework"), &durability};
+  framework::SaveSlots slots;
+  slots.attach(&store);
+  struct Case {
+    double sync_delay;
+    Error want;
+    const char* slot;
+  };
+  const Case cases[] = {{framework::testing::FakeBrowser::NEVER, Error::ERR_FILE_CANT_WRITE, ""},
+                        {0.5, Error::OK, "vellmar"}};
+  for (const Case& c : cases) {
+    browser.sync_delay = c.sync_delay;
+    VillageProfile profile(slots, {}, true);
+    profile.slot.clear();
+    TestVillageScene game;
+    std::vector<Error> results;
+    profile.prepare_confirmed(&game, false, [&](Error e) { results.push_back(e); });
+    EXPECT_TRUE(results.empty());  // nothing is decided before the browser answers
+    clock.run_until_idle(1.0 / 60, 20);
+    EXPECT_EQ(results, std::vector<Error>{c.want});
+    EXPECT_EQ(profile.slot, c.slot);
+    EXPECT_EQ(engine::get_text(profile.opening_record(), "slot"), c.slot);
+  }
+}
+
 }  // namespace
 }  // namespace vellmar
