@@ -41,7 +41,6 @@ bool req_number(const Value& r, const char* key) {
   return v != nullptr && number(*v);
 }
 double real(const Value& v) { return v.get<double>(); }
-bool is_item(std::string_view id) { return Catalog::ITEMS.contains(std::string(id)); }
 bool is_pack(std::string_view id) { return Grid::PACK_SIZES.contains(std::string(id)); }
 bool is_town_resident(const Value& v) {
   return v.is_string() && ConfigDB::tables().tbTownResident.get_item(v.get<std::string>());
@@ -53,14 +52,6 @@ bool is_meal(const Value& v) {
     if (r.scope == "meal" && r.output == dish) return true;
   }
   return false;
-}
-// An integer-valued map of goods: known items, counts of at least 1.
-bool goods(const Value* v) {
-  if (v == nullptr || !v->is_object()) return false;
-  for (const auto& [item, n] : v->items()) {
-    if (!is_item(item) || !integer_in(n, 1, BIG)) return false;
-  }
-  return true;
 }
 bool canonical_int_text(std::string_view text, std::int64_t lo, std::int64_t hi) {
   if (text.empty() || text.size() > 16) return false;

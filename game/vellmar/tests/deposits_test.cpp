@@ -67,8 +67,12 @@ TEST(Deposits, StrokesFellASpotAndYieldAtTheLast) {
     for (std::size_t i = 0; i < c.left.size(); ++i) {
       const auto revision = v.player_resource_revision;
       EXPECT_EQ(work_deposit(v, tile, drop, false, c.power), c.left[i]) << c.kind << i;
-      if (c.left[i] >= 0) EXPECT_GT(v.player_resource_revision, revision);
-      if (c.left[i] > 0) EXPECT_EQ(lying(v, drop, c.item), 0) << c.kind;
+      if (c.left[i] >= 0) {
+        EXPECT_GT(v.player_resource_revision, revision);
+      }
+      if (c.left[i] > 0) {
+        EXPECT_EQ(lying(v, drop, c.item), 0) << c.kind;
+      }
     }
     if (*c.item) {
       int bound = -2;

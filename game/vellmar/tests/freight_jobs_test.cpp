@@ -185,7 +185,9 @@ TEST_F(FreightJobsTest, ThreeShelfLoadsSendTheDriverToTheGroundBeforeClearing) {
     EXPECT_EQ(engine::get_text(driver(), "status"), c.status) << c.runs;
     const Value& held = dispatch().claims.at(engine::get_int(driver(), "id"));
     EXPECT_EQ(held.contains("pile"), c.pile_claim) << c.runs;
-    if (!c.pile_claim) EXPECT_EQ(held["rank"], c.shortage ? 0 : 2);
+    if (!c.pile_claim) {
+      EXPECT_EQ(held["rank"], c.shortage ? 0 : 2);
+    }
   }
 }
 

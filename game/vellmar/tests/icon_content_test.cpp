@@ -35,6 +35,7 @@ TEST(IconContentTest, EveryItemBuildingAndPageHasAnIcon) {
     if (!Goods::nav_icon(page)) missing.push_back(std::string("page ") + page);
   }
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+  ASSERT_TRUE(Goods::icon("copper")) << "the icon atlases are built with the content tools";
   EXPECT_EQ(Goods::icon("copper")->texture, "game/vellmar/icons/goods/copper.png");
 }
 
