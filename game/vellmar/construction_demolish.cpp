@@ -18,6 +18,7 @@
 #include "game/vellmar/ground.hpp"
 #include "game/vellmar/inn_visits.hpp"
 #include "game/vellmar/stock.hpp"
+#include "game/vellmar/upgrades.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/walking.hpp"
 #include "game/vellmar/workplaces.hpp"
@@ -104,19 +105,27 @@ void remove_span(Village& village, const std::vector<int>& span) {
   land.refresh();
 }
 
-// Wood and rock paid for a building: its record, else the price an older save implies.
+// Wood and rock paid for a building: its record, else the price an older save implies; then
+// the materials of every upgrade that raised it to its level.
 std::pair<std::int64_t, std::int64_t> paid_for(const BuildingRecord& building) {
   const std::string kind = engine::get_text(building, "kind");
-  if (const engine::Value* paid = engine::find(building, "paid_materials"); paid != nullptr) {
-    return {std::max<std::int64_t>(0, engine::get_int(*paid, "wood")),
-            std::max<std::int64_t>(0, engine::get_int(*paid, "rock"))};
+  std::pair<std::int64_t, std::int64_t> paid{0, 0};
+  if (const engine::Value* record = engine::find(building, "paid_materials"); record != nullptr) {
+    paid = {std::max<std::int64_t>(0, engine::get_int(*record, "wood")),
+            std::max<std::int64_t>(0, engine::get_int(*record, "rock"))};
+  } else if (const VlBuilding* row = ConfigDB::tables().tbBuilding.get_item(kind)) {
+    auto price = [](std::int64_t first, std::int64_t base) {
+      return first >= 0 ? std::min(first, base) : base;
+    };
+    paid = {price(row->first_wood, row->wood), price(row->first_rock, row->rock)};
   }
-  const VlBuilding* row = ConfigDB::tables().tbBuilding.get_item(kind);
-  if (row == nullptr) return {0, 0};
-  auto price = [](std::int64_t first, std::int64_t base) {
-    return first >= 0 ? std::min(first, base) : base;
-  };
-  return {price(row->first_wood, row->wood), price(row->first_rock, row->rock)};
+  const std::int64_t level = std::min(engine::get_int(building, "level", 1), TOP_LEVEL);
+  for (std::int64_t from = 1; from < level; ++from) {
+    const UpgradeQuoteRecord quote = upgrade_quote(kind, from);
+    paid.first += engine::get_int(quote, "wood");
+    paid.second += engine::get_int(quote, "rock");
+  }
+  return paid;
 }
 
 void drop_for_manor(Village& village, int cell, std::string_view item, std::int64_t amount) {

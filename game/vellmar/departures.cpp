@@ -1,4 +1,4 @@
-// Residents leaving the village, with everything that pointed at them.
+// Residents: beds, hiring, and leaving the village with everything that pointed at them.
 #include "game/vellmar/departures.hpp"
 
 #include <algorithm>
@@ -13,8 +13,20 @@
 #include "game/vellmar/village_news.hpp"
 #include "game/vellmar/village_services.hpp"
 #include "game/vellmar/wages.hpp"
+#include "game/vellmar/workplaces.hpp"
 
 namespace vellmar {
+
+int capacity(const Village& village) {
+  int beds = 0;
+  for (const int site : village.sites("home")) {
+    const std::int64_t level = engine::get_int(*village.house(site), "level", 1);
+    beds += Work::BEDS_PER_LEVEL * static_cast<int>(std::max<std::int64_t>(1, level));
+  }
+  return beds;
+}
+
+std::string hire() { return "乡亲按村庄繁荣与空余民居自行迁入。"; }
 
 std::string dismiss(Village& village, std::int64_t id) {
   if (village.battle > 0.0) return engine::tr("PEOPLE_WARTIME");

@@ -4,8 +4,7 @@
 #include "game/vellmar/freight_jobs.hpp"
 #include "game/vellmar/goods_handoff.hpp"
 #include "game/vellmar/grid.hpp"
-#include "game/vellmar/residents.hpp"
-#include "game/vellmar/stock.hpp"
+#include "game/vellmar/ground_hauling.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_supply.hpp"
 #include "game/vellmar/walking.hpp"
@@ -55,8 +54,8 @@ bool ground_job(Village& village, ResidentRecord& driver, double dt, const Shelf
     return true;
   }
   const int dest = static_cast<int>(get_int(job, "dest"));
-  load_ground_goods(village, driver, static_cast<std::size_t>(at),
-                    static_cast<int>(get_int(job, "qty")), dest);
+  load_ground_goods(village, driver, static_cast<std::size_t>(at), dest,
+                    static_cast<int>(get_int(job, "qty")));
   dispatch.loaded(-1, get_text(job, "item"), dest);
   driver["shelf_runs"] = 0;
   return true;
@@ -103,81 +102,6 @@ bool shelf_job(Village& village, ResidentRecord& driver, double dt, const ShelfJ
 
 }  // namespace
 
-int load_ground_goods(Village& village, ResidentRecord& driver, std::size_t index, int qty,
-                      int dest) {
-  GroundPileRecord& pile = village.ground_piles[index];
-  const int have = Grid::amount(pile);
-  const int take = std::min(qty, have);
-  if (take <= 0) return 0;
-  Grid::copy_cargo(pile, driver);
-  driver["cargo"] = get_text(pile, "item");
-  driver["load"] = take;
-  driver["depot"] = dest;
-  driver.erase("direct_supply");
-  if (take >= have) {
-    village.ground_piles.erase(index);
-  } else {
-    pile["amount"] = have - take;
-  }
-  ++village.goods_revision;
-  loaded_goods(village);
-  return take;
-}
-
-bool pickup_goods(Village& village, ResidentRecord& driver, double dt, int capacity) {
-  FreightDispatch& dispatch = *village.freight_dispatch;
-  const std::int64_t id = get_int(driver, "id");
-  if (!village.ground_piles.is_array()) return false;
-  long at = -1;
-  if (auto it = dispatch.claims.find(id); it != dispatch.claims.end() &&
-                                          engine::has(it->second, "pile") &&
-                                          get_int(it->second, "rank") > 0) {
-    at = pile_index(village, get_int(it->second, "pile"),
-                    static_cast<int>(get_int(it->second, "cell")), get_text(it->second, "item"));
-  }
-  const int origin = current(village, driver);
-  std::size_t best_length = 0;
-  for (std::size_t i = 0; at < 0 && i < village.ground_piles.size(); ++i) {
-    const GroundPileRecord& p = village.ground_piles[i];
-    const int cell = static_cast<int>(get_int(p, "cell", -1));
-    if (engine::get_real(p, "settle") > 0 || cell < 0 || dispatch.pile_busy(get_int(p, "id"), id))
-      continue;
-    const int destination = static_cast<int>(get_int(p, "destination", -1));
-    const std::vector<Cell>& route =
-        cached_route(village, origin, cell, village.land.dock_tiles.count(destination) > 0);
-    if (route.empty() || (best_length > 0 && route.size() >= best_length)) continue;
-    if (depot_for(village, destination, get_text(p, "item"), cell, p) < 0) continue;
-    best_length = route.size();
-    at = static_cast<long>(i);
-  }
-  if (at < 0) return false;
-  const GroundPileRecord pile = village.ground_piles[static_cast<std::size_t>(at)];
-  const std::string item = get_text(pile, "item");
-  const int cell = static_cast<int>(get_int(pile, "cell"));
-  const int dest =
-      depot_for(village, static_cast<int>(get_int(pile, "destination", -1)), item, cell, pile);
-  if (dest < 0) return false;
-  Work::set_status(driver, "RESIDENT_PICKUP", item);
-  if (!village.handoffs->ground(village, driver, dt, pile)) {
-    dispatch.reserve(village, driver,
-                     {{"source", -1},
-                      {"dest", dest},
-                      {"pile", get_int(pile, "id")},
-                      {"cell", cell},
-                      {"item", item},
-                      {"qty", std::min(capacity, Grid::amount(pile))},
-                      {"rank", 1},
-                      {"distance", static_cast<int>(best_length)},
-                      {"preferred", false}});
-    return true;
-  }
-  dispatch.claims.erase(id);
-  if (load_ground_goods(village, driver, static_cast<std::size_t>(at), capacity, dest) > 0) {
-    driver["shelf_runs"] = 0;
-  }
-  return true;
-}
-
 bool freight(Village& village, ResidentRecord& driver, double dt) {
   FreightDispatch& dispatch = *village.freight_dispatch;
   dispatch.prune(village);
@@ -205,8 +129,10 @@ bool freight(Village& village, ResidentRecord& driver, double dt) {
   if (best == nullptr ||
       (get_int(*best, "rank") > 0 && (collecting || get_int(driver, "shelf_runs") >= 3))) {
     if (collecting) dispatch.claims[id] = *claim;
-    if (pickup_goods(village, driver, dt, Residents::freight_load(get_int(*post, "level", 1))))
+    if (pickup_goods(village, driver, dt)) {
+      if (!get_text(driver, "cargo").empty()) driver["shelf_runs"] = 0;
       return true;
+    }
     dispatch.claims.erase(id);
     if (best == nullptr) return false;
   }

@@ -33,12 +33,5 @@ std::vector<ShelfJobRecord> shelf_jobs(Village& village, int origin,
                                        const BuildingRecord& post = engine::Value::object());
 // One step of a freight driver; false when it has nothing to do.
 bool freight(Village& village, ResidentRecord& driver, double dt);
-// The general ground pickup of a driver: claims, walks to and loads the nearest collectable pile;
-// false when there is none.
-bool pickup_goods(Village& village, ResidentRecord& driver, double dt, int capacity);
-// Loads up to qty units of the pile (index in the village's piles) for the destination; answers
-// the units loaded.
-int load_ground_goods(Village& village, ResidentRecord& driver, std::size_t pile, int qty,
-                      int dest);
 
 }  // namespace vellmar::Supply

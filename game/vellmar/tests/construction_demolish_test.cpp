@@ -9,6 +9,7 @@
 #include "game/vellmar/inn_visits.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/tests/construction_fixture.hpp"
+#include "game/vellmar/upgrades.hpp"
 #include "game/vellmar/workplaces.hpp"
 
 namespace vellmar {
@@ -118,6 +119,33 @@ TEST_F(ConstructionTest, CompletingSetsTheDockStoryTheInnOpeningAndTheGuideNews)
                                  {"key", "NEWS_INDUSTRY_GUIDE"},
                                  {"args", engine::Value::array({"inn"})}}));
   EXPECT_NE(village.report_line, last);  // the guide is no notice
+}
+
+TEST_F(ConstructionTest, LevelThreeBuildingReturnsWhatItsUpgradesCost) {
+  const int home = tile(3, 13);
+  village.add_house(home, "home");
+  (*village.house(home))["paid_materials"] = {{"wood", 12}, {"rock", 6}};
+  village.copper = 1000;
+  carry("wood", 14 + 20);  // the two upgrades of a home
+  carry("rock", 8 + 14);
+  ASSERT_EQ(upgrade(village, home), "已升级至2级");
+  ASSERT_EQ(upgrade(village, home), "已升级至3级");
+  ASSERT_EQ(carried("wood") + carried("rock"), 0);
+
+  const std::int64_t copper = village.copper;
+  const Result gone = demolish(village, home, home, "home");
+  ASSERT_TRUE(gone.ok) << gone.key;
+  int wood = 0, rock = 0;
+  for (const engine::Value& pile : village.ground_piles) {
+    const std::string item = engine::get_text(pile, "item");
+    if (item == "wood") wood += Grid::amount(pile);
+    if (item == "rock") rock += Grid::amount(pile);
+  }
+  EXPECT_EQ(wood, 12 + 14 + 20);
+  EXPECT_EQ(rock, 6 + 8 + 14);
+  EXPECT_TRUE(gone.message().ends_with(" pulled down: 46 wood and 28 rock returned."))
+      << gone.message();
+  EXPECT_EQ(village.copper, copper);  // copper is never returned
 }
 
 }  // namespace
