@@ -12,6 +12,7 @@
 #include "game/vellmar/crops.hpp"
 #include "game/vellmar/ground.hpp"
 #include "game/vellmar/inn_visits.hpp"
+#include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/prosperity.hpp"
 #include "game/vellmar/station_work.hpp"
 #include "game/vellmar/village.hpp"
@@ -100,7 +101,7 @@ void next_day(Village& village) {
       village.log_key("NEWS_SEASON", engine::Value::array({now}));
     }
   }
-  Resources::regrow(village);
+  FieldNodes::regrow(village);
   Economy::arrive_resident(village);
   Mining::dawn(village);
   village.visitor = village.INN >= 0 && Inn::visit_day(village.day) == village.day;

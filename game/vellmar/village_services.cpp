@@ -155,10 +155,6 @@ void sow(Village& village, int site, std::string_view crop) {
 }
 }  // namespace Fields
 
-namespace Resources {
-void regrow(Village&) {}
-}  // namespace Resources
-
 namespace Deposits {
 int gather_deposit_for_station(Village& village, ResidentRecord& resident, int station,
                                double seconds) {

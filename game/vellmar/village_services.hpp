@@ -98,10 +98,6 @@ bool managed_work(Village& village, ResidentRecord& resident, double seconds);
 void sow(Village& village, int site, std::string_view crop);
 }  // namespace vellmar::Fields
 
-namespace vellmar::Resources {
-void regrow(Village& village);
-}
-
 namespace vellmar::Deposits {
 // Answers of the deposit work for a station: no deposit can be reached, walking or working, the
 // deposit worked is exhausted or no longer open.

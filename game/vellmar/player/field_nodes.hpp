@@ -1,4 +1,5 @@
-// FieldNodes: the natural resource spots of the village's cells (trees, bamboo, bushes, rocks).
+// FieldNodes: the natural resource spots of the village's cells (trees, bamboo, bushes, rocks,
+// weeds): where they stand, their geometry, old-growth giants, wild seeds and daily regrowth.
 #pragma once
 
 #include <cstdint>
@@ -7,29 +8,43 @@
 
 #include "game/vellmar/map_geometry.hpp"
 
+namespace vellmar {
+class Village;
+}
+
 namespace vellmar::FieldNodes {
 
-// The spot kind at a tile ("tree", "bamboo", "bush", "outcrop", "weed"), "" when none. The
-// generated layout is not placed yet: only spots set by hand (set_spot) exist.
-std::string kind_at(int tile);
-// Sets (or, with an empty kind, removes) a spot by hand; clear_spots removes them all. Fixtures
-// and the map editor use these; the land's spot kinds must not change while a village runs.
+// The spot kind the layout gives a tile ("tree", "bamboo", "bush", "outcrop", "weed"), "" when
+// none. The layout is fixed by the cell and the stable hash and never changes during a game; it
+// names kinds on any ground, and only grass cells free of buildings hold a spot (deposit_ground).
+const std::string& kind_at(int tile);
+// Fixtures only: set_spot replaces the kind of one tile (an empty kind removes its spot),
+// clear_spots leaves the whole map without spots, reset_spots brings back the generated layout.
+// Nothing else may change the layout while a village runs.
 void set_spot(int tile, std::string_view kind);
 void clear_spots();
-// Old-growth trees and outcrops, which residents never gather (none until the layout lands).
+void reset_spots();
+// Old-growth trees and outcrops (tile 208 and on, picked by the tile's hash): they block a wider
+// disc, never regrow, and residents never gather them.
 bool giant(int tile, std::string_view kind);
-// Radius of the disc a walker goes around: the resource-node table's value, 0 for a kind
-// without a row (also for the empty kind).
+// Radius of the disc a walker goes around: 0.49 for a giant, else the resource-node table's
+// value, 0 for a kind without a row (also for the empty kind).
 double solid_radius(std::string_view kind, int tile = -1);
 // How close a worker stands to the spot's point: the table's value, 0.34 without a row.
 double contact_distance(std::string_view kind, int tile = -1);
 // Strokes a fresh spot of the kind takes, which is also its yield (0 without a row).
 int full_yield(std::string_view kind);
-// The wild seed a weed at the tile gives when struck out on that day, or "" (none yet: the
-// seed roll comes with the generated layout).
+// The wild seed a weed at the tile gives when struck out on that day, or "": on day 1 the first
+// starter weed always gives it, otherwise a daily roll against wild_seed_percent.
 std::string seed_at(int tile, std::int64_t day);
+// A point of the cell, moved from its centre by up to `spread` on each axis by the hash of the
+// cell and the salt.
+MapPoint cell_point(Cell cell, int salt, double spread);
 // The spot's own point in its cell, a small fixed offset from the cell's centre that keeps the
 // spot's disc inside the cell.
 MapPoint deposit_point(int tile);
+// The day's regrowth, run once the day number has advanced: up to regrow_daily_limit worked-out
+// spots (in the text order of their keys) grow back by chance, more likely beside living plants.
+void regrow(Village& village);
 
 }  // namespace vellmar::FieldNodes

@@ -17,7 +17,9 @@ namespace vellmar::testing {
 inline int tile(int x, int y) { return Land::index({x, y}); }
 
 // A village (weather seed 1) on the shipped configuration, patched as asked. The river runs down
-// from (5, 0); the one bridge of a new village crosses it at (6, 7) and (7, 7).
+// from (5, 0); the one bridge of a new village crosses it at (6, 7) and (7, 7). The land is bare
+// of resource spots, so lots are free wherever the ground allows; the cases about spots bring the
+// generated layout back (FieldNodes::reset_spots) and make a village of their own.
 class ConstructionTest : public ::testing::Test {
  protected:
   explicit ConstructionTest(Patch patch = {}) : config_(std::move(patch)) {
@@ -50,6 +52,7 @@ class ConstructionTest : public ::testing::Test {
     return village.people.back();
   }
 
+  BareLand bare_;
   std::string locale_ = engine::locale();
   VillageScope config_;
   Village village{1};

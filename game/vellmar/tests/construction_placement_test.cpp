@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "game/vellmar/construction_orders.hpp"
+#include "game/vellmar/deposits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/tests/construction_fixture.hpp"
 
@@ -135,16 +136,33 @@ TEST_F(PlacementTest, EachRefusalHasItsCase) {
     EXPECT_EQ(r.key, c.key) << c.kind;
     EXPECT_NE(r.message(), r.key) << "no text for " << c.key;
   }
-  // Living resource spots and stumps, where the map has spots.
-  const std::optional<int> spot =
-      first_cell([&](int c) { return !FieldNodes::kind_at(c).empty(); });
-  if (spot) {
-    EXPECT_EQ(check_placement(village, "home", {*spot}).key, "BUILD_CLEAR_SITE");
-    village.player["nodes"][std::to_string(*spot)] = 0;
-    const std::string kind = FieldNodes::kind_at(*spot);
-    if (kind == "tree" || kind == "bamboo") {
-      EXPECT_EQ(check_placement(village, "home", {*spot}).key, "BUILD_CLEAR_STUMP");
+}
+
+// The starter spots west of the river on the generated layout: a living spot refuses a house
+// until it is worked out; a felled tree then leaves a stump that refuses until it is dug out.
+TEST_F(PlacementTest, SpotsAndStumpsOfTheGeneratedLayoutMustBeClearedFirst) {
+  FieldNodes::reset_spots();
+  Village v(1);
+  stock_up(v);
+  struct Case {
+    Cell cell;
+    const char* kind;
+  };
+  for (const Case c : {Case{{2, 9}, "tree"}, Case{{3, 9}, "weed"}, Case{{4, 9}, "outcrop"}}) {
+    const int spot = tile(c.cell.x, c.cell.y);
+    ASSERT_EQ(FieldNodes::kind_at(spot), c.kind);
+    const Result living = check_placement(v, "home", {spot});
+    EXPECT_EQ(living.key, "BUILD_CLEAR_SITE") << c.kind;
+    EXPECT_NE(living.message(), living.key);
+    EXPECT_EQ(work_deposit(v, spot, spot, true, 10), 0) << c.kind;
+    if (std::string_view(c.kind) == "tree") {
+      const Result stump = check_placement(v, "home", {spot});
+      EXPECT_EQ(stump.key, "BUILD_CLEAR_STUMP");
+      EXPECT_NE(stump.message(), stump.key);
+      EXPECT_TRUE(check_placement(v, "stone", {spot}).ok) << "a road may cover a stump";
+      clear_stump(v, spot);
     }
+    EXPECT_TRUE(check_placement(v, "home", {spot}).ok) << c.kind;
   }
 }
 

@@ -17,9 +17,8 @@ namespace {
 
 using engine::Value;
 
-struct SpotsScope {
-  ~SpotsScope() { FieldNodes::clear_spots(); }
-};
+// Bare land: only the spots a case sets stand on the map.
+using SpotsScope = testing::BareLand;
 
 // Units of the item lying on the ground at the cell, and where they are bound.
 int lying(const Village& v, int cell, std::string_view item, int* destination = nullptr) {

@@ -67,6 +67,7 @@ Tally goods(const Village& v) {
 int units(const Village& v, int site, const char* item) { return stored(*v.house(site), item); }
 
 TEST(FreightSoak, OneDayDeliversEveryGoodOnceAndNoDriverIsStuck) {
+  testing::BareLand bare;  // the lots below stand where the map grows trees and weeds
   testing::VillageScope config;
   Village v(5);
   // The post, two kilns and a warehouse on the west bank. Iron (2 ore, 1 charcoal) is the

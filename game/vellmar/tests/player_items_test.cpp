@@ -24,7 +24,7 @@ namespace {
 using engine::Value;
 
 struct SpotsScope {
-  ~SpotsScope() { FieldNodes::clear_spots(); }
+  ~SpotsScope() { FieldNodes::reset_spots(); }
 };
 
 TEST(PlayerItems, HotbarSelectionWrapsAndSignalsOnlyChanges) {

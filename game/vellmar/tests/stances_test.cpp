@@ -15,9 +15,11 @@ namespace {
 
 using testing::at;
 
-class StanceTest : public testing::StockTest {
+// Bare land comes first, so the village is made on it too.
+class StanceTest : private testing::BareLand, public testing::StockTest {
  protected:
-  // Dry grass everywhere, without bridges, so only the buildings shape the footholds.
+  // Dry grass everywhere, without bridges or resource spots, so only the buildings shape the
+  // footholds.
   StanceTest() {
     village.land.ground.fill(Land::GRASS);
     village.land.bridges.clear();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/vellmar/catalog.hpp"
+#include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/tests/config_fixture.hpp"
 #include "game/vellmar/village.hpp"
 
@@ -60,6 +61,16 @@ class VillageScope {
 
  private:
   std::optional<ConfigScope> config_;
+};
+
+// Land without natural resource spots for the scope, for cases about walking and placing on open
+// ground; the generated layout is back afterwards. Cases add spots with FieldNodes::set_spot.
+class BareLand {
+ public:
+  BareLand() { FieldNodes::clear_spots(); }
+  ~BareLand() { FieldNodes::reset_spots(); }
+  BareLand(const BareLand&) = delete;
+  BareLand& operator=(const BareLand&) = delete;
 };
 
 }  // namespace vellmar::testing

@@ -15,7 +15,9 @@ using engine::Value;
 using testing::at;
 using testing::StockTest;
 
-using WalkingTest = StockTest;
+// Walks over bare land (cleared before the village is made), so a route's shape is the cells'
+// alone.
+class WalkingTest : private testing::BareLand, public StockTest {};
 
 double distance(MapPoint a, MapPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
