@@ -10,6 +10,7 @@
 #include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/grid.hpp"
+#include "game/vellmar/player/craft.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
@@ -190,7 +191,7 @@ std::vector<int> waterworks_chests(const Village& village, int site) {
 }
 
 ProgressBarRecord player_work_progress(Village& village) {
-  ProgressBarRecord bar = Crafting::progress(village);
+  ProgressBarRecord bar = Craft::progress(village);
   if (bar.is_object() && !bar.empty()) return bar;
   bar = Economy::hand_progress(village);
   if (bar.is_object() && !bar.empty()) return bar;

@@ -11,6 +11,7 @@
 #include "game/vellmar/defense.hpp"
 #include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/player/craft.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/player/skills.hpp"
@@ -120,7 +121,7 @@ Result begin_manual(Village& village, int site, std::string_view item) {
     return {false, "WORK_RECIPE_LOCKED"};
   }
   if (recipe->scope == "pack_smith" || recipe->scope == "pack_workshop") {
-    return Crafting::begin(village, site, item);
+    return Craft::begin(village, site, item);
   }
   if (recipe->scope == "manor") return craft_at_manor(village, item);
   PlayerRecord& player = village.player;

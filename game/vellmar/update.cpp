@@ -14,6 +14,7 @@
 #include "game/vellmar/day.hpp"
 #include "game/vellmar/defense.hpp"
 #include "game/vellmar/goods_handoff.hpp"
+#include "game/vellmar/player/craft.hpp"
 #include "game/vellmar/prosperity.hpp"
 #include "game/vellmar/station_hand.hpp"
 #include "game/vellmar/village.hpp"
@@ -94,7 +95,7 @@ void update(Village& village, double dt) {
 
   if (!engine::get_bool(village.player, "inside_manor")) {
     Economy::update_hand(village, dt);
-    Crafting::advance(village, dt);
+    Craft::advance(village, dt);
   }
   player_vitals(village, dt);
   settle_piles(village, dt);

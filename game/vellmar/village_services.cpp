@@ -99,25 +99,6 @@ void advance_waterworks(Village&, double, bool) {}
 bool irrigated(const Village&, int) { return false; }
 }  // namespace Homestead
 
-namespace Crafting {
-// Personal crafting is not written yet: nothing can be started.
-Result begin(Village&, int, std::string_view) { return {false, "WORK_WRONG_STATION"}; }
-void advance(Village&, double) {}
-engine::Value progress(const Village& village) {
-  const engine::Value* job = engine::find(village.player, "craft_job");
-  if (!job || !job->is_object() || job->empty()) return engine::Value::object();
-  const MapPoint at = Land::lot_point(static_cast<int>(engine::get_int(*job, "site")));
-  const double dx = engine::get_real(village.player, "x") - at.x;
-  const double dy = engine::get_real(village.player, "y") - at.y;
-  if (std::hypot(dx, dy) > 1.25) return engine::Value::object();
-  const double duration = engine::get_real(*job, "duration", 1.0);
-  const double ratio = duration > 0 ? engine::get_real(*job, "elapsed") / duration : 1.0;
-  return engine::Value{{"cell", engine::get_int(*job, "cell")},
-                       {"ratio", std::clamp(ratio, 0.0, 1.0)},
-                       {"kind", engine::get_text(*job, "kind")}};
-}
-}  // namespace Crafting
-
 namespace Harbor {
 void advance(Village&, double) {}
 bool ships_active(const Village&) { return false; }

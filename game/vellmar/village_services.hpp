@@ -54,15 +54,6 @@ void advance_waterworks(Village& village, double seconds, bool live);
 bool irrigated(const Village& village, int site);
 }  // namespace vellmar::Homestead
 
-namespace vellmar::Crafting {
-// Starts the player's personal crafting job of the item at the smithy or workshop.
-Result begin(Village& village, int site, std::string_view item);
-// The player's personal crafting job.
-void advance(Village& village, double seconds);
-// The job's bar {"cell", "ratio", "kind"} while the player stands within reach, else empty.
-engine::Value progress(const Village& village);
-}  // namespace vellmar::Crafting
-
 namespace vellmar::Harbor {
 void advance(Village& village, double seconds);
 // A ship is under way or moored.

@@ -1,0 +1,165 @@
+// Craft: starting, advancing and finishing the player's personal crafting job.
+#include "game/vellmar/player/craft.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/economy.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/ground.hpp"
+#include "game/vellmar/land.hpp"
+#include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/quests.hpp"
+#include "game/vellmar/rural.hpp"
+#include "game/vellmar/station_hand.hpp"
+#include "game/vellmar/village.hpp"
+#include "game/vellmar/village_services.hpp"
+
+namespace vellmar::Craft {
+namespace {
+
+// The shortest job: one fixed step. A saved job must last longer than 0 s.
+constexpr double SHORTEST = 0.05;
+
+bool running(const engine::Value* record) {
+  return record != nullptr && record->is_object() && !record->empty();
+}
+
+const VlRecipe* personal(std::string_view item, std::string_view scope) {
+  for (const VlRecipe& row : ConfigDB::tables().tbRecipe.get_data_list()) {
+    if (row.scope == scope && row.output == item && !row.materials.empty()) return &row;
+  }
+  return nullptr;
+}
+
+// The player's cell, kept on the map so the job's cell is always a real one.
+int player_cell(const PlayerRecord& player) {
+  const auto at = [](double v, int size) {
+    return std::clamp(static_cast<int>(std::lround(v)), 0, size - 1);
+  };
+  return Land::index(
+      {at(engine::get_real(player, "x"), Land::W), at(engine::get_real(player, "y"), Land::H)});
+}
+
+bool restores(std::string_view item) {
+  const auto food = Rural::FOOD_ENERGY.find(item);
+  return food != Rural::FOOD_ENERGY.end() && (food->second.stamina > 0 || food->second.health > 0);
+}
+
+int job_int(const CraftJobRecord& job, std::string_view key) {
+  return static_cast<int>(engine::get_int(job, key, -1));
+}
+
+}  // namespace
+
+const VlRecipe* recipe(std::string_view item) {
+  const VlRecipe* smith = personal(item, "pack_smith");
+  return smith != nullptr ? smith : personal(item, "pack_workshop");
+}
+
+std::string_view station_kind(const VlRecipe& row) {
+  return row.scope == "pack_smith" ? "smith" : "workshop";
+}
+
+double duration(std::string_view item) {
+  const VlRecipe* row = recipe(item);
+  return row != nullptr ? row->craft_seconds : DEFAULT_SECONDS;
+}
+
+Result begin(Village& village, int site, std::string_view item) {
+  PlayerRecord& player = village.player;
+  if (running(engine::find(player, "hand_batch"))) return {false, "WORK_ALREADY_ACTIVE"};
+  if (const engine::Value* job = engine::find(player, "craft_job"); running(job)) {
+    return {false, "WORK_FINISH_FIRST", {Economy::result_name(engine::get_text(*job, "item"))}};
+  }
+  const VlRecipe* row = recipe(item);
+  const BuildingRecord* house = village.house(site);
+  if (row == nullptr || house == nullptr ||
+      engine::get_text(*house, "kind") != station_kind(*row)) {
+    return {false, "WORK_WRONG_STATION"};
+  }
+  if (engine::get_bool(*house, "ruined")) return {false, "WORK_REPAIR"};
+  if (!Economy::owns(village, row)) return {false, "WORK_BUY_RECIPE"};
+  {
+    const ItemGridRecord& bag = player["bag"];
+    const ItemGridRecord& hotbar = player["hotbar"];
+    for (const auto& [material, need] : row->materials) {
+      if (Pack::carried(bag, hotbar, material) < need) {
+        return {false, "WORK_LACKS_ITEM", {Economy::result_name(material)}};
+      }
+    }
+  }
+  if (!Homestead::exert(player, Skills::effort(player, row->skill, row->stamina_cost))) {
+    return {false, "WORK_EXHAUSTED"};
+  }
+  for (const auto& [material, need] : row->materials) {
+    Pack::take_carried(player["bag"], player["hotbar"], material, static_cast<int>(need));
+  }
+  ++village.inventory_revision;
+  const double seconds =
+      std::max(SHORTEST, duration(item) * (1.0 - Skills::bonus(player, "craft", 0)));
+  player["craft_job"] = {
+      {"site", site},   {"cell", player_cell(player)}, {"item", std::string(item)},
+      {"elapsed", 0.0}, {"duration", seconds},         {"kind", std::string(station_kind(*row))}};
+  return {true, "WORK_CRAFT_STARTED", {Economy::result_name(item)}};
+}
+
+bool within_job_reach(const Village& village, const CraftJobRecord& job) {
+  const Cell c = Land::cell(std::max(0, job_int(job, "cell")));
+  return std::hypot(engine::get_real(village.player, "x") - c.x,
+                    engine::get_real(village.player, "y") - c.y) <= REACH;
+}
+
+void advance(Village& village, double seconds) {
+  engine::Value* found = engine::find(village.player, "craft_job");
+  if (!running(found)) return;
+  CraftJobRecord& job = *found;
+  const std::string item = engine::get_text(job, "item");
+  const int site = job_int(job, "site");
+  const int cell = job_int(job, "cell");
+  const VlRecipe* row = recipe(item);
+  const BuildingRecord* house = village.house(site);
+  if (house == nullptr || engine::get_text(*house, "kind") != engine::get_text(job, "kind")) {
+    const int home = village.HOME >= 0 ? village.HOME : village.manor_site;
+    if (row != nullptr) {
+      for (const auto& [material, need] : row->materials) {
+        drop_goods(village, cell, material, static_cast<int>(need), home);
+      }
+    }
+    village.player.erase("craft_job");
+    village.notice.emit("工位已拆除，备料留在地上。");
+    return;
+  }
+  if (!within_job_reach(village, job)) return;
+  const double total = engine::get_real(job, "duration");
+  const double elapsed = std::min(total, engine::get_real(job, "elapsed") + std::max(0.0, seconds));
+  if (elapsed < total) {
+    job["elapsed"] = elapsed;
+    return;
+  }
+  village.player.erase("craft_job");
+  if (row == nullptr) return;  // a saved job always names a personal recipe
+  drop_goods(village, cell, item, static_cast<int>(row->output_count), site);
+  Skills::gain(village, row->skill, row->skill_xp);
+  Economy::practice(village, site);
+  Quests::record(village, "made_" + item);
+  if (restores(item)) Quests::record(village, "cooked_once");
+  village.notice.emit(Economy::result_name(item) + "制作完成。靠近成品即可拾取。");
+}
+
+ProgressBarRecord progress(const Village& village) {
+  const engine::Value* job = engine::find(village.player, "craft_job");
+  if (!running(job) || !within_job_reach(village, *job)) return engine::Value::object();
+  const double total = engine::get_real(*job, "duration", 1.0);
+  const double ratio = total > 0 ? engine::get_real(*job, "elapsed") / total : 1.0;
+  return {{"cell", job_int(*job, "cell")},
+          {"kind", "制作" + Economy::result_name(engine::get_text(*job, "item"))},
+          {"ratio", std::clamp(ratio, 0.0, 1.0)}};
+}
+
+}  // namespace vellmar::Craft
