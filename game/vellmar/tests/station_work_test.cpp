@@ -10,9 +10,11 @@
 
 #include "engine/core/translation.hpp"
 #include "game/vellmar/config_db.hpp"
+#include "game/vellmar/deposits.hpp"
 #include "game/vellmar/economy.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/land.hpp"
+#include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/station_queries.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/tests/clock_fixture.hpp"
@@ -172,6 +174,39 @@ TEST_F(StationWorkTest, NoContractNoShiftNoWork) {
   village.clock = testing::hour(8);
   EXPECT_TRUE(Economy::worker(village, village.people[1], 0.05));
   EXPECT_EQ(engine::get_text(village.people[1], "status"), "RESIDENT_NO_RECIPE");
+}
+
+TEST_F(StationWorkTest, AWoodyardWorkerFellsSpotsOfTheMapAndStoresTheWoodAtTheYard) {
+  BuildingRecord& yard = build(14, 17, "timber");
+  const int site = at(14, 17);
+  hire(site, "樵夫");
+  const std::int64_t copper = village.copper;
+  int felled = -1;
+  bool stored_at_yard = false;
+  int steps = 0;
+  for (; steps < 20000 && stored(yard, "wood") == 0; ++steps) {
+    update(village, 0.05);
+    if (stored(yard, "wood") > 0) {
+      stored_at_yard = distance(village.people[0], Economy::station(village, site)) < 1.5;
+    }
+  }
+  ASSERT_GT(stored(yard, "wood"), 0) << "after " << steps << " steps";
+  for (const auto& [key, left] : village.player["nodes"].items()) {
+    if (engine::to_int(left) == 0) felled = std::stoi(key);
+  }
+  ASSERT_GE(felled, 0) << "a spot of the map was worked out";
+  const std::string kind = FieldNodes::kind_at(felled);
+  EXPECT_TRUE(kind == "tree" || kind == "bamboo") << kind;
+  EXPECT_FALSE(FieldNodes::giant(felled, kind));
+  EXPECT_TRUE(is_stump(village, felled));
+  EXPECT_EQ(stored(yard, "wood"), FieldNodes::full_yield(kind)) << "the spot's whole yield";
+  EXPECT_TRUE(stored_at_yard) << "carried to the yard, not dropped on the way";
+  for (const engine::Value& pile : village.ground_piles) {
+    EXPECT_NE(engine::get_text(pile, "item"), "wood");
+  }
+  EXPECT_LT(village.copper, copper) << "the wage was paid out";
+  Economy::settle_pay(village, village.people[0]);
+  EXPECT_GT(engine::get_int(village.people[0], "earnings"), 0);
 }
 
 }  // namespace
