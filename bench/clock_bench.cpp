@@ -1,11 +1,18 @@
 // Clock benchmarks: fixed steps of 0.05 s per second of real time, new and large village.
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/json.hpp"
+#include "engine/core/sha256.hpp"
 #include "engine/core/value.hpp"
 #include "game/vellmar/day.hpp"
 #include "game/vellmar/tests/large_village.hpp"
 #include "game/vellmar/tests/village_fixture.hpp"
 #include "game/vellmar/update.hpp"
+#include "game/vellmar/village_life.hpp"
+#include "game/vellmar/village_snapshot.hpp"
 
 namespace {
 
@@ -13,10 +20,14 @@ using vellmar::Village;
 
 // Steps the village as the scene would, going to bed once the evening is over so the steps
 // stay in the day rather than on a passed-out player. The nights are not timed.
+bool bedtime(const Village& v) {
+  return v.clock >= 22.0 / 24.0 || engine::get_bool(v.player, "passed_out");
+}
+
 void run_steps(benchmark::State& state, Village& v) {
   for (auto _ : state) {
     vellmar::update(v, 0.05);
-    if (v.clock >= 22.0 / 24.0 || engine::get_bool(v.player, "passed_out")) {
+    if (bedtime(v)) {
       state.PauseTiming();
       vellmar::sleep_until_dawn(v, engine::get_bool(v.player, "passed_out"));
       state.ResumeTiming();
@@ -42,5 +53,38 @@ void BM_StepLargeVillage(benchmark::State& state) {
   run_steps(state, v);
 }
 BENCHMARK(BM_StepLargeVillage)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The end state of the large village after a number of steps, as a SHA-256 label: the saved data
+// and the walking plans and strolls, which are not saved. A change that only makes the step
+// faster must leave every label as it was.
+void BM_LargeVillageEndState(benchmark::State& state) {
+  vellmar::testing::VillageScope config(
+      vellmar::testing::set_global("prosperity_alarm_min", 1000000000));
+  std::string label;
+  for (auto _ : state) {
+    Village v(5);
+    vellmar::testing::build_large_village(v);
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+      vellmar::update(v, 0.05);
+      if (bedtime(v)) vellmar::sleep_until_dawn(v, engine::get_bool(v.player, "passed_out"));
+    }
+    engine::Value state_record = engine::Value::object();
+    state_record["data"] = vellmar::Snapshot::build_data(v, {});
+    engine::Value& journeys = state_record["journeys"] = engine::Value::object();
+    for (const auto& [id, plan] : v.journeys) journeys[std::to_string(id)] = plan;
+    engine::Value& strolls = state_record["strolls"] = engine::Value::object();
+    for (const auto& [id, stroll] : v.life->strolls) strolls[std::to_string(id)] = stroll;
+    engine::Value& talking = state_record["talking"] = engine::Value::array();
+    for (const auto& [id, partner] : v.life->talking) talking.push_back({id, partner});
+    label = engine::sha256_hex(engine::canonical(state_record)).substr(0, 16);
+  }
+  state.SetLabel(label);
+}
+BENCHMARK(BM_LargeVillageEndState)
+    ->Arg(2000)
+    ->Arg(20000)
+    ->Arg(60000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

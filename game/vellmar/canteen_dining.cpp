@@ -139,19 +139,30 @@ int _dining_door(const Village& village, int site) {
 
 std::string _pick_best_meal(const Village&, const BuildingRecord& house,
                             const ResidentRecord& diner) {
-  const std::string booked = engine::get_text(diner, "booking_dish");
-  if (!booked.empty()) return stored(house, booked) > 0 ? booked : "";
-  std::string best;
+  const Value* booked = engine::find(diner, "booking_dish");
+  if (booked != nullptr && booked->is_string() && !booked->get_ref<const std::string&>().empty()) {
+    const std::string& dish = booked->get_ref<const std::string&>();
+    return stored(house, dish) > 0 ? dish : "";
+  }
+  // Every hungry resident asks every kitchen in every step, so the stock is read in place: the
+  // first stocked meal of the highest score, in grid order.
+  const Value* stock = engine::find(house, "grid");
+  const Value* pieces = stock != nullptr ? engine::find(*stock, "pieces") : nullptr;
+  if (pieces == nullptr || !pieces->is_array()) return "";
+  const MenuEntry* best = nullptr;
   double score = -1.0;
-  for (const std::string& dish : meal_list_in(house)) {
-    const MenuEntry* e = entry_for(dish);
-    const double s = e ? static_cast<double>(e->mood) * 100.0 + std::floor(e->hunger) : 0.0;
+  for (const Value& piece : *pieces) {
+    const Value* item = engine::find(piece, "item");
+    if (item == nullptr || !item->is_string()) continue;
+    const MenuEntry* e = entry_for(item->get_ref<const std::string&>());
+    if (e == nullptr || engine::get_int(piece, "amount", 1) <= 0) continue;
+    const double s = static_cast<double>(e->mood) * 100.0 + std::floor(e->hunger);
     if (s > score) {
       score = s;
-      best = dish;
+      best = e;
     }
   }
-  return best;
+  return best != nullptr ? best->id : "";
 }
 
 bool _move_direct(ResidentRecord& diner, MapPoint target, double seconds) {
@@ -195,11 +206,12 @@ namespace {
 // door; -1 when none.
 int choose_kitchen(Village& village, const ResidentRecord& diner, bool night) {
   const bool guest = is_guest(diner);
+  const bool booking = engine::find(diner, "booking_site") != nullptr;
   const std::int64_t booked = engine::get_int(diner, "booking_site", -1);
   int best = -1;
   std::size_t best_length = 0;
-  for (const int site : village.sites(kitchen_kind(diner))) {
-    if (engine::find(diner, "booking_site") != nullptr && site != booked) continue;
+  for (const int site : village.sites(guest ? "restaurant" : "canteen")) {
+    if (booking && site != booked) continue;
     const BuildingRecord& house = *village.house(site);
     if ((guest || night) && !engine::get_bool(house, "active", true)) continue;
     if (guest && static_cast<int>(occupied_seats(village, site).size()) >= seat_count(house))

@@ -1,6 +1,7 @@
 // Village life: strolls between public places, chats of neighbours who meet, and news bubbles.
 #include "game/vellmar/village_life.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/translation.hpp"
@@ -77,9 +78,7 @@ void VillageLife::stroll(Village& village, ResidentRecord& resident, double seco
     return;
   }
   Work::set_status(resident, "RESIDENT_STROLLING");
-  auto [entry, fresh] = strolls.try_emplace(id, Value::object());
-  Value& record = entry->second;
-  if (fresh) record = {{"stop", -1}, {"visit", 0}, {"wait", 0.0}, {"greet", 0.0}};
+  Value& record = stroll_record(id);
   const double now = calendar_seconds(village);
   if (now < get_real(record, "wait")) {
     resident["moving"] = false;
@@ -92,30 +91,57 @@ void VillageLife::stroll(Village& village, ResidentRecord& resident, double seco
     record["visit"] = visit + 1;
   }
   const MapPoint offset{id % 2 == 0 ? 0.21 : -0.21, id % 3 == 0 ? 0.16 : -0.16};
-  const MapPoint before = position(resident);
+  // The members stay where they are while the walk adds others; a missing one reads as 0.
+  const Value* x = engine::find(resident, "x");
+  const Value* y = engine::find(resident, "y");
+  auto at = [&] {
+    return MapPoint{x ? engine::to_real(*x) : get_real(resident, "x"),
+                    y ? engine::to_real(*y) : get_real(resident, "y")};
+  };
+  const MapPoint before = at();
   const bool arrived =
       step_to(village, resident, static_cast<int>(get_int(record, "stop")), seconds, true, offset);
-  if (arrived || position(resident) == before) {
+  if (arrived || at() == before) {
     resident["moving"] = false;
     record["stop"] = -1;
     record["wait"] = now + 3.0 + static_cast<double>(modulo(id + get_int(record, "visit"), 5));
   }
 }
 
+Value& VillageLife::stroll_record(std::int64_t id) {
+  auto it = strolls.find(id);
+  if (it == strolls.end()) {
+    it = strolls.emplace(id, Value{{"stop", -1}, {"visit", 0}, {"wait", 0.0}, {"greet", 0.0}}).first;
+  }
+  return it->second;
+}
+
 void VillageLife::update(Village& village) {
   const double now = calendar_seconds(village);
   const bool battle = village.battle > 0.0;
+  // The residents' ids and places, read once: nothing below adds, removes or moves anyone.
+  std::vector<std::int64_t> ids;
+  std::vector<MapPoint> places;
+  if (village.people.is_array()) {
+    ids.reserve(village.people.size());
+    places.reserve(village.people.size());
+    for (const Value& person : village.people) {
+      ids.push_back(get_int(person, "id", -1));
+      places.push_back(position(person));
+    }
+  }
+  auto resident = [&](std::int64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
   for (std::size_t i = pairs.size(); i-- > 0;) {
     const ChatPair& pair = pairs[i];
     const std::int64_t a = get_int(pair.a, "id"), b = get_int(pair.b, "id");
     const bool lasts = now < pair.until && off_duty.contains(a) && off_duty.contains(b) &&
-                       resident_by_id(village, a) && resident_by_id(village, b) && !battle;
+                       resident(a) && resident(b) && !battle;
     if (lasts) continue;
     for (std::int64_t id : {a, b}) {
       talking.erase(id);
       if (!off_duty.contains(id)) continue;
-      for (Value& person : village.people) {
-        if (get_int(person, "id", -1) == id) Work::set_status(person, "RESIDENT_STROLLING");
+      for (std::size_t k = 0; k < ids.size(); ++k) {
+        if (ids[k] == id) Work::set_status(village.people[k], "RESIDENT_STROLLING");
       }
     }
     pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
@@ -124,23 +150,21 @@ void VillageLife::update(Village& village) {
     off_duty.clear();
     return;
   }
-  auto greet = [&](std::int64_t id) -> Value& {
-    auto [entry, fresh] = strolls.try_emplace(id, Value::object());
-    if (fresh) entry->second = {{"stop", -1}, {"visit", 0}, {"wait", 0.0}, {"greet", 0.0}};
-    return entry->second;
-  };
+  auto greet = [&](std::int64_t id) -> Value& { return stroll_record(id); };
   if (village.people.is_array()) {
-    for (Value& a : village.people) {
-      const std::int64_t a_id = get_int(a, "id", -1);
+    for (std::size_t ai = 0; ai < ids.size(); ++ai) {
+      Value& a = village.people[ai];
+      const std::int64_t a_id = ids[ai];
       if (!off_duty.contains(a_id) || talking.contains(a_id)) continue;
       if (get_real(greet(a_id), "greet") > now) continue;
       greet(a_id)["greet"] = now + 2.0;
       const int a_cell = current(village, a);
-      for (Value& b : village.people) {
-        const std::int64_t b_id = get_int(b, "id", -1);
+      for (std::size_t bi = 0; bi < ids.size(); ++bi) {
+        Value& b = village.people[bi];
+        const std::int64_t b_id = ids[bi];
         if (b_id == a_id || !off_duty.contains(b_id) || talking.contains(b_id)) continue;
         if (get_real(greet(b_id), "greet") > now + 2.0) continue;
-        const MapPoint pa = position(a), pb = position(b);
+        const MapPoint pa = places[ai], pb = places[bi];
         if (squared(pa, pb) > 1.0) continue;
         if (village.land.hits_rail({(pa.x + pb.x) * 0.5, (pa.y + pb.y) * 0.5}, 0.08)) continue;
         const int b_cell = current(village, b);

@@ -78,6 +78,9 @@ class VillageLife {
   // Speech to draw now: guests' greetings, then chats, then the news.
   std::vector<Bubble> bubbles(const Village& village) const;
 
+  // The resident's StrollRecord, made fresh when it has none.
+  engine::Value& stroll_record(std::int64_t id);
+
   // The places a resident's stroll cycles through, in order.
   static std::vector<int> stops(const Village& village, const ResidentRecord& resident);
   // A news line as shown in a bubble: 30 characters whole, longer ones cut to 29 and "…".

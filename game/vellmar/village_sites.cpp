@@ -45,6 +45,7 @@ const BuildingRecord* Village::house(int site) const {
 
 void Village::add_house(int site, std::string_view kind, bool rotated, int turn) {
   const std::string k(kind);
+  site_index.land_revision = -1;  // the record at the site may change kind
   houses[site_key(site)] = {{"kind", k},
                             {"level", 1},
                             {"active", true},
@@ -140,14 +141,43 @@ MapPoint Village::base_center(int site) const {
 std::vector<int> Village::sites(std::string_view kind) const {
   std::vector<int> out;
   if (!houses.is_object()) return out;
-  // The map itself, not items(): its proxies build a text per member.
-  for (const auto& [key, record] : houses.get_ref<const engine::Value::object_t&>()) {
-    // Compared in place: this runs for many kinds in every step.
-    const engine::Value* k = engine::find(record, "kind");
-    if (!k || !k->is_string() || k->get_ref<const std::string&>() != kind) continue;
-    if (engine::get_bool(record, "ruined")) continue;
-    const int site = parse_site(key);
-    if (site >= 0) out.push_back(site);
+  // Runs for many kinds in every step, so the scan of every record is done once per change of
+  // the buildings and each lookup only reads the records of its kind.
+  const auto& members = houses.get_ref<const engine::Value::object_t&>();
+  auto fresh = [&] {
+    return site_index.land_revision == land.revision && site_index.members == &members &&
+           site_index.size == members.size();
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    if (!fresh()) {
+      site_index.by_kind.clear();
+      // The map itself, not items(): its proxies build a text per member.
+      for (const auto& [key, record] : members) {
+        const engine::Value* k = engine::find(record, "kind");
+        const int site = parse_site(key);
+        if (!k || !k->is_string() || site < 0) continue;
+        const std::string& text = k->get_ref<const std::string&>();
+        site_index.by_kind[text].emplace_back(key, site);
+      }
+      site_index.land_revision = land.revision;
+      site_index.members = &members;
+      site_index.size = members.size();
+    }
+    const auto it = site_index.by_kind.find(kind);
+    if (it == site_index.by_kind.end()) return out;
+    bool stale = false;
+    for (const auto& [key, site] : it->second) {
+      const engine::Value* record = engine::find(houses, key);
+      const engine::Value* k = record ? engine::find(*record, "kind") : nullptr;
+      if (!k || !k->is_string() || k->get_ref<const std::string&>() != kind) {
+        stale = true;  // a record changed in place: scan again
+        break;
+      }
+      if (!engine::get_bool(*record, "ruined")) out.push_back(site);
+    }
+    if (!stale) return out;
+    out.clear();
+    site_index.land_revision = -1;
   }
   return out;
 }

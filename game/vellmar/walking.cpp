@@ -169,8 +169,13 @@ std::vector<MapPoint> walking_points(const std::vector<Cell>& route, MapPoint po
 double pace(const Village& village, const ResidentRecord& actor) {
   double p = Village::WALK_CELLS_PER_SECOND;
   if (engine::get_real(actor, "hp", 100.0) < 60.0) p *= WOUNDED_PACE;
-  if (engine::get_text(actor, "trait") == "hauling") p *= HAULER_PACE;
-  if (!engine::get_text(actor, "cargo").empty() && !village.sites("freight").empty())
+  // Texts compared in place: every walker asks this in every step.
+  const Value* trait = engine::find(actor, "trait");
+  if (trait && trait->is_string() && trait->get_ref<const std::string&>() == "hauling")
+    p *= HAULER_PACE;
+  const Value* cargo = engine::find(actor, "cargo");
+  if (cargo && cargo->is_string() && !cargo->get_ref<const std::string&>().empty() &&
+      !village.sites("freight").empty())
     p *= FREIGHT_PACE;
   return p;
 }
@@ -180,10 +185,14 @@ bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, 
   engine::slot(actor, "goal") = goal;
   engine::Value& moving = engine::slot(actor, "moving");
   moving = false;
-  const int start = current(village, actor);
+  // Each member of the actor is looked up once: a resident record has many keys and this runs
+  // for every walker in every step. Members found here stay put while others are added.
+  Value* const x = engine::find(actor, "x");
+  Value* const y = engine::find(actor, "y");
+  MapPoint position{x ? engine::to_real(*x) : 0.0, y ? engine::to_real(*y) : 0.0};
+  const int start = Land::index(cell_under(position));
   if (start < 0 || goal < 0) return false;
   sync_memo(village);
-  MapPoint position{engine::get_real(actor, "x"), engine::get_real(actor, "y")};
   const std::int64_t id = engine::get_int(actor, "id");
   auto plan = village.journeys.find(id);
   if (plan == village.journeys.end() ||
@@ -210,9 +219,11 @@ bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, 
   JourneyRecord& journey = plan->second;
   const Value& path = engine::slot(journey, "path");
   const double speed = pace(village, actor);
-  std::size_t next =
-      static_cast<std::size_t>(std::max<std::int64_t>(0, engine::get_int(journey, "next")));
+  Value& next_slot = engine::slot(journey, "next");
+  std::size_t next = static_cast<std::size_t>(std::max<std::int64_t>(0, engine::to_int(next_slot)));
   double left = std::max(0.0, seconds);
+  Value* face = nullptr;
+  Value* rear = nullptr;
   while (next < path.size()) {
     const MapPoint target = point_of(path[next]);
     const MapPoint delta = target - position;
@@ -224,8 +235,10 @@ bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, 
     const double rate = speed * village.land.speed(Land::index(cell_under(target)));
     if (left <= 0.0 || !(rate > 0.0)) break;
     const MapPoint screen{(delta.x - delta.y) * Land::HALF_X, (delta.x + delta.y) * Land::HALF_Y};
-    engine::slot(actor, "face") = screen.x <= 0.0 ? 1 : -1;
-    engine::slot(actor, "rear") = screen.y < 0.0;
+    if (!face) face = &engine::slot(actor, "face");
+    if (!rear) rear = &engine::slot(actor, "rear");
+    *face = screen.x <= 0.0 ? 1 : -1;
+    *rear = screen.y < 0.0;
     moving = true;
     const double reach = rate * left;
     if (reach >= distance) {
@@ -238,9 +251,9 @@ bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, 
       break;
     }
   }
-  engine::slot(actor, "x") = position.x;
-  engine::slot(actor, "y") = position.y;
-  engine::slot(journey, "next") = next;
+  (x ? *x : engine::slot(actor, "x")) = position.x;
+  (y ? *y : engine::slot(actor, "y")) = position.y;
+  next_slot = next;
   put_point(journey, "last", position);
   engine::slot(journey, "on_site_time") = left;
   return next >= path.size();
