@@ -187,6 +187,38 @@ TEST(VillageSites, SitesOfAKindLeaveOutRuins) {
   EXPECT_TRUE(v.sites("mine").empty());
 }
 
+// The listing is kept between lookups; every way a building can come, go, change kind or fall
+// to ruin between two lookups must show in the next one.
+TEST(VillageSites, SitesOfAKindFollowEveryChangeOfTheBuildings) {
+  VillageScope config;
+  Village v(1);
+  grass(v, 18, 18, 40, 40);
+  v.add_house(quarter(20, 20, 1), "farm");
+  v.add_house(at(30, 30), "warehouse");
+  EXPECT_EQ(v.sites("farm"), std::vector<int>{quarter(20, 20, 1)});
+  EXPECT_EQ(v.sites("warehouse"), std::vector<int>{at(30, 30)});
+
+  v.add_house(quarter(21, 20, 1), "farm");  // a new building
+  EXPECT_EQ(v.sites("farm"), (std::vector<int>{quarter(20, 20, 1), quarter(21, 20, 1)}));
+  (*v.house(quarter(20, 20, 1)))["ruined"] = true;  // a ruin, set in place
+  EXPECT_EQ(v.sites("farm"), std::vector<int>{quarter(21, 20, 1)});
+  v.house(quarter(20, 20, 1))->erase("ruined");  // rebuilt
+  EXPECT_EQ(v.sites("farm").size(), 2u);
+
+  v.add_house(at(30, 30), "kiln");  // the same site, another kind
+  EXPECT_TRUE(v.sites("warehouse").empty());
+  EXPECT_EQ(v.sites("kiln"), std::vector<int>{at(30, 30)});
+  (*v.house(at(30, 30)))["kind"] = "warehouse";  // a kind written in place
+  EXPECT_TRUE(v.sites("kiln").empty());
+  EXPECT_EQ(v.sites("warehouse"), std::vector<int>{at(30, 30)});
+
+  v.houses.erase(Village::site_key(quarter(21, 20, 1)));  // gone without a land refresh
+  EXPECT_EQ(v.sites("farm"), std::vector<int>{quarter(20, 20, 1)});
+  v.houses = Value{{Village::site_key(at(24, 24)), {{"kind", "farm"}}}};  // a restored record set
+  EXPECT_EQ(v.sites("farm"), std::vector<int>{at(24, 24)});
+  EXPECT_TRUE(v.sites("warehouse").empty());
+}
+
 TEST(VillageSites, WhichKindsKeepStock) {
   VillageScope config;
   struct Case {
