@@ -18,7 +18,8 @@ namespace {
 using engine::Value;
 
 bool is_guest(const ResidentRecord& diner) {
-  return engine::get_text(diner, "role") == "inn_guest";
+  const Value* role = engine::find(diner, "role");
+  return role != nullptr && role->is_string() && role->get_ref<const std::string&>() == "inn_guest";
 }
 
 std::string_view kitchen_kind(const ResidentRecord& diner) {

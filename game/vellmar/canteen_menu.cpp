@@ -1,5 +1,6 @@
 // The canteen menu: dishes from the dish table, their materials and which are unlocked.
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/canteen.hpp"
@@ -12,6 +13,8 @@ namespace {
 
 std::vector<MenuEntry> g_menu;
 bool g_ready = false;
+// Bit n set when some dish id is n bytes long (n < 64): most goods asked about are no dish.
+std::uint64_t g_id_lengths = 0;
 
 }  // namespace
 
@@ -34,6 +37,10 @@ void init_menu() {
     }
     g_menu.push_back(std::move(entry));
   }
+  g_id_lengths = 0;
+  for (const MenuEntry& entry : g_menu) {
+    g_id_lengths |= entry.id.size() < 64 ? std::uint64_t{1} << entry.id.size() : 0;
+  }
   g_ready = true;
 }
 
@@ -47,7 +54,9 @@ const std::vector<MenuEntry>& MENU() {
 }
 
 const MenuEntry* entry_for(std::string_view item) {
-  for (const MenuEntry& entry : MENU()) {
+  const std::vector<MenuEntry>& menu = MENU();
+  if (item.size() < 64 && (g_id_lengths >> item.size() & 1) == 0) return nullptr;
+  for (const MenuEntry& entry : menu) {
     if (entry.id == item) return &entry;
   }
   return nullptr;

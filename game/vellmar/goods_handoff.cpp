@@ -114,6 +114,7 @@ bool GoodsHandoff::ground(Village& village, ResidentRecord& resident, double dt,
 }
 
 bool GoodsHandoff::finishing(ResidentRecord& resident, double dt) {
+  if (poses.empty()) return false;  // the common case, without reading the resident's id
   const std::int64_t id = id_of(resident);
   auto found = poses.find(id);
   if (found == poses.end() || engine::get_real(found->second, "elapsed") < CONTACT) return false;

@@ -250,7 +250,7 @@ bool produce(Village& village, ResidentRecord& person, int site, BuildingRecord&
 
 bool worker(Village& village, ResidentRecord& person, double seconds) {
   if (village.handoffs->finishing(person, seconds)) return true;
-  village.handoffs->runs.erase(get_int(person, "id"));
+  if (!village.handoffs->runs.empty()) village.handoffs->runs.erase(get_int(person, "id"));
   const int site = static_cast<int>(get_int(person, "contract", -1));
   BuildingRecord* house = village.house(site);
   if (!in_shift(village.clock) || site < 0 || house == nullptr) {

@@ -207,7 +207,10 @@ void step_resident(Village& village, ResidentRecord& person, double dt) {
   }
   if (engine::has(person, "pay") && off_shift(village.clock)) Economy::settle_pay(village, person);
   if (meal(village, person, dt)) return;
-  const bool carrying = !get_text(person, "cargo").empty() && get_int(person, "load") > 0;
+  const engine::Value* cargo = engine::find(person, "cargo");
+  const bool carrying = cargo != nullptr && cargo->is_string() &&
+                        !cargo->get_ref<const std::string&>().empty() &&
+                        get_int(person, "load") > 0;
   if (get_real(person, "hunger") <= 0.0 && !carrying) {
     Work::set_status(person, "RESIDENT_WAIT_MEAL");
     step_to(village, person, home_or_manor(village, person), dt, true);

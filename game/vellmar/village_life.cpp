@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/translation.hpp"
 #include "game/vellmar/day.hpp"
@@ -121,15 +122,16 @@ void VillageLife::update(Village& village) {
   const bool battle = village.battle > 0.0;
   // The residents' ids and places, read once: nothing below adds, removes or moves anyone.
   std::vector<std::int64_t> ids;
-  std::vector<MapPoint> places;
+  std::vector<std::optional<MapPoint>> places;
   if (village.people.is_array()) {
     ids.reserve(village.people.size());
-    places.reserve(village.people.size());
-    for (const Value& person : village.people) {
-      ids.push_back(get_int(person, "id", -1));
-      places.push_back(position(person));
-    }
+    for (const Value& person : village.people) ids.push_back(get_int(person, "id", -1));
+    places.resize(ids.size());
   }
+  auto place = [&](std::size_t i) {
+    if (!places[i]) places[i] = position(village.people[i]);
+    return *places[i];
+  };
   auto resident = [&](std::int64_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
   for (std::size_t i = pairs.size(); i-- > 0;) {
     const ChatPair& pair = pairs[i];
@@ -164,7 +166,7 @@ void VillageLife::update(Village& village) {
         const std::int64_t b_id = ids[bi];
         if (b_id == a_id || !off_duty.contains(b_id) || talking.contains(b_id)) continue;
         if (get_real(greet(b_id), "greet") > now + 2.0) continue;
-        const MapPoint pa = places[ai], pb = places[bi];
+        const MapPoint pa = place(ai), pb = place(bi);
         if (squared(pa, pb) > 1.0) continue;
         if (village.land.hits_rail({(pa.x + pb.x) * 0.5, (pa.y + pb.y) * 0.5}, 0.08)) continue;
         const int b_cell = current(village, b);
