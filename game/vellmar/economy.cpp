@@ -80,14 +80,18 @@ bool achieved(const Village& village, std::string_view key) {
 }
 
 bool learned(const Village& village, std::string_view tech_id) {
-  if (const engine::Value* tech = ledger_part(village, "tech"); tech && tech->is_array()) {
+  // Asked for every resident in every step: the ledger is found once.
+  const engine::Value* book = engine::find(village.player, "economy");
+  const engine::Value* tech = book != nullptr ? engine::find(*book, "tech") : nullptr;
+  if (tech != nullptr && tech->is_array()) {
     for (const engine::Value& id : *tech) {
       if (id.is_string() && id.get_ref<const std::string&>() == tech_id) return true;
     }
   }
   const VlTech* row = ConfigDB::tables().tbTech.get_item(tech_id);
-  if (row == nullptr || !achieved(village, row->achievement)) return false;
-  if (row->building.empty() || achieved(village, "built_" + row->building)) return true;
+  const engine::Value* done = book != nullptr ? engine::find(*book, "achieved") : nullptr;
+  if (row == nullptr || done == nullptr || !engine::has(*done, row->achievement)) return false;
+  if (row->building.empty() || engine::has(*done, "built_" + row->building)) return true;
   return !village.sites(row->building).empty();
 }
 
