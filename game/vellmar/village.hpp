@@ -151,18 +151,6 @@ class Village {
   engine::Value bridge_axis;                           // cell text -> "x" or "y" [saved]
   engine::Value bridge_spans;                          // each bridge's cells [saved]
 
-  // Memo of sites(): the houses keys and sites of each kind, in house order. Every addition,
-  // removal or move of a building refreshes the land, so the memo is rebuilt when the land's
-  // revision, the houses object or its size differs from when it was built; add_house drops it
-  // too. Lookups check each listed record's kind and "ruined" as they are now. Never saved.
-  struct SiteIndex {
-    std::int64_t land_revision = -1;
-    const void* members = nullptr;
-    std::size_t size = 0;
-    std::map<std::string, std::vector<std::pair<std::string, int>>, std::less<>> by_kind;
-  };
-  mutable SiteIndex site_index;
-
   // ---- Signals, in this order. ----
   engine::Signal<std::string> field_action;  // effect of a player field action
   engine::Signal<> hotbar_selection_changed;

@@ -62,6 +62,19 @@ class VillageLife {
   // Residents that strolled during the current step.
   std::set<std::int64_t> off_duty;
 
+  // Memo of Village::sites(), held here with the village's other state that is never saved: the
+  // houses keys and sites of each kind, in house order. Every addition, removal or move of a
+  // building refreshes the land, so the memo is rebuilt when the land's revision, the houses
+  // object or its size differs from when it was built; add_house drops it too. Lookups check
+  // each listed record's kind and "ruined" as they are now.
+  struct SiteIndex {
+    std::int64_t land_revision = -1;
+    const void* members = nullptr;
+    std::size_t size = 0;
+    std::map<std::string, std::vector<std::pair<std::string, int>>, std::less<>> by_kind;
+  };
+  SiteIndex site_index;
+
   // The news timer has a generator of its own so the village's rolls stay untouched; tests seed it.
   std::mt19937_64 news_rng{std::random_device{}()};
   double next_news_at = -1.0;

@@ -12,6 +12,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
+#include "game/vellmar/village_life.hpp"
 #include "game/vellmar/workplaces.hpp"
 
 namespace vellmar {
@@ -45,7 +46,7 @@ const BuildingRecord* Village::house(int site) const {
 
 void Village::add_house(int site, std::string_view kind, bool rotated, int turn) {
   const std::string k(kind);
-  site_index.land_revision = -1;  // the record at the site may change kind
+  if (life) life->site_index.land_revision = -1;  // the record at the site may change kind
   houses[site_key(site)] = {{"kind", k},
                             {"level", 1},
                             {"active", true},
@@ -144,6 +145,16 @@ std::vector<int> Village::sites(std::string_view kind) const {
   // Runs for many kinds in every step, so the scan of every record is done once per change of
   // the buildings and each lookup only reads the records of its kind.
   const auto& members = houses.get_ref<const engine::Value::object_t&>();
+  if (!life) {
+    for (const auto& [key, record] : members) {
+      const engine::Value* k = engine::find(record, "kind");
+      if (!k || !k->is_string() || k->get_ref<const std::string&>() != kind) continue;
+      if (engine::get_bool(record, "ruined")) continue;
+      if (const int site = parse_site(key); site >= 0) out.push_back(site);
+    }
+    return out;
+  }
+  VillageLife::SiteIndex& site_index = life->site_index;
   auto fresh = [&] {
     return site_index.land_revision == land.revision && site_index.members == &members &&
            site_index.size == members.size();
