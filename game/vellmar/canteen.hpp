@@ -128,9 +128,10 @@ void abort_dining(Village& village, ResidentRecord& diner);
 void rest_meal(Village& village, ResidentRecord& resident, double loss);
 // The door tile diners use, or -1.
 int _dining_door(const Village& village, int site);
-// The dish the diner would get at the kitchen, or "".
+// The dish the diner would get at the kitchen at the site, or "". A diner's booked dish held
+// for it there (put aside already) counts even when the shelf has none.
 std::string _pick_best_meal(const Village& village, const BuildingRecord& house,
-                            const ResidentRecord& diner);
+                            const ResidentRecord& diner, int site = -1);
 // Straight walk at 1.15 times the walking pace; true on arrival.
 bool _move_direct(ResidentRecord& diner, MapPoint target, double seconds);
 

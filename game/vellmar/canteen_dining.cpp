@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/canteen.hpp"
+#include "game/vellmar/construction_services.hpp"
 #include "game/vellmar/land.hpp"
 #include "game/vellmar/models/canteen_layout.hpp"
 #include "game/vellmar/prosperity.hpp"
@@ -138,12 +139,21 @@ int _dining_door(const Village& village, int site) {
   return -1;
 }
 
-std::string _pick_best_meal(const Village&, const BuildingRecord& house,
-                            const ResidentRecord& diner) {
+namespace {
+// The diner's booked dish was put aside for it at this kitchen.
+bool held_here(const Village& village, const ResidentRecord& diner, int site) {
+  const std::string dish = engine::get_text(diner, "booking_dish");
+  return site >= 0 && !dish.empty() &&
+         Visits::held_for(village, engine::get_text(diner, "town_id"), site, dish);
+}
+}  // namespace
+
+std::string _pick_best_meal(const Village& village, const BuildingRecord& house,
+                            const ResidentRecord& diner, int site) {
   const Value* booked = engine::find(diner, "booking_dish");
   if (booked != nullptr && booked->is_string() && !booked->get_ref<const std::string&>().empty()) {
     const std::string& dish = booked->get_ref<const std::string&>();
-    return stored(house, dish) > 0 ? dish : "";
+    return held_here(village, diner, site) || stored(house, dish) > 0 ? dish : "";
   }
   // Every hungry resident asks every kitchen in every step, so the stock is read in place: the
   // first stocked meal of the highest score, in grid order.
@@ -217,7 +227,7 @@ int choose_kitchen(Village& village, const ResidentRecord& diner, bool night) {
     if ((guest || night) && !engine::get_bool(house, "active", true)) continue;
     if (guest && static_cast<int>(occupied_seats(village, site).size()) >= seat_count(house))
       continue;
-    if (_pick_best_meal(village, house, diner).empty()) continue;
+    if (_pick_best_meal(village, house, diner, site).empty()) continue;
     const int door = _dining_door(village, site);
     if (door < 0) continue;
     const std::size_t length = route_length(village, diner, door);
@@ -312,9 +322,11 @@ bool dine(Village& village, ResidentRecord& diner, double seconds) {
     Work::set_status(diner, "RESIDENT_WAIT_SEAT");
     return true;
   }
-  const std::string dish = _pick_best_meal(village, house, diner);
+  const std::string dish = _pick_best_meal(village, house, diner, site);
   if (dish.empty()) return false;
-  if (take_pieces(village, house, dish, 1).empty()) return false;
+  if (!held_here(village, diner, site) && take_pieces(village, house, dish, 1).empty()) {
+    return false;
+  }
   if (is_guest(diner)) {
     diner["meal_bill"] =
         bill_meal(village, house, dish, !engine::get_text(diner, "booking_dish").empty());

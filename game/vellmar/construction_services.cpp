@@ -127,7 +127,15 @@ bool managed(const Village&, int, int* plots) {
 }  // namespace Fields
 
 namespace Visits {
-// Dish bookings are not written yet.
+bool held_for(const Village& village, std::string_view guest, int site, std::string_view dish) {
+  const engine::Value* order = engine::find(village.player, "table_order");
+  return order != nullptr && order->is_object() && engine::get_bool(*order, "held") &&
+         !guest.empty() && engine::get_text(*order, "guest") == guest &&
+         engine::get_text(*order, "dish") == dish &&
+         engine::get_int(*order, "day", -1) == village.day &&
+         engine::get_int(*order, "site", -1) == site;
+}
+// The rest of the dish bookings is not written yet.
 void settle_table_order(Village&, int) {}
 void move_bookings(Village&, int, int) {}
 }  // namespace Visits

@@ -57,6 +57,9 @@ bool managed(const Village& village, int site, int* plots = nullptr);
 }  // namespace vellmar::Fields
 
 namespace vellmar::Visits {
+// The player's table order is held (its dish put aside) for this town guest's booked dish today
+// at the restaurant on the site.
+bool held_for(const Village& village, std::string_view guest, int site, std::string_view dish);
 // The player's pending dish booking at the site is settled as failed.
 void settle_table_order(Village& village, int site);
 // The town visitors' bookings at a restaurant follow it to a new site.

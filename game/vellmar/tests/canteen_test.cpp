@@ -193,6 +193,48 @@ TEST_F(KitchenTest, MealBillsAndDailyCounters) {
   EXPECT_EQ(engine::get_int(house, "service_day"), village.day);
 }
 
+// A town guest's booked dish that the player's table order holds for it is served though the
+// shelf has none left, and is billed at the booked price; without the hold the guest finds
+// nothing to eat there.
+TEST_F(KitchenTest, AGuestsHeldDishIsServedWithoutTheShelf) {
+  const int site = kitchen("restaurant");
+  const int door = Canteen::_dining_door(village, site);
+  ASSERT_GE(door, 0);
+  const Cell at = Land::cell(door);
+  ResidentRecord& guest = testing::add_resident(village, "客人");
+  guest["role"] = "inn_guest";
+  guest["town_id"] = "lin_shu";
+  guest["booking_dish"] = "steamed_rice";
+  guest["booking_site"] = site;
+  guest["hunger"] = 10.0;
+  guest["x"] = at.x;
+  guest["y"] = at.y;
+  const BuildingRecord& house = *village.house(site);
+  EXPECT_EQ(Canteen::_pick_best_meal(village, house, guest, site), "");
+
+  village.player["table_order"] = Value{{"guest", "lin_shu"}, {"dish", "steamed_rice"},
+                                        {"day", village.day},  {"site", site},
+                                        {"held", true}};
+  EXPECT_EQ(Canteen::_pick_best_meal(village, house, guest, site), "steamed_rice");
+  const std::int64_t copper = village.copper;
+  ASSERT_TRUE(Canteen::dine(village, guest, 0.05));
+  EXPECT_EQ(engine::get_text(guest["dining"], "dish"), "steamed_rice");
+  EXPECT_EQ(village.copper, copper + engine::get_int(guest, "meal_bill"));
+  EXPECT_EQ(engine::get_int(guest, "meal_bill"),
+            Canteen::order_price(village, "steamed_rice", village.day));
+
+  // Held for another day, another guest or another dish: not this guest's meal.
+  for (const char* key : {"day", "guest", "dish"}) {
+    Value order = village.player["table_order"];
+    order[key] = std::string(key) == "day" ? Value(village.day + 1) : Value("other");
+    village.player["table_order"] = order;
+    EXPECT_EQ(Canteen::_pick_best_meal(village, house, guest, site), "") << key;
+    village.player["table_order"][key] = std::string(key) == "day" ? Value(village.day)
+                                         : std::string(key) == "guest" ? Value("lin_shu")
+                                                                       : Value("steamed_rice");
+  }
+}
+
 // A dish that sells for exactly 7 costs 7 x 1.5 = 10.5, rounded up to 11, as a meal, and
 // 11 x 1.25 = 13.75, rounded to 14, when it was booked ahead.
 TEST(MealBill, ADishSellingForSevenCostsElevenAndIsBookedAtFourteen) {

@@ -61,7 +61,9 @@ TEST_F(WagesTest, ShiftsOfADayNeverPayMoreThanTheTimeWorkedRoundedUpOnce) {
       EXPECT_FALSE(engine::has(worker, "pay"));
       const engine::Value* credit = engine::find(worker, "wage_credit");
       ASSERT_EQ(credit != nullptr, c.credits[i].has_value()) << c.name << " shift " << i;
-      if (credit) EXPECT_NEAR(engine::get_real(*credit, "fraction"), *c.credits[i], 1e-9);
+      if (credit) {
+        EXPECT_NEAR(engine::get_real(*credit, "fraction"), *c.credits[i], 1e-9);
+      }
     }
     EXPECT_EQ(village.copper, 100 - total) << c.name;
     EXPECT_EQ(engine::get_int(village.player["cash_today"], "wages"), -total) << c.name;
