@@ -102,13 +102,8 @@ class SdlPlatform final : public Platform {
     log_info(std::string("PLATFORM ") + SDL_GetCurrentVideoDriver() + ", " + version + ", " +
              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 
-    renderer_ = std::make_unique<Renderer>();
-    std::string why;
-    if (!renderer_->init(&why)) {
-      renderer_.reset();
-      if (error) *error = "renderer: " + why;
-      return false;
-    }
+    renderer_ = Renderer::start(error);
+    if (!renderer_) return false;
     if (!offscreen) {
       // SDL knows most pads already; a newer community mapping file in the user folder wins.
       const std::string db = user_path("gamecontrollerdb.txt");

@@ -97,13 +97,8 @@ class WebPlatform final : public Platform {
     const char* by = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     log_info(std::string("PLATFORM web, ") + (version ? version : "?") + ", " + (by ? by : "?"));
 
-    renderer_ = std::make_unique<Renderer>();
-    std::string why;
-    if (!renderer_->init(&why)) {
-      renderer_.reset();
-      if (error) *error = "renderer: " + why;
-      return false;
-    }
+    renderer_ = Renderer::start(error);
+    if (!renderer_) return false;
     listen();
     return true;
   }

@@ -117,6 +117,14 @@ Renderer::~Renderer() {
 
 bool init_basic_shader(Renderer::Impl& impl, std::string* error);
 
+std::unique_ptr<Renderer> Renderer::start(std::string* error) {
+  auto renderer = std::make_unique<Renderer>();
+  std::string why;
+  if (renderer->init(&why)) return renderer;
+  if (error) *error = "renderer: " + why;
+  return nullptr;
+}
+
 bool Renderer::init(std::string* error) {
   if (!build_program(UI_VERTEX, UI_FRAGMENT, impl_->ui, error)) return false;
   if (!init_basic_shader(*impl_, error)) return false;

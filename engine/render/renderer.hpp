@@ -58,6 +58,9 @@ class Renderer {
 
   // Needs a current GL ES 3 context. False with a reason when a built-in shader fails to build.
   bool init(std::string* error = nullptr);
+  // A renderer set up on the current context, or nullptr with "renderer: " and the reason in
+  // `error`.
+  static std::unique_ptr<Renderer> start(std::string* error);
 
   // Starts a frame on a target of width x height pixels: viewport to the whole target, the
   // draw-call counter to 0.

@@ -13,6 +13,30 @@
 
 namespace engine::ui::testing {
 
+// A player's left click at the point: the pointer moves there, presses and lets go. Answers
+// whether the release was taken.
+inline bool click_on(SceneTree& tree, glm::vec2 p) {
+  auto m = InputEvent::mouse_motion(p, {0, 0});
+  tree.input(m);
+  auto d = InputEvent::mouse_button(MOUSE_BUTTON_LEFT, true, p);
+  d.button_mask = 1;
+  tree.input(d);
+  auto u = InputEvent::mouse_button(MOUSE_BUTTON_LEFT, false, p);
+  u.button_mask = 0;
+  return tree.input(u);
+}
+
+// A key pressed and let go; whether the press was taken.
+inline bool tap_key(SceneTree& tree, int code, bool shift = false) {
+  auto e = InputEvent::key(code, true);
+  e.shift = shift;
+  const bool taken = tree.input(e);
+  auto up = InputEvent::key(code, false);
+  up.shift = shift;
+  tree.input(up);
+  return taken;
+}
+
 struct UiTest : ::testing::Test {
   SceneTree tree;
   Gui gui{tree};
@@ -47,19 +71,8 @@ struct UiTest : ::testing::Test {
     e.button_mask = 0;
     return send(e);
   }
-  bool click(glm::vec2 p) {
-    press(p);
-    return release(p);
-  }
-  bool key(int code, bool shift = false) {
-    auto e = InputEvent::key(code, true);
-    e.shift = shift;
-    const bool taken = send(e);
-    auto up = InputEvent::key(code, false);
-    up.shift = shift;
-    send(up);
-    return taken;
-  }
+  bool click(glm::vec2 p) { return click_on(tree, p); }
+  bool key(int code, bool shift = false) { return tap_key(tree, code, shift); }
 };
 
 // A control placed at a fixed rectangle of its parent.

@@ -10,6 +10,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/ui/tests/ui_fixture.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/frontend/button_motion.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
@@ -114,16 +115,7 @@ struct ShellTest : ::testing::Test {
   }
   bool disabled(const char* name) { return el<BaseButton>(name)->disabled(); }
   std::string note(const char* name) { return el<Label>(name)->text(); }
-  void click(Control* c) {
-    const auto p = c->global_drawn_rect().center();
-    auto m = InputEvent::mouse_motion(p, {0, 0});
-    tree.input(m);
-    auto d = InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, true, p);
-    d.button_mask = 1;
-    tree.input(d);
-    auto u = InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, false, p);
-    tree.input(u);
-  }
+  void click(Control* c) { engine::ui::testing::click_on(tree, c->global_drawn_rect().center()); }
   void click_at(engine::ui::vec2 p) {
     auto d = InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, true, p);
     d.button_mask = 1;
@@ -131,12 +123,7 @@ struct ShellTest : ::testing::Test {
     auto u = InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, false, p);
     tree.input(u);
   }
-  void escape() {
-    auto e = InputEvent::key(engine::KEY_ESCAPE, true);
-    tree.input(e);
-    auto up = InputEvent::key(engine::KEY_ESCAPE, false);
-    tree.input(up);
-  }
+  void escape() { engine::ui::testing::tap_key(tree, engine::KEY_ESCAPE); }
   void play() {
     click(el("New"));
     frames(3);

@@ -11,6 +11,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/ui/tests/ui_fixture.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
 #include "framework/frontend/menu_scene.hpp"
@@ -119,21 +120,9 @@ class ProfileMenuTest : public ::testing::Test {
   bool disabled(const char* name) { return el<BaseButton>(name)->disabled(); }
   std::string note(const char* name) { return el<Label>(name)->text(); }
   void click(const char* name) {
-    const auto p = el(name)->global_drawn_rect().center();
-    auto m = InputEvent::mouse_motion(p, {0, 0});
-    tree.input(m);
-    auto d = InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, true, p);
-    d.button_mask = 1;
-    tree.input(d);
-    auto u = InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, false, p);
-    tree.input(u);
+    engine::ui::testing::click_on(tree, el(name)->global_drawn_rect().center());
   }
-  void escape() {
-    auto e = InputEvent::key(engine::KEY_ESCAPE, true);
-    tree.input(e);
-    auto up = InputEvent::key(engine::KEY_ESCAPE, false);
-    tree.input(up);
-  }
+  void escape() { engine::ui::testing::tap_key(tree, engine::KEY_ESCAPE); }
   TestVillageScene* scene() { return dynamic_cast<TestVillageScene*>(shell->game()); }
   std::string file(std::string_view slot, bool backup = false) const {
     const std::string key = framework::SaveSlots::key_of(slot);
@@ -363,9 +352,10 @@ TEST_F(ProfileMenuTest, FailedStartsMakeNoSceneAndForeignScenesAreRefused) {
   EXPECT_EQ(profile.save(&plain), Error::ERR_UNAVAILABLE);
 }
 
-// In a browser a save waits for its confirmation: another one meanwhile is busy, and one the
-// browser never confirms is rolled back and does not count as a checkpoint.
-TEST(ProfileWebTest, ConfirmedSavesWaitAndAFailedOneDoesNotCount) {
+// Save slots in a browser's storage, answered by a scripted browser on a manual clock.
+class ProfileWebTest : public ::testing::Test {
+ protected:
+  ProfileWebTest() { slots.attach(&store); }
   testing::VillageScope config;
   framework::testing::TempUserData user;
   framework::ManualClock clock;
@@ -373,7 +363,11 @@ TEST(ProfileWebTest, ConfirmedSavesWaitAndAFailedOneDoesNotCount) {
   framework::WebDurability durability{browser, clock};
   framework::DocumentStore store{engine::user_path("framework"), &durability};
   framework::SaveSlots slots;
-  slots.attach(&store);
+};
+
+// In a browser a save waits for its confirmation: another one meanwhile is busy, and one the
+// browser never confirms is rolled back and does not count as a checkpoint.
+TEST_F(ProfileWebTest, ConfirmedSavesWaitAndAFailedOneDoesNotCount) {
   VillageProfile profile(slots, {}, true);
   TestVillageScene game;
   game.sim().copper = 40;
@@ -400,15 +394,7 @@ TEST(ProfileWebTest, ConfirmedSavesWaitAndAFailedOneDoesNotCount) {
 
 // In a browser a new village's reservation counts only once the browser holds it; one it never
 // confirms is taken back, and the village gets no slot.
-TEST(ProfileWebTest, AConfirmedStartAnswersWhenTheBrowserHasTheReservation) {
-  testing::VillageScope config;
-  framework::testing::TempUserData user;
-  framework::ManualClock clock;
-  framework::testing::FakeBrowser browser{clock, user.path};
-  framework::WebDurability durability{browser, clock};
-  framework::DocumentStore store{engine::user_path("framework"), &durability};
-  framework::SaveSlots slots;
-  slots.attach(&store);
+TEST_F(ProfileWebTest, AConfirmedStartAnswersWhenTheBrowserHasTheReservation) {
   struct Case {
     double sync_delay;
     Error want;
