@@ -219,6 +219,28 @@ Error copy_file(const std::string& from, const std::string& to) {
   return write_file_atomic(to, data);
 }
 
+Error keep_copy(const std::string& from, const std::string& to) {
+  if (Error e = fault("copy", to); e != Error::OK) return e;
+#if defined(__EMSCRIPTEN__)
+  // The browser's file system is copied to its storage by path and bytes; a plain copy there.
+  return copy_file(from, to);
+#else
+  const std::string staging = staging_name(to);
+  if (::link(from.c_str(), staging.c_str()) != 0) {
+    if (errno == ENOENT) return Error::ERR_FILE_NOT_FOUND;
+    return copy_file(from, to);  // a file system without hard links
+  }
+  Error e = fault("rename", to);
+  if (e == Error::OK && replace_by_rename(staging, to) != 0) e = Error::ERR_FILE_CANT_WRITE;
+  if (e != Error::OK) {
+    ::unlink(staging.c_str());
+    return e;
+  }
+  changed(to);
+  return Error::OK;
+#endif
+}
+
 Error remove_file(const std::string& path) {
   if (Error e = fault("remove", path); e != Error::OK) return e;
   // Asked first: Emscripten's unlink answers success for a file that is not there.

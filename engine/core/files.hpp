@@ -39,6 +39,12 @@ bool dir_exists(const std::string& path);
 Error rename_file(const std::string& from, const std::string& to);
 // Copies through a staging file, so `to` is never left half written.
 Error copy_file(const std::string& from, const std::string& to);
+// Makes `to` hold the bytes `from` holds now, for a `from` that is only ever replaced by a rename
+// and never written in place (the document store's files): a hard link staged beside `to` and
+// renamed over it, so the bytes, already on disk, are neither written nor flushed again (a copy
+// where links are unsupported, and in the browser). The folder is not synced: the caller's next
+// rename_file in the same folder does that for both.
+Error keep_copy(const std::string& from, const std::string& to);
 // Removes a file. OK when it did not exist.
 Error remove_file(const std::string& path);
 // Flushes a folder's entries to disk (after a rename).

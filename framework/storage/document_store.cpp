@@ -180,7 +180,7 @@ Error DocumentStore::write(std::string_view key, std::int64_t version, const Val
   if (e != Error::OK) return e;  // the staging file is gone already
   // The backup is replaced only once the new text is safely staged, so a failed write leaves
   // both files as they were; the document itself is replaced last, by one rename.
-  if (keep_previous && engine::file_exists(path)) e = engine::copy_file(path, backup_path_of(key));
+  if (keep_previous && engine::file_exists(path)) e = engine::keep_copy(path, backup_path_of(key));
   if (e == Error::OK) e = engine::rename_file(staging, path);
   if (e != Error::OK) engine::remove_file(staging);
   return e;

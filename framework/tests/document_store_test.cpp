@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -162,6 +163,20 @@ TEST_F(StoreTest, KeepPreviousMakesABackupOnlyOverAnExistingDocument) {
   EXPECT_EQ(engine::get_int(*store.read("doc").data, "v"), 3);
   EXPECT_EQ(engine::get_int(*store.read("doc", true).data, "v"), 1);
   EXPECT_EQ(engine::list_dir(dir()), (std::vector<std::string>{"doc.json", "doc.json.bak"}));
+}
+
+// The backup is kept without rewriting the old bytes, yet the two stay separate files: an editor
+// that rewrites one of them in place never changes the other.
+TEST_F(StoreTest, BackupAndDocumentStaySeparateFiles) {
+  for (int v = 1; v <= 3; ++v) ASSERT_EQ(store.write("doc", 1, Value{{"v", v}}, true), Error::OK);
+  EXPECT_EQ(engine::list_dir(dir()), (std::vector<std::string>{"doc.json", "doc.json.bak"}));
+  const std::string before = slurp(dir() + "/doc.json.bak");
+  std::ofstream(dir() + "/doc.json", std::ios::in | std::ios::out) << "edited";
+  EXPECT_EQ(slurp(dir() + "/doc.json.bak"), before);
+  EXPECT_EQ(engine::get_int(*store.read("doc", true).data, "v"), 2);
+  ASSERT_EQ(store.write("doc", 1, Value{{"v", 4}}, false), Error::OK);
+  std::ofstream(dir() + "/doc.json.bak", std::ios::in | std::ios::out) << "edited";
+  EXPECT_EQ(engine::get_int(*store.read("doc").data, "v"), 4);
 }
 
 // A full disk or power cut at any step leaves the old document (and backup) readable.

@@ -40,7 +40,7 @@ void move_off_edges(Value& player, const SceneFacts& scene) {
   const Cell nearest{static_cast<int>(std::round(x)), static_cast<int>(std::round(y))};
   if (Land::TOWN_PATH.contains(nearest)) {
     player["x"] = 0.0;
-    player["y"] = static_cast<double>(scene.town_trail_row);
+    player["y"] = scene.town_trail_row;
   } else if (Land::COAST_MOUTH.contains(nearest)) {
     player["x"] = Land::COAST_VILLAGE_SPAWN.x;
     player["y"] = Land::COAST_VILLAGE_SPAWN.y;

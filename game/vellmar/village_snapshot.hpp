@@ -91,8 +91,8 @@ bool valid_rice_grid(const engine::Value& grid, bool legacy_cloth = false);
 // ---- Writing. ----
 // What the writer needs of the running scene besides its village.
 struct SceneFacts {
-  bool return_choice = false;  // the guide's training choice is on screen
-  int town_trail_row = 7;      // the row the town trail leaves the map on
+  bool return_choice = false;   // the guide's training choice is on screen
+  double town_trail_row = 7.0;  // the row the town trail leaves the map on
 };
 // The data object of the running village (keys of every object as texts). The player's
 // position is moved off the town path and the coast mouth in the copy only.

@@ -39,6 +39,11 @@ Value village_section(const Value& sections) {
 
 }  // namespace
 
+double VillageGame::town_trail_row() {
+  const Cell meets{0, Land::TOWN_PATH.position.y};
+  return Land::TOWN_PATH.position.y + (sim().land.nav.is_solid(meets) ? 1.0 : 0.0);
+}
+
 VillageProfile::VillageProfile(framework::SaveSlots& slots, Wait wait, bool web)
     : new_player_name(Pack::DEFAULT_NAME), slots_(slots), wait_(std::move(wait)), web_(web) {}
 
@@ -287,22 +292,22 @@ void VillageProfile::attempt(bool continuing, StartDone done) {
 
 void VillageProfile::retry(bool continuing, std::size_t tries, StartDone done) {
   const std::weak_ptr<void> alive = alive_.token();
-  attempt(continuing, [this, alive, continuing, tries,
-                       done](std::shared_ptr<VillageStartRecord> result) {
-    if (alive.expired() || web_ || result->error != Error::ERR_FILE_CANT_OPEN ||
-        tries >= RETRY_WAITS.size()) {
-      return done(result);
-    }
-    auto again = [this, alive, continuing, tries, done, result] {
-      if (alive.expired()) return done(result);
-      retry(continuing, tries + 1, done);
-    };
-    if (wait_) {
-      wait_(RETRY_WAITS[tries], std::move(again));
-    } else {
-      again();
-    }
-  });
+  attempt(continuing,
+          [this, alive, continuing, tries, done](std::shared_ptr<VillageStartRecord> result) {
+            if (alive.expired() || web_ || result->error != Error::ERR_FILE_CANT_OPEN ||
+                tries >= RETRY_WAITS.size()) {
+              return done(result);
+            }
+            auto again = [this, alive, continuing, tries, done, result] {
+              if (alive.expired()) return done(result);
+              retry(continuing, tries + 1, done);
+            };
+            if (wait_) {
+              wait_(RETRY_WAITS[tries], std::move(again));
+            } else {
+              again();
+            }
+          });
 }
 
 void VillageProfile::start_confirmed(bool continuing,
@@ -351,17 +356,16 @@ void VillageProfile::create_game(const framework::PackedScene& packed, bool cont
   // The packed scene may be gone by the time a confirmed start answers; its maker is kept.
   auto instantiate = packed.instantiate;
   const std::weak_ptr<void> alive = alive_.token();
-  retry(continuing, 0,
-        [this, alive, instantiate, done](std::shared_ptr<VillageStartRecord> start) {
-          if (start->error != Error::OK) return done({start->error, nullptr});
-          if (alive.expired()) return done({Error::ERR_UNAVAILABLE, nullptr});
-          std::unique_ptr<engine::Node> game = instantiate ? instantiate() : nullptr;
-          auto* scene = dynamic_cast<VillageGame*>(game.get());
-          if (scene == nullptr) return done({Error::ERR_INVALID_DATA, nullptr});
-          const Error e = apply_start(*scene, std::move(*start));
-          if (e != Error::OK) return done({e, nullptr});
-          done({Error::OK, std::move(game)});
-        });
+  retry(continuing, 0, [this, alive, instantiate, done](std::shared_ptr<VillageStartRecord> start) {
+    if (start->error != Error::OK) return done({start->error, nullptr});
+    if (alive.expired()) return done({Error::ERR_UNAVAILABLE, nullptr});
+    std::unique_ptr<engine::Node> game = instantiate ? instantiate() : nullptr;
+    auto* scene = dynamic_cast<VillageGame*>(game.get());
+    if (scene == nullptr) return done({Error::ERR_INVALID_DATA, nullptr});
+    const Error e = apply_start(*scene, std::move(*start));
+    if (e != Error::OK) return done({e, nullptr});
+    done({Error::OK, std::move(game)});
+  });
 }
 
 void VillageProfile::mount(std::unique_ptr<engine::Node> game, engine::Node* host,

@@ -40,8 +40,9 @@ class VillageGame {
   virtual void install(std::unique_ptr<Village> village) = 0;
   // The guide's training choice is on screen.
   virtual bool return_choice() const { return false; }
-  // The row a player saved on the town path is put back at.
-  virtual int town_trail_row() const { return 7; }
+  // The row a player saved on the town path is put back at: the path's first row, or the one
+  // below when the village cell where that row meets the land is blocked for walking.
+  virtual double town_trail_row();
   virtual void restore_guide() {}
   // Builds what the first frame shows of the village (terrain, props, the view) and calls
   // `done` once it stands; clears `stage_initial_terrain`. A scene that builds nothing answers

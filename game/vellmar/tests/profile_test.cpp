@@ -32,7 +32,6 @@ class FakeGame : public engine::Node, public VillageGame {
   FakeGame() : Node("FakeGame"), village_(std::make_unique<Village>(9)) {}
   Village& sim() override { return *village_; }
   void install(std::unique_ptr<Village> v) override { village_ = std::move(v); }
-  int town_trail_row() const override { return 7; }
   void alert(const std::string& text) override { message = text; }
   std::string message;
 
@@ -96,6 +95,18 @@ TEST(ProfileNumbers, VillageNumberTable) {
       {"vellmar_02", 0}, {"vellmar_birth", 0}, {"other", 0},       {"vellmar_", 0},
       {"vellmar_-3", 0}, {"vellmar_3x", 0}};
   for (const auto& [key, n] : cases) EXPECT_EQ(VillageProfile::village_number(key), n) << key;
+}
+
+// A save on the town path puts the player back where that row meets the land, or a row lower
+// when a wall stands on that cell.
+TEST(VillageGameTrailRow, FirstPathRowUnlessItsLandCellIsBlocked) {
+  VillageScope config;
+  FakeGame game;
+  EXPECT_EQ(game.town_trail_row(), 7.0);
+  Land& land = game.sim().land;
+  land.walls.push_back(Land::index({0, 7}));
+  land.refresh();
+  EXPECT_EQ(game.town_trail_row(), 8.0);
 }
 
 TEST_F(ProfileTest, NextSlotNeverFillsAGap) {

@@ -223,14 +223,24 @@ TEST(SnapshotRules, BoundaryTable) {
        },
        Error::OK},
       {"quest count not a whole number",
-       [](json& d) { d["player"]["quests"] = {{"counts", {{"fresh_wheat", "three"}}}}; },
+       [](json& d) {
+         d["player"]["quests"] = {{"counts", {{"fresh_wheat", "three"}}}};
+       },
        Error::ERR_INVALID_DATA},
-      {"quest mail a number", [](json& d) { d["player"]["quests"] = {{"mail", 5}}; },
+      {"quest mail a number",
+       [](json& d) {
+         d["player"]["quests"] = {{"mail", 5}};
+       },
        Error::ERR_INVALID_DATA},
       {"letter metadata not a record",
-       [](json& d) { d["player"]["quests"] = {{"mail_meta", {{"canteen_plan", 2}}}}; },
+       [](json& d) {
+         d["player"]["quests"] = {{"mail_meta", {{"canteen_plan", 2}}}};
+       },
        Error::ERR_INVALID_DATA},
-      {"negative letter sequence", [](json& d) { d["player"]["quests"] = {{"mail_seq", -1}}; },
+      {"negative letter sequence",
+       [](json& d) {
+         d["player"]["quests"] = {{"mail_seq", -1}};
+       },
        Error::ERR_INVALID_DATA},
       {"home chest one row short",
        [](json& d) { d["home_chest"]["h"] = d["home_chest"]["h"].get<int>() - 1; },
@@ -359,7 +369,7 @@ TEST(SnapshotWriter, PlayerOnTheTownPathIsSavedAtTheTrailRowAndLiveKeepsItsPlace
   Village live(6);
   struct Case {
     double x, y;
-    int trail;
+    double trail;
     double want_x, want_y;
   };
   for (const Case& c : {Case{-2.2, 7.4, 7, 0.0, 7.0}, Case{-1.0, 8.0, 8, 0.0, 8.0},
