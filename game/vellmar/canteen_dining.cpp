@@ -1,6 +1,7 @@
 // Dining: seats of a kitchen, the diner's walk, seat and meal, the night's meal and leaving early.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/canteen.hpp"
@@ -148,22 +149,34 @@ bool held_here(const Village& village, const ResidentRecord& diner, int site) {
 }
 }  // namespace
 
-std::string _pick_best_meal(const Village& village, const BuildingRecord& house,
-                            const ResidentRecord& diner, int site) {
-  const Value* booked = engine::find(diner, "booking_dish");
-  if (booked != nullptr && booked->is_string() && !booked->get_ref<const std::string&>().empty()) {
-    const std::string& dish = booked->get_ref<const std::string&>();
-    return held_here(village, diner, site) || stored(house, dish) > 0 ? dish : "";
+namespace {
+
+// A member of a small record such as a stock piece or a grid. Their keys are few and sorted, so
+// walking them in order is cheaper than a search of the tree; larger records are searched.
+template <std::size_t N>
+const Value* small_member(const Value& record, const char (&key)[N]) {
+  constexpr std::size_t length = N - 1;
+  if (!record.is_object()) return nullptr;
+  const auto& members = record.get_ref<const Value::object_t&>();
+  if (members.size() > 8) return engine::find(record, std::string_view(key, length));
+  for (const auto& [name, value] : members) {
+    if (static_cast<unsigned char>(name[0]) > static_cast<unsigned char>(key[0])) break;
+    if (name.size() == length && std::memcmp(name.data(), key, length) == 0) return &value;
   }
-  // Every hungry resident asks every kitchen in every step, so the stock is read in place: the
-  // first stocked meal of the highest score, in grid order.
+  return nullptr;
+}
+
+// The shelf's best dish: the first stocked meal of the highest score, in grid order; nullptr
+// when it has none. Every hungry resident asks every kitchen in every step, so the stock is read
+// in place.
+const MenuEntry* best_on_shelf(const BuildingRecord& house) {
   const Value* stock = engine::find(house, "grid");
-  const Value* pieces = stock != nullptr ? engine::find(*stock, "pieces") : nullptr;
-  if (pieces == nullptr || !pieces->is_array()) return "";
+  const Value* pieces = stock != nullptr ? small_member(*stock, "pieces") : nullptr;
+  if (pieces == nullptr || !pieces->is_array()) return nullptr;
   const MenuEntry* best = nullptr;
   double score = -1.0;
   for (const Value& piece : *pieces) {
-    const Value* item = engine::find(piece, "item");
+    const Value* item = small_member(piece, "item");
     if (item == nullptr || !item->is_string()) continue;
     const MenuEntry* e = entry_for(item->get_ref<const std::string&>());
     if (e == nullptr || engine::get_int(piece, "amount", 1) <= 0) continue;
@@ -173,6 +186,25 @@ std::string _pick_best_meal(const Village& village, const BuildingRecord& house,
       best = e;
     }
   }
+  return best;
+}
+
+// The dish the diner has booked, or nullptr when it has none.
+const std::string* booked_dish(const ResidentRecord& diner) {
+  const Value* booked = engine::find(diner, "booking_dish");
+  if (booked == nullptr || !booked->is_string() || booked->get_ref<const std::string&>().empty())
+    return nullptr;
+  return &booked->get_ref<const std::string&>();
+}
+
+}  // namespace
+
+std::string _pick_best_meal(const Village& village, const BuildingRecord& house,
+                            const ResidentRecord& diner, int site) {
+  if (const std::string* dish = booked_dish(diner)) {
+    return held_here(village, diner, site) || stored(house, *dish) > 0 ? *dish : "";
+  }
+  const MenuEntry* best = best_on_shelf(house);
   return best != nullptr ? best->id : "";
 }
 
@@ -219,15 +251,19 @@ int choose_kitchen(Village& village, const ResidentRecord& diner, bool night) {
   const bool guest = is_guest(diner);
   const bool booking = engine::find(diner, "booking_site") != nullptr;
   const std::int64_t booked = engine::get_int(diner, "booking_site", -1);
+  // Only a booked dish depends on the diner; without one, the shelf alone decides.
+  const bool booked_meal = booked_dish(diner) != nullptr;
   int best = -1;
   std::size_t best_length = 0;
-  for (const int site : village.sites(guest ? "restaurant" : "canteen")) {
+  for (const auto& [site, record] : village.site_records(guest ? "restaurant" : "canteen")) {
     if (booking && site != booked) continue;
-    const BuildingRecord& house = *village.house(site);
+    const BuildingRecord& house = *record;
     if ((guest || night) && !engine::get_bool(house, "active", true)) continue;
     if (guest && static_cast<int>(occupied_seats(village, site).size()) >= seat_count(house))
       continue;
-    if (_pick_best_meal(village, house, diner, site).empty()) continue;
+    if (booked_meal ? _pick_best_meal(village, house, diner, site).empty()
+                    : best_on_shelf(house) == nullptr)
+      continue;
     const int door = _dining_door(village, site);
     if (door < 0) continue;
     const std::size_t length = route_length(village, diner, door);
@@ -244,7 +280,6 @@ int choose_kitchen(Village& village, const ResidentRecord& diner, bool night) {
 }  // namespace
 
 bool dine(Village& village, ResidentRecord& diner, double seconds) {
-  const std::int64_t id = engine::get_int(diner, "id");
   if (Value* record = engine::find(diner, "dining"); record != nullptr) {
     const int site = static_cast<int>(engine::get_int(*record, "site", -1));
     const BuildingRecord* house = village.house(site);
@@ -289,20 +324,21 @@ bool dine(Village& village, ResidentRecord& diner, double seconds) {
       const MapPoint out = cell_point(door >= 0 ? static_cast<int>(door) : site);
       if (_move_direct(diner, out, seconds)) {
         diner.erase("dining");
-        village.journeys.erase(id);
+        village.journeys.erase(engine::get_int(diner, "id"));
       }
       return true;
     }
     abort_dining(village, diner);
     return false;
   }
+  // Every resident passes here in every step: the hunger is read once.
   const double trigger = HUNGER_TRIGGER();
-  if (engine::get_real(diner, "hunger") <= trigger &&
-      engine::get_int(diner, "travel_rations") > 0) {
+  const double hunger = engine::get_real(diner, "hunger");
+  if (hunger <= trigger && engine::get_int(diner, "travel_rations") > 0) {
     eat_ration(village, diner);
     return true;
   }
-  if (!is_guest(diner) && engine::get_real(diner, "hunger") > trigger) return false;
+  if (hunger > trigger && !is_guest(diner)) return false;
   const int site = choose_kitchen(village, diner, false);
   if (site < 0) return false;
   BuildingRecord& house = *village.house(site);
@@ -333,7 +369,7 @@ bool dine(Village& village, ResidentRecord& diner, double seconds) {
   }
   diner["dining"] = Value{{"site", site},    {"seat", seat}, {"dish", dish}, {"stage", "sit"},
                           {"seated", false}, {"time", 0.0},  {"door", door}};
-  village.journeys.erase(id);
+  village.journeys.erase(engine::get_int(diner, "id"));
   return true;
 }
 

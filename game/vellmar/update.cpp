@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <vector>
 
 #include "game/vellmar/calendar.hpp"
@@ -134,9 +135,9 @@ void update(Village& village, double dt) {
 void water_fields(Village& village, double seconds) {
   const bool rain =
       Weather::precipitates_during(village.weather_seed, calendar_seconds(village), seconds);
-  const std::vector<int> farms = village.sites("farm");
-  for (const int site : farms) {
-    BuildingRecord& field = *village.house(site);
+  const std::vector<std::pair<int, BuildingRecord*>> farms = village.site_records("farm");
+  for (const auto& [site, record] : farms) {
+    BuildingRecord& field = *record;
     if (engine::get_real(field, "moisture") > 0.0) continue;
     const bool rice_water =
         engine::get_text(field, "crop") == "rice" && rice_by_water(village, site);
@@ -144,8 +145,8 @@ void water_fields(Village& village, double seconds) {
       field["moisture"] = Crops::WATERED;
   }
   if (engine::get_int(village.player, "guide_step") != 3) return;
-  for (const int site : farms) {
-    const BuildingRecord& field = *village.house(site);
+  for (const auto& [site, record] : farms) {
+    const BuildingRecord& field = *record;
     if (!engine::get_text(field, "crop").empty() && engine::get_real(field, "moisture") > 0.0) {
       village.player["guide_step"] = 4;
       return;

@@ -202,6 +202,9 @@ class Village {
   MapPoint base_center(int site) const;
   // Sites of the non-ruined buildings of the kind, in house order.
   std::vector<int> sites(std::string_view kind) const;
+  // The same buildings with their records, for loops that read each one: it saves a second
+  // lookup per site. The pointers stay valid until a building is added or removed.
+  std::vector<std::pair<int, BuildingRecord*>> site_records(std::string_view kind);
   // Whether the kind keeps a stock grid.
   static bool uses_local_stock(std::string_view kind);
   // The stock grid size of the kind at a level (clamped to 1..3); legacy sizes for old saves.

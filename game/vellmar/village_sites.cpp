@@ -1,6 +1,7 @@
 // Village sites: building records, lots and footprints, the building at a cell, stock sizes.
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 
 #include "game/vellmar/canteen.hpp"
 #include "game/vellmar/catalog.hpp"
@@ -139,24 +140,32 @@ MapPoint Village::base_center(int site) const {
   return Land::iso({p.x + (size.w - 1) * 0.5, p.y + (size.h - 1) * 0.5});
 }
 
-std::vector<int> Village::sites(std::string_view kind) const {
-  std::vector<int> out;
-  if (!houses.is_object()) return out;
-  // Runs for many kinds in every step, so the scan of every record is done once per change of
-  // the buildings and each lookup only reads the records of its kind.
-  const auto& members = houses.get_ref<const engine::Value::object_t&>();
+namespace {
+
+// Lists the non-ruined buildings of the kind in house order, calling `emit` with each site and
+// record; `reserve` hears how many at most, `restart` drops what was emitted when the memo turns
+// out stale halfway. Runs for many
+// kinds in every step, so the scan of every record is done once per change of the buildings and
+// each lookup only reads the records of its kind.
+template <class Houses, class Reserve, class Emit, class Restart>
+void list_sites(Houses& houses, VillageLife* life, std::int64_t land_revision,
+                std::string_view kind, Reserve&& reserve, Emit&& emit, Restart&& restart) {
+  if (!houses.is_object()) return;
+  using Members = std::conditional_t<std::is_const_v<Houses>, const engine::Value::object_t,
+                                     engine::Value::object_t>;
+  Members& members = houses.template get_ref<Members&>();
   if (!life) {
-    for (const auto& [key, record] : members) {
+    for (auto& [key, record] : members) {
       const engine::Value* k = engine::find(record, "kind");
       if (!k || !k->is_string() || k->get_ref<const std::string&>() != kind) continue;
       if (engine::get_bool(record, "ruined")) continue;
-      if (const int site = parse_site(key); site >= 0) out.push_back(site);
+      if (const int site = parse_site(key); site >= 0) emit(site, record);
     }
-    return out;
+    return;
   }
   VillageLife::SiteIndex& site_index = life->site_index;
   auto fresh = [&] {
-    return site_index.land_revision == land.revision && site_index.members == &members &&
+    return site_index.land_revision == land_revision && site_index.members == &members &&
            site_index.size == members.size();
   };
   for (int pass = 0; pass < 2; ++pass) {
@@ -170,26 +179,45 @@ std::vector<int> Village::sites(std::string_view kind) const {
         const std::string& text = k->get_ref<const std::string&>();
         site_index.by_kind[text].emplace_back(key, site);
       }
-      site_index.land_revision = land.revision;
+      site_index.land_revision = land_revision;
       site_index.members = &members;
       site_index.size = members.size();
     }
     const auto it = site_index.by_kind.find(kind);
-    if (it == site_index.by_kind.end()) return out;
+    if (it == site_index.by_kind.end()) return;
+    reserve(it->second.size());
     bool stale = false;
     for (const auto& [key, site] : it->second) {
-      const engine::Value* record = engine::find(houses, key);
+      auto* record = engine::find(houses, key);
       const engine::Value* k = record ? engine::find(*record, "kind") : nullptr;
       if (!k || !k->is_string() || k->get_ref<const std::string&>() != kind) {
         stale = true;  // a record changed in place: scan again
         break;
       }
-      if (!engine::get_bool(*record, "ruined")) out.push_back(site);
+      if (!engine::get_bool(*record, "ruined")) emit(site, *record);
     }
-    if (!stale) return out;
-    out.clear();
+    if (!stale) return;
+    restart();
     site_index.land_revision = -1;
   }
+}
+
+}  // namespace
+
+std::vector<int> Village::sites(std::string_view kind) const {
+  std::vector<int> out;
+  list_sites(
+      houses, life.get(), land.revision, kind, [&](std::size_t n) { out.reserve(n); },
+      [&](int site, const BuildingRecord&) { out.push_back(site); }, [&] { out.clear(); });
+  return out;
+}
+
+std::vector<std::pair<int, BuildingRecord*>> Village::site_records(std::string_view kind) {
+  std::vector<std::pair<int, BuildingRecord*>> out;
+  list_sites(
+      houses, life.get(), land.revision, kind, [&](std::size_t n) { out.reserve(n); },
+      [&](int site, BuildingRecord& record) { out.emplace_back(site, &record); },
+      [&] { out.clear(); });
   return out;
 }
 

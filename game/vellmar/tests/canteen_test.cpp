@@ -235,6 +235,85 @@ TEST_F(KitchenTest, AGuestsHeldDishIsServedWithoutTheShelf) {
   }
 }
 
+// The shelf is read in place for every hungry diner: whatever else a piece record holds, the
+// dish of the highest score with units left is the one served.
+TEST_F(KitchenTest, TheBestDishOnTheShelfWhateverElseItsPiecesHold) {
+  const int site = kitchen();
+  BuildingRecord& house = *village.house(site);
+  const ResidentRecord& diner = testing::add_resident(village, "阿福");
+  auto piece = [](Value item, std::int64_t amount) {
+    return Value{{"amount", amount}, {"id", 1}, {"item", std::move(item)},
+                 {"rot", 0},         {"x", 0},  {"y", 0}};
+  };
+  Value without_amount = piece("steamed_rice", 1);
+  without_amount.erase("amount");
+  Value crowded = piece("wheat_bun", 2);  // keys either side of the item's, and a similar one
+  crowded["i"] = "fish_soup";
+  crowded["itemz"] = "fish_soup";
+  crowded["iz"] = "fish_soup";
+  Value long_record = piece("bean_stew", 1);  // a record larger than a stock piece
+  for (const char* key : {"a", "b", "c", "d", "note"}) long_record[key] = "fish_soup";
+  const struct {
+    const char* what;
+    Value pieces;
+    const char* dish;
+  } cases[] = {
+      {"raw goods only", Value::array({piece("grain", 30), piece("wheat", 5)}), ""},
+      {"none left", Value::array({piece("steamed_rice", 0)}), ""},
+      {"an item that is no text", Value::array({piece(7, 3)}), ""},
+      {"no amount is one unit", Value::array({without_amount}), "steamed_rice"},
+      {"other keys beside the item", Value::array({crowded}), "wheat_bun"},
+      {"a long record", Value::array({long_record}), "bean_stew"},
+      {"the better dish further on",
+       Value::array({piece("grain", 30), piece("steamed_rice", 2), piece("bean_stew", 1)}),
+       "bean_stew"},
+      {"the better dish first",
+       Value::array({piece("pickled_greens", 1), piece("wheat_bun", 4)}), "pickled_greens"},
+  };
+  for (const auto& c : cases) {
+    house["grid"]["pieces"] = c.pieces;
+    EXPECT_EQ(Canteen::_pick_best_meal(village, house, diner, site), c.dish) << c.what;
+  }
+}
+
+// A hungry resident walks to the nearest kitchen that has a dish, passing nearer ones with raw
+// goods only, and notices at once when that kitchen falls to ruin or another gets a dish.
+TEST_F(KitchenTest, AHungryResidentHeadsForTheNearestKitchenWithADish) {
+  const int near_site = kitchen();
+  const int far_site = Land::index({6, 24});
+  village.add_house(far_site, "canteen");
+  store(near_site, "grain", 5);
+  store(far_site, "steamed_rice", 2);
+  const int near_door = Canteen::_dining_door(village, near_site);
+  const int far_door = Canteen::_dining_door(village, far_site);
+  ASSERT_GE(near_door, 0);
+  ASSERT_GE(far_door, 0);
+  ResidentRecord& p = testing::add_resident(village, "阿福");
+  const Cell at = Land::cell(near_door);
+  p["x"] = at.x;
+  p["y"] = at.y;
+  p["hunger"] = 10.0;
+  const std::int64_t id = engine::get_int(p, "id");
+  // The kitchen the resident walks to, or takes a seat at when already at its door.
+  auto choice = [&]() -> int {
+    village.journeys.erase(id);
+    if (!Canteen::dine(village, p, 0.05)) return -1;
+    EXPECT_EQ(engine::get_text(p, "status"), "RESIDENT_TO_CANTEEN");
+    if (const Value* seat = engine::find(p, "dining")) {
+      return static_cast<int>(engine::get_int(*seat, "site"));
+    }
+    const auto plan = village.journeys.find(id);
+    const std::int64_t goal =
+        plan == village.journeys.end() ? -1 : engine::get_int(plan->second, "goal", -1);
+    return goal == far_door ? far_site : goal == near_door ? near_site : -2;
+  };
+  EXPECT_EQ(choice(), far_site);
+  (*village.house(far_site))["ruined"] = true;
+  EXPECT_EQ(choice(), -1);
+  store(near_site, "wheat_bun", 1);
+  EXPECT_EQ(choice(), near_site);
+}
+
 // A dish that sells for exactly 7 costs 7 x 1.5 = 10.5, rounded up to 11, as a meal, and
 // 11 x 1.25 = 13.75, rounded to 14, when it was booked ahead.
 TEST(MealBill, ADishSellingForSevenCostsElevenAndIsBookedAtFourteen) {

@@ -1,6 +1,10 @@
 // Sites and buildings: records, primary sites, lots, footprints, the building at a cell, stock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "game/vellmar/tests/village_fixture.hpp"
@@ -217,6 +221,37 @@ TEST(VillageSites, SitesOfAKindFollowEveryChangeOfTheBuildings) {
   v.houses = Value{{Village::site_key(at(24, 24)), {{"kind", "farm"}}}};  // a restored record set
   EXPECT_EQ(v.sites("farm"), std::vector<int>{at(24, 24)});
   EXPECT_TRUE(v.sites("warehouse").empty());
+}
+
+// The records listed with the sites are the records at those sites, through the same changes.
+TEST(VillageSites, SiteRecordsMatchTheSitesOfTheKind) {
+  VillageScope config;
+  Village v(1);
+  grass(v, 18, 18, 40, 40);
+  v.add_house(quarter(20, 20, 1), "farm");
+  v.add_house(quarter(21, 20, 1), "farm");
+  v.add_house(at(30, 30), "warehouse");
+  const std::function<void()> changes[] = {
+      [] {},
+      [&] { (*v.house(quarter(20, 20, 1)))["ruined"] = true; },
+      [&] { (*v.house(at(30, 30)))["kind"] = "farm"; },
+      [&] { v.houses.erase(Village::site_key(quarter(21, 20, 1))); },
+      [&] { v.add_house(quarter(22, 20, 1), "farm"); },
+  };
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    changes[i]();
+    const std::vector<std::pair<int, BuildingRecord*>> records = v.site_records("farm");
+    std::vector<int> listed;
+    for (const auto& [site, record] : records) {
+      listed.push_back(site);
+      EXPECT_EQ(record, v.house(site)) << i;
+    }
+    EXPECT_EQ(listed, v.sites("farm")) << i;
+    EXPECT_FALSE(listed.empty()) << i;
+  }
+  std::vector<int> last = v.sites("farm");
+  std::sort(last.begin(), last.end());
+  EXPECT_EQ(last, (std::vector<int>{at(30, 30), quarter(22, 20, 1)}));
 }
 
 TEST(VillageSites, WhichKindsKeepStock) {
