@@ -151,8 +151,9 @@ bool held_here(const Village& village, const ResidentRecord& diner, int site) {
 
 namespace {
 
-// A member of a small record such as a stock piece or a grid. Their keys are few and sorted, so
-// walking them in order is cheaper than a search of the tree; larger records are searched.
+// A member of a small record such as a stock grid or a piece. Their keys are few and sorted, so
+// walking them in order up to the key's first letter is cheaper than a search of the tree;
+// larger records are searched.
 template <std::size_t N>
 const Value* small_member(const Value& record, const char (&key)[N]) {
   constexpr std::size_t length = N - 1;
@@ -249,8 +250,9 @@ namespace {
 // door; -1 when none.
 int choose_kitchen(Village& village, const ResidentRecord& diner, bool night) {
   const bool guest = is_guest(diner);
-  const bool booking = engine::find(diner, "booking_site") != nullptr;
-  const std::int64_t booked = engine::get_int(diner, "booking_site", -1);
+  const Value* booking_site = engine::find(diner, "booking_site");
+  const bool booking = booking_site != nullptr;
+  const std::int64_t booked = booking ? engine::to_int(*booking_site, -1) : -1;
   // Only a booked dish depends on the diner; without one, the shelf alone decides.
   const bool booked_meal = booked_dish(diner) != nullptr;
   int best = -1;

@@ -68,7 +68,8 @@ bool deposit_ground(const Village& village, int tile) {
 }
 
 bool deposit_open(const Village& village, int tile) {
-  return deposit_ground(village, tile) && !FieldNodes::kind_at(tile).empty() &&
+  // Walks ask this for every cell they pass: the node table is read before the buildings.
+  return !FieldNodes::kind_at(tile).empty() && deposit_ground(village, tile) &&
          strokes_left(village, tile, 1) > 0;
 }
 

@@ -120,15 +120,29 @@ int Village::building_at(int i) const {
   // A number past the last quarter lot names no site; folding it would alias a real cell.
   if (i < 0 || i >= SITE_COUNT || !houses.is_object()) return -1;
   const int base = i % Land::CELL_COUNT;
-  for (const auto& [key, record] : houses.items()) {
+  // Walks ask this for many cells, so each lot is tested by its corner and size instead of
+  // listing its cells: a cell on the map is covered exactly when it lies within those bounds.
+  const Cell cell = Land::cell(base);
+  for (const auto& [key, record] : houses.get_ref<const engine::Value::object_t&>()) {
     const int site = parse_site(key);
     if (site < 0) continue;
     if (site >= Land::CELL_COUNT) {
       if (site == i || (i < Land::CELL_COUNT && i == site % Land::CELL_COUNT)) return site;
       continue;
     }
-    const std::vector<int> cells = footprint(site, engine::get_text(record, "kind"));
-    if (std::find(cells.begin(), cells.end(), base) != cells.end()) return site;
+    const engine::Value* k = engine::find(record, "kind");
+    const std::string_view kind =
+        k != nullptr && k->is_string() ? std::string_view(k->get_ref<const std::string&>())
+                                       : std::string_view();
+    // house(site) finds this very record unless the key is written with leading zeros.
+    const bool own_key = key.size() == 1 || key[0] != '0';
+    const Extent size = own_key && kind != "market"
+                            ? lot_size(site, kind, engine::get_bool(record, "rotated"))
+                            : lot_size(site, kind);
+    const Cell origin = Land::cell(site);
+    if (cell.x >= origin.x && cell.x < origin.x + size.w && cell.y >= origin.y &&
+        cell.y < origin.y + size.h)
+      return site;
   }
   return -1;
 }

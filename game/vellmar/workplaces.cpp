@@ -60,8 +60,7 @@ namespace {
 
 // Writes the text into the member, reusing its string when it already holds one (statuses are
 // set in every step of every resident).
-void put_text(ResidentRecord& person, std::string_view key, std::string_view text) {
-  engine::Value& member = engine::slot(person, key);
+void put_text(engine::Value& member, std::string_view text) {
   if (member.is_string()) {
     member.get_ref<std::string&>().assign(text);
   } else {
@@ -69,9 +68,27 @@ void put_text(ResidentRecord& person, std::string_view key, std::string_view tex
   }
 }
 
+void put_text(ResidentRecord& person, std::string_view key, std::string_view text) {
+  put_text(engine::slot(person, key), text);
+}
+
 }  // namespace
 
 void set_status(ResidentRecord& person, std::string_view key, std::string_view argument) {
+  // Set for every resident in every step. In a record "status_arg" sorts right after "status",
+  // so one search finds both.
+  if (person.is_object()) {
+    auto& members = person.get_ref<engine::Value::object_t&>();
+    const auto status = members.find(std::string_view("status"));
+    if (status != members.end()) {
+      const auto argument_member = std::next(status);
+      if (argument_member != members.end() && argument_member->first == "status_arg") {
+        put_text(status->second, key);
+        put_text(argument_member->second, argument);
+        return;
+      }
+    }
+  }
   put_text(person, "status", key);
   put_text(person, "status_arg", argument);
 }

@@ -161,6 +161,9 @@ TEST(VillageSites, BuildingAtCellsAndQuarterLots) {
   const int farm = quarter(20, 20, 2);
   v.add_house(farm, "farm");
   v.add_house(at(24, 24), "warehouse");
+  v.add_house(at(24, 28), "warehouse", true);  // turned: one wide, two deep
+  v.add_house(at(15, 30), "warehouse");        // across the seam of two map bands
+  v.add_house(at(31, 34), "warehouse");        // half off the map's right edge
 
   struct Case {
     int query;
@@ -174,6 +177,11 @@ TEST(VillageSites, BuildingAtCellsAndQuarterLots) {
       {at(25, 24), at(24, 24)},          // and the rest of its lot
       {quarter(25, 24, 4), at(24, 24)},  // a quarter lot of a covered cell
       {at(24, 25), -1},
+      {at(24, 29), at(24, 28)},  // the turned lot reaches down
+      {at(25, 28), -1},          // and not sideways
+      {at(16, 30), at(15, 30)},
+      {at(14, 30), -1},
+      {at(0, 34), -1},  // the cell past the right edge is no cell of the left one
       {-1, -1},
       {5 * Land::CELL_COUNT + at(24, 24), -1},  // no such site
   };

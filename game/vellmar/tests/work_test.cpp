@@ -96,6 +96,33 @@ TEST(WorkStatus, SettingStatusesAndGestures) {
   EXPECT_EQ(engine::get_text(walker, "status_arg", "x"), "");
 }
 
+// A status is written over whatever the record held, and only into its own two members.
+TEST(WorkStatus, StatusesLandInTheirOwnMembers) {
+  const struct {
+    const char* what;
+    Value person;
+  } cases[] = {
+      {"a new record", Value::object()},
+      {"both members", {{"status", "RESIDENT_IDLE"}, {"status_arg", "x"}}},
+      {"a status alone", {{"status", "RESIDENT_IDLE"}}},
+      {"an argument alone", {{"status_arg", "x"}}},
+      {"members that are no text", {{"status", 3}, {"status_arg", Value::array()}}},
+      {"a key between them",
+       {{"status", "RESIDENT_IDLE"}, {"status_a", "keep"}, {"status_arg", "x"}}},
+  };
+  for (const auto& c : cases) {
+    Value person = c.person;
+    Work::set_status(person, "RESIDENT_PICKUP", "wood");
+    EXPECT_EQ(engine::get_text(person, "status"), "RESIDENT_PICKUP") << c.what;
+    EXPECT_EQ(engine::get_text(person, "status_arg"), "wood") << c.what;
+    const Value* neighbour = engine::find(c.person, "status_a");
+    EXPECT_EQ(engine::get_text(person, "status_a", "none"), neighbour ? "keep" : "none") << c.what;
+    EXPECT_EQ(person.size(), c.person.size() + 2 - c.person.contains("status") -
+                                 c.person.contains("status_arg"))
+        << c.what;
+  }
+}
+
 TEST(WorkPolicy, NormalisedPreferenceAndBans) {
   struct Case {
     Value person;
