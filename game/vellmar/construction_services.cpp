@@ -71,36 +71,6 @@ namespace Hunter {
 bool unlocked(const Village&) { return false; }
 }  // namespace Hunter
 
-namespace Harbor {
-
-int berth(const Village& village, int site) {
-  if (site < 0 || site >= Land::CELL_COUNT) return -1;
-  const Land& land = village.land;
-  auto flowing = [&](Cell c) {
-    const int i = Land::index(c);
-    return i >= 0 && land.ground[i] == Land::WATER && !land.is_bridge(i) ? i : -1;
-  };
-  const int turn = village.dock_turn(site);
-  const std::vector<int> lot = village.footprint(site, "market");
-  constexpr Cell FRONT[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-  const Cell front = FRONT[std::clamp(turn, 0, 3)];
-  for (const int c : lot) {
-    if (c < 0) continue;
-    const Cell at = Land::cell(c);
-    if (const int w = flowing({at.x + front.x, at.y + front.y}); w >= 0) return w;
-  }
-  for (const int c : lot) {
-    if (c < 0) continue;
-    const Cell at = Land::cell(c);
-    for (const Cell step : FRONT) {
-      if (const int w = flowing({at.x + step.x, at.y + step.y}); w >= 0) return w;
-    }
-  }
-  return -1;
-}
-
-}  // namespace Harbor
-
 namespace Homestead {
 
 bool water_access(const Village& village, int site) {

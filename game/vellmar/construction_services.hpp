@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "game/vellmar/economy.hpp"
+#include "game/vellmar/harbor.hpp"
 #include "game/vellmar/records.hpp"
 #include "game/vellmar/residents.hpp"
 #include "game/vellmar/village_services.hpp"
@@ -36,12 +37,6 @@ bool has_mail(const Village& village, std::string_view id);
 namespace vellmar::Hunter {
 bool unlocked(const Village& village);
 }
-
-namespace vellmar::Harbor {
-// A flowing-water cell not under a bridge before the dock at the site, else beside any of its
-// cells; -1 when none.
-int berth(const Village& village, int site);
-}  // namespace vellmar::Harbor
 
 namespace vellmar::Homestead {
 // A water machine at the site has flowing water on its intake side; any other site has flowing

@@ -326,41 +326,6 @@ bool valid_miners(const Value& miners, std::int64_t level) {
   return true;
 }
 
-bool valid_fleet(const Value& data, std::int64_t version) {
-  const Value* fleet = engine::find(data, "fleet");
-  if (fleet == nullptr) return true;
-  if (!fleet->is_array()) return false;
-  const Value* houses = engine::find(data, "houses");
-  for (const Value& ship : *fleet) {
-    if (!ship.is_object() || !req_int(ship, "site", 0, Snapshot::SITE_LIMIT - 1)) return false;
-    const std::string site = std::to_string(engine::get_int(ship, "site"));
-    if (houses == nullptr || !houses->contains(site) ||
-        engine::get_text((*houses)[site], "kind") != "market") {
-      return false;
-    }
-    const Value* path = engine::find(ship, "path");
-    if (path == nullptr || !path->is_array() || path->empty()) return false;
-    const Value* phase = engine::find(ship, "phase");
-    if (phase != nullptr) {
-      const std::string ph = phase->is_string() ? phase->get<std::string>() : "";
-      if (ph != "inbound" && ph != "outbound" && ph != "moored") return false;
-      for (const char* key : {"distance", "yaw", "delay"}) {
-        if (!req_number(ship, key)) return false;
-      }
-      if (!req_int(ship, "voyage_day", -BIG, BIG)) return false;
-      if (!req_int(ship, "mooring", 0, Snapshot::CELL_LIMIT - 1)) return false;
-      for (const Value& point : *path) {
-        if (!point_in(point, -1e6, 1e6, -1e6, 1e6)) return false;
-      }
-      if (real(ship["distance"]) < 0) return false;
-    } else {
-      if (version >= 45 || !Snapshot::cells(*path, Snapshot::CELL_LIMIT)) return false;
-    }
-    if (version >= 45 && (ship.contains("cargo") || ship.contains("reserve_holds"))) return false;
-  }
-  return true;
-}
-
 bool valid_defense(const Value& d, std::int64_t rows) {
   if (!d.is_object()) return false;
   const Value* roster = engine::find(d, "roster");

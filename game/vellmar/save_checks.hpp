@@ -36,8 +36,6 @@ bool valid_inn(const engine::Value& inn, std::int64_t day);
 bool valid_visits(const engine::Value& player);
 // A mine's miners: at most `level` entries of resident id text -> pick item.
 bool valid_miners(const engine::Value& miners, std::int64_t level);
-// The fleet of merchant ships against the houses and the ground.
-bool valid_fleet(const engine::Value& data, std::int64_t version);
 // The defence record with `rows` board rows.
 bool valid_defense(const engine::Value& state, std::int64_t rows = 9);
 // A resident's militia keys.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/vellmar/grid.hpp"
+#include "game/vellmar/harbor.hpp"
 #include "game/vellmar/save_checks.hpp"
 #include "game/vellmar/snapshot_detail.hpp"
 #include "game/vellmar/village.hpp"
@@ -160,7 +161,7 @@ Error run(Value& section, Value& data, std::int64_t& version) {
   const Value* defense = engine::find(*player, "defense");
   if (defense == nullptr || !SaveChecks::valid_defense(*defense, 9)) return BAD;
   // 27. Fleet.
-  if (!SaveChecks::valid_fleet(data, version)) return BAD;
+  if (!Harbor::valid_save(data, version)) return BAD;
   // 28. Success.
   return Error::OK;
 }

@@ -17,6 +17,7 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/goods_handoff.hpp"
 #include "game/vellmar/grid.hpp"
+#include "game/vellmar/harbor.hpp"
 #include "game/vellmar/land_config.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
@@ -89,6 +90,7 @@ void Village::init() {
   Economy::init();
   Economy::init_wages();
   Canteen::init_menu();
+  Harbor::init();
 }
 
 void Village::reset() {
@@ -97,6 +99,7 @@ void Village::reset() {
   EQUIP_SLOTS.clear();
   DAY = 1008.0;
   PRODUCTION_WORK = 5.0;
+  Harbor::reset();
 }
 
 Village::Village(std::int64_t seed)

@@ -12,6 +12,7 @@
 #include "game/vellmar/canteen.hpp"
 #include "game/vellmar/construction_services.hpp"
 #include "game/vellmar/ground.hpp"
+#include "game/vellmar/harbor.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/quests.hpp"
 #include "game/vellmar/residence.hpp"
@@ -145,7 +146,7 @@ void merge_player(Village& sim, Value& saved, std::int64_t version) {
   }
 }
 
-// Step 34: the dock's arrival story.
+// Step 34: the dock's arrival story, and a story skiff of today moored again as a ship.
 void settle_dock_story(Village& sim) {
   if (sim.MARKET < 0) return;
   BuildingRecord* dock = sim.house(sim.MARKET);
@@ -153,6 +154,7 @@ void settle_dock_story(Village& sim) {
   if (!dock->contains("arrival_story")) {
     (*dock)["arrival_story"] = engine::get_bool(*dock, "merchant_met") ? "seen" : "pending";
   }
+  Harbor::restore_story_mooring(sim, *dock);
 }
 
 // Step 31: militia ids as whole numbers; guards released whose post no longer holds.
@@ -284,10 +286,7 @@ bool restore_sim(Village& sim, Snapshot::DecodedSectionRecord& result, std::stri
   // 13. Derived land.
   rebuild_land(sim);
   // 14. Harbour.
-  sim.MARKET =
-      data.contains("primary_dock") ? whole(data["primary_dock"], -1) : Snapshot::LEGACY_DOCK;
-  sim.merchant_day = engine::get_int(data, "merchant_day");
-  sim.fleet = take(data, "fleet", Value::array());
+  Harbor::restore(sim, data);
   // 15. Store conversions.
   if (version < 5) {
     migrate_stores(sim);
