@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/hash.hpp"
@@ -124,4 +126,58 @@ TEST(ValueAccessors, AcceptEitherNumberKind) {
   EXPECT_TRUE(engine::is_whole(r["w"]));
   EXPECT_FALSE(engine::is_whole(r["f"]));
   EXPECT_FALSE(engine::is_whole(r["big"]));
+}
+
+// Lookups compare keys in wide pieces and by their first byte: every key of a record must be
+// found at its own member and no other key at all, whatever bytes and lengths the keys share.
+TEST(ValueAccessors, FindsEachKeyAndNoOther) {
+  // Every key of up to three bytes of 0, 'a', 'b' and 255, the empty one first.
+  std::vector<std::string> keys{""};
+  for (std::size_t k = 0; keys[k].size() < 3; ++k) {
+    for (char c : {'\0', 'a', 'b', '\xff'}) keys.push_back(keys[k] + c);
+  }
+  // Keys of one length alike but for one byte, at every place: their neighbours in key order
+  // have the same length, so only their bytes tell them apart.
+  for (std::size_t len : {4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 24u}) {
+    const std::string base(len, static_cast<char>('c' + len));
+    keys.push_back(base);
+    for (std::size_t at = 0; at < len; ++at) {
+      for (char c : {'\x01', '\xfe'}) {
+        std::string other = base;
+        other[at] = c;
+        keys.push_back(other);
+      }
+    }
+  }
+  // Two of every three keys are stored, so most missing keys sit beside stored ones.
+  auto stored = [](std::size_t i) { return i % 3 != 1; };
+  Value record = Value::object();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (stored(i)) record[keys[i]] = static_cast<std::int64_t>(i);
+  }
+  ASSERT_EQ(record.size(), keys.size() - keys.size() / 3) << "the keys are all different";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const Value* member = engine::find(record, keys[i]);
+    std::string shown = "key";
+    for (unsigned char c : keys[i]) shown += " " + std::to_string(c);
+    if (stored(i)) {
+      ASSERT_NE(member, nullptr) << shown;
+      EXPECT_EQ(member->get<std::int64_t>(), static_cast<std::int64_t>(i)) << shown;
+    } else {
+      EXPECT_EQ(member, nullptr) << shown;
+    }
+    EXPECT_EQ(engine::find(static_cast<const Value&>(record), keys[i]), member) << shown;
+  }
+  // A key just below the only stored one is led to it by the search: its bytes must still differ.
+  for (std::size_t len = 1; len <= 24; ++len) {
+    const std::string only(len, 'm');
+    const Value single = {{only, 1}};
+    for (std::size_t at = 0; at < len; ++at) {
+      std::string below = only;
+      below[at] = 'l';
+      EXPECT_EQ(engine::find(single, below), nullptr) << len << " bytes, differing at " << at;
+    }
+    EXPECT_NE(engine::find(single, only), nullptr) << len << " bytes";
+  }
+  EXPECT_EQ(engine::find(Value::array(), "a"), nullptr);
 }
