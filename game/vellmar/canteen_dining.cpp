@@ -1,6 +1,7 @@
 // Dining: seats of a kitchen, the diner's walk, seat and meal, the night's meal and leaving early.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -174,12 +175,19 @@ const MenuEntry* best_on_shelf(const BuildingRecord& house) {
   const Value* stock = engine::find(house, "grid");
   const Value* pieces = stock != nullptr ? small_member(*stock, "pieces") : nullptr;
   if (pieces == nullptr || !pieces->is_array()) return nullptr;
+  // Most pieces are raw goods: an id whose length no dish has is passed over at once.
+  std::uint64_t dish_lengths = 0;
+  for (const MenuEntry& entry : MENU()) {
+    if (entry.id.size() < 64) dish_lengths |= std::uint64_t{1} << entry.id.size();
+  }
   const MenuEntry* best = nullptr;
   double score = -1.0;
-  for (const Value& piece : *pieces) {
+  for (const Value& piece : pieces->get_ref<const Value::array_t&>()) {
     const Value* item = small_member(piece, "item");
     if (item == nullptr || !item->is_string()) continue;
-    const MenuEntry* e = entry_for(item->get_ref<const std::string&>());
+    const std::string& id = item->get_ref<const std::string&>();
+    if (id.size() < 64 && (dish_lengths >> id.size() & 1) == 0) continue;
+    const MenuEntry* e = entry_for(id);
     if (e == nullptr || engine::get_int(piece, "amount", 1) <= 0) continue;
     const double s = static_cast<double>(e->mood) * 100.0 + std::floor(e->hunger);
     if (s > score) {
@@ -248,8 +256,7 @@ namespace {
 
 // The nearest kitchen (at night the first active one) with a meal for the diner and a reachable
 // door; -1 when none.
-int choose_kitchen(Village& village, const ResidentRecord& diner, bool night) {
-  const bool guest = is_guest(diner);
+int choose_kitchen(Village& village, const ResidentRecord& diner, bool night, bool guest) {
   const Value* booking_site = engine::find(diner, "booking_site");
   const bool booking = booking_site != nullptr;
   const std::int64_t booked = booking ? engine::to_int(*booking_site, -1) : -1;
@@ -340,8 +347,9 @@ bool dine(Village& village, ResidentRecord& diner, double seconds) {
     eat_ration(village, diner);
     return true;
   }
-  if (hunger > trigger && !is_guest(diner)) return false;
-  const int site = choose_kitchen(village, diner, false);
+  const bool guest = is_guest(diner);
+  if (hunger > trigger && !guest) return false;
+  const int site = choose_kitchen(village, diner, false, guest);
   if (site < 0) return false;
   BuildingRecord& house = *village.house(site);
   const int door = _dining_door(village, site);
@@ -391,7 +399,8 @@ void rest_meal(Village& village, ResidentRecord& resident, double loss) {
     }
     if (engine::get_int(resident, "travel_rations") > 0) {
       eat_ration(village, resident);
-    } else if (const int site = choose_kitchen(village, resident, true); site >= 0) {
+    } else if (const int site = choose_kitchen(village, resident, true, is_guest(resident));
+               site >= 0) {
       BuildingRecord& house = *village.house(site);
       const std::string dish = _pick_best_meal(village, house, resident);
       if (!take_pieces(village, house, dish, 1).empty()) eat(resident, dish);

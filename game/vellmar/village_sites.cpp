@@ -122,7 +122,11 @@ int Village::building_at(int i) const {
   const int base = i % Land::CELL_COUNT;
   // Walks ask this for many cells, so each lot is tested by its corner and size instead of
   // listing its cells: a cell on the map is covered exactly when it lies within those bounds.
+  // No lot is longer than the largest footprint, so lots whose corner lies farther off are
+  // passed over without reading their records.
   const Cell cell = Land::cell(base);
+  int reach = 1;
+  for (const auto& [kind, size] : Catalog::FOOTPRINT) reach = std::max({reach, size.w, size.h});
   for (const auto& [key, record] : houses.get_ref<const engine::Value::object_t&>()) {
     const int site = parse_site(key);
     if (site < 0) continue;
@@ -130,6 +134,10 @@ int Village::building_at(int i) const {
       if (site == i || (i < Land::CELL_COUNT && i == site % Land::CELL_COUNT)) return site;
       continue;
     }
+    const Cell origin = Land::cell(site);
+    if (cell.x < origin.x || cell.x >= origin.x + reach || cell.y < origin.y ||
+        cell.y >= origin.y + reach)
+      continue;
     const engine::Value* k = engine::find(record, "kind");
     const std::string_view kind =
         k != nullptr && k->is_string() ? std::string_view(k->get_ref<const std::string&>())
@@ -139,7 +147,6 @@ int Village::building_at(int i) const {
     const Extent size = own_key && kind != "market"
                             ? lot_size(site, kind, engine::get_bool(record, "rotated"))
                             : lot_size(site, kind);
-    const Cell origin = Land::cell(site);
     if (cell.x >= origin.x && cell.x < origin.x + size.w && cell.y >= origin.y &&
         cell.y < origin.y + size.h)
       return site;
