@@ -139,9 +139,9 @@ int Village::building_at(int i) const {
         cell.y >= origin.y + reach)
       continue;
     const engine::Value* k = engine::find(record, "kind");
-    const std::string_view kind =
-        k != nullptr && k->is_string() ? std::string_view(k->get_ref<const std::string&>())
-                                       : std::string_view();
+    const std::string_view kind = k != nullptr && k->is_string()
+                                      ? std::string_view(k->get_ref<const std::string&>())
+                                      : std::string_view();
     // house(site) finds this very record unless the key is written with leading zeros.
     const bool own_key = key.size() == 1 || key[0] != '0';
     const Extent size = own_key && kind != "market"
@@ -165,9 +165,8 @@ namespace {
 
 // Lists the non-ruined buildings of the kind in house order, calling `emit` with each site and
 // record; `reserve` hears how many at most, `restart` drops what was emitted when the memo turns
-// out stale halfway. Runs for many
-// kinds in every step, so the scan of every record is done once per change of the buildings and
-// each lookup only reads the records of its kind.
+// out stale halfway. Runs for many kinds in every step, so the scan of every record is done once
+// per change of the buildings and each lookup only reads the records of its kind.
 template <class Houses, class Reserve, class Emit, class Restart>
 void list_sites(Houses& houses, VillageLife* life, std::int64_t land_revision,
                 std::string_view kind, Reserve&& reserve, Emit&& emit, Restart&& restart) {

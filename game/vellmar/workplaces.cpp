@@ -60,6 +60,24 @@ namespace {
 
 // Writes the text into the member, reusing its string when it already holds one (statuses are
 // set in every step of every resident).
+// The key "status", ordered against record keys as std::string orders them, compared in place:
+// a call to memcmp per tree node costs more than these few bytes.
+struct StatusKey {};
+constexpr std::string_view STATUS = "status";
+
+int compare_status(const std::string& a) {
+  const std::size_t n = a.size() < STATUS.size() ? a.size() : STATUS.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(STATUS[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < STATUS.size() ? -1 : (a.size() > STATUS.size() ? 1 : 0);
+}
+
+[[maybe_unused]] bool operator<(const std::string& a, StatusKey) { return compare_status(a) < 0; }
+[[maybe_unused]] bool operator<(StatusKey, const std::string& b) { return compare_status(b) > 0; }
+
 void put_text(engine::Value& member, std::string_view text) {
   if (member.is_string()) {
     member.get_ref<std::string&>().assign(text);
@@ -79,7 +97,7 @@ void set_status(ResidentRecord& person, std::string_view key, std::string_view a
   // so one search finds both.
   if (person.is_object()) {
     auto& members = person.get_ref<engine::Value::object_t&>();
-    const auto status = members.find(std::string_view("status"));
+    const auto status = members.find(StatusKey{});
     if (status != members.end()) {
       const auto argument_member = std::next(status);
       if (argument_member != members.end() && argument_member->first == "status_arg") {

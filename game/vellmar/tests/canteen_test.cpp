@@ -267,8 +267,8 @@ TEST_F(KitchenTest, TheBestDishOnTheShelfWhateverElseItsPiecesHold) {
       {"the better dish further on",
        Value::array({piece("grain", 30), piece("steamed_rice", 2), piece("bean_stew", 1)}),
        "bean_stew"},
-      {"the better dish first",
-       Value::array({piece("pickled_greens", 1), piece("wheat_bun", 4)}), "pickled_greens"},
+      {"the better dish first", Value::array({piece("pickled_greens", 1), piece("wheat_bun", 4)}),
+       "pickled_greens"},
   };
   for (const auto& c : cases) {
     house["grid"]["pieces"] = c.pieces;

@@ -117,8 +117,8 @@ TEST(WorkStatus, StatusesLandInTheirOwnMembers) {
     EXPECT_EQ(engine::get_text(person, "status_arg"), "wood") << c.what;
     const Value* neighbour = engine::find(c.person, "status_a");
     EXPECT_EQ(engine::get_text(person, "status_a", "none"), neighbour ? "keep" : "none") << c.what;
-    EXPECT_EQ(person.size(), c.person.size() + 2 - c.person.contains("status") -
-                                 c.person.contains("status_arg"))
+    EXPECT_EQ(person.size(),
+              c.person.size() + 2 - c.person.contains("status") - c.person.contains("status_arg"))
         << c.what;
   }
 }
