@@ -80,7 +80,7 @@ Word load(const char* p) {
   return w;
 }
 
-bool same_key(const std::string& stored, std::string_view key) {
+[[gnu::always_inline]] inline bool same_key(const std::string& stored, std::string_view key) {
   const std::size_t n = stored.size();
   if (n != key.size()) return false;
   const char* a = stored.data();
@@ -126,6 +126,61 @@ Value* find(Value& record, std::string_view key) {
 Value& slot(Value& record, std::string_view key) {
   if (Value* member = find(record, key)) return *member;
   return record[std::string(key)];
+}
+
+void find_sorted(Value& record, std::span<const std::string_view> keys, std::span<Value*> out) {
+  for (Value*& member : out) member = nullptr;
+  auto* members = record.get_ptr<Value::object_t*>();
+  const std::size_t n = keys.size() < out.size() ? keys.size() : out.size();
+  if (members == nullptr || n == 0) return;
+  // The first key is searched for; the others are met walking on from it in key order. Each
+  // member passed is first asked whether it is the key (mostly told by its length alone).
+  auto it = members->lower_bound(KeyRef{keys[0]});
+  for (std::size_t i = 0; i < n && it != members->end(); ++i) {
+    const std::string_view key = keys[i];
+    while (it != members->end()) {
+      if (same_key(it->first, key)) {
+        out[i] = &it->second;
+        ++it;
+        break;
+      }
+      if (!(it->first < KeyRef{key})) break;
+      ++it;
+    }
+  }
+}
+
+void put_real(Value& member, double value) {
+  if (auto* number = member.get_ptr<Value::number_float_t*>()) {
+    *number = value;
+  } else {
+    member = value;
+  }
+}
+
+void put_int(Value& member, std::int64_t value) {
+  // get_ptr of an integer also answers for an unsigned one: the kind is checked first.
+  if (member.type() == Value::value_t::number_integer) {
+    *member.get_ptr<Value::number_integer_t*>() = value;
+  } else {
+    member = value;
+  }
+}
+
+void put_unsigned(Value& member, std::uint64_t value) {
+  if (auto* number = member.get_ptr<Value::number_unsigned_t*>()) {
+    *number = value;
+  } else {
+    member = value;
+  }
+}
+
+void put_bool(Value& member, bool value) {
+  if (auto* flag = member.get_ptr<Value::boolean_t*>()) {
+    *flag = value;
+  } else {
+    member = value;
+  }
 }
 
 bool has(const Value& record, std::string_view key) { return find(record, key) != nullptr; }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ std::string get_text(const Value& record, std::string_view key, std::string_view
 const Value* find(const Value& record, std::string_view key);
 Value* find(Value& record, std::string_view key);
 bool has(const Value& record, std::string_view key);
+// Several members in one pass over the record, for code that reads many members of one record
+// in every step: `keys` in ascending byte order (as the record keeps them), `out[i]` the member
+// under keys[i] or nullptr (every one nullptr when the record is not an object). The members
+// stay where they are while other members are added.
+void find_sorted(Value& record, std::span<const std::string_view> keys, std::span<Value*> out);
 
 // Conversions of one value, with the same leniency as the accessors above.
 bool is_number(const Value& v);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/translation.hpp"
+#include "engine/core/value_slot.hpp"
 #include "game/vellmar/day.hpp"
 #include "game/vellmar/village.hpp"
 #include "game/vellmar/village_news.hpp"
@@ -74,7 +75,7 @@ void VillageLife::stroll(Village& village, ResidentRecord& resident, double seco
   const std::int64_t id = get_int(resident, "id");
   off_duty.insert(id);
   if (talking.contains(id)) {
-    resident["moving"] = false;
+    engine::put_bool(engine::slot(resident, "moving"), false);
     Work::set_status(resident, "RESIDENT_CHATTING");
     return;
   }
@@ -82,7 +83,7 @@ void VillageLife::stroll(Village& village, ResidentRecord& resident, double seco
   Value& record = stroll_record(id);
   const double now = calendar_seconds(village);
   if (now < get_real(record, "wait")) {
-    resident["moving"] = false;
+    engine::put_bool(engine::slot(resident, "moving"), false);
     return;
   }
   if (get_int(record, "stop", -1) < 0) {
@@ -103,7 +104,7 @@ void VillageLife::stroll(Village& village, ResidentRecord& resident, double seco
   const bool arrived =
       step_to(village, resident, static_cast<int>(get_int(record, "stop")), seconds, true, offset);
   if (arrived || at() == before) {
-    resident["moving"] = false;
+    engine::put_bool(engine::slot(resident, "moving"), false);
     record["stop"] = -1;
     record["wait"] = now + 3.0 + static_cast<double>(modulo(id + get_int(record, "visit"), 5));
   }

@@ -1,7 +1,10 @@
 // Walking: route memo, detours around standing spots, journeys and the walking step.
 #include "game/vellmar/walking.hpp"
 
+#include <array>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/value_slot.hpp"
@@ -90,29 +93,71 @@ void sync_memo(Village& village) {
   village.nav_version = village.land.revision;
 }
 
-// The point stored under `key`; the origin when it is missing or no point.
-MapPoint point_at(const Value& record, std::string_view key) {
-  const Value* v = engine::find(record, key);
-  return v ? point_of(*v) : MapPoint{};
-}
-
-// Stores the point under `key`, reusing the pair already there.
-void put_point(Value& record, std::string_view key, MapPoint p) {
-  Value& slot = engine::slot(record, key);
-  if (slot.is_array() && slot.size() == 2) {
-    slot[0] = p.x;
-    slot[1] = p.y;
+// Stores the point in the member, reusing the pair already there.
+void put_point(Value& member, MapPoint p) {
+  if (member.is_array() && member.size() == 2) {
+    engine::put_real(member[0], p.x);
+    engine::put_real(member[1], p.y);
   } else {
-    slot = point_value(p);
+    member = point_value(p);
   }
 }
 
-bool journey_holds(const JourneyRecord& j, const Village& village, int goal, bool shore_only,
+// The members of a walker and of its journey that a step reads or writes, each found in one
+// pass over its record (a walker's record has some twenty-five keys and a step runs for every
+// walker in every step). The keys are listed in the records' own order; members found stay put
+// while others are added.
+struct WalkerMembers {
+  enum Key : std::size_t { CARGO, FACE, GOAL, HP, ID, MOVING, REAR, TRAIT, X, Y, COUNT };
+  static constexpr std::array<std::string_view, COUNT> KEYS = {
+      "cargo", "face", "goal", "hp", "id", "moving", "rear", "trait", "x", "y"};
+  std::array<Value*, COUNT> at{};
+  explicit WalkerMembers(Value& actor) { engine::find_sorted(actor, KEYS, at); }
+  Value* operator[](Key k) const { return at[k]; }
+};
+
+struct JourneyMembers {
+  enum Key : std::size_t { GOAL, LAST, NEXT, OFFSET, ON_SITE_TIME, PATH, RESOURCES, SHORE_ONLY, COUNT };
+  static constexpr std::array<std::string_view, COUNT> KEYS = {
+      "goal", "last", "next", "offset", "on_site_time", "path", "resources", "shore_only"};
+  std::array<Value*, COUNT> at{};
+  explicit JourneyMembers(JourneyRecord& journey) { engine::find_sorted(journey, KEYS, at); }
+  Value* operator[](Key k) const { return at[k]; }
+};
+
+// The member, added as null when it is missing (as engine::slot does).
+Value& member_or_add(Value& record, Value* found, std::string_view key) {
+  return found ? *found : engine::slot(record, key);
+}
+
+std::int64_t int_of(const Value* member, std::int64_t fallback) {
+  return member ? engine::to_int(*member, fallback) : fallback;
+}
+
+// The point in the member; the origin when it is missing or no point.
+MapPoint point_of(const Value* member) { return member ? point_of(*member) : MapPoint{}; }
+
+bool journey_holds(const JourneyMembers& j, const Village& village, int goal, bool shore_only,
                    MapPoint offset, MapPoint position) {
-  return engine::get_int(j, "resources", -1) == village.player_resource_revision &&
-         engine::get_int(j, "goal", -1) == goal &&
-         engine::get_bool(j, "shore_only") == shore_only && point_at(j, "offset") == offset &&
-         point_at(j, "last") == position;
+  const Value* shore = j[JourneyMembers::SHORE_ONLY];
+  const bool planned_shore = shore && shore->is_boolean() && shore->get<bool>();
+  return int_of(j[JourneyMembers::RESOURCES], -1) == village.player_resource_revision &&
+         int_of(j[JourneyMembers::GOAL], -1) == goal && planned_shore == shore_only &&
+         point_of(j[JourneyMembers::OFFSET]) == offset &&
+         point_of(j[JourneyMembers::LAST]) == position;
+}
+
+// The pace of a walker from its members "hp", "trait" and "cargo" (any may be missing).
+double pace_of(const Village& village, const Value* hp, const Value* trait, const Value* cargo) {
+  double p = Village::WALK_CELLS_PER_SECOND;
+  if ((hp ? engine::to_real(*hp, 100.0) : 100.0) < 60.0) p *= WOUNDED_PACE;
+  // Texts compared in place: every walker asks this in every step.
+  if (trait && trait->is_string() && trait->get_ref<const std::string&>() == "hauling")
+    p *= HAULER_PACE;
+  if (cargo && cargo->is_string() && !cargo->get_ref<const std::string&>().empty() &&
+      !village.sites("freight").empty())
+    p *= FREIGHT_PACE;
+  return p;
 }
 
 }  // namespace
@@ -167,36 +212,29 @@ std::vector<MapPoint> walking_points(const std::vector<Cell>& route, MapPoint po
 }
 
 double pace(const Village& village, const ResidentRecord& actor) {
-  double p = Village::WALK_CELLS_PER_SECOND;
-  if (engine::get_real(actor, "hp", 100.0) < 60.0) p *= WOUNDED_PACE;
-  // Texts compared in place: every walker asks this in every step.
-  const Value* trait = engine::find(actor, "trait");
-  if (trait && trait->is_string() && trait->get_ref<const std::string&>() == "hauling")
-    p *= HAULER_PACE;
-  const Value* cargo = engine::find(actor, "cargo");
-  if (cargo && cargo->is_string() && !cargo->get_ref<const std::string&>().empty() &&
-      !village.sites("freight").empty())
-    p *= FREIGHT_PACE;
-  return p;
+  return pace_of(village, engine::find(actor, "hp"), engine::find(actor, "trait"),
+                 engine::find(actor, "cargo"));
 }
 
 bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, bool shore_only,
              MapPoint end_offset) {
-  engine::slot(actor, "goal") = goal;
-  engine::Value& moving = engine::slot(actor, "moving");
-  moving = false;
-  // Each member of the actor is looked up once: a resident record has many keys and this runs
-  // for every walker in every step. Members found here stay put while others are added.
-  Value* const x = engine::find(actor, "x");
-  Value* const y = engine::find(actor, "y");
+  using W = WalkerMembers;
+  using J = JourneyMembers;
+  const W walker(actor);
+  engine::put_int(member_or_add(actor, walker[W::GOAL], "goal"), goal);
+  Value& moving = member_or_add(actor, walker[W::MOVING], "moving");
+  engine::put_bool(moving, false);
+  Value* const x = walker[W::X];
+  Value* const y = walker[W::Y];
   MapPoint position{x ? engine::to_real(*x) : 0.0, y ? engine::to_real(*y) : 0.0};
   const int start = Land::index(cell_under(position));
   if (start < 0 || goal < 0) return false;
   sync_memo(village);
-  const std::int64_t id = engine::get_int(actor, "id");
+  const std::int64_t id = int_of(walker[W::ID], 0);
   auto plan = village.journeys.find(id);
-  if (plan == village.journeys.end() ||
-      !journey_holds(plan->second, village, goal, shore_only, end_offset, position)) {
+  std::optional<J> planned;
+  if (plan != village.journeys.end()) planned.emplace(plan->second);
+  if (!planned || !journey_holds(*planned, village, goal, shore_only, end_offset, position)) {
     const std::vector<Cell>& route = cached_route(village, start, goal, shore_only);
     if (route.empty()) {
       village.journeys.erase(id);
@@ -215,15 +253,17 @@ bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, 
                                                    {"resources", village.player_resource_revision},
                                                    {"on_site_time", 0.0}})
                .first;
+    planned.emplace(plan->second);
   }
   JourneyRecord& journey = plan->second;
-  const Value& path = engine::slot(journey, "path");
-  const double speed = pace(village, actor);
-  Value& next_slot = engine::slot(journey, "next");
+  const J& j = *planned;
+  const Value& path = member_or_add(journey, j[J::PATH], "path");
+  const double speed = pace_of(village, walker[W::HP], walker[W::TRAIT], walker[W::CARGO]);
+  Value& next_slot = member_or_add(journey, j[J::NEXT], "next");
   std::size_t next = static_cast<std::size_t>(std::max<std::int64_t>(0, engine::to_int(next_slot)));
   double left = std::max(0.0, seconds);
-  Value* face = nullptr;
-  Value* rear = nullptr;
+  Value* face = walker[W::FACE];
+  Value* rear = walker[W::REAR];
   while (next < path.size()) {
     const MapPoint target = point_of(path[next]);
     const MapPoint delta = target - position;
@@ -237,9 +277,9 @@ bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, 
     const MapPoint screen{(delta.x - delta.y) * Land::HALF_X, (delta.x + delta.y) * Land::HALF_Y};
     if (!face) face = &engine::slot(actor, "face");
     if (!rear) rear = &engine::slot(actor, "rear");
-    *face = screen.x <= 0.0 ? 1 : -1;
-    *rear = screen.y < 0.0;
-    moving = true;
+    engine::put_int(*face, screen.x <= 0.0 ? 1 : -1);
+    engine::put_bool(*rear, screen.y < 0.0);
+    engine::put_bool(moving, true);
     const double reach = rate * left;
     if (reach >= distance) {
       position = target;
@@ -251,11 +291,11 @@ bool step_to(Village& village, ResidentRecord& actor, int goal, double seconds, 
       break;
     }
   }
-  (x ? *x : engine::slot(actor, "x")) = position.x;
-  (y ? *y : engine::slot(actor, "y")) = position.y;
-  next_slot = next;
-  put_point(journey, "last", position);
-  engine::slot(journey, "on_site_time") = left;
+  engine::put_real(member_or_add(actor, x, "x"), position.x);
+  engine::put_real(member_or_add(actor, y, "y"), position.y);
+  engine::put_unsigned(next_slot, next);
+  put_point(member_or_add(journey, j[J::LAST], "last"), position);
+  engine::put_real(member_or_add(journey, j[J::ON_SITE_TIME], "on_site_time"), left);
   return next >= path.size();
 }
 

@@ -1,14 +1,17 @@
 // Canonical JSON: sorted keys, whole reals, refusals and byte-identical round trips.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/hash.hpp"
 #include "engine/core/json.hpp"
+#include "engine/core/value_slot.hpp"
 
 using engine::Error;
 using engine::Value;
@@ -180,4 +183,51 @@ TEST(ValueAccessors, FindsEachKeyAndNoOther) {
     EXPECT_NE(engine::find(single, only), nullptr) << len << " bytes";
   }
   EXPECT_EQ(engine::find(Value::array(), "a"), nullptr);
+}
+
+// One pass finds what a find per key finds, for keys present, missing, first and last.
+TEST(ValueAccessors, FindSortedMatchesFind) {
+  Value record = Value::parse(R"({"cargo":"","face":1,"goal":3,"hp":90,"hunger":2.5,"id":7,
+                                  "mood":50,"moving":true,"status":"S","status_arg":"","x":1.5})");
+  const std::vector<std::vector<std::string_view>> lists = {
+      {"cargo", "face", "goal", "hp", "id", "moving", "rear", "trait", "x", "y"},
+      {"status", "status_arg"},
+      {"a", "cargo", "zz"},
+      {"x"},
+      {"mo", "moo", "mood", "moodx", "moving"},
+  };
+  for (const auto& keys : lists) {
+    std::vector<Value*> out(keys.size() + 1, &record);
+    engine::find_sorted(record, keys, out);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(out[i], engine::find(record, keys[i])) << keys[i];
+    }
+    EXPECT_EQ(out.back(), nullptr) << "a member past the keys is cleared";
+  }
+  Value list = Value::array({1, 2});
+  std::array<Value*, 1> out{&list};
+  const std::array<std::string_view, 1> keys{"x"};
+  engine::find_sorted(list, keys, out);
+  EXPECT_EQ(out[0], nullptr) << "not an object";
+}
+
+// Writing in place must leave what the assignment would: the same value of the same kind.
+TEST(ValueAccessors, PutsStoreWhatAssignmentStores) {
+  const std::vector<Value> before = {Value(),     Value(3),      Value(3u),      Value(2.5),
+                                     Value(true), Value("text"), Value::object(), Value::array()};
+  for (const Value& old : before) {
+    const std::string shown = old.dump();
+    auto check = [&](auto put, auto value) {
+      Value expected = old;
+      expected = value;
+      Value member = old;
+      put(member, value);
+      EXPECT_EQ(member.type(), expected.type()) << shown;
+      EXPECT_EQ(member, expected) << shown;
+    };
+    check(engine::put_real, -0.75);
+    check(engine::put_int, std::int64_t{-4});
+    check(engine::put_unsigned, std::uint64_t{9});
+    check(engine::put_bool, false);
+  }
 }
