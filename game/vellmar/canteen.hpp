@@ -46,6 +46,8 @@ inline constexpr int MAX_QUEUE = 5;
 const std::vector<MenuEntry>& MENU();
 // Rebuilds MENU (and the cook and meal constants) from the configuration.
 void init_menu();
+// Raised by every rebuild of MENU, whose entries then move.
+std::uint64_t menu_revision();
 // The cook's work per batch, in seconds.
 double COOK_SECONDS();
 // The menu entry of a dish, or nullptr.

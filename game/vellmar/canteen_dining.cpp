@@ -7,11 +7,13 @@
 
 #include "game/vellmar/canteen.hpp"
 #include "game/vellmar/construction_services.hpp"
+#include "game/vellmar/grid.hpp"
 #include "game/vellmar/land.hpp"
 #include "game/vellmar/models/canteen_layout.hpp"
 #include "game/vellmar/prosperity.hpp"
 #include "game/vellmar/stock.hpp"
 #include "game/vellmar/village.hpp"
+#include "game/vellmar/village_life.hpp"
 #include "game/vellmar/walking.hpp"
 #include "game/vellmar/workplaces.hpp"
 
@@ -169,25 +171,14 @@ const Value* small_member(const Value& record, const char (&key)[N]) {
 }
 
 // The shelf's best dish: the first stocked meal of the highest score, in grid order; nullptr
-// when it has none. Every hungry resident asks every kitchen in every step, so the stock is read
-// in place.
-const MenuEntry* best_on_shelf(const BuildingRecord& house) {
-  const Value* stock = engine::find(house, "grid");
-  const Value* pieces = stock != nullptr ? small_member(*stock, "pieces") : nullptr;
-  if (pieces == nullptr || !pieces->is_array()) return nullptr;
-  // Most pieces are raw goods: an id whose length no dish has is passed over at once.
-  std::uint64_t dish_lengths = 0;
-  for (const MenuEntry& entry : MENU()) {
-    if (entry.id.size() < 64) dish_lengths |= std::uint64_t{1} << entry.id.size();
-  }
+// when it has none.
+const MenuEntry* read_shelf(const Value::array_t& pieces) {
   const MenuEntry* best = nullptr;
   double score = -1.0;
-  for (const Value& piece : pieces->get_ref<const Value::array_t&>()) {
+  for (const Value& piece : pieces) {
     const Value* item = small_member(piece, "item");
     if (item == nullptr || !item->is_string()) continue;
-    const std::string& id = item->get_ref<const std::string&>();
-    if (id.size() < 64 && (dish_lengths >> id.size() & 1) == 0) continue;
-    const MenuEntry* e = entry_for(id);
+    const MenuEntry* e = entry_for(item->get_ref<const std::string&>());
     if (e == nullptr || engine::get_int(piece, "amount", 1) <= 0) continue;
     const double s = static_cast<double>(e->mood) * 100.0 + std::floor(e->hunger);
     if (s > score) {
@@ -196,6 +187,26 @@ const MenuEntry* best_on_shelf(const BuildingRecord& house) {
     }
   }
   return best;
+}
+
+// The kitchen's best dish, remembered per site until a board or the stored goods change:
+// every hungry resident asks every kitchen in every step.
+const MenuEntry* best_on_shelf(const Village& village, int site, const BuildingRecord& house) {
+  const Value* stock = engine::find(house, "grid");
+  const Value* pieces = stock != nullptr ? small_member(*stock, "pieces") : nullptr;
+  if (pieces == nullptr || !pieces->is_array()) return nullptr;
+  const Value::array_t& list = pieces->get_ref<const Value::array_t&>();
+  if (!village.life || site < 0) return read_shelf(list);
+  VillageLife::ShelfMemo& memo = village.life->shelves[site];
+  const std::uint64_t menu = menu_revision();
+  if (memo.pieces == pieces && memo.first == list.data() && memo.size == list.size() &&
+      memo.stock_revision == village.inventory_revision && memo.grid_revision == Grid::revision() &&
+      memo.menu_revision == menu) {
+    return memo.best;
+  }
+  memo = {pieces,           list.data(), list.size(),     village.inventory_revision,
+          Grid::revision(), menu,        read_shelf(list)};
+  return memo.best;
 }
 
 // The dish the diner has booked, or nullptr when it has none.
@@ -213,7 +224,7 @@ std::string _pick_best_meal(const Village& village, const BuildingRecord& house,
   if (const std::string* dish = booked_dish(diner)) {
     return held_here(village, diner, site) || stored(house, *dish) > 0 ? *dish : "";
   }
-  const MenuEntry* best = best_on_shelf(house);
+  const MenuEntry* best = best_on_shelf(village, site, house);
   return best != nullptr ? best->id : "";
 }
 
@@ -262,6 +273,20 @@ int choose_kitchen(Village& village, const ResidentRecord& diner, bool night, bo
   const std::int64_t booked = booking ? engine::to_int(*booking_site, -1) : -1;
   // Only a booked dish depends on the diner; without one, the shelf alone decides.
   const bool booked_meal = booked_dish(diner) != nullptr;
+  // A search that depends on the shelves alone may be answered from the last one that failed.
+  const bool plain = !booking && !booked_meal && !night && !guest && village.life;
+  VillageLife::StockStamp stamp;
+  if (plain) {
+    const Value& houses = village.houses;
+    stamp = {village.land.revision,
+             houses.is_object() ? &houses.get_ref<const Value::object_t&>() : nullptr,
+             houses.size(),
+             village.inventory_revision,
+             Grid::revision(),
+             menu_revision()};
+    if (village.life->canteens_without_meals == stamp) return -1;
+  }
+  bool meals = false;
   int best = -1;
   std::size_t best_length = 0;
   for (const auto& [site, record] : village.site_records(guest ? "restaurant" : "canteen")) {
@@ -271,8 +296,9 @@ int choose_kitchen(Village& village, const ResidentRecord& diner, bool night, bo
     if (guest && static_cast<int>(occupied_seats(village, site).size()) >= seat_count(house))
       continue;
     if (booked_meal ? _pick_best_meal(village, house, diner, site).empty()
-                    : best_on_shelf(house) == nullptr)
+                    : best_on_shelf(village, site, house) == nullptr)
       continue;
+    meals = true;
     const int door = _dining_door(village, site);
     if (door < 0) continue;
     const std::size_t length = route_length(village, diner, door);
@@ -283,6 +309,7 @@ int choose_kitchen(Village& village, const ResidentRecord& diner, bool night, bo
       best_length = length;
     }
   }
+  if (plain && !meals) village.life->canteens_without_meals = stamp;
   return best;
 }
 

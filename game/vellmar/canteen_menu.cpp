@@ -15,10 +15,12 @@ std::vector<MenuEntry> g_menu;
 bool g_ready = false;
 // Bit n set when some dish id is n bytes long (n < 64): most goods asked about are no dish.
 std::uint64_t g_id_lengths = 0;
+std::uint64_t g_menu_revision = 0;
 
 }  // namespace
 
 void init_menu() {
+  ++g_menu_revision;
   g_menu.clear();
   const CfgTables& t = ConfigDB::tables();
   for (const VlCanteenDish& dish : t.tbCanteenDish.get_data_list()) {
@@ -51,6 +53,11 @@ double EAT_SECONDS() { return ConfigDB::cfg().canteen_eat_seconds; }
 const std::vector<MenuEntry>& MENU() {
   if (!g_ready) init_menu();
   return g_menu;
+}
+
+std::uint64_t menu_revision() {
+  if (!g_ready) init_menu();
+  return g_menu_revision;
 }
 
 const MenuEntry* entry_for(std::string_view item) {

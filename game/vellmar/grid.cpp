@@ -19,13 +19,17 @@ int Grid::WATER_CAPACITY = 12;
 
 namespace {
 
+std::uint64_t g_revision = 0;
+
 const Value& _pieces(const Value& board) {
   static const Value none = Value::array();
   const Value* p = engine::find(board, "pieces");
   return p && p->is_array() ? *p : none;
 }
 
+// Every path that may write a board's pieces comes through here.
 Value* _pieces_mut(Value& board) {
+  ++g_revision;
   Value* p = engine::find(board, "pieces");
   return p && p->is_array() ? p : nullptr;
 }
@@ -121,6 +125,8 @@ bool Grid::can_relinquish(const ItemPieceRecord& piece) {
   }
   return true;
 }
+
+std::uint64_t Grid::revision() { return g_revision; }
 
 ItemPieceRecord* Grid::find_piece(ItemGridRecord& board, int id) {
   return _at(board, _index_if(board, _has_id(id)));

@@ -1,6 +1,7 @@
 // Grid inventories: boards of cells, one stack of one item per cell, as plain records.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -74,6 +75,10 @@ class Grid {
   static bool can_relinquish(const ItemPieceRecord& piece);
 
   // The first piece with that id / at that cell, or nullptr.
+  // Raised by every call that may change a board (the mutable lookups included), so callers can
+  // remember what they read from a board until something writes to any board again.
+  static std::uint64_t revision();
+
   static ItemPieceRecord* find_piece(ItemGridRecord& board, int id);
   static const ItemPieceRecord* find_piece(const ItemGridRecord& board, int id);
   static ItemPieceRecord* at_cell(ItemGridRecord& board, Cell cell);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -18,7 +19,10 @@
 
 namespace vellmar {
 class Village;
+namespace Canteen {
+struct MenuEntry;
 }
+}  // namespace vellmar
 
 namespace vellmar {
 
@@ -74,6 +78,35 @@ class VillageLife {
     std::map<std::string, std::vector<std::pair<std::string, int>>, std::less<>> by_kind;
   };
   SiteIndex site_index;
+
+  // The best dish on each kitchen's shelf as last read, by site: every hungry resident asks every
+  // kitchen in every step. An answer holds while no board has been written (Grid::revision), the
+  // stored goods are unchanged (inventory_revision), the menu is the one it was read with and
+  // the shelf is the same list, at the same place, of the same length.
+  struct ShelfMemo {
+    const void* pieces = nullptr;
+    const void* first = nullptr;
+    std::size_t size = 0;
+    std::int64_t stock_revision = -1;
+    std::uint64_t grid_revision = 0;
+    std::uint64_t menu_revision = 0;
+    const Canteen::MenuEntry* best = nullptr;
+  };
+  std::map<int, ShelfMemo> shelves;
+
+  // While no canteen's shelf holds a dish, every hungry resident's search by day without a
+  // booking fails alike: that answer holds until the land, the set of houses or any stock
+  // changes. add_house drops it (a record may change kind in place).
+  struct StockStamp {
+    std::int64_t land_revision = -1;
+    const void* houses = nullptr;
+    std::size_t size = 0;
+    std::int64_t stock_revision = -1;
+    std::uint64_t grid_revision = 0;
+    std::uint64_t menu_revision = 0;
+    bool operator==(const StockStamp&) const = default;
+  };
+  std::optional<StockStamp> canteens_without_meals;
 
   // The news timer has a generator of its own so the village's rolls stay untouched; tests seed it.
   std::mt19937_64 news_rng{std::random_device{}()};

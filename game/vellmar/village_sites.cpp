@@ -47,7 +47,10 @@ const BuildingRecord* Village::house(int site) const {
 
 void Village::add_house(int site, std::string_view kind, bool rotated, int turn) {
   const std::string k(kind);
-  if (life) life->site_index.land_revision = -1;  // the record at the site may change kind
+  if (life) {  // the record at the site may change kind
+    life->site_index.land_revision = -1;
+    life->canteens_without_meals.reset();
+  }
   houses[site_key(site)] = {{"kind", k},
                             {"level", 1},
                             {"active", true},

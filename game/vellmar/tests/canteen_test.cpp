@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <utility>
 
 #include "game/vellmar/economy.hpp"
+#include "game/vellmar/grid.hpp"
 #include "game/vellmar/land.hpp"
 #include "game/vellmar/models/canteen_layout.hpp"
 #include "game/vellmar/residents.hpp"
@@ -212,8 +214,10 @@ TEST_F(KitchenTest, AGuestsHeldDishIsServedWithoutTheShelf) {
   const BuildingRecord& house = *village.house(site);
   EXPECT_EQ(Canteen::_pick_best_meal(village, house, guest, site), "");
 
-  village.player["table_order"] = Value{{"guest", "lin_shu"}, {"dish", "steamed_rice"},
-                                        {"day", village.day},  {"site", site},
+  village.player["table_order"] = Value{{"guest", "lin_shu"},
+                                        {"dish", "steamed_rice"},
+                                        {"day", village.day},
+                                        {"site", site},
                                         {"held", true}};
   EXPECT_EQ(Canteen::_pick_best_meal(village, house, guest, site), "steamed_rice");
   const std::int64_t copper = village.copper;
@@ -229,7 +233,7 @@ TEST_F(KitchenTest, AGuestsHeldDishIsServedWithoutTheShelf) {
     order[key] = std::string(key) == "day" ? Value(village.day + 1) : Value("other");
     village.player["table_order"] = order;
     EXPECT_EQ(Canteen::_pick_best_meal(village, house, guest, site), "") << key;
-    village.player["table_order"][key] = std::string(key) == "day" ? Value(village.day)
+    village.player["table_order"][key] = std::string(key) == "day"     ? Value(village.day)
                                          : std::string(key) == "guest" ? Value("lin_shu")
                                                                        : Value("steamed_rice");
   }
@@ -312,6 +316,74 @@ TEST_F(KitchenTest, AHungryResidentHeadsForTheNearestKitchenWithADish) {
   EXPECT_EQ(choice(), -1);
   store(near_site, "wheat_bun", 1);
   EXPECT_EQ(choice(), near_site);
+}
+
+// Hungry residents ask every kitchen in every step, and the answers are remembered: a dish that
+// reaches a shelf by any of the village's ways, or leaves it, is seen at the next question.
+TEST_F(KitchenTest, ShelvesAreReadAfreshAfterEveryWayGoodsComeAndGo) {
+  const int near_site = kitchen();
+  const int far_site = Land::index({6, 24});
+  village.add_house(far_site, "canteen");
+  store(near_site, "grain", 5);
+  store(far_site, "grain", 5);
+  const int near_door = Canteen::_dining_door(village, near_site);
+  ASSERT_GE(near_door, 0);
+  ResidentRecord& p = testing::add_resident(village, "阿福");
+  const Cell at = Land::cell(near_door);
+  p["x"] = at.x;
+  p["y"] = at.y;
+  p["hunger"] = 10.0;
+  const std::int64_t id = engine::get_int(p, "id");
+  auto heads_out = [&] {
+    village.journeys.erase(id);
+    p.erase("dining");
+    return Canteen::dine(village, p, 0.05);
+  };
+  auto board = [&](int site) -> ItemGridRecord& { return inventory_grid(*village.house(site)); };
+  const struct {
+    const char* how;
+    std::function<void()> arrive;
+  } arrivals[] = {
+      {"stored by the stock rules", [&] { store(far_site, "wheat_bun", 1); }},
+      {"laid on the board directly",
+       [&] {
+         ItemGridRecord& grid = board(far_site);
+         ASSERT_TRUE(Grid::store_piece(grid, "wheat_bun", Value::object(), 1));
+       }},
+      {"a new canteen that already holds one",
+       [&] {
+         const int site = Land::index({12, 14});
+         village.add_house(site, "canteen");
+         ItemGridRecord& grid = board(site);
+         ASSERT_TRUE(Grid::store_piece(grid, "wheat_bun", Value::object(), 1));
+       }},
+  };
+  for (const auto& a : arrivals) {
+    SCOPED_TRACE(a.how);
+    for (const int site : {near_site, far_site})
+      take_pieces(village, *village.house(site), "wheat_bun", 9);
+    village.houses.erase(Village::site_key(Land::index({12, 14})));
+    EXPECT_FALSE(heads_out());
+    EXPECT_FALSE(heads_out());  // asked again with nothing changed
+    a.arrive();
+    EXPECT_TRUE(heads_out());
+  }
+
+  // Leaving: the best dish goes first by the board, then the other by the stock rules.
+  store(near_site, "bean_stew", 1);
+  store(near_site, "steamed_rice", 1);
+  BuildingRecord& near = *village.house(near_site);
+  EXPECT_EQ(Canteen::_pick_best_meal(village, near, p, near_site), "bean_stew");
+  ItemGridRecord& grid = board(near_site);
+  const Value* stew = nullptr;
+  for (const Value& piece : grid["pieces"]) {
+    if (engine::get_text(piece, "item") == "bean_stew") stew = &piece;
+  }
+  ASSERT_NE(stew, nullptr);
+  EXPECT_EQ(Grid::take_units(grid, static_cast<int>(engine::get_int(*stew, "id")), 1), 1);
+  EXPECT_EQ(Canteen::_pick_best_meal(village, near, p, near_site), "steamed_rice");
+  EXPECT_EQ(take_pieces(village, near, "steamed_rice", 1).size(), 1u);
+  EXPECT_EQ(Canteen::_pick_best_meal(village, near, p, near_site), "");
 }
 
 // A dish that sells for exactly 7 costs 7 x 1.5 = 10.5, rounded up to 11, as a meal, and
