@@ -96,7 +96,9 @@ class VillageLife {
 
   // While no canteen's shelf holds a dish, every hungry resident's search by day without a
   // booking fails alike: that answer holds until the land, the set of houses or any stock
-  // changes. add_house drops it (a record may change kind in place).
+  // changes. Goods change through the board rules, which raise Grid::revision, or through the
+  // stock rules, which raise inventory_revision. add_house drops it (a record may change kind in
+  // place).
   struct StockStamp {
     std::int64_t land_revision = -1;
     const void* houses = nullptr;

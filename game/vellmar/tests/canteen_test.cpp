@@ -38,6 +38,23 @@ class KitchenTest : public ::testing::Test {
   void store(int site, const char* item, int n) {
     ASSERT_TRUE(store_batch(village, *village.house(site), item, Value::object(), n));
   }
+  // A second canteen, further along the street than kitchen().
+  int far_kitchen() {
+    const int site = Land::index({6, 24});
+    village.add_house(site, "canteen");
+    return site;
+  }
+  // A hungry resident standing at the kitchen's dining door.
+  ResidentRecord& hungry_at_door(int site) {
+    const int door = Canteen::_dining_door(village, site);
+    EXPECT_GE(door, 0);
+    ResidentRecord& p = testing::add_resident(village, "阿福");
+    const Cell at = Land::cell(door);
+    p["x"] = at.x;
+    p["y"] = at.y;
+    p["hunger"] = 10.0;
+    return p;
+  }
   VillageScope config_;
   Village village{1};
 };
@@ -284,19 +301,13 @@ TEST_F(KitchenTest, TheBestDishOnTheShelfWhateverElseItsPiecesHold) {
 // goods only, and notices at once when that kitchen falls to ruin or another gets a dish.
 TEST_F(KitchenTest, AHungryResidentHeadsForTheNearestKitchenWithADish) {
   const int near_site = kitchen();
-  const int far_site = Land::index({6, 24});
-  village.add_house(far_site, "canteen");
+  const int far_site = far_kitchen();
   store(near_site, "grain", 5);
   store(far_site, "steamed_rice", 2);
   const int near_door = Canteen::_dining_door(village, near_site);
   const int far_door = Canteen::_dining_door(village, far_site);
-  ASSERT_GE(near_door, 0);
   ASSERT_GE(far_door, 0);
-  ResidentRecord& p = testing::add_resident(village, "阿福");
-  const Cell at = Land::cell(near_door);
-  p["x"] = at.x;
-  p["y"] = at.y;
-  p["hunger"] = 10.0;
+  ResidentRecord& p = hungry_at_door(near_site);
   const std::int64_t id = engine::get_int(p, "id");
   // The kitchen the resident walks to, or takes a seat at when already at its door.
   auto choice = [&]() -> int {
@@ -322,17 +333,10 @@ TEST_F(KitchenTest, AHungryResidentHeadsForTheNearestKitchenWithADish) {
 // reaches a shelf by any of the village's ways, or leaves it, is seen at the next question.
 TEST_F(KitchenTest, ShelvesAreReadAfreshAfterEveryWayGoodsComeAndGo) {
   const int near_site = kitchen();
-  const int far_site = Land::index({6, 24});
-  village.add_house(far_site, "canteen");
+  const int far_site = far_kitchen();
   store(near_site, "grain", 5);
   store(far_site, "grain", 5);
-  const int near_door = Canteen::_dining_door(village, near_site);
-  ASSERT_GE(near_door, 0);
-  ResidentRecord& p = testing::add_resident(village, "阿福");
-  const Cell at = Land::cell(near_door);
-  p["x"] = at.x;
-  p["y"] = at.y;
-  p["hunger"] = 10.0;
+  ResidentRecord& p = hungry_at_door(near_site);
   const std::int64_t id = engine::get_int(p, "id");
   auto heads_out = [&] {
     village.journeys.erase(id);
