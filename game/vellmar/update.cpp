@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -133,15 +134,21 @@ void update(Village& village, double dt) {
 }
 
 void water_fields(Village& village, double seconds) {
-  const bool rain =
-      Weather::precipitates_during(village.weather_seed, calendar_seconds(village), seconds);
+  // The weather is asked once, and only when some field is dry: it hashes the calendar.
+  std::optional<bool> rain;
+  auto raining = [&] {
+    if (!rain) {
+      rain = Weather::precipitates_during(village.weather_seed, calendar_seconds(village), seconds);
+    }
+    return *rain;
+  };
   const std::vector<std::pair<int, BuildingRecord*>> farms = village.site_records("farm");
   for (const auto& [site, record] : farms) {
     BuildingRecord& field = *record;
     if (engine::get_real(field, "moisture") > 0.0) continue;
     const bool rice_water =
         engine::get_text(field, "crop") == "rice" && rice_by_water(village, site);
-    if (rain || rice_water || Homestead::irrigated(village, site))
+    if (raining() || rice_water || Homestead::irrigated(village, site))
       field["moisture"] = Crops::WATERED;
   }
   if (engine::get_int(village.player, "guide_step") != 3) return;
