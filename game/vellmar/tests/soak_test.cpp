@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json.hpp"
 #include "game/vellmar/calendar.hpp"
 #include "game/vellmar/cash_book.hpp"
 #include "game/vellmar/config_db.hpp"
@@ -23,6 +24,8 @@
 #include "game/vellmar/tests/large_village.hpp"
 #include "game/vellmar/tests/village_fixture.hpp"
 #include "game/vellmar/update.hpp"
+#include "game/vellmar/village_life.hpp"
+#include "game/vellmar/village_snapshot.hpp"
 #include "game/vellmar/wages.hpp"
 
 namespace vellmar {
@@ -362,6 +365,48 @@ TEST(Soak, AMonthOfWagesLayoffsAndNewcomers) {
   // Each freed bed is taken by a newcomer at a later dawn, who is then hired.
   EXPECT_EQ(arrivals, departures);
   EXPECT_EQ(v.people.size(), static_cast<std::size_t>(testing::MID_RESIDENTS));
+}
+
+// What the kitchens answer hungry residents is remembered from step to step. A village at work
+// (cooks filling shelves that start without a dish, hungry residents eating, goods carried
+// about) must end its days the same whether those answers are kept or forgotten before every
+// step.
+TEST(Soak, RememberedKitchenAnswersChangeNothing) {
+  testing::VillageScope config(testing::set_global("prosperity_alarm_min", 1000000000));
+  struct Run {
+    std::string data;
+    int dining_steps = 0;  // steps in which somebody sat at a canteen
+  };
+  auto run = [](bool forget) {
+    Village v(7);
+    testing::build_mid_village(v);
+    const std::vector<int> places = workplaces(v);
+    // Everybody is hungry before the cooks have made a dish, so the first answers are "none".
+    for (ResidentRecord& person : v.people) {
+      hire(v, person, places);
+      person["hunger"] = 10.0;
+    }
+    Run out;
+    for (int day = 1; day <= 3; ++day) {
+      while (v.clock < 22.0 / 24.0 && !engine::get_bool(v.player, "passed_out")) {
+        if (forget) {
+          v.life->shelves.clear();
+          v.life->canteens_without_meals.reset();
+        }
+        update(v, 0.05);
+        out.dining_steps += std::any_of(v.people.begin(), v.people.end(),
+                                        [](const Value& p) { return p.contains("dining"); });
+      }
+      sleep_until_dawn(v, engine::get_bool(v.player, "passed_out"));
+    }
+    out.data = engine::canonical(Snapshot::build_data(v, {}));
+    return out;
+  };
+  const Run kept = run(false);
+  const Run forgotten = run(true);
+  EXPECT_GT(forgotten.dining_steps, 0) << "nobody ate: the run shows nothing";
+  EXPECT_EQ(kept.dining_steps, forgotten.dining_steps);
+  EXPECT_TRUE(kept.data == forgotten.data) << "the kept answers changed what the village did";
 }
 
 }  // namespace
