@@ -60,24 +60,6 @@ namespace {
 
 // Writes the text into the member, reusing its string when it already holds one (statuses are
 // set in every step of every resident).
-// The key "status", ordered against record keys as std::string orders them, compared in place:
-// a call to memcmp per tree node costs more than these few bytes.
-struct StatusKey {};
-constexpr std::string_view STATUS = "status";
-
-int compare_status(const std::string& a) {
-  const std::size_t n = a.size() < STATUS.size() ? a.size() : STATUS.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(STATUS[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < STATUS.size() ? -1 : (a.size() > STATUS.size() ? 1 : 0);
-}
-
-[[maybe_unused]] bool operator<(const std::string& a, StatusKey) { return compare_status(a) < 0; }
-[[maybe_unused]] bool operator<(StatusKey, const std::string& b) { return compare_status(b) > 0; }
-
 void put_text(engine::Value& member, std::string_view text) {
   if (member.is_string()) {
     member.get_ref<std::string&>().assign(text);
@@ -86,29 +68,16 @@ void put_text(engine::Value& member, std::string_view text) {
   }
 }
 
-void put_text(ResidentRecord& person, std::string_view key, std::string_view text) {
-  put_text(engine::slot(person, key), text);
-}
-
 }  // namespace
 
 void set_status(ResidentRecord& person, std::string_view key, std::string_view argument) {
-  // Set for every resident in every step. In a record "status_arg" sorts right after "status",
-  // so one search finds both.
-  if (person.is_object()) {
-    auto& members = person.get_ref<engine::Value::object_t&>();
-    const auto status = members.find(StatusKey{});
-    if (status != members.end()) {
-      const auto argument_member = std::next(status);
-      if (argument_member != members.end() && argument_member->first == "status_arg") {
-        put_text(status->second, key);
-        put_text(argument_member->second, argument);
-        return;
-      }
-    }
-  }
-  put_text(person, "status", key);
-  put_text(person, "status_arg", argument);
+  // Set for every resident in every step: "status_arg" sorts right after "status", so one pass
+  // finds both.
+  static constexpr std::array<std::string_view, 2> KEYS = {"status", "status_arg"};
+  std::array<engine::Value*, 2> at{};
+  engine::find_sorted(person, KEYS, at);
+  put_text(at[0] ? *at[0] : engine::slot(person, "status"), key);
+  put_text(at[1] ? *at[1] : engine::slot(person, "status_arg"), argument);
 }
 
 void working(ResidentRecord& person, std::string_view kind, std::string_view key,
