@@ -2,6 +2,7 @@
 #include "game/vellmar/grid.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,8 @@ int Grid::WATER_CAPACITY = 12;
 
 namespace {
 
-std::uint64_t g_revision = 0;
+// Atomic: a village may be loaded on a worker thread while another is in play.
+std::atomic<std::uint64_t> g_revision{0};
 
 const Value& _pieces(const Value& board) {
   static const Value none = Value::array();
@@ -29,7 +31,7 @@ const Value& _pieces(const Value& board) {
 
 // Every path that may write a board's pieces comes through here.
 Value* _pieces_mut(Value& board) {
-  ++g_revision;
+  g_revision.fetch_add(1, std::memory_order_relaxed);
   Value* p = engine::find(board, "pieces");
   return p && p->is_array() ? p : nullptr;
 }
@@ -126,7 +128,7 @@ bool Grid::can_relinquish(const ItemPieceRecord& piece) {
   return true;
 }
 
-std::uint64_t Grid::revision() { return g_revision; }
+std::uint64_t Grid::revision() { return g_revision.load(std::memory_order_relaxed); }
 
 ItemPieceRecord* Grid::find_piece(ItemGridRecord& board, int id) {
   return _at(board, _index_if(board, _has_id(id)));
