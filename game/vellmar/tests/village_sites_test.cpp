@@ -20,10 +20,14 @@ using testing::VillageScope;
 int at(int x, int y) { return Land::index({x, y}); }
 int quarter(int x, int y, int q) { return at(x, y) + Land::CELL_COUNT * q; }
 
-// Makes a patch of plain grass, so tests place buildings on known ground.
+// Makes a patch of plain grass, so tests place buildings on known ground. Cells of the patch
+// beyond the map edge are passed over: their index is -1, and writing there would hit the
+// village member before the land.
 void grass(Village& v, int x0, int y0, int x1, int y1) {
   for (int x = x0; x <= x1; ++x) {
-    for (int y = y0; y <= y1; ++y) v.land.ground[at(x, y)] = Land::GRASS;
+    for (int y = y0; y <= y1; ++y) {
+      if (const int i = at(x, y); i >= 0) v.land.ground[i] = Land::GRASS;
+    }
   }
 }
 
