@@ -21,6 +21,12 @@ double close_ = DEFAULT_CLOSE;
 
 constexpr Cell FRONT[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
 
+// The cell's index when it is water a ship can reach (not under a bridge), else -1.
+int open_water(const Land& land, Cell c) {
+  const int i = Land::index(c);
+  return i >= 0 && land.ground[i] == Land::WATER && !land.is_bridge(i) ? i : -1;
+}
+
 MapPoint point_of(const engine::Value& p) {
   if (!p.is_array() || p.size() < 2) return {};
   return {engine::to_real(p[0]), engine::to_real(p[1])};
@@ -60,16 +66,14 @@ void reset() {
 int dock_turn(const Land& land, int site) {
   if (site < 0 || site >= 5 * Land::CELL_COUNT) return 0;
   const Cell a = Land::cell(site);
-  auto open_water = [&](Cell c) {
-    const int i = Land::index(c);
-    return i >= 0 && land.ground[i] == Land::WATER && !land.is_bridge(i);
-  };
   for (int turn = 0; turn < 4; ++turn) {
     const Cell b = turn % 2 == 0 ? Cell{a.x + 1, a.y} : Cell{a.x, a.y + 1};
     const int bi = Land::index(b);
     if (bi < 0 || land.ground[bi] == Land::WATER || land.ground[bi] == Land::DRY) continue;
     const Cell f = FRONT[turn];
-    if (open_water({a.x + f.x, a.y + f.y}) || open_water({b.x + f.x, b.y + f.y})) return turn;
+    if (open_water(land, {a.x + f.x, a.y + f.y}) >= 0 ||
+        open_water(land, {b.x + f.x, b.y + f.y}) >= 0)
+      return turn;
   }
   return 0;
 }
@@ -77,23 +81,19 @@ int dock_turn(const Land& land, int site) {
 int berth(const Village& village, int site) {
   if (site < 0 || site >= Land::CELL_COUNT) return -1;
   const Land& land = village.land;
-  auto flowing = [&](Cell c) {
-    const int i = Land::index(c);
-    return i >= 0 && land.ground[i] == Land::WATER && !land.is_bridge(i) ? i : -1;
-  };
   const int turn = village.dock_turn(site);
   const std::vector<int> lot = village.footprint(site, "market");
   const Cell front = FRONT[std::clamp(turn, 0, 3)];
   for (const int c : lot) {
     if (c < 0) continue;
     const Cell at = Land::cell(c);
-    if (const int w = flowing({at.x + front.x, at.y + front.y}); w >= 0) return w;
+    if (const int w = open_water(land, {at.x + front.x, at.y + front.y}); w >= 0) return w;
   }
   for (const int c : lot) {
     if (c < 0) continue;
     const Cell at = Land::cell(c);
     for (const Cell step : FRONT) {
-      if (const int w = flowing({at.x + step.x, at.y + step.y}); w >= 0) return w;
+      if (const int w = open_water(land, {at.x + step.x, at.y + step.y}); w >= 0) return w;
     }
   }
   return -1;
