@@ -7,12 +7,12 @@
 #include "engine/core/json.hpp"
 #include "engine/core/sha256.hpp"
 #include "engine/core/value.hpp"
-#include "game/vellmar/day.hpp"
-#include "game/vellmar/tests/large_village.hpp"
-#include "game/vellmar/tests/village_fixture.hpp"
-#include "game/vellmar/update.hpp"
-#include "game/vellmar/village_life.hpp"
-#include "game/vellmar/village_snapshot.hpp"
+#include "game/vellmar/clock/day.hpp"
+#include "game/vellmar/testing/large_village.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/clock/update.hpp"
+#include "game/vellmar/life/village_life.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/grid.hpp"
+#include "game/vellmar/data/grid.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/vellmar/land.hpp"
+#include "game/vellmar/land/land.hpp"
 
 namespace {
 

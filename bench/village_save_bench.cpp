@@ -10,13 +10,13 @@
 
 #include "framework/save/save_slots.hpp"
 #include "framework/storage/document_store.hpp"
-#include "game/vellmar/calendar.hpp"
-#include "game/vellmar/catalog.hpp"
-#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
-#include "game/vellmar/tests/large_village.hpp"
-#include "game/vellmar/village.hpp"
-#include "game/vellmar/weather.hpp"
+#include "game/vellmar/testing/large_village.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/data/weather.hpp"
 
 namespace {
 

@@ -4,8 +4,9 @@
 # its folder (or of the listed sub-folders) and exposes the repository root as include root, so
 # every header is included as "engine/core/json.hpp", "framework/storage/document_store.hpp", ...
 # Both take EXCLUDE regex... to leave out sources of their folder (a back end another platform has).
-# village_tests(NAME DEPS dep...) builds the *.cpp files of the folder's tests/ into one GoogleTest
-# program and registers its cases with CTest.
+# village_tests(NAME [DIR dir] [SOURCES file...] DEPS dep...) builds the *.cpp files of the folder's
+# tests/ (or of DIR, or the listed SOURCES) into one GoogleTest program and registers its cases with
+# CTest.
 
 set(VILLAGE_SOURCE_CONTENT_DIR ${PROJECT_SOURCE_DIR}/content)
 set(VILLAGE_BUILD_CONTENT_DIR ${PROJECT_BINARY_DIR}/content)
@@ -54,11 +55,15 @@ function(village_tests name)
   if(NOT VILLAGE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE;SOURCES" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR tests)
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  if(ARG_SOURCES)
+    set(srcs ${ARG_SOURCES})
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  endif()
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${pattern}")
   endforeach()

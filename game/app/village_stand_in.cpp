@@ -11,12 +11,12 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/frontend/scene_library.hpp"
-#include "game/vellmar/calendar.hpp"
-#include "game/vellmar/catalog.hpp"
-#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
-#include "game/vellmar/village.hpp"
-#include "game/vellmar/weather.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/data/weather.hpp"
 
 namespace game {
 

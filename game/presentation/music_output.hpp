@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/audio/audio_types.hpp"
-#include "game/vellmar/music.hpp"
+#include "game/vellmar/life/music.hpp"
 
 namespace engine {
 class AudioServer;

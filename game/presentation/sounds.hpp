@@ -14,7 +14,7 @@
 #include "framework/runtime/framework_module.hpp"
 #include "game/presentation/foley_mixer.hpp"
 #include "game/presentation/music_output.hpp"
-#include "game/vellmar/music.hpp"
+#include "game/vellmar/life/music.hpp"
 
 namespace engine {
 class SceneTree;

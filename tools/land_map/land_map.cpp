@@ -9,7 +9,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include "game/vellmar/land.hpp"
+#include "game/vellmar/land/land.hpp"
 
 using vellmar::Cell;
 using vellmar::Land;

@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "engine/core/json.hpp"
-#include "game/vellmar/calendar.hpp"
-#include "game/vellmar/catalog.hpp"
-#include "game/vellmar/config_db.hpp"
-#include "game/vellmar/village.hpp"
-#include "game/vellmar/village_migration.hpp"
-#include "game/vellmar/village_snapshot.hpp"
-#include "game/vellmar/weather.hpp"
+#include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/save/village_migration.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/data/weather.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vellmar::ConfigDB::load();

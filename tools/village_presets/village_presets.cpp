@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/core/json.hpp"
-#include "game/vellmar/calendar.hpp"
-#include "game/vellmar/catalog.hpp"
-#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/profile/template_villages.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
-#include "game/vellmar/village.hpp"
-#include "game/vellmar/weather.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/data/weather.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

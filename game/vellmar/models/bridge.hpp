@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "game/vellmar/map_geometry.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
 
 namespace vellmar {
 

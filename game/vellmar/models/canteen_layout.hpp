@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "game/vellmar/map_geometry.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
 
 namespace vellmar::OccupationalModels {
 

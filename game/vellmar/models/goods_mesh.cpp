@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "game/vellmar/goods.hpp"
+#include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/models/package_mesh.hpp"
 
 namespace vellmar {

@@ -6,19 +6,21 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/vellmar/config_db.hpp"
-#include "game/vellmar/economy.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/ground.hpp"
-#include "game/vellmar/land.hpp"
+#include "game/vellmar/village/ground.hpp"
+#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/player/skills.hpp"
-#include "game/vellmar/quests.hpp"
-#include "game/vellmar/rural.hpp"
-#include "game/vellmar/station_hand.hpp"
-#include "game/vellmar/village.hpp"
-#include "game/vellmar/village_services.hpp"
+#include "game/vellmar/village/quests.hpp"
+#include "game/vellmar/data/rural.hpp"
+#include "game/vellmar/economy/prosperity.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/data/records.hpp"
+#include "game/vellmar/data/result.hpp"
 
 namespace vellmar::Craft {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/value.hpp"
-#include "game/vellmar/result.hpp"
+#include "game/vellmar/data/result.hpp"
 
 namespace vellmar {
 class Village;

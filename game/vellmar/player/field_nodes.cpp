@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/core/hash.hpp"
-#include "game/vellmar/config_db.hpp"
-#include "game/vellmar/deposits.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/land.hpp"
-#include "game/vellmar/village.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/village/village.hpp"
 
 namespace vellmar::FieldNodes {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/vellmar/map_geometry.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
 
 namespace vellmar {
 class Village;

@@ -6,13 +6,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/vellmar/config_db.hpp"
-#include "game/vellmar/construction_services.hpp"
-#include "game/vellmar/deposits.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/harbor/harbor.hpp"
+#include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/village/work_stances.hpp"
+#include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/grid.hpp"
-#include "game/vellmar/stock.hpp"
-#include "game/vellmar/village.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/village/village.hpp"
 
 namespace vellmar::Homestead {
 namespace {
@@ -168,6 +172,22 @@ void auto_connect_waterworks(Village& village, int only_site) {
     pestle["output_site"] = output;
     pestle["batch_elapsed"] = 0.0;
   }
+}
+
+}  // namespace vellmar::Homestead
+
+namespace vellmar::Homestead {
+
+bool water_access(const Village& village, int site) {
+  const BuildingRecord* machine = village.house(site);
+  if (machine == nullptr || !is_water_machine(engine::get_text(*machine, "kind"))) {
+    return bank_turn(village, site) >= 0;
+  }
+  constexpr Cell SIDES[4] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};
+  const Cell at = Land::cell(site);
+  const Cell side = SIDES[std::clamp<std::int64_t>(engine::get_int(*machine, "dock_turn"), 0, 3)];
+  const int n = Land::index({at.x + side.x, at.y + side.y});
+  return n >= 0 && village.land.ground[n] == Land::WATER;
 }
 
 }  // namespace vellmar::Homestead

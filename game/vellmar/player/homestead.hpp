@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/vellmar/map_geometry.hpp"
-#include "game/vellmar/records.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/data/records.hpp"
 
 namespace vellmar {
 class Village;
@@ -51,4 +51,12 @@ bool waterworks_chest_in_range(const Village& village, int site, int chest_site)
 // of input and output chests; a valid pair is kept.
 void auto_connect_waterworks(Village& village, int only_site = -1);
 
+}  // namespace vellmar::Homestead
+
+namespace vellmar::Homestead {
+void advance_waterworks(Village& village, double seconds, bool live);
+bool irrigated(const Village& village, int site);
+// A water machine at the site has flowing water on its intake side; any other site has flowing
+// water beside it.
+bool water_access(const Village& village, int site);
 }  // namespace vellmar::Homestead

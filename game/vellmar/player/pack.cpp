@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/appearance.hpp"
-#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/characters/appearance.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/grid.hpp"
+#include "game/vellmar/data/grid.hpp"
 
 namespace vellmar::Pack {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/vellmar/grid.hpp"
-#include "game/vellmar/records.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/data/records.hpp"
 
 namespace vellmar::Pack {
 

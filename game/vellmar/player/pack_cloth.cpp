@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/grid.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/pack.hpp"
 
 namespace vellmar::Pack {

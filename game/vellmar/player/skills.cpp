@@ -6,10 +6,13 @@
 #include <string>
 
 #include "engine/core/hash.hpp"
-#include "game/vellmar/config_db.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/village.hpp"
-#include "game/vellmar/village_services.hpp"
+#include "game/vellmar/village/crops.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/data/records.hpp"
+#include "game/vellmar/data/result.hpp"
 
 namespace vellmar::Skills {
 namespace {
@@ -61,6 +64,27 @@ int crop_quality(std::int64_t weather_seed, std::int64_t day, int site, int farm
   if (level >= 8 && roll < 2 * (level - 7)) return 3;
   if (level >= 4 && roll < 5 * (level - 3)) return 2;
   return roll < 8 + 5 * level ? 1 : 0;
+}
+
+}  // namespace vellmar::Skills
+
+namespace vellmar::Skills {
+
+std::string sale_skill(const Village&, std::string_view item) {
+  if (std::find(Crops::PRODUCTS().begin(), Crops::PRODUCTS().end(), item) !=
+      Crops::PRODUCTS().end()) {
+    return "farm";
+  }
+  if (ConfigDB::tables().tbFish.get_item(item) != nullptr) return "fish";
+  if (item == "wood") return "wood";
+  const std::vector<std::string>& ores = ConfigDB::cfg().mine_ores;
+  if (item == "rock" || item == "ore" || std::find(ores.begin(), ores.end(), item) != ores.end()) {
+    return "stone";
+  }
+  for (const VlRecipe& row : ConfigDB::tables().tbRecipe.get_data_list()) {
+    if (row.output == item) return "craft";
+  }
+  return "";
 }
 
 }  // namespace vellmar::Skills

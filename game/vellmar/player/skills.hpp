@@ -1,10 +1,11 @@
 // Skills: the player's proficiency levels, the stamina cost of work and experience gains.
 #pragma once
 
+#include <string>
 #include <cstdint>
 #include <string_view>
 
-#include "game/vellmar/records.hpp"
+#include "game/vellmar/data/records.hpp"
 
 namespace vellmar {
 class Village;
@@ -24,4 +25,11 @@ void gain(Village& village, std::string_view skill, std::int64_t amount);
 // 2 from level 4, 1 by a chance that grows with the level.
 int crop_quality(std::int64_t weather_seed, std::int64_t day, int site, int farming_level);
 
+}  // namespace vellmar::Skills
+
+namespace vellmar::Skills {
+// The player's career bonus of a skill in a category (0 effort, 1 sales); 0 without a career.
+double bonus(const PlayerRecord& player, std::string_view skill, int category);
+// The skill that sells the item: "farm", "fish", "wood", "stone", "craft" or "".
+std::string sale_skill(const Village& village, std::string_view item);
 }  // namespace vellmar::Skills

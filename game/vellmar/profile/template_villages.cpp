@@ -4,13 +4,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/vellmar/catalog.hpp"
-#include "game/vellmar/defense.hpp"
-#include "game/vellmar/stock.hpp"
-#include "game/vellmar/village.hpp"
-#include "game/vellmar/village_migration.hpp"
-#include "game/vellmar/village_snapshot.hpp"
-#include "game/vellmar/workplaces.hpp"
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/save/village_migration.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/village/workplaces.hpp"
 
 namespace vellmar::TemplateVillages {
 namespace {

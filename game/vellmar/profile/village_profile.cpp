@@ -10,12 +10,12 @@
 #include "engine/core/translation.hpp"
 #include "engine/scene/node.hpp"
 #include "framework/save/save_slots.hpp"
-#include "game/vellmar/appearance.hpp"
-#include "game/vellmar/grid.hpp"
+#include "game/vellmar/characters/appearance.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/pack.hpp"
-#include "game/vellmar/village.hpp"
-#include "game/vellmar/village_migration.hpp"
-#include "game/vellmar/village_snapshot.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/save/village_migration.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
 
 namespace vellmar {
 namespace {

@@ -1,0 +1,82 @@
+// Stand-ins for the work activities still to be written (the mine, managed fields, the hunter, inn
+// and town visitors): each does the least that keeps the village sound until its issue replaces it.
+#include <string>
+#include <string_view>
+
+#include "game/vellmar/activities/fields.hpp"
+#include "game/vellmar/activities/hunter.hpp"
+#include "game/vellmar/activities/mining.hpp"
+#include "game/vellmar/activities/visits.hpp"
+#include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+namespace Mining {
+// Stand-in for the miners' shift: nobody digs yet.
+bool shift(Village&, ResidentRecord&, double) { return false; }
+// Stand-in for a miner's site: no mine is worked.
+int site_for(const Village&, const ResidentRecord&) { return -1; }
+// Stand-in for the mine's dawn.
+void dawn(Village&) {}
+// Stand-in for a leaving miner's pick going back to the mine.
+void return_pick(Village&, ResidentRecord&) {}
+}  // namespace Mining
+
+namespace Fields {
+// Stand-in for a managed field's seed trip: none is pending.
+void return_seed(Village&, int) {}
+// Stand-in for the managed field's reserved seeds: none are reserved.
+void release_seeds(Village&, int) {}
+// Stand-in for the managed field groups: no field belongs to one.
+int managed_anchor(const Village&, int) { return -1; }
+// Stand-in for the managed-field worker's step: the shift is paid, nothing is worked.
+bool managed_work(Village& village, ResidentRecord& resident, double) {
+  Economy::settle_pay(village, resident);
+  return false;
+}
+// Stand-in for the field rules' sowing: a worker's field takes the crop.
+void sow(Village& village, int site, std::string_view crop) {
+  BuildingRecord* field = village.house(site);
+  if (field == nullptr) return;
+  (*field)["crop"] = std::string(crop);
+  (*field)["growth"] = 0.0;
+}
+// Stand-in for the managed fields' clean-up: a field holds nothing that must be returned first.
+void before_remove(Village&, int) {}
+// Stand-in for managed field groups: no field is managed.
+bool managed(const Village&, int, int* plots) {
+  if (plots != nullptr) *plots = 0;
+  return false;
+}
+}  // namespace Fields
+
+namespace Hunter {
+// Stand-in for the hunter: the mountain and its hunts are not open.
+bool unlocked(const Village&) { return false; }
+}  // namespace Hunter
+
+namespace Inn {
+// Stand-in for the inn guests' day: no guest comes.
+void advance(Village&, double) {}
+// Stand-in for the inn's clearing: the guest list is emptied.
+void clear(Village& village) { village.inn_guests.clear(); }
+}  // namespace Inn
+
+namespace TownVisits {
+// Stand-in for the town visitors' walk: nobody visits.
+void advance(Village&, double) {}
+// Stand-in for the town visitors' day end: the guest list is emptied.
+void close_day(Village& village) { village.town_guests.clear(); }
+// Stand-in for the town visitors' plan of the day.
+void plan(Village&) {}
+}  // namespace TownVisits
+
+namespace Visits {
+// Stand-in for the settling of the player's dish booking.
+void settle_table_order(Village&, int) {}
+// Stand-in for the town visitors' bookings following a moved restaurant.
+void move_bookings(Village&, int, int) {}
+}  // namespace Visits
+
+}  // namespace vellmar

@@ -1,0 +1,298 @@
+// Natural resource spots: the generated layout, giants, points, wild seeds, regrowth, and walkers
+// and gatherers on the generated map.
+#include "game/vellmar/player/field_nodes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/vellmar/clock/day.hpp"
+#include "game/vellmar/player/deposits.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/walking.hpp"
+
+namespace vellmar {
+namespace {
+
+using engine::Value;
+
+int tile(int x, int y) { return Land::index({x, y}); }
+
+bool timber(const std::string& kind) { return kind == "tree" || kind == "bamboo"; }
+
+TEST(FieldNodesLayout, FixedSpotsAndWhereEachKindMayGrow) {
+  struct Case {
+    int tile;
+    const char* kind;
+  };
+  const std::vector<Case> fixed = {
+      {tile(0, 8), ""},      // the town road's mouth
+      {tile(3, 47), ""},     // the coastal trail
+      {36, "bamboo"},        // grove tiles divisible by 3 hold bamboo ...
+      {85, "tree"},          // ... the others trees
+      {tile(1, 5), "tree"},  // starter trees, even on a tile divisible by 3 (81)
+      {tile(2, 9), "tree"},
+      {tile(3, 12), "tree"},
+      {tile(4, 9), "outcrop"},
+      {tile(0, 6), "outcrop"},
+      {tile(2, 4), "outcrop"},
+      {tile(3, 9), "weed"},
+      {tile(4, 10), "weed"},
+      {tile(4, 11), "weed"},
+      {tile(0, 10), "weed"},
+  };
+  for (const Case& c : fixed) EXPECT_EQ(FieldNodes::kind_at(c.tile), c.kind) << c.tile;
+
+  const std::vector<Cell> starters = {{1, 5}, {2, 9}, {3, 12}, {4, 9}, {0, 6}, {2, 4}};
+  const auto starter = [&](Cell c) {
+    return std::find(starters.begin(), starters.end(), c) != starters.end();
+  };
+  std::map<std::string, int> counts;
+  for (int t = 0; t < Land::CELL_COUNT; ++t) {
+    const std::string& kind = FieldNodes::kind_at(t);
+    const Cell c = Land::cell(t);
+    ++counts[kind];
+    const bool wild = t >= 208;
+    const bool south_east = c.y >= 13 && c.x >= 9;
+    EXPECT_TRUE(!Land::coastal_trail(c) || kind.empty()) << t;
+    EXPECT_TRUE(kind != "bamboo" || t % 3 == 0) << t;
+    EXPECT_TRUE(kind != "tree" || t % 3 != 0 || starter(c)) << t;
+    EXPECT_TRUE(kind != "bush" || south_east) << t;
+    EXPECT_TRUE(kind != "outcrop" || wild || south_east || starter(c)) << t;
+  }
+  // The whole layout in one figure: the same on every machine and in the browser.
+  const std::map<std::string, int> expected = {{"", 668},       {"bamboo", 80}, {"bush", 77},
+                                               {"outcrop", 92}, {"tree", 160},  {"weed", 459}};
+  EXPECT_EQ(counts, expected);
+}
+
+TEST(FieldNodesLayout, FixturesCanClearAndRestoreTheLayout) {
+  const int grove = 36;
+  testing::BareLand bare;
+  EXPECT_EQ(FieldNodes::kind_at(grove), "");
+  FieldNodes::set_spot(grove, "outcrop");
+  EXPECT_EQ(FieldNodes::kind_at(grove), "outcrop");
+  FieldNodes::reset_spots();
+  EXPECT_EQ(FieldNodes::kind_at(grove), "bamboo");
+  EXPECT_EQ(FieldNodes::kind_at(-1), "");
+  EXPECT_EQ(FieldNodes::kind_at(Land::CELL_COUNT), "");
+}
+
+TEST(FieldNodesLayout, GiantsBlockWideAtTheCentreAndEverySpotStaysInItsCell) {
+  testing::VillageScope config;
+  int giant_trees = 0, giant_rocks = 0;
+  for (int t = 0; t < Land::CELL_COUNT; ++t) {
+    const std::string& kind = FieldNodes::kind_at(t);
+    if (kind.empty()) continue;
+    const Cell c = Land::cell(t);
+    const MapPoint p = FieldNodes::deposit_point(t);
+    const double r = FieldNodes::solid_radius(kind, t);
+    EXPECT_LE(std::abs(p.x - c.x) + r, 0.495 + 1e-12) << t;
+    EXPECT_LE(std::abs(p.y - c.y) + r, 0.495 + 1e-12) << t;
+    if (!FieldNodes::giant(t, kind)) continue;
+    EXPECT_GE(t, 208);
+    EXPECT_TRUE(kind == "tree" || kind == "outcrop") << kind;
+    EXPECT_EQ(r, 0.49);
+    EXPECT_LE(std::hypot(p.x - c.x, p.y - c.y), 0.005 * std::sqrt(2.0) + 1e-12);
+    (kind == "tree" ? giant_trees : giant_rocks) += 1;
+  }
+  EXPECT_GT(giant_trees, 0);
+  EXPECT_GT(giant_rocks, 0);
+  EXPECT_FALSE(FieldNodes::giant(85, "tree")) << "no giants on the village's own tiles";
+  EXPECT_EQ(FieldNodes::solid_radius("tree", 85), 0.32);
+  EXPECT_EQ(FieldNodes::solid_radius("", 85), 0.0);
+
+  // Residents' deposits: every tree, bamboo and outcrop but the giants, in tile order.
+  Village v(1);
+  const auto& deposits = vellmar::deposits(v);
+  std::vector<int> timber_tiles, rock_tiles;
+  for (int t = 0; t < Land::CELL_COUNT; ++t) {
+    const std::string& kind = FieldNodes::kind_at(t);
+    if (FieldNodes::giant(t, kind)) continue;
+    if (timber(kind)) timber_tiles.push_back(t);
+    if (kind == "outcrop") rock_tiles.push_back(t);
+  }
+  EXPECT_EQ(deposits.at("timber"), timber_tiles);
+  EXPECT_EQ(deposits.at("quarry"), rock_tiles);
+}
+
+TEST(FieldNodesLayout, ANewVillageKeepsItsLotsPathsAndStartClearOfSpots) {
+  testing::VillageScope config;
+  Village v(1);
+  for (int t = 0; t < Land::CELL_COUNT; ++t) {
+    if (!deposit_open(v, t)) continue;
+    EXPECT_EQ(v.land.ground[t], Land::GRASS) << t;
+    EXPECT_LT(v.building_at(t), 0) << t;
+  }
+  // The manor, the starter chest's cell, the player's first cell and the bridge hold none.
+  for (const auto& [key, house] : v.houses.items()) {
+    EXPECT_FALSE(deposit_open(v, std::stoi(key) % Land::CELL_COUNT)) << key;
+  }
+  EXPECT_FALSE(deposit_open(v, tile(3, 7)));
+  for (const int b : v.land.bridges) EXPECT_FALSE(deposit_open(v, b));
+  // The starter spots west of the river are there to be worked.
+  for (const Cell c : {Cell{2, 9}, Cell{4, 9}, Cell{3, 9}}) {
+    EXPECT_TRUE(deposit_open(v, tile(c.x, c.y))) << c.x << "," << c.y;
+  }
+}
+
+TEST(FieldNodesLayout, WalkersGoRoundTheTreesOfTheGeneratedMap) {
+  testing::VillageScope config;
+  Village v(1);
+  // Column 2 from row 21 down crosses two trees of the wild land.
+  const std::vector<int> trees = {tile(2, 23), tile(2, 24)};
+  for (const int t : trees) ASSERT_EQ(FieldNodes::kind_at(t), "tree") << t;
+  ResidentRecord walker = v.actor(11, "p", tile(2, 21));
+  bool arrived = false;
+  for (int step = 0; step < 400 && !arrived; ++step) {
+    arrived = step_to(v, walker, tile(2, 26), 0.05);
+    const MapPoint at{engine::get_real(walker, "x"), engine::get_real(walker, "y")};
+    for (const int t : trees) {
+      const MapPoint p = FieldNodes::deposit_point(t);
+      EXPECT_GE(std::hypot(at.x - p.x, at.y - p.y), FieldNodes::solid_radius("tree", t) - 1e-9)
+          << "step " << step;
+    }
+  }
+  EXPECT_TRUE(arrived);
+}
+
+TEST(FieldNodesSeeds, TheFirstStarterWeedSeedsOnDayOneAndOthersByTheDailyRoll) {
+  struct Case {
+    int percent;
+    int low, high;  // seeding (cell, day) pairs of the 1000 tried, day 1 at (3, 9) aside
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{25, 200, 300}, Case{100, 1000, 1000}}) {
+    testing::VillageScope config(testing::set_global("wild_seed_percent", c.percent));
+    EXPECT_EQ(FieldNodes::seed_at(tile(3, 9), 1), "seed_wild") << c.percent;
+    int seeding = 0;
+    for (int day = 2; day < 12; ++day) {
+      for (int x = 0; x < 10; ++x) {
+        for (int y = 20; y < 30; ++y) {
+          const std::string seed = FieldNodes::seed_at(tile(x, y), day);
+          EXPECT_TRUE(seed.empty() || seed == "seed_wild");
+          seeding += seed.empty() ? 0 : 1;
+        }
+      }
+    }
+    EXPECT_GE(seeding, c.low) << c.percent;
+    EXPECT_LE(seeding, c.high) << c.percent;
+    EXPECT_EQ(FieldNodes::seed_at(tile(3, 9), 5), FieldNodes::seed_at(tile(3, 9), 5));
+  }
+}
+
+TEST(FieldNodesSeeds, StrikingOutTheFirstStarterWeedOnDayOneDropsItsSeed) {
+  testing::VillageScope config;
+  Village v(1);
+  const int weed = tile(3, 9);
+  ASSERT_EQ(v.day, 1);
+  EXPECT_EQ(work_deposit(v, weed, weed, true), 0);
+  int seeds = 0;
+  for (const Value& pile : v.ground_piles) {
+    if (engine::get_int(pile, "cell") == weed && engine::get_text(pile, "item") == "seed_wild") {
+      seeds += static_cast<int>(engine::get_int(pile, "amount", 1));
+    }
+  }
+  EXPECT_EQ(seeds, FieldNodes::full_yield("weed"));
+}
+
+class RegrowTest : public ::testing::Test {
+ protected:
+  // Every worked-out spot grows back unless a rule holds it; a neighbour decides the chance.
+  explicit RegrowTest(int limit = 6, int near = 100, int far = 100)
+      : config_(testing::all_of({testing::set_global("regrow_daily_limit", limit),
+                                 testing::set_global("regrow_near_percent", near),
+                                 testing::set_global("regrow_far_percent", far)})) {}
+  // A spot of the kind on open grass with its strokes left.
+  int spot(Cell c, const char* kind, int left) {
+    const int t = tile(c.x, c.y);
+    v.land.ground[t] = Land::GRASS;
+    FieldNodes::set_spot(t, kind);
+    v.player["nodes"][std::to_string(t)] = left;
+    return t;
+  }
+  bool regrown(int t) const { return !v.player["nodes"].contains(std::to_string(t)); }
+
+  testing::BareLand bare_;
+  testing::VillageScope config_;
+  Village v{1};
+};
+
+TEST_F(RegrowTest, OnlyWorkedOutSpotsOfRegrowingKindsOnFreeGroundGrowBack) {
+  const int weed = spot({10, 30}, "weed", 0);
+  const int dug = spot({12, 30}, "tree", -1);
+  const int partly = spot({14, 30}, "tree", 1);
+  const int stump = spot({16, 30}, "tree", 0);
+  const int rock = spot({18, 30}, "outcrop", 0);
+  const int built = spot({20, 30}, "bush", 0);
+  v.add_house(built, "home");
+  const int ordered = spot({22, 30}, "weed", 0);
+  v.orders.push_back({{"id", 90}, {"kind", "home"}, {"anchor", ordered}, {"cells", {ordered}}});
+  const int blocked = spot({24, 30}, "weed", 0);
+  v.land.blocked.push_back(blocked);
+  // Giants are old growth: once gone, gone for good.
+  int giant = -1;
+  for (int t = 208; t < Land::CELL_COUNT && giant < 0; ++t) {
+    if (FieldNodes::giant(t, "tree")) giant = t;
+  }
+  ASSERT_GE(giant, 0);
+  const Cell g = Land::cell(giant);
+  spot(g, "tree", -1);
+
+  const auto revision = v.player_resource_revision;
+  FieldNodes::regrow(v);
+  EXPECT_TRUE(regrown(weed));
+  EXPECT_TRUE(regrown(dug)) << "a stump grows back once dug out";
+  for (const int kept : {partly, stump, rock, built, ordered, blocked, giant}) {
+    EXPECT_FALSE(regrown(kept)) << Land::cell(kept).x << "," << Land::cell(kept).y;
+  }
+  EXPECT_EQ(v.player_resource_revision, revision + 1);
+  FieldNodes::regrow(v);
+  EXPECT_EQ(v.player_resource_revision, revision + 1) << "nothing grew: no new revision";
+}
+
+class RegrowLimitTest : public RegrowTest {
+ protected:
+  RegrowLimitTest() : RegrowTest(1) {}
+};
+
+TEST_F(RegrowLimitTest, KeysAreTriedInTextOrderUpToTheDailyLimit) {
+  spot(Land::cell(20), "weed", 0);
+  spot(Land::cell(100), "weed", 0);
+  FieldNodes::regrow(v);
+  EXPECT_TRUE(regrown(100)) << "\"100\" sorts before \"20\"";
+  EXPECT_FALSE(regrown(20));
+  FieldNodes::regrow(v);
+  EXPECT_TRUE(regrown(20));
+}
+
+class RegrowNearTest : public RegrowTest {
+ protected:
+  RegrowNearTest() : RegrowTest(6, 100, 0) {}
+};
+
+TEST_F(RegrowNearTest, OnlyALivingPlantNeighbourGivesTheNearChance) {
+  const int by_tree = spot({10, 30}, "weed", 0);
+  FieldNodes::set_spot(tile(11, 31), "tree");  // untouched, diagonal
+  const int by_rock = spot({20, 30}, "weed", 0);
+  FieldNodes::set_spot(tile(21, 30), "outcrop");
+  const int by_felled = spot({26, 30}, "weed", 0);
+  spot({26, 31}, "bush", 0);
+  FieldNodes::regrow(v);
+  EXPECT_TRUE(regrown(by_tree));
+  EXPECT_FALSE(regrown(by_rock)) << "rocks are no plants";
+  EXPECT_FALSE(regrown(by_felled)) << "a worked-out neighbour does not count";
+}
+
+TEST_F(RegrowTest, TheNightBringsRegrowthAtDawn) {
+  const int weed = spot({10, 30}, "weed", 0);
+  next_day(v);
+  EXPECT_TRUE(regrown(weed));
+}
+
+}  // namespace
+}  // namespace vellmar

@@ -1,0 +1,457 @@
+// SaveChecks: key, type and range checks of the neighbouring records inside a village save.
+#include "game/vellmar/save/save_checks.hpp"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
+
+namespace vellmar::SaveChecks {
+namespace {
+
+using engine::Value;
+using Snapshot::integer;
+using Snapshot::integer_in;
+using Snapshot::number;
+
+constexpr std::int64_t BIG = 9007199254740991LL;
+
+bool opt_bool(const Value& r, const char* key) {
+  const Value* v = engine::find(r, key);
+  return v == nullptr || v->is_boolean();
+}
+bool opt_int(const Value& r, const char* key, std::int64_t lo, std::int64_t hi) {
+  const Value* v = engine::find(r, key);
+  return v == nullptr || integer_in(*v, lo, hi);
+}
+bool req_int(const Value& r, const char* key, std::int64_t lo, std::int64_t hi) {
+  const Value* v = engine::find(r, key);
+  return v != nullptr && integer_in(*v, lo, hi);
+}
+bool req_number(const Value& r, const char* key) {
+  const Value* v = engine::find(r, key);
+  return v != nullptr && number(*v);
+}
+double real(const Value& v) { return v.get<double>(); }
+bool is_pack(std::string_view id) { return Grid::PACK_SIZES.contains(std::string(id)); }
+bool is_town_resident(const Value& v) {
+  return v.is_string() && ConfigDB::tables().tbTownResident.get_item(v.get<std::string>());
+}
+bool is_meal(const Value& v) {
+  if (!v.is_string()) return false;
+  const std::string dish = v.get<std::string>();
+  for (const VlRecipe& r : ConfigDB::tables().tbRecipe.get_data_list()) {
+    if (r.scope == "meal" && r.output == dish) return true;
+  }
+  return false;
+}
+bool canonical_int_text(std::string_view text, std::int64_t lo, std::int64_t hi) {
+  if (text.empty() || text.size() > 16) return false;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size()) return false;
+  if (text[i] == '0' && text.size() > i + 1) return false;
+  std::int64_t n = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    n = n * 10 + (text[i] - '0');
+  }
+  if (text[0] == '-') {
+    if (n == 0) return false;
+    n = -n;
+  }
+  return n >= lo && n <= hi;
+}
+bool point_in(const Value& p, double x0, double x1, double y0, double y1) {
+  return p.is_array() && p.size() == 2 && number(p[0]) && number(p[1]) && real(p[0]) >= x0 &&
+         real(p[0]) <= x1 && real(p[1]) >= y0 && real(p[1]) <= y1;
+}
+
+}  // namespace
+
+bool valid_pocket(const Value& board, std::string_view kind, bool legacy_cloth) {
+  if (!board.is_object()) return false;
+  if (kind.empty()) {
+    return engine::get_int(board, "w", -1) == 0 && engine::get_int(board, "h", -1) == 0 &&
+           (!board.contains("pieces") || (board["pieces"].is_array() && board["pieces"].empty()));
+  }
+  const auto size = Grid::PACK_SIZES.find(std::string(kind));
+  if (size == Grid::PACK_SIZES.end() || !Grid::valid(board)) return false;
+  Grid::Size want = size->second;
+  if (legacy_cloth && kind == "pack_cloth") want = Grid::CLOTH_LEGACY_SIZE;
+  if (engine::get_int(board, "w") != want.w || engine::get_int(board, "h") != want.h) return false;
+  for (const Value& piece : board["pieces"]) {
+    if (is_pack(engine::get_text(piece, "item")) || piece.contains("pocket")) return false;
+  }
+  return true;
+}
+
+bool valid_pack(const Value& p, bool legacy_cloth) {
+  if (!p.is_object()) return false;
+  for (const char* key : {"x", "y", "facing", "hp", "bag", "appearance", "nodes", "settlement_open",
+                          "harvested", "training", "grace"}) {
+    if (!p.contains(key)) return false;
+  }
+  for (const char* key : {"x", "y", "facing", "hp", "grace"}) {
+    if (!number(p[key])) return false;
+  }
+  const double x = real(p["x"]), y = real(p["y"]);
+  if (x < -0.5 || x >= 31.5 || y < -0.5 || y >= 47.5) return false;
+  if (real(p["hp"]) < 0 || real(p["hp"]) > 100 || real(p["grace"]) < 0) return false;
+  for (const char* key : {"start_at_mine_mouth", "first_household_invited",
+                          "first_household_notified", "tutorial_wheat_sown"}) {
+    if (!opt_bool(p, key)) return false;
+  }
+  if (const Value* r = engine::find(p, "short_gather_receipt")) {
+    const std::string item = engine::get_text(*r, "item");
+    if (!r->is_object() || (item != "wood" && item != "rock") || !req_int(*r, "site", -BIG, BIG) ||
+        !req_int(*r, "amount", 1, BIG)) {
+      return false;
+    }
+  }
+  if (const Value* c = engine::find(p, "coast_position")) {
+    if (!point_in(*c, -0.4, 7.4, -43.0, 8.4)) return false;
+  }
+  if (!p["appearance"].is_object() || !p["settlement_open"].is_boolean()) return false;
+  if (!integer_in(p["harvested"], 0, BIG)) return false;
+  const Value& training = p["training"];
+  if (!training.is_string()) return false;
+  const std::string t = training.get<std::string>();
+  if (t != "choice" && t != "guided" && t != "skip" && t != "done") return false;
+  const Value* kind = engine::find(p, "pack_kind");
+  if (kind != nullptr && !kind->is_string()) return false;
+  return valid_pocket(p["bag"], kind ? kind->get<std::string>() : "pack_cloth", legacy_cloth);
+}
+
+bool valid_homestead(const Value& p, std::int64_t version) {
+  const Value* bar = engine::find(p, "hotbar");
+  if (bar == nullptr || !Grid::valid(*bar) || engine::get_int(*bar, "h") != 1) return false;
+  const std::int64_t w = engine::get_int(*bar, "w");
+  if (w != Homestead::HOTBAR_SIZE && !(version < 23 && w == 7)) return false;
+  for (const Value& piece : (*bar)["pieces"]) {
+    if (is_pack(engine::get_text(piece, "item"))) return false;
+  }
+  if (!req_int(p, "hotbar_slot", 0, w - 1)) return false;
+  const double pass_out = version >= 24 ? ConfigDB::cfg().pass_out_stamina : 0.0;
+  const Value* stamina = engine::find(p, "stamina");
+  if (stamina == nullptr || !number(*stamina) || real(*stamina) < pass_out ||
+      real(*stamina) > Homestead::max_stamina()) {
+    return false;
+  }
+  if (version >= 24) {
+    const Value* ex = engine::find(p, "exhausted");
+    if (ex == nullptr || !ex->is_boolean()) return false;
+    if (real(*stamina) <= 0 && !ex->get<bool>()) return false;
+  }
+  if (!req_int(p, "guide_step", 0, version < 29 ? 5 : 6)) return false;
+  for (const char* key : {"intro_seen", "starter_looted", "passed_out", "inside_manor",
+                          "practiced_rice", "tutorial_slept"}) {
+    const Value* v = engine::find(p, key);
+    if (v == nullptr || !v->is_boolean()) return false;
+  }
+  return true;
+}
+
+bool valid_nodes(const Value& nodes) {
+  if (!nodes.is_object() || nodes.size() > static_cast<std::size_t>(Snapshot::CELL_LIMIT)) {
+    return false;
+  }
+  for (const auto& [cell, left] : nodes.items()) {
+    if (!canonical_int_text(cell, 0, Snapshot::CELL_LIMIT - 1)) return false;
+    if (!integer_in(left, -1, BIG)) return false;
+  }
+  return true;
+}
+
+bool valid_skills(const Value& skills) {
+  if (!skills.is_object()) return false;
+  for (const auto& [id, xp] : skills.items()) {
+    const VlProficiency* row = ConfigDB::tables().tbProficiency.get_item(id);
+    if (row == nullptr) return false;
+    const std::int64_t top = row->thresholds.empty() ? 0 : row->thresholds.back();
+    if (!integer_in(xp, 0, top)) return false;
+  }
+  return true;
+}
+
+bool valid_craft_job(const Value& job, std::int64_t tiles) {
+  if (!job.is_object()) return false;
+  if (job.empty()) return true;
+  if (!req_int(job, "site", 0, tiles - 1) || !req_int(job, "cell", 0, tiles - 1)) return false;
+  if (!req_number(job, "elapsed") || !req_number(job, "duration")) return false;
+  const double elapsed = real(job["elapsed"]), duration = real(job["duration"]);
+  if (duration <= 0 || elapsed < 0 || elapsed > duration) return false;
+  const std::string item = engine::get_text(job, "item");
+  const std::string kind = engine::get_text(job, "kind");
+  for (const VlRecipe& r : ConfigDB::tables().tbRecipe.get_data_list()) {
+    if (r.output != item) continue;
+    if (r.scope == "pack_smith") return kind == "smith";
+    if (r.scope == "pack_workshop") return kind == "workshop";
+  }
+  return false;
+}
+
+bool valid_consignment(const Value& ledger, std::int64_t day) {
+  if (!ledger.is_object()) return false;
+  const Value* box = engine::find(ledger, "box");
+  if (box == nullptr || !Grid::valid(*box) || engine::get_int(*box, "w") != 6 ||
+      engine::get_int(*box, "h") != 3) {
+    return false;
+  }
+  if (!req_int(ledger, "date", 0, day) || !req_int(ledger, "balance", 0, BIG)) return false;
+  if (!opt_int(ledger, "collection_day", 0, day)) return false;
+  const bool empty = (*box)["pieces"].empty();
+  return empty == (engine::get_int(ledger, "date") == 0);
+}
+
+bool valid_fields(const Value& farm) {
+  const bool planted = !engine::get_text(farm, "crop").empty();
+  if (const Value* wild = engine::find(farm, "wild_seed")) {
+    if (!wild->is_boolean() || !planted) return false;
+  }
+  if (const Value* plan = engine::find(farm, "farm_plan")) {
+    if (!plan->is_object() || !engine::find(*plan, "paused") || !(*plan)["paused"].is_boolean()) {
+      return false;
+    }
+    const Value* crop = engine::find(*plan, "crop");
+    if (crop == nullptr || !crop->is_string()) return false;
+    const std::string c = crop->get<std::string>();
+    if (!c.empty() && !ConfigDB::tables().tbCrop.get_item(c)) return false;
+  }
+  if (const Value* trip = engine::find(farm, "seed_trip")) {
+    if (!trip->is_object() || planted) return false;
+    const Value* crop = engine::find(*trip, "crop");
+    if (crop == nullptr || !crop->is_string() ||
+        !ConfigDB::tables().tbCrop.get_item(crop->get<std::string>())) {
+      return false;
+    }
+    if (!req_int(*trip, "source", -BIG, BIG)) return false;
+  }
+  return opt_int(farm, "hand_day", 0, BIG);
+}
+
+bool valid_field_groups(const Value& houses, const Value& people) {
+  if (!houses.is_object() || !people.is_array()) return false;
+  std::set<int> plan_cells, trip_cells;
+  for (const auto& [key, h] : houses.items()) {
+    const bool plan = h.contains("farm_plan"), trip = h.contains("seed_trip");
+    if (!plan && !trip) continue;
+    const std::int64_t site = std::stoll(key);
+    if (engine::get_text(h, "kind") != "farm" || site < Snapshot::CELL_LIMIT) return false;
+    const int cell = static_cast<int>(site % Snapshot::CELL_LIMIT);
+    if (plan && !plan_cells.insert(cell).second) return false;
+    if (trip && !trip_cells.insert(cell).second) return false;
+    if (plan) {
+      const Value* batch = engine::find(h, "batch");
+      const Value* queue = engine::find(h, "queue");
+      if ((batch && !batch->empty() && !batch->is_null()) ||
+          (queue && !queue->empty() && !queue->is_null())) {
+        return false;
+      }
+    }
+  }
+  if (plan_cells.empty() && !trip_cells.empty()) return false;
+  for (const auto& [key, h] : houses.items()) {
+    const Value* plan = engine::find(h, "farm_plan");
+    const Value* trip = engine::find(h, "seed_trip");
+    if (plan == nullptr && trip == nullptr) continue;
+    const std::int64_t site = std::stoll(key);
+    int farmers = 0;
+    for (const Value& r : people) {
+      if (engine::get_int(r, "contract", -1) == site) ++farmers;
+    }
+    if (plan && farmers > 1) return false;
+    if (trip) {
+      if (farmers == 0 || plan == nullptr || engine::get_bool(*plan, "paused") ||
+          engine::get_text(*plan, "crop") != engine::get_text(*trip, "crop")) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool valid_inn(const Value& inn, std::int64_t day) {
+  if (!opt_int(inn, "rate", 0, 2) || !opt_bool(inn, "shop_open")) return false;
+  const Value* stay = engine::find(inn, "stay");
+  if (stay == nullptr) return true;
+  if (!stay->is_object() || !req_int(*stay, "day", 1, day)) return false;
+  const Value* rooms = engine::find(*stay, "rooms");
+  if (rooms == nullptr || !rooms->is_array() || rooms->size() > 2) return false;
+  for (const Value& room : *rooms) {
+    if (!room.is_object() || !req_int(room, "lodging", 0, BIG) || !req_int(room, "goods", 0, BIG)) {
+      return false;
+    }
+    for (const char* key : {"fee", "meal"}) {
+      const Value* v = engine::find(room, key);
+      if (v != nullptr && (!number(*v) || real(*v) <= 0)) return false;
+    }
+  }
+  return true;
+}
+
+bool valid_visits(const Value& player) {
+  for (const char* key : {"table_order", "day_trip"}) {
+    const Value* v = engine::find(player, key);
+    if (v == nullptr) continue;
+    if (!v->is_object() || !is_town_resident(engine::get_text(*v, "guest")) ||
+        !req_int(*v, "day", -BIG, BIG) || !req_int(*v, "site", -BIG, BIG)) {
+      return false;
+    }
+    if (std::string_view(key) == "day_trip") {
+      const Value* booked = engine::find(*v, "booked");
+      if (booked == nullptr || !booked->is_boolean()) return false;
+    } else {
+      if (!opt_bool(*v, "held") || !is_meal(engine::get_text(*v, "dish"))) return false;
+    }
+  }
+  return true;
+}
+
+bool valid_miners(const Value& miners, std::int64_t level) {
+  if (!miners.is_object() || static_cast<std::int64_t>(miners.size()) > level) return false;
+  for (const auto& [id, pick] : miners.items()) {
+    if (!canonical_int_text(id, 0, BIG)) return false;
+    if (!pick.is_string()) return false;
+    const std::string p = pick.get<std::string>();
+    if (p != "wood_pick" && p != "iron_pick") return false;
+  }
+  return true;
+}
+
+bool valid_defense(const Value& d, std::int64_t rows) {
+  if (!d.is_object()) return false;
+  const Value* roster = engine::find(d, "roster");
+  if (roster == nullptr || !roster->is_array() || roster->size() > 10) return false;
+  std::set<std::int64_t> ids;
+  for (const Value& id : *roster) {
+    if (!integer(id) || !ids.insert(static_cast<std::int64_t>(real(id))).second) return false;
+  }
+  const Value* positions = engine::find(d, "positions");
+  if (positions == nullptr || !positions->is_object()) return false;
+  for (const auto& [id, cell] : positions->items()) {
+    if (!canonical_int_text(id, -BIG, BIG) || !integer_in(cell, 0, 2 * 8 - 1)) return false;
+  }
+  const Value* slots = engine::find(d, "slots");
+  if (slots == nullptr || !slots->is_array() || slots->empty() || slots->size() > 3) return false;
+  for (const Value& s : *slots) {
+    if (!s.is_string()) return false;
+    const std::string device = s.get<std::string>();
+    if (!device.empty() && !ConfigDB::tables().tbDefenseUnit.get_item(device)) return false;
+  }
+  const Value* spares = engine::find(d, "spares");
+  if (spares == nullptr || !spares->is_object()) return false;
+  for (const auto& [device, n] : spares->items()) {
+    if (!ConfigDB::tables().tbDefenseUnit.get_item(device) || !integer_in(n, 0, BIG)) return false;
+  }
+  if (!req_int(d, "due", -BIG, BIG) || !req_int(d, "fort_level", 1, 3)) return false;
+  const Value* last = engine::find(d, "last_report");
+  if (last == nullptr || !(last->is_string() || last->is_object())) return false;
+  if (const Value* pending = engine::find(d, "pending_report")) {
+    if (!pending->is_object() || (!pending->empty() && !pending->contains("won"))) return false;
+  }
+  const Value* match = engine::find(d, "match");
+  if (match == nullptr || !match->is_object()) return false;
+  if (!match->empty()) {
+    if (!engine::find(*match, "phase") || !(*match)["phase"].is_string()) return false;
+    if (!req_int(*match, "turn", 0, 90) || !opt_int(*match, "frame", 0, 1800)) return false;
+    const Value* allies = engine::find(*match, "allies");
+    const Value* foes = engine::find(*match, "foes");
+    if (allies == nullptr || !allies->is_array() || allies->size() > 10) return false;
+    if (foes == nullptr || !foes->is_array() || foes->size() > 12) return false;
+    for (const Value* side : {allies, foes}) {
+      for (const Value& unit : *side) {
+        if (!unit.is_object() || !req_int(unit, "cell", 0, 8 * rows - 1)) return false;
+      }
+    }
+    const Value* missiles = engine::find(*match, "missiles");
+    if (missiles != nullptr && (!missiles->is_array() || missiles->size() > 64)) return false;
+  }
+  return true;
+}
+
+bool valid_militia(const Value& r) {
+  if (!opt_bool(r, "named_by_player") || !opt_int(r, "guard_site", 0, BIG)) return false;
+  const Value* credit = engine::find(r, "wage_credit");
+  if (credit == nullptr) return true;
+  if (!credit->is_object() || !req_int(*credit, "day", 1, BIG)) return false;
+  const Value* f = engine::find(*credit, "fraction");
+  return f != nullptr && number(*f) && real(*f) >= 0 && real(*f) < 1;
+}
+
+bool valid_quests(const Value& book) {
+  if (!book.is_object()) return false;
+  if (book.empty()) return true;
+  if (const Value* t = engine::find(book, "tracked"); t != nullptr && !t->is_string()) return false;
+  if (!opt_bool(book, "tracked_manual")) return false;
+  if (const Value* counts = engine::find(book, "counts")) {
+    if (!counts->is_object()) return false;
+    for (const auto& [k, n] : counts->items()) {
+      if (!integer(n)) return false;
+    }
+  }
+  for (const char* key : {"active", "offers", "fish_guide", "paths", "stories", "flags"}) {
+    const Value* v = engine::find(book, key);
+    if (v != nullptr && !v->is_object()) return false;
+  }
+  // Letters by key: a body, or a record in older saves; their metadata is one record each.
+  if (const Value* mail = engine::find(book, "mail")) {
+    if (!mail->is_array() && !mail->is_object()) return false;
+    for (const Value& letter : *mail) {
+      if (!letter.is_object() && !letter.is_string()) return false;
+    }
+  }
+  if (const Value* meta = engine::find(book, "mail_meta")) {
+    if (!meta->is_object()) return false;
+    for (const auto& [k, entry] : meta->items()) {
+      if (!entry.is_object()) return false;
+    }
+  }
+  if (!opt_int(book, "mail_seq", 0, std::numeric_limits<std::int64_t>::max())) return false;
+  if (const Value* s = engine::find(book, "specialty"); s != nullptr && !s->is_string()) {
+    return false;
+  }
+  return true;
+}
+
+bool valid_town_bonds(const Value& bonds) {
+  if (!bonds.is_object()) return false;
+  for (const auto& [id, b] : bonds.items()) {
+    if (!ConfigDB::tables().tbTownResident.get_item(id) || !b.is_object()) return false;
+    if (!req_int(b, "points", 0, 100000) || !req_int(b, "gift_day", -1, BIG)) return false;
+    for (const char* key : {"talk_day", "week", "gifts"}) {
+      if (!opt_int(b, key, 0, BIG)) return false;
+    }
+  }
+  return true;
+}
+
+bool valid_survey(const Value& r) {
+  if (!r.is_object()) return false;
+  if (r.empty()) return true;
+  if (!req_int(r, "day", 1, BIG)) return false;
+  if (!opt_int(r, "deepest", 0, 120) || !opt_int(r, "landscape_seed", -BIG, BIG)) return false;
+  for (const char* key : {"routes", "digs", "boulders", "loot", "victories", "caches"}) {
+    const Value* v = engine::find(r, key);
+    if (v != nullptr && !v->is_object() && !v->is_array()) return false;
+  }
+  for (const char* key : {"reached", "cleared"}) {
+    const Value* v = engine::find(r, key);
+    if (v != nullptr && !integer_in(*v, 0, BIG)) return false;
+  }
+  return true;
+}
+
+bool freight_destination(std::string_view kind) {
+  return kind == "kiln" || kind == "smith" || kind == "weaver" || kind == "workshop" ||
+         kind == "armory";
+}
+
+}  // namespace vellmar::SaveChecks

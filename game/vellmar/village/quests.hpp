@@ -1,0 +1,51 @@
+// Quests: the player's quest book, as far as the village rules count toward it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "game/vellmar/data/records.hpp"
+
+namespace vellmar {
+class Village;
+}
+
+namespace vellmar::Quests {
+
+// The quest book in the player record ("quests"), created with its defaults when missing:
+// "counts" (counter -> integer), "mail" (letter key -> body) and "stories_seen".
+engine::Value& state(Village& village);
+// Adds the amount to a quest counter.
+void record(Village& village, std::string_view key, std::int64_t amount = 1);
+// Sets a quest counter.
+void set_count(Village& village, std::string_view key, std::int64_t value);
+// A counter's value, 0 when never recorded.
+std::int64_t count(const Village& village, std::string_view key);
+
+// Letters: "mail" maps a letter key to its body, "mail_meta" the key to its metadata {title,
+// sender, day, seq, read, kind, expire_day, track, action}, and "mail_seq" counts letters.
+//
+// Sends a letter once per key: stores the body and its metadata (each field from `meta` when
+// given, else inferred; day today, the next sequence number, unread, no expiry) and logs the
+// body as a news line. False, and nothing sent, when the mail already holds the key.
+bool letter(Village& village, std::string_view key, std::string_view body,
+            const engine::Value& meta);
+bool letter(Village& village, std::string_view key, std::string_view title, std::string_view sender,
+            std::string_view body, std::string_view kind, std::string_view track = "");
+// The metadata a letter without any would have {title, sender, kind, track, action}: a known
+// key's own, a career invitation's, else a neighbour's letter whose sender is read from the
+// opening "name + verb + ：" of the body.
+engine::Value infer_mail_meta(std::string_view key, std::string_view body);
+// Gives every letter without metadata the inferred one, dated today (at least day 1), with the
+// next sequence number, unread and without expiry. Older saves kept no metadata.
+void migrate_mail_meta(Village& village);
+
+}  // namespace vellmar::Quests
+
+namespace vellmar::Quests {
+void dawn(Village& village);
+bool story_seen(const Village& village, std::string_view id);
+void mark_story_seen(Village& village, std::string_view id);
+// A letter with the id is in the quest mail.
+bool has_mail(const Village& village, std::string_view id);
+}  // namespace vellmar::Quests

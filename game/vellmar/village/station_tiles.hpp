@@ -1,0 +1,18 @@
+// Station tiles: where a worker stands to work a building, and the tile a walker goes to for it.
+#pragma once
+
+namespace vellmar {
+class Village;
+}
+
+namespace vellmar::Economy {
+// Open on the footpath graph; with `require_firm`, also clear of the bank's slope.
+bool _dry_walkable(const Village& village, int tile, bool require_firm = false);
+// The tile a worker stands on to work the building at the site.
+int station(const Village& village, int site);
+}  // namespace vellmar::Economy
+
+namespace vellmar::Supply {
+// The tile a walker from `origin` goes to for work at or goods from the site; -1 for no route.
+int work_tile(Village& village, int site, int origin);
+}  // namespace vellmar::Supply
