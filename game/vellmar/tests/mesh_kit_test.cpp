@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/core/resources.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
 
 namespace vellmar {
@@ -340,6 +341,22 @@ TEST(MeshKitTest, SharedMaterialsAreOneEach) {
   const MaterialDescription grass = grass_material();
   EXPECT_FALSE(grass.shared);
   EXPECT_EQ(grass.textures.at("atlas"), GROUND_FLORA_ATLAS);
+  // The packaged programs are GLSL ES 3.00 and both foliage programs read the season's tint.
+  for (const MaterialDescription* m :
+       {&architecture_material(), &foliage_material(), &evergreen_foliage_material()}) {
+    for (const char* stage : {".vert", ".frag"}) {
+      std::string source;
+      const std::string path = "game/vellmar/shaders/" + m->shader + stage;
+      ASSERT_EQ(engine::read_resource(path, source), engine::Error::OK) << path;
+      EXPECT_EQ(source.rfind("#version 300 es\n", 0), 0u) << path;
+      if (std::string(stage) == ".frag") {
+        EXPECT_EQ(source.find("village_leaf_tint") != std::string::npos,
+                  m->shader != "architecture")
+            << path;
+        EXPECT_NE(source.find("1.0 - v_color.a"), std::string::npos) << path << ": glow";
+      }
+    }
+  }
 }
 
 }  // namespace
