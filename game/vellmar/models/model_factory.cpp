@@ -83,6 +83,7 @@ Mesh VillageMesh::make(std::string_view kind, int level, int variant,
   VillageMesh kit;
   kit.rng.set_seed(route.seed);
   kit.start();
+  kit.surface.reserve(8192);  // a building is a few thousand vertices: grow the array once
   switch (route.builder) {
     case ModelBuilder::CROSSING:
       crossing(kit, route.cells, route.arch);

@@ -155,6 +155,7 @@ void VillageMesh::append(const MeshSurface& other, const glm::mat4& transform) {
 void VillageMesh::commit_into(Mesh& mesh, const MaterialDescription& material) {
   pad_uvs();
   MeshSurface s;
+  if (surface.capacity() > 2 * surface.size()) surface.shrink_to_fit();  // meshes are cached
   s.vertices = std::move(surface);
   s.uv = std::move(surface_uv);
   s.uv2 = std::move(surface_uv2);
