@@ -51,7 +51,9 @@ Mesh package_mesh(std::string_view kind, glm::vec4 tint) {
   } else {
     _crate(kit, tint);
   }
-  return kit.commit(VillageMesh::ARCHITECTURE, false);
+  MaterialDescription own = architecture_material();
+  own.shared = false;
+  return kit.commit(own);
 }
 
 }  // namespace vellmar

@@ -1,9 +1,11 @@
-// The village mesh kit: triangles, quads, boxes and rounded forms.
+// The village mesh kit: colours, the basic primitives and the handling of surfaces.
 #include "game/vellmar/models/village_mesh.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 namespace vellmar {
 
@@ -17,6 +19,12 @@ int _hex_digit(char c) {
   return -1;
 }
 }  // namespace
+
+std::size_t Mesh::triangle_count() const {
+  std::size_t n = 0;
+  for (const MeshSurface& s : surfaces) n += s.vertices.size() / 3;
+  return n;
+}
 
 glm::vec4 color_hex(std::string_view hex, glm::vec4 fallback) {
   if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
@@ -35,8 +43,23 @@ glm::vec4 lighten(glm::vec4 c, float amount) {
           c.a};
 }
 
+glm::vec4 darken(glm::vec4 c, float amount) {
+  return {c.r * (1.0f - amount), c.g * (1.0f - amount), c.b * (1.0f - amount), c.a};
+}
+
+glm::vec4 mix(glm::vec4 a, glm::vec4 b, float t) { return a + (b - a) * t; }
+
+glm::vec4 glow_color(glm::vec4 c, float strength) {
+  return {c.r, c.g, c.b, std::clamp(1.0f - strength, 0.0f, 1.0f)};
+}
+
+int nint(double x) { return int(std::round(x)); }
+
 const glm::vec4 VillageMesh::TIMBER = color_hex("674738");
 const glm::vec4 VillageMesh::WOOD = color_hex("ac8056");
+const glm::vec4 VillageMesh::PLASTER = color_hex("e6e1cf");
+const glm::vec4 VillageMesh::STONE = color_hex("a49d88");
+const glm::vec4 VillageMesh::TILE = color_hex("536a73");
 const glm::vec4 VillageMesh::STRAW = color_hex("b99a61");
 
 void VillageMesh::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color) {
@@ -91,9 +114,59 @@ void VillageMesh::round_form(glm::vec3 base, float h, float r, float top, glm::v
   }
 }
 
-Mesh VillageMesh::commit(std::string_view shader, bool shared_material) {
-  Mesh mesh{std::move(surface), std::string(shader), shared_material};
+void VillageMesh::start() {
   surface.clear();
+  surface_uv.clear();
+  surface_uv2.clear();
+}
+
+void VillageMesh::pad_uvs() {
+  if (surface_uv.empty() && surface_uv2.empty()) return;
+  surface_uv.resize(surface.size(), glm::vec2(0.0f));
+  surface_uv2.resize(surface.size(), glm::vec2(0.0f));
+}
+
+void VillageMesh::uv_vertex(glm::vec3 position, glm::vec3 normal, glm::vec4 color, glm::vec2 uv,
+                            glm::vec2 uv2) {
+  surface_uv.resize(surface.size(), glm::vec2(0.0f));
+  surface_uv2.resize(surface.size(), glm::vec2(0.0f));
+  surface.push_back({position + origin, normal, color});
+  surface_uv.push_back(uv);
+  surface_uv2.push_back(uv2);
+}
+
+void VillageMesh::append(const MeshSurface& other, const glm::mat4& transform) {
+  const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(transform)));
+  const bool with_uv = !other.uv.empty() || !other.uv2.empty() || !surface_uv.empty();
+  if (with_uv) pad_uvs();
+  for (std::size_t i = 0; i < other.vertices.size(); ++i) {
+    const MeshVertex& v = other.vertices[i];
+    glm::vec3 p = glm::vec3(transform * glm::vec4(v.position, 1.0f)) + origin;
+    glm::vec3 n = turn * v.normal;
+    float length = glm::length(n);
+    surface.push_back({p, length > 0.0f ? n / length : glm::vec3(0, 1, 0), v.color});
+    if (with_uv) {
+      surface_uv.push_back(i < other.uv.size() ? other.uv[i] : glm::vec2(0.0f));
+      surface_uv2.push_back(i < other.uv2.size() ? other.uv2[i] : glm::vec2(0.0f));
+    }
+  }
+}
+
+void VillageMesh::commit_into(Mesh& mesh, const MaterialDescription& material) {
+  pad_uvs();
+  MeshSurface s;
+  if (surface.capacity() > 2 * surface.size()) surface.shrink_to_fit();  // meshes are cached
+  s.vertices = std::move(surface);
+  s.uv = std::move(surface_uv);
+  s.uv2 = std::move(surface_uv2);
+  s.material = material;
+  mesh.surfaces.push_back(std::move(s));
+  start();
+}
+
+Mesh VillageMesh::commit(const MaterialDescription& material) {
+  Mesh mesh;
+  commit_into(mesh, material);
   return mesh;
 }
 

@@ -136,13 +136,13 @@ TEST_F(GoodsTest, PackagesAndTints) {
   EXPECT_EQ(Goods::PACKAGE.count("lamp"), 0u);
   auto extent = [](const Mesh& m) {
     float top = 0;
-    for (const MeshVertex& v : m.vertices) top = std::max(top, v.position.y);
+    for (const MeshVertex& v : m.surfaces.front().vertices) top = std::max(top, v.position.y);
     return top;
   };
   EXPECT_NEAR(extent(Goods::mesh("rice")), 0.165f, 1e-5f);  // a sack
   EXPECT_NEAR(extent(Goods::mesh("lamp")), 0.153f, 1e-5f);  // no package: a crate
   EXPECT_EQ(&Goods::mesh("lamp", 1), &Goods::mesh("lamp", 9));
-  auto label = [](const Mesh& m) { return m.vertices.back().color; };  // drawn last
+  auto label = [](const Mesh& m) { return m.surfaces.front().vertices.back().color; };  // drawn last
   EXPECT_EQ(label(Goods::mesh("lamp")), color_hex(DEFAULT_PACKAGE_TINT));
   EXPECT_EQ(label(Goods::mesh("copper")), color_hex("b78f45"));
 }

@@ -23,12 +23,12 @@ TEST(PackageMeshTest, BoundingBoxes) {
   };
   for (const Case& c : cases) {
     Mesh mesh = package_mesh(c.kind, color_hex("b78f45"));
-    ASSERT_FALSE(mesh.vertices.empty()) << c.kind;
-    EXPECT_EQ(mesh.vertices.size() % 3, 0u);
-    EXPECT_FALSE(mesh.shared_material) << c.kind;
-    EXPECT_EQ(mesh.shader, "architecture");
+    ASSERT_FALSE(mesh.surfaces.front().vertices.empty()) << c.kind;
+    EXPECT_EQ(mesh.surfaces.front().vertices.size() % 3, 0u);
+    EXPECT_FALSE(mesh.surfaces.front().material.shared) << c.kind;
+    EXPECT_EQ(mesh.surfaces.front().material.shader, "architecture");
     glm::vec3 lo(1e9f), hi(-1e9f);
-    for (const MeshVertex& v : mesh.vertices) {
+    for (const MeshVertex& v : mesh.surfaces.front().vertices) {
       lo = glm::min(lo, v.position);
       hi = glm::max(hi, v.position);
     }
@@ -42,7 +42,7 @@ TEST(PackageMeshTest, BoundingBoxes) {
 TEST(PackageMeshTest, ColoursFollowTheTintAndTheKit) {
   const glm::vec4 tint = color_hex("b78f45");
   auto has = [](const Mesh& m, glm::vec4 c) {
-    for (const MeshVertex& v : m.vertices) {
+    for (const MeshVertex& v : m.surfaces.front().vertices) {
       if (glm::all(glm::lessThan(glm::abs(v.color - c), glm::vec4(1e-6f)))) return true;
     }
     return false;

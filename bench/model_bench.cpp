@@ -1,0 +1,90 @@
+// Model factory benchmarks: the mesh of every building kind of the shipped table at levels 1
+// to 3 (and the granary, the cargo boat and the embankments). The first run prints each model's
+// triangles and its own build time; the counters give the slowest single model.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/models/village_mesh.hpp"
+
+namespace {
+
+struct Model {
+  std::string kind;
+  int level;
+  int variant;
+};
+
+// Loaded on first use: the catalogue's tables are not ready while benchmarks register.
+const std::vector<Model>& models() {
+  static const std::vector<Model> all = [] {
+    vellmar::ConfigDB::load();
+    vellmar::Catalog::init();
+    std::vector<Model> out;
+    for (const auto& [kind, row] : vellmar::Catalog::BUILD()) {
+      for (int level = 1; level <= 3; ++level) out.push_back({kind, level, 0});
+    }
+    for (int level = 1; level <= 3; ++level) {
+      out.push_back({"warehouse", level, vellmar::VillageMesh::GRANARY_VARIANT});
+    }
+    out.push_back({"cargo_boat", 1, 0});
+    return out;
+  }();
+  return all;
+}
+
+double seconds_of(const Model& m, std::size_t* triangles) {
+  constexpr int REPEAT = 20;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < REPEAT; ++i) {
+    vellmar::Mesh mesh = vellmar::VillageMesh::make(m.kind, m.level, m.variant);
+    *triangles = mesh.triangle_count();
+    benchmark::DoNotOptimize(mesh);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / REPEAT;
+}
+
+void BM_MakeEveryModel(benchmark::State& state) {
+  const std::vector<Model>& all = models();
+  std::size_t triangles = 0;
+  for (auto _ : state) {
+    triangles = 0;
+    for (const Model& m : all) {
+      vellmar::Mesh mesh = vellmar::VillageMesh::make(m.kind, m.level, m.variant);
+      triangles += mesh.triangle_count();
+      benchmark::DoNotOptimize(mesh);
+    }
+  }
+  double slowest = 0.0;
+  static bool printed = false;
+  for (const Model& m : all) {
+    std::size_t t = 0;
+    const double s = seconds_of(m, &t);
+    slowest = std::max(slowest, s);
+    if (!printed) {
+      std::printf("%-14s level %d%s: %6zu triangles, %8.1f us\n", m.kind.c_str(), m.level,
+                  m.variant == vellmar::VillageMesh::GRANARY_VARIANT ? " (granary)" : "", t,
+                  s * 1e6);
+    }
+  }
+  printed = true;
+  state.counters["models"] = double(all.size());
+  state.counters["triangles"] = double(triangles);
+  state.counters["slowest_us"] = slowest * 1e6;
+}
+BENCHMARK(BM_MakeEveryModel)->Unit(benchmark::kMillisecond);
+
+void BM_Embankment(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vellmar::VillageMesh::make_embankment(1.92f, 0.95f, state.range(0)));
+  }
+}
+BENCHMARK(BM_Embankment)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
