@@ -19,7 +19,7 @@
 #include "game/vellmar/models/building_models.hpp"
 #include "game/vellmar/models/granary_model.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
-#include "item_rows.hpp"
+#include "game/vellmar/testing/item_rows.hpp"
 
 namespace vellmar {
 namespace {
