@@ -1,6 +1,7 @@
 // ConfigDB: the nineteen configuration tables, the global record and the display texts of rows.
 #include "game/vellmar/data/config_db.hpp"
 
+#include <atomic>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,9 @@
 
 namespace vellmar::ConfigDB {
 namespace {
+
+// Counted up on every install, for modules that keep tables derived from the configuration.
+std::atomic<std::uint64_t> g_generation{1};
 
 std::unique_ptr<CfgTables>& store() {
   static std::unique_ptr<CfgTables> tables;
@@ -42,7 +46,12 @@ nlohmann::json read_table(std::string_view file_base) {
   return out;
 }
 
-void install(const TableLoader& loader) { store() = std::make_unique<CfgTables>(loader); }
+void install(const TableLoader& loader) {
+  store() = std::make_unique<CfgTables>(loader);
+  g_generation.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t generation() { return g_generation.load(std::memory_order_relaxed); }
 
 engine::Error load(std::string* why) {
   if (store()) return engine::Error::OK;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ nlohmann::json read_table(std::string_view file_base);
 // error it throws ConfigError and keeps what was loaded before. Modules that copy configuration
 // values (Calendar, Weather) must be initialised again afterwards.
 void install(const TableLoader& loader);
+// Raised by every install: a module that derives tables from the configuration rebuilds them
+// when it differs from the value it saw last.
+std::uint64_t generation();
 
 // The text key of a display column: "data.<table>.<row key>.<field>" ("data.ground.3.title").
 std::string display_key(std::string_view table, std::string_view row_key, std::string_view field);

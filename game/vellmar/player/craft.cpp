@@ -32,11 +32,14 @@ bool running(const engine::Value* record) {
   return record != nullptr && record->is_object() && !record->empty();
 }
 
-const VlRecipe* personal(std::string_view item, std::string_view scope) {
-  for (const VlRecipe& row : ConfigDB::tables().tbRecipe.get_data_list()) {
-    if (row.scope == scope && row.output == item && !row.materials.empty()) return &row;
+// The materials of the personal recipe making the item, the smith's first; empty when none.
+const Pack::Materials& materials(std::string_view item) {
+  static const Pack::Materials none;
+  if (const auto smith = Pack::RECIPES().find(item); smith != Pack::RECIPES().end()) {
+    return smith->second;
   }
-  return nullptr;
+  const auto workshop = Pack::PACK_RECIPES().find(item);
+  return workshop != Pack::PACK_RECIPES().end() ? workshop->second : none;
 }
 
 // The player's cell, kept on the map so the job's cell is always a real one.
@@ -60,12 +63,13 @@ int job_int(const CraftJobRecord& job, std::string_view key) {
 }  // namespace
 
 const VlRecipe* recipe(std::string_view item) {
-  const VlRecipe* smith = personal(item, "pack_smith");
-  return smith != nullptr ? smith : personal(item, "pack_workshop");
+  if (materials(item).empty()) return nullptr;
+  const auto row = Pack::PERSONAL_RECIPES().find(item);
+  return row != Pack::PERSONAL_RECIPES().end() ? row->second : nullptr;
 }
 
 std::string_view station_kind(const VlRecipe& row) {
-  return row.scope == "pack_smith" ? "smith" : "workshop";
+  return Pack::RECIPES().contains(row.output) ? "smith" : "workshop";
 }
 
 double duration(std::string_view item) {
@@ -87,20 +91,15 @@ Result begin(Village& village, int site, std::string_view item) {
   }
   if (engine::get_bool(*house, "ruined")) return {false, "WORK_REPAIR"};
   if (!Economy::owns(village, row)) return {false, "WORK_BUY_RECIPE"};
-  {
-    const ItemGridRecord& bag = player["bag"];
-    const ItemGridRecord& hotbar = player["hotbar"];
-    for (const auto& [material, need] : row->materials) {
-      if (Pack::carried(bag, hotbar, material) < need) {
-        return {false, "WORK_LACKS_ITEM", {Economy::result_name(material)}};
-      }
-    }
+  const Pack::Materials& needs = materials(item);
+  if (const std::string short_of = Pack::missing_carried(player, needs); !short_of.empty()) {
+    return {false, "WORK_LACKS_ITEM", {Economy::result_name(short_of)}};
   }
   if (!Homestead::exert(player, Skills::effort(player, row->skill, row->stamina_cost))) {
     return {false, "WORK_EXHAUSTED"};
   }
-  for (const auto& [material, need] : row->materials) {
-    Pack::take_carried(player["bag"], player["hotbar"], material, static_cast<int>(need));
+  for (const auto& [material, need] : needs) {
+    Pack::take_carried(player, material, static_cast<int>(need));
   }
   ++village.inventory_revision;
   const double seconds =
@@ -129,7 +128,7 @@ void advance(Village& village, double seconds) {
   if (house == nullptr || engine::get_text(*house, "kind") != engine::get_text(job, "kind")) {
     const int home = village.HOME >= 0 ? village.HOME : village.manor_site;
     if (row != nullptr) {
-      for (const auto& [material, need] : row->materials) {
+      for (const auto& [material, need] : materials(item)) {
         drop_goods(village, cell, material, static_cast<int>(need), home);
       }
     }

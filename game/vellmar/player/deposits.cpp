@@ -36,11 +36,6 @@ void set_strokes(Village& village, int tile, int left) {
 
 bool timber(std::string_view kind) { return kind == "tree" || kind == "bamboo"; }
 
-int wood_bonus(const PlayerRecord& player) {
-  const int level = Skills::level(player, "wood");
-  return level >= 7 ? 2 : level >= 4 ? 1 : 0;
-}
-
 }  // namespace
 
 const std::map<std::string, std::vector<int>, std::less<>>& deposits(Village& village) {
@@ -102,7 +97,7 @@ int work_deposit(Village& village, int tile, int drop_cell, bool personal, int p
     item = row->drop_item;
   }
   int amount = static_cast<int>(engine::get_int(legacy, key, full)) + bonus;
-  if (personal && item == "wood") amount += wood_bonus(village.player);
+  if (personal && item == "wood") amount += Skills::wood_bonus(village.player);
   if (!item.empty() && amount > 0) {
     if (carrier && station >= 0 && engine::get_text(*carrier, "cargo").empty()) {
       (*carrier)["cargo"] = item;

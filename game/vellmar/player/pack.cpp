@@ -1,7 +1,8 @@
-// The player record's defaults, name rules and moves between the player's grids.
+// The player record's defaults, its name, counting and taking carried goods, record stamps.
 #include "game/vellmar/player/pack.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/characters/appearance.hpp"
@@ -51,7 +52,25 @@ void trim(std::vector<std::string>& points) {
   points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
+// Stamps count up for the whole run; atomic, since a village may be loaded on a worker thread.
+std::atomic<std::int64_t> g_stamps{1};
+
+const engine::Value& grid_of(const engine::Value& holder, const char* key) {
+  static const engine::Value none = engine::Value::object();
+  const engine::Value* grid = engine::find(holder, key);
+  return grid && grid->is_object() ? *grid : none;
+}
+
 }  // namespace
+
+void drop_stamps(engine::Value& value) {
+  if (value.is_object()) {
+    value.erase(std::string(RECORD_STAMP));
+    for (auto& [key, member] : value.items()) drop_stamps(member);
+  } else if (value.is_array()) {
+    for (engine::Value& entry : value) drop_stamps(entry);
+  }
+}
 
 PlayerRecord newcomer() {
   PlayerRecord p = engine::Value::object();
@@ -111,6 +130,17 @@ int carried(const ItemGridRecord& bag, const ItemGridRecord& hotbar, std::string
   return Grid::count(bag, item) + Grid::count(hotbar, item);
 }
 
+int carried(const engine::Value& holder, std::string_view item) {
+  return carried(grid_of(holder, "bag"), grid_of(holder, "hotbar"), item);
+}
+
+std::string missing_carried(const engine::Value& holder, const Materials& materials) {
+  for (const auto& [material, count] : materials) {
+    if (carried(holder, material) < count) return material;
+  }
+  return "";
+}
+
 int take(ItemGridRecord& grid, std::string_view item, int amount) {
   engine::Value* pieces = grid.is_object() ? engine::find(grid, "pieces") : nullptr;
   if (!pieces || !pieces->is_array() || amount <= 0) return 0;
@@ -128,38 +158,31 @@ int take_carried(ItemGridRecord& bag, ItemGridRecord& hotbar, std::string_view i
   return from_bag + take(hotbar, item, amount - from_bag);
 }
 
-bool transfer(ItemGridRecord& source, ItemGridRecord& destination, int id, bool same_grid,
-              Grid::Cell cell, int, int quantity) {
-  const ItemPieceRecord* found = Grid::find_piece(source, id);
-  if (!found) return false;
-  const ItemPieceRecord piece = *found;
-  const int have = Grid::amount(piece);
-  const int moved = quantity < 0 ? have : quantity;
-  if (moved <= 0 || moved > have) return false;
-  const Grid::Cell own{static_cast<int>(engine::get_int(piece, "x")),
-                       static_cast<int>(engine::get_int(piece, "y"))};
-  if (same_grid && cell == own && moved == have) return true;
-  const std::string item = engine::get_text(piece, "item");
-  // All changes happen on copies, so a refusal leaves both boards as they were.
-  ItemGridRecord from = source;
-  Grid::take_units(from, id, moved);
-  ItemGridRecord to = same_grid ? from : destination;
-  const bool keeps_id = moved == have && !Grid::find_piece(to, id);
-  const int new_id = keeps_id ? id : Grid::next_id(to);
-  bool ok = false;
-  if (cell == AUTO_PLACE) {
-    ok = Grid::add_units(to, item, piece, moved, new_id);
-  } else {
-    ok = Grid::put_at(to, item, piece, moved, cell, new_id);
-  }
-  if (!ok) return false;
-  if (same_grid) {
-    source = std::move(to);
-  } else {
-    source = std::move(from);
-    destination = std::move(to);
-  }
-  return true;
+int take_carried(engine::Value& holder, std::string_view item, int amount) {
+  if (!holder.is_object()) return 0;
+  engine::Value none = engine::Value::object();
+  engine::Value* bag = engine::find(holder, "bag");
+  engine::Value* hotbar = engine::find(holder, "hotbar");
+  return take_carried(bag ? *bag : none, hotbar ? *hotbar : none, item, amount);
+}
+
+std::int64_t hold(engine::Value& record) {
+  if (!record.is_object()) return 0;
+  const std::int64_t stamp = engine::get_int(record, RECORD_STAMP, 0);
+  if (stamp > 0) return stamp;
+  const std::int64_t fresh = g_stamps.fetch_add(1, std::memory_order_relaxed);
+  record[std::string(RECORD_STAMP)] = fresh;
+  return fresh;
+}
+
+bool same_record(const engine::Value* record, std::int64_t stamp) {
+  return record != nullptr && record->is_object() && stamp > 0 &&
+         engine::get_int(*record, RECORD_STAMP, 0) == stamp;
+}
+
+engine::Value without_stamps(engine::Value value) {
+  drop_stamps(value);
+  return value;
 }
 
 }  // namespace vellmar::Pack

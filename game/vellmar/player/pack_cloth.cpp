@@ -8,11 +8,6 @@
 namespace vellmar::Pack {
 namespace {
 
-Grid::Size cloth_size() {
-  const auto it = Grid::PACK_SIZES.find(std::string(STARTER_PACK));
-  return it != Grid::PACK_SIZES.end() ? it->second : Grid::Size{12, 2};
-}
-
 int whole(const engine::Value& v, const char* key) {
   return static_cast<int>(engine::get_int(v, key));
 }
@@ -32,7 +27,7 @@ std::vector<ItemPieceRecord> resize_cloth(ItemGridRecord& board) {
   std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
     return std::pair(whole(a, "y"), whole(a, "x")) < std::pair(whole(b, "y"), whole(b, "x"));
   });
-  const Grid::Size now = cloth_size();
+  const Grid::Size now{WIDTH(), HEIGHT()};
   board["w"] = now.w;
   board["h"] = now.h;
   board["pieces"] = engine::Value::array();

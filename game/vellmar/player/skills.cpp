@@ -1,4 +1,4 @@
-// The player's proficiency levels, work effort and experience.
+// The player's skill levels, work effort, experience, harvest quality, extra wood and sale skills.
 #include "game/vellmar/player/skills.hpp"
 
 #include <algorithm>
@@ -7,43 +7,52 @@
 
 #include "engine/core/hash.hpp"
 #include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/data/records.hpp"
-#include "game/vellmar/data/result.hpp"
 
 namespace vellmar::Skills {
 namespace {
+
+const VlProficiency* row_of(std::string_view skill) {
+  return ConfigDB::tables().tbProficiency.get_item(skill);
+}
+
+int level_at(const VlProficiency* row, std::int64_t xp) {
+  if (!row) return 0;
+  int reached = 0;
+  for (const std::int64_t threshold : row->thresholds) reached += xp >= threshold ? 1 : 0;
+  return reached;
+}
+
+}  // namespace
+
+const std::vector<std::int64_t>& thresholds(std::string_view skill) {
+  static const std::vector<std::int64_t> none;
+  const VlProficiency* row = row_of(skill);
+  return row ? row->thresholds : none;
+}
 
 std::int64_t experience(const PlayerRecord& player, std::string_view skill) {
   const engine::Value* skills = engine::find(player, "proficiency");
   return skills ? engine::get_int(*skills, skill, 0) : 0;
 }
 
-int level_at(const VlProficiency* row, std::int64_t xp) {
-  if (!row) return 1;
-  int reached = 0;
-  for (const std::int64_t threshold : row->thresholds) reached += xp >= threshold ? 1 : 0;
-  return std::max(1, reached);
-}
-
-}  // namespace
-
 int level(const PlayerRecord& player, std::string_view skill) {
-  return level_at(ConfigDB::tables().tbProficiency.get_item(skill), experience(player, skill));
+  return level_at(row_of(skill), experience(player, skill));
 }
+
+double STAMINA_PER_EFFORT() { return ConfigDB::cfg().stamina_per_effort; }
 
 double effort(const PlayerRecord& player, std::string_view skill, double base) {
-  const VlProficiency* row = ConfigDB::tables().tbProficiency.get_item(skill);
+  const VlProficiency* row = row_of(skill);
   const double reduction = row ? row->effort_reduction_per_level * (level(player, skill) - 1) : 0;
-  return base * ConfigDB::cfg().stamina_per_effort * (1.0 - reduction) *
-         (1.0 - bonus(player, skill, 0));
+  return base * STAMINA_PER_EFFORT() * (1.0 - reduction) * (1.0 - bonus(player, skill, 0));
 }
 
 void gain(Village& village, std::string_view skill, std::int64_t amount) {
-  const VlProficiency* row = ConfigDB::tables().tbProficiency.get_item(skill);
+  const VlProficiency* row = row_of(skill);
   if (!row || row->thresholds.empty() || amount <= 0) return;
   const std::int64_t before = experience(village.player, skill);
   const std::int64_t after = std::min(before + amount, row->thresholds.back());
@@ -66,9 +75,10 @@ int crop_quality(std::int64_t weather_seed, std::int64_t day, int site, int farm
   return roll < 8 + 5 * level ? 1 : 0;
 }
 
-}  // namespace vellmar::Skills
-
-namespace vellmar::Skills {
+int wood_bonus(const PlayerRecord& player) {
+  const int wood = level(player, "wood");
+  return (wood >= 4 ? 1 : 0) + (wood >= 7 ? 1 : 0);
+}
 
 std::string sale_skill(const Village&, std::string_view item) {
   if (std::find(Crops::PRODUCTS().begin(), Crops::PRODUCTS().end(), item) !=
@@ -85,6 +95,18 @@ std::string sale_skill(const Village&, std::string_view item) {
     if (row.output == item) return "craft";
   }
   return "";
+}
+
+bool valid(const engine::Value& value) {
+  if (!value.is_object()) return false;
+  for (const auto& [id, xp] : value.items()) {
+    const VlProficiency* row = row_of(id);
+    if (row == nullptr || !Grid::integer(xp)) return false;
+    const double cap = row->thresholds.empty() ? 0.0 : static_cast<double>(row->thresholds.back());
+    const double points = xp.get<double>();
+    if (points < 0 || points > cap) return false;
+  }
+  return true;
 }
 
 }  // namespace vellmar::Skills

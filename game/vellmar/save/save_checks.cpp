@@ -69,66 +69,8 @@ bool canonical_int_text(std::string_view text, std::int64_t lo, std::int64_t hi)
   }
   return n >= lo && n <= hi;
 }
-bool point_in(const Value& p, double x0, double x1, double y0, double y1) {
-  return p.is_array() && p.size() == 2 && number(p[0]) && number(p[1]) && real(p[0]) >= x0 &&
-         real(p[0]) <= x1 && real(p[1]) >= y0 && real(p[1]) <= y1;
-}
 
 }  // namespace
-
-bool valid_pocket(const Value& board, std::string_view kind, bool legacy_cloth) {
-  if (!board.is_object()) return false;
-  if (kind.empty()) {
-    return engine::get_int(board, "w", -1) == 0 && engine::get_int(board, "h", -1) == 0 &&
-           (!board.contains("pieces") || (board["pieces"].is_array() && board["pieces"].empty()));
-  }
-  const auto size = Grid::PACK_SIZES.find(std::string(kind));
-  if (size == Grid::PACK_SIZES.end() || !Grid::valid(board)) return false;
-  Grid::Size want = size->second;
-  if (legacy_cloth && kind == "pack_cloth") want = Grid::CLOTH_LEGACY_SIZE;
-  if (engine::get_int(board, "w") != want.w || engine::get_int(board, "h") != want.h) return false;
-  for (const Value& piece : board["pieces"]) {
-    if (is_pack(engine::get_text(piece, "item")) || piece.contains("pocket")) return false;
-  }
-  return true;
-}
-
-bool valid_pack(const Value& p, bool legacy_cloth) {
-  if (!p.is_object()) return false;
-  for (const char* key : {"x", "y", "facing", "hp", "bag", "appearance", "nodes", "settlement_open",
-                          "harvested", "training", "grace"}) {
-    if (!p.contains(key)) return false;
-  }
-  for (const char* key : {"x", "y", "facing", "hp", "grace"}) {
-    if (!number(p[key])) return false;
-  }
-  const double x = real(p["x"]), y = real(p["y"]);
-  if (x < -0.5 || x >= 31.5 || y < -0.5 || y >= 47.5) return false;
-  if (real(p["hp"]) < 0 || real(p["hp"]) > 100 || real(p["grace"]) < 0) return false;
-  for (const char* key : {"start_at_mine_mouth", "first_household_invited",
-                          "first_household_notified", "tutorial_wheat_sown"}) {
-    if (!opt_bool(p, key)) return false;
-  }
-  if (const Value* r = engine::find(p, "short_gather_receipt")) {
-    const std::string item = engine::get_text(*r, "item");
-    if (!r->is_object() || (item != "wood" && item != "rock") || !req_int(*r, "site", -BIG, BIG) ||
-        !req_int(*r, "amount", 1, BIG)) {
-      return false;
-    }
-  }
-  if (const Value* c = engine::find(p, "coast_position")) {
-    if (!point_in(*c, -0.4, 7.4, -43.0, 8.4)) return false;
-  }
-  if (!p["appearance"].is_object() || !p["settlement_open"].is_boolean()) return false;
-  if (!integer_in(p["harvested"], 0, BIG)) return false;
-  const Value& training = p["training"];
-  if (!training.is_string()) return false;
-  const std::string t = training.get<std::string>();
-  if (t != "choice" && t != "guided" && t != "skip" && t != "done") return false;
-  const Value* kind = engine::find(p, "pack_kind");
-  if (kind != nullptr && !kind->is_string()) return false;
-  return valid_pocket(p["bag"], kind ? kind->get<std::string>() : "pack_cloth", legacy_cloth);
-}
 
 bool valid_homestead(const Value& p, std::int64_t version) {
   const Value* bar = engine::find(p, "hotbar");
@@ -166,17 +108,6 @@ bool valid_nodes(const Value& nodes) {
   for (const auto& [cell, left] : nodes.items()) {
     if (!canonical_int_text(cell, 0, Snapshot::CELL_LIMIT - 1)) return false;
     if (!integer_in(left, -1, BIG)) return false;
-  }
-  return true;
-}
-
-bool valid_skills(const Value& skills) {
-  if (!skills.is_object()) return false;
-  for (const auto& [id, xp] : skills.items()) {
-    const VlProficiency* row = ConfigDB::tables().tbProficiency.get_item(id);
-    if (row == nullptr) return false;
-    const std::int64_t top = row->thresholds.empty() ? 0 : row->thresholds.back();
-    if (!integer_in(xp, 0, top)) return false;
   }
   return true;
 }

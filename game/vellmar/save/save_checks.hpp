@@ -8,20 +8,14 @@
 
 // Each check answers whether a record read from a save may be installed as it stands. They look
 // at keys, types and ranges only and never change the record. The owning modules may take them
-// over under their own names as they grow.
+// over under their own names as they grow (the player record's and the pack's checks are
+// Pack::valid and Pack::valid_pocket, the skills' Skills::valid).
 namespace vellmar::SaveChecks {
 
-// A pack's pocket: for "" an empty 0 by 0 board; else a valid grid of exactly the pack's size
-// (the legacy cloth size with `legacy_cloth`) that holds no pack and no pocket.
-bool valid_pocket(const engine::Value& board, std::string_view kind, bool legacy_cloth = false);
-// The player's body record: position, facing, health, grace, flags, training, look and bag.
-bool valid_pack(const engine::Value& player, bool legacy_cloth = false);
 // The homestead keys of the player: hotbar, stamina, tutorial flags.
 bool valid_homestead(const engine::Value& player, std::int64_t version);
 // Natural resource state by cell text.
 bool valid_nodes(const engine::Value& nodes);
-// Skill id -> experience.
-bool valid_skills(const engine::Value& skills);
 // A running personal craft job, on a map of `tiles` cells.
 bool valid_craft_job(const engine::Value& job, std::int64_t tiles);
 // The dock's consignment crate on `day`.

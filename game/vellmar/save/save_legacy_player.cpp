@@ -6,6 +6,7 @@
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/save_legacy.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
@@ -64,7 +65,7 @@ bool worn_slots_ok(Value& p, std::int64_t version) {
 void reset_late_ledgers(Value& p, Value& data, std::int64_t version) {
   if (version < 26) {
     const Value* skills = engine::find(p, "proficiency");
-    if (skills == nullptr || !SaveChecks::valid_skills(*skills)) p["proficiency"] = Value::object();
+    if (skills == nullptr || !Skills::valid(*skills)) p["proficiency"] = Value::object();
   }
   if (version < 45) {
     Value* c = engine::find(data, "consignment");

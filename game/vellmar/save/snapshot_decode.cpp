@@ -5,6 +5,7 @@
 
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
+#include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/snapshot_detail.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -117,7 +118,7 @@ Error run(Value& section, Value& data, std::int64_t& version) {
   if (!detail::legacy_stage(14, data, version)) return BAD;
   // 15. Skills, then the consignment.
   const Value* skills = engine::find(*player, "proficiency");
-  if (version >= 26 && (skills == nullptr || !SaveChecks::valid_skills(*skills))) return BAD;
+  if (version >= 26 && (skills == nullptr || !Skills::valid(*skills))) return BAD;
   if (version >= 26 && !consignment_ok(data)) return BAD;
   // 16. Town visits, bonds, quests, economy, fishing.
   if (!detail::player_ledgers(*player)) return BAD;

@@ -50,9 +50,7 @@ bool player_flags(const Value& p) {
 bool player_body(Value& p, std::int64_t version) {
   if (!p.is_object()) return false;
   p.erase("build_reserve");
-  if (!p.contains("pack_kind") ||
-      !(SaveChecks::valid_pack(p) || (version < 23 && SaveChecks::valid_pack(p, true))))
-    return false;
+  if (!p.contains("pack_kind") || !Pack::valid(p, version < 23)) return false;
   for (const char* key : {"nodes", "legacy_yields"}) {
     const Value* v = engine::find(p, key);
     if (v != nullptr && !SaveChecks::valid_nodes(*v)) return false;

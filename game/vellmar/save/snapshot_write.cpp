@@ -4,6 +4,7 @@
 
 #include "game/vellmar/economy/prosperity.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
 
 namespace vellmar::Snapshot {
@@ -93,7 +94,10 @@ Value build_data(const Village& sim, const SceneFacts& scene) {
   d["bridges"] = int_array(sim.land.bridges);
   d["walls"] = int_array(sim.land.walls);
   d["blocked"] = int_array(sim.land.blocked);
-  return d;  // made of the village's own records, which are plain JSON already
+  // Made of the village's own records, which are plain JSON already, less the stamps that tell
+  // records apart while the village runs.
+  Pack::drop_stamps(d);
+  return d;
 }
 
 Value make_section(Value data) {

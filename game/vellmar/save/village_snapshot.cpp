@@ -7,6 +7,7 @@
 #include "engine/core/json.hpp"
 #include "engine/core/sha256.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 
 namespace vellmar::Snapshot {
@@ -83,7 +84,7 @@ bool valid_container(const engine::Value& piece, std::string_view item, bool leg
   const engine::Value* pocket = engine::find(piece, "pocket");
   if (!Grid::PACK_SIZES.contains(std::string(item))) return pocket == nullptr;
   if (pocket == nullptr) return true;  // an empty pack carries no pocket yet
-  if (!SaveChecks::valid_pocket(*pocket, item, legacy_cloth)) return false;
+  if (!Pack::valid_pocket(*pocket, item, legacy_cloth)) return false;
   for (const engine::Value& inner : (*pocket)["pieces"]) {
     const std::string inner_item = engine::get_text(inner, "item");
     if (!valid_rice(inner, inner_item) || !valid_container(inner, inner_item, legacy_cloth)) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar {
@@ -238,27 +239,15 @@ bool take_ground_item(Village& village, int cell, int id, std::optional<Grid::Ce
 
 bool take_ground_group(Village& village, int cell, int page, const std::vector<int>& ids) {
   if (ids.empty()) return false;
-  const ItemGridRecord board = ground_grid(village, cell, page);
-  std::vector<const Value*> pieces;
+  ItemGridRecord board = ground_grid(village, cell, page);
   for (int id : ids) {
-    const Value* piece = Grid::find_piece(board, id);
-    if (!piece || find_pile(village, cell, id) < 0) return false;
-    if (std::find(pieces.begin(), pieces.end(), piece) == pieces.end()) pieces.push_back(piece);
+    if (!Grid::find_piece(board, id) || find_pile(village, cell, id) < 0) return false;
   }
-  // Rows first, then columns, as the pieces lie on the page.
-  std::sort(pieces.begin(), pieces.end(), [](const Value* a, const Value* b) {
-    return std::pair(engine::get_int(*a, "y"), engine::get_int(*a, "x")) <
-           std::pair(engine::get_int(*b, "y"), engine::get_int(*b, "x"));
-  });
-  Value bag = bag_of(village);
-  for (const Value* piece : pieces) {
-    const std::string item = engine::get_text(*piece, "item");
-    if (!Grid::add_units(bag, item, *piece, Grid::amount(*piece), Grid::next_id(bag))) return false;
-  }
-  village.player["bag"] = std::move(bag);
-  for (const Value* piece : pieces) {
-    const long i = find_pile(village, cell, static_cast<int>(engine::get_int(*piece, "id")));
-    picked_up(village, engine::get_text(*piece, "item"));
+  if (!Pack::transfer_group(board, bag_of(village), ids)) return false;
+  for (int id : ids) {
+    const long i = find_pile(village, cell, id);
+    if (i < 0) continue;  // listed twice
+    picked_up(village, engine::get_text(village.ground_piles[std::size_t(i)], "item"));
     village.ground_piles.erase(std::size_t(i));
   }
   piles_changed(village);
