@@ -11,8 +11,8 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/data/config_rows.hpp"
-#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_news.hpp"
@@ -162,7 +162,8 @@ bool valid_snapshot(const engine::Value& d, std::int64_t rows) {
   if (due == nullptr || !whole(*due)) return false;
   const engine::Value* last = engine::find(d, "last_report");
   if (last == nullptr) return false;
-  if (!last->is_string() && !(last->is_object() && last->contains("battle") && News::valid(*last))) {
+  if (!last->is_string() &&
+      !(last->is_object() && last->contains("battle") && News::valid(*last))) {
     return false;
   }
   const engine::Value* level = engine::find(d, "fort_level");
@@ -276,7 +277,8 @@ namespace vellmar::Defense {
 
 int expansion_site(Village& village) {
   const engine::Value* defense = engine::find(village.player, "defense");
-  const engine::Value* expansion = defense != nullptr ? engine::find(*defense, "expansion") : nullptr;
+  const engine::Value* expansion =
+      defense != nullptr ? engine::find(*defense, "expansion") : nullptr;
   return expansion != nullptr ? static_cast<int>(engine::get_int(*expansion, "site", -1)) : -1;
 }
 

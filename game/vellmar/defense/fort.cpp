@@ -124,7 +124,8 @@ engine::Value platform_progress(Village& village) {
     return engine::Value::object();
   }
   const engine::Value* slots = engine::find(*defense, "slots");
-  const auto next = static_cast<std::int64_t>(slots != nullptr && slots->is_array() ? slots->size() : 0) + 1;
+  const auto next =
+      static_cast<std::int64_t>(slots != nullptr && slots->is_array() ? slots->size() : 0) + 1;
   const double full =
       std::max(0.001, static_cast<double>(next) * ConfigDB::cfg().expansion_seconds_per_tier);
   const double ratio = std::clamp(1.0 - engine::get_real(*project, "remaining") / full, 0.0, 1.0);
@@ -177,8 +178,9 @@ void toggle(Village& village, ResidentRecord& person) {
   const std::int64_t id = engine::get_int(person, "id");
   engine::Value& roster = state(village)["roster"];
   if (!roster.is_array()) roster = engine::Value::array();
-  const auto listed = std::find_if(roster.begin(), roster.end(),
-                                   [id](const engine::Value& r) { return engine::to_int(r) == id; });
+  const auto listed = std::find_if(roster.begin(), roster.end(), [id](const engine::Value& r) {
+    return engine::to_int(r) == id;
+  });
   if (listed != roster.end()) {
     Militia::release(village, person);
     engine::Value& still = state(village)["roster"];

@@ -52,14 +52,15 @@ bool automatic(const ResidentRecord& person) {
 
 bool on_roster(Village& village, std::int64_t id) {
   const engine::Value& roster = Defense::state(village)["roster"];
-  return roster.is_array() && std::any_of(roster.begin(), roster.end(), [id](const engine::Value& r) {
-           return engine::to_int(r) == id;
-         });
+  return roster.is_array() &&
+         std::any_of(roster.begin(), roster.end(),
+                     [id](const engine::Value& r) { return engine::to_int(r) == id; });
 }
 
 bool sound_post(const Village& village, const ResidentRecord& person) {
   const BuildingRecord* post = village.house(static_cast<int>(get_int(person, "guard_site", -1)));
-  return post != nullptr && get_text(*post, "kind") == "armory" && !engine::get_bool(*post, "ruined");
+  return post != nullptr && get_text(*post, "kind") == "armory" &&
+         !engine::get_bool(*post, "ruined");
 }
 
 bool builds_road(const Village& village, std::int64_t id) {

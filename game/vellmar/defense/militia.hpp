@@ -23,7 +23,7 @@ inline constexpr std::array<std::string_view, 24> SURNAMES = {
     "沈", "林", "陈", "方", "周", "许", "叶", "王", "郑", "徐", "陆", "朱",
     "江", "谢", "章", "杨", "赵", "吴", "孙", "董", "黄", "钱", "刘", "任"};
 inline constexpr std::array<std::string_view, 20> GIVEN = {
-    "禾", "砚", "阿宁", "小满", "青", "棠",   "秋",   "朔",   "稔",   "舟",
+    "禾", "砚", "阿宁", "小满", "青",   "棠", "秋",   "朔",   "稔",   "舟",
     "冬", "春", "阿岚", "知远", "望舒", "溪", "清和", "文竹", "季安", "砺"};
 inline constexpr int PAIRS = static_cast<int>(SURNAMES.size() * GIVEN.size());
 // Post cells tried around an armory, and the lowest river bank a guard stands on.

@@ -145,9 +145,9 @@ Result fill(Village& village, const std::vector<std::int64_t>& ids, int site) {
           const bool kit = item == "gear";
           const int empty = empty_slots(village, *person, item);
           const int slots = static_cast<int>(outfit(village, *person, item).size());
-          const bool wanted = pass == Pass::WHOLE     ? kit && empty == slots
-                              : pass == Pass::SINGLE  ? !kit && slots > 0
-                                                      : kit;
+          const bool wanted = pass == Pass::WHOLE    ? kit && empty == slots
+                              : pass == Pass::SINGLE ? !kit && slots > 0
+                                                     : kit;
           if (!wanted || empty == 0) continue;
           const int piece_id = static_cast<int>(engine::get_int(piece, "id"));
           if (exchange(village, id, source, piece_id, item, "", true).ok) filled += empty;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -223,7 +222,8 @@ TEST_F(ContentCheck, TheUnitTableHoldsThreeRolesAndDevicesThatAreItems) {
     if (d.kind != "device") continue;
     EXPECT_NE(t.tbItem.get_item(d.item_id), nullptr) << "device " << d.id;
     EXPECT_TRUE(device_items.insert(d.item_id).second) << "device " << d.id << " shares its item";
-    for (const char* material : {"wood", "rock", "charcoal"}) EXPECT_NE(d.item_id, material) << d.id;
+    for (const char* material : {"wood", "rock", "charcoal"})
+      EXPECT_NE(d.item_id, material) << d.id;
   }
   EXPECT_EQ(device_items.size(), 3u);
   std::stable_sort(roles.begin(), roles.end(),

@@ -38,7 +38,8 @@ class DefenseTest : public StockTest {
   // The id of the first piece of the item on the board, 0 when none.
   static int piece_of(const engine::Value& grid, const char* item) {
     for (const engine::Value& piece : grid["pieces"]) {
-      if (engine::get_text(piece, "item") == item) return static_cast<int>(engine::get_int(piece, "id"));
+      if (engine::get_text(piece, "item") == item)
+        return static_cast<int>(engine::get_int(piece, "id"));
     }
     return 0;
   }

@@ -80,8 +80,14 @@ TEST_F(FortTest, RefusedUpgradesChangeNothing) {
   const std::vector<std::pair<const char*, std::function<void(Village&)>>> busy = {
       {"a raid timer", [](Village& v) { v.battle = 5.0; }},
       {"an answerable alarm", [](Village& v) { Defense::state(v)["due"] = v.day; }},
-      {"a raid board", [](Village& v) { Defense::state(v)["match"] = {{"phase", "deployment"}}; }},
-      {"an open report", [](Village& v) { Defense::state(v)["pending_report"] = {{"won", true}}; }},
+      {"a raid board",
+       [](Village& v) {
+         Defense::state(v)["match"] = {{"phase", "deployment"}};
+       }},
+      {"an open report",
+       [](Village& v) {
+         Defense::state(v)["pending_report"] = {{"won", true}};
+       }},
   };
   for (const auto& [cause, make] : busy) {
     testing::VillageScope scope;

@@ -44,7 +44,8 @@ TEST_F(MilitiaTest, NamesRunFromTheLocalListToSurnamePairsToSerials) {
   EXPECT_EQ(Militia::new_name(village, 1), "林小满");
   std::vector<std::string> pairs;
   for (const auto surname : Militia::SURNAMES) {
-    for (const auto given : Militia::GIVEN) pairs.push_back(std::string(surname) + std::string(given));
+    for (const auto given : Militia::GIVEN)
+      pairs.push_back(std::string(surname) + std::string(given));
   }
   name_everyone(pairs);
   EXPECT_EQ(Militia::new_name(village, 7), "阿7");
@@ -59,8 +60,8 @@ TEST_F(MilitiaTest, LabelsAndNamesakes) {
   for (std::int64_t id : {std::int64_t{0}, n, 2 * n}) {
     village.people.push_back({{"id", id}, {"name", first}, {"hp", 100}});
   }
-  village.people.push_back({{"id", 1}, {"name", Catalog::LOCALS[1]}, {"hp", 100},
-                            {"named_by_player", true}});
+  village.people.push_back(
+      {{"id", 1}, {"name", Catalog::LOCALS[1]}, {"hp", 100}, {"named_by_player", true}});
   village.people.push_back({{"id", n + 1}, {"name", Catalog::LOCALS[1]}, {"hp", 100}});
   village.people.push_back({{"id", 3}, {"name", "独苗"}, {"hp", 100}});
   EXPECT_EQ(Militia::label(village, village.people[0]), first + "  #0");
