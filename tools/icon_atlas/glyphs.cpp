@@ -279,6 +279,28 @@ void crossbow(Canvas& c, Rgba col) {
   for (std::size_t i = 0; i + 1 < arc.size(); ++i) stick(c, arc[i], arc[i + 1], 0.045f, col);
   c.line(arc.front(), arc.back(), 0.02f, INK);
 }
+// A wooden rack with three strung bows standing in it.
+void bow_rack(Canvas& c, Rgba col) {
+  shape(c, rect_points(0.16f, 0.76f, 0.68f, 0.08f), HANDLE);
+  shape(c, rect_points(0.16f, 0.3f, 0.68f, 0.06f), HANDLE);
+  for (float x : {0.28f, 0.5f, 0.72f}) {
+    std::vector<Pt> arc;
+    for (int i = 0; i <= 8; ++i) {
+      float t = -1.1f + 2.2f * float(i) / 8;
+      arc.push_back({x - 0.04f + 0.1f * std::cos(t), 0.52f + 0.3f * std::sin(t)});
+    }
+    for (std::size_t i = 0; i + 1 < arc.size(); ++i) stick(c, arc[i], arc[i + 1], 0.035f, col);
+    c.line(arc.front(), arc.back(), 0.015f, INK);
+  }
+}
+// An iron barrel on a wheeled carriage.
+void cannon(Canvas& c, Rgba col) {
+  stick(c, {0.18f, 0.62f}, {0.8f, 0.36f}, 0.16f, col);
+  blob(c, {0.2f, 0.62f}, 0.09f, 0.09f, shade(col, -0.2f));
+  shape(c, {{0.3f, 0.62f}, {0.66f, 0.5f}, {0.7f, 0.72f}, {0.34f, 0.78f}}, HANDLE);
+  blob(c, {0.38f, 0.78f}, 0.1f, 0.1f, INK);
+  blob(c, {0.64f, 0.76f}, 0.1f, 0.1f, INK);
+}
 void scythe(Canvas& c, Rgba col) {
   stick(c, {0.3f, 0.88f}, {0.58f, 0.14f}, 0.05f, HANDLE);
   shape(c, {{0.58f, 0.14f}, {0.86f, 0.22f}, {0.92f, 0.4f}, {0.8f, 0.28f}, {0.56f, 0.24f}}, col);
@@ -306,6 +328,7 @@ struct Glyph {
 // Checked in order against the words of the id ("iron_pick": "iron", "pick"), then of the family:
 // the first keyword that equals a word (or the word without a plural "s") wins.
 const Glyph GLYPHS[] = {
+    {"rack", bow_rack, "8a5a36"},     {"cannon", cannon, "5a5f63"},
     {"ore", ore, "c98a4b"},           {"copper", coin, "b78f45"},
     {"coin", coin, "b78f45"},         {"pick", pick, "8d949a"},
     {"axe", axe, "8d949a"},           {"hoe", hoe, "8d949a"},

@@ -21,6 +21,8 @@ int site_for(const Village&, const ResidentRecord&) { return -1; }
 void dawn(Village&) {}
 // Stand-in for a leaving miner's pick going back to the mine.
 void return_pick(Village&, ResidentRecord&) {}
+// Stand-in for taking a miner off the mine: nobody digs yet, so there is no one to release.
+std::string release(Village&, int, std::int64_t) { return {}; }
 }  // namespace Mining
 
 namespace Fields {

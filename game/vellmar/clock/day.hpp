@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/vellmar/data/records.hpp"
+#include "game/vellmar/defense/defense.hpp"  // can_answer_alarm
 
 namespace vellmar {
 class Village;
@@ -23,7 +24,6 @@ void settle_evening_between(Village& village, double start, double finish);
 // The night's jump to dawn, from the manor bed (rescue false) or after the player passed out.
 // False, and nothing changed, when the player may not sleep or has not passed out.
 bool sleep_until_dawn(Village& village, bool rescue = false);
-bool can_answer_alarm(const Village& village);
 // "城外守军集结" once the raid board is prepared; "尚未到集结日" before the due moment.
 std::string answer_alarm(Village& village);
 

@@ -122,16 +122,6 @@ bool sleep_until_dawn(Village& village, bool rescue) {
   return true;
 }
 
-bool can_answer_alarm(const Village& village) {
-  const engine::Value* defense = engine::find(village.player, "defense");
-  if (!defense) return false;
-  const std::int64_t due = engine::get_int(*defense, "due");
-  if (due <= 0 || raid_board_open(village)) return false;
-  if (village.day > due) return true;
-  return village.day == due &&
-         Calendar::timeline(village.clock) >= engine::get_real(*defense, "due_clock");
-}
-
 std::string answer_alarm(Village& village) {
   if (!can_answer_alarm(village)) return "尚未到集结日";
   Defense::prepare(village);

@@ -21,6 +21,7 @@
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/life/village_life.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/village/cancel_work.hpp"

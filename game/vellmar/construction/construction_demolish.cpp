@@ -10,7 +10,7 @@
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/construction/construction_detail.hpp"
 #include "game/vellmar/construction/construction_quote.hpp"
-#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/activities/fields.hpp"
@@ -162,7 +162,7 @@ void return_batch(Village& village, const BuildingRecord& building, int cell) {
 void release_residents(Village& village, int site) {
   if (!village.people.is_array()) return;
   for (ResidentRecord& person : village.people) {
-    if (names(person, "guard_site", site)) Defense::release_guard(village, person);
+    if (names(person, "guard_site", site)) Militia::release(village, person);
     Canteen::stop_dining(village, person, site);
     const bool contracted = names(person, "contract", site);
     if (contracted) {

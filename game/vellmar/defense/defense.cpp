@@ -1,20 +1,49 @@
-// The defence record, the outcome check of a settled raid and the raid's news text.
+// The defence record, its unit tables, the checks of a saved record and of a settled raid's
+// outcome, and the raid's news text.
 #include "game/vellmar/defense/defense.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/data/config_rows.hpp"
-#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/village_news.hpp"
 
 namespace vellmar::Defense {
 namespace {
 
 bool whole(const engine::Value* v) { return v != nullptr && Grid::integer(*v); }
+
+struct Tables {
+  bool ready = false;
+  std::vector<std::string> devices;
+  std::map<std::string, VlDefenseUnit, std::less<>> device_rows;
+  std::vector<std::int64_t> damage, splash, interval;
+  std::vector<VlDefenseUnit> roles;
+  std::vector<std::int64_t> power, reach;
+  std::int64_t ally_base_hp = FALLBACK_ALLY_BASE_HP;
+  std::int64_t ally_armor_hp = FALLBACK_ALLY_ARMOR_HP;
+  std::int64_t gate_hp = FALLBACK_GATE_HP;
+};
+
+Tables g_tables;
+
+const Tables& tables() {
+  if (!g_tables.ready) init_tables();
+  return g_tables;
+}
+
+bool sort_order(const VlDefenseUnit& a, const VlDefenseUnit& b) {
+  return a.sort_order < b.sort_order;
+}
 
 // A dictionary of known item ids to whole counts of at least 1.
 bool goods(const engine::Value* v) {
@@ -41,6 +70,121 @@ std::string item_name(const std::string& item) {
 }
 
 }  // namespace
+
+void init_tables() {
+  g_tables = Tables{};
+  g_tables.ready = true;
+  if (!ConfigDB::loaded()) return;
+  std::vector<VlDefenseUnit> devices, roles;
+  for (const VlDefenseUnit& row : ConfigDB::tables().tbDefenseUnit.get_data_list()) {
+    if (row.kind == "device") devices.push_back(row);
+    if (row.kind == "role") roles.push_back(row);
+  }
+  std::stable_sort(devices.begin(), devices.end(), sort_order);
+  std::stable_sort(roles.begin(), roles.end(), sort_order);
+  for (const VlDefenseUnit& row : devices) {
+    g_tables.devices.push_back(row.item_id);
+    g_tables.device_rows.emplace(row.item_id, row);
+    g_tables.damage.push_back(row.power);
+    g_tables.splash.push_back(row.splash_damage);
+    g_tables.interval.push_back(std::max<std::int64_t>(1, row.fire_interval));
+  }
+  for (const VlDefenseUnit& row : roles) {
+    g_tables.power.push_back(row.power);
+    g_tables.reach.push_back(row.reach);
+  }
+  if (!roles.empty()) {
+    g_tables.ally_base_hp = roles.back().base_hp;
+    g_tables.ally_armor_hp = roles.back().armor_hp_bonus;
+  }
+  g_tables.roles = std::move(roles);
+  g_tables.gate_hp = ConfigDB::cfg().gate_max_hp;
+}
+
+const std::vector<std::string>& DEVICES() { return tables().devices; }
+const std::map<std::string, VlDefenseUnit, std::less<>>& DEVICE_ROWS() {
+  return tables().device_rows;
+}
+const std::vector<std::int64_t>& DEVICE_DAMAGE() { return tables().damage; }
+const std::vector<std::int64_t>& DEVICE_SPLASH() { return tables().splash; }
+const std::vector<std::int64_t>& DEVICE_INTERVAL() { return tables().interval; }
+const std::vector<VlDefenseUnit>& ROLES() { return tables().roles; }
+const std::vector<std::int64_t>& POWER() { return tables().power; }
+const std::vector<std::int64_t>& ROLE_REACH() { return tables().reach; }
+std::int64_t ALLY_BASE_HP() { return tables().ally_base_hp; }
+std::int64_t ALLY_ARMOR_HP() { return tables().ally_armor_hp; }
+std::int64_t GATE_HP() { return tables().gate_hp; }
+bool is_device(std::string_view item) { return DEVICE_ROWS().find(item) != DEVICE_ROWS().end(); }
+
+bool whole(const engine::Value& value) {
+  return value.is_number() && Grid::integer(value) && value.get<double>() >= 0.0;
+}
+
+bool match_running(const Village& village) {
+  const engine::Value* defense = engine::find(village.player, "defense");
+  const engine::Value* match = defense != nullptr ? engine::find(*defense, "match") : nullptr;
+  return match != nullptr && match->is_object() && !match->empty();
+}
+
+std::int64_t gate_capacity(std::int64_t level) {
+  return GATE_HP() + (level - 1) * ConfigDB::cfg().fort_hp_per_upgrade;
+}
+
+bool valid_snapshot(const engine::Value& d, std::int64_t rows) {
+  if (!d.is_object()) return false;
+  const engine::Value* roster = engine::find(d, "roster");
+  if (roster == nullptr || !roster->is_array() || roster->size() > ROSTER_LIMIT) return false;
+  std::set<std::int64_t> ids;
+  for (const engine::Value& id : *roster) {
+    if (!whole(id) || !ids.insert(engine::to_int(id)).second) return false;
+  }
+  const engine::Value* positions = engine::find(d, "positions");
+  if (positions == nullptr || !positions->is_object()) return false;
+  for (const auto& [id, cell] : positions->items()) {
+    (void)id;
+    if (!whole(cell) || cell.get<double>() >= static_cast<double>(POSITION_CELLS)) return false;
+  }
+  const engine::Value* spares = engine::find(d, "spares");
+  if (spares == nullptr || !spares->is_object()) return false;
+  for (const auto& [device, n] : spares->items()) {
+    if (!is_device(device) || !whole(n)) return false;
+  }
+  const engine::Value* slots = engine::find(d, "slots");
+  if (slots == nullptr || !slots->is_array() || slots->empty() || slots->size() > MAX_PLATFORMS) {
+    return false;
+  }
+  for (const engine::Value& slot : *slots) {
+    if (!slot.is_string()) return false;
+    const std::string& device = slot.get_ref<const std::string&>();
+    if (!device.empty() && !is_device(device)) return false;
+  }
+  const engine::Value* due = engine::find(d, "due");
+  if (due == nullptr || !whole(*due)) return false;
+  const engine::Value* last = engine::find(d, "last_report");
+  if (last == nullptr) return false;
+  if (!last->is_string() &&
+      !(last->is_object() && last->contains("battle") && News::valid(*last))) {
+    return false;
+  }
+  const engine::Value* level = engine::find(d, "fort_level");
+  if (level == nullptr || !whole(*level) || engine::to_int(*level) < 1 ||
+      engine::to_int(*level) > MAX_FORT_LEVEL) {
+    return false;
+  }
+  if (const engine::Value* pending = engine::find(d, "pending_report");
+      pending != nullptr && !valid_report(*pending, gate_capacity(engine::to_int(*level)))) {
+    return false;
+  }
+  if (const engine::Value* clock = engine::find(d, "due_clock")) {
+    if (!clock->is_number() || !std::isfinite(clock->get<double>()) || clock->get<double>() < 0.0 ||
+        clock->get<double>() >= 2.0) {
+      return false;
+    }
+  }
+  const engine::Value* match = engine::find(d, "match");
+  if (match == nullptr || !match->is_object()) return false;
+  return match->empty() || valid_board(*match, rows);
+}
 
 engine::Value& state(Village& village) {
   engine::Value& player = village.player;
@@ -133,7 +277,8 @@ namespace vellmar::Defense {
 
 int expansion_site(Village& village) {
   const engine::Value* defense = engine::find(village.player, "defense");
-  const engine::Value* expansion = defense != nullptr ? engine::find(*defense, "expansion") : nullptr;
+  const engine::Value* expansion =
+      defense != nullptr ? engine::find(*defense, "expansion") : nullptr;
   return expansion != nullptr ? static_cast<int>(engine::get_int(*expansion, "site", -1)) : -1;
 }
 

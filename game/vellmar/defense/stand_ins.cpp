@@ -1,22 +1,15 @@
-// Stand-ins for the defence and militia rules still to be written: each does the least that keeps
-// the village sound until the defence issues replace it.
-#include <algorithm>
+// Stand-ins for the raid rules still to be written: each does the least that keeps the village
+// sound until the raid issues replace it.
 #include <nlohmann/json.hpp>
-#include <set>
-#include <string>
-#include <vector>
 
-#include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/village/cancel_work.hpp"
 #include "game/vellmar/village/village.hpp"
 
-namespace vellmar {
+namespace vellmar::Defense {
 
-namespace Defense {
-// Stand-in for the defence platform's work bar: no platform work runs yet.
-engine::Value platform_progress(const Village&) { return engine::Value::object(); }
 // Stand-in for the battle settlement's wounding of a resident.
 void wound(Village& village, ResidentRecord& resident) {
   Economy::settle_pay(village, resident);
@@ -26,40 +19,36 @@ void wound(Village& village, ResidentRecord& resident) {
   resident["recover_day"] = village.day + (clinic ? 1 : 2);
   resident["mood"] = engine::get_real(resident, "mood") - 12.0;
 }
-// Stand-in for the raid board's deployment: the announced raid sets nothing up yet.
-void prepare(Village&) {}
-// Stand-in for the militia's release of a guard whose post goes.
-void release_guard(Village&, ResidentRecord& resident) { resident.erase("guard_site"); }
-}  // namespace Defense
 
-namespace Militia {
-// Stand-in for the militia's guard duty: nobody stands guard yet.
-bool duty(Village&, ResidentRecord&, double) { return false; }
-// Stand-in for the militia's naming of newcomers (no surname pairs yet).
-std::string new_name(const Village& village, std::int64_t id) {
-  std::set<std::string> used;
-  if (village.people.is_array()) {
-    for (const ResidentRecord& p : village.people) used.insert(engine::get_text(p, "name"));
-  }
-  const std::vector<std::string>& names = Catalog::LOCALS;
-  const auto n = static_cast<std::int64_t>(names.size());
-  for (std::int64_t i = 0; i < n; ++i) {
-    const std::string& name = names[static_cast<std::size_t>((((id + i) % n) + n) % n)];
-    if (used.count(name) == 0) return name;
-  }
-  for (std::int64_t k = std::max<std::int64_t>(id, 1);; ++k) {
-    std::string name = "\xE9\x98\xBF" + std::to_string(k);  // 阿
-    if (used.count(name) == 0) return name;
-  }
-}
-// Stand-in for the militia roster's forgetting of a resident (positions are not kept yet).
-void forget(Village& village, std::int64_t id) {
-  engine::Value& roster = Defense::state(village)["roster"];
-  if (!roster.is_array()) return;
-  roster.erase(std::remove_if(roster.begin(), roster.end(),
-                              [id](const engine::Value& r) { return engine::to_int(r) == id; }),
-               roster.end());
-}
-}  // namespace Militia
+// Stand-in for the raid board's deployment: the roster is put in order, no board is set up yet.
+void prepare(Village& village) { Militia::restore(village); }
 
-}  // namespace vellmar
+namespace {
+bool whole_in(const engine::Value& record, const char* key, std::int64_t top) {
+  const engine::Value* v = engine::find(record, key);
+  return v != nullptr && whole(*v) && engine::to_int(*v) <= top;
+}
+}  // namespace
+
+// Stand-in for the raid board's save check: the phase, the turn and frame, the sides' sizes and
+// cells and the missiles' count.
+bool valid_board(const engine::Value& match, std::int64_t rows) {
+  if (!match.is_object()) return false;
+  if (match.empty()) return true;
+  const engine::Value* phase = engine::find(match, "phase");
+  if (phase == nullptr || !phase->is_string() || !whole_in(match, "turn", 90)) return false;
+  if (match.contains("frame") && !whole_in(match, "frame", 1800)) return false;
+  const engine::Value* allies = engine::find(match, "allies");
+  const engine::Value* foes = engine::find(match, "foes");
+  if (allies == nullptr || !allies->is_array() || allies->size() > ROSTER_LIMIT) return false;
+  if (foes == nullptr || !foes->is_array() || foes->size() > 12) return false;
+  for (const engine::Value* side : {allies, foes}) {
+    for (const engine::Value& unit : *side) {
+      if (!unit.is_object() || !whole_in(unit, "cell", 8 * rows - 1)) return false;
+    }
+  }
+  const engine::Value* missiles = engine::find(match, "missiles");
+  return missiles == nullptr || (missiles->is_array() && missiles->size() <= 64);
+}
+
+}  // namespace vellmar::Defense

@@ -12,7 +12,7 @@
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/land/map_geometry.hpp"

@@ -9,6 +9,8 @@
 
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/homestead.hpp"
@@ -257,65 +259,9 @@ bool valid_miners(const Value& miners, std::int64_t level) {
   return true;
 }
 
-bool valid_defense(const Value& d, std::int64_t rows) {
-  if (!d.is_object()) return false;
-  const Value* roster = engine::find(d, "roster");
-  if (roster == nullptr || !roster->is_array() || roster->size() > 10) return false;
-  std::set<std::int64_t> ids;
-  for (const Value& id : *roster) {
-    if (!integer(id) || !ids.insert(static_cast<std::int64_t>(real(id))).second) return false;
-  }
-  const Value* positions = engine::find(d, "positions");
-  if (positions == nullptr || !positions->is_object()) return false;
-  for (const auto& [id, cell] : positions->items()) {
-    if (!canonical_int_text(id, -BIG, BIG) || !integer_in(cell, 0, 2 * 8 - 1)) return false;
-  }
-  const Value* slots = engine::find(d, "slots");
-  if (slots == nullptr || !slots->is_array() || slots->empty() || slots->size() > 3) return false;
-  for (const Value& s : *slots) {
-    if (!s.is_string()) return false;
-    const std::string device = s.get<std::string>();
-    if (!device.empty() && !ConfigDB::tables().tbDefenseUnit.get_item(device)) return false;
-  }
-  const Value* spares = engine::find(d, "spares");
-  if (spares == nullptr || !spares->is_object()) return false;
-  for (const auto& [device, n] : spares->items()) {
-    if (!ConfigDB::tables().tbDefenseUnit.get_item(device) || !integer_in(n, 0, BIG)) return false;
-  }
-  if (!req_int(d, "due", -BIG, BIG) || !req_int(d, "fort_level", 1, 3)) return false;
-  const Value* last = engine::find(d, "last_report");
-  if (last == nullptr || !(last->is_string() || last->is_object())) return false;
-  if (const Value* pending = engine::find(d, "pending_report")) {
-    if (!pending->is_object() || (!pending->empty() && !pending->contains("won"))) return false;
-  }
-  const Value* match = engine::find(d, "match");
-  if (match == nullptr || !match->is_object()) return false;
-  if (!match->empty()) {
-    if (!engine::find(*match, "phase") || !(*match)["phase"].is_string()) return false;
-    if (!req_int(*match, "turn", 0, 90) || !opt_int(*match, "frame", 0, 1800)) return false;
-    const Value* allies = engine::find(*match, "allies");
-    const Value* foes = engine::find(*match, "foes");
-    if (allies == nullptr || !allies->is_array() || allies->size() > 10) return false;
-    if (foes == nullptr || !foes->is_array() || foes->size() > 12) return false;
-    for (const Value* side : {allies, foes}) {
-      for (const Value& unit : *side) {
-        if (!unit.is_object() || !req_int(unit, "cell", 0, 8 * rows - 1)) return false;
-      }
-    }
-    const Value* missiles = engine::find(*match, "missiles");
-    if (missiles != nullptr && (!missiles->is_array() || missiles->size() > 64)) return false;
-  }
-  return true;
-}
+bool valid_defense(const Value& d, std::int64_t rows) { return Defense::valid_snapshot(d, rows); }
 
-bool valid_militia(const Value& r) {
-  if (!opt_bool(r, "named_by_player") || !opt_int(r, "guard_site", 0, BIG)) return false;
-  const Value* credit = engine::find(r, "wage_credit");
-  if (credit == nullptr) return true;
-  if (!credit->is_object() || !req_int(*credit, "day", 1, BIG)) return false;
-  const Value* f = engine::find(*credit, "fraction");
-  return f != nullptr && number(*f) && real(*f) >= 0 && real(*f) < 1;
-}
+bool valid_militia(const Value& r) { return Militia::valid_actor(r); }
 
 bool valid_quests(const Value& book) {
   if (!book.is_object()) return false;

@@ -10,6 +10,7 @@
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/kitchen/canteen.hpp"
+#include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/economy/wages.hpp"
@@ -158,31 +159,6 @@ void settle_dock_story(Village& sim) {
     (*dock)["arrival_story"] = engine::get_bool(*dock, "merchant_met") ? "seen" : "pending";
   }
   Harbor::restore_story_mooring(sim, *dock);
-}
-
-// Step 31: militia ids as whole numbers; guards released whose post no longer holds.
-void restore_militia(Village& sim) {
-  Value& defense = sim.player["defense"];
-  if (Value* roster = engine::find(defense, "roster"); roster && roster->is_array()) {
-    for (Value& id : *roster) id = engine::to_int(id);
-  }
-  std::set<std::int64_t> roster_ids;
-  if (const Value* roster = engine::find(defense, "roster"); roster && roster->is_array()) {
-    for (const Value& id : *roster) roster_ids.insert(engine::to_int(id));
-  }
-  const bool running =
-      defense.contains("match") && defense["match"].is_object() && !defense["match"].empty();
-  for (Value& r : sim.people) {
-    r["id"] = engine::get_int(r, "id");
-    if (!r.contains("guard_site")) continue;
-    r["guard_site"] = engine::get_int(r, "guard_site");
-    if (running) continue;
-    const BuildingRecord* post = sim.house(whole(r["guard_site"]));
-    const bool sound = roster_ids.contains(engine::get_int(r, "id")) && post != nullptr &&
-                       engine::get_text(*post, "kind") == "armory" &&
-                       !engine::get_bool(*post, "ruined") && engine::get_int(r, "contract", -1) < 0;
-    if (!sound) r.erase("guard_site");
-  }
 }
 
 }  // namespace
@@ -380,8 +356,8 @@ bool restore_sim(Village& sim, Snapshot::DecodedSectionRecord& result, std::stri
     Work::normalize_policy(r);
     Supply::refresh_wait(sim, r);
   }
-  // 31.
-  restore_militia(sim);
+  // 31. Militia ids as whole numbers; guards released whose post no longer holds.
+  Militia::restore(sim);
   // 32.
   Work::homes(sim);
   // 33.

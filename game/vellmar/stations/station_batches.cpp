@@ -88,7 +88,7 @@ void build_wall(Village& village, double seconds) {
   if (left > 0.0) return;
   engine::Value& slots = state["slots"];
   if (!slots.is_array()) slots = engine::Value::array();
-  slots.push_back(engine::Value::object());
+  slots.push_back("");
   state.erase("expansion");
   village.log_key("NEWS_WALL_READY", engine::Value::array({slots.size()}));
 }

@@ -119,24 +119,4 @@ engine::Value _collect(Village& village, const engine::Value& report, int worksi
   return remote;
 }
 
-bool near(Village& village, const ResidentRecord& person, int site) {
-  const int from = current(village, person);
-  auto close_to = [&](int tile) {
-    if (tile < 0 || from < 0) return false;
-    const Cell c = Land::cell(tile);
-    const double d =
-        std::hypot(engine::get_real(person, "x") - c.x, engine::get_real(person, "y") - c.y);
-    return d <= 0.92 && !cached_route(village, from, tile, true).empty();
-  };
-  const int tile = station(village, site);
-  if (close_to(tile)) return true;
-  if (auto e = village.land.entrances.find(Land::index(Land::cell(site)));
-      e != village.land.entrances.end() && e->second) {
-    for (int door : *e->second) {
-      if (door != tile && _dry_walkable(village, door) && close_to(door)) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace vellmar::Economy

@@ -55,8 +55,5 @@ int receiving_store(Village& village, int origin, std::string_view item,
 // Takes every parcel of a supply plan out of its building's stock and answers those not at the
 // worksite, in plan order; counts one "cross_supply" when the plan used another station's rack.
 engine::Value _collect(Village& village, const engine::Value& report, int worksite);
-// The person stands within 0.92 cells of the station tile (or another dry door) and can walk
-// there without wading.
-bool near(Village& village, const ResidentRecord& person, int site);
 
 }  // namespace vellmar::Economy

@@ -89,6 +89,7 @@ void Village::init() {
   Crops::init();
   Economy::init();
   Economy::init_wages();
+  Defense::init_tables();
   Canteen::init_menu();
   Harbor::init();
 }

@@ -1,6 +1,7 @@
 // Checks of the shipped content: data cross-references, ids the code relies on, translations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -209,6 +210,29 @@ TEST_F(ContentCheck, RowsReferToRowsThatExist) {
     for (const char* locale : LOCALES)
       EXPECT_TRUE(engine::has_translation(locale, key)) << locale << " " << key;
   }
+}
+
+// The raid rules address roles by index (0 blade fighter, 1 banner bearer, 2 archer) and take
+// devices from the pack and the armory as items.
+TEST_F(ContentCheck, TheUnitTableHoldsThreeRolesAndDevicesThatAreItems) {
+  std::vector<const VlDefenseUnit*> roles;
+  std::set<std::string> device_items;
+  for (const VlDefenseUnit& d : t.tbDefenseUnit.get_data_list()) {
+    if (d.kind == "role") roles.push_back(&d);
+    if (d.kind != "device") continue;
+    EXPECT_NE(t.tbItem.get_item(d.item_id), nullptr) << "device " << d.id;
+    EXPECT_TRUE(device_items.insert(d.item_id).second) << "device " << d.id << " shares its item";
+    for (const char* material : {"wood", "rock", "charcoal"})
+      EXPECT_NE(d.item_id, material) << d.id;
+  }
+  EXPECT_EQ(device_items.size(), 3u);
+  std::stable_sort(roles.begin(), roles.end(),
+                   [](auto* a, auto* b) { return a->sort_order < b->sort_order; });
+  ASSERT_EQ(roles.size(), 3u);
+  EXPECT_EQ(roles[0]->id, "role_blade");
+  EXPECT_EQ(roles[1]->id, "role_banner");
+  EXPECT_EQ(roles[2]->id, "role_archer");
+  EXPECT_FALSE(ConfigDB::cfg().local_names.empty());
 }
 
 TEST_F(ContentCheck, IconsNameDescribedGroups) {
