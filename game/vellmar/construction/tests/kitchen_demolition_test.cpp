@@ -75,8 +75,8 @@ TEST_F(KitchenGoesTest, PullingDownAKitchenMidBatchReturnsTheIngredientsTheCookT
   EXPECT_EQ(engine::get_int(*Residents::find_resident(village, cook), "contract"), -1);
 
   village.add_house(site, "restaurant");
-  (*village.house(site))["batch"] = {{"item", "bean_stew"}, {"parcels", Value::array()},
-                                     {"time", 4.0}};
+  (*village.house(site))["batch"] = {
+      {"item", "bean_stew"}, {"parcels", Value::array()}, {"time", 4.0}};
   ASSERT_TRUE(demolish(village, site, site, "restaurant").ok);
   EXPECT_EQ(for_manor(site, "broad_bean"), 1);
   EXPECT_EQ(for_manor(site, "soybean"), 1);

@@ -90,8 +90,8 @@ TEST(PlayerItems, TheStageLookWearsTheHeadItemsHat) {
     Value head;
     const char* headwear;
   };
-  for (const Case& c : {Case{"straw", "Headwear_S01"}, Case{"helm", "Headwear_H02"},
-                        Case{"", ""}, Case{"wood_axe", ""}, Case{Value(), ""}}) {
+  for (const Case& c : {Case{"straw", "Headwear_S01"}, Case{"helm", "Headwear_H02"}, Case{"", ""},
+                        Case{"wood_axe", ""}, Case{Value(), ""}}) {
     if (c.head.is_null()) {
       v.player.erase("head");
     } else {
