@@ -1,4 +1,5 @@
-// Clock benchmarks: fixed steps of 0.05 s per second of real time, new and large village.
+// Clock benchmarks: fixed steps of 0.05 s per second of real time, new and large village, and the
+// large village's plan at four sizes.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -53,6 +54,33 @@ void BM_StepLargeVillage(benchmark::State& state) {
   run_steps(state, v);
 }
 BENCHMARK(BM_StepLargeVillage)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The large village's plan with 10, 20, 40 and 80 residents (homes enough for a bed each), timed
+// after a warm-up of 2,000 steps so every village is at work: the cost of a doubling reads off
+// one run.
+void BM_StepVillageByResidents(benchmark::State& state) {
+  // As in the large village the alarm is kept out of reach; so are newcomers, who would fill the
+  // spare beds of a count that is no multiple of a home's beds. "residents" shows the count timed.
+  vellmar::testing::VillageScope config(vellmar::testing::all_of(
+      {vellmar::testing::set_global("prosperity_alarm_min", 1000000000),
+       vellmar::testing::set_global("prosperity_arrive_min", 1000000000)}));
+  Village v(5);
+  vellmar::testing::build_village_of(v, static_cast<int>(state.range(0)));
+  for (int i = 0; i < 2000; ++i) {
+    vellmar::update(v, 0.05);
+    if (bedtime(v)) vellmar::sleep_until_dawn(v, engine::get_bool(v.player, "passed_out"));
+  }
+  run_steps(state, v);
+  state.counters["residents"] = static_cast<double>(v.people.size());
+}
+BENCHMARK(BM_StepVillageByResidents)
+    ->ArgName("residents")
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2.0);
 
 // The end state of the large village after a number of steps, as a SHA-256 label: the saved data
 // and the walking plans and strolls, which are not saved. A change that only makes the step

@@ -86,7 +86,8 @@ void step_residents(Village& village, double dt) {
       roll.push_back({engine::get_int(village.people[i], "id"), i});
     }
   }
-  // A resident who left during the loop is not stepped: its goods and pay went with it.
+  // A resident who left during the loop is not stepped: its record went with it, and stepping
+  // what the roll knew of it would take servings, goods or work for someone no longer here.
   for (const RollEntry& entry : roll) {
     if (ResidentRecord* person = find_resident(village, entry)) step_resident(village, *person, dt);
   }

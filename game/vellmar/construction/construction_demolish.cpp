@@ -153,9 +153,23 @@ void return_batch(Village& village, const BuildingRecord& building, int cell) {
     }
     return;
   }
-  for (const auto& [item, count] : Economy::batch_materials(
-           village, engine::get_text(building, "kind"), engine::get_text(*batch, "item"))) {
-    drop_for_manor(village, cell, item, count);
+  const std::string item = engine::get_text(*batch, "item");
+  if (Canteen::is_kitchen(building)) {
+    // The cook took every ingredient out of the stores when the batch started.
+    if (const Canteen::MenuEntry* dish = Canteen::entry_for(item); dish != nullptr) {
+      for (const auto& [material, count] : dish->materials) {
+        drop_for_manor(village, cell, material, count);
+      }
+    }
+    return;
+  }
+  const auto& recipes = Economy::RECIPES();
+  const auto station = recipes.find(engine::get_text(building, "kind"));
+  if (station == recipes.end()) return;
+  const auto recipe = station->second.find(item);
+  if (recipe == station->second.end()) return;
+  for (const auto& [material, count] : recipe->second) {
+    drop_for_manor(village, cell, material, count);
   }
 }
 
@@ -163,7 +177,7 @@ void release_residents(Village& village, int site) {
   if (!village.people.is_array()) return;
   for (ResidentRecord& person : village.people) {
     if (names(person, "guard_site", site)) Militia::release(village, person);
-    Canteen::stop_dining(village, person, site);
+    construction_detail::stop_dining_at(village, person, site);
     const bool contracted = names(person, "contract", site);
     if (contracted) {
       Economy::settle_pay(village, person);

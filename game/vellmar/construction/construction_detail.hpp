@@ -1,4 +1,5 @@
-// Small helpers shared by the construction rules: integer lists of records and the bridge spans.
+// Small helpers shared by the construction rules: integer lists of records, the bridge spans and
+// diners of a kitchen that goes or moves.
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/value.hpp"
+#include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/land/land.hpp"
 
 namespace vellmar::construction_detail {
@@ -46,6 +48,14 @@ inline std::map<std::string, std::string> axes_of(const engine::Value& axes) {
 // The rails of every bridge span, registered again after a span came or went.
 inline void register_spans(Land& land, const engine::Value& spans, const engine::Value& axes) {
   land.register_rails(spans_of(spans), axes_of(axes));
+}
+
+// A resident dining at the site leaves its seat: the kitchen is going or moving away.
+inline void stop_dining_at(Village& village, engine::Value& person, int site) {
+  const engine::Value* dining = engine::find(person, "dining");
+  if (dining != nullptr && engine::get_int(*dining, "site", -1) == site) {
+    Canteen::abort_dining(village, person);
+  }
 }
 
 inline MapPoint centre_of(int cell) {

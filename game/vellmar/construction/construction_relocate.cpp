@@ -120,7 +120,7 @@ Result relocate_building(Village& village, int from_site, int to_tile, bool rota
   }
   if (village.people.is_array()) {
     for (ResidentRecord& person : village.people) {
-      Canteen::stop_dining(village, person, from_site);
+      construction_detail::stop_dining_at(village, person, from_site);
       for (const char* key :
            {"contract", "guard_site", "home_site", "work_site", "depot", "goal"}) {
         if (person.contains(key) && engine::get_int(person, key, -1) == from_site) {

@@ -76,10 +76,3 @@ Result buy_recipe(Village& village, std::string_view shop, const VlRecipe& recip
 Result buy_item(Village& village, std::string_view item, std::int64_t price);
 
 }  // namespace vellmar::Economy
-
-namespace vellmar::Economy {
-// The materials of one batch of the item made at a building of the kind: the canteen menu's for
-// canteens and restaurants, else the kind's recipe.
-std::map<std::string, int> batch_materials(const Village& village, std::string_view kind,
-                                           std::string_view item);
-}  // namespace vellmar::Economy

@@ -146,8 +146,3 @@ std::int64_t bill_meal(Village& village, BuildingRecord& house, std::string_view
                        bool booked = false);
 
 }  // namespace vellmar::Canteen
-
-namespace vellmar::Canteen {
-// The resident stops dining at the site.
-void stop_dining(Village& village, ResidentRecord& resident, int site);
-}  // namespace vellmar::Canteen

@@ -1,9 +1,10 @@
-// Storing goods into the player's bag, the tools carried and the hotbar.
+// Storing goods into the player's bag, the tools carried, the hotbar and the stage look.
 #include "game/vellmar/player/player_items.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -70,6 +71,12 @@ bool reposition_hotbar(Village& village, int id, Grid::Cell at, int amount) {
   if (!Pack::transfer(bar, bar, id, true, at, 0, amount)) return false;
   ++village.inventory_revision;
   return true;
+}
+
+AppearanceRecord player_appearance_for_stage(const Village& village) {
+  const engine::Value* look = engine::find(village.player, "appearance");
+  return Appearance::with_head(look != nullptr ? *look : engine::Value::object(),
+                               engine::get_text(village.player, "head"));
 }
 
 }  // namespace vellmar

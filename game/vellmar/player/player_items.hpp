@@ -1,10 +1,12 @@
-// The player's items: storing goods into the bag, the best tool carried and the hotbar.
+// The player's items: storing goods into the bag, the best tool carried, the hotbar and the look
+// the worn head item gives the player on the stage.
 #pragma once
 
 #include <string_view>
 
 #include "engine/core/value.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/data/records.hpp"
 
 namespace vellmar {
 class Village;
@@ -28,5 +30,9 @@ engine::Value hotbar_item(const Village& village);
 bool move_hotbar(Village& village, std::string_view source, int id, Grid::Cell at, int amount = -1);
 // Moves a piece within the hotbar, likewise.
 bool reposition_hotbar(Village& village, int id, Grid::Cell at, int amount = -1);
+
+// The player's look as the stage draws it: the saved look, made complete, wearing the headwear
+// of the worn head item (none for an empty head or an item without a hat model).
+AppearanceRecord player_appearance_for_stage(const Village& village);
 
 }  // namespace vellmar

@@ -30,7 +30,7 @@ std::string checksum(const engine::Value& data) {
   return engine::sha256_hex(text);
 }
 
-bool integer(const engine::Value& v) { return Grid::integer(v); }
+bool integer(const engine::Value& v) { return engine::is_whole(v); }
 
 bool number(const engine::Value& v) {
   if (v.is_number_integer()) return true;

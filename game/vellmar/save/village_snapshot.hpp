@@ -75,8 +75,10 @@ std::string checksum(const engine::Value& data);
 bool valid(const engine::Value& data, std::int64_t version);
 
 // Small predicates of the rules.
-bool integer(const engine::Value& v);  // a number equal to its floor
-bool number(const engine::Value& v);   // a finite number
+// A number equal to its floor within +-(2^53 - 1): the whole numbers the writer keeps exact.
+// Larger ones would turn into nonsense (or 0) when the village reads them as integers.
+bool integer(const engine::Value& v);
+bool number(const engine::Value& v);  // a finite number
 bool integer_in(const engine::Value& v, std::int64_t lo, std::int64_t hi);
 // An array whose entries are all integers with 0 <= entry < limit.
 bool cells(const engine::Value& v, std::int64_t limit);

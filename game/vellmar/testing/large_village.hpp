@@ -1,5 +1,6 @@
 // Busy villages for benchmarks and long runs: a large one of 40 residents and 120 buildings with
-// full stocks, and a mid-sized one of 12 residents built the same way.
+// full stocks, the same plan housing any number of residents, and a mid-sized one of 12
+// residents built the same way.
 #pragma once
 
 #include <array>
@@ -181,6 +182,18 @@ int build_planned(Village& v, const std::array<Plan, N>& planned, int residents)
 inline void build_large_village(Village& v) {
   const int built = large_detail::build_planned(v, large_detail::PLAN, LARGE_RESIDENTS);
   if (built != LARGE_BUILDINGS) throw std::runtime_error("building plan does not add up");
+}
+
+// A village on the large village's plan with `residents` residents and homes enough for a bed
+// each (the plan's other buildings as they are): the large village itself for 40 residents.
+inline void build_village_of(Village& v, int residents) {
+  std::array<large_detail::Plan, large_detail::PLAN.size()> plan = large_detail::PLAN;
+  for (large_detail::Plan& entry : plan) {
+    if (entry.kind == "home") {
+      entry.count = (residents + Work::BEDS_PER_LEVEL - 1) / Work::BEDS_PER_LEVEL;
+    }
+  }
+  large_detail::build_planned(v, plan, residents);
 }
 
 // A village of one of each trade, built the same way: a month of it at work stays affordable

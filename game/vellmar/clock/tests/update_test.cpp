@@ -4,10 +4,15 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/economy/departures.hpp"
+#include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/kitchen/canteen.hpp"
+#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
@@ -128,6 +133,42 @@ TEST(FixedStep, LoopSurvivesARemovedResident) {
   update(v, 0.05);
   ASSERT_EQ(v.people.size(), 2u);
   EXPECT_EQ(engine::get_int(v.people[1], "id"), third);
+}
+
+// A resident sent away while the loop runs (here by a view answering the first resident's news
+// line) is not stepped in that step. Its record left the village with it: stepping what the roll
+// still knew of it takes a serving off the shelf for a diner who no longer exists.
+TEST(FixedStep, AResidentWhoLeavesDuringTheLoopIsNotStepped) {
+  VillageScope config;
+  Village v(1);
+  v.clock = hour(12);
+  const int site = Land::index({6, 14});
+  v.add_house(site, "canteen");
+  ASSERT_TRUE(store_batch(v, *v.house(site), "steamed_rice", engine::Value::object(), 3));
+  ResidentRecord& first = testing::add_resident(v, "甲");
+  first["short_gather"] = "wood";
+  first["work_bans"] = engine::Value::array({"timber"});  // the errand ends with a news line
+  ResidentRecord& hungry = testing::add_resident(v, "乙");
+  const Cell door = Land::cell(Canteen::_dining_door(v, site));
+  hungry["x"] = door.x;
+  hungry["y"] = door.y;
+  hungry["hunger"] = 10.0;
+  const std::int64_t gone = engine::get_int(hungry, "id");
+  const ResidentRecord rolled = hungry;
+  engine::ScopedConnection sends_away = v.notice.connect([&](const std::string&) {
+    if (Residents::find_resident(std::as_const(v), gone) != nullptr) dismiss(v, gone);
+  });
+  update(v, 0.05);
+  ASSERT_EQ(count_key(v, "SHORT_GATHER_BLOCKED"), 1);
+  ASSERT_EQ(count_key(v, "NEWS_LEFT"), 1);
+  ASSERT_EQ(v.people.size(), 1u);
+  EXPECT_EQ(stored(*v.house(site), "steamed_rice"), 3);
+  EXPECT_FALSE(v.journeys.contains(gone));
+
+  sends_away.disconnect();
+  ResidentRecord detached = rolled;
+  step_resident(v, detached, 0.05);
+  EXPECT_EQ(stored(*v.house(site), "steamed_rice"), 2) << "a serving nobody will eat";
 }
 
 TEST(FixedStep, TheEveningRunsOncePerDay) {

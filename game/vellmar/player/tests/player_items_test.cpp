@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
+#include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/data/grid.hpp"
@@ -76,6 +77,38 @@ TEST(PlayerItems, TheBestToolTierCountsBagAndHotbar) {
   EXPECT_GT(player_tool(v, "axe"), 0);
   EXPECT_EQ(player_tool(v, "pick"), 0);
   EXPECT_EQ(player_tool(v, "hoe"), 0);  // only axes and picks have tiers
+}
+
+// The stage wears the hat of the head item whatever headwear the saved look names, fills in what
+// the saved look lacks, and leaves the saved look as it was.
+TEST(PlayerItems, TheStageLookWearsTheHeadItemsHat) {
+  testing::VillageScope config;
+  Village v(1);
+  v.player["appearance"] = {{"sex", "M"}, {"hair", "Hair_M03"}, {"headwear", "Headwear_H03"}};
+  const Value saved = v.player["appearance"];
+  struct Case {
+    Value head;
+    const char* headwear;
+  };
+  for (const Case& c : {Case{"straw", "Headwear_S01"}, Case{"helm", "Headwear_H02"}, Case{"", ""},
+                        Case{"wood_axe", ""}, Case{Value(), ""}}) {
+    if (c.head.is_null()) {
+      v.player.erase("head");
+    } else {
+      v.player["head"] = c.head;
+    }
+    const AppearanceRecord look = player_appearance_for_stage(v);
+    EXPECT_EQ(engine::get_text(look, "headwear"), c.headwear) << c.head.dump();
+    EXPECT_EQ(engine::get_text(look, "hair"), "Hair_M03");
+    EXPECT_EQ(engine::get_text(look, "outfit"), "Outfit_M01");  // the default a look lacks
+    EXPECT_EQ(look.size(), Appearance::defaults().size());
+  }
+  EXPECT_EQ(v.player["appearance"], saved);
+  v.player.erase("appearance");
+  v.player["head"] = "cap";
+  AppearanceRecord expected = Appearance::defaults();
+  expected["headwear"] = "Headwear_H01";
+  EXPECT_EQ(player_appearance_for_stage(v), expected);
 }
 
 TEST(PlayerItems, TillingReasonsComeInOrder) {

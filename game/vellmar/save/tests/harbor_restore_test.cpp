@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/economy/economy.hpp"
@@ -274,8 +275,10 @@ TEST_F(HarborRestoreTest, StorySkiffOfTodayMooredAgainDuringHarbourHours) {
 }
 
 TEST_F(HarborRestoreTest, OldDocksOnDryLandMoveToTheNearestBank) {
-  // The old dock stood on the path at (2, 7); the nearest free cell with water beside it is
-  // (5, 6), ahead of (5, 8) at the same distance. (5, 7) is nearer but its water is bridged.
+  // The old dock stood on the path at (2, 7). The nearest lot whose two cells are free, with
+  // water beside it, is (4, 6): no side of it faces the river, but its second cell (5, 6) has
+  // the river at (6, 6) beside it. It comes ahead of (4, 8) at the same distance; (4, 7) is
+  // nearer but its water, (6, 7), is bridged.
   Village old(1);
   old.add_house(Snapshot::LEGACY_DOCK, "market");
   old.add_house(dock, "market");
@@ -303,12 +306,13 @@ TEST_F(HarborRestoreTest, OldDocksOnDryLandMoveToTheNearestBank) {
   });
   Village loaded(0);
   ASSERT_EQ(install(loaded, section), Error::OK);
-  const int bank = tile(5, 6);
+  const int bank = tile(4, 6);
   EXPECT_EQ(loaded.house(Snapshot::LEGACY_DOCK), nullptr);
   ASSERT_NE(loaded.house(bank), nullptr);
   EXPECT_EQ((*loaded.house(bank))["kind"], "market");
-  EXPECT_EQ((*loaded.house(bank))["dock_turn"], 1);  // the water lies to its east
-  EXPECT_GE(Harbor::berth(loaded, bank), 0);
+  EXPECT_EQ((*loaded.house(bank))["dock_turn"], 0);
+  EXPECT_EQ(loaded.footprint(bank, "market"), (std::vector<int>{bank, tile(5, 6)}));
+  EXPECT_EQ(Harbor::berth(loaded, bank), tile(6, 6));
   EXPECT_EQ(loaded.MARKET, bank);
   EXPECT_TRUE(loaded.land.dock_sizes.contains(bank));
   EXPECT_EQ(loaded.people[0]["depot"], bank);
@@ -316,7 +320,8 @@ TEST_F(HarborRestoreTest, OldDocksOnDryLandMoveToTheNearestBank) {
   ASSERT_NE(loaded.house(dock), nullptr);  // a dock with water stays
   const json& order = loaded.orders[0];
   EXPECT_EQ(order["anchor"], tile(11, 20));
-  EXPECT_EQ(order["cells"], json::array({tile(11, 20)}));
+  EXPECT_EQ(order["dock_turn"], 3);  // it faces the river to its west, the lot down the bank
+  EXPECT_EQ(order["cells"], json::array({tile(11, 20), tile(11, 21)}));
   EXPECT_EQ(order["started"], false);
   EXPECT_TRUE(loaded.land.blocked.empty());
   // The wet dock's timetabled ship is converted; the moved dock's ship had nowhere to go.

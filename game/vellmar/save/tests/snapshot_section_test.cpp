@@ -163,6 +163,12 @@ TEST(SnapshotRules, BoundaryTable) {
   const std::vector<Case> cases = {
       {"integer as 5.0", [](json& d) { d["copper"] = 5.0; }, Error::OK},
       {"integer as 5.5", [](json& d) { d["copper"] = 5.5; }, Error::ERR_INVALID_DATA},
+      {"copper 1e300", [](json& d) { d["copper"] = 1e300; }, Error::ERR_INVALID_DATA},
+      {"copper 2^53 - 1", [](json& d) { d["copper"] = 9007199254740991.0; }, Error::OK},
+      {"copper 2^53", [](json& d) { d["copper"] = 9007199254740992.0; }, Error::ERR_INVALID_DATA},
+      {"copper -(2^53 - 1)", [](json& d) { d["copper"] = -9007199254740991.0; }, Error::OK},
+      {"copper -2^53", [](json& d) { d["copper"] = -9007199254740992.0; }, Error::ERR_INVALID_DATA},
+      {"serial -1e300", [](json& d) { d["serial"] = -1e300; }, Error::ERR_INVALID_DATA},
       {"serial as 5.5", [](json& d) { d["serial"] = 5.5; }, Error::ERR_INVALID_DATA},
       {"day 0", [](json& d) { d["day"] = 0; }, Error::ERR_INVALID_DATA},
       {"ground 1535 entries", [](json& d) { d["ground"].erase(d["ground"].size() - 1); },

@@ -88,7 +88,7 @@ TEST(VillageSites, NewRecordsOfFieldsKitchensStoresAndHomes) {
 }
 
 TEST(VillageSites, DockFacingTheWaterOnItsRight) {
-  VillageScope config(set_row("vl_tbbuilding", "market", {{"footprint_w", 2}, {"footprint_h", 1}}));
+  VillageScope config;  // the shipped dock row: two cells along its front
   Village v(1);
   grass(v, 18, 28, 23, 33);
   v.land.ground[at(21, 30)] = Land::WATER;
