@@ -6,22 +6,21 @@
 #include <vector>
 
 #include "game/vellmar/construction/construction_work.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/village/ground.hpp"
+#include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/save/village_migration.hpp"
+#include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/save/village_migration.hpp"
-#include "game/vellmar/economy/wages.hpp"
 
 namespace vellmar::Migration {
 namespace {
 
 using engine::Value;
-
-// Stamina a player who passed out wakes with.
-constexpr double PASSED_OUT_STAMINA = -15.0;
 
 int site_of(const std::string& key) { return std::stoi(key); }
 
@@ -81,11 +80,21 @@ void migrate_stores(Village& sim) {
   const Value piles = std::move(sim.ground_piles);
   sim.ground_piles = Value::array();
   for (const Value& p : piles) {
+    // An old pile may make several stacks of today, or top up one laid just before: every
+    // pile this drop makes or fills settles as the old pile did.
+    std::vector<int> before;
+    for (const Value& pile : sim.ground_piles) before.push_back(Grid::amount(pile));
     drop_goods(sim, static_cast<int>(engine::get_int(p, "cell")), engine::get_text(p, "item"),
                static_cast<int>(engine::get_int(p, "amount", 1)),
                static_cast<int>(engine::get_int(p, "destination")),
                engine::get_bool(p, "recovery_harvest"));
-    if (!sim.ground_piles.empty()) sim.ground_piles.back()["settle"] = p["settle"];
+    const Value* settle = engine::find(p, "settle");
+    if (settle == nullptr) continue;
+    for (std::size_t i = 0; i < sim.ground_piles.size(); ++i) {
+      if (i >= before.size() || Grid::amount(sim.ground_piles[i]) != before[i]) {
+        sim.ground_piles[i]["settle"] = *settle;
+      }
+    }
   }
   for (auto& [key, h] : sim.houses.items()) {
     const std::string kind = engine::get_text(h, "kind");
@@ -158,7 +167,36 @@ void migrate_construction(Village& sim) {
     }
     order.erase("parcels");
   }
-  // The manor's goods of that era are moved with the chest conversion below version 25.
+  // The manor kept goods then: they go to the standing warehouses, unit by unit, each until it
+  // takes no more; the rest waits at the manor's door.
+  BuildingRecord* manor = sim.house(sim.manor_site);
+  if (manor == nullptr || engine::get_text(*manor, "kind") != "manor") return;
+  const Value* grid = engine::find(*manor, "grid");
+  if (grid == nullptr || !grid->contains("pieces") || !(*grid)["pieces"].is_array() ||
+      (*grid)["pieces"].empty()) {
+    return;
+  }
+  const Value pieces = (*grid)["pieces"];
+  manor->erase("grid");
+  std::vector<std::string> stores;
+  for (const auto& [key, h] : sim.houses.items()) {
+    if (engine::get_text(h, "kind") == "warehouse" && !engine::get_bool(h, "ruined")) {
+      stores.push_back(key);
+    }
+  }
+  for (const Value& piece : pieces) {
+    const std::string item = engine::get_text(piece, "item");
+    int left = Grid::amount(piece);
+    for (const std::string& key : stores) {
+      BuildingRecord& store = sim.houses[key];
+      while (left > 0 && store_one(sim, store, item, piece)) --left;
+      if (left == 0) break;
+    }
+    if (left == 0) continue;
+    Value rest = piece;
+    rest["amount"] = left;
+    drop_piece(sim, sim.manor_site, rest);
+  }
 }
 
 void migrate_homestead(Village& sim) {
@@ -300,7 +338,7 @@ void migrate_equipment(Village& sim) {
 
 void migrate_rest_state(Village& sim) {
   Value& p = sim.player;
-  if (engine::get_bool(p, "passed_out")) p["stamina"] = PASSED_OUT_STAMINA;
+  if (engine::get_bool(p, "passed_out")) p["stamina"] = ConfigDB::cfg().pass_out_stamina;
   p["exhausted"] = engine::get_real(p, "stamina", 100.0) <= 0.0;
   const std::string second = engine::get_text(p, "accessory_2");
   p.erase("accessory_2");

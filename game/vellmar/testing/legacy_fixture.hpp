@@ -1,4 +1,5 @@
-// Test helpers for older save sections: a fresh village's section written as an older version.
+// Test helpers for older save sections: a fresh village's section written as an older version,
+// and small sections written by hand in the shape an older version wrote them.
 #pragma once
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/testing/snapshot_fixture.hpp"
 
 namespace vellmar::testing {
@@ -77,6 +79,115 @@ inline nlohmann::json aged(const Village& v, std::int64_t version,
   } else {
     section.erase("checksum");
   }
+  return through_text(section);
+}
+
+// A board as older versions wrote it: pieces laid by hand, no "personal" flag.
+inline nlohmann::json old_board(int w, int h, nlohmann::json pieces = nlohmann::json::array()) {
+  return {{"w", w}, {"h", h}, {"pieces", std::move(pieces)}};
+}
+
+// A building record of `version`: item counts below 5, else a grid of the storage size of its
+// time for a kind that keeps stock (the legacy sizes below 25).
+inline nlohmann::json old_building(std::int64_t version, const std::string& kind,
+                                   std::int64_t level = 1) {
+  nlohmann::json h = {{"kind", kind}, {"level", level}};
+  if (kind == "farm") {  // a field lying fallow
+    h["crop"] = "";
+    h["growth"] = 0.0;
+    h["moisture"] = 0.0;
+  }
+  if (version < 5) {
+    h["stock"] = nlohmann::json::object();
+  } else if (Village::uses_local_stock(kind)) {
+    const Extent size = Village::storage_size(kind, level, version < 25);
+    h["grid"] = old_board(size.w, size.h);
+  }
+  return h;
+}
+
+// The player record of `version` (9 to 45) with only the keys of its time: the cloth bag of
+// the old size below 23, the homestead keys from 22, "exhausted" from 24.
+inline nlohmann::json old_player(std::int64_t version) {
+  nlohmann::json p = {{"x", 6.0},
+                      {"y", 9.0},
+                      {"facing", 0.0},
+                      {"hp", 100.0},
+                      {"grace", 0.0},
+                      {"appearance", nlohmann::json::object()},
+                      {"nodes", nlohmann::json::object()},
+                      {"settlement_open", true},
+                      {"harvested", 0},
+                      {"training", "done"},
+                      {"name", "阿禾"},
+                      {"town_bonds", nlohmann::json::object()}};
+  p["bag"] = version < 23 ? old_board(7, 5) : old_board(12, 2);
+  if (version >= 11) p["head"] = "";
+  p["body"] = "";
+  p["accessory_1"] = "";
+  if (version < 23) {
+    p["tool"] = "";
+    p["weapon"] = "";
+  }
+  if (version == 23) p["accessory_2"] = "";
+  if (version >= 13) p["pack_kind"] = "pack_cloth";
+  if (version >= 22) {
+    p["hotbar"] = old_board(version < 23 ? 7 : 12, 1);
+    p["hotbar_slot"] = 0;
+    p["stamina"] = 80.0;
+    p["guide_step"] = 5;
+    for (const char* key : {"intro_seen", "starter_looted", "tutorial_slept"}) p[key] = true;
+    for (const char* key : {"passed_out", "inside_manor", "practiced_rice"}) p[key] = false;
+  }
+  if (version >= 24) p["exhausted"] = false;
+  return p;
+}
+
+// A whole section of `version` (3 to 45) written by hand: the land of a fresh map, the saved
+// fields at their starting values, the dock, inn, home and armory on the sites older versions
+// assumed, and from version 9 the player record of its time. `edit` shapes the data before the
+// section is sealed (no checksum below 44).
+inline nlohmann::json old_section(std::int64_t version,
+                                  const std::function<void(nlohmann::json&)>& edit = {}) {
+  using nlohmann::json;
+  json d = json::object();
+  json ground = json::array();
+  for (int i = 0; i < Land::CELL_COUNT; ++i) ground.push_back(Land::base_ground(Land::cell(i)));
+  d["ground"] = std::move(ground);
+  for (const char* key : {"bridges", "walls", "blocked", "people", "enemies", "orders", "reports",
+                          "shots", "arches", "bridge_spans", "ground_piles"}) {
+    d[key] = json::array();
+  }
+  d["houses"] = {{std::to_string(Snapshot::LEGACY_DOCK), old_building(version, "market")},
+                 {std::to_string(Snapshot::LEGACY_SITES.inn), old_building(version, "inn")},
+                 {std::to_string(Snapshot::LEGACY_SITES.home), old_building(version, "home")},
+                 {std::to_string(Snapshot::LEGACY_SITES.armory), old_building(version, "armory")}};
+  d["official"] = json::object();
+  d["bridge_axis"] = json::object();
+  for (const char* key :
+       {"copper", "campaign_start", "wave", "workers", "muster", "serial", "work_round"}) {
+    d[key] = 0;
+  }
+  d["day"] = 3;
+  d["clock"] = 0.5;
+  d["battle"] = 0.0;
+  d["victory"] = "";
+  d["report_line"] = "";
+  d["food_grown"] = false;
+  d["visitor"] = false;
+  if (version >= 9) d["player"] = old_player(version);
+  if (version >= 20) d["weather_seed"] = 4242;
+  if (version >= 25) {
+    const Extent chest = version < 27 ? Village::OLD_LOCKER_SIZES[0] : Village::LOCKER_SIZES[0];
+    d["home_chest"] = old_board(chest.w, chest.h);
+  }
+  if (version >= 26) {
+    d["player"]["proficiency"] = json::object();
+    d["consignment"] = {{"box", old_board(6, 3)}, {"date", 0}, {"balance", 0}};
+  }
+  if (edit) edit(d);
+  json section = {{"version", version}, {"data", d}};
+  if (version >= Snapshot::CHECKSUM_VERSION) section["checksum"] = Snapshot::checksum(d);
   return through_text(section);
 }
 
