@@ -40,6 +40,35 @@ void StyleBox::draw(DrawList& list, const Rect2& rect) const {
       }
     return;
   }
+  const bool sides = border_width <= 0.0f && (side_borders[0] > 0.0f || side_borders[1] > 0.0f ||
+                                               side_borders[2] > 0.0f || side_borders[3] > 0.0f);
+  if (sides) {
+    // The whole rounded shape in the border colour under each side's strip, the fill elsewhere.
+    RectStyle edge;
+    edge.fill = border_color;
+    edge.corner_radius = corner_radius;
+    const Rect whole = rect.to_rect();
+    const float l = side_borders[0], t = side_borders[1], r = side_borders[2], b = side_borders[3];
+    const Rect strips[4] = {{whole.x, whole.y, l, whole.h},
+                            {whole.x, whole.y, whole.w, t},
+                            {whole.right() - r, whole.y, r, whole.h},
+                            {whole.x, whole.bottom() - b, whole.w, b}};
+    if (draw_center) {
+      RectStyle fill;
+      fill.fill = bg_color;
+      fill.corner_radius = corner_radius;
+      list.push_clip({whole.x + l, whole.y + t, whole.w - l - r, whole.h - t - b});
+      list.add_rect(whole, fill);
+      list.pop_clip();
+    }
+    for (int i = 0; i < 4; ++i) {
+      if (side_borders[i] <= 0.0f) continue;
+      list.push_clip(strips[i]);
+      list.add_rect(whole, edge);
+      list.pop_clip();
+    }
+    return;
+  }
   if (!draw_center && border_width <= 0.0f) return;
   RectStyle s;
   s.fill = draw_center ? bg_color : TRANSPARENT;
