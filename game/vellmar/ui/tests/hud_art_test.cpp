@@ -3,6 +3,8 @@
 #include "game/vellmar/ui/hud_art.hpp"
 
 #include "engine/input/keys.hpp"
+#include "engine/render/font.hpp"
+#include "engine/render/utf8.hpp"
 #include "game/vellmar/ui/hud_art_parts.hpp"
 #include "game/vellmar/ui/tests/kit_fixture.hpp"
 
@@ -363,6 +365,34 @@ TEST_F(KitTest, HeaderSizesRowAndDots) {
   EXPECT_EQ(shaded, 1);
   EXPECT_EQ(gold, 1);
   EXPECT_EQ(pale, 4);
+}
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// Titles in the brush face must come from the brush face itself, never from a fallback: the
+// page captions in both languages and the kind of words headers and confirmations carry.
+TEST(HudArt, BrushFaceCoversThePageCaptionsAndHeaderWords) {
+  engine::load_translations();
+  engine::Font* brush = engine::fonts().font(HudArt::HANDWRITING, 32);
+  ASSERT_TRUE(brush) << "the brush face is installed";
+  std::vector<std::string> titles = {"乡簿", "拆除", "宣纸上的纸卡", "仓廪账目", "营造图册",
+                                     "码头货单", "Ledger", "Pull down"};
+  for (const auto& [page, key] : HudArt::TAB_LABELS)
+    for (const char* lang : {"zh_CN", "en"}) {
+      ASSERT_TRUE(engine::has_translation(lang, key)) << lang << " " << key;
+      titles.push_back(engine::tr_in(lang, key));
+    }
+  for (const std::string& title : titles) {
+    std::size_t at = 0;
+    while (at < title.size()) {
+      const char32_t cp = engine::decode_utf8(title, at);
+      if (cp != U' ') EXPECT_TRUE(brush->has_own_glyph(cp)) << title;
+    }
+  }
 }
 
 }  // namespace
