@@ -59,6 +59,15 @@ void DrawList::add_backdrop_blur(const Rect& rect, float radius, Color tint, Col
   }
 }
 
+void DrawList::add_shader_rect(const Rect& rect, ShaderId shader, std::vector<UiShaderParam> params,
+                               Color fallback) {
+  DrawCommand& c = push(DrawKind::SHADER_RECT);
+  c.rect = rect;
+  c.shader = shader;
+  c.shader_params = std::move(params);
+  c.style.fill = modulates_.empty() ? fallback : fallback * modulates_.back();
+}
+
 void DrawList::add_text(Vec2 top_left, std::string_view utf8, const TextStyle& style) {
   if (utf8.empty()) return;
   DrawCommand& c = push(DrawKind::TEXT);

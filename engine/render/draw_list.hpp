@@ -26,7 +26,14 @@ struct TextStyle {
   Color outline_color = TRANSPARENT;
 };
 
-enum class DrawKind : std::uint8_t { RECT, TEXTURE, TEXT, BACKDROP_BLUR };
+enum class DrawKind : std::uint8_t { RECT, TEXTURE, TEXT, BACKDROP_BLUR, SHADER_RECT };
+
+// A uniform of an interface shader: its name and 1 to 4 floats.
+struct UiShaderParam {
+  std::string name;
+  int size = 1;
+  float v[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
 
 struct DrawCommand {
   DrawKind kind = DrawKind::RECT;
@@ -45,6 +52,10 @@ struct DrawCommand {
   // blurred picture covers what lies behind (the modulate's alpha).
   float blur_radius = 0.0f;
   float blur_opacity = 1.0f;
+  // SHADER_RECT: the interface shader (UiShaderLibrary) and its uniforms; `style.fill` is the
+  // fallback colour drawn where the shader does not run (and the shader's v_color).
+  ShaderId shader = 0;
+  std::vector<UiShaderParam> shader_params;
   TextStyle text_style;  // TEXT (colours modulated)
   std::string text;      // TEXT: UTF-8, lines split at '\n'
 };
@@ -62,6 +73,10 @@ class DrawList {
   // What is already drawn under `rect`, blurred by about `radius` design units and washed with
   // `tint`. A renderer that cannot read back its target fills the rectangle with `fallback`.
   void add_backdrop_blur(const Rect& rect, float radius, Color tint, Color fallback);
+  // A rectangle painted by an interface shader with these uniforms, or filled with `fallback`
+  // by a renderer that cannot run it.
+  void add_shader_rect(const Rect& rect, ShaderId shader, std::vector<UiShaderParam> params,
+                       Color fallback);
   // Text with the top-left corner of its first line at `top_left`.
   void add_text(Vec2 top_left, std::string_view utf8, const TextStyle& style);
 

@@ -264,6 +264,10 @@ Font::Resolved Font::resolve(char32_t cp) const {
 
 bool Font::has_glyph(char32_t cp) const { return resolve(cp).glyph != 0; }
 
+bool Font::has_own_glyph(char32_t cp) const {
+  return file_ && stbtt_FindGlyphIndex(&file_->info, int(cp)) != 0;
+}
+
 float Font::advance(char32_t cp) const {
   if (cp < 0x20 || cp == 0x7F) return 0.0f;
   const Resolved r = resolve(cp);

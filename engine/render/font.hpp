@@ -50,6 +50,8 @@ class Font {
 
   // True when this face or the SANS fallback has a glyph for the code point.
   bool has_glyph(char32_t cp) const;
+  // True when this face itself has it (a title in the brush face must not fall back).
+  bool has_own_glyph(char32_t cp) const;
   // Horizontal advance; 0 for control characters.
   float advance(char32_t cp) const;
   // Adjustment to add between two neighbours (usually negative or 0).

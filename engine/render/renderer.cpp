@@ -8,12 +8,12 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/renderer_gl.hpp"
+#include "engine/render/texture_library.hpp"
 
 namespace engine {
 
-namespace {
-
-constexpr const char* UI_VERTEX = R"(#version 300 es
+extern const char* const UI_VERTEX_SOURCE;
+const char* const UI_VERTEX_SOURCE = R"(#version 300 es
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -41,6 +41,10 @@ void main() {
   v_mode = a_mode;
 }
 )";
+
+namespace {
+
+const char* const UI_VERTEX = UI_VERTEX_SOURCE;
 
 // Rectangles are shaded from the signed distance to their rounded outline: one pixel of
 // antialiasing on the edge and on the inner edge of the border.
@@ -105,6 +109,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(4, m.buffers);
   }
   for (auto& [id, p] : impl_->shaders) glDeleteProgram(p.name);
+  for (auto& [id, p] : impl_->ui_programs) glDeleteProgram(p.name);
   glDeleteProgram(impl_->basic.name);
   release_backdrop_blur(*impl_);
   glDeleteProgram(impl_->ui.name);
@@ -242,7 +247,15 @@ void Renderer::draw(const DrawList& list, const DrawTransform& transform) {
       glBindTexture(GL_TEXTURE_2D, impl_->atlas);
       continue;
     }
+    if (b.shader && draw_shader_batch(*impl_, b, viewport_)) {
+      ++draw_calls_;
+      glUseProgram(impl_->ui.name);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, impl_->atlas);
+      continue;
+    }
     glActiveTexture(GL_TEXTURE1);
+    if (b.texture && TextureLibrary::owns(b.texture)) upload_library_texture(*impl_, b.texture);
     auto it = impl_->textures.find(b.texture);
     glBindTexture(GL_TEXTURE_2D, it == impl_->textures.end() ? impl_->white : it->second);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT,

@@ -40,6 +40,11 @@ struct Renderer::Impl {
   std::map<std::string, ShaderParam> globals;
 
   // Backdrop blur (backdrop_blur.cpp): its program and the copy of the target it reads.
+  // Interface shaders by their library id (a failed one stays as a program of name 0), and the
+  // revision of each library picture uploaded.
+  std::unordered_map<ShaderId, GlProgram> ui_programs;
+  std::unordered_map<TextureId, int> library_revisions;
+
   GlProgram blur;
   GLuint backdrop = 0;
   int backdrop_w = 0, backdrop_h = 0;
@@ -60,5 +65,13 @@ void release_backdrop_blur(Renderer::Impl& impl);
 // then draws the batch's plain fallback). Leaves another program bound.
 bool draw_backdrop_batch(Renderer::Impl& impl, const UiBatch& batch, const int viewport[4],
                          int target_height);
+
+// The vertex shader of the interface pass, which interface shaders are linked with.
+extern const char* const UI_VERTEX_SOURCE;
+// Draws a shader batch with its interface shader; false when that does not build (the caller
+// then draws the batch's plain fallback). Leaves another program bound.
+bool draw_shader_batch(Renderer::Impl& impl, const UiBatch& batch, const int viewport[4]);
+// Makes (or refreshes) the GL texture of a texture-library picture.
+void upload_library_texture(Renderer::Impl& impl, TextureId id);
 
 }  // namespace engine

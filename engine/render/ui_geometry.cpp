@@ -50,6 +50,9 @@ class Builder {
       case DrawKind::BACKDROP_BLUR:
         backdrop(c);
         break;
+      case DrawKind::SHADER_RECT:
+        shader_rect(c);
+        break;
     }
   }
 
@@ -69,7 +72,7 @@ class Builder {
   }
 
   void use_texture(TextureId texture) {
-    if (out_.batches.empty() || out_.batches.back().backdrop ||
+    if (out_.batches.empty() || out_.batches.back().backdrop || out_.batches.back().shader ||
         (texture != 0 && out_.batches.back().texture != 0 &&
          out_.batches.back().texture != texture)) {
       UiBatch b;
@@ -132,6 +135,21 @@ class Builder {
     b.opacity = c.blur_opacity;
     out_.batches.push_back(b);
     QuadParams p;
+    p.color = c.style.fill;
+    quad(px, p);
+  }
+
+  // A batch of its own too: it is drawn with another program.
+  void shader_rect(const DrawCommand& c) {
+    const Rect px = to_pixels(c.rect);
+    if (px.empty()) return;
+    UiBatch b;
+    b.first_index = static_cast<std::uint32_t>(out_.indices.size());
+    b.shader = c.shader;
+    b.command = &c;
+    out_.batches.push_back(b);
+    QuadParams p;
+    p.uv = {0.0f, 0.0f, 1.0f, 1.0f};
     p.color = c.style.fill;
     quad(px, p);
   }

@@ -11,6 +11,7 @@ namespace engine {
 
 class DrawList;
 class FontLibrary;
+struct DrawCommand;
 
 // Design units to pixels: pixel = design * scale + offset.
 struct DrawTransform {
@@ -46,6 +47,10 @@ struct UiBatch {
   float blur_radius = 0.0f;  // pixels
   Color tint = TRANSPARENT;
   float opacity = 1.0f;
+  // A shader batch holds one rectangle painted by an interface shader (0: none); its vertices
+  // are a plain rectangle of the fallback colour with uv 0..1 across it.
+  ShaderId shader = 0;
+  const DrawCommand* command = nullptr;  // the shader's draw command (its parameters)
 };
 
 struct UiGeometry {

@@ -222,14 +222,18 @@ Control* ScrollContainer::_content() const {
 vec2 ScrollContainer::_minimum_size() const {
   const Control* c = _content();
   if (!c) return vec2(0.0f);
-  const vec2 m = c->combined_minimum_size();
+  const vec2 m = c->combined_minimum_size() + theme_stylebox("panel")->minimum_size();
   return {horizontal_ ? 0.0f : m.x, 0.0f};
+}
+
+Rect2 ScrollContainer::_inner() const {
+  return theme_stylebox("panel")->content_rect({{0.0f, 0.0f}, size()});
 }
 
 vec2 ScrollContainer::max_scroll() const {
   const Control* c = _content();
   if (!c) return vec2(0.0f);
-  return glm::max(c->combined_minimum_size() - size(), vec2(0.0f));
+  return glm::max(c->combined_minimum_size() - _inner().size, vec2(0.0f));
 }
 
 void ScrollContainer::set_scroll_vertical(float v) {
@@ -247,8 +251,10 @@ void ScrollContainer::_layout_children() {
   if (!c) return;
   const vec2 m = c->combined_minimum_size();
   scroll_ = glm::clamp(scroll_, vec2(0.0f), max_scroll());
-  const vec2 s{horizontal_ ? std::max(m.x, size().x) : size().x, std::max(m.y, size().y)};
-  c->fit_rect({-scroll_, s});
+  const Rect2 inner = _inner();
+  const vec2 s{horizontal_ ? std::max(m.x, inner.size.x) : inner.size.x,
+               std::max(m.y, inner.size.y)};
+  c->fit_rect({inner.position - scroll_, s});
 }
 
 void ScrollContainer::ensure_visible(const Control* d) {
@@ -262,6 +268,7 @@ void ScrollContainer::ensure_visible(const Control* d) {
 }
 
 void ScrollContainer::_draw(Canvas& canvas) {
+  canvas.style(*theme_stylebox("panel"), {{0.0f, 0.0f}, size()});
   const vec2 ms = max_scroll();
   if (ms.y <= 0.0f) return;
   const float track = size().y;

@@ -99,7 +99,8 @@ class PanelContainer : public Container {
   void _draw(Canvas& canvas) override;
 };
 
-// Shows one child through its rectangle, scrolled by the wheel, a drag of the bar or the keys of
+// Shows one child through its rectangle (inside the content margins of its "panel" style box,
+// which it draws behind), scrolled by the wheel, a drag of the bar or the keys of
 // its focused children.
 class ScrollContainer : public Container {
  public:
@@ -124,6 +125,8 @@ class ScrollContainer : public Container {
 
  private:
   Control* _content() const;
+  // Where the content is shown: inside the "panel" style box's content margins.
+  Rect2 _inner() const;
   vec2 scroll_{0.0f};
   bool horizontal_ = false;
   bool dragging_bar_ = false;

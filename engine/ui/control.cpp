@@ -172,6 +172,7 @@ void Control::_apply_rect(const Rect2& r) {
   if (size_changed) {
     // Wrapped texts measure their height at the current width.
     min_cache_.reset();
+    for (auto& c : internal_) c->fit_rect({{0, 0}, rect_.size});
     resized.emit();
   }
   item_rect_changed.emit();
@@ -203,6 +204,31 @@ void Control::layout(vec2 parent_size) {
   grow(edges[1], edges[3], min.y, grow_v_);
   _apply_rect({{edges[0], edges[1]}, {edges[2] - edges[0], edges[3] - edges[1]}});
   _layout_children();
+}
+
+void Control::set_focus_neighbor_control(Side side, Control* control) {
+  neighbor_refs_[side] = {control, control ? control->tracker().token() : std::weak_ptr<void>()};
+}
+
+Control* Control::focus_neighbor_control(Side side) const {
+  const auto& [c, alive] = neighbor_refs_[side];
+  return c && !alive.expired() ? c : nullptr;
+}
+
+Control* Control::add_internal_child(std::unique_ptr<Control> child, bool behind) {
+  if (!child) return nullptr;
+  child->internal_host_ = this;
+  child->internal_behind_ = behind;
+  child->set_mouse_filter(MouseFilter::IGNORE);
+  child->fit_rect({{0, 0}, rect_.size});
+  internal_.push_back(std::move(child));
+  return internal_.back().get();
+}
+
+Control* Control::internal_child(std::string_view name) const {
+  for (const auto& c : internal_)
+    if (c->name() == name) return c.get();
+  return nullptr;
 }
 
 void Control::_layout_children() {
@@ -252,12 +278,16 @@ void Control::draw_tree(Canvas& canvas) {
   if (mod) canvas.push_modulate(modulate_ * draw_modulate_);
   const bool self_mod = self_modulate_ != WHITE;
   if (self_mod) canvas.push_modulate(self_modulate_);
+  for (auto& c : internal_)
+    if (c->internal_behind_) c->draw_tree(canvas);
   _draw(canvas);
   if (self_mod) canvas.pop_modulate();
   drawn.emit();
   if (clip_contents_) canvas.push_clip({{0, 0}, rect_.size});
   for (std::size_t i = 0; i < child_count(); ++i)
     if (auto* c = dynamic_cast<Control*>(child(i)); c && !c->top_level_) c->draw_tree(canvas);
+  for (auto& c : internal_)
+    if (!c->internal_behind_) c->draw_tree(canvas);
   if (clip_contents_) canvas.pop_clip();
   if (mod) canvas.pop_modulate();
   canvas.pop_origin();

@@ -134,6 +134,10 @@ class Control : public Node {
   // Tab and Shift+Tab. Empty: the nearest focusable control that way, or the next in tree order.
   void set_focus_neighbor(Side side, std::string path) { neighbors_[side] = std::move(path); }
   const std::string& focus_neighbor(Side side) const { return neighbors_[side]; }
+  // A control focus moves to from this side, held weakly; it wins over the path while it lives.
+  // Null clears it.
+  void set_focus_neighbor_control(Side side, Control* control);
+  Control* focus_neighbor_control(Side side) const;
   void set_focus_next(std::string path) { focus_next_ = std::move(path); }
   void set_focus_previous(std::string path) { focus_prev_ = std::move(path); }
   const std::string& focus_next() const { return focus_next_; }
@@ -202,6 +206,18 @@ class Control : public Node {
   virtual void drop_data(vec2 at, const std::any& data);
   // Shows `preview` under the pointer while the current drag lasts (called from get_drag_data).
   void set_drag_preview(std::unique_ptr<Control> preview);
+
+  // --- Internal children --------------------------------------------------------------------
+  // A control owned and drawn by this one but outside its children: laid out over this
+  // control's whole rectangle, drawn before this control's own look (so behind it and all its
+  // children) or, with `behind` false, after all of them; it takes no input and no part in
+  // containers' layout. Returns it.
+  Control* add_internal_child(std::unique_ptr<Control> child, bool behind = true);
+  // The internal child of that name, or nullptr.
+  Control* internal_child(std::string_view name) const;
+  std::size_t internal_child_count() const { return internal_.size(); }
+  // For an internal child: the control that owns it (else nullptr).
+  Control* internal_host() const { return internal_host_; }
 
   // --- Lookup -------------------------------------------------------------------------------
   Control* parent_control() const;
@@ -301,6 +317,7 @@ class Control : public Node {
   MouseFilter mouse_filter_ = MouseFilter::STOP;
   FocusMode focus_mode_ = FocusMode::NONE;
   std::array<std::string, 4> neighbors_;
+  std::array<std::pair<Control*, std::weak_ptr<void>>, 4> neighbor_refs_{};
   std::string focus_next_, focus_prev_;
   bool hovered_ = false;
   std::string tooltip_;
@@ -316,6 +333,9 @@ class Control : public Node {
   mutable std::optional<vec2> min_cache_;
   Color draw_modulate_ = WHITE;
   bool input_enabled_ = true;
+  std::vector<std::unique_ptr<Control>> internal_;
+  bool internal_behind_ = true;  // for an internal child: drawn before its host
+  Control* internal_host_ = nullptr;
   // Last, so tags are destroyed first, while the control is still whole.
   std::map<std::string, std::shared_ptr<void>, std::less<>> meta_;
 };

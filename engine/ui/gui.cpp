@@ -264,6 +264,7 @@ Control* Gui::next_focus(Control* from, bool forward) const {
 
 Control* Gui::neighbor_focus(Control* from, int side) const {
   if (!from) return next_focus(nullptr, true);
+  if (Control* c = from->focus_neighbor_control(Side(side))) return focusable(c) ? c : nullptr;
   const std::string& path = from->focus_neighbor(Side(side));
   if (!path.empty()) {
     auto* c = dynamic_cast<Control*>(from->get_node(path));

@@ -1,6 +1,8 @@
 // Drawing of flat and nine-patch style boxes.
 #include "engine/ui/style_box.hpp"
 
+#include <algorithm>
+
 #include "engine/render/draw_list.hpp"
 
 namespace engine::ui {
@@ -23,10 +25,13 @@ void StyleBox::draw(DrawList& list, const Rect2& rect) const {
   if (texture) {
     const float tw = texture_size.x > 0 ? texture_size.x : 1.0f;
     const float th = texture_size.y > 0 ? texture_size.y : 1.0f;
-    const float xs[4] = {rect.position.x, rect.position.x + patch_margin[0],
-                         rect.end().x - patch_margin[2], rect.end().x};
-    const float ys[4] = {rect.position.y, rect.position.y + patch_margin[1],
-                         rect.end().y - patch_margin[3], rect.end().y};
+    // A box smaller than its picture's borders shrinks the borders rather than overlapping them.
+    const float kx = std::min(1.0f, rect.size.x / std::max(patch_margin[0] + patch_margin[2], 1e-3f));
+    const float ky = std::min(1.0f, rect.size.y / std::max(patch_margin[1] + patch_margin[3], 1e-3f));
+    const float xs[4] = {rect.position.x, rect.position.x + patch_margin[0] * kx,
+                         rect.end().x - patch_margin[2] * kx, rect.end().x};
+    const float ys[4] = {rect.position.y, rect.position.y + patch_margin[1] * ky,
+                         rect.end().y - patch_margin[3] * ky, rect.end().y};
     const float us[4] = {0.0f, patch_margin[0] / tw, 1.0f - patch_margin[2] / tw, 1.0f};
     const float vs[4] = {0.0f, patch_margin[1] / th, 1.0f - patch_margin[3] / th, 1.0f};
     for (int row = 0; row < 3; ++row)
@@ -38,6 +43,35 @@ void StyleBox::draw(DrawList& list, const Rect2& rect) const {
                          {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]},
                          texture_modulate);
       }
+    return;
+  }
+  const bool sides = border_width <= 0.0f && (side_borders[0] > 0.0f || side_borders[1] > 0.0f ||
+                                               side_borders[2] > 0.0f || side_borders[3] > 0.0f);
+  if (sides) {
+    // The whole rounded shape in the border colour under each side's strip, the fill elsewhere.
+    RectStyle edge;
+    edge.fill = border_color;
+    edge.corner_radius = corner_radius;
+    const Rect whole = rect.to_rect();
+    const float l = side_borders[0], t = side_borders[1], r = side_borders[2], b = side_borders[3];
+    const Rect strips[4] = {{whole.x, whole.y, l, whole.h},
+                            {whole.x, whole.y, whole.w, t},
+                            {whole.right() - r, whole.y, r, whole.h},
+                            {whole.x, whole.bottom() - b, whole.w, b}};
+    if (draw_center) {
+      RectStyle fill;
+      fill.fill = bg_color;
+      fill.corner_radius = corner_radius;
+      list.push_clip({whole.x + l, whole.y + t, whole.w - l - r, whole.h - t - b});
+      list.add_rect(whole, fill);
+      list.pop_clip();
+    }
+    for (int i = 0; i < 4; ++i) {
+      if (side_borders[i] <= 0.0f) continue;
+      list.push_clip(strips[i]);
+      list.add_rect(whole, edge);
+      list.pop_clip();
+    }
     return;
   }
   if (!draw_center && border_width <= 0.0f) return;

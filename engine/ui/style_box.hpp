@@ -19,6 +19,9 @@ struct StyleBox {
   bool draw_center = true;
   float border_width = 0.0f;
   Color border_color{0.0f, 0.0f, 0.0f, 0.0f};
+  // Borders of single sides (left, top, right, bottom) in the border colour, used when
+  // border_width is 0: a bar along one edge that follows the rounded corners.
+  std::array<float, 4> side_borders{0.0f, 0.0f, 0.0f, 0.0f};
   float corner_radius = 0.0f;
   Color shadow_color{0.0f, 0.0f, 0.0f, 0.0f};
   float shadow_size = 0.0f;  // soft edge width; 0 for none

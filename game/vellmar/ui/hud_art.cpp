@@ -1,117 +1,153 @@
-// The dialogue styles of the style kit: flat paper, ink and amber until its painted frames exist.
+// The kit's pictures, style boxes, shared theme and dialogue styles.
 #include "game/vellmar/ui/hud_art.hpp"
 
-#include "engine/core/translation.hpp"
-#include "engine/render/font.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/texture_library.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/canvas.hpp"
-#include "engine/ui/label.hpp"
-#include "engine/ui/style_box.hpp"
-#include "game/presentation/controls.hpp"
+#include "engine/ui/containers.hpp"
+#include "engine/ui/theme_file.hpp"
 
 namespace vellmar {
 
-namespace {
-
 using engine::Color;
 using engine::ui::StyleBox;
-using engine::ui::StyleBoxRef;
 
-StyleBoxRef frame(Color fill, float border, Color edge, float radius, float l, float t, float r,
-                  float b) {
+const std::map<std::string, std::string, std::less<>> HudArt::TAB_LABELS = {
+    {"行囊", "BOOK_PACK"},     {"营造", "BOOK_BUILD"},    {"任务", "BOOK_QUESTS"},
+    {"乡民", "BOOK_PEOPLE"},   {"科技", "BOOK_RECIPES"},  {"地图", "BOOK_MAP"},
+    {"历法", "BOOK_CALENDAR"}, {"日报", "BOOK_REPORTS"},  {"操作", "BOOK_CONTROLS"},
+    {"设置", "MENU_SETTINGS"}, {"退出", "BOOK_EXIT"},     {"乡识", "BOOK_CONTACTS"},
+};
+
+engine::ui::TextureInfo HudArt::texture(std::string_view path) {
+  const engine::ImageTexture t = engine::textures().get(path);
+  if (!t.id) return {};
+  return {t.id, {float(t.width), float(t.height)}};
+}
+
+std::array<float, 4> HudArt::texture_margins(std::string_view path) {
+  if (path == NIGHT) return {22, 22, 22, 22};
+  if (path == PAPER || path == LEAF) return {14, 14, 14, 14};
+  if (path == AMBER || path == GOLD || path == JADE) return {17, 16, 17, 18};
+  if (path == LEDGER || path == HEADING) return {20, 20, 20, 20};
+  return {11, 11, 11, 11};
+}
+
+HudArt::StyleBoxRef HudArt::frame(std::string_view path, vec2 inner) {
   StyleBox box;
-  box.bg_color = fill;
-  box.border_width = border;
-  box.border_color = edge;
-  box.corner_radius = radius;
-  box.content_margin = {l, t, r, b};
+  const engine::ui::TextureInfo t = texture(path);
+  box.texture = t.id;
+  box.texture_size = t.size;
+  box.patch_margin = texture_margins(path);
+  box.set_content_margins(inner.x, inner.y);
+  if (!t.id) {
+    // Not packaged: a plain warm box keeps the interface usable.
+    box.bg_color = Color::rgb8(0xF3E9D2);
+    box.border_width = 1;
+    box.border_color = Color::rgb8(0xB59A6A);
+    box.corner_radius = 6;
+  }
   return engine::ui::make_style(box);
 }
 
-constexpr Color PAPER = Color::rgb8(0xF3E9D2);
-constexpr Color PAPER_EDGE = Color::rgb8(0xB59A6A);
-constexpr Color AMBER = Color::rgb8(0xEBCD94);
-constexpr Color AMBER_EDGE = Color::rgb8(0xC9A468);
-constexpr Color FOCUS = Color::rgb8(0xA17744);
-constexpr Color PLAQUE = Color::rgb8(0x8E3B2F);
-constexpr Color BUBBLE{0.243f, 0.208f, 0.196f, 0.94f};  // INK, a little translucent
-
-class PadBadge : public engine::ui::Control {
- public:
-  PadBadge(engine::ui::BaseButton* button, std::string glyph, bool focus_only)
-      : Control("PadBadge"), button_(button), glyph_(std::move(glyph)), focus_only_(focus_only) {
-    set_mouse_filter(engine::ui::MouseFilter::IGNORE);
-    for (auto side : {engine::ui::SIDE_LEFT, engine::ui::SIDE_TOP, engine::ui::SIDE_RIGHT,
-                      engine::ui::SIDE_BOTTOM})
-      set_anchor(side, 1.0f);
-    set_offset(engine::ui::SIDE_LEFT, -SIZE);
-    set_offset(engine::ui::SIDE_TOP, -SIZE);
-  }
-  static constexpr float SIZE = 20.0f;
-
- protected:
-  void _draw(engine::ui::Canvas& canvas) override {
-    if (game::Controls::mode() != game::Controls::PAD || button_->disabled()) return;
-    if (focus_only_ && !button_->has_focus()) return;
-    engine::RectStyle circle;
-    circle.fill = {0.12f, 0.10f, 0.09f, 0.9f};
-    circle.corner_radius = SIZE / 2;
-    canvas.rect({{0, 0}, {SIZE, SIZE}}, circle);
-    const engine::Font* font = engine::fonts().font(engine::FontFace::SANS, 13.0f);
-    if (!font) return;
-    engine::TextStyle text;
-    text.size = 13.0f;
-    text.color = engine::WHITE;
-    const float w = font->measure(glyph_).width;
-    canvas.text({(SIZE - w) / 2, (SIZE - font->line_height()) / 2}, glyph_, text);
-  }
-
- private:
-  engine::ui::BaseButton* button_;
-  std::string glyph_;
-  bool focus_only_;
-};
-
-}  // namespace
-
-framework::DialogueStyles HudArt::dialogue_styles() {
-  framework::DialogueStyles s;
-  s.paper = frame(PAPER, 2, PAPER_EDGE, 6, 0, 0, 0, 0);
-  s.card = frame(BUBBLE, 2, Color::rgb8(0x2A2320), 18, 36, 24, 36, 24);
-  s.compact_card = frame(Color::rgb8(0xF7F0DE), 2, PAPER_EDGE, 8, 16, 13, 16, 13);
-  s.name = frame(PLAQUE, 1, Color::rgb8(0x5E241B), 4, 20, 5, 20, 5);
-  s.ink = INK;
-  s.featured_ink = PEARL;
-  s.primary = frame(AMBER, 1, AMBER_EDGE, 8, 14, 6, 14, 6);
-  s.normal = frame(AMBER, 1, AMBER_EDGE, 8, 14, 6, 14, 6);
-  s.primary_ink = INK;
+HudArt::StyleBoxRef HudArt::focus_ring() {
   StyleBox ring;
   ring.draw_center = false;
   ring.border_width = 2;
-  ring.border_color = FOCUS;
+  ring.border_color = Color::rgb8(0xA17744);
   ring.corner_radius = 7;
-  s.focus = engine::ui::make_style(ring);
+  return engine::ui::make_style(ring);
+}
+
+void HudArt::shade_box(StyleBox& box, float blur, float offset_y, float alpha) {
+  box.shadow_color = SHADOW_INK;
+  box.shadow_color.a = alpha;
+  box.shadow_size = blur;
+  box.shadow_offset = {0.0f, offset_y};
+}
+
+void HudArt::scroll_gutter(engine::ui::ScrollContainer* scroll, float side) {
+  if (!scroll) return;
+  StyleBox empty;
+  empty.draw_center = false;
+  empty.content_margin = {side, 3.0f, side, side + 3.0f};
+  scroll->add_theme_stylebox_override("panel", engine::ui::make_style(empty));
+}
+
+namespace {
+
+HudArt::StyleBoxRef modulated(const HudArt::StyleBoxRef& base, Color m) {
+  StyleBox copy = *base;
+  copy.texture_modulate = copy.texture_modulate * m;
+  copy.bg_color = copy.bg_color * m;
+  return engine::ui::make_style(copy);
+}
+
+constexpr Color DISABLED_TINT{0.78f, 0.76f, 0.72f, 0.62f};
+
+engine::ui::ThemeRef build_theme() {
+  auto theme = std::make_shared<engine::ui::Theme>(*engine::ui::default_theme());
+  std::string why;
+  if (engine::ui::load_theme(HudArt::RANGE_THEME, *theme, &why) != engine::Error::OK)
+    engine::log_warning("HUD_ART base theme: " + why);
+  const auto amber = HudArt::frame(HudArt::AMBER, {9, 5});
+  const auto jade = HudArt::frame(HudArt::JADE, {9, 5});
+  for (const char* type : {"Button", "OptionButton", "CheckBox"}) {
+    theme->set_stylebox(type, "normal", amber);
+    theme->set_stylebox(type, "hover", amber);
+    theme->set_stylebox(type, "pressed", jade);
+    theme->set_stylebox(type, "hover_pressed", jade);
+    theme->set_stylebox(type, "disabled", modulated(amber, DISABLED_TINT));
+    theme->set_stylebox(type, "focus", HudArt::focus_ring());
+    for (const char* c : {"font_color", "font_hover_color", "font_focus_color"})
+      theme->set_color(type, c, HudArt::INK);
+    theme->set_color(type, "font_pressed_color", HudArt::PEARL);
+    theme->set_color(type, "font_hover_pressed_color", HudArt::PEARL);
+    theme->set_color(type, "font_disabled_color", Color::rgb8(0x625950));
+  }
+  const auto paper = HudArt::frame(HudArt::PAPER, {14, 9});
+  for (const char* type : {"Dialog", "PopupMenu", "PanelContainer"})
+    theme->set_stylebox(type, "panel", paper);
+  theme->set_stylebox("PopupMenu", "hover", amber);
+  theme->set_color("PopupMenu", "font_color", HudArt::INK);
+  theme->set_color("PopupMenu", "font_hover_color", HudArt::INK);
+  theme->set_stylebox("ProgressBar", "background", HudArt::frame(HudArt::PAPER, {0, 0}));
+  theme->set_stylebox("ProgressBar", "fill", HudArt::frame(HudArt::JADE, {0, 0}));
+  theme->set_stylebox("ScrollContainer", "panel", engine::ui::empty_style());
+  return theme;
+}
+
+}  // namespace
+
+const engine::ui::ThemeRef& HudArt::theme() {
+  static const engine::ui::ThemeRef shared = build_theme();
+  return shared;
+}
+
+framework::DialogueStyles HudArt::dialogue_styles() {
+  framework::DialogueStyles s;
+  s.paper = frame(PAPER, {0, 0});
+  s.paper_grain = texture(XUAN_GRAIN);
+  StyleBox bubble = *frame(DIALOGUE_BUBBLE, {36, 24});
+  bubble.patch_margin = {36, 24, 36, 24};
+  s.card = engine::ui::make_style(bubble);
+  StyleBox compact = *frame(PAPER, {16, 13});
+  compact.patch_margin = {21, 21, 21, 21};
+  s.compact_card = engine::ui::make_style(compact);
+  StyleBox plaque = *frame(DIALOGUE_NAME, {20, 5});
+  plaque.patch_margin = {18, 8, 18, 8};
+  s.name = engine::ui::make_style(plaque);
+  s.ink = INK;
+  s.featured_ink = PEARL;
+  s.primary = frame(AMBER, {14, 6});
+  s.normal = frame(AMBER, {14, 6});
+  s.primary_ink = INK;
+  s.focus = focus_ring();
   s.bind_choice_hint = &HudArt::bind_choice_hint;
   s.bind_choice_button = [](engine::ui::Button* button, std::string_view glyph, bool focus_only) {
     pad_badge(button, glyph, focus_only);
   };
   return s;
-}
-
-void HudArt::bind_choice_hint(engine::ui::Label* label) {
-  if (!label) return;
-  label->set_auto_translate(false);
-  const auto refresh = [label] {
-    label->set_text(
-        engine::tr(game::Controls::hint("CHOICE_KEYBOARD", "CHOICE_PAD", "CHOICE_TOUCH")));
-  };
-  refresh();
-  game::Controls::watch(*label, refresh);
-}
-
-void HudArt::pad_badge(engine::ui::BaseButton* button, std::string_view glyph, bool focus_only) {
-  if (!button) return;
-  button->add_child(std::make_unique<PadBadge>(button, std::string(glyph), focus_only));
 }
 
 }  // namespace vellmar
