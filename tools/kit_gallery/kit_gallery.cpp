@@ -21,9 +21,9 @@
 #include "game/app/program_start.hpp"
 #include "game/app/village_stand_in.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/vellmar/goods.hpp"
+#include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/village.hpp"
+#include "game/vellmar/village/village.hpp"
 #include "kit_gallery.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/render/texture_library.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/panel.hpp"
-#include "game/vellmar/goods.hpp"
+#include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_art_parts.hpp"
 

@@ -2,9 +2,9 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/gui.hpp"
-#include "game/vellmar/construction_services.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/ui/sheet_kit.hpp"
-#include "game/vellmar/village.hpp"
+#include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
 

@@ -1,9 +1,9 @@
 // The ledger widgets: tones, pills, chips, banners, guide cards, focus chains and clearing.
 #include "game/vellmar/ui/sheet_kit.hpp"
 
-#include "game/vellmar/construction_services.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/ui/tests/kit_fixture.hpp"
-#include "game/vellmar/village.hpp"
+#include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
 namespace {
