@@ -112,7 +112,7 @@ TEST(OldStores, CountsBecomeGridsAndEveryRedroppedPileKeepsItsSettling) {
   ASSERT_EQ(install(w, old_section(5,
                                    [](json& d) {
                                      json store = old_building(5, "warehouse");
-                                     store["grid"]["pieces"] = {piece(1, "wood", 2, 1)};
+                                     store["grid"]["pieces"] = json::array({piece(1, "wood", 2, 1)});
                                      d["houses"][std::to_string(WAREHOUSE)] = store;
                                      d["ground_piles"] = {{{"id", 9},
                                                            {"cell", 200},
@@ -153,7 +153,7 @@ TEST(OldHarvest, GrainFindsItsFieldByVersion) {
     SCOPED_TRACE(c.version);
     const json section = old_section(c.version, [&](json& d) {
       json farm = old_building(c.version, "farm");
-      farm["grid"] = old_board(2, 1, {piece(1, "grain", 0, 0)});
+      farm["grid"] = old_board(2, 1, json::array({piece(1, "grain", 0, 0)}));
       d["houses"][std::to_string(FARM)] = farm;
       d["houses"][std::to_string(WAREHOUSE)] = old_building(c.version, "warehouse");
       d["food_grown"] = c.food_grown;
@@ -296,7 +296,7 @@ TEST(OldChests, TheManorsGridEmptiesIntoTheHomeChestBelow25) {
     return [&, version](json& d) {
       json manor = old_building(version, "manor");
       // A pendant at (2, 1) and one stack of wood more than the chest has cells.
-      json pieces = {piece(1, "jade_pendant", 2, 1)};
+      json pieces = json::array({piece(1, "jade_pendant", 2, 1)});
       for (int i = 0; i < cells; ++i) {
         pieces.push_back(piece(i + 2, "wood", i % 4, 2 + i / 4, Grid::stack_limit("wood")));
       }
