@@ -40,7 +40,8 @@ class DocumentStore : public FrameworkModule {
   // The folder "framework" of the user data folder.
   DocumentStore();
   // Another folder (made absolute now). `durability` must outlive the store; nullptr for the
-  // desktop one, which confirms at once.
+  // desktop one, which confirms at once. Both remove the staging files of the folder's documents
+  // whose writing process has ended (killed in the middle of a write).
   explicit DocumentStore(std::string folder, WebDurability* durability = nullptr);
   ~DocumentStore() override;
 
@@ -96,6 +97,7 @@ class DocumentStore : public FrameworkModule {
 
  private:
   engine::Error _quarantine_name(std::string_view key, std::string& out) const;
+  void _remove_stale_staging();
   WebDurability& _durability() const;
 
   std::string folder_;
