@@ -53,6 +53,15 @@ bool name_taken(const std::string& path) {
   return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
 }
 
+// Something that is not a file (a folder, a device) under a document's name: it can never be read
+// as a document, nor be copied aside like one.
+bool occupied_by_other(const std::string& path) {
+  std::error_code ec;
+  const auto type = std::filesystem::status(path, ec).type();
+  return !ec && type != std::filesystem::file_type::not_found &&
+         type != std::filesystem::file_type::regular;
+}
+
 bool all_digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(),
                                       [](char c) { return c >= '0' && c <= '9'; });
@@ -183,7 +192,8 @@ DocumentReadRecord DocumentStore::read(std::string_view key, bool previous) cons
     return record;
   }
   std::string text;
-  Error e = engine::read_file(previous ? backup_path_of(key) : path_of(key), text);
+  const std::string path = previous ? backup_path_of(key) : path_of(key);
+  Error e = occupied_by_other(path) ? Error::ERR_FILE_CORRUPT : engine::read_file(path, text);
   if (e != Error::OK) {
     if (e != Error::ERR_FILE_NOT_FOUND)
       engine::log_warning(
@@ -278,6 +288,12 @@ Error DocumentStore::restore_previous(std::string_view key) {
     std::string aside;
     if (Error e = _quarantine_name(key, aside); e != Error::OK) return e;
     if (Error e = engine::copy_file(path, aside); e != Error::OK) return e;
+  } else if (occupied_by_other(path) && engine::file_exists(backup_path_of(key))) {
+    // A folder cannot be copied aside; it is moved aside whole, with whatever it holds, and
+    // only when there is a backup to take its place.
+    std::string aside;
+    if (Error e = _quarantine_name(key, aside); e != Error::OK) return e;
+    if (Error e = engine::rename_file(path, aside); e != Error::OK) return e;
   }
   // copy_file stages "<key>.json.<pid>-<usec>.tmp" and renames it into place, removing the
   // staging file itself when that fails.

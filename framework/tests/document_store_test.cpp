@@ -279,6 +279,32 @@ TEST_F(StoreTest, RestorePreviousSetsTheCurrentCopyAsideFirst) {
   EXPECT_EQ(engine::list_dir(dir()).size(), 4u);
 }
 
+TEST_F(StoreTest, FolderInPlaceOfADocumentReadsAsDamagedAndGivesWayToItsBackup) {
+  ASSERT_EQ(store.write("doc", 1, Value{{"v", 1}}), Error::OK);
+  ASSERT_EQ(store.write("doc", 1, Value{{"v", 2}}, true), Error::OK);
+  std::filesystem::remove(dir() + "/doc.json");
+  ASSERT_EQ(engine::make_dirs(dir() + "/doc.json"), Error::OK);
+  put("doc.json/inside.txt", "kept");
+  EXPECT_EQ(store.read("doc").error, Error::ERR_FILE_CORRUPT);
+  EXPECT_EQ(store.read("doc", true).error, Error::OK);
+
+  ASSERT_EQ(store.restore_previous("doc"), Error::OK);
+  EXPECT_EQ(*store.read("doc").data, (Value{{"v", 1}}));
+  EXPECT_EQ(slurp(dir() + "/doc.json"), slurp(dir() + "/doc.json.bak"));
+  // The folder is set aside whole, as a damaged copy.
+  auto names = engine::list_dir(dir());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_TRUE(names[2].starts_with("doc.json.invalid-")) << names[2];
+  EXPECT_EQ(slurp(dir() + "/" + names[2] + "/inside.txt"), "kept");
+
+  // Without a backup to take its place the folder stays where it is.
+  ASSERT_EQ(engine::make_dirs(dir() + "/lone.json"), Error::OK);
+  put("lone.json/inside.txt", "kept");
+  EXPECT_EQ(store.restore_previous("lone"), Error::ERR_FILE_NOT_FOUND);
+  EXPECT_EQ(slurp(dir() + "/lone.json/inside.txt"), "kept");
+  EXPECT_EQ(engine::list_dir(dir()).size(), 4u);
+}
+
 // A process that does not exist: beyond the largest process id a system hands out.
 constexpr std::int64_t ENDED_PID = 2147483000;
 
