@@ -75,9 +75,10 @@ class App {
   static App* current();
 
   // Joins the running program, once, before the main scene's menu starts: adds the debug
-  // overlay (the layer "DebugStats" under the tree's root) where wanted, makes `scenes`, registers the eight modules and boots them. On success
-  // applies the settings and follows their changes; failures are logged ("APP_REGISTER",
-  // "APP_BOOT") and leave the registry NEW or FAILED, which the menu shows.
+  // overlay (the layer "DebugStats" under the tree's root) where wanted, makes `scenes`,
+  // registers the eight modules and boots them. On success applies the settings and follows
+  // their changes; failures are logged ("APP_REGISTER", "APP_BOOT") and leave the registry NEW
+  // or FAILED, which the menu shows.
   void start_up(engine::SceneTree& tree, AppPlatform platform = {});
   // Leaves the running program: every started module stops, last started first.
   void shut_down();

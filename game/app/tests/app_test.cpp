@@ -10,8 +10,8 @@
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/translation.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_layer.hpp"
 #include "engine/ui/gui.hpp"
@@ -211,7 +211,8 @@ TEST_F(AppTest, DebugOverlayIsDrawnOverEverythingAndRefreshesOnRealTime) {
   p.stats = {[&] { return fps; }, [&] { return calls; }};
   app->start_up(tree, p);
 
-  auto* layer = dynamic_cast<engine::ui::CanvasLayer*>(tree.root()->find_child("DebugStats", false));
+  auto* layer =
+      dynamic_cast<engine::ui::CanvasLayer*>(tree.root()->find_child("DebugStats", false));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(app->debug_overlay(), layer);
   EXPECT_EQ(layer->layer(), 100);

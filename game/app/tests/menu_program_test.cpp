@@ -34,8 +34,8 @@ TEST(MenuProgram, DebugOverlayShowsTheRealFiguresOfTheLastDrawnFrame) {
   {
     MenuProgram program(*platform, "en", true);
     ASSERT_NE(program.app()->debug_overlay(), nullptr);
-    auto* label = dynamic_cast<engine::ui::Label*>(
-        program.tree().root()->get_node("DebugStats/Stats"));
+    auto* label =
+        dynamic_cast<engine::ui::Label*>(program.tree().root()->get_node("DebugStats/Stats"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "FPS 0   Draw Calls 0");  // nothing drawn yet
 
