@@ -5,8 +5,9 @@ usage: memory_soak.py [--warmup S] [--allowed-mb MB] -- program args...
 
 Samples the program's resident set size four times a second. After `warmup` seconds (loading,
 first uses of the interface's caches) it must never rise more than `allowed-mb` above the
-smallest figure seen after the warm-up's end; the program must also end by itself with exit
-code 0. Prints the figures either way.
+smallest figure seen between the warm-up's end and then (falling, as it does while the program
+shuts down, is fine); the program must also end by itself with exit code 0. Prints the figures
+either way.
 """
 import argparse
 import subprocess
@@ -48,14 +49,21 @@ def main():
         print(f"memory_soak: the run lasted {ran:.1f} s, too short to judge "
               f"(warm-up {args.warmup} s)")
         return 1
-    floor, peak, last = min(after), max(after), after[-1]
-    print(f"memory_soak: {ran:.1f} s, resident after the warm-up from {floor / 1024:.1f} MB "
-          f"to at most {peak / 1024:.1f} MB (last {last / 1024:.1f} MB); "
-          f"{(peak - floor) / 1024:.1f} MB of growth, {args.allowed_mb} MB allowed")
+    # The largest rise above the lowest figure seen before it.
+    low = after[0]
+    rise, rise_from, rise_to = 0, low, low
+    for kb in after:
+        low = min(low, kb)
+        if kb - low > rise:
+            rise, rise_from, rise_to = kb - low, low, kb
+    print(f"memory_soak: {ran:.1f} s, resident after the warm-up {after[0] / 1024:.1f} MB, "
+          f"at most {max(after) / 1024:.1f} MB, last {after[-1] / 1024:.1f} MB; largest rise "
+          f"{rise / 1024:.1f} MB (from {rise_from / 1024:.1f} to {rise_to / 1024:.1f} MB), "
+          f"{args.allowed_mb} MB allowed")
     if code != 0:
         print(f"memory_soak: the program ended with exit code {code}")
         return 1
-    if peak - floor > args.allowed_mb * 1024:
+    if rise > args.allowed_mb * 1024:
         # Where it climbed: one figure per second.
         for t, kb in samples[::4]:
             print(f"  {t:6.1f} s  {kb / 1024:8.1f} MB")
