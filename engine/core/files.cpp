@@ -2,6 +2,7 @@
 #include "engine/core/files.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -261,6 +262,17 @@ std::vector<std::string> list_dir(const std::string& dir) {
 }
 
 std::int64_t process_id() { return static_cast<std::int64_t>(::getpid()); }
+
+bool process_alive(std::int64_t pid) {
+#if defined(__EMSCRIPTEN__)
+  // A page is a process of its own and sees no other.
+  return pid == process_id();
+#else
+  if (pid <= 0 || pid > std::int64_t{INT32_MAX}) return false;
+  // Signal 0 only asks whether the process exists; one of another user still does.
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
 
 std::int64_t micros_since_start() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -

@@ -53,6 +53,8 @@ Error sync_dir(const std::string& dir);
 std::vector<std::string> list_dir(const std::string& dir);
 
 std::int64_t process_id();
+// Whether a process of that id runs now (this one included).
+bool process_alive(std::int64_t pid);
 // Microseconds since the program started (monotonic).
 std::int64_t micros_since_start();
 // Seconds since 1970-01-01 UTC.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/core/log.hpp"
@@ -13,6 +14,19 @@ namespace engine {
 
 using Clock = std::chrono::steady_clock;
 
+void FrameRate::tick(double seconds) {
+  if (window_start_ < 0.0) window_start_ = seconds;
+  const double span = seconds - window_start_;
+  if (span >= 1.0) {
+    // The frames begun in the window just closed, at the window's real length (a stall makes
+    // it longer than a second).
+    value_ = static_cast<int>(std::lround(frames_ / span));
+    window_start_ = seconds;
+    frames_ = 0;
+  }
+  ++frames_;
+}
+
 struct FrameLoop::State {
   explicit State(InputScript script) : player(std::move(script)) {}
   ScriptPlayer player;
@@ -21,7 +35,9 @@ struct FrameLoop::State {
   std::vector<std::string> screenshots;
   double clock = 0.0;
   int frames = 0;
-  Clock::time_point last = Clock::now();
+  const Clock::time_point began = Clock::now();
+  Clock::time_point last = began;
+  FrameRate rate;
 };
 
 FrameLoop::FrameLoop(Platform& platform, FrameClient& client, LoopSettings settings)
@@ -56,6 +72,7 @@ bool FrameLoop::step() {
   }
   s.last = frame_start;
   s.clock += dt;
+  s.rate.tick(std::chrono::duration<double>(frame_start - s.began).count());
 
   bool script_quit = false;
   s.input.clear();
@@ -71,6 +88,7 @@ bool FrameLoop::step() {
     const Size size = platform_.drawable_size();
     renderer->begin_frame(size.width, size.height);
     client_.draw(*renderer, size.width, size.height);
+    client_.frame_drawn({s.rate.value(), renderer->stats()});
     for (const std::string& path : s.screenshots) {
       failed_ |= renderer->save_screenshot(path) != Error::OK;
     }

@@ -6,12 +6,33 @@
 #include <vector>
 
 #include "engine/platform/input_script.hpp"
+#include "engine/render/render_stats.hpp"
 
 namespace engine {
 
 class Platform;
 class Renderer;
 struct WindowEvent;
+
+// Frames per second of real time, counted over whole seconds: 0 until the first second is over,
+// then the rate of the last whole second.
+class FrameRate {
+ public:
+  // A frame began `seconds` after any fixed start (non-decreasing from call to call).
+  void tick(double seconds);
+  int value() const { return value_; }
+
+ private:
+  double window_start_ = -1.0;
+  int frames_ = 0;
+  int value_ = 0;
+};
+
+// Figures of the frame the loop has just drawn.
+struct FrameFigures {
+  int frames_per_second = 0;
+  RenderStats render;
+};
 
 // What the loop drives. The application shell (a scene tree and its interface) implements it.
 class FrameClient {
@@ -24,6 +45,8 @@ class FrameClient {
   virtual void frame(double dt) = 0;
   // Draws the frame into a target of width x height pixels. Not called headless.
   virtual void draw(Renderer& renderer, int width, int height) = 0;
+  // After each drawn frame (also not headless), before it is shown.
+  virtual void frame_drawn(const FrameFigures& figures) { (void)figures; }
   // True to end the loop after this frame.
   virtual bool wants_quit() const { return false; }
 };

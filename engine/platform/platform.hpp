@@ -45,7 +45,8 @@ class Platform {
   virtual void request_quit() = 0;
   // nullptr when headless. Valid from a successful start() until the platform is destroyed.
   virtual Renderer* renderer() = 0;
-  // Shows the frame drawn since the last present.
+  // Ends the frame drawn since the last present: a window shows it, the offscreen back end
+  // hands it to the GL driver, a browser shows the canvas once the frame's callback returns.
   virtual void present() = 0;
 
   // The display the window is on (offscreen and headless: the size asked for).

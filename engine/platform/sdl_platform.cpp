@@ -126,7 +126,15 @@ class SdlPlatform final : public Platform {
   void request_quit() override { quit_ = true; }
   Renderer* renderer() override { return renderer_.get(); }
   void present() override {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    if (config_.backend == Backend::OFFSCREEN) {
+      // SDL's offscreen driver draws into an EGL pbuffer, whose swap does nothing at all (EGL
+      // says so): without this the frames' commands pile up in the GL driver, unsubmitted,
+      // and take more memory every frame.
+      glFlush();
+      return;
+    }
+    SDL_GL_SwapWindow(window_);
   }
 
   Size screen_size() const override {

@@ -11,6 +11,7 @@
 
 #include "engine/core/error.hpp"
 #include "engine/render/image.hpp"
+#include "engine/render/render_stats.hpp"
 #include "engine/render/types.hpp"
 #include "engine/render/ui_geometry.hpp"
 
@@ -72,6 +73,8 @@ class Renderer {
   void draw(const DrawList& list, const DrawTransform& transform = {});
   // Draw calls issued since begin_frame.
   int draw_calls() const { return draw_calls_; }
+  // Everything counted since begin_frame.
+  RenderStats stats() const { return {draw_calls_}; }
 
   // Textures from RGBA8 pixels, top row first. 0 when w or h is not positive.
   TextureId create_texture(int width, int height, const std::uint8_t* rgba,

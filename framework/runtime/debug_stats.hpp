@@ -1,5 +1,5 @@
 // The debug statistics overlay's logic: what it shows, where, and how often it refreshes.
-// The interface layer draws it; this part needs no display.
+// framework/frontend/debug_overlay draws it; this part needs no display.
 #pragma once
 
 #include <functional>
@@ -36,6 +36,8 @@ class DebugStats {
   // Refreshes at most once per frame whenever a quarter second has gone by; answers whether it
   // refreshed.
   bool advance(double real_seconds);
+  // Reads the figures again now.
+  void refresh() { _refresh(); }
   // "FPS %d   Draw Calls %d".
   const std::string& text() const { return text_; }
 

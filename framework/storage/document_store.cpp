@@ -1,6 +1,7 @@
 // Reading, writing, listing, removing, quarantining and restoring versioned documents.
 #include "framework/storage/document_store.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -52,6 +53,53 @@ bool name_taken(const std::string& path) {
   return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
 }
 
+// Something that is not a file (a folder, a device) under a document's name: it can never be read
+// as a document, nor be copied aside like one.
+bool occupied_by_other(const std::string& path) {
+  std::error_code ec;
+  const auto type = std::filesystem::status(path, ec).type();
+  return !ec && type != std::filesystem::file_type::not_found &&
+         type != std::filesystem::file_type::regular;
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process id of a staging file the store or its file layer makes for one of its documents:
+// "<key>.json[.bak|.invalid-<unix>[-<n>]].<pid>-<usec>.tmp". -1 for any other name.
+std::int64_t staging_writer(std::string_view name) {
+  constexpr std::string_view TMP = ".tmp";
+  if (!name.ends_with(TMP)) return -1;
+  name.remove_suffix(TMP.size());
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos) return -1;
+  const std::string_view stamp = name.substr(dot + 1), target = name.substr(0, dot);
+  const auto dash = stamp.find('-');
+  if (dash == std::string_view::npos || !all_digits(stamp.substr(0, dash)) ||
+      !all_digits(stamp.substr(dash + 1)) || dash > 18) {
+    return -1;
+  }
+  const auto key_end = target.find('.');
+  if (key_end == std::string_view::npos || !DocumentStore::valid_key(target.substr(0, key_end)))
+    return -1;
+  std::string_view rest = target.substr(key_end);
+  if (!rest.starts_with(".json")) return -1;
+  rest.remove_prefix(5);
+  if (!rest.empty() && rest != ".bak") {
+    // A damaged copy being made aside: ".invalid-<unix>" with an optional "-<n>".
+    if (!rest.starts_with(".invalid-")) return -1;
+    rest.remove_prefix(9);
+    const auto more = rest.find('-');
+    if (!all_digits(rest.substr(0, more)) ||
+        (more != std::string_view::npos && !all_digits(rest.substr(more + 1)))) {
+      return -1;
+    }
+  }
+  return std::stoll(std::string(stamp.substr(0, dash)));
+}
+
 }  // namespace
 
 DocumentStore::DocumentStore() : DocumentStore(engine::user_path(FOLDER)) {}
@@ -62,6 +110,21 @@ DocumentStore::DocumentStore(std::string folder, WebDurability* durability)
   auto absolute = std::filesystem::absolute(folder, ec);
   folder_ = ec ? folder : absolute.lexically_normal().string();
   while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+  _remove_stale_staging();
+}
+
+// A process killed in the middle of a write leaves its staging file behind, and nothing else
+// would ever remove it. Files of a process that still runs (this one too) may be in use.
+void DocumentStore::_remove_stale_staging() {
+  int removed = 0;
+  for (const std::string& name : engine::list_dir(folder_)) {
+    const std::int64_t pid = staging_writer(name);
+    if (pid < 0 || engine::process_alive(pid)) continue;
+    if (engine::remove_file(folder_ + "/" + name) == Error::OK) ++removed;
+  }
+  if (removed > 0)
+    engine::log_info(engine::format("STORE_CLEAN %s: %d staging files of ended writes removed",
+                                    {folder_, removed}));
 }
 
 DocumentStore::~DocumentStore() = default;
@@ -129,7 +192,8 @@ DocumentReadRecord DocumentStore::read(std::string_view key, bool previous) cons
     return record;
   }
   std::string text;
-  Error e = engine::read_file(previous ? backup_path_of(key) : path_of(key), text);
+  const std::string path = previous ? backup_path_of(key) : path_of(key);
+  Error e = occupied_by_other(path) ? Error::ERR_FILE_CORRUPT : engine::read_file(path, text);
   if (e != Error::OK) {
     if (e != Error::ERR_FILE_NOT_FOUND)
       engine::log_warning(
@@ -224,6 +288,12 @@ Error DocumentStore::restore_previous(std::string_view key) {
     std::string aside;
     if (Error e = _quarantine_name(key, aside); e != Error::OK) return e;
     if (Error e = engine::copy_file(path, aside); e != Error::OK) return e;
+  } else if (occupied_by_other(path) && engine::file_exists(backup_path_of(key))) {
+    // A folder cannot be copied aside; it is moved aside whole, with whatever it holds, and
+    // only when there is a backup to take its place.
+    std::string aside;
+    if (Error e = _quarantine_name(key, aside); e != Error::OK) return e;
+    if (Error e = engine::rename_file(path, aside); e != Error::OK) return e;
   }
   // copy_file stages "<key>.json.<pid>-<usec>.tmp" and renames it into place, removing the
   // staging file itself when that fails.

@@ -40,7 +40,8 @@ class DocumentStore : public FrameworkModule {
   // The folder "framework" of the user data folder.
   DocumentStore();
   // Another folder (made absolute now). `durability` must outlive the store; nullptr for the
-  // desktop one, which confirms at once.
+  // desktop one, which confirms at once. Both remove the staging files of the folder's documents
+  // whose writing process has ended (killed in the middle of a write).
   explicit DocumentStore(std::string folder, WebDurability* durability = nullptr);
   ~DocumentStore() override;
 
@@ -54,7 +55,8 @@ class DocumentStore : public FrameworkModule {
   std::vector<std::string> keys(bool include_previous = false) const;
   // Reads "<key>.json" (or its backup when `previous`). ERR_INVALID_PARAMETER for a bad key,
   // ERR_FILE_NOT_FOUND when absent, the open error when it cannot be read (logged), and
-  // ERR_FILE_CORRUPT for text that is not a document. Never falls back to the backup by itself.
+  // ERR_FILE_CORRUPT for text that is not a document, and for a folder or anything else that is
+  // not a file in its place (logged). Never falls back to the backup by itself.
   DocumentReadRecord read(std::string_view key, bool previous = false) const;
   // Writes atomically: the old or the new document is there after any failure or crash. With
   // `keep_previous` the current document first becomes the backup. ERR_INVALID_PARAMETER for a
@@ -67,7 +69,8 @@ class DocumentStore : public FrameworkModule {
   // Renames the document aside as "<key>.json.invalid-<unix>[-n]" (never over an earlier one).
   engine::Error quarantine(std::string_view key);
   // Copies the document aside as damaged (it stays in place), then puts a copy of the backup in
-  // its place. ERR_FILE_NOT_FOUND when there is no backup (after the copy aside).
+  // its place. ERR_FILE_NOT_FOUND when there is no backup (after the copy aside). A folder in the
+  // document's place is moved aside instead, when there is a backup.
   engine::Error restore_previous(std::string_view key);
 
   // Awaited operations: `done` gets the result (at once off the web, on a later frame there).
@@ -96,6 +99,7 @@ class DocumentStore : public FrameworkModule {
 
  private:
   engine::Error _quarantine_name(std::string_view key, std::string& out) const;
+  void _remove_stale_staging();
   WebDurability& _durability() const;
 
   std::string folder_;

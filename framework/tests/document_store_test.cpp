@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -275,6 +277,74 @@ TEST_F(StoreTest, RestorePreviousSetsTheCurrentCopyAsideFirst) {
   std::filesystem::remove(dir() + "/doc.json");
   ASSERT_EQ(store.restore_previous("doc"), Error::OK);
   EXPECT_EQ(engine::list_dir(dir()).size(), 4u);
+}
+
+TEST_F(StoreTest, FolderInPlaceOfADocumentReadsAsDamagedAndGivesWayToItsBackup) {
+  ASSERT_EQ(store.write("doc", 1, Value{{"v", 1}}), Error::OK);
+  ASSERT_EQ(store.write("doc", 1, Value{{"v", 2}}, true), Error::OK);
+  std::filesystem::remove(dir() + "/doc.json");
+  ASSERT_EQ(engine::make_dirs(dir() + "/doc.json"), Error::OK);
+  put("doc.json/inside.txt", "kept");
+  EXPECT_EQ(store.read("doc").error, Error::ERR_FILE_CORRUPT);
+  EXPECT_EQ(store.read("doc", true).error, Error::OK);
+
+  ASSERT_EQ(store.restore_previous("doc"), Error::OK);
+  EXPECT_EQ(*store.read("doc").data, (Value{{"v", 1}}));
+  EXPECT_EQ(slurp(dir() + "/doc.json"), slurp(dir() + "/doc.json.bak"));
+  // The folder is set aside whole, as a damaged copy.
+  auto names = engine::list_dir(dir());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_TRUE(names[2].starts_with("doc.json.invalid-")) << names[2];
+  EXPECT_EQ(slurp(dir() + "/" + names[2] + "/inside.txt"), "kept");
+
+  // Without a backup to take its place the folder stays where it is.
+  ASSERT_EQ(engine::make_dirs(dir() + "/lone.json"), Error::OK);
+  put("lone.json/inside.txt", "kept");
+  EXPECT_EQ(store.restore_previous("lone"), Error::ERR_FILE_NOT_FOUND);
+  EXPECT_EQ(slurp(dir() + "/lone.json/inside.txt"), "kept");
+  EXPECT_EQ(engine::list_dir(dir()).size(), 4u);
+}
+
+// A process that does not exist: beyond the largest process id a system hands out.
+constexpr std::int64_t ENDED_PID = 2147483000;
+
+TEST_F(StoreTest, OpeningAFolderRemovesStagingFilesOfEndedWrites) {
+  ASSERT_EQ(store.write("doc", 1, Value{{"v", 1}}), Error::OK);
+  ASSERT_EQ(store.write("doc", 1, Value{{"v", 2}}, true), Error::OK);
+  const std::string ended = std::to_string(ENDED_PID);
+  const std::string live = std::to_string(engine::process_id());
+  const std::vector<std::string> stale = {
+      "doc.json." + ended + "-1234567.tmp",
+      "doc.json.bak." + ended + "-88.tmp",
+      "doc.json.invalid-1700000000-2." + ended + "-9.tmp",
+      "slot_vellmar_2.json." + ended + "-15.tmp",
+      "_9doc.json." + ended + "-1.tmp",
+  };
+  const std::vector<std::string> kept = {
+      "doc.json",
+      "doc.json." + live + "-77.tmp",  // its writer still runs
+      "doc.json." + ended + ".tmp",
+      "doc.json.bak",
+      "doc.json.invalid-1700000000",
+      "doc.json.old." + ended + "-1.tmp",
+      "notes.txt." + ended + "-1.tmp",  // not a document of the store
+      "x9.json." + ended + "-1-2.tmp",
+  };
+  for (const auto& name : stale) put(name, "half");
+  for (const auto& name : kept)
+    if (!engine::file_exists(dir() + "/" + name)) put(name, "other");
+  put("9doc.json." + ended + "-1.tmp", "not a key");
+
+  DocumentStore reopened(dir());
+  auto want = kept;
+  want.push_back("9doc.json." + ended + "-1.tmp");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(engine::list_dir(dir()), want);
+  EXPECT_EQ(*reopened.read("doc").data, (Value{{"v", 2}}));
+  EXPECT_EQ(*reopened.read("doc", true).data, (Value{{"v", 1}}));
+  // A folder that does not exist yet is fine too.
+  DocumentStore absent(dir() + "/none");
+  EXPECT_TRUE(absent.keys().empty());
 }
 
 TEST_F(StoreTest, TenMegabyteDocumentRoundTrips) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "test_support.hpp"
@@ -124,6 +125,38 @@ TEST_F(SlotsTest, DamagedCurrentCopyRefusesEveryCommit) {
     EXPECT_FALSE(called);
     EXPECT_EQ(folder_state(store.folder()), before) << c.text;
   }
+}
+
+// A slot document that cannot be read as a document, whether its text is damaged or a folder
+// has taken its name, reads as damaged and gives way to its backup, after which commits go on.
+TEST_F(SlotsTest, UnreadableCurrentCopyGivesWayToItsBackupLikeADamagedOne) {
+  auto ok = [](const Value&) { return true; };
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folder" : "damaged text");
+    ASSERT_EQ(store.remove("slot_v"), folder ? Error::OK : Error::ERR_FILE_NOT_FOUND);
+    ASSERT_EQ(slots.commit("v", Value{{"a", section(1, {{"n", 1}})}}, ok), Error::OK);
+    ASSERT_EQ(slots.commit("v", Value{{"a", section(1, {{"n", 2}})}}, ok), Error::OK);
+    std::filesystem::remove(file("slot_v.json"));
+    if (folder) {
+      ASSERT_EQ(engine::make_dirs(file("slot_v.json") + "/sub"), Error::OK);
+    } else {
+      ASSERT_EQ(engine::write_file_atomic(file("slot_v.json"), R"({"data":{"a":)"), Error::OK);
+    }
+    EXPECT_EQ(slots.read_slot("v").error, Error::ERR_FILE_CORRUPT);
+    EXPECT_EQ(slots.commit("v", Value{{"a", section(1)}}, ok), Error::ERR_FILE_CORRUPT);
+    ASSERT_EQ(slots.read_slot("v", true).error, Error::OK);
+    ASSERT_EQ(slots.restore_previous("v"), Error::OK);
+    const auto rec = slots.read_slot("v");
+    ASSERT_EQ(rec.error, Error::OK);
+    EXPECT_EQ((*rec.sections)["a"]["data"]["n"], 1);
+    EXPECT_EQ(slots.commit("v", Value{{"a", section(1, {{"n", 3}})}}, ok), Error::OK);
+    EXPECT_EQ((*slots.read_slot("v").sections)["a"]["data"]["n"], 3);
+    EXPECT_EQ((*slots.read_slot("v", true).sections)["a"]["data"]["n"], 1);
+  }
+  std::size_t aside = 0;
+  for (const auto& name : engine::list_dir(store.folder()))
+    aside += name.starts_with("slot_v.json.invalid-");
+  EXPECT_EQ(aside, 2u);  // the damaged text and the folder, both kept
 }
 
 TEST_F(SlotsTest, RefusalsOfIdsSectionsAndAMissingStore) {

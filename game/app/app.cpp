@@ -8,7 +8,9 @@
 #include "engine/core/format.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/ui/canvas_layer.hpp"
 #include "framework/events/framework_events.hpp"
+#include "framework/frontend/debug_overlay.hpp"
 #include "framework/runtime/scene_tree_clock.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/scenes/framework_scenes.hpp"
@@ -37,6 +39,9 @@ App::App()
 
 App::~App() {
   shut_down();
+  // The overlay shows this shell's figures: it goes with the shell (unless the tree went first).
+  if (!debug_overlay_alive_.expired() && debug_overlay_->parent())
+    debug_overlay_->parent()->remove_child(debug_overlay_);
   storage.reset();  // before the durability check it may still be waiting on
   if (g_current == this) g_current = nullptr;
 }
@@ -64,9 +69,8 @@ void App::start_up(engine::SceneTree& tree, AppPlatform platform) {
 
   if (framework::DebugStats::wanted(platform.debug_build, platform.android, platform.headless)) {
     debug_stats = std::make_unique<framework::DebugStats>(std::move(platform.stats));
-    frame_started_ = tree.frame_started.connect([this, &tree] {
-      if (debug_stats) debug_stats->advance(tree.real_delta());
-    });
+    debug_overlay_ = framework::add_debug_overlay(*tree.root(), *debug_stats);
+    if (debug_overlay_) debug_overlay_alive_ = debug_overlay_->tracker().token();
   }
   sounds->set_tree(&tree);  // clicks and dialogue blips for what joins the tree
   if (platform.browser && storage) {

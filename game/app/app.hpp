@@ -11,7 +11,10 @@
 
 namespace engine {
 class SceneTree;
+namespace ui {
+class CanvasLayer;
 }
+}  // namespace engine
 
 namespace framework {
 class AudioBuses;
@@ -46,7 +49,7 @@ struct AppPlatform {
   // In a browser: its indexed database, which confirmed saves wait for; nullptr elsewhere (every
   // write is durable once it returns). Must outlive the shell.
   framework::BrowserStorage* browser = nullptr;
-  // Numbers for the debug overlay.
+  // Figures for the debug overlay: the frame rate and the draw calls of the last drawn frame.
   framework::DebugStats::Source stats;
 };
 
@@ -72,9 +75,10 @@ class App {
   static App* current();
 
   // Joins the running program, once, before the main scene's menu starts: adds the debug
-  // overlay where wanted, makes `scenes`, registers the eight modules and boots them. On success
-  // applies the settings and follows their changes; failures are logged ("APP_REGISTER",
-  // "APP_BOOT") and leave the registry NEW or FAILED, which the menu shows.
+  // overlay (the layer "DebugStats" under the tree's root) where wanted, makes `scenes`,
+  // registers the eight modules and boots them. On success applies the settings and follows
+  // their changes; failures are logged ("APP_REGISTER", "APP_BOOT") and leave the registry NEW
+  // or FAILED, which the menu shows.
   void start_up(engine::SceneTree& tree, AppPlatform platform = {});
   // Leaves the running program: every started module stops, last started first.
   void shut_down();
@@ -90,8 +94,11 @@ class App {
   std::unique_ptr<framework::SaveSlots> saves;
   std::unique_ptr<framework::FrameworkSettings> settings;
   std::unique_ptr<framework::FrameworkScenes> scenes;
-  // The overlay's logic, present in debug builds with a display (the interface draws its text).
+  // The overlay's figures, present in debug builds with a display, and its layer on screen.
   std::unique_ptr<framework::DebugStats> debug_stats;
+  engine::ui::CanvasLayer* debug_overlay() const {
+    return debug_overlay_alive_.expired() ? nullptr : debug_overlay_;
+  }
   SettingsAppliers appliers = app_settings_appliers();
   // From the platform given to start_up().
   framework::AudioBuses* audio_buses = nullptr;
@@ -106,7 +113,8 @@ class App {
   std::unique_ptr<AppPlatformInput> platform_input_;
   std::unique_ptr<AppButtonMotion> button_motion_;
   engine::ScopedConnection settings_changed_;
-  engine::ScopedConnection frame_started_;
+  engine::ui::CanvasLayer* debug_overlay_ = nullptr;
+  std::weak_ptr<void> debug_overlay_alive_;
   bool started_up_ = false;
 };
 

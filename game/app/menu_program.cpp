@@ -95,7 +95,7 @@ class VillageMenuShell final : public framework::GameMenuShell {
 
 }  // namespace
 
-MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang)
+MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang, bool debug_build)
     : platform_(platform) {
   engine::Input& in = engine::Input::current();
   in.set_sink([this](engine::InputEvent& e) { tree_.input(e); });
@@ -114,10 +114,13 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang)
 
   app_ = std::make_unique<App>();
   AppPlatform host;
+  host.debug_build = debug_build;
   host.headless = headless;
   host.android = framework::host_platform() == framework::HostPlatform::ANDROID;
   host.display = display_.get();
   host.audio_buses = buses_.get();
+  host.stats = {[this] { return drawn_.frames_per_second; },
+                [this] { return drawn_.render.draw_calls; }};
 #if defined(__EMSCRIPTEN__)
   const bool kept = engine::user_storage() == engine::UserStorage::PERSISTENT;
   browser_ =

@@ -9,6 +9,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/gui.hpp"
+#include "game/app/app.hpp"
 
 namespace engine {
 class Platform;
@@ -26,20 +27,27 @@ class VillageProfile;
 
 namespace game {
 
-class App;
 class PlatformDisplay;
 
 class MenuProgram final : public engine::FrameClient {
  public:
   // `lang`, when given (--lang), wins over the saved language until the player picks another.
-  MenuProgram(engine::Platform& platform, const std::string& lang = {});
+  // `debug_build` says whether the shell takes this for a debug build (tests of the debug overlay
+  // set it in any build).
+  MenuProgram(engine::Platform& platform, const std::string& lang = {},
+              bool debug_build = AppPlatform{}.debug_build);
   ~MenuProgram() override;
 
   void input(engine::InputEvent& event) override;
   void window_event(const engine::WindowEvent& event) override;
   void frame(double dt) override;
   void draw(engine::Renderer& renderer, int width, int height) override;
+  void frame_drawn(const engine::FrameFigures& figures) override { drawn_ = figures; }
   bool wants_quit() const override;
+
+  // The figures of the last drawn frame, as the debug overlay shows them.
+  const engine::FrameFigures& drawn() const { return drawn_; }
+  App* app() const { return app_.get(); }
 
   engine::SceneTree& tree() { return tree_; }
   framework::GameMenuShell* shell() const { return shell_; }
@@ -57,6 +65,7 @@ class MenuProgram final : public engine::FrameClient {
   std::unique_ptr<vellmar::VillageProfile> profile_;
   framework::GameMenuShell* shell_ = nullptr;
   engine::DrawList list_;
+  engine::FrameFigures drawn_;
 };
 
 }  // namespace game

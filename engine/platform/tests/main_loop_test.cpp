@@ -8,6 +8,7 @@
 
 #include "engine/core/files.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace engine {
@@ -23,7 +24,12 @@ class Recorder final : public FrameClient {
   void draw(Renderer& r, int, int) override {
     ++draws;
     r.clear(Color::rgb8(0x336699));
+    DrawList corner;
+    corner.add_rect({0, 0, 8, 8}, WHITE);
+    r.draw(corner);
+    calls_in_draw.push_back(r.draw_calls());
   }
+  void frame_drawn(const FrameFigures& f) override { figures.push_back(f); }
   bool wants_quit() const override { return frames >= quit_after; }
 
   struct Seen {
@@ -31,6 +37,8 @@ class Recorder final : public FrameClient {
     InputEvent event;
   };
   std::vector<Seen> events;
+  std::vector<int> calls_in_draw;
+  std::vector<FrameFigures> figures;
   int frames = 0, draws = 0, quit_after = 1 << 30;
   double total = 0;
 };
@@ -72,6 +80,7 @@ TEST(MainLoop, HeadlessRunsFixedFramesAndDeliversScriptOnTime) {
     EXPECT_EQ(client.frames, c.frames) << c.script;
     EXPECT_NEAR(client.total, c.frames / 60.0, 1e-9);
     EXPECT_EQ(client.draws, 0);
+    EXPECT_TRUE(client.figures.empty());  // nothing is drawn, so nothing is counted
   }
 
   // A key at 0.05 s arrives before the third frame's step (3/60 s = 0.05 s).
@@ -107,6 +116,12 @@ TEST(MainLoop, OffscreenScreenshotsMidRunAndAtTheEnd) {
   settings.script = script("0.02 screenshot test-out/loop/mid.png\n");
   EXPECT_EQ(run_loop(*platform, client, std::move(settings)), 0);
   EXPECT_EQ(client.draws, 4);
+  // Every drawn frame reports what the renderer counted in it.
+  ASSERT_EQ(client.figures.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_GT(client.calls_in_draw[i], 0);
+    EXPECT_EQ(client.figures[i].render.draw_calls, client.calls_in_draw[i]);
+  }
   for (const char* name : {"mid.png", "last.png"}) {
     Image img;
     ASSERT_EQ(load_png(dir + "/" + name, img), Error::OK) << name;
@@ -121,6 +136,24 @@ TEST(MainLoop, OffscreenScreenshotsMidRunAndAtTheEnd) {
   bad.fixed_dt = 1.0 / 60.0;
   bad.screenshot = "/proc/no/such/place.png";
   EXPECT_EQ(run_loop(*platform, again, std::move(bad)), 1);
+}
+
+TEST(MainLoop, FrameRateCountsTheFramesOfEachWholeSecond) {
+  FrameRate rate;
+  for (int i = 0; i < 60; ++i) {
+    rate.tick(10.0 + i / 60.0);
+    EXPECT_EQ(rate.value(), 0) << "nothing to tell before a whole second";
+  }
+  rate.tick(11.0);  // the 61st frame begins a second after the first
+  EXPECT_EQ(rate.value(), 60);
+  for (int i = 1; i < 30; ++i) rate.tick(11.0 + i / 30.0);
+  EXPECT_EQ(rate.value(), 60);  // held for the whole of the next second
+  rate.tick(12.0);
+  EXPECT_EQ(rate.value(), 30);
+  // A stall of two seconds after 30 frames: the window is as long as the stall made it.
+  for (int i = 1; i < 30; ++i) rate.tick(12.0 + i / 30.0);
+  rate.tick(14.0);
+  EXPECT_EQ(rate.value(), 15);
 }
 
 TEST(Platform, UserDataFolderFollowsXdg) {

@@ -10,8 +10,12 @@
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas_layer.hpp"
+#include "engine/ui/gui.hpp"
+#include "engine/ui/label.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/settings/framework_settings.hpp"
 #include "framework/storage/document_store.hpp"
@@ -183,6 +187,69 @@ TEST_F(AppTest, DebugOverlayOnlyWithADisplayInDebugBuilds) {
   r.debug_build = false;
   release.start_up(other, r);
   EXPECT_EQ(release.debug_stats, nullptr);
+}
+
+// The first text of the overlay's layer in what the interface draws now.
+const engine::DrawCommand* overlay_text(engine::ui::Gui& gui, engine::DrawList& list) {
+  list.clear();
+  gui.draw(list);
+  for (const auto& c : list.commands())
+    if (c.kind == engine::DrawKind::TEXT && c.layer == framework::DebugStats::LAYER) return &c;
+  return nullptr;
+}
+
+// On screen: the layer over the game's own layers shows the figures at once and refreshes them
+// every quarter second of real time, paused and slowed down too; it goes with the shell.
+TEST_F(AppTest, DebugOverlayIsDrawnOverEverythingAndRefreshesOnRealTime) {
+  engine::ui::Gui gui{tree};
+  gui.set_window_size({1280, 720});
+  auto* page = tree.root()->add_child(std::make_unique<engine::ui::CanvasLayer>("Page", 99));
+  page->add_child(std::make_unique<engine::ui::Label>("Title", "title"));
+  AppPlatform p;
+  p.debug_build = true;
+  int fps = 0, calls = 3;
+  p.stats = {[&] { return fps; }, [&] { return calls; }};
+  app->start_up(tree, p);
+
+  auto* layer =
+      dynamic_cast<engine::ui::CanvasLayer*>(tree.root()->find_child("DebugStats", false));
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(app->debug_overlay(), layer);
+  EXPECT_EQ(layer->layer(), 100);
+  EXPECT_EQ(layer->process_mode(), engine::ProcessMode::ALWAYS);
+  engine::DrawList list;
+  const engine::DrawCommand* text = overlay_text(gui, list);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "FPS 0   Draw Calls 3");
+  EXPECT_EQ(text->text_style.size, 11.0f);
+  EXPECT_EQ(text->text_style.outline_width, 4.0f);
+  EXPECT_EQ(text->text_style.outline_color, (engine::Color{0.05f, 0.06f, 0.06f, 0.9f}));
+  EXPECT_NEAR(text->rect.x, 18.0f, 4.0f);
+  EXPECT_NEAR(text->rect.y, 0.0f, 4.0f);
+  for (const auto& c : list.commands()) {
+    if (c.kind == engine::DrawKind::TEXT && c.text == "title") {
+      EXPECT_LT(c.layer, text->layer);
+    }
+  }
+  auto* label = dynamic_cast<engine::ui::Control*>(layer->child(0));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->mouse_filter(), engine::ui::MouseFilter::IGNORE);
+
+  fps = 58;
+  calls = 41;
+  tree.set_paused(true);
+  tree.set_time_scale(0.1);
+  for (int i = 0; i < 12; ++i) tree.process_frame(1.0 / 60.0);  // 0.2 s
+  EXPECT_EQ(overlay_text(gui, list)->text, "FPS 0   Draw Calls 3");
+  for (int i = 0; i < 4; ++i) tree.process_frame(1.0 / 60.0);  // past 0.25 s
+  EXPECT_EQ(overlay_text(gui, list)->text, "FPS 58   Draw Calls 41");
+  calls = 40;
+  for (int i = 0; i < 15; ++i) tree.process_frame(1.0 / 60.0);
+  EXPECT_EQ(overlay_text(gui, list)->text, "FPS 58   Draw Calls 40");
+
+  app.reset();
+  EXPECT_EQ(tree.root()->find_child("DebugStats", false), nullptr);
+  EXPECT_EQ(overlay_text(gui, list), nullptr);
 }
 
 // With the menu settings' own appliers the saved language is in use once the shell is up, and a

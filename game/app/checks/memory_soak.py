@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Runs a program until it ends and checks that its resident memory stays flat.
+
+usage: memory_soak.py [--warmup S] [--allowed-mb MB] -- program args...
+
+Samples the program's resident set size four times a second. After `warmup` seconds (loading,
+first uses of the interface's caches) it must never rise more than `allowed-mb` above the
+smallest figure seen between the warm-up's end and then (falling, as it does while the program
+shuts down, is fine); the program must also end by itself with exit code 0. Prints the figures
+either way.
+"""
+import argparse
+import subprocess
+import sys
+import time
+
+
+def rss_kb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except (FileNotFoundError, ProcessLookupError):
+        pass
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--warmup", type=float, default=5.0)
+    parser.add_argument("--allowed-mb", type=float, default=24.0)
+    parser.add_argument("command", nargs="+")
+    args = parser.parse_args()
+
+    started = time.monotonic()
+    program = subprocess.Popen(args.command)
+    samples = []  # (seconds since start, kB)
+    while program.poll() is None:
+        kb = rss_kb(program.pid)
+        if kb is not None:
+            samples.append((time.monotonic() - started, kb))
+        time.sleep(0.25)
+    code = program.returncode
+    ran = time.monotonic() - started
+
+    after = [kb for t, kb in samples if t >= args.warmup]
+    if len(after) < 8:
+        print(f"memory_soak: the run lasted {ran:.1f} s, too short to judge "
+              f"(warm-up {args.warmup} s)")
+        return 1
+    # The largest rise above the lowest figure seen before it.
+    low = after[0]
+    rise, rise_from, rise_to = 0, low, low
+    for kb in after:
+        low = min(low, kb)
+        if kb - low > rise:
+            rise, rise_from, rise_to = kb - low, low, kb
+    print(f"memory_soak: {ran:.1f} s, resident after the warm-up {after[0] / 1024:.1f} MB, "
+          f"at most {max(after) / 1024:.1f} MB, last {after[-1] / 1024:.1f} MB; largest rise "
+          f"{rise / 1024:.1f} MB (from {rise_from / 1024:.1f} to {rise_to / 1024:.1f} MB), "
+          f"{args.allowed_mb} MB allowed")
+    if code != 0:
+        print(f"memory_soak: the program ended with exit code {code}")
+        return 1
+    if rise > args.allowed_mb * 1024:
+        # Where it climbed: one figure per second.
+        for t, kb in samples[::4]:
+            print(f"  {t:6.1f} s  {kb / 1024:8.1f} MB")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
