@@ -85,6 +85,12 @@ bool build_program(std::string_view vertex, std::string_view fragment, GlProgram
   glBindAttribLocation(program, 0, "a_position");
   glBindAttribLocation(program, 1, "a_normal");
   glBindAttribLocation(program, 2, "a_color");
+  // The world's attribute slots (renderer_world.cpp), so asset shaders need no layout().
+  const char* world_attributes[] = {"a_uv",   "a_uv2",  "a_tangent", "a_custom", nullptr,
+                                    "i_row0", "i_row1", "i_row2",    "i_color",  "i_custom"};
+  for (GLuint i = 0; i < 10; ++i) {
+    if (world_attributes[i]) glBindAttribLocation(program, 3 + i, world_attributes[i]);
+  }
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -135,30 +141,6 @@ void set_uniform(GLint location, const ShaderParam& p) {
     default:
       break;
   }
-}
-
-ShaderParam ShaderParam::real(float x) {
-  ShaderParam p;
-  p.v[0] = x;
-  return p;
-}
-ShaderParam ShaderParam::vec3(Vec3 x) {
-  ShaderParam p;
-  p.size = 3;
-  p.v[0] = x.x, p.v[1] = x.y, p.v[2] = x.z;
-  return p;
-}
-ShaderParam ShaderParam::vec4(Color c) {
-  ShaderParam p;
-  p.size = 4;
-  p.v[0] = c.r, p.v[1] = c.g, p.v[2] = c.b, p.v[3] = c.a;
-  return p;
-}
-ShaderParam ShaderParam::mat4(const Mat4& m) {
-  ShaderParam p;
-  p.size = 16;
-  std::memcpy(p.v, m.m, sizeof(p.v));
-  return p;
 }
 
 bool init_basic_shader(Renderer::Impl& impl, std::string* error) {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct Material;
+
 class DrawList;
 class FontLibrary;
 
@@ -46,6 +48,8 @@ struct UiBatch {
   float blur_radius = 0.0f;  // pixels
   Color tint = TRANSPARENT;
   float opacity = 1.0f;
+  // A picture drawn through its own 2D post-process material (a batch of its own).
+  const Material* post = nullptr;
 };
 
 struct UiGeometry {
