@@ -86,6 +86,10 @@ void World::each(const std::function<void(NodeId, const Node3D&)>& f) const {
   }
 }
 
+std::optional<PickHit> World::pick(const PickQuery& query) const {
+  return picking.cast(query, [this](std::uint32_t id) { return global_transform(id); });
+}
+
 NodeId World::emit(const ParticleEmitter& emitter, NodeId parent, const Mat4& at) {
   Node3D n;
   n.kind = Node3D::Kind::PARTICLES;

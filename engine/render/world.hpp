@@ -143,6 +143,9 @@ class World {
   // Advances particle bursts by dt seconds and frees the finished ones.
   void update(float dt);
 
+  // The nearest pick body on the query's ray (bodies follow their carrier nodes).
+  std::optional<PickHit> pick(const PickQuery& query) const;
+
   std::vector<DirectionalLight> lights;  // the first MAX_SHADOWED_LIGHTS shadowed ones cast
   Environment environment;
   PickSpace picking;
