@@ -25,7 +25,7 @@ void plan(benchmark::State& state, bench::Quality q, float zoom) {
       static_cast<double>(p.shadows[0].pass.stats.triangles + p.shadows[1].pass.stats.triangles);
 }
 
-// Zoom 1 is the default (Part 5.101); 0.5 the widest the map allows here.
+// Zoom 1 is the village view's default; 0.5 the widest the map allows here.
 void BM_PlanHigh(benchmark::State& s) { plan(s, bench::Quality::HIGH, 1.0f); }
 void BM_PlanLow(benchmark::State& s) { plan(s, bench::Quality::LOW, 1.0f); }
 void BM_PlanHighWidest(benchmark::State& s) { plan(s, bench::Quality::HIGH, 0.5f); }

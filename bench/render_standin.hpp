@@ -13,9 +13,9 @@
 
 namespace bench {
 
-// "high" and "low" differ only where a Part says so (the debris cap of Part 5.144, which has no
+// "high" and "low" differ only in the cap on live debris bursts, of which this scene has no
 // burst here), so their scenes are the same; the web build halves the terrain's subdivision
-// and plants 3 x 3 instead of 4 x 4 tufts (piece-03 Conventions).
+// and plants 3 x 3 instead of 4 x 4 tufts.
 enum class Quality { HIGH, LOW, WEB };
 
 // A building-like mesh of about `triangles` triangles: a box body and a cylinder-ring roof.
@@ -61,7 +61,7 @@ struct StandIn {
 
 inline void set_zoom(StandIn& s, float zoom) {
   s.camera.projection = engine::Camera::Projection::ORTHOGRAPHIC;
-  s.camera.ortho_height = 720.0f / (zoom * 45.2548f);  // Part 5.101's camera at this zoom
+  s.camera.ortho_height = 720.0f / (zoom * 45.2548f);  // the village view at this zoom
   s.camera.position = s.aim + engine::Vec3{20, 20, 20};
   s.camera.target = s.aim;
   s.camera.far_plane = 150.0f;
@@ -95,7 +95,7 @@ inline std::unique_ptr<StandIn> make_standin(Quality q) {
     w.add(std::move(n));
   }
   // 56 terrain chunks (7 x 8 over 32 x 48 cells), each with its grass batch.
-  // Four divisions a cell stands for the mix of Part 5.111 (most cells 1, next to water 8,
+  // Four divisions a cell stands for the terrain's mix (most cells 1, next to water 8,
   // tilled 16): about 900 triangles a chunk.
   const int sub = q == Quality::WEB ? 2 : 4, grass = q == Quality::WEB ? 3 : 4;
   const float cw = 32.0f / 7, ch = 48.0f / 8;

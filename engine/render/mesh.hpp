@@ -17,7 +17,7 @@ namespace engine {
 struct Material;
 
 // Which triangle winding faces the viewer. GL's default is counter-clockwise; the mesh kit
-// (Part 5.120) builds clockwise triangles.
+// builds clockwise triangles.
 enum class Winding : std::uint8_t { COUNTER_CLOCKWISE, CLOCKWISE };
 
 // A run of indices drawn with one material (the mesh's own, unless a node overrides it).
@@ -28,7 +28,7 @@ struct MeshSurface {
 };
 
 // Per-vertex position offsets (and optional normal offsets) blended by a weight; kept here so the
-// figure's blend shapes travel with the mesh (the figure issue draws them).
+// figure's blend shapes travel with the mesh (the figure's renderer blends them).
 struct BlendShape {
   std::string name;
   std::vector<Vec3> positions;
@@ -46,7 +46,7 @@ struct MeshData {
   std::vector<Vec2> uv2s;
   std::vector<Color> tangents;  // xyz tangent, w the bitangent's sign; see generate_tangents
   std::vector<Color> custom;    // four free floats a shader reads as a_custom
-  std::vector<std::array<std::uint16_t, 4>> joints;  // skinning (figure issue)
+  std::vector<std::array<std::uint16_t, 4>> joints;  // skinning (the figure draws these)
   std::vector<Color> weights;
   std::vector<BlendShape> blend_shapes;
   std::vector<std::uint32_t> indices;

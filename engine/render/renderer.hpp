@@ -141,6 +141,8 @@ class Renderer {
   void render_world(const World& world, const Camera& camera, RenderTargetId target = 0,
                     const PlanOptions& options = {});
   const WorldStats& world_stats() const { return world_stats_; }
+  // False once a built-in world program failed to build (its log went to the log).
+  bool world_programs_ok() const;
 
   // GL state; defined only inside the renderer's own sources.
   struct Impl;

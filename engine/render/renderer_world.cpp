@@ -403,6 +403,8 @@ struct WorldSubmit {
   }
 };
 
+bool Renderer::world_programs_ok() const { return !impl_->world_failed; }
+
 void Renderer::render_world(const World& world, const Camera& camera, RenderTargetId target,
                             const PlanOptions& options) {
   Impl& impl = *impl_;

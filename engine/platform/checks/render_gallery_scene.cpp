@@ -26,7 +26,7 @@ const Vec3 LABEL_ZH{-4.0f, 2.4f, -4.0f}, LABEL_EN{0.5f, 2.6f, -5.0f};
 const Vec3 CARDS_MIN{1.0f, 0.02f, -7.0f};
 const Rect PANEL{940, 24, 316, 212};
 
-// The kit's boxes are clockwise (Part 5.120): built so and marked so.
+// The mesh kit's boxes are clockwise: built so and marked so.
 std::shared_ptr<Mesh> kit_box(Vec3 size, Color c) {
   MeshData d = box_mesh(size, c);
   for (std::size_t i = 0; i + 2 < d.indices.size(); i += 3)
@@ -71,7 +71,7 @@ int count(const Image& img, Vec2 p, int r, F test) {
 
 RenderGallery::RenderGallery() {
   camera_.projection = Camera::Projection::ORTHOGRAPHIC;
-  camera_.ortho_height = H / 45.2548f;  // the village view at zoom 1 (Part 5.101)
+  camera_.ortho_height = H / 45.2548f;  // the village view at zoom 1
   camera_.position = Vec3{0, 0, 0} + Vec3{20, 20, 20};
   camera_.target = {0, 0, 0};
   camera_.far_plane = 120.0f;
@@ -101,7 +101,7 @@ void RenderGallery::build() {
   env.fog.density = 0.9f;
   env.fog.color = FOG;
 
-  DirectionalLight sun;  // `studio` (Part 5.101): colour, energy, shadow opacity
+  DirectionalLight sun;  // the daylight studio's colour, energy and shadow opacity
   sun.direction = SUN_DIR;
   sun.color = Color::rgb8(0xFFEFCC);
   sun.energy = 0.61f;
@@ -215,11 +215,12 @@ void RenderGallery::prepare(Renderer& r) {
     log_error("GALLERY: cannot read the gallery's shaders");
   }
   cards_->shader = r.create_shader(vertex, fragment, &why);
-  if (!cards_->shader) log_error("GALLERY cards shader: " + why);
+  if (!cards_->shader) shader_errors_.push_back("cards shader: " + why);
   r.set_global("village_leaf_tint", ShaderParam::vec4({1.0f, 0.95f, 0.85f, 0.3f}));
   post_ = std::make_shared<Material>();
   post_->shader = r.create_post_shader(post, &why);
-  if (!post_->shader) log_error("GALLERY post shader: " + why);
+  if (!post_->shader) shader_errors_.push_back("post shader: " + why);
+  for (const std::string& e : shader_errors_) log_error("GALLERY " + e);
   post_->set("tone", ShaderParam::real(0.85f));
 
   std::uint8_t check[8 * 8 * 4];
@@ -283,10 +284,15 @@ void RenderGallery::draw(Renderer& r, int width, int height) {
   t.size = 26;
   ui_.add_text({24, 20}, "渲染画廊  Render gallery", t);
   r.draw(ui_);
+  if (++frames_ == capture_at_) captured_ = r.read_pixels();
+  if (!r.world_programs_ok() && !builtins_failed_) {
+    builtins_failed_ = true;
+    shader_errors_.push_back("a built-in shader did not build (see the log)");
+  }
 }
 
 std::vector<std::string> RenderGallery::check(const Image& img) const {
-  std::vector<std::string> fails;
+  std::vector<std::string> fails = shader_errors_;
   const auto expect = [&](bool ok, const std::string& what) {
     if (!ok) fails.push_back(what);
   };

@@ -24,8 +24,12 @@ class RenderGallery final : public FrameClient {
   void frame(double dt) override;
   void draw(Renderer& renderer, int width, int height) override;
 
-  // Checks the regions of a 1280 x 720 screenshot of the gallery; one line per failure.
+  // Checks the regions of a 1280 x 720 screenshot of the gallery; one line per failure (a
+  // shader that did not build is one too).
   std::vector<std::string> check(const Image& image) const;
+  // Reads the picture back at the end of draw number `frame` (from 1), before it is shown.
+  void capture_at(int frame) { capture_at_ = frame; }
+  const Image& captured() const { return captured_; }
 
  private:
   void build();
@@ -41,6 +45,10 @@ class RenderGallery final : public FrameClient {
   std::shared_ptr<Material> post_, cards_;
   std::shared_ptr<Material> checker_;
   DrawList ui_;
+  int frames_ = 0, capture_at_ = -1;
+  bool builtins_failed_ = false;
+  Image captured_;
+  std::vector<std::string> shader_errors_;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace {
 Camera view_camera(Vec3 aim) {
   Camera c;
   c.projection = Camera::Projection::ORTHOGRAPHIC;
-  c.ortho_height = 720.0f / 45.2548f;  // Part 5.101: 15.91 at zoom 1
+  c.ortho_height = 720.0f / 45.2548f;  // 15.91 at zoom 1
   c.position = aim + Vec3{20, 20, 20};
   c.target = aim;
   c.far_plane = 200.0f;
@@ -39,7 +39,7 @@ TEST(Camera, ViewCameraCentreRayHitsTheAim) {
 }
 
 TEST(Camera, OneGroundUnitMovesTheImageLikeTheMap) {
-  // Part 5.101: one unit along x moves the picture HALF_X across and HALF_Y down at zoom 1.
+  // One unit along x moves the picture HALF_X across and HALF_Y down at zoom 1, as on the map.
   const Camera c = view_camera({0, 0, 0});
   Vec2 a, b;
   ASSERT_TRUE(world_to_screen(c, {0, 0, 0}, 1280, 720, a));
