@@ -98,7 +98,8 @@ class Renderer {
   // Rewrites a region in place; refused when it leaves the texture or `bytes` does not match.
   bool update_texture_region(TextureId id, int x, int y, int width, int height, const void* data,
                              std::size_t bytes);
-  // A PNG file (resource path or file path) as an RGBA8 texture; 0 when it cannot be read.
+  // A PNG file (resource path or file path) as an RGBA8 texture; 0 when it cannot be read. A
+  // ".svg" name loads the PNG the build rasterised from it.
   TextureId load_texture(const std::string& path, TextureFilter filter = TextureFilter::LINEAR);
   void destroy_texture(TextureId id);
 

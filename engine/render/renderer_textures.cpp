@@ -87,9 +87,13 @@ bool Renderer::update_texture_region(TextureId id, int x, int y, int w, int h, c
 
 TextureId Renderer::load_texture(const std::string& path, TextureFilter filter) {
   // A resource path ("game/...") is looked up in the content roots; else it is a file path.
-  const std::string file = resource_file(path);
+  // Pictures drawn as SVG are rasterised at build time beside it as PNG.
+  std::string name = path;
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0)
+    name.replace(name.size() - 4, 4, ".png");
+  const std::string file = resource_file(name);
   Image image;
-  const Error e = load_png(file.empty() ? path : file, image);
+  const Error e = load_png(file.empty() ? name : file, image);
   if (e != Error::OK) {
     log_error("RENDER texture " + path + ": " + std::string(error_name(e)));
     return 0;

@@ -24,6 +24,7 @@ const Vec3 GLASS{-6.0f, 1.2f, 2.0f};
 const Vec3 BURST{4.0f, 0.6f, 2.0f};
 const Vec3 LABEL_ZH{-4.0f, 2.4f, -4.0f}, LABEL_EN{0.5f, 2.6f, -5.0f};
 const Vec3 CARDS_MIN{1.0f, 0.02f, -7.0f};
+const Vec3 FLAG{-6.5f, 0.0f, 5.5f};
 const Rect PANEL{940, 24, 316, 212};
 
 // The mesh kit's boxes are clockwise: built so and marked so.
@@ -237,6 +238,20 @@ void RenderGallery::prepare(Renderer& r) {
   d.repeat = true;
   checker_->albedo_texture = r.create_texture(d, check, sizeof(check));
 
+  // A camera-facing sprite from an SVG picture, standing on its foot (not centred).
+  Node3D flag;
+  flag.kind = Node3D::Kind::SPRITE;
+  flag.sprite.texture = r.load_texture("engine/render/gallery/flag.svg");
+  if (!flag.sprite.texture) shader_errors_.push_back("the flag picture did not load");
+  flag.sprite.texture_width = 64;
+  flag.sprite.texture_height = 96;
+  flag.sprite.pixel_size = 0.025f;
+  flag.sprite.centered = false;
+  flag.sprite.offset = {-6.0f, 0.0f};
+  flag.transform = translation(FLAG);
+  flag.layers = LAYER_OVERLAYS;
+  world_.add(std::move(flag));
+
   RenderTargetSettings s;
   s.width = static_cast<int>(PANEL.w);
   s.height = static_cast<int>(PANEL.h);
@@ -349,6 +364,10 @@ std::vector<std::string> RenderGallery::check(const Image& img) const {
   const auto sepia = [](Color c) { return c.r > c.g + 0.02f && c.g > c.b + 0.02f; };
   expect(count(img, mid, 40, sepia) > 4000, "the panel is toned by its post-process");
   expect(count(img, {PANEL.x + 8, PANEL.y + 8}, 4, sepia) == 81, "the panel's paper corner");
+  // The sprite: the pennant's teal beside its pole, upright above its foot.
+  const auto teal = [](Color c) { return c.g > 0.35f && c.b > 0.4f && c.r < 0.25f; };
+  const Vec2 foot = screen(FLAG);
+  expect(count(img, {foot.x + 20, foot.y - 81}, 10, teal) > 40, "the sprite's pennant");
   // The 2D title still draws.
   expect(count(img, {120, 36}, 16, ink) > 20, "the interface text");
   return fails;
