@@ -278,8 +278,10 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
   }
 
   Builder b{world, plan, plan.entries};
-  std::vector<FramePlan::Entry> shadow_entries[MAX_SHADOWED_LIGHTS];
+  auto& shadow_entries = plan.shadow_entries;
+  for (auto& e : shadow_entries) e.clear();
   plan.entries.clear();
+  FontLibrary& label_fonts = options.fonts ? *options.fonts : fonts();
   world.each([&](NodeId id, const Node3D& n) {
     if (n.kind == Node3D::Kind::EMPTY) return;
     bool visible = true;
@@ -315,7 +317,7 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
         break;
       }
       case Node3D::Kind::LABEL:
-        refresh_label(n.label, fonts());
+        refresh_label(n.label, label_fonts);
         mesh = n.label.cache.get();
         if (mesh) {
           const float r = length(mesh->bounds().size());

@@ -66,6 +66,8 @@ struct ShadowPlan {
 struct PlanOptions {
   int shadow_map_size = 2048;
   bool shadows = true;
+  // The fonts labels are laid out with (the renderer's own; nullptr: fonts()).
+  FontLibrary* fonts = nullptr;
 };
 
 struct FramePlan {
@@ -77,6 +79,7 @@ struct FramePlan {
   std::vector<std::uint8_t> global_state;
   struct Entry;
   std::vector<Entry> entries;
+  std::vector<Entry> shadow_entries[MAX_SHADOWED_LIGHTS];
   ~FramePlan();
   FramePlan();
 };

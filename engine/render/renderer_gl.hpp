@@ -83,6 +83,7 @@ struct Renderer::Impl {
   GlShadowMap shadow_maps[2];
   std::unordered_map<RenderTargetId, GlTarget> targets;
   RenderTargetId next_target = 1;
+  FramePlan plan;  // kept between frames so a steady frame allocates nothing
 
   // Backdrop blur (backdrop_blur.cpp): its program and the copy of the target it reads.
   GlProgram blur;

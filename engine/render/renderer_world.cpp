@@ -432,8 +432,10 @@ void Renderer::render_world(const World& world, const Camera& camera, RenderTarg
   }
   if (w <= 0 || h <= 0) return;
 
-  static FramePlan plan;  // kept between frames so a steady frame allocates nothing
-  build_frame_plan(world, camera, static_cast<float>(w) / h, plan, options);
+  FramePlan& plan = impl.plan;
+  PlanOptions with_fonts = options;
+  if (!with_fonts.fonts) with_fonts.fonts = &fonts_;
+  build_frame_plan(world, camera, static_cast<float>(w) / h, plan, with_fonts);
   upload_atlas();  // labels may have placed new glyphs
 
   WorldSubmit submit{impl, world, plan, frame_, impl.atlas, {}};

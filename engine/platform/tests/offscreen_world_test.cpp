@@ -174,6 +174,79 @@ void main() { vec4 c = texture(u_texture, v_uv); o_color = vec4(mix(c.rgb, c.gbr
   r_->destroy_render_target(target);
 }
 
+TEST_F(OffscreenWorld, VertexStageFetchAndTargetUpdateModes) {
+  // A batch whose vertex stage reads each instance's place from a float texture row.
+  std::string error;
+  auto fetch = std::make_shared<Material>();
+  fetch->mode = ShadingMode::SHADER;
+  fetch->shader = r_->create_shader(R"(#version 300 es
+in vec3 a_position;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform highp sampler2D places;
+void main() {
+  vec4 p = texelFetch(places, ivec2(gl_InstanceID, 0), 0);
+  gl_Position = u_projection * u_view * vec4(a_position + p.xyz, 1.0);
+}
+)",
+                                    R"(#version 300 es
+precision mediump float;
+out vec4 o_color;
+void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
+)",
+                                    &error);
+  ASSERT_NE(fetch->shader, 0u) << error;
+  const float places[8] = {-2.0f, 0, 0, 0, 2.0f, 0, 0, 0};
+  TextureDesc d;
+  d.format = TextureFormat::RGBA_FLOAT;
+  d.width = 2, d.height = 1;
+  fetch->textures["places"] = r_->create_texture(d, places, sizeof(places));
+  auto batch = std::make_shared<MultiMesh>(Mesh::make(box_mesh({1, 1, 1})), 2);
+  batch->material = fetch;
+  batch->fixed_bounds = Aabb::of({-3, -1, -1}, {6, 2, 2});
+  Node3D n;
+  n.kind = Node3D::Kind::MULTIMESH;
+  n.multimesh = batch;
+  world_.add(n);
+  Camera cam;
+  cam.position = {0, 0, 8};
+  r_->render_world(world_, cam);
+  Vec2 left, right, mid;
+  ASSERT_TRUE(world_to_screen(cam, {-2, 0, 0}, W, H, left));
+  ASSERT_TRUE(world_to_screen(cam, {2, 0, 0}, W, H, right));
+  ASSERT_TRUE(world_to_screen(cam, {0, 0, 0}, W, H, mid));
+  const Color magenta{1, 0, 1, 1};
+  EXPECT_TRUE(near(at(int(left.x), int(left.y)), magenta));
+  EXPECT_TRUE(near(at(int(right.x), int(right.y)), magenta));
+  EXPECT_FALSE(near(at(int(mid.x), int(mid.y)), magenta));
+
+  // A target set to ONCE keeps its first picture, even when the world changes.
+  RenderTargetSettings s;
+  s.width = W, s.height = H;
+  s.update = TargetUpdate::ONCE;
+  const RenderTargetId once = r_->create_render_target(s);
+  const auto shown = [&] {
+    r_->render_world(world_, cam, once);
+    r_->clear(BLACK);
+    DrawList list;
+    list.add_texture({0, 0, W, H}, r_->render_target_texture(once));
+    r_->draw(list);
+    return near(at(int(left.x), int(left.y)), magenta);
+  };
+  EXPECT_TRUE(shown());
+  batch->set_visible_count(0);
+  EXPECT_TRUE(shown()) << "drawn once only";
+  s.update = TargetUpdate::ALWAYS;
+  ASSERT_TRUE(r_->set_render_target(once, s));
+  EXPECT_FALSE(shown()) << "drawn again";
+  batch->set_visible_count(-1);
+  s.update = TargetUpdate::DISABLED;
+  s.scale_3d = 0.5f;
+  ASSERT_TRUE(r_->set_render_target(once, s));
+  EXPECT_EQ(r_->render_target(once)->scale_3d, 0.5f);
+  EXPECT_FALSE(r_->set_render_target(once + 100, s));
+}
+
 TEST_F(OffscreenWorld, BadInputIsRefusedAndDrawingGoesOn) {
   std::string error;
   auto broken = std::make_shared<Material>();
