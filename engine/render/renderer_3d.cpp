@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/renderer_gl.hpp"
@@ -116,7 +117,20 @@ bool build_program(std::string_view vertex, std::string_view fragment, GlProgram
     GLenum type = 0;
     glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name) - 1, &length, &size, &type,
                        name);
-    out.uniforms[name] = glGetUniformLocation(program, name);
+    const GLint location = glGetUniformLocation(program, name);
+    out.uniforms[name] = location;
+    const int floats = type == GL_FLOAT        ? 1
+                       : type == GL_FLOAT_VEC2 ? 2
+                       : type == GL_FLOAT_VEC3 ? 3
+                       : type == GL_FLOAT_VEC4 ? 4
+                       : type == GL_FLOAT_MAT4 ? 16
+                                               : 0;
+    if (floats && size == 1 && location >= 0) {
+      ShaderParam d;
+      d.size = floats;
+      glGetUniformfv(program, location, d.v);
+      out.defaults[name] = d;
+    }
   }
   return true;
 }
@@ -164,7 +178,14 @@ const ShaderParam* Renderer::global(const std::string& name) const {
 ShaderId Renderer::create_shader(std::string_view vertex, std::string_view fragment,
                                  std::string* error) {
   GlProgram program;
-  if (!build_program(vertex, fragment, program, error)) return 0;
+  std::string why;
+  if (!build_program(vertex, fragment, program, &why)) {
+    // Reported here as well as to the caller: whoever made the material, drawing goes on
+    // without its surfaces.
+    log_error("RENDER shader failed: " + why);
+    if (error) *error = why;
+    return 0;
+  }
   const ShaderId id = impl_->next_shader++;
   impl_->shaders[id] = std::move(program);
   return id;

@@ -15,6 +15,9 @@ namespace engine {
 struct GlProgram {
   GLuint name = 0;
   std::unordered_map<std::string, GLint> uniforms;  // every active uniform by name
+  // The float-typed uniforms' values right after linking (0 or the shader's initialiser), so a
+  // material without a value gets the shader's own rather than the last material's.
+  std::unordered_map<std::string, ShaderParam> defaults;
 };
 
 struct GlMesh {
@@ -84,6 +87,9 @@ struct Renderer::Impl {
   std::unordered_map<RenderTargetId, GlTarget> targets;
   RenderTargetId next_target = 1;
   FramePlan plan;  // kept between frames so a steady frame allocates nothing
+  // Per program, the values the last material set (GL keeps them between draws and frames);
+  // the next material that lacks one gets the global of that name or the shader's default.
+  std::unordered_map<GLuint, std::vector<std::string>> touched;
 
   // Backdrop blur (backdrop_blur.cpp): its program and the copy of the target it reads.
   GlProgram blur;

@@ -338,8 +338,23 @@ struct WorldSubmit {
       glActiveTexture(GL_TEXTURE0 + UNIT_NORMAL);
       glBindTexture(GL_TEXTURE_2D, texture(m.normal_map));
     }
+    std::vector<std::string>& last = impl.touched[p.name];
+    for (const std::string& name : last) {
+      if (m.params.count(name)) continue;
+      const GLint l = uniform_location(p, name);
+      auto g = impl.globals.find(name);
+      auto d = p.defaults.find(name);
+      if (g != impl.globals.end())
+        set_uniform(l, g->second);
+      else if (d != p.defaults.end())
+        set_uniform(l, d->second);
+    }
+    last.clear();
     for (const auto& [name, value] : m.params) {
-      if (GLint l = uniform_location(p, name); l >= 0) set_uniform(l, value);
+      if (GLint l = uniform_location(p, name); l >= 0) {
+        set_uniform(l, value);
+        last.push_back(name);
+      }
     }
     int unit = UNIT_USER;
     for (const auto& [name, id] : m.textures) {

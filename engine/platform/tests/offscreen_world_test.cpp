@@ -247,6 +247,50 @@ void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
   EXPECT_FALSE(r_->set_render_target(once + 100, s));
 }
 
+TEST_F(OffscreenWorld, MaterialsSharingAShaderKeepTheirOwnValues) {
+  // Two materials of one shader: the second sets no "tint", so it gets the shader's initialiser,
+  // not the first one's value.
+  std::string error;
+  const ShaderId shader = r_->create_shader(R"(#version 300 es
+in vec3 a_position;
+in vec4 i_row0;
+in vec4 i_row1;
+in vec4 i_row2;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+void main() {
+  mat4 m = transpose(mat4(i_row0, i_row1, i_row2, vec4(0.0, 0.0, 0.0, 1.0)));
+  gl_Position = u_projection * u_view * m * vec4(a_position, 1.0);
+}
+)",
+                                            R"(#version 300 es
+precision mediump float;
+uniform vec4 tint;
+out vec4 o_color;
+void main() { o_color = tint + vec4(0.0, 0.0, 0.0, 1.0); }
+)",
+                                            &error);
+  ASSERT_NE(shader, 0u) << error;
+  auto red = std::make_shared<Material>(), plain = std::make_shared<Material>();
+  red->mode = plain->mode = ShadingMode::SHADER;
+  red->shader = plain->shader = shader;
+  red->set("tint", ShaderParam::vec4({1, 0, 0, 0}));
+  const NodeId a = add_mesh(Mesh::make(box_mesh({1, 1, 1})), red);
+  const NodeId b = add_mesh(Mesh::make(box_mesh({1, 1, 1})), plain);
+  world_.set_transform(a, translation({-1.5f, 0, 0}));
+  world_.set_transform(b, translation({1.5f, 0, 0}));
+  Camera cam;
+  cam.position = {0, 0, 6};
+  for (int frame = 0; frame < 2; ++frame) {
+    r_->render_world(world_, cam);
+    Vec2 pa, pb;
+    ASSERT_TRUE(world_to_screen(cam, {-1.5f, 0, 0}, W, H, pa));
+    ASSERT_TRUE(world_to_screen(cam, {1.5f, 0, 0}, W, H, pb));
+    EXPECT_TRUE(near(at(int(pa.x), int(pa.y)), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(at(int(pb.x), int(pb.y)), BLACK)) << "frame " << frame;
+  }
+}
+
 TEST_F(OffscreenWorld, BadInputIsRefusedAndDrawingGoesOn) {
   std::string error;
   auto broken = std::make_shared<Material>();
