@@ -26,7 +26,9 @@ using vellmar::Village;
 // The clock benchmarks' large village: 40 residents, 120 buildings, full stocks.
 class BigGame : public vellmar::VillageGame {
  public:
-  BigGame() : v_(std::make_unique<Village>(3)) { vellmar::testing::build_large_village(*v_); }
+  BigGame() : v_(std::make_unique<Village>(3)) {
+    vellmar::testing::build_large_village(*v_);
+  }
   Village& sim() override { return *v_; }
   void install(std::unique_ptr<Village> v) override { v_ = std::move(v); }
 
