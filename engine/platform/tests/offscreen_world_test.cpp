@@ -291,6 +291,49 @@ void main() { o_color = tint + vec4(0.0, 0.0, 0.0, 1.0); }
   }
 }
 
+TEST_F(OffscreenWorld, SpritesThroughWallsAndLabels) {
+  auto unshaded = std::make_shared<Material>();
+  unshaded->mode = ShadingMode::UNSHADED;
+  add_mesh(Mesh::make(box_mesh({6, 3, 0.2f}, Color::rgb8(0x808080))), unshaded);
+  std::uint8_t red[16 * 4];
+  for (int i = 0; i < 16; ++i)
+    red[i * 4] = 230, red[i * 4 + 1] = 20, red[i * 4 + 2] = 20, red[i * 4 + 3] = 255;
+  const TextureId tex = r_->create_texture(4, 4, red, TextureFilter::NEAREST);
+  for (int i = 0; i < 2; ++i) {
+    Node3D n;
+    n.kind = Node3D::Kind::SPRITE;
+    n.sprite.texture = tex;
+    n.sprite.texture_width = n.sprite.texture_height = 4;
+    n.sprite.pixel_size = 0.2f;
+    n.sprite.depth_test = i == 0;  // the second shows through the wall
+    n.transform = translation({i == 0 ? -1.5f : 1.5f, 0, -3});
+    world_.add(n);
+  }
+  Node3D label;
+  label.kind = Node3D::Kind::LABEL;
+  label.label.text = "村A";
+  label.label.billboard = false;
+  label.label.font_size = 64;
+  label.label.pixel_size = 0.01f;
+  label.label.color = BLACK;
+  label.transform = translation({0, 2.2f, 0});
+  world_.add(label);
+  Camera cam;
+  cam.position = {0, 0, 8};
+  r_->render_world(world_, cam);
+  Vec2 hidden, shown, text;
+  ASSERT_TRUE(world_to_screen(cam, {-1.5f, 0, -3}, W, H, hidden));
+  ASSERT_TRUE(world_to_screen(cam, {1.5f, 0, -3}, W, H, shown));
+  ASSERT_TRUE(world_to_screen(cam, {0, 2.2f, 0}, W, H, text));
+  EXPECT_TRUE(near(at(int(hidden.x), int(hidden.y)), Color::rgb8(0x808080)));
+  EXPECT_TRUE(near(at(int(shown.x), int(shown.y)), Color::rgb8(0xE61414)));
+  int ink = 0;
+  const Image img = r_->read_pixels();
+  for (int y = int(text.y) - 8; y <= int(text.y) + 8; ++y)
+    for (int x = int(text.x) - 20; x <= int(text.x) + 20; ++x) ink += img.pixel(x, y)[0] < 60;
+  EXPECT_GT(ink, 20) << "the fixed label's glyphs";
+}
+
 TEST_F(OffscreenWorld, BadInputIsRefusedAndDrawingGoesOn) {
   std::string error;
   auto broken = std::make_shared<Material>();
