@@ -108,6 +108,11 @@ bool build_program(std::string_view vertex, std::string_view fragment, GlProgram
   }
   out.name = program;
   out.uniforms.clear();
+  // WebGL resolves uniform locations against the program in use, so the defaults below are read
+  // with this one in use (and the previous one back afterwards).
+  GLint previous = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+  glUseProgram(program);
   GLint count = 0;
   glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -132,6 +137,7 @@ bool build_program(std::string_view vertex, std::string_view fragment, GlProgram
       out.defaults[name] = d;
     }
   }
+  glUseProgram(static_cast<GLuint>(previous));
   return true;
 }
 
