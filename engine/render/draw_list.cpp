@@ -45,6 +45,12 @@ void DrawList::add_texture(const Rect& rect, TextureId texture, const Rect& uv, 
   c.tint = modulates_.empty() ? tint : tint * modulates_.back();
 }
 
+void DrawList::add_texture(const Rect& rect, TextureId texture,
+                           std::shared_ptr<const Material> post, const Rect& uv, Color tint) {
+  add_texture(rect, texture, uv, tint);
+  commands_.back().post_material = std::move(post);
+}
+
 void DrawList::add_backdrop_blur(const Rect& rect, float radius, Color tint, Color fallback) {
   DrawCommand& c = push(DrawKind::BACKDROP_BLUR);
   c.rect = rect;

@@ -2,11 +2,13 @@
 // design units; the renderer maps them to pixels with a scale and offset.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/render/font.hpp"
+#include "engine/render/material.hpp"
 #include "engine/render/types.hpp"
 
 namespace engine {
@@ -47,6 +49,8 @@ struct DrawCommand {
   TextureId texture = 0;
   Rect uv{0.0f, 0.0f, 1.0f, 1.0f};  // TEXTURE: normalised, top-left origin
   Color tint = WHITE;               // TEXTURE (modulated); BACKDROP_BLUR: the wash (below)
+  // TEXTURE: drawn through this 2D post-process material (Renderer::create_post_shader) when set.
+  std::shared_ptr<const Material> post_material;
   // BACKDROP_BLUR: `style.fill` is the plain colour drawn where the renderer cannot blur;
   // `tint` is washed over the blurred picture (alpha: how much); `blur_opacity` how much the
   // blurred picture covers what lies behind (the modulate's alpha).
@@ -70,6 +74,10 @@ class DrawList {
   // A texture (or part of one: uv) stretched over `rect`, multiplied by `tint`.
   void add_texture(const Rect& rect, TextureId texture, const Rect& uv = {0.0f, 0.0f, 1.0f, 1.0f},
                    Color tint = WHITE);
+  // The same through a 2D post-process material (an image control's own material, such as the
+  // sun shafts over the village's render target).
+  void add_texture(const Rect& rect, TextureId texture, std::shared_ptr<const Material> post,
+                   const Rect& uv = {0.0f, 0.0f, 1.0f, 1.0f}, Color tint = WHITE);
   // What is already drawn under `rect`, blurred by about `radius` design units and washed with
   // `tint`. A renderer that cannot read back its target fills the rectangle with `fallback`.
   void add_backdrop_blur(const Rect& rect, float radius, Color tint, Color fallback);

@@ -81,20 +81,21 @@ void main() {
 }
 )";
 
-GLint filter_of(TextureFilter f) { return f == TextureFilter::NEAREST ? GL_NEAREST : GL_LINEAR; }
+GLuint make_texture(GLint filter) { return make_gl_texture(filter); }
 
-GLuint make_texture(GLint filter) {
+}  // namespace
+
+GLuint make_gl_texture(GLint filter, bool repeat) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   return t;
 }
-
-}  // namespace
 
 Renderer::Renderer(FontLibrary& fonts) : impl_(std::make_unique<Impl>()), fonts_(fonts) {}
 Renderer::Renderer() : Renderer(engine::fonts()) {}
@@ -103,7 +104,9 @@ Renderer::~Renderer() {
   // The context may already be gone when the platform shut down first; GL ignores deletes of
   // names then, but only call GL while a context is current.
   if (!impl_->ui.name) return;
-  for (auto& [id, t] : impl_->textures) glDeleteTextures(1, &t);
+  release_targets(*impl_);
+  release_world(*impl_);
+  for (auto& [id, t] : impl_->textures) glDeleteTextures(1, &t.name);
   for (auto& [id, m] : impl_->meshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(4, m.buffers);
@@ -247,6 +250,7 @@ void Renderer::draw(const DrawList& list, const DrawTransform& transform) {
       glBindTexture(GL_TEXTURE_2D, impl_->atlas);
       continue;
     }
+    if (b.post && draw_post_batch(b)) continue;
     if (b.shader && draw_shader_batch(*impl_, b, viewport_)) {
       ++draw_calls_;
       glUseProgram(impl_->ui.name);
@@ -257,7 +261,7 @@ void Renderer::draw(const DrawList& list, const DrawTransform& transform) {
     glActiveTexture(GL_TEXTURE1);
     if (b.texture && TextureLibrary::owns(b.texture)) upload_library_texture(*impl_, b.texture);
     auto it = impl_->textures.find(b.texture);
-    glBindTexture(GL_TEXTURE_2D, it == impl_->textures.end() ? impl_->white : it->second);
+    glBindTexture(GL_TEXTURE_2D, it == impl_->textures.end() ? impl_->white : it->second.name);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(b.first_index * sizeof(std::uint32_t)));
     ++draw_calls_;
@@ -266,29 +270,55 @@ void Renderer::draw(const DrawList& list, const DrawTransform& transform) {
   glBindVertexArray(0);
 }
 
+// A picture through its post-process program: the same quad, its own fragment stage. False
+// (the caller draws it plain) when the program is missing.
+bool Renderer::draw_post_batch(const UiBatch& b) {
+  auto program = impl_->shaders.find(b.post->shader);
+  if (program == impl_->shaders.end()) return false;
+  const GlProgram& p = program->second;
+  glUseProgram(p.name);
+  const auto apply = [&](const std::string& name, const ShaderParam& value) {
+    if (GLint l = uniform_location(p, name); l >= 0) set_uniform(l, value);
+  };
+  for (const auto& [name, value] : impl_->globals) apply(name, value);
+  for (const auto& [name, value] : b.post->params) apply(name, value);
+  apply("u_target",
+        ShaderParam::vec2({static_cast<float>(viewport_[2]), static_cast<float>(viewport_[3])}));
+  glActiveTexture(GL_TEXTURE1);
+  auto it = impl_->textures.find(b.texture);
+  glBindTexture(GL_TEXTURE_2D, it == impl_->textures.end() ? impl_->white : it->second.name);
+  if (GLint l = uniform_location(p, "u_texture"); l >= 0) glUniform1i(l, 1);
+  int unit = 5;
+  for (const auto& [name, id] : b.post->textures) {
+    const GLint l = uniform_location(p, name);
+    auto t = impl_->textures.find(id);
+    if (l < 0 || t == impl_->textures.end()) continue;
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, t->second.name);
+    glUniform1i(l, unit++);
+  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.index_count), GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(b.first_index * sizeof(std::uint32_t)));
+  ++draw_calls_;
+  glUseProgram(impl_->ui.name);
+  glActiveTexture(GL_TEXTURE0);
+  return true;
+}
+
 TextureId Renderer::create_texture(int width, int height, const std::uint8_t* rgba,
                                    TextureFilter filter) {
   if (width <= 0 || height <= 0) return 0;
-  const GLuint t = make_texture(filter_of(filter));
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  const TextureId id = impl_->next_texture++;
-  impl_->textures[id] = t;
-  return id;
+  TextureDesc d;
+  d.width = width, d.height = height, d.filter = filter;
+  return create_texture(d, rgba, rgba ? texture_bytes(d.format, width, height) : 0);
 }
 
 bool Renderer::update_texture(TextureId id, int width, int height, const std::uint8_t* rgba) {
   auto it = impl_->textures.find(id);
-  if (it == impl_->textures.end() || width <= 0 || height <= 0) return false;
-  glBindTexture(GL_TEXTURE_2D, it->second);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  return true;
-}
-
-void Renderer::destroy_texture(TextureId id) {
-  auto it = impl_->textures.find(id);
-  if (it == impl_->textures.end()) return;
-  glDeleteTextures(1, &it->second);
-  impl_->textures.erase(it);
+  if (it == impl_->textures.end() || it->second.format != TextureFormat::RGBA8) return false;
+  if (width != it->second.width || height != it->second.height) return false;
+  return update_texture_region(id, 0, 0, width, height, rgba,
+                               texture_bytes(TextureFormat::RGBA8, width, height));
 }
 
 Image Renderer::read_pixels() const {

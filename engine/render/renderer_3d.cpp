@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/renderer_gl.hpp"
@@ -85,6 +86,12 @@ bool build_program(std::string_view vertex, std::string_view fragment, GlProgram
   glBindAttribLocation(program, 0, "a_position");
   glBindAttribLocation(program, 1, "a_normal");
   glBindAttribLocation(program, 2, "a_color");
+  // The world's attribute slots (renderer_world.cpp), so asset shaders need no layout().
+  const char* world_attributes[] = {"a_uv",   "a_uv2",  "a_tangent", "a_custom", nullptr,
+                                    "i_row0", "i_row1", "i_row2",    "i_color",  "i_custom"};
+  for (GLuint i = 0; i < 10; ++i) {
+    if (world_attributes[i]) glBindAttribLocation(program, 3 + i, world_attributes[i]);
+  }
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -101,6 +108,11 @@ bool build_program(std::string_view vertex, std::string_view fragment, GlProgram
   }
   out.name = program;
   out.uniforms.clear();
+  // WebGL resolves uniform locations against the program in use, so the defaults below are read
+  // with this one in use (and the previous one back afterwards).
+  GLint previous = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+  glUseProgram(program);
   GLint count = 0;
   glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
   for (GLint i = 0; i < count; ++i) {
@@ -110,8 +122,22 @@ bool build_program(std::string_view vertex, std::string_view fragment, GlProgram
     GLenum type = 0;
     glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name) - 1, &length, &size, &type,
                        name);
-    out.uniforms[name] = glGetUniformLocation(program, name);
+    const GLint location = glGetUniformLocation(program, name);
+    out.uniforms[name] = location;
+    const int floats = type == GL_FLOAT        ? 1
+                       : type == GL_FLOAT_VEC2 ? 2
+                       : type == GL_FLOAT_VEC3 ? 3
+                       : type == GL_FLOAT_VEC4 ? 4
+                       : type == GL_FLOAT_MAT4 ? 16
+                                               : 0;
+    if (floats && size == 1 && location >= 0) {
+      ShaderParam d;
+      d.size = floats;
+      glGetUniformfv(program, location, d.v);
+      out.defaults[name] = d;
+    }
   }
+  glUseProgram(static_cast<GLuint>(previous));
   return true;
 }
 
@@ -137,30 +163,6 @@ void set_uniform(GLint location, const ShaderParam& p) {
   }
 }
 
-ShaderParam ShaderParam::real(float x) {
-  ShaderParam p;
-  p.v[0] = x;
-  return p;
-}
-ShaderParam ShaderParam::vec3(Vec3 x) {
-  ShaderParam p;
-  p.size = 3;
-  p.v[0] = x.x, p.v[1] = x.y, p.v[2] = x.z;
-  return p;
-}
-ShaderParam ShaderParam::vec4(Color c) {
-  ShaderParam p;
-  p.size = 4;
-  p.v[0] = c.r, p.v[1] = c.g, p.v[2] = c.b, p.v[3] = c.a;
-  return p;
-}
-ShaderParam ShaderParam::mat4(const Mat4& m) {
-  ShaderParam p;
-  p.size = 16;
-  std::memcpy(p.v, m.m, sizeof(p.v));
-  return p;
-}
-
 bool init_basic_shader(Renderer::Impl& impl, std::string* error) {
   if (!build_program(BASIC_VERTEX, BASIC_FRAGMENT, impl.basic, error)) return false;
   impl.globals.emplace("light_direction", ShaderParam::vec3({-0.4f, -1.0f, -0.6f}));
@@ -182,7 +184,14 @@ const ShaderParam* Renderer::global(const std::string& name) const {
 ShaderId Renderer::create_shader(std::string_view vertex, std::string_view fragment,
                                  std::string* error) {
   GlProgram program;
-  if (!build_program(vertex, fragment, program, error)) return 0;
+  std::string why;
+  if (!build_program(vertex, fragment, program, &why)) {
+    // Reported here as well as to the caller: whoever made the material, drawing goes on
+    // without its surfaces.
+    log_error("RENDER shader failed: " + why);
+    if (error) *error = why;
+    return 0;
+  }
   const ShaderId id = impl_->next_shader++;
   impl_->shaders[id] = std::move(program);
   return id;

@@ -73,6 +73,7 @@ class Builder {
 
   void use_texture(TextureId texture) {
     if (out_.batches.empty() || out_.batches.back().backdrop || out_.batches.back().shader ||
+        out_.batches.back().post ||
         (texture != 0 && out_.batches.back().texture != 0 &&
          out_.batches.back().texture != texture)) {
       UiBatch b;
@@ -157,7 +158,15 @@ class Builder {
   void texture(const DrawCommand& c) {
     const Rect px = to_pixels(c.rect);
     if (px.empty() || c.texture == 0) return;
-    use_texture(c.texture);
+    if (c.post_material) {
+      UiBatch b;
+      b.texture = c.texture;
+      b.first_index = static_cast<std::uint32_t>(out_.indices.size());
+      b.post = c.post_material.get();
+      out_.batches.push_back(b);
+    } else {
+      use_texture(c.texture);
+    }
     QuadParams p;
     p.uv = c.uv;
     p.color = c.tint;

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+struct Material;
+
 class DrawList;
 class FontLibrary;
 struct DrawCommand;
@@ -51,6 +53,8 @@ struct UiBatch {
   // are a plain rectangle of the fallback colour with uv 0..1 across it.
   ShaderId shader = 0;
   const DrawCommand* command = nullptr;  // the shader's draw command (its parameters)
+  // A picture drawn through its own 2D post-process material (a batch of its own).
+  const Material* post = nullptr;
 };
 
 struct UiGeometry {

@@ -52,7 +52,7 @@ void upload_library_texture(Renderer::Impl& impl, TextureId id) {
     return;
   GLuint name = 0;
   if (auto t = impl.textures.find(id); t != impl.textures.end()) {
-    name = t->second;
+    name = t->second.name;
     glBindTexture(GL_TEXTURE_2D, name);
   } else {
     glGenTextures(1, &name);
@@ -61,7 +61,7 @@ void upload_library_texture(Renderer::Impl& impl, TextureId id) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    impl.textures[id] = name;
+    impl.textures[id] = {name, image->width, image->height, TextureFormat::RGBA8, false};
   }
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, image->rgba.data());

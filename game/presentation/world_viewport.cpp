@@ -24,6 +24,21 @@ ViewportQuality viewport_quality(HostPlatform platform, std::string_view level) 
   }
 }
 
+engine::RenderTargetSettings with_quality(engine::RenderTargetSettings settings,
+                                          const ViewportQuality& quality) {
+  settings.scale_3d = static_cast<float>(quality.render_scale);
+  settings.msaa = quality.msaa_samples;
+  return settings;
+}
+
+WorldViewport::Sink WorldViewport::target_sink(engine::Renderer& renderer,
+                                               engine::RenderTargetId target) {
+  return [&renderer, target](const ViewportQuality& q) {
+    if (const engine::RenderTargetSettings* s = renderer.render_target(target))
+      renderer.set_render_target(target, with_quality(*s, q));
+  };
+}
+
 void WorldViewport::setup(framework::FrameworkSettings& settings, Sink sink,
                           HostPlatform platform) {
   sink_ = std::move(sink);

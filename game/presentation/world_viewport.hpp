@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/signal.hpp"
+#include "engine/render/renderer.hpp"
 #include "framework/settings/host_platform.hpp"
 
 namespace framework {
@@ -24,12 +25,18 @@ struct ViewportQuality {
 // The quality of a "graphics_quality" level ("low", "medium", "high" or any other text).
 ViewportQuality viewport_quality(framework::HostPlatform platform, std::string_view level);
 
+// A render target's settings with the quality's 3D scale and multisampling.
+engine::RenderTargetSettings with_quality(engine::RenderTargetSettings settings,
+                                          const ViewportQuality& quality);
+
 class WorldViewport {
  public:
   using Sink = std::function<void(const ViewportQuality&)>;
   // Applies the current "graphics_quality" to `sink` now and again on every change of that key.
   void setup(framework::FrameworkSettings& settings, Sink sink,
              framework::HostPlatform platform = framework::host_platform());
+  // The sink that gives a render target of `renderer` the quality (its size stays).
+  static Sink target_sink(engine::Renderer& renderer, engine::RenderTargetId target);
   const ViewportQuality& quality() const { return quality_; }
 
  private:

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The browser build in headless Chromium: it reaches the title, a setting changed on the settings
-screen reaches IndexedDB and survives a reload, and without IndexedDB saves are refused.
+screen reaches IndexedDB and survives a reload, and without IndexedDB saves are refused. The
+render gallery (render_gallery.html beside the game) draws in WebGL2: every shader compiles and
+links there and the gallery's pixel regions hold.
 
 Usage: browser_check.py SITE_DIR OUT_DIR
 SITE_DIR holds index.html, village.js, village.wasm and village.data; screenshots go to OUT_DIR.
@@ -282,6 +284,21 @@ def main():
         bare.frames(10)
         check(bare.screen() == "SETTINGS", "without IndexedDB applying fails and the screen stays")
         bare.screenshot(os.path.join(out, "browser-volatile-apply.png"))
+
+        if os.path.exists(os.path.join(site, "render_gallery.html")):
+            gallery = Page(browser)
+            gallery.call("Page.navigate", url=url.replace("index.html?--welcome-entered",
+                                                          "render_gallery.html"))
+            result = ""
+            deadline = time.monotonic() + START_TIMEOUT
+            while not result and time.monotonic() < deadline:
+                result = gallery.eval("typeof Module == 'object' && Module.galleryResult || ''")
+                time.sleep(0.2)
+            gallery.screenshot(os.path.join(out, "browser-gallery.png"))
+            check(result == "ok", f"the render gallery in WebGL2: {result or 'no result'}")
+            shader_logs = [line for line in browser.console
+                           if "shader" in line.lower() and "ERROR" in line]
+            check(not shader_logs, f"no shader failed in WebGL2: {shader_logs}")
     except Exception as e:  # a broken page must fail the check, not hang it
         check(False, f"the browser run: {e}")
     finally:

@@ -33,6 +33,17 @@ TEST(WorldViewportTest, QualityTable) {
   }
 }
 
+TEST(WorldViewportTest, QualityReachesARenderTarget) {
+  engine::RenderTargetSettings s;
+  s.width = 640, s.height = 360, s.transparent = true;
+  const auto low = with_quality(s, viewport_quality(HostPlatform::DESKTOP, "low"));
+  EXPECT_FLOAT_EQ(low.scale_3d, 0.75f);
+  EXPECT_EQ(low.msaa, 0);
+  EXPECT_EQ(low.width, 640);
+  EXPECT_TRUE(low.transparent);
+  EXPECT_EQ(with_quality(s, viewport_quality(HostPlatform::WEB, "high")).msaa, 4);
+}
+
 TEST(WorldViewportTest, AppliesAtSetUpAndFollowsOnlyItsKey) {
   framework::FrameworkSettings settings(framework::MenuSettings::DEFAULTS());
   std::vector<ViewportQuality> seen;

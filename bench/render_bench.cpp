@@ -1,0 +1,40 @@
+// Draw-list building for a stand-in of the large village (bench/render_standin.hpp) at the
+// default zoom and the widest: CPU time a frame on one core, colour-pass draw calls, shadow
+// passes and triangles, at "high" and "low". Budget: <= 4 ms, <= 150 draw calls, <= 250k
+// triangles at high and <= 60k at low.
+#include <benchmark/benchmark.h>
+
+#include "bench/render_standin.hpp"
+#include "engine/render/frame_plan.hpp"
+
+namespace {
+
+void plan(benchmark::State& state, bench::Quality q, float zoom) {
+  auto s = bench::make_standin(q);
+  bench::set_zoom(*s, zoom);
+  engine::FramePlan p;
+  for (auto _ : state) {
+    engine::build_frame_plan(s->world, s->camera, 1280.0f / 720.0f, p);
+    benchmark::DoNotOptimize(p.color.items.data());
+  }
+  state.counters["draw_calls"] = p.color.stats.draw_calls;
+  state.counters["triangles"] = static_cast<double>(p.color.stats.triangles);
+  state.counters["shadow_calls"] =
+      p.shadows[0].pass.stats.draw_calls + p.shadows[1].pass.stats.draw_calls;
+  state.counters["shadow_tris"] =
+      static_cast<double>(p.shadows[0].pass.stats.triangles + p.shadows[1].pass.stats.triangles);
+}
+
+// Zoom 1 is the village view's default; 0.5 the widest the map allows here.
+void BM_PlanHigh(benchmark::State& s) { plan(s, bench::Quality::HIGH, 1.0f); }
+void BM_PlanLow(benchmark::State& s) { plan(s, bench::Quality::LOW, 1.0f); }
+void BM_PlanHighWidest(benchmark::State& s) { plan(s, bench::Quality::HIGH, 0.5f); }
+void BM_PlanLowWidest(benchmark::State& s) { plan(s, bench::Quality::LOW, 0.5f); }
+void BM_PlanWeb(benchmark::State& s) { plan(s, bench::Quality::WEB, 1.0f); }
+BENCHMARK(BM_PlanHigh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanLow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanHighWidest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanLowWidest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanWeb)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,148 @@
+// Draw-list building without GL: culling, layer masks, shadow-only and no-shadow nodes, batching
+// of equal mesh + material pairs, transparent order, next passes and instance counts.
+#include "engine/render/frame_plan.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/primitives.hpp"
+
+namespace engine {
+namespace {
+
+Camera looking_down_z() {
+  Camera c;
+  c.position = {0, 0, 10};
+  c.target = {0, 0, 0};
+  return c;
+}
+
+NodeId add(World& w, std::shared_ptr<Mesh> mesh, Vec3 at,
+           std::shared_ptr<const Material> m = nullptr) {
+  Node3D n;
+  n.kind = Node3D::Kind::MESH;
+  n.mesh = std::move(mesh);
+  n.transform = translation(at);
+  n.material_override = std::move(m);
+  return w.add(std::move(n));
+}
+
+TEST(FramePlan, CullsBatchesAndMasks) {
+  World w;
+  auto box = Mesh::make(box_mesh({1, 1, 1}));
+  for (int i = 0; i < 5; ++i) add(w, box, {i - 2.0f, 0, 0});
+  add(w, box, {0, 0, 30});   // behind the camera
+  add(w, box, {100, 0, 0});  // far to the side
+  const NodeId hidden = add(w, box, {0, 1, 0});
+  w.node(hidden)->visible = false;
+  const NodeId overlay = add(w, box, {0, -1, 0});
+  w.node(overlay)->layers = LAYER_OVERLAYS;
+
+  FramePlan plan;
+  Camera c = looking_down_z();
+  build_frame_plan(w, c, 1.5f, plan);
+  EXPECT_EQ(plan.color.stats.draw_calls, 1) << "six visible boxes, one mesh, one material";
+  EXPECT_EQ(plan.color.stats.instances, 6);
+  EXPECT_EQ(plan.color.stats.triangles, 72u);
+  EXPECT_EQ(plan.shadow_count, 0);
+
+  c.cull_mask = LAYER_MODELS;
+  build_frame_plan(w, c, 1.5f, plan);
+  EXPECT_EQ(plan.color.stats.instances, 5) << "the overlay layer is masked out";
+
+  // A hidden parent hides its children.
+  Node3D child;
+  child.kind = Node3D::Kind::MESH;
+  child.mesh = box;
+  child.parent = hidden;
+  w.add(child);
+  build_frame_plan(w, c, 1.5f, plan);
+  EXPECT_EQ(plan.color.stats.instances, 5);
+}
+
+TEST(FramePlan, ShadowPassesAndCasting) {
+  World w;
+  auto box = Mesh::make(box_mesh({1, 1, 1}));
+  const NodeId a = add(w, box, {0, 0, 0});
+  const NodeId b = add(w, box, {2, 0, 0});
+  w.node(a)->shadow = ShadowCasting::SHADOWS_ONLY;
+  w.node(b)->shadow = ShadowCasting::OFF;
+  DirectionalLight sun, moon;
+  sun.shadows = moon.shadows = true;
+  moon.direction = {0.4f, -1, 0.4f};
+  DirectionalLight fill;  // unshadowed
+  w.lights = {sun, fill, moon};
+  FramePlan plan;
+  build_frame_plan(w, looking_down_z(), 1.5f, plan);
+  ASSERT_EQ(plan.shadow_count, 2);
+  EXPECT_EQ(plan.shadows[0].light, 0);
+  EXPECT_EQ(plan.shadows[1].light, 2);
+  EXPECT_EQ(plan.color.stats.instances, 1) << "only b is seen";
+  EXPECT_EQ(plan.shadows[0].pass.stats.instances, 1) << "only a casts";
+  EXPECT_GT(plan.shadows[0].texel_world, 0.0f);
+}
+
+TEST(FramePlan, TransparentOrderPrioritiesAndNextPass) {
+  World w;
+  auto quad = Mesh::make(quad_mesh(1, 1));
+  auto glass = std::make_shared<Material>();
+  glass->blend = BlendMode::ALPHA;
+  auto front = std::make_shared<Material>(*glass);
+  front->render_priority = 3;
+  auto outline = std::make_shared<Material>();
+  auto solid = std::make_shared<Material>();
+  solid->next_pass = outline;
+  const NodeId near_glass = add(w, quad, {0, 0, 4}, glass);
+  const NodeId far_glass = add(w, quad, {0, 0, -4}, glass);
+  const NodeId top = add(w, quad, {0, 0, -8}, front);
+  add(w, quad, {1, 0, 0}, solid);
+  FramePlan plan;
+  build_frame_plan(w, looking_down_z(), 1.5f, plan);
+  const auto& items = plan.color.items;
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(items[0].material, solid.get());
+  EXPECT_EQ(items[1].material, outline.get()) << "the next pass right after its first";
+  EXPECT_EQ(plan.color.instances[items[2].first_instance].rows[11], -4.0f) << "far glass first";
+  EXPECT_EQ(plan.color.instances[items[3].first_instance].rows[11], 4.0f);
+  EXPECT_EQ(items[4].material, front.get()) << "a higher priority draws last though farthest";
+  (void)near_glass, (void)far_glass, (void)top;
+}
+
+TEST(FramePlan, InstanceBatchesDrawTheirCount) {
+  World w;
+  auto card = Mesh::make(quad_mesh(0.1f, 0.1f));
+  auto rain = std::make_shared<MultiMesh>(card, 880);
+  rain->fixed_bounds = Aabb::of({-15, -0.5f, -15}, {30, 8, 30});
+  rain->set_visible_count(160);
+  Node3D n;
+  n.kind = Node3D::Kind::MULTIMESH;
+  n.multimesh = rain;
+  w.add(n);
+  FramePlan plan;
+  build_frame_plan(w, looking_down_z(), 1.5f, plan);
+  ASSERT_EQ(plan.color.items.size(), 1u);
+  EXPECT_EQ(plan.color.items[0].instance_count, 160u);
+  EXPECT_EQ(plan.color.stats.triangles, 320u);
+  rain->set_visible_count(5000);
+  EXPECT_EQ(rain->drawn_count(), 880);
+  rain->set_visible_count(0);
+  build_frame_plan(w, looking_down_z(), 1.5f, plan);
+  EXPECT_TRUE(plan.color.items.empty());
+}
+
+TEST(FramePlan, ShadowBoxPullsBackByThePancake) {
+  DirectionalLight sun;
+  sun.direction = {0, -1, 0};
+  Camera c;
+  c.projection = Camera::Projection::ORTHOGRAPHIC;
+  c.position = {0, 5, 0.001f};
+  c.target = {0, 0, 0};
+  c.ortho_height = 4;
+  const Mat4 m = shadow_matrix(sun, c, 1.0f, 1024);
+  // The camera's near point is inside; a caster 10 above it (inside the pancake of 12) too.
+  EXPECT_GE(project_point(m, {0, 5, 0}).z, -1.0f);
+  EXPECT_GE(project_point(m, {0, 16.9f, 0}).z, -1.0f);
+  EXPECT_LT(project_point(m, {0, 18, 0}).z, -1.0f) << "beyond it, flattened by the depth shader";
+}
+
+}  // namespace
+}  // namespace engine

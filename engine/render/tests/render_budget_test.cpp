@@ -1,0 +1,32 @@
+// The draw-list budget on the large village's stand-in (bench/render_standin.hpp) at the
+// default zoom: at most 150 colour-pass draw calls and 250k triangles at "high", both shadow
+// passes built, and the building time far inside 4 ms a frame. (bench/render_bench.cpp reports
+// the numbers; "low" and the widest zoom are reported there, not gated.)
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "bench/render_standin.hpp"
+#include "engine/render/frame_plan.hpp"
+
+namespace engine {
+namespace {
+
+TEST(RenderBudget, LargeVillageStandInAtTheDefaultZoom) {
+  auto s = bench::make_standin(bench::Quality::HIGH);
+  FramePlan plan;
+  build_frame_plan(s->world, s->camera, 1280.0f / 720.0f, plan);
+  EXPECT_LE(plan.color.stats.draw_calls, 150);
+  EXPECT_LE(plan.color.stats.triangles, 250000u);
+  EXPECT_EQ(plan.shadow_count, 2);
+  EXPECT_GT(plan.shadows[1].pass.stats.draw_calls, 0);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) build_frame_plan(s->world, s->camera, 1280.0f / 720.0f, plan);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      20;
+  EXPECT_LT(ms, 4.0);
+}
+
+}  // namespace
+}  // namespace engine
