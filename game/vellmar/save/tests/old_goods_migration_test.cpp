@@ -304,7 +304,7 @@ TEST(OldChests, TheManorsGridEmptiesIntoTheHomeChestBelow25) {
       d["houses"][std::to_string(MANOR)] = manor;
       json locker = old_building(version, "locker");
       locker["grid"] = old_board(Village::OLD_LOCKER_SIZES[0].w, Village::OLD_LOCKER_SIZES[0].h,
-                                 {piece(1, "rock", 3, 2)});
+                                 json::array({piece(1, "rock", 3, 2)}));
       d["houses"][std::to_string(WAREHOUSE + Land::CELL_COUNT)] = locker;
       d["houses"][std::to_string(WAREHOUSE)] = old_building(version, "warehouse");
       d["serial"] = 60;
