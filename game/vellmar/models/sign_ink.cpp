@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <string>
 
-#include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/font_files.hpp"
 #include "game/vellmar/models/glyph_triangulation.hpp"
@@ -29,17 +29,33 @@ float _step(glm::vec2 from, glm::vec2 to) {
   return std::clamp(CURVE_STEP / std::max(1e-6f, glm::length(to - from)), 0.01f, 0.5f);
 }
 
+// The whole font file in one buffer sized up front (the face is some 16 MB: growing a buffer
+// piece by piece costs more than the glyph itself).
+bool _read(const std::string& path, std::vector<unsigned char>& out) {
+  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bool ok = std::fseek(f, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(f) : -1;
+  ok = ok && size > 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    out.resize(std::size_t(size));
+    ok = std::fread(out.data(), 1, out.size(), f) == out.size();
+  }
+  std::fclose(f);
+  return ok;
+}
+
 // The glyph's contours in pixels, y up; empty when the brush face cannot be read.
 std::vector<std::vector<glm::vec2>> _contours() {
   // The interface's handwriting style draws with the brush face; the sign shares it.
   const std::string path =
       engine::find_font_file(engine::font_source(engine::FontFace::BRUSH).file);
-  std::string data;
-  if (path.empty() || engine::read_file(path, data) != engine::Error::OK) {
+  std::vector<unsigned char> data;
+  if (!_read(path, data)) {
     engine::log_error("SIGN_INK: the brush face cannot be read; the sign stays blank");
     return {};
   }
-  const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+  const unsigned char* bytes = data.data();
   stbtt_fontinfo info;
   const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
   if (offset < 0 || !stbtt_InitFont(&info, bytes, offset)) {
