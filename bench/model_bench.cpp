@@ -1,5 +1,6 @@
 // Model factory benchmarks: the mesh of every building kind of the shipped table at levels 1
-// to 3 (and the granary, the cargo boat and the embankments). The first run prints each model's
+// to 3 (and the granary, the water machines with their moving parts, the cargo boat and the
+// embankments), the canteen dishes and the sign's glyph. The first run prints each model's
 // triangles and its own build time; the counters give the slowest single model.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,8 @@
 
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/models/canteen_dishes.hpp"
+#include "game/vellmar/models/occupational_models.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
 
 namespace {
@@ -33,11 +36,28 @@ const std::vector<Model>& models() {
     for (int level = 1; level <= 3; ++level) {
       out.push_back({"warehouse", level, vellmar::VillageMesh::GRANARY_VARIANT});
     }
+    for (const char* machine : {"water_pestle", "irrigator"}) out.push_back({machine, 1, -1});
     out.push_back({"cargo_boat", 1, 0});
     return out;
   }();
   return all;
 }
+
+// The first call reads the brush face and cuts the glyph; later calls return the kept list.
+// Registered first, so that no restaurant has asked for the glyph before it.
+void BM_SignInkFirstCall(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<glm::vec2>& ink = vellmar::OccupationalModels::sign_ink();
+    const double first =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    static const double first_call = first;  // only the very first call builds
+    state.counters["first_ms"] = first_call * 1e3;
+    state.counters["triangles"] = double(ink.size() / 3);
+    benchmark::DoNotOptimize(ink.data());
+  }
+}
+BENCHMARK(BM_SignInkFirstCall)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double seconds_of(const Model& m, std::size_t* triangles) {
   constexpr int REPEAT = 20;
@@ -62,10 +82,12 @@ void BM_MakeEveryModel(benchmark::State& state) {
     }
   }
   double slowest = 0.0;
+  std::string heaviest;
   static bool printed = false;
   for (const Model& m : all) {
     std::size_t t = 0;
     const double s = seconds_of(m, &t);
+    if (s > slowest) heaviest = m.kind + " " + std::to_string(m.level);
     slowest = std::max(slowest, s);
     if (!printed) {
       std::printf("%-14s level %d%s: %6zu triangles, %8.1f us\n", m.kind.c_str(), m.level,
@@ -73,12 +95,26 @@ void BM_MakeEveryModel(benchmark::State& state) {
                   s * 1e6);
     }
   }
+  if (!printed) std::printf("slowest: %s, %.1f us\n", heaviest.c_str(), slowest * 1e6);
   printed = true;
   state.counters["models"] = double(all.size());
   state.counters["triangles"] = double(triangles);
   state.counters["slowest_us"] = slowest * 1e6;
 }
 BENCHMARK(BM_MakeEveryModel)->Unit(benchmark::kMillisecond);
+
+// Every dish built afresh into a kit (the cache would hide the cost).
+void BM_CanteenDishes(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const std::string_view id : vellmar::canteen_dishes::dish_ids()) {
+      vellmar::VillageMesh kit;
+      vellmar::canteen_dishes::build(kit, id);
+      benchmark::DoNotOptimize(kit.surface.data());
+    }
+  }
+  state.counters["dishes"] = double(vellmar::canteen_dishes::dish_ids().size());
+}
+BENCHMARK(BM_CanteenDishes)->Unit(benchmark::kMicrosecond);
 
 void BM_Embankment(benchmark::State& state) {
   for (auto _ : state) {

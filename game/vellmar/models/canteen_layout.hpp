@@ -10,8 +10,9 @@
 
 namespace vellmar::OccupationalModels {
 
-inline constexpr double CANTEEN_TABLE_Y = 0.285;  // table-top height
-inline constexpr double CANTEEN_BENCH_Y = 0.175;  // bench-top height
+inline constexpr double CANTEEN_TABLE_Y = 0.285;    // table-top height
+inline constexpr double CANTEEN_BENCH_Y = 0.175;    // bench-top height
+inline constexpr double CANTEEN_COUNTER_Y = 0.295;  // serving-counter top height
 
 // A place to eat: lot-local (x, z) and height y of the bowl.
 struct CanteenSeatRecord {
@@ -36,6 +37,15 @@ inline std::vector<CanteenSeatRecord> canteen_seats(int level) {
     out.push_back({{t.x, t.y + 0.255}, std::numbers::pi, {t.x, CANTEEN_TABLE_Y, t.y + 0.075}});
   }
   return out;
+}
+
+// The four places on the serving counter where dishes stand, lot-local (x, y, z); the same at
+// every level.
+inline std::array<std::array<double, 3>, 4> canteen_counter_slots() {
+  return {{{-0.34, CANTEEN_COUNTER_Y, -0.3},
+           {-0.34, CANTEEN_COUNTER_Y, -0.1},
+           {-0.34, CANTEEN_COUNTER_Y, 0.1},
+           {-0.34, CANTEEN_COUNTER_Y, 0.3}}};
 }
 
 }  // namespace vellmar::OccupationalModels
