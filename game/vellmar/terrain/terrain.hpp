@@ -9,7 +9,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -18,6 +17,7 @@
 
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
+#include "game/vellmar/terrain/point_cache.hpp"
 #include "game/vellmar/terrain/terrain_stage.hpp"
 
 namespace vellmar {
@@ -160,21 +160,23 @@ class Terrain {
 
  private:
   friend class InitialBuild;
-  struct PointKey {
-    double x, z;
-    bool operator==(const PointKey&) const = default;
-  };
-  struct PointHash {
-    std::size_t operator()(const PointKey& k) const;
-  };
   void check_revision() const;
   void add_ground_triangle(SurfaceBatch& batch, glm::vec3 a, glm::vec3 b, glm::vec3 c, Cell cell,
                            AtlasTile tile);
   void write_road_texels();
 
-  mutable std::unordered_map<PointKey, double, PointHash> heights_;
-  mutable std::unordered_map<PointKey, glm::vec3, PointHash> bank_normals_;
+  int sample_cell_uncached(Cell c) const;
+  void clear_caches() const;
+  // The water-only bed under p, memoised like the heights (the water clip asks it per corner).
+  double wet_bed(MapPoint p) const;
+
+  mutable PointCache<double> heights_;
+  mutable PointCache<double> wet_beds_;
+  mutable PointCache<glm::vec3> bank_normals_;
   mutable std::map<Cell, int> divisions_;
+  // Ground kinds of the cells around the map (-1 not yet read), from kinds_origin_.
+  mutable std::vector<std::int8_t> kinds_;
+  mutable Cell kinds_origin_{}, kinds_size_{};
   mutable std::int64_t cached_revision_ = -1;
   std::shared_ptr<bool> alive_;
 };

@@ -21,13 +21,6 @@ Terrain::Terrain() : flora(std::make_unique<GroundFlora>()), alive_(std::make_sh
 
 Terrain::~Terrain() = default;
 
-std::size_t Terrain::PointHash::operator()(const PointKey& k) const {
-  std::uint64_t a = 0, b = 0;
-  std::memcpy(&a, &k.x, sizeof a);
-  std::memcpy(&b, &k.z, sizeof b);
-  return static_cast<std::size_t>(a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6)));
-}
-
 std::int64_t Terrain::now_us() const {
   if (clock_us) return clock_us();
   using namespace std::chrono;
@@ -37,21 +30,23 @@ std::int64_t Terrain::now_us() const {
 void Terrain::check_revision() const {
   const std::int64_t revision = land ? land->revision : -1;
   if (revision != cached_revision_) {
-    heights_.clear();
-    bank_normals_.clear();
-    divisions_.clear();
     cached_revision_ = revision;
+    clear_caches();
   }
 }
 
-void Terrain::finish_rebuild() {
+void Terrain::finish_rebuild() { clear_caches(); }
+
+void Terrain::clear_caches() const {
   heights_.clear();
+  wet_beds_.clear();
   bank_normals_.clear();
   divisions_.clear();
+  kinds_.clear();
 }
 
 std::size_t Terrain::cached_entries() const {
-  return heights_.size() + bank_normals_.size() + divisions_.size();
+  return heights_.size() + wet_beds_.size() + bank_normals_.size() + divisions_.size();
 }
 
 int Terrain::map_index(Cell c) const {
@@ -61,6 +56,20 @@ int Terrain::map_index(Cell c) const {
 }
 
 int Terrain::sample_cell(Cell c) const {
+  check_revision();
+  if (kinds_.empty()) {
+    kinds_origin_ = {-APRON - 4, -APRON - 4};
+    kinds_size_ = {map_size.x + 2 * APRON + 8, map_size.y + 2 * APRON + 8};
+    kinds_.assign(static_cast<std::size_t>(kinds_size_.x) * kinds_size_.y, -1);
+  }
+  const int x = c.x - kinds_origin_.x, z = c.y - kinds_origin_.y;
+  if (x < 0 || z < 0 || x >= kinds_size_.x || z >= kinds_size_.y) return sample_cell_uncached(c);
+  std::int8_t& kind = kinds_[static_cast<std::size_t>(z) * kinds_size_.x + x];
+  if (kind < 0) kind = static_cast<std::int8_t>(sample_cell_uncached(c));
+  return kind;
+}
+
+int Terrain::sample_cell_uncached(Cell c) const {
   const int i = map_index(c);
   if (village_edges && Land::coastal_trail(c) && (i < 0 || (land && land->ground[i] == Land::GRASS))) {
     return Land::EARTH;
@@ -172,23 +181,34 @@ double Terrain::ground_height(MapPoint p) const {
 
 glm::vec3 Terrain::vertex_at(MapPoint p) const {
   check_revision();
-  const PointKey key{p.x, p.y};
-  auto at = heights_.find(key);
-  if (at == heights_.end()) at = heights_.emplace(key, ground_height(p)).first;
-  return {static_cast<float>(p.x), static_cast<float>(at->second), static_cast<float>(p.y)};
+  double h = 0.0;
+  if (const double* at = heights_.find(p.x, p.y)) {
+    h = *at;
+  } else {
+    h = ground_height(p);
+    heights_.put(p.x, p.y, h);
+  }
+  return {static_cast<float>(p.x), static_cast<float>(h), static_cast<float>(p.y)};
+}
+
+double Terrain::wet_bed(MapPoint p) const {
+  check_revision();
+  if (const double* at = wet_beds_.find(p.x, p.y)) return *at;
+  const double h = bed_height(p, true);
+  wet_beds_.put(p.x, p.y, h);
+  return h;
 }
 
 glm::vec3 Terrain::ground_normal(glm::vec3 v, Cell cell) const {
   if (std::abs(v.y) <= 0.0001f) return {0.0f, 1.0f, 0.0f};
   check_revision();
-  const PointKey key{v.x, v.z};
-  if (const auto at = bank_normals_.find(key); at != bank_normals_.end()) return at->second;
+  if (const glm::vec3* at = bank_normals_.find(v.x, v.z)) return *at;
   const double step = tilled_cells.contains(map_index(cell)) ? 0.014 : 0.06;
   const MapPoint p{v.x, v.z};
   const double dx = ground_height({p.x + step, p.y}) - ground_height({p.x - step, p.y});
   const double dz = ground_height({p.x, p.y + step}) - ground_height({p.x, p.y - step});
   const glm::vec3 n = glm::normalize(glm::dvec3(-dx, 2.0 * step, -dz));
-  bank_normals_.emplace(key, n);
+  bank_normals_.put(v.x, v.z, n);
   return n;
 }
 

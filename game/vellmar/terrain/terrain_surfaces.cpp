@@ -2,7 +2,6 @@
 // neighbours, water clipped at the waterline, and indexing into vertex arrays.
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 
 #include <glm/geometric.hpp>
 
@@ -18,33 +17,45 @@ namespace {
 // Sides in the stitching order: north, east, south, west.
 constexpr std::array<Cell, 4> SIDES{{{0, -1}, {1, 0}, {0, 1}, {-1, 0}}};
 
-struct VertexHash {
-  std::size_t operator()(const TerrainVertex& v) const {
-    std::uint32_t words[sizeof(TerrainVertex) / 4];
-    std::memcpy(words, &v, sizeof words);
-    std::size_t h = 1469598103934665603ull;
-    for (std::uint32_t w : words) h = (h ^ w) * 1099511628211ull;
-    return h;
-  }
-};
+// Position and map coordinate tell vertices apart well enough; equality checks the rest.
+std::uint64_t vertex_hash(const TerrainVertex& v) {
+  std::uint32_t words[5];
+  std::memcpy(words, &v.position, 12);
+  std::memcpy(words + 3, &v.uv, 8);
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint32_t w : words) h = (h ^ w) * 1099511628211ull;
+  return h ^ (h >> 31);
+}
 
+// Each distinct vertex once (open addressing over the kept vertices), three indices a triangle.
 IndexedSurface index_triangles(const TriangleList& triangles, bool with_colors) {
   IndexedSurface out;
-  std::unordered_map<TerrainVertex, std::uint32_t, VertexHash> seen;
-  seen.reserve(triangles.size());
+  std::size_t slots = 64;
+  while (slots < triangles.size() * 2) slots *= 2;
+  std::vector<std::uint32_t> table(slots, UINT32_MAX);
+  std::vector<const TerrainVertex*> kept;
+  kept.reserve(triangles.size() / 2);
   out.indices.reserve(triangles.size());
   for (const TerrainVertex& v : triangles) {
-    const auto [at, fresh] = seen.emplace(v, static_cast<std::uint32_t>(out.positions.size()));
-    if (fresh) {
-      out.positions.push_back(v.position);
-      out.normals.push_back(v.normal);
-      out.uvs.push_back(v.uv);
-      if (with_colors) {
-        out.colors.push_back(v.color);
-        out.tangents.push_back(v.tangent);
-      }
+    std::size_t i = static_cast<std::size_t>(vertex_hash(v)) & (slots - 1);
+    while (table[i] != UINT32_MAX && !(*kept[table[i]] == v)) i = (i + 1) & (slots - 1);
+    if (table[i] == UINT32_MAX) {
+      table[i] = static_cast<std::uint32_t>(kept.size());
+      kept.push_back(&v);
     }
-    out.indices.push_back(at->second);
+    out.indices.push_back(table[i]);
+  }
+  out.positions.reserve(kept.size());
+  out.normals.reserve(kept.size());
+  out.uvs.reserve(kept.size());
+  for (const TerrainVertex* v : kept) {
+    out.positions.push_back(v->position);
+    out.normals.push_back(v->normal);
+    out.uvs.push_back(v->uv);
+    if (with_colors) {
+      out.colors.push_back(v->color);
+      out.tangents.push_back(v->tangent);
+    }
   }
   return out;
 }
@@ -91,7 +102,7 @@ void Terrain::water_face(TriangleList& water, glm::vec3 a, glm::vec3 b, glm::vec
   const std::array<glm::vec3, 3> corners{a, b, c};
   std::array<double, 3> test{};
   for (int k = 0; k < 3; ++k) {
-    test[k] = mixed ? bed_height({corners[k].x, corners[k].z}, true) : corners[k].y;
+    test[k] = mixed ? wet_bed({corners[k].x, corners[k].z}) : corners[k].y;
   }
   // The polygon below the waterline, walking c -> a, a -> b, b -> c. Each point keeps the
   // height of the ground under it, for the depth.
