@@ -66,7 +66,9 @@ void BM_TerrainHeaviestChunk(benchmark::State& state) {
       t.finish_rebuild();
       const auto start = std::chrono::steady_clock::now();
       t.update_chunk(c);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
       total += ms;
       if (ms > heaviest) {
         heaviest = ms;

@@ -23,7 +23,9 @@ double river_blend(MapPoint p, bool wet_only, const KindAt& kind_at) {
                    p.y + 0.093 * std::cos(1.3 * p.x + 0.59 * p.y)};
   const Cell k{static_cast<int>(std::floor(s.x)), static_cast<int>(std::floor(s.y))};
   const MapPoint f{s.x - k.x, s.y - k.y};
-  auto e = [&](int dx, int dy) { return excavation_of(kind_at(Cell{k.x + dx, k.y + dy}), wet_only); };
+  auto e = [&](int dx, int dy) {
+    return excavation_of(kind_at(Cell{k.x + dx, k.y + dy}), wet_only);
+  };
   const double north = land_math::lerp(e(0, 0), e(1, 0), f.x);
   const double south = land_math::lerp(e(0, 1), e(1, 1), f.x);
   return land_math::lerp(north, south, f.y);

@@ -41,7 +41,8 @@ struct Bridge {
   // `base`: on the deck across its width, sliding down to the ground over 0.3 beside it, never
   // below the ground.
   static double foot(double base, MapPoint delta, int cells, bool arch) {
-    const double side = 1.0 - land_math::smoothstep(HALF_WIDTH, HALF_WIDTH + 0.3, std::abs(delta.y));
+    const double side =
+        1.0 - land_math::smoothstep(HALF_WIDTH, HALF_WIDTH + 0.3, std::abs(delta.y));
     if (side <= 0.0 || std::abs(delta.x) >= cells / 2.0 + RAMP_END) return base;
     return std::max(base, land_math::lerp(base, height(delta.x, cells, arch), side));
   }

@@ -24,8 +24,8 @@ class GroundFlora {
   static constexpr int WELL_CELL = 100;
   static constexpr int HASH_SALT = 1033;
 
-  std::set<Cell> patches;      // chunks that have a batch node
-  std::set<int> exclusions;    // map indices without grass
+  std::set<Cell> patches;                  // chunks that have a batch node
+  std::set<int> exclusions;                // map indices without grass
   double facing = std::numbers::pi / 4.0;  // toward the isometric camera
   double facing_spread = 0.2;
   double tuft_scale = 1.0;
@@ -45,7 +45,8 @@ class GroundFlora {
   static void mark_site(std::set<Cell>& dirty, Cell cell, int chunk_size);
   void rebuild_chunk(Terrain& terrain, Cell chunk);
   // Tufts of the rows [first_row, first_row + row_count) of the chunk; touches no node.
-  FloraSample sample_chunk(const Terrain& terrain, Cell chunk, int first_row = 0, int row_count = -1) const;
+  FloraSample sample_chunk(const Terrain& terrain, Cell chunk, int first_row = 0,
+                           int row_count = -1) const;
   void apply_chunk(Terrain& terrain, Cell chunk, const FloraSample& sample);
 
  private:

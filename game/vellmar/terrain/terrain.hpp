@@ -4,16 +4,15 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
@@ -64,7 +63,7 @@ class Terrain {
   const Land* land = nullptr;
   bool village_edges = true;
   Cell map_size{Land::W, Land::H};
-  std::vector<int> fixed_ground;           // non-village mode: kind per cell, y * size.x + x
+  std::vector<int> fixed_ground;            // non-village mode: kind per cell, y * size.x + x
   std::function<int(Cell)> outside_ground;  // unset: Land::base_ground
   std::optional<MapPoint> town_pass;        // origin of a mountain pass
   int chunk_size = CHUNK_SIZE;
@@ -131,7 +130,8 @@ class Terrain {
   void pave_cell(TriangleList& stones, Cell cell) const;
   // One flag from corner a to b (north-west, south-east): an octagon with its corners chipped,
   // clipped to dry ground, raised by `lift` with a bevel; nothing where under 3 points stay dry.
-  void add_flag(TriangleList& stones, MapPoint a, MapPoint b, double chip, double lift, glm::vec4 color) const;
+  void add_flag(TriangleList& stones, MapPoint a, MapPoint b, double chip, double lift,
+                glm::vec4 color) const;
   // The boundary fence of one chunk; empty when it has no spans.
   Mesh build_boundary(Cell chunk) const;
 

@@ -3,9 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <numbers>
-
 #include <glm/geometric.hpp>
+#include <numbers>
 
 #include "game/vellmar/land/land_math.hpp"
 #include "game/vellmar/land/river_cut.hpp"
@@ -71,7 +70,8 @@ int Terrain::sample_cell(Cell c) const {
 
 int Terrain::sample_cell_uncached(Cell c) const {
   const int i = map_index(c);
-  if (village_edges && Land::coastal_trail(c) && (i < 0 || (land && land->ground[i] == Land::GRASS))) {
+  if (village_edges && Land::coastal_trail(c) &&
+      (i < 0 || (land && land->ground[i] == Land::GRASS))) {
     return Land::EARTH;
   }
   if (i >= 0) {
@@ -99,9 +99,11 @@ double Terrain::mountain_pass(double depth, double across) {
   const double entry = smoothstep(0.0, 5.2, depth);
   const double shoulder = std::abs(across + 0.23 * std::sin(0.63 * depth));
   const double slope = smoothstep(1.5 + 0.24 * std::cos(0.51 * depth), 4.8, shoulder);
-  const double crest = 3.3 + 0.6 * std::cos(0.52 * depth + 0.38 * across) + 0.55 * std::sin(0.75 * across);
+  const double crest =
+      3.3 + 0.6 * std::cos(0.52 * depth + 0.38 * across) + 0.55 * std::sin(0.75 * across);
   const double hillside = slope * crest * (1.0 - smoothstep(8.0, 15.0, shoulder));
-  const double saddle = 1.45 * smoothstep(0.0, 13.0, depth) * (1.0 - smoothstep(6.0, 14.0, shoulder));
+  const double saddle =
+      1.45 * smoothstep(0.0, 13.0, depth) * (1.0 - smoothstep(6.0, 14.0, shoulder));
   return entry * (hillside + saddle);
 }
 
@@ -128,7 +130,8 @@ double Terrain::bed_height(MapPoint p, bool wet_only) const {
   if (p.x < 0.0) {
     // The road west to the town runs up a pass through the ridge, on the town path's centre row.
     const double across = p.y - (Land::TOWN_PATH.position.y + 0.5);
-    const double blend = (1.0 - smoothstep(4.5, 10.0, std::abs(across))) * (1.0 - smoothstep(13.0, 19.0, -p.x));
+    const double blend =
+        (1.0 - smoothstep(4.5, 10.0, std::abs(across))) * (1.0 - smoothstep(13.0, 19.0, -p.x));
     relief = lerp(relief, mountain_pass(-p.x, across), blend);
   }
   return level + relief * (1.0 - smoothstep(0.04, 0.37, river));
@@ -137,13 +140,16 @@ double Terrain::bed_height(MapPoint p, bool wet_only) const {
 double Terrain::field_relief(MapPoint p, MapPoint local, double width, bool joined) {
   const double half = width / 2.0 - 0.061;
   const double cx = std::abs(local.x) - half, cz = std::abs(local.y) - half;
-  double inset = 0.037 - std::hypot(std::max(cx, 0.0), std::max(cz, 0.0)) - std::min(std::max(cx, cz), 0.0);
+  double inset =
+      0.037 - std::hypot(std::max(cx, 0.0), std::max(cz, 0.0)) - std::min(std::max(cx, cz), 0.0);
   inset += 0.004 * std::sin(14.0 * p.x + 22.0 * p.y);
-  const double ridge = 0.5 + 0.5 * std::cos(local.x * 2.0 * std::numbers::pi * 4.0 / width + 0.36 * std::sin(17.0 * p.y));
+  const double ridge = 0.5 + 0.5 * std::cos(local.x * 2.0 * std::numbers::pi * 4.0 / width +
+                                            0.36 * std::sin(17.0 * p.y));
   double relief = 0.011 + 0.014 * ridge;
   if (joined) {
     const double rim = 1.0 - smoothstep(0.0, 0.045, std::abs(inset - 0.045));
-    const double seam = 1.0 - smoothstep(0.0, 0.032, std::min(std::abs(local.x), std::abs(local.y)));
+    const double seam =
+        1.0 - smoothstep(0.0, 0.032, std::min(std::abs(local.x), std::abs(local.y)));
     relief += 0.018 * rim - 0.004 * seam;
   }
   return smoothstep(0.0, 0.07, inset) * relief;
@@ -155,7 +161,8 @@ double Terrain::ground_height(MapPoint p) const {
   if (!village_edges) {
     const Cell c{static_cast<int>(std::floor(p.x + 0.5)), static_cast<int>(std::floor(p.y + 0.5))};
     if (!tilled_cells.contains(map_index(c))) return base;
-    const MapPoint q{std::floor((p.x + 0.5) * 2.0) * 0.5 - 0.25, std::floor((p.y + 0.5) * 2.0) * 0.5 - 0.25};
+    const MapPoint q{std::floor((p.x + 0.5) * 2.0) * 0.5 - 0.25,
+                     std::floor((p.y + 0.5) * 2.0) * 0.5 - 0.25};
     return base + field_relief(p, {p.x - q.x, p.y - q.y}, 0.5);
   }
   const int small = Land::quarter_at(p);
@@ -222,7 +229,8 @@ glm::vec4 Terrain::grass_surface(MapPoint p, Cell cell) const {
   const MapPoint c{a.x + 1.0 / n, a.y + 1.0 / n};
   const double w0 = 1.0 - std::max(w.x, w.y), w1 = std::abs(w.x - w.y), w2 = std::min(w.x, w.y);
   const glm::vec3 va = vertex_at(a), vb = vertex_at(b), vc = vertex_at(c);
-  const glm::dvec3 normal = w0 * glm::dvec3(ground_normal(va, cell)) + w1 * glm::dvec3(ground_normal(vb, cell)) +
+  const glm::dvec3 normal = w0 * glm::dvec3(ground_normal(va, cell)) +
+                            w1 * glm::dvec3(ground_normal(vb, cell)) +
                             w2 * glm::dvec3(ground_normal(vc, cell));
   const glm::vec3 unit = glm::normalize(normal);
   const double height = w0 * va.y + w1 * vb.y + w2 * vc.y;

@@ -37,7 +37,8 @@ MaterialDescription slate_material() {
 std::set<int>& Terrain::grass_exclusions() { return flora->exclusions; }
 
 void Terrain::update_road_mask() {
-  if (stage) stage->set_value(TerrainPaint::GROUND, "village_coast_exit", {village_edges ? 1.0f : 0.0f});
+  if (stage)
+    stage->set_value(TerrainPaint::GROUND, "village_coast_exit", {village_edges ? 1.0f : 0.0f});
   Cell start{-1, -1};
   Cell end{map_size.x + 1, map_size.y + 1};
   if (village_edges) {
@@ -58,7 +59,8 @@ void Terrain::update_road_mask() {
   for (int y = 0; y < road_mask.height; ++y) {
     for (int x = 0; x < road_mask.width; ++x) {
       const int kind = sample_cell({start.x + x, start.y + y});
-      if (kind == Land::EARTH || kind == Land::STONE) road_mask.texels[static_cast<std::size_t>(y * road_mask.width + x)] = 255;
+      if (kind == Land::EARTH || kind == Land::STONE)
+        road_mask.texels[static_cast<std::size_t>(y * road_mask.width + x)] = 255;
     }
   }
   if (stage) {
@@ -80,7 +82,8 @@ void Terrain::install_town_fields(const std::set<int>& cells) {
     const int x = i % map_size.x, z = i / map_size.x;
     if (z >= map_size.y) continue;
     for (int q = 0; q < 4; ++q) {
-      const std::size_t t = static_cast<std::size_t>(((2 * z + q / 2) * field_mask.width + 2 * x + q % 2) * 2);
+      const std::size_t t =
+          static_cast<std::size_t>(((2 * z + q / 2) * field_mask.width + 2 * x + q % 2) * 2);
       field_mask.texels[t] = 251;
       field_mask.texels[t + 1] = 0;
     }
@@ -98,7 +101,8 @@ void Terrain::update_fields(const std::map<int, int>& levels) {
   std::set<Cell> dirty;
   auto mark = [&](int site) {
     const Cell c = Land::cell(site);
-    for (const Cell d : {Cell{-1, -1}, Cell{1, -1}, Cell{1, 1}, Cell{-1, 1}}) dirty.insert(chunk_of({c.x + d.x, c.y + d.y}));
+    for (const Cell d : {Cell{-1, -1}, Cell{1, -1}, Cell{1, 1}, Cell{-1, 1}})
+      dirty.insert(chunk_of({c.x + d.x, c.y + d.y}));
   };
   for (const auto& [site, level] : levels) {
     if (!field_levels.contains(site)) mark(site);

@@ -2,9 +2,7 @@
 // boundary fence along the village map's edge.
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/hash.hpp"
@@ -16,7 +14,8 @@ namespace {
 
 constexpr double CURB = 0.105;
 constexpr double DRY_LIMIT = -0.002;
-const std::array<const char*, 5> SLATE_PALETTE{"#708080", "#7e8c88", "#697b7d", "#778788", "#85918b"};
+const std::array<const char*, 5> SLATE_PALETTE{"#708080", "#7e8c88", "#697b7d", "#778788",
+                                               "#85918b"};
 
 // Normal-map tangent of a flat face whose map coordinate grows with x: +x along the plane.
 glm::vec4 face_tangent(glm::vec3 normal) {
@@ -97,8 +96,11 @@ void Terrain::add_flag(TriangleList& stones, MapPoint a, MapPoint b, double chip
 }
 
 void Terrain::pave_cell(TriangleList& stones, Cell cell) const {
-  engine::Rng rng(engine::stable_hash_of({engine::Value("pave"), engine::Value(cell.x), engine::Value(cell.y)}));
-  auto paved = [&](int dx, int dz) { return sample_cell({cell.x + dx, cell.y + dz}) == Land::STONE; };
+  engine::Rng rng(engine::stable_hash_of(
+      {engine::Value("pave"), engine::Value(cell.x), engine::Value(cell.y)}));
+  auto paved = [&](int dx, int dz) {
+    return sample_cell({cell.x + dx, cell.y + dz}) == Land::STONE;
+  };
   const double left = paved(-1, 0) ? 0.0 : CURB, right = paved(1, 0) ? 1.0 : 1.0 - CURB;
   const double back = paved(0, -1) ? 0.0 : CURB, front = paved(0, 1) ? 1.0 : 1.0 - CURB;
   const MapPoint corner{cell.x - 0.5, cell.y - 0.5};
@@ -112,12 +114,13 @@ void Terrain::pave_cell(TriangleList& stones, Cell cell) const {
     const double* joints = even ? EVEN.data() : ODD.data();
     const int flags = even ? 2 : 3;
     for (int f = 0; f < flags; ++f) {
-      const double x0 = left + (right - left) * joints[f], x1 = left + (right - left) * joints[f + 1];
-      const glm::vec4 color = color_hex(SLATE_PALETTE[static_cast<std::size_t>(rng.range_int(0, 4))]);
+      const double x0 = left + (right - left) * joints[f],
+                   x1 = left + (right - left) * joints[f + 1];
+      const glm::vec4 color =
+          color_hex(SLATE_PALETTE[static_cast<std::size_t>(rng.range_int(0, 4))]);
       const double chip = rng.range_real(0.011, 0.031);
       const double lift = rng.range_real(0.016, 0.022);
-      add_flag(stones, world(x0 + GAP, z0 + GAP), world(x1 - GAP, z1 - GAP), chip,
-                               lift, color);
+      add_flag(stones, world(x0 + GAP, z0 + GAP), world(x1 - GAP, z1 - GAP), chip, lift, color);
     }
   }
   // Kerbs: two stones along each side that has a curb.
@@ -151,7 +154,8 @@ Mesh Terrain::build_boundary(Cell chunk) const {
       if ((kind == Land::WATER || kind == Land::DRY) && !bridged) continue;
       for (const Cell d : ORDER) {
         const Cell n{x + d.x, z + d.y};
-        if (map_index(n) >= 0 || Land::TOWN_PATH.contains(n) || Land::COAST_MOUTH.contains(n)) continue;
+        if (map_index(n) >= 0 || Land::TOWN_PATH.contains(n) || Land::COAST_MOUTH.contains(n))
+          continue;
         const MapPoint m{x + d.x * 0.5, z + d.y * 0.5};
         const float bed = static_cast<float>(bed_height(m));
         const bool along_x = d.x == 0;
@@ -161,8 +165,8 @@ Mesh Terrain::build_boundary(Cell chunk) const {
           kit.round_form(base, 0.48f, 0.05f, 0.038f, VillageMesh::TIMBER, 6);
         }
         for (float lift : {0.16f, 0.34f}) {
-          kit.box(static_cast<float>(m.x), bed + lift, static_cast<float>(m.y), along_x ? 1.0f : 0.048f, 0.045f,
-                  along_x ? 0.048f : 1.0f, VillageMesh::WOOD);
+          kit.box(static_cast<float>(m.x), bed + lift, static_cast<float>(m.y),
+                  along_x ? 1.0f : 0.048f, 0.045f, along_x ? 0.048f : 1.0f, VillageMesh::WOOD);
         }
       }
     }

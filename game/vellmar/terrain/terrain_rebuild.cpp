@@ -2,11 +2,9 @@
 // slices, the outer woods and the season's colours.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <glm/gtc/matrix_transform.hpp>
-
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "engine/core/hash.hpp"
 #include "game/vellmar/land/land_math.hpp"
@@ -20,13 +18,13 @@ glm::vec3 rgb(std::string_view hex) { return glm::vec3(color_hex(hex)); }
 std::vector<float> floats(glm::vec3 v) { return {v.x, v.y, v.z}; }
 }  // namespace
 
-const std::array<glm::vec3, 4> Terrain::TURF_GRASS{glm::vec3(0.36f, 0.49f, 0.35f), rgb("#416f55"), rgb("#887946"),
-                                                   rgb("#717565")};
-const std::array<glm::vec3, 4> Terrain::TURF_MEADOW{glm::vec3(0.53f, 0.62f, 0.38f), rgb("#6b944f"), rgb("#b5a05e"),
-                                                    rgb("#a39876")};
-const std::array<glm::vec4, 4> Terrain::LEAF_TINTS{glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), glm::vec4(0.85f, 0.94f, 0.86f, 0.0f),
-                                                   glm::vec4(1.23f, 0.91f, 0.65f, 0.58f),
-                                                   glm::vec4(0.91f, 0.86f, 0.75f, 0.79f)};
+const std::array<glm::vec3, 4> Terrain::TURF_GRASS{glm::vec3(0.36f, 0.49f, 0.35f), rgb("#416f55"),
+                                                   rgb("#887946"), rgb("#717565")};
+const std::array<glm::vec3, 4> Terrain::TURF_MEADOW{glm::vec3(0.53f, 0.62f, 0.38f), rgb("#6b944f"),
+                                                    rgb("#b5a05e"), rgb("#a39876")};
+const std::array<glm::vec4, 4> Terrain::LEAF_TINTS{
+    glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), glm::vec4(0.85f, 0.94f, 0.86f, 0.0f),
+    glm::vec4(1.23f, 0.91f, 0.65f, 0.58f), glm::vec4(0.91f, 0.86f, 0.75f, 0.79f)};
 
 std::vector<Cell> Terrain::apron_chunks() const {
   const Cell lo = chunk_of({-APRON, -APRON});
@@ -58,8 +56,10 @@ void Terrain::apply_surfaces(Cell chunk, const ChunkSurfaces& surfaces) {
 void Terrain::build_chunk(Cell chunk) {
   if (village_edges) {
     const int x0 = chunk.x * chunk_size, z0 = chunk.y * chunk_size;
-    const bool on_map = x0 < map_size.x && x0 + chunk_size > 0 && z0 < map_size.y && z0 + chunk_size > 0;
-    const bool edge = on_map && (x0 <= 0 || z0 <= 0 || x0 + chunk_size >= map_size.x || z0 + chunk_size >= map_size.y);
+    const bool on_map =
+        x0 < map_size.x && x0 + chunk_size > 0 && z0 < map_size.y && z0 + chunk_size > 0;
+    const bool edge = on_map && (x0 <= 0 || z0 <= 0 || x0 + chunk_size >= map_size.x ||
+                                 z0 + chunk_size >= map_size.y);
     if (edge) {
       const Mesh fence = build_boundary(chunk);
       if (!fence.surfaces.empty()) {
@@ -137,7 +137,8 @@ std::vector<WoodBatch> Terrain::outer_woods() const {
       const Cell rounded{land_math::rounded(x), land_math::rounded(z)};
       if (Land::coastal_trail(rounded) || std::hypot(x - 6.2, z - 49.1) <= 1.75) continue;
       if (map_index(rounded) >= 0 || bed_height({x, z}, true) < -0.001) continue;
-      const double density = std::cos(0.42 * x) + std::sin(0.36 * z) + 0.7 * std::cos(0.22 * x - 0.27 * z);
+      const double density =
+          std::cos(0.42 * x) + std::sin(0.36 * z) + 0.7 * std::cos(0.22 * x - 0.27 * z);
       if (rng.fraction() > 0.12 + 0.37 * std::max(0.0, density)) continue;
       const double turn = rng.range_real(0.0, 2.0 * std::numbers::pi);
       const double scale = rng.range_real(0.8, 1.45);

@@ -2,9 +2,7 @@
 // neighbours, water clipped at the waterline, and indexing into vertex arrays.
 #include <algorithm>
 #include <cstring>
-
 #include <glm/geometric.hpp>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/hash.hpp"
@@ -71,14 +69,16 @@ glm::vec2 IndexedSurface::height_range() const {
 
 glm::vec2 Terrain::tile_uv(glm::vec3 v, Cell cell, AtlasTile tile) {
   const float dx = v.x - static_cast<float>(cell.x), dz = v.z - static_cast<float>(cell.y);
-  return {(tile.column + 0.5f + 0.49f * (dx - dz)) / 10.0f, (tile.row + 0.5f + 0.49f * (dx + dz)) / 25.0f};
+  return {(tile.column + 0.5f + 0.49f * (dx - dz)) / 10.0f,
+          (tile.row + 0.5f + 0.49f * (dx + dz)) / 25.0f};
 }
 
 AtlasTile Terrain::ground_tile(Cell cell, int kind) const {
   if (kind == Land::WATER || kind == Land::DRY) return {6, 4};  // banks are coloured by height
   const int i = map_index(cell);
   if (village_edges && land && i >= 0) return land->atlas_cell(i);
-  const std::uint32_t roll = engine::stable_hash_of({engine::Value(cell.x), engine::Value(cell.y)}) % 4u;
+  const std::uint32_t roll =
+      engine::stable_hash_of({engine::Value(cell.x), engine::Value(cell.y)}) % 4u;
   return {6 + static_cast<int>(roll), 5 * kind + 4};
 }
 
@@ -132,8 +132,9 @@ void Terrain::water_face(TriangleList& water, glm::vec3 a, glm::vec3 b, glm::vec
   }
 }
 
-void Terrain::stitch_quad(SurfaceBatch& batch, MapPoint nw, double size, const std::array<int, 4>& parts,
-                          Cell cell, AtlasTile tile, bool wet, bool mixed) {
+void Terrain::stitch_quad(SurfaceBatch& batch, MapPoint nw, double size,
+                          const std::array<int, 4>& parts, Cell cell, AtlasTile tile, bool wet,
+                          bool mixed) {
   const glm::vec3 centre = vertex_at({nw.x + size / 2.0, nw.y + size / 2.0});
   const std::array<MapPoint, 4> corners{
       {{nw.x, nw.y}, {nw.x + size, nw.y}, {nw.x + size, nw.y + size}, {nw.x, nw.y + size}}};
@@ -142,7 +143,8 @@ void Terrain::stitch_quad(SurfaceBatch& batch, MapPoint nw, double size, const s
     const int n = parts[side];
     glm::vec3 from = vertex_at(start);
     for (int j = 1; j <= n; ++j) {
-      const MapPoint p{start.x + (finish.x - start.x) * j / n, start.y + (finish.y - start.y) * j / n};
+      const MapPoint p{start.x + (finish.x - start.x) * j / n,
+                       start.y + (finish.y - start.y) * j / n};
       const glm::vec3 to = vertex_at(p);
       add_ground_triangle(batch, centre, from, to, cell, tile);
       if (wet) water_face(batch.liquid, centre, from, to, mixed);
@@ -164,7 +166,8 @@ void Terrain::sample_surface_rows(Cell chunk, SurfaceBatch& batch, int first_row
       }
       bool has_water = false, has_dry = false;
       for (int j = -1; j < 8; ++j) {
-        const Cell n = j < 0 ? cell : Cell{cell.x + NEIGHBOR_STEPS[j].x, cell.y + NEIGHBOR_STEPS[j].y};
+        const Cell n =
+            j < 0 ? cell : Cell{cell.x + NEIGHBOR_STEPS[j].x, cell.y + NEIGHBOR_STEPS[j].y};
         const int k = j < 0 ? kind : sample_cell(n);
         has_water = has_water || k == Land::WATER;
         has_dry = has_dry || k == Land::DRY;
@@ -179,7 +182,8 @@ void Terrain::sample_surface_rows(Cell chunk, SurfaceBatch& batch, int first_row
       const double size = 1.0 / n;
       for (int qz = 0; qz < n; ++qz) {
         for (int qx = 0; qx < n; ++qx) {
-          const MapPoint nw{cell.x - 0.5 + static_cast<double>(qx) / n, cell.y - 0.5 + static_cast<double>(qz) / n};
+          const MapPoint nw{cell.x - 0.5 + static_cast<double>(qx) / n,
+                            cell.y - 0.5 + static_cast<double>(qz) / n};
           const std::array<int, 4> edge{qz == 0 ? parts[0] : 1, qx == n - 1 ? parts[1] : 1,
                                         qz == n - 1 ? parts[2] : 1, qx == 0 ? parts[3] : 1};
           if (edge[0] > 1 || edge[1] > 1 || edge[2] > 1 || edge[3] > 1) {
@@ -187,7 +191,8 @@ void Terrain::sample_surface_rows(Cell chunk, SurfaceBatch& batch, int first_row
             continue;
           }
           const glm::vec3 a = vertex_at(nw), b = vertex_at({nw.x + size, nw.y});
-          const glm::vec3 c = vertex_at({nw.x + size, nw.y + size}), d = vertex_at({nw.x, nw.y + size});
+          const glm::vec3 c = vertex_at({nw.x + size, nw.y + size}),
+                          d = vertex_at({nw.x, nw.y + size});
           add_ground_triangle(batch, a, b, c, cell, tile);
           add_ground_triangle(batch, a, c, d, cell, tile);
           if (wet) {

@@ -39,12 +39,12 @@ TEST(BridgeDeck, LevelOrArchedOverTheSpanAndRampingToTheGround) {
     double height;
   };
   const Case cases[] = {
-      {0.0, 3, false, Bridge::DECK},                      // level over the span
-      {1.5, 3, false, Bridge::DECK},                      // at the span's end
-      {2.0, 3, false, Bridge::DECK},                      // on the landing, LANDING past the end
-      {-2.88, 3, false, 0.0},                             // where the ramp meets the ground
-      {5.0, 3, false, 0.0},                               // beyond it
-      {0.0, 3, true, Bridge::DECK + Bridge::ARCH_RISE},   // the arch's crown
+      {0.0, 3, false, Bridge::DECK},                     // level over the span
+      {1.5, 3, false, Bridge::DECK},                     // at the span's end
+      {2.0, 3, false, Bridge::DECK},                     // on the landing, LANDING past the end
+      {-2.88, 3, false, 0.0},                            // where the ramp meets the ground
+      {5.0, 3, false, 0.0},                              // beyond it
+      {0.0, 3, true, Bridge::DECK + Bridge::ARCH_RISE},  // the arch's crown
       {0.75, 3, true, Bridge::DECK + 0.75 * Bridge::ARCH_RISE},
       {1.5, 3, true, Bridge::DECK},
   };

@@ -1,11 +1,12 @@
 // Ground flora: repeatable sampling, grass kept off ordered cells and back after cancelling, no
 // tuft under water, and no batch without grass.
+#include "game/vellmar/terrain/ground_flora.hpp"
+
 #include <gtest/gtest.h>
 
 #include "game/vellmar/construction/construction_cancel.hpp"
 #include "game/vellmar/construction/construction_orders.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/terrain/ground_flora.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/terrain/tests/terrain_fixture.hpp"
 #include "game/vellmar/testing/construction_fixture.hpp"
@@ -19,7 +20,8 @@ using testing::GrassLand;
 int tufts_on(const FloraSample& s, Cell cell) {
   int n = 0;
   for (const glm::mat4& m : s.poses) {
-    n += static_cast<int>(std::floor(m[3].x + 0.5f)) == cell.x && static_cast<int>(std::floor(m[3].z + 0.5f)) == cell.y;
+    n += static_cast<int>(std::floor(m[3].x + 0.5f)) == cell.x &&
+         static_cast<int>(std::floor(m[3].z + 0.5f)) == cell.y;
   }
   return n;
 }
@@ -50,8 +52,8 @@ TEST(GroundFlora, RowByRowIsTheWholeChunkAndNothingUnderWater) {
     }
   }
   const FloraSample near = g.terrain.flora->sample_chunk(g.terrain, {0, 0});
-  EXPECT_EQ(tufts_on(near, {3, 3}), 0);   // water
-  EXPECT_EQ(tufts_on(near, {8, 8}), 0);   // excluded
+  EXPECT_EQ(tufts_on(near, {3, 3}), 0);  // water
+  EXPECT_EQ(tufts_on(near, {8, 8}), 0);  // excluded
   EXPECT_GT(tufts_on(near, {9, 9}), 0);
   // Bank cells often carry the bank accent (frame 5).
   int bank_accents = 0;

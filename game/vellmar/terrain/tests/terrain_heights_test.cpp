@@ -42,7 +42,7 @@ TEST(TerrainHeights, WaterChannelsRoadsAndPlainGrass) {
   for (const Case& k : cases) {
     EXPECT_NEAR(g.terrain.bed_height(k.p, k.wet_only), k.height, 1e-12) << k.what;
   }
-  EXPECT_NEAR(g.terrain.walking_height({11, 11}), -0.28, 1e-12);  // wading, never deeper
+  EXPECT_NEAR(g.terrain.walking_height({11, 11}), -0.28, 1e-12);         // wading, never deeper
   EXPECT_NEAR(g.terrain.walking_height({21, 11}), Terrain::BED, 1e-12);  // a dry bed is walked
   EXPECT_EQ(g.terrain.ground_normal(g.terrain.vertex_at({15, 20}), {15, 20}), glm::vec3(0, 1, 0));
   // The bank east of the channel rises eastward: its normal leans out over the water.
@@ -107,7 +107,8 @@ TEST(TerrainHeights, PlotsRaiseFurrowsInsideTheirEdgeAndJoinedCellsABund) {
                            {base + 4 * Land::CELL_COUNT, 64}});
   const MapPoint bund{15 + 0.431, 20 + 0.2};
   const MapPoint local{0.431, 0.2};
-  const double raised = g.terrain.ground_height(bund) - Terrain::field_relief(bund, local, 1.0, false);
+  const double raised =
+      g.terrain.ground_height(bund) - Terrain::field_relief(bund, local, 1.0, false);
   EXPECT_GT(raised, 0.012);
   EXPECT_LT(raised, 0.0181);
   const MapPoint seam{15.0, 20.3};

@@ -32,11 +32,13 @@ std::map<EdgeKey, int> edge_uses(const IndexedSurface& mesh) {
 
 // Edges used by one triangle only that do not lie on the chunk's outline: cracks.
 int cracks(const IndexedSurface& mesh, Cell chunk, int size) {
-  const float x0 = chunk.x * size - 0.5f, x1 = x0 + size, z0 = chunk.y * size - 0.5f, z1 = z0 + size;
+  const float x0 = chunk.x * size - 0.5f, x1 = x0 + size, z0 = chunk.y * size - 0.5f,
+              z1 = z0 + size;
   int open = 0;
   for (const auto& [edge, count] : edge_uses(mesh)) {
     const auto [p, q] = edge;
-    const bool outline = (p[0] == q[0] && (p[0] == x0 || p[0] == x1)) || (p[1] == q[1] && (p[1] == z0 || p[1] == z1));
+    const bool outline = (p[0] == q[0] && (p[0] == x0 || p[0] == x1)) ||
+                         (p[1] == q[1] && (p[1] == z0 || p[1] == z1));
     if (count != 2 && !outline) ++open;
   }
   return open;
@@ -76,7 +78,8 @@ TEST(TerrainMesh, FinerNeighboursLeaveNoCrack) {
     g.terrain.web_mesh = web;
     for (int z = 0; z < 12; ++z) g.land.ground[Land::index({3, z})] = Land::WATER;
     g.set({8, 5}, Land::STONE);
-    g.terrain.update_fields({{Land::index({6, 9}), 64}, {Land::index({10, 2}) + Land::CELL_COUNT, 64}});
+    g.terrain.update_fields(
+        {{Land::index({6, 9}), 64}, {Land::index({10, 2}) + Land::CELL_COUNT, 64}});
     const ChunkSurfaces s = g.terrain.sample_surfaces({0, 0});
     EXPECT_EQ(cracks(s.earth, {0, 0}, 12), 0) << (web ? "web" : "desktop");
     // The grass cell east of the bank fans its west side into the bank's parts.
@@ -98,8 +101,8 @@ TEST(TerrainMesh, WaterLiesOnTheWaterlineAndOnlyWhereThereIsWater) {
   EXPECT_GT(g.terrain.wet_vertices, 0);
   for (std::size_t i = 0; i < wet.water.positions.size(); ++i) {
     EXPECT_EQ(wet.water.positions[i].y, static_cast<float>(Terrain::WATERLINE));
-    EXPECT_GE(wet.water.uvs[i].x, -1e-6f);                       // depth
-    EXPECT_LE(wet.water.positions[i].z, 6.5f + 0.5f);            // none over the dry channel
+    EXPECT_GE(wet.water.uvs[i].x, -1e-6f);             // depth
+    EXPECT_LE(wet.water.positions[i].z, 6.5f + 0.5f);  // none over the dry channel
     EXPECT_EQ(wet.water.normals[i], glm::vec3(0.0f, 1.0f, 0.0f));
   }
   const ChunkSurfaces dry = g.terrain.sample_surfaces({1, 1});
@@ -122,7 +125,8 @@ TEST(TerrainMesh, GrassSurfaceIsTheDrawnTriangle) {
       const glm::vec4 surface = g.terrain.grass_surface(p, cell);
       bool found = false;
       for (std::size_t t = 0; t + 2 < s.earth.indices.size() && !found; t += 3) {
-        const glm::vec3 a = s.earth.positions[s.earth.indices[t]], b = s.earth.positions[s.earth.indices[t + 1]],
+        const glm::vec3 a = s.earth.positions[s.earth.indices[t]],
+                        b = s.earth.positions[s.earth.indices[t + 1]],
                         c = s.earth.positions[s.earth.indices[t + 2]];
         const double d = (b.z - c.z) * (a.x - c.x) + (c.x - b.x) * (a.z - c.z);
         if (std::abs(d) < 1e-12) continue;
@@ -156,7 +160,8 @@ TEST(TerrainMesh, FlagstonesStayOnDryGround) {
   flag.clear();
   g.terrain.add_flag(flag, {11.2, 10.8}, {12.2, 11.2}, 0.02, 0.02, grey);
   ASSERT_FALSE(flag.empty());
-  for (const TerrainVertex& v : flag) EXPECT_GE(g.terrain.bed_height({v.position.x, v.position.z}), -0.01);
+  for (const TerrainVertex& v : flag)
+    EXPECT_GE(g.terrain.bed_height({v.position.x, v.position.z}), -0.01);
   double west = 99.0;
   for (const TerrainVertex& v : flag) west = std::min<double>(west, v.position.x);
   EXPECT_GT(west, 11.2 + 1e-3);  // the wet end was cut away

@@ -36,7 +36,8 @@ TEST(TerrainMasks, RoadsAndPlotsAsTexels) {
   EXPECT_EQ(roads.at(12 + 5, 1 + 5), 0);
   EXPECT_EQ(roads.at(12 - 4, 1 + 7), 255);  // the town path beyond the west edge
   EXPECT_EQ(g.stage.value(TerrainPaint::GROUND, "village_coast_exit"), std::vector<float>{1.0f});
-  EXPECT_EQ(g.stage.value(TerrainPaint::GROUND, "road_mask_origin"), (std::vector<float>{-12.0f, -1.0f}));
+  EXPECT_EQ(g.stage.value(TerrainPaint::GROUND, "road_mask_origin"),
+            (std::vector<float>{-12.0f, -1.0f}));
 
   const int whole = Land::index({3, 4}), joined = Land::index({20, 20});
   const int quarter = Land::index({10, 10}) + 4 * Land::CELL_COUNT;  // the south-east quarter
@@ -189,8 +190,10 @@ TEST(TerrainRebuild, SeasonsSetColoursAndRainAlwaysTheRain) {
   g.terrain.set_pasture_weather(3, 0.4);
   EXPECT_EQ(g.stage.value(TerrainPaint::GRASS, "dormant"), std::vector<float>{1.0f});
   const glm::vec3 winter = glm::vec3(color_hex("#717565"));
-  EXPECT_EQ(g.stage.value(TerrainPaint::GROUND, "grass"), (std::vector<float>{winter.x, winter.y, winter.z}));
-  EXPECT_EQ(g.stage.value(TerrainPaint::GLOBAL, "village_leaf_tint"), (std::vector<float>{0.91f, 0.86f, 0.75f, 0.79f}));
+  EXPECT_EQ(g.stage.value(TerrainPaint::GROUND, "grass"),
+            (std::vector<float>{winter.x, winter.y, winter.z}));
+  EXPECT_EQ(g.stage.value(TerrainPaint::GLOBAL, "village_leaf_tint"),
+            (std::vector<float>{0.91f, 0.86f, 0.75f, 0.79f}));
   EXPECT_EQ(g.stage.value(TerrainPaint::GRASS, "rainfall"), std::vector<float>{0.4f});
   // Rain alone leaves the season's colours as they are.
   g.stage.values.erase({TerrainPaint::GROUND, "grass"});
@@ -209,7 +212,7 @@ TEST(TerrainStages, FixedGroundWithAPassAndTownPlots) {
   t.map_size = {20, 16};
   t.fixed_ground.assign(20 * 16, Land::GRASS);
   for (int x = 0; x < 20; ++x) t.fixed_ground[8 * 20 + x] = Land::STONE;  // a paved street
-  for (int z = 0; z < 16; ++z) t.fixed_ground[z * 20 + 2] = Land::WATER;   // a stream
+  for (int z = 0; z < 16; ++z) t.fixed_ground[z * 20 + 2] = Land::WATER;  // a stream
   t.chunk_size = 16;
   t.outside_ground = [](Cell) { return Land::GRASS; };
   t.town_pass = MapPoint{20.0, 8.0};
@@ -230,7 +233,7 @@ TEST(TerrainStages, FixedGroundWithAPassAndTownPlots) {
   EXPECT_TRUE(t.grass_exclusions().contains(garden));
   EXPECT_EQ(t.tile_divisions({5, 5}), 16);
   EXPECT_GT(t.ground_height({5.25, 5.25}), t.bed_height({5.25, 5.25}));  // each cell is four plots
-  EXPECT_GT(t.bed_height({30.0, 8.0}), 0.5);                              // up the pass
+  EXPECT_GT(t.bed_height({30.0, 8.0}), 0.5);                             // up the pass
   for (const Cell c : {Cell{0, 0}, Cell{1, 0}, Cell{-1, -1}}) t.update_chunk(c);
   t.finish_rebuild();
   ASSERT_TRUE(stage.grounds.contains({0, 0}));
@@ -240,7 +243,8 @@ TEST(TerrainStages, FixedGroundWithAPassAndTownPlots) {
   EXPECT_GT(stage.paving.at({0, 0}).triangle_count(), 0u);
   EXPECT_TRUE(stage.fences.empty());  // fences belong to the village
   for (const glm::mat4& m : stage.flora.at({0, 0}).poses) {
-    const Cell cell{static_cast<int>(std::floor(m[3].x + 0.5f)), static_cast<int>(std::floor(m[3].z + 0.5f))};
+    const Cell cell{static_cast<int>(std::floor(m[3].x + 0.5f)),
+                    static_cast<int>(std::floor(m[3].z + 0.5f))};
     EXPECT_NE(cell, (Cell{5, 5}));  // no grass on the garden
   }
 }
