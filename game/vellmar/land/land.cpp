@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/land/land_math.hpp"
+#include "game/vellmar/land/river_cut.hpp"
 
 namespace vellmar {
 
@@ -78,17 +79,7 @@ int Land::kind_at(Cell c) const {
 }
 
 double Land::bank_height(MapPoint p, bool wet_only) const {
-  const MapPoint s{p.x + 0.16 * std::sin(1.08 * p.y) + 0.081 * std::sin(0.48 * p.y + 0.65 * p.x),
-                   p.y + 0.093 * std::cos(1.3 * p.x + 0.59 * p.y)};
-  const Cell k{static_cast<int>(std::floor(s.x)), static_cast<int>(std::floor(s.y))};
-  const MapPoint f{s.x - k.x, s.y - k.y};
-  auto e = [&](int dx, int dy) {
-    const int kind = kind_at({k.x + dx, k.y + dy});
-    return (kind == WATER || (kind == DRY && !wet_only)) ? 1.0 : 0.0;
-  };
-  const double north = lerp(e(0, 0), e(1, 0), f.x);
-  const double south = lerp(e(0, 1), e(1, 1), f.x);
-  return BED_DEPTH * smoothstep(0.39, 0.74, lerp(north, south, f.y));
+  return BED_DEPTH * river_cut(river_blend(p, wet_only, [this](Cell c) { return kind_at(c); }));
 }
 
 bool Land::lot_bank_clear(MapPoint centre, double half_extent, double centre_limit,
