@@ -12,12 +12,11 @@
 
 #include "engine/core/value_slot.hpp"
 #include "game/vellmar/defense/board.hpp"
+#include "game/vellmar/defense/combat_records.hpp"
 #include "game/vellmar/defense/defense.hpp"
 
-namespace vellmar::Defense {
+namespace vellmar::Defense::Combat {
 namespace {
-
-using engine::Value;
 
 constexpr double WALK = 0.066;
 constexpr double MIN_REACH = 0.65;
@@ -36,227 +35,6 @@ constexpr double DEVICE_Z = -4.25;
 constexpr std::array<BoardPoint, 3> RANGE_POINTS = {{{1.0, 0.0}, {6.0, 0.0}, {0.0, 0.0}}};
 constexpr BoardPoint GATE{static_cast<double>(GATE_COLUMN), 0.0};
 constexpr std::int64_t ARCHER = 2;
-
-// A piece's members that the step reads or writes, in the record's (byte) key order.
-enum PieceKey {
-  CELL,
-  FACING,
-  FROM_X,
-  FROM_Z,
-  HIT_FRAME,
-  HP,
-  ID,
-  POWER_,
-  PX,
-  PZ,
-  READY,
-  ROLE,
-  SWING,
-  WALKING,
-  PIECE_KEYS_
-};
-constexpr std::array<std::string_view, PIECE_KEYS_> PIECE_KEYS = {
-    "cell",  "facing", "from_x", "from_z", "hit_frame", "hp",    "id",
-    "power", "px",     "pz",     "ready",  "role",      "swing", "walking"};
-
-enum MissileKey {
-  ACTIVE,
-  AGE,
-  DEVICE_SLOT,
-  DURATION,
-  ENEMY,
-  M_POWER,
-  SPLASH,
-  TARGET,
-  TX,
-  TZ,
-  X,
-  Z,
-  MISSILE_KEYS_
-};
-constexpr std::array<std::string_view, MISSILE_KEYS_> MISSILE_KEYS = {
-    "active", "age",    "device_slot", "duration", "enemy", "power",
-    "splash", "target", "tx",          "tz",       "x",     "z"};
-
-double real_of(const Value* v, double fallback) {
-  return v != nullptr ? engine::to_real(*v, fallback) : fallback;
-}
-std::int64_t int_of(const Value* v, std::int64_t fallback) {
-  return v != nullptr ? engine::to_int(*v, fallback) : fallback;
-}
-
-// A piece as the step works on it; the members it changed are written back at the end.
-struct Piece {
-  Value* record = nullptr;
-  std::array<Value*, PIECE_KEYS_> member{};
-  double x = 0, z = 0, from_x = 0, from_z = 0, facing = 0;
-  std::int64_t id = 0, cell = 0, role = 0, hp = 0, power = 0, ready = 0, swing = 0, hit_frame = 0;
-  std::int64_t protection = 0;
-  bool has_swing = false, walking = false;
-  std::uint32_t dirty = 0;
-
-  bool standing() const { return hp > 0; }
-  BoardPoint at() const { return {x, z}; }
-  void touch(PieceKey key) { dirty |= 1u << key; }
-};
-
-struct Missile {
-  Value* record = nullptr;  // nullptr for an entry launched in this frame onto the list's end
-  std::array<Value*, MISSILE_KEYS_> member{};
-  bool usable = true;  // not a stray entry that is no record
-  bool active = false, enemy = false;
-  std::int64_t age = 0, duration = 0, device_slot = -1, target = -1, power = 0, splash = 0;
-  double x = 0, z = 0, tx = 0, tz = 0;
-  std::uint32_t dirty = 0;
-  void touch(MissileKey key) { dirty |= 1u << key; }
-};
-
-void load(Piece& p, Value& record, bool enemy) {
-  p = Piece{};
-  p.record = &record;
-  engine::find_sorted(record, PIECE_KEYS, p.member);
-  const auto& m = p.member;
-  p.id = int_of(m[ID], 0);
-  p.cell = int_of(m[CELL], 0);
-  p.role = int_of(m[ROLE], 0);
-  p.hp = int_of(m[HP], 0);
-  p.power = int_of(m[POWER_], 0);
-  p.ready = int_of(m[READY], 0);
-  p.has_swing = m[SWING] != nullptr && engine::is_number(*m[SWING]);
-  p.swing = int_of(m[SWING], 0);
-  p.hit_frame = int_of(m[HIT_FRAME], 0);
-  p.walking = m[WALKING] != nullptr && m[WALKING]->is_boolean() && m[WALKING]->get<bool>();
-  const BoardPoint at = position_of(record);
-  p.x = at.x;
-  p.z = at.z;
-  p.protection = protection(record, enemy);
-}
-
-void store(Piece& p) {
-  for (int key = 0; key < PIECE_KEYS_; ++key) {
-    if ((p.dirty & (1u << key)) == 0) continue;
-    Value& v = p.member[key] != nullptr ? *p.member[key] : engine::slot(*p.record, PIECE_KEYS[key]);
-    switch (key) {
-      case PX:
-        engine::put_real(v, p.x);
-        break;
-      case PZ:
-        engine::put_real(v, p.z);
-        break;
-      case FROM_X:
-        engine::put_real(v, p.from_x);
-        break;
-      case FROM_Z:
-        engine::put_real(v, p.from_z);
-        break;
-      case FACING:
-        engine::put_real(v, p.facing);
-        break;
-      case CELL:
-        engine::put_int(v, p.cell);
-        break;
-      case HP:
-        engine::put_int(v, p.hp);
-        break;
-      case READY:
-        engine::put_int(v, p.ready);
-        break;
-      case SWING:
-        engine::put_int(v, p.swing);
-        break;
-      case HIT_FRAME:
-        engine::put_int(v, p.hit_frame);
-        break;
-      case WALKING:
-        engine::put_bool(v, p.walking);
-        break;
-      default:
-        break;
-    }
-  }
-}
-
-void load(Missile& m, Value& record) {
-  m = Missile{};
-  m.record = &record;
-  if (!record.is_object()) {
-    m.usable = false;
-    return;
-  }
-  engine::find_sorted(record, MISSILE_KEYS, m.member);
-  const auto& f = m.member;
-  m.active = f[ACTIVE] != nullptr && f[ACTIVE]->is_boolean() && f[ACTIVE]->get<bool>();
-  m.enemy = f[ENEMY] != nullptr && f[ENEMY]->is_boolean() && f[ENEMY]->get<bool>();
-  m.age = int_of(f[AGE], 0);
-  m.duration = int_of(f[DURATION], 0);
-  m.device_slot = int_of(f[DEVICE_SLOT], -1);
-  m.target = int_of(f[TARGET], -1);
-  m.power = int_of(f[M_POWER], 0);
-  m.splash = int_of(f[SPLASH], 0);
-  m.x = real_of(f[X], 0.0);
-  m.z = real_of(f[Z], 0.0);
-  m.tx = real_of(f[TX], 0.0);
-  m.tz = real_of(f[TZ], 0.0);
-}
-
-void put(Value& v, const Missile& m, int key) {
-  switch (key) {
-    case ACTIVE:
-      engine::put_bool(v, m.active);
-      break;
-    case ENEMY:
-      engine::put_bool(v, m.enemy);
-      break;
-    case AGE:
-      engine::put_int(v, m.age);
-      break;
-    case DURATION:
-      engine::put_int(v, m.duration);
-      break;
-    case DEVICE_SLOT:
-      engine::put_int(v, m.device_slot);
-      break;
-    case TARGET:
-      engine::put_int(v, m.target);
-      break;
-    case M_POWER:
-      engine::put_int(v, m.power);
-      break;
-    case SPLASH:
-      engine::put_int(v, m.splash);
-      break;
-    case X:
-      engine::put_real(v, m.x);
-      break;
-    case Z:
-      engine::put_real(v, m.z);
-      break;
-    case TX:
-      engine::put_real(v, m.tx);
-      break;
-    case TZ:
-      engine::put_real(v, m.tz);
-      break;
-    default:
-      break;
-  }
-}
-
-// Writes the changed members into the entry's record (which must exist).
-void store(Missile& m) {
-  for (int key = 0; key < MISSILE_KEYS_; ++key) {
-    if ((m.dirty & (1u << key)) == 0) continue;
-    if (m.member[key] == nullptr) m.member[key] = &engine::slot(*m.record, MISSILE_KEYS[key]);
-    put(*m.member[key], m, key);
-  }
-  m.dirty = 0;
-}
-
-Value new_record(const Missile& m) {
-  Value record = Value::object();
-  for (int key = 0; key < MISSILE_KEYS_; ++key) put(record[MISSILE_KEYS[key]], m, key);
-  return record;
-}
 
 // One frame of one board. Scratch lists are kept between frames so a step allocates nothing
 // once they have grown to the board's size.
@@ -539,21 +317,24 @@ class Fight {
 };
 
 }  // namespace
+}  // namespace vellmar::Defense::Combat
+
+namespace vellmar::Defense {
 
 void step(RaidBoardRecord& board, const engine::Value& slots, const ArrivalFn& on_arrival) {
   if (!board.is_object() || engine::get_text(board, "phase") != "combat") return;
-  const Value* saved = engine::find(board, "frame");
+  const engine::Value* saved = engine::find(board, "frame");
   const std::int64_t frame =
       (saved != nullptr ? engine::to_int(*saved) : engine::get_int(board, "turn") * TURN_FRAMES) +
       1;
   engine::put_int(engine::slot(board, "frame"), frame);
   engine::put_int(engine::slot(board, "turn"), (frame + TURN_FRAMES - 1) / TURN_FRAMES);
-  thread_local std::vector<Piece> pieces;
-  thread_local std::vector<Missile> missiles;
-  Fight fight(board, frame, pieces, missiles);
+  thread_local std::vector<Combat::Piece> pieces;
+  thread_local std::vector<Combat::Missile> missiles;
+  Combat::Fight fight(board, frame, pieces, missiles);
   fight.devices(slots);
-  for (Piece& piece : fight.allies()) fight.act(piece, false);
-  for (Piece& piece : fight.foes()) fight.act(piece, true);
+  for (Combat::Piece& piece : fight.allies()) fight.act(piece, false);
+  for (Combat::Piece& piece : fight.foes()) fight.act(piece, true);
   fight.fly(on_arrival);
   fight.finish();
 }
