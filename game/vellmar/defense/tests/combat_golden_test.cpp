@@ -78,7 +78,9 @@ class GoldenFight : public testing::BoardTest, public ::testing::WithParamInterf
   std::string fight_out(int every = 0) {
     for (int frame = 1; board()["phase"] == "combat" && frame <= 2000; ++frame) {
       step_once();
-      if (frame % 100 == 0) EXPECT_TRUE(Defense::valid_snapshot(defense(), 9)) << frame;
+      if (frame % 100 == 0) {
+        EXPECT_TRUE(Defense::valid_snapshot(defense(), 9)) << frame;
+      }
       if (every > 0 && frame % every == 0) board() = reparsed(board());
     }
     return engine::canonical(board());
