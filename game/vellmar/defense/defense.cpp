@@ -183,7 +183,11 @@ bool valid_snapshot(const engine::Value& d, std::int64_t rows) {
   }
   const engine::Value* match = engine::find(d, "match");
   if (match == nullptr || !match->is_object()) return false;
-  return match->empty() || valid_board(*match, rows);
+  if (match->empty()) return true;
+  // The watch refuses to fight a board of no announced raid and would send the player back to
+  // the coast for ever.
+  if (engine::to_int(*due) == 0) return false;
+  return valid_board(*match, gate_capacity(engine::to_int(*level)), rows);
 }
 
 engine::Value& state(Village& village) {

@@ -11,6 +11,7 @@
 
 #include "game/vellmar/data/records.hpp"
 #include "game/vellmar/data/result.hpp"
+#include "game/vellmar/defense/board.hpp"
 #include "game/vellmar/generated/code/vl_defense_unit.hpp"
 
 namespace vellmar {
@@ -92,10 +93,9 @@ bool eligible(const Village& village, const ResidentRecord& person);
 // Enlists or discharges the resident (a guard is released first). Nothing while a raid runs.
 void toggle(Village& village, ResidentRecord& person);
 
-// The check of a saved defence record with a board of `rows` rows.
+// The check of a saved defence record with a board of `rows` rows. A board is only ever made
+// for an announced raid, so one with no raid due is refused.
 bool valid_snapshot(const engine::Value& value, std::int64_t rows);
-// The check of a saved raid board with `rows` rows (an empty one passes).
-bool valid_board(const engine::Value& match, std::int64_t rows);
 // Whether a saved raid outcome is sound for a gate of `capacity` hit points.
 bool valid_report(const engine::Value& outcome, std::int64_t capacity);
 // The news text of a raid outcome and the labels of the injured.
@@ -104,7 +104,5 @@ std::string summary(const engine::Value& outcome, const engine::Value& injured);
 // Pay settled, work cancelled, hp 1, recovery until the day after next (the next day with a
 // clinic), mood - 12.
 void wound(Village& village, ResidentRecord& resident);
-// Sets up the raid board of the announced raid.
-void prepare(Village& village);
 
 }  // namespace vellmar::Defense

@@ -54,6 +54,14 @@ bool convert_legacy_defense(Value& player, std::int64_t version) {
   }
   if (!d->is_object()) return false;
   (*d)["fort_level"] = 1;
+  // Older formats could keep a board with no raid due, which the coast cannot fight; the village
+  // loads without it rather than not at all.
+  const Value* due = engine::find(*d, "due");
+  Value* board = engine::find(*d, "match");
+  if (due != nullptr && Defense::whole(*due) && engine::to_int(*due) == 0 && board != nullptr &&
+      board->is_object()) {
+    *board = Value::object();
+  }
   for (const char* key : {"match", "pending_report"}) {
     Value* record = engine::find(*d, key);
     if (record != nullptr && record->is_object() && !record->empty()) {

@@ -215,6 +215,9 @@ TEST(Alarm, AnswerableFromTheDueMoment) {
   update(v, 0.05);  // halted while it can be answered
   EXPECT_EQ(v.clock, before);
   EXPECT_EQ(answer_alarm(v), "城外守军集结");
+  EXPECT_TRUE(Defense::match_running(v)) << "answering sets up the raid board";
+  EXPECT_FALSE(can_answer_alarm(v)) << "nothing to answer while the board is open";
+  v.player["defense"]["match"] = nlohmann::json::object();
   v.day = 3;
   v.clock = hour(7);
   EXPECT_TRUE(can_answer_alarm(v));

@@ -1,6 +1,7 @@
 // Older save sections, versions 1 to 57: each conversion of the decoder and installer asserted.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/hash.hpp"
@@ -167,17 +168,25 @@ TEST(SaveLegacyRaid, TheOlderRaidBecomesADueDefence) {
   }
 }
 
+// A deployment board of an older save with one raider on the cell.
+std::function<void(json&)> older_board(int cell, std::int64_t due = 3) {
+  return [cell, due](json& d) {
+    d["player"]["defense"]["due"] = due;
+    d["player"]["defense"]["match"] = {
+        {"phase", "deployment"},
+        {"turn", 0},
+        {"gate", 200},
+        {"gate_max", 240},
+        {"result", ""},
+        {"allies", json::array()},
+        {"foes", {{{"id", 0}, {"cell", cell}, {"role", 0}, {"hp", 20}, {"power", 5}}}}};
+  };
+}
+
 TEST(SaveLegacyRaid, Version16SixRowBoardMovesFoesDown) {
   VillageScope config;
   Village live(5);
-  auto deploy = [](int cell) {
-    return [cell](json& d) {
-      d["player"]["defense"]["match"] = {{"phase", "deployment"},
-                                         {"turn", 0},
-                                         {"allies", json::array()},
-                                         {"foes", {{{"cell", cell}}}}};
-    };
-  };
+  const auto deploy = [](int cell) { return older_board(cell); };
   Village v(0);
   ASSERT_EQ(install(v, aged(live, 16, deploy(10))), Error::OK);
   EXPECT_EQ(v.player["defense"]["match"]["foes"][0]["cell"], 34);
@@ -188,6 +197,23 @@ TEST(SaveLegacyRaid, Version16SixRowBoardMovesFoesDown) {
   Village later(0);
   ASSERT_EQ(install(later, aged(live, 17, deploy(50))), Error::OK);
   EXPECT_EQ(later.player["defense"]["match"]["foes"][0]["cell"], 50);
+}
+
+// A board with no raid due cannot be fought: older villages load without it, a current section
+// holding one is refused.
+TEST(SaveLegacyRaid, AnOlderBoardWithNoRaidDueIsDropped) {
+  VillageScope config;
+  Village live(5);
+  for (const std::int64_t version : {16, 30, 45}) {
+    Village v(0);
+    ASSERT_EQ(install(v, aged(live, version, older_board(10, 0))), Error::OK) << version;
+    EXPECT_TRUE(v.player["defense"]["match"].empty()) << version;
+    EXPECT_TRUE(saves_as_current(v)) << version;
+  }
+  EXPECT_EQ(testing::decode_code(aged(live, Snapshot::CURRENT_VERSION, older_board(10, 0))),
+            Error::ERR_INVALID_DATA);
+  EXPECT_EQ(testing::decode_code(aged(live, Snapshot::CURRENT_VERSION, older_board(10))),
+            Error::OK);
 }
 
 TEST(SaveLegacyPlayer, WeatherSeedFrom20) {
