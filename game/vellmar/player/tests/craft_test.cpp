@@ -15,7 +15,6 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/village/quests.hpp"
-#include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/testing/stock_fixture.hpp"
 #include "game/vellmar/clock/update.hpp"
@@ -137,7 +136,7 @@ TEST_F(CraftTest, AJobTakesItsMaterialsBagFirstAndRunsOnlyWithinReach) {
   EXPECT_EQ(engine::get_int(job(), "site"), smith);
   EXPECT_EQ(engine::get_text(job(), "kind"), "smith");
   EXPECT_DOUBLE_EQ(engine::get_real(job(), "duration"), 3.0);
-  EXPECT_TRUE(SaveChecks::valid_craft_job(job(), Land::CELL_COUNT));
+  EXPECT_TRUE(Craft::valid(job(), Land::CELL_COUNT));
   EXPECT_EQ(Craft::begin(village, smith, "steel_hoe").key, "WORK_FINISH_FIRST");
 
   Craft::advance(village, 2.0);
@@ -213,7 +212,7 @@ TEST_F(ShortCraftTest, AJobBegunOffTheGridWithNoCraftingTimeStillSaves) {
   ASSERT_TRUE(Craft::begin(village, workshop, "reed_arrow").ok);
   EXPECT_EQ(engine::get_int(job(), "cell"), at(0, 7));
   EXPECT_GT(engine::get_real(job(), "duration"), 0.0);
-  EXPECT_TRUE(SaveChecks::valid_craft_job(job(), Land::CELL_COUNT));
+  EXPECT_TRUE(Craft::valid(job(), Land::CELL_COUNT));
 }
 
 }  // namespace
