@@ -87,6 +87,15 @@ TEST(Homestead, ExertionFloorsAtThePassOutLevelAndFatigueFollowsStamina) {
   EXPECT_TRUE(engine::get_bool(q, "exhausted"));
   EXPECT_FALSE(engine::get_bool(q, "passed_out"));
 
+  for (const auto& [item, acts] : std::vector<std::pair<std::string, bool>>{{"watering_can", true},
+                                                                            {"fishing_rod", true},
+                                                                            {"ration", true},
+                                                                            {"steel_hoe", true},
+                                                                            {"seed_wheat", true},
+                                                                            {"wood", false},
+                                                                            {"", false}}) {
+    EXPECT_EQ(Homestead::tool_action(item), acts) << item;
+  }
   for (const auto& [stamina, level] :
        std::vector<std::pair<double, int>>{{15.1, 0}, {15.0, 1}, {0.5, 1}, {0.0, 2}, {-3.0, 2}}) {
     EXPECT_EQ(Homestead::fatigue_level({{"stamina", stamina}}), level) << stamina;
