@@ -123,10 +123,4 @@ void settle_evening_between(Village& village, double start, double finish) {
   }
 }
 
-std::string rice_plot_hint(const Village& village, int site) {
-  const bool wet = rice_by_water(village, site);
-  return engine::format(engine::tr(wet ? "RICE_PLOT_WET" : "RICE_PLOT_DRY"),
-                        {Crops::days("rice", wet)});
-}
-
 }  // namespace vellmar

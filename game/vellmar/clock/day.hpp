@@ -27,6 +27,4 @@ bool sleep_until_dawn(Village& village, bool rescue = false);
 // "城外守军集结" once the raid board is prepared; "尚未到集结日" before the due moment.
 std::string answer_alarm(Village& village);
 
-std::string rice_plot_hint(const Village& village, int site);
-
 }  // namespace vellmar

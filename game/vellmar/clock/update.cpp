@@ -10,26 +10,26 @@
 #include <utility>
 #include <vector>
 
-#include "game/vellmar/data/calendar.hpp"
-#include "game/vellmar/kitchen/canteen.hpp"
-#include "game/vellmar/village/crops.hpp"
-#include "game/vellmar/clock/day.hpp"
-#include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/village/goods_handoff.hpp"
-#include "game/vellmar/player/craft.hpp"
-#include "game/vellmar/economy/prosperity.hpp"
-#include "game/vellmar/labour/station_hand.hpp"
-#include "game/vellmar/village/village.hpp"
-#include "game/vellmar/life/village_life.hpp"
-#include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/activities/visits.hpp"
-#include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/clock/day.hpp"
+#include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/records.hpp"
 #include "game/vellmar/data/result.hpp"
-#include "game/vellmar/village/walking.hpp"
 #include "game/vellmar/data/weather.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/economy/prosperity.hpp"
+#include "game/vellmar/harbor/harbor.hpp"
+#include "game/vellmar/kitchen/canteen.hpp"
+#include "game/vellmar/labour/station_hand.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/life/village_life.hpp"
+#include "game/vellmar/player/craft.hpp"
+#include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/village/crops.hpp"
+#include "game/vellmar/village/goods_handoff.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/walking.hpp"
 
 namespace vellmar {
 namespace {
@@ -150,13 +150,15 @@ void water_fields(Village& village, double seconds) {
     return *rain;
   };
   const std::vector<std::pair<int, BuildingRecord*>> farms = village.site_records("farm");
+  const std::vector<int> pumps = village.sites("irrigator");
   for (const auto& [site, record] : farms) {
     BuildingRecord& field = *record;
     if (engine::get_real(field, "moisture") > 0.0) continue;
     const bool rice_water =
         engine::get_text(field, "crop") == "rice" && rice_by_water(village, site);
-    if (raining() || rice_water || Homestead::irrigated(village, site))
+    if (raining() || rice_water || Homestead::irrigated(village, site, pumps)) {
       field["moisture"] = Crops::WATERED;
+    }
   }
   if (engine::get_int(village.player, "guide_step") != 3) return;
   for (const auto& [site, record] : farms) {

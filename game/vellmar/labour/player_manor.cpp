@@ -6,53 +6,29 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/translation.hpp"
-#include "game/vellmar/player/deposits.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/data/records.hpp"
+#include "game/vellmar/data/result.hpp"
+#include "game/vellmar/data/rural.hpp"
+#include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/labour/station_hand.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/player/craft.hpp"
+#include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/village/quests.hpp"
-#include "game/vellmar/data/rural.hpp"
-#include "game/vellmar/labour/station_hand.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/data/records.hpp"
-#include "game/vellmar/data/result.hpp"
 
 namespace vellmar {
 namespace {
 
 constexpr int LOTS_END = 5 * Land::CELL_COUNT;
-
-bool listed(const std::vector<int>& cells, int cell) {
-  return std::find(cells.begin(), cells.end(), cell) != cells.end();
-}
-
-bool order_covers(const Village& village, int tile) {
-  if (!village.orders.is_array()) return false;
-  for (const OrderRecord& order : village.orders) {
-    const engine::Value* cells = engine::find(order, "cells");
-    if (!cells || !cells->is_array()) continue;
-    for (const engine::Value& c : *cells) {
-      if (c.is_number() && c.get<int>() == tile) return true;
-    }
-  }
-  return false;
-}
-
-std::string resource_sentence(std::string_view kind) {
-  if (kind == "weed") return "用镰刀清理这块地上的野草。";
-  if (kind == "outcrop") return "用镐清理这块地上的石块。";
-  if (kind == "bush") return "用斧清理这块地上的灌木。";
-  if (kind == "tree" || kind == "bamboo") return "用斧砍掉这块地上的树或竹子。";
-  return {};
-}
 
 bool is_farm(const Village& village, int site) {
   const BuildingRecord* house = site >= 0 ? village.house(site) : nullptr;
@@ -80,26 +56,6 @@ bool is_meal(const VlRecipe& recipe, std::string_view item) {
 
 }  // namespace
 
-std::string till_error(const Village& village, int site) {
-  if (site < Land::CELL_COUNT || site >= LOTS_END) return "请选择地面小格。";
-  const int tile = site % Land::CELL_COUNT;
-  const int ground = village.land.ground[tile];
-  if ((ground != Land::GRASS && ground != Land::EARTH) || listed(village.land.bridges, tile)) {
-    return "只能在草地和土路上耕地。";
-  }
-  if (!village.land.lot_bank_clear(Land::lot_point(site), 0.18, -0.05, -0.16, 1)) {
-    return engine::tr("TILL_RIVER_SLOPE");
-  }
-  if (village.building_at(site) >= 0 || listed(village.land.walls, tile) ||
-      listed(village.land.blocked, tile)) {
-    return "这块地已被占用。";
-  }
-  if (order_covers(village, tile)) return "这块地已经安排了施工。";
-  if (is_stump(village, tile)) return "用镐挖掉这块地上的树根。";
-  if (deposit_open(village, tile)) return resource_sentence(FieldNodes::kind_at(tile));
-  return {};
-}
-
 int farm_at(const Village& village, int site) {
   if (site < 0 || site >= LOTS_END) return -1;
   if (is_farm(village, site)) return site;
@@ -107,20 +63,6 @@ int farm_at(const Village& village, int site) {
   if (is_farm(village, covering)) return covering;
   const int base = village.building_at(site % Land::CELL_COUNT);
   return is_farm(village, base) ? base : -1;
-}
-
-bool starter_taken(Village& village) {
-  for (const int site : village.sites("locker")) {
-    const BuildingRecord& chest = *village.house(site);
-    if (!engine::get_bool(chest, "starter")) continue;
-    if (stored(chest, "hoe") <= 0) {
-      village.player["starter_looted"] = true;
-      village.player["guide_step"] =
-          std::max<std::int64_t>(1, engine::get_int(village.player, "guide_step"));
-    }
-    return engine::get_bool(village.player, "starter_looted");
-  }
-  return true;
 }
 
 std::vector<std::pair<std::string, std::int64_t>> manor_ingredients(std::string_view item) {
@@ -179,18 +121,6 @@ Result craft_at_manor(Village& village, std::string_view item) {
 
 std::string manor_recipe(Village& village, std::string_view item) {
   return craft_at_manor(village, item).message();
-}
-
-std::string waterworks_status(Village& village, int site) {
-  return Homestead::waterworks_status(village, site);
-}
-
-std::vector<int> waterworks_chests(const Village& village, int site) {
-  std::vector<int> out;
-  for (const int chest : village.sites("locker")) {
-    if (Homestead::waterworks_chest_in_range(village, site, chest)) out.push_back(chest);
-  }
-  return out;
 }
 
 ProgressBarRecord player_work_progress(Village& village) {

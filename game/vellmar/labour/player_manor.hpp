@@ -9,6 +9,7 @@
 
 #include "engine/core/value.hpp"
 #include "game/vellmar/data/result.hpp"
+#include "game/vellmar/player/homestead.hpp"  // till_error, starter_taken, waterworks queries
 
 namespace vellmar {
 class Village;
@@ -16,13 +17,8 @@ class Village;
 // {"cell": map cell index, "ratio": 0 to 1, "kind": label text}; empty when there is no bar.
 using ProgressBarRecord = engine::Value;
 
-// Why the quarter lot cannot be tilled (the first reason that applies), or "" when it can.
-std::string till_error(const Village& village, int site);
 // The farm at the site or at its base tile, else -1.
 int farm_at(const Village& village, int site);
-// Whether the starter chest has been looted (its hoe is gone); true without a starter chest.
-// Looting it marks the player record and moves the guide past its first step.
-bool starter_taken(Village& village);
 // The materials of the manor recipe making the item, in the recipe's order; empty when none.
 std::vector<std::pair<std::string, std::int64_t>> manor_ingredients(std::string_view item);
 bool manor_recipe_unlocked(const Village& village, std::string_view item);
@@ -31,10 +27,6 @@ bool manor_recipe_unlocked(const Village& village, std::string_view item);
 Result craft_at_manor(Village& village, std::string_view item);
 // The message of crafting the item at the manor now.
 std::string manor_recipe(Village& village, std::string_view item);
-// The water pestle's or irrigator's status key.
-std::string waterworks_status(Village& village, int site);
-// The non-ruined small chests within reach of the water pestle, in site order.
-std::vector<int> waterworks_chests(const Village& village, int site);
 // The personal crafting job's bar, else the hand work's, else the defence platform's; empty when
 // none runs.
 ProgressBarRecord player_work_progress(Village& village);

@@ -7,20 +7,21 @@
 #include <string>
 
 #include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/data/records.hpp"
+#include "game/vellmar/data/result.hpp"
+#include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/economy/prosperity.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/quests.hpp"
-#include "game/vellmar/data/rural.hpp"
-#include "game/vellmar/economy/prosperity.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/data/records.hpp"
-#include "game/vellmar/data/result.hpp"
 
 namespace vellmar::Craft {
 namespace {
@@ -108,6 +109,34 @@ Result begin(Village& village, int site, std::string_view item) {
       {"site", site},   {"cell", player_cell(player)}, {"item", std::string(item)},
       {"elapsed", 0.0}, {"duration", seconds},         {"kind", std::string(station_kind(*row))}};
   return {true, "WORK_CRAFT_STARTED", {Economy::result_name(item)}};
+}
+
+bool valid(const CraftJobRecord& job, std::int64_t tiles) {
+  if (!job.is_object()) return false;
+  if (job.empty()) return true;
+  const auto whole_in = [&](const char* key) {
+    const engine::Value* v = engine::find(job, key);
+    if (v == nullptr || !v->is_number() || !Grid::integer(*v)) return false;
+    const double n = v->get<double>();
+    return n >= 0 && n < static_cast<double>(tiles);
+  };
+  const auto real = [&](const char* key, double& out) {
+    const engine::Value* v = engine::find(job, key);
+    if (v == nullptr || !v->is_number()) return false;
+    out = v->get<double>();
+    return std::isfinite(out);
+  };
+  double elapsed = 0.0;
+  double total = 0.0;
+  if (!whole_in("site") || !whole_in("cell") || !real("elapsed", elapsed) ||
+      !real("duration", total) || total <= 0.0 || elapsed < 0.0 || elapsed > total) {
+    return false;
+  }
+  const engine::Value* item = engine::find(job, "item");
+  const engine::Value* kind = engine::find(job, "kind");
+  if (item == nullptr || !item->is_string() || kind == nullptr || !kind->is_string()) return false;
+  const VlRecipe* row = recipe(item->get<std::string>());
+  return row != nullptr && station_kind(*row) == kind->get<std::string>();
 }
 
 bool within_job_reach(const Village& village, const CraftJobRecord& job) {

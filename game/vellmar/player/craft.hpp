@@ -3,6 +3,7 @@
 // it began, and its goods are dropped there.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/value.hpp"
@@ -39,6 +40,10 @@ double duration(std::string_view item);
 // "WORK_EXHAUSTED"; else ok "WORK_CRAFT_STARTED". The caller checks that the player stands at the
 // building.
 Result begin(Village& village, int site, std::string_view item);
+// The save check of a job on a map of `tiles` cells: empty, or every key present, the item one
+// with a personal recipe of the job's station kind, cell and site on the map, and
+// 0 <= elapsed <= duration with a duration above 0.
+bool valid(const CraftJobRecord& job, std::int64_t tiles);
 // Whether the player stands within REACH of the job's cell.
 bool within_job_reach(const Village& village, const CraftJobRecord& job);
 // Advances the job by `seconds` while the player is within reach (the caller skips the time the

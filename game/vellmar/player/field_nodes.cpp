@@ -7,13 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/hash.hpp"
 #include "game/vellmar/data/config_db.hpp"
-#include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::FieldNodes {
@@ -218,6 +219,62 @@ void regrow(Village& village) {
   engine::Value& stored = village.player["nodes"];
   for (const std::string& key : grown) stored.erase(key);
   ++village.player_resource_revision;
+}
+
+bool valid_nodes(const engine::Value& data) {
+  if (!data.is_object() || data.size() > static_cast<std::size_t>(Land::CELL_COUNT)) return false;
+  for (const auto& [key, left] : data.items()) {
+    char* end = nullptr;
+    const long tile = std::strtol(key.c_str(), &end, 10);
+    // Converting back must give the same text: no sign, no leading zero, no blanks.
+    if (key.empty() || *end != '\0' || tile < 0 || tile >= Land::CELL_COUNT ||
+        std::to_string(tile) != key) {
+      return false;
+    }
+    const std::string& kind = kind_at(static_cast<int>(tile));
+    if (kind.empty() || !left.is_number()) return false;
+    const double value = left.get<double>();
+    if (!std::isfinite(value) || value != std::floor(value)) return false;
+    const double lowest = kind == "tree" || kind == "bamboo" ? -1.0 : 0.0;
+    if (value < lowest || value > full_yield(kind)) return false;
+  }
+  return true;
+}
+
+std::array<std::array<double, 3>, 3> fit_cell(const CellModel& model) {
+  constexpr double EDGE = 0.499;
+  constexpr double SLACK = 0.001;
+  const double offset[2] = {model.position.x - std::round(model.position.x),
+                            model.position.y - std::round(model.position.y)};
+  // The box's reach on the parent's x and z axes once turned and scaled.
+  double low[2] = {0.0, 0.0};
+  double high[2] = {0.0, 0.0};
+  bool first = true;
+  for (int corner = 0; corner < 8; ++corner) {
+    double at[3] = {0.0, 0.0, 0.0};
+    for (int axis = 0; axis < 3; ++axis) {
+      const double local = (corner >> axis) & 1 ? model.box_max[axis] : model.box_min[axis];
+      for (int k = 0; k < 3; ++k) at[k] += local * model.basis[axis][k];
+    }
+    for (int h = 0; h < 2; ++h) {
+      const double v = at[h * 2];
+      low[h] = first ? v : std::min(low[h], v);
+      high[h] = first ? v : std::max(high[h], v);
+    }
+    first = false;
+  }
+  double factor = 1.0;
+  for (int h = 0; h < 2; ++h) {
+    if (high[h] > SLACK) factor = std::min(factor, (EDGE - offset[h]) / high[h]);
+    if (low[h] < -SLACK) factor = std::min(factor, (EDGE + offset[h]) / -low[h]);
+  }
+  factor = std::max(0.0, factor);  // a model centred on a cell's edge shrinks to nothing
+  std::array<std::array<double, 3>, 3> basis = model.basis;
+  for (auto& axis : basis) {
+    axis[0] *= factor;
+    axis[2] *= factor;
+  }
+  return basis;
 }
 
 }  // namespace vellmar::FieldNodes

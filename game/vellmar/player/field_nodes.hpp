@@ -2,10 +2,12 @@
 // weeds): where they stand, their geometry, old-growth giants, wild seeds and daily regrowth.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/core/value.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 
 namespace vellmar {
@@ -46,5 +48,23 @@ MapPoint deposit_point(int tile);
 // The day's regrowth, run once the day number has advanced: up to regrow_daily_limit worked-out
 // spots (in the text order of their keys) grow back by chance, more likely beside living plants.
 void regrow(Village& village);
+// The save check of a "nodes" or "legacy_yields" map: at most one entry per cell, each key a
+// cell index in plain decimal (no sign, no leading zero) whose cell holds a spot kind, each value
+// a whole number from 0 (-1 for a dug-out tree or bamboo stump) up to that kind's full yield.
+bool valid_nodes(const engine::Value& data);
+
+// A model placed in a cell: its horizontal position (map x and y, the 3D x and z), its basis
+// (the model's own x, y, z axes in its parent's space, rotation and scale together, each as
+// parent x, y, z) and its bounding box in its own space.
+struct CellModel {
+  MapPoint position;
+  std::array<std::array<double, 3>, 3> basis{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  std::array<double, 3> box_min{};
+  std::array<double, 3> box_max{};
+};
+// The basis that keeps the turned and scaled box within the cell around the nearest cell centre
+// (0.499 from it on each side): the model shrinks along its parent's horizontal axes only, its
+// height kept; a model already inside (past a 0.001 margin) keeps its basis.
+std::array<std::array<double, 3>, 3> fit_cell(const CellModel& model);
 
 }  // namespace vellmar::FieldNodes

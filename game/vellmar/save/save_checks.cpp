@@ -9,11 +9,10 @@
 
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
 
 namespace vellmar::SaveChecks {
@@ -38,12 +37,7 @@ bool req_int(const Value& r, const char* key, std::int64_t lo, std::int64_t hi) 
   const Value* v = engine::find(r, key);
   return v != nullptr && integer_in(*v, lo, hi);
 }
-bool req_number(const Value& r, const char* key) {
-  const Value* v = engine::find(r, key);
-  return v != nullptr && number(*v);
-}
 double real(const Value& v) { return v.get<double>(); }
-bool is_pack(std::string_view id) { return Grid::PACK_SIZES.contains(std::string(id)); }
 bool is_town_resident(const Value& v) {
   return v.is_string() && ConfigDB::tables().tbTownResident.get_item(v.get<std::string>());
 }
@@ -73,63 +67,6 @@ bool canonical_int_text(std::string_view text, std::int64_t lo, std::int64_t hi)
 }
 
 }  // namespace
-
-bool valid_homestead(const Value& p, std::int64_t version) {
-  const Value* bar = engine::find(p, "hotbar");
-  if (bar == nullptr || !Grid::valid(*bar) || engine::get_int(*bar, "h") != 1) return false;
-  const std::int64_t w = engine::get_int(*bar, "w");
-  if (w != Homestead::HOTBAR_SIZE && !(version < 23 && w == 7)) return false;
-  for (const Value& piece : (*bar)["pieces"]) {
-    if (is_pack(engine::get_text(piece, "item"))) return false;
-  }
-  if (!req_int(p, "hotbar_slot", 0, w - 1)) return false;
-  const double pass_out = version >= 24 ? ConfigDB::cfg().pass_out_stamina : 0.0;
-  const Value* stamina = engine::find(p, "stamina");
-  if (stamina == nullptr || !number(*stamina) || real(*stamina) < pass_out ||
-      real(*stamina) > Homestead::max_stamina()) {
-    return false;
-  }
-  if (version >= 24) {
-    const Value* ex = engine::find(p, "exhausted");
-    if (ex == nullptr || !ex->is_boolean()) return false;
-    if (real(*stamina) <= 0 && !ex->get<bool>()) return false;
-  }
-  if (!req_int(p, "guide_step", 0, version < 29 ? 5 : 6)) return false;
-  for (const char* key : {"intro_seen", "starter_looted", "passed_out", "inside_manor",
-                          "practiced_rice", "tutorial_slept"}) {
-    const Value* v = engine::find(p, key);
-    if (v == nullptr || !v->is_boolean()) return false;
-  }
-  return true;
-}
-
-bool valid_nodes(const Value& nodes) {
-  if (!nodes.is_object() || nodes.size() > static_cast<std::size_t>(Snapshot::CELL_LIMIT)) {
-    return false;
-  }
-  for (const auto& [cell, left] : nodes.items()) {
-    if (!canonical_int_text(cell, 0, Snapshot::CELL_LIMIT - 1)) return false;
-    if (!integer_in(left, -1, BIG)) return false;
-  }
-  return true;
-}
-
-bool valid_craft_job(const Value& job, std::int64_t tiles) {
-  if (!job.is_object()) return false;
-  if (job.empty()) return true;
-  if (!req_int(job, "site", 0, tiles - 1) || !req_int(job, "cell", 0, tiles - 1)) return false;
-  if (!req_number(job, "elapsed") || !req_number(job, "duration")) return false;
-  const double elapsed = real(job["elapsed"]), duration = real(job["duration"]);
-  if (duration <= 0 || elapsed < 0 || elapsed > duration) return false;
-  const std::string item = engine::get_text(job, "item");
-  const std::string kind = engine::get_text(job, "kind");
-  for (const VlRecipe& r : ConfigDB::tables().tbRecipe.get_data_list()) {
-    if (r.output != item) continue;
-    if (r.scope == "pack_smith") return kind == "smith";
-    if (r.scope == "pack_workshop") return kind == "workshop";
-  }
-  return false;
-}
 
 bool valid_consignment(const Value& ledger, std::int64_t day) {
   if (!ledger.is_object()) return false;

@@ -9,15 +9,10 @@
 // Each check answers whether a record read from a save may be installed as it stands. They look
 // at keys, types and ranges only and never change the record. The owning modules may take them
 // over under their own names as they grow (the player record's and the pack's checks are
-// Pack::valid and Pack::valid_pocket, the skills' Skills::valid).
+// Pack::valid and Pack::valid_pocket, the skills' Skills::valid, the homestead's
+// Homestead::valid, the resource spots' FieldNodes::valid_nodes, crafting's Craft::valid).
 namespace vellmar::SaveChecks {
 
-// The homestead keys of the player: hotbar, stamina, tutorial flags.
-bool valid_homestead(const engine::Value& player, std::int64_t version);
-// Natural resource state by cell text.
-bool valid_nodes(const engine::Value& nodes);
-// A running personal craft job, on a map of `tiles` cells.
-bool valid_craft_job(const engine::Value& job, std::int64_t tiles);
 // The dock's consignment crate on `day`.
 bool valid_consignment(const engine::Value& ledger, std::int64_t day);
 // A farm's managed-field keys.

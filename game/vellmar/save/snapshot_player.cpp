@@ -6,6 +6,9 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/player/craft.hpp"
+#include "game/vellmar/player/field_nodes.hpp"
+#include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/snapshot_detail.hpp"
@@ -53,11 +56,11 @@ bool player_body(Value& p, std::int64_t version) {
   if (!p.contains("pack_kind") || !Pack::valid(p, version < 23)) return false;
   for (const char* key : {"nodes", "legacy_yields"}) {
     const Value* v = engine::find(p, key);
-    if (v != nullptr && !SaveChecks::valid_nodes(*v)) return false;
+    if (v != nullptr && !FieldNodes::valid_nodes(*v)) return false;
   }
   p["bag"]["personal"] = true;
   if (version < 22) return true;  // the homestead keys came with version 22
-  if (!SaveChecks::valid_homestead(p, version)) return false;
+  if (!Homestead::valid(p, version)) return false;
   return valid_rice_grid(p["hotbar"]) || (version < 23 && valid_rice_grid(p["hotbar"], true));
 }
 
@@ -76,7 +79,7 @@ bool player_gear(const Value& p) {
   if (const Value* body = engine::find(p, "body"); body && !worn(body, "body")) return false;
   if (!worn(engine::find(p, "accessory_1"), "accessory_1")) return false;
   const Value* job = engine::find(p, "craft_job");
-  return job == nullptr || SaveChecks::valid_craft_job(*job, CELL_LIMIT);
+  return job == nullptr || Craft::valid(*job, CELL_LIMIT);
 }
 
 bool player_name(const Value& p) {

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/format.hpp"
+#include "engine/core/translation.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/weather.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -36,6 +39,12 @@ bool rice_by_water(const Village& village, int site) {
     }
   }
   return false;
+}
+
+std::string rice_plot_hint(const Village& village, int site) {
+  const bool wet = rice_by_water(village, site);
+  return engine::format(engine::tr(wet ? "RICE_PLOT_WET" : "RICE_PLOT_DRY"),
+                        {Crops::days("rice", wet)});
 }
 
 }  // namespace vellmar

@@ -21,6 +21,7 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
+#include "game/vellmar/labour/homestead_tools.hpp"
 #include "game/vellmar/labour/player_fields.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/labour/player_manor.hpp"
@@ -100,12 +101,11 @@ class PlayerDayTest : public ::testing::Test {
     }
     return best;
   }
-  // Tilling belongs to the player's own rules, which are not written yet; it stands in here as
-  // its check and the farm it leaves.
+  // Tills the lot with the carried hoe, by the homestead's own rule.
   void till(int site) {
     ASSERT_EQ(till_error(*v, site), "");
-    v->add_house(site, "farm");
-    v->field_contact("till", site);
+    const Value hoe = {{"id", 0}, {"item", "hoe"}};
+    EXPECT_EQ(Homestead::apply_use(*v, site, hoe, "till"), engine::tr("FARM_TILLED"));
   }
   // Works `count` spots of the kind near the manor to the end and picks up their yield. The
   // avatar's tool strokes belong to the player's own rules, which are not written yet: each

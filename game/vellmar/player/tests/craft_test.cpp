@@ -11,14 +11,13 @@
 #include <variant>
 #include <vector>
 
-#include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/clock/update.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/player/skills.hpp"
-#include "game/vellmar/village/quests.hpp"
-#include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/testing/stock_fixture.hpp"
-#include "game/vellmar/clock/update.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -137,7 +136,7 @@ TEST_F(CraftTest, AJobTakesItsMaterialsBagFirstAndRunsOnlyWithinReach) {
   EXPECT_EQ(engine::get_int(job(), "site"), smith);
   EXPECT_EQ(engine::get_text(job(), "kind"), "smith");
   EXPECT_DOUBLE_EQ(engine::get_real(job(), "duration"), 3.0);
-  EXPECT_TRUE(SaveChecks::valid_craft_job(job(), Land::CELL_COUNT));
+  EXPECT_TRUE(Craft::valid(job(), Land::CELL_COUNT));
   EXPECT_EQ(Craft::begin(village, smith, "steel_hoe").key, "WORK_FINISH_FIRST");
 
   Craft::advance(village, 2.0);
@@ -213,7 +212,27 @@ TEST_F(ShortCraftTest, AJobBegunOffTheGridWithNoCraftingTimeStillSaves) {
   ASSERT_TRUE(Craft::begin(village, workshop, "reed_arrow").ok);
   EXPECT_EQ(engine::get_int(job(), "cell"), at(0, 7));
   EXPECT_GT(engine::get_real(job(), "duration"), 0.0);
-  EXPECT_TRUE(SaveChecks::valid_craft_job(job(), Land::CELL_COUNT));
+  EXPECT_TRUE(Craft::valid(job(), Land::CELL_COUNT));
+}
+
+// The crafter's first path shortens every job by the configured tenth.
+class SwiftCraftTest : public CraftTest {
+ protected:
+  SwiftCraftTest() : CraftTest(testing::set_global("career_base_bonus", 0.1)) {
+    village.player["quests"]["paths"]["craft5"] = 0;
+  }
+};
+
+TEST_F(SwiftCraftTest, ACraftBonusOfATenthShortensAThreeSecondJobTo2_7) {
+  carry("bag", "wood", 1);
+  carry("bag", "steel", 1);
+  ASSERT_TRUE(Craft::begin(village, smith, "steel_hoe").ok);
+  EXPECT_NEAR(engine::get_real(job(), "duration"), 2.7, 1e-9);
+  Craft::advance(village, 2.69);
+  ASSERT_TRUE(job().is_object() && !job().empty()) << "still at work";
+  Craft::advance(village, 0.02);
+  EXPECT_FALSE(village.player.contains("craft_job"));
+  EXPECT_EQ(lying(at(10, 32), "steel_hoe"), 1);
 }
 
 }  // namespace

@@ -294,5 +294,69 @@ TEST_F(RegrowTest, TheNightBringsRegrowthAtDawn) {
   EXPECT_TRUE(regrown(weed));
 }
 
+TEST(FieldNodesSaves, StrikeMapsNameSpotsByPlainCellNumbersWithinTheirYield) {
+  testing::VillageScope config;
+  testing::BareLand bare;
+  const int tree = 100, bush = 101, empty = 102;
+  FieldNodes::set_spot(tree, "tree");
+  FieldNodes::set_spot(bush, "bush");
+  const int tree_yield = FieldNodes::full_yield("tree");
+  const int bush_yield = FieldNodes::full_yield("bush");
+  ASSERT_GT(tree_yield, 0);
+  struct Case {
+    Value nodes;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {Value::object(), true},
+      {{{"100", -1}, {"101", 0}}, true},
+      {{{"100", tree_yield}, {"101", bush_yield}}, true},
+      {{{"100", 2.0}}, true},
+      {{{"0100", 1}}, false},
+      {{{"+100", 1}}, false},
+      {{{" 100", 1}}, false},
+      {{{"101", -1}}, false},
+      {{{"100", -2}}, false},
+      {{{"100", tree_yield + 1}}, false},
+      {{{"101", bush_yield + 1}}, false},
+      {{{"100", 1.5}}, false},
+      {{{"100", "1"}}, false},
+      {{{"102", 0}}, false},
+      {{{"1536", 0}}, false},
+      {Value::array(), false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FieldNodes::valid_nodes(c.nodes), c.valid) << c.nodes.dump();
+  (void)empty;
+}
+
+TEST(FieldNodesModels, AModelReachingPastItsCellShrinksAcrossOnly) {
+  // A box 1.2 wide and 0.4 deep, turned a quarter and scaled by 1.5 (so 0.6 by 1.8 on the
+  // ground), standing 0.1 east of its cell's centre.
+  FieldNodes::CellModel model;
+  model.position = {4.1, 7.0};
+  model.basis = {{{0.0, 0.0, -1.5}, {0.0, 1.5, 0.0}, {1.5, 0.0, 0.0}}};
+  model.box_min = {-0.6, 0.0, -0.2};
+  model.box_max = {0.6, 2.0, 0.2};
+  const auto basis = FieldNodes::fit_cell(model);
+  // Reach 0.9 along z on both sides: factor 0.499 / 0.9; along x 0.3 east needs (0.499 - 0.1)
+  // / 0.3 > 1 and 0.3 west (0.499 + 0.1) / 0.3 > 1.
+  const double f = 0.499 / 0.9;
+  EXPECT_NEAR(basis[0][2], -1.5 * f, 1e-9);
+  EXPECT_NEAR(basis[2][0], 1.5 * f, 1e-9);
+  EXPECT_NEAR(basis[1][1], 1.5, 1e-9) << "the height is kept";
+  // Pushed further east, the eastern reach decides.
+  model.position = {4.3, 7.0};
+  model.basis = {{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+  const auto east = FieldNodes::fit_cell(model);
+  EXPECT_NEAR(east[0][0], (0.499 - 0.3) / 0.6, 1e-9);
+  EXPECT_NEAR(east[2][2], (0.499 - 0.3) / 0.6, 1e-9);
+  // A box within its cell keeps its basis.
+  model.position = {4.0, 7.0};
+  model.box_min = {-0.2, 0.0, -0.2};
+  model.box_max = {0.2, 1.0, 0.2};
+  EXPECT_EQ(FieldNodes::fit_cell(model), model.basis);
+}
+
 }  // namespace
 }  // namespace vellmar

@@ -288,14 +288,16 @@ TEST(SaveLegacyPlayer, FlagsBackfilledByVersion) {
 TEST(SaveLegacyPlayer, NodeMovesFrom128To160Below35) {
   VillageScope config;
   Village live(5);
-  auto node = [](json& d) { d["player"]["nodes"] = {{"128", 3}}; };  // yield left at the cell
+  // The weed that stood at cell (0, 8) before version 35, worked out.
+  auto node = [](json& d) { d["player"]["nodes"] = {{"128", 0}}; };
   const Snapshot::DecodedSectionRecord r = Snapshot::decode_section(aged(live, 34, node));
   ASSERT_EQ(r.error, Error::OK);
   EXPECT_FALSE(r.data()["player"]["nodes"].contains("128"));
-  EXPECT_EQ(r.data()["player"]["nodes"]["160"], 3);
+  EXPECT_EQ(r.data()["player"]["nodes"]["160"], 0);
+  // From version 35 on the cell is the town road's mouth, which holds no spot: a strike count
+  // there is damage.
   const Snapshot::DecodedSectionRecord kept = Snapshot::decode_section(aged(live, 35, node));
-  ASSERT_EQ(kept.error, Error::OK);
-  EXPECT_TRUE(kept.data()["player"]["nodes"].contains("128"));
+  EXPECT_EQ(kept.error, Error::ERR_INVALID_DATA);
 }
 
 TEST(SaveLegacyPlayer, DeepestMineSurveyMovesToThePlayer) {
