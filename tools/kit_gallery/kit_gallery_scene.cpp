@@ -174,10 +174,19 @@ Shown build(Control* root, vellmar::Village& village, bool en) {
   const std::pair<const char*, const char*> pages[] = {
       {"行囊", "E"}, {"营造", "B"}, {"任务", "J"}, {"乡民", "N"}, {"科技", "T"}, {"地图", "M"},
       {"历法", "R"}, {"日报", "H"}, {"操作", "F1"}, {"设置", "O"}, {"退出", "Q"}, {"乡识", "H"}};
+  grid->add_theme_constant_override("h_separation", 6);
   for (const auto& [page, key] : pages) {
-    auto* b = grid->add_child(std::make_unique<ui::Button>(page));
+    // Each shortcut over its caption, so that the pages without a symbol (which the game never
+    // puts on a shortcut) can be told apart.
+    auto* cell = grid->add_child(std::make_unique<ui::VBoxContainer>("Page"));
+    cell->add_theme_constant_override("separation", 2);
+    auto* b = cell->add_child(std::make_unique<ui::Button>(page));
+    b->set_size_flags_horizontal(ui::SIZE_SHRINK_CENTER);
     HudArt::dress_button(b, false, {6, 4});
     HudArt::dress_shortcut(b, page, key);
+    auto* caption = SheetKit::label(cell, b->accessible_name(), 11, HudArt::MUTED);
+    caption->set_auto_translate(false);
+    caption->set_horizontal_alignment(ui::HAlign::CENTER);
     if (!shown.shortcut) shown.shortcut = b;
   }
   auto* keyed_row = line(right);

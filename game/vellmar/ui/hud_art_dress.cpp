@@ -1,5 +1,7 @@
 // Dressed buttons, toggles and popups, the pad badge, the choice hint, backdrop dismissal and
 // the page shortcut buttons.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/translation.hpp"
@@ -149,14 +151,17 @@ class PadBadge : public engine::ui::Control {
     const auto refresh = [this] { _refresh(); };
     button->focus_entered.connect(tracker(), refresh);
     button->focus_exited.connect(tracker(), refresh);
+    button->minimum_size_changed.connect(tracker(), [this] { _fit(); });
     Controls::watch(*this, refresh);
     _refresh();
+    _fit();
   }
 
  protected:
   void _enter_tree() override {
     Control::_enter_tree();
     _refresh();
+    _fit();
   }
   void _draw(engine::ui::Canvas& canvas) override {
     if (button_->disabled()) return;
@@ -178,9 +183,33 @@ class PadBadge : public engine::ui::Control {
   void _refresh() {
     set_visible(Controls::mode() == Controls::PAD && (!focus_only_ || button_->has_focus()));
   }
+  // The badge lies over the button's bottom-right corner, so the button is made wide enough
+  // that its centred text ends CLEAR pixels left of the disc. The width is kept in every input
+  // mode, so that switching to the pad moves nothing. A minimum the caller sets wins when larger.
+  void _fit() {
+    auto* b = dynamic_cast<engine::ui::Button*>(button_);
+    if (!b || fitting_) return;
+    fitting_ = true;
+    if (b->custom_minimum_size() != applied_) caller_min_ = b->custom_minimum_size();
+    vec2 want = caller_min_;
+    const engine::Font* font = b->theme_font();
+    const std::string shown = b->translated(b->text());
+    if (font && !shown.empty()) {
+      const engine::ui::StyleBoxRef face = b->theme_stylebox("normal");
+      const float skew = face ? face->content_margin[0] - face->content_margin[2] : 0.0f;
+      const float disc = SIZE;  // from the disc's left edge to the button's right edge
+      want.x = std::max(want.x, std::ceil(font->measure(shown).width) + skew + 2 * (disc + CLEAR));
+    }
+    applied_ = want;
+    if (want != b->custom_minimum_size()) b->set_custom_minimum_size(want);
+    fitting_ = false;
+  }
+  static constexpr float CLEAR = 3.0f;
   engine::ui::BaseButton* button_;
   std::string glyph_;
   bool focus_only_;
+  bool fitting_ = false;
+  vec2 caller_min_{0.0f}, applied_{-1.0f};
 };
 
 }  // namespace

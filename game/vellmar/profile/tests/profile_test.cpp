@@ -148,35 +148,64 @@ TEST_F(ProfileTest, SaveThenContinueLoadsTheSameVillage) {
   EXPECT_EQ(first["data"]["village"]["checksum"], second["data"]["village"]["checksum"]);
 }
 
-TEST_F(ProfileTest, DamagedCurrentCopyLoadsFromTheBackupPromotesItAndSaysSo) {
+// A current copy that cannot be loaded, whether its data fails its checksum or a folder has
+// taken its name, gives way to the backup, which is promoted; the unreadable copy is kept aside.
+TEST_F(ProfileTest, UnreadableCurrentCopyLoadsFromTheBackupPromotesItAndSaysSo) {
   engine::set_locale("en");
-  VillageProfile profile(slots_);
-  FakeGame game;
-  save_twice(profile, game);
-  // The current copy keeps a well-formed summary but its data no longer matches its checksum.
-  json doc = json::parse(read_bytes(path("vellmar")));
-  doc["data"]["village"]["data"]["copper"] = 1;
-  write_bytes(path("vellmar"), doc.dump());
-  const std::string backup = read_bytes(path("vellmar", true));
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder in the slot's place" : "data that fails its checksum");
+    VillageProfile profile(slots_);
+    FakeGame game;
+    save_twice(profile, game);
+    if (folder) {
+      fs::remove(path("vellmar"));
+      fs::create_directories(path("vellmar") + "/inside");
+      write_bytes(path("vellmar") + "/inside/note.txt", "kept");
+    } else {
+      // The current copy keeps a well-formed summary but its data no longer matches its checksum.
+      json doc = json::parse(read_bytes(path("vellmar")));
+      doc["data"]["village"]["data"]["copper"] = 1;
+      write_bytes(path("vellmar"), doc.dump());
+    }
+    const std::string backup = read_bytes(path("vellmar", true));
+    const std::size_t aside = quarantined("vellmar");
 
-  EXPECT_EQ(profile.continue_status(), Error::OK);  // the stored summary's fast path
-  VillageProfile fresh(slots_);
-  fresh.display_real = false;
-  auto owned = std::make_unique<FakeGame>();
-  FakeGame& loaded = *owned;
-  Error code = Error::FAILED;
-  fresh.prepare_confirmed(loaded, true, [&](Error e) { code = e; });
-  ASSERT_EQ(code, Error::OK);
-  EXPECT_TRUE(fresh.recovered_previous);
-  EXPECT_TRUE(fresh.checkpoint_allowed());
-  engine::Node host("World");
-  engine::Node* placed = nullptr;
-  fresh.mount(std::move(owned), &host, [&](engine::Node* n) { placed = n; });
-  EXPECT_EQ(placed, &loaded);
-  EXPECT_EQ(loaded.message, engine::tr("SAVE_PREVIOUS_RESTORED"));
-  // Promoted: the current copy is the backup's, which loads.
-  EXPECT_EQ(read_bytes(path("vellmar")), backup);
-  EXPECT_EQ(fresh.load(false).error, Error::OK);
+    EXPECT_EQ(profile.continue_status(), Error::OK);  // the summary of one copy or the other
+    VillageProfile fresh(slots_);
+    fresh.display_real = false;
+    auto owned = std::make_unique<FakeGame>();
+    FakeGame& loaded = *owned;
+    Error code = Error::FAILED;
+    fresh.prepare_confirmed(loaded, true, [&](Error e) { code = e; });
+    ASSERT_EQ(code, Error::OK);
+    EXPECT_EQ(loaded.sim().copper, game.sim().copper - 5) << "the backup's village";
+    EXPECT_TRUE(fresh.recovered_previous);
+    EXPECT_TRUE(fresh.checkpoint_allowed());
+    engine::Node host("World");
+    engine::Node* placed = nullptr;
+    fresh.mount(std::move(owned), &host, [&](engine::Node* n) { placed = n; });
+    EXPECT_EQ(placed, &loaded);
+    EXPECT_EQ(loaded.message, engine::tr("SAVE_PREVIOUS_RESTORED"));
+    // Promoted: the current copy is the backup's, which loads.
+    ASSERT_TRUE(fs::is_regular_file(path("vellmar")));
+    EXPECT_EQ(read_bytes(path("vellmar")), backup);
+    EXPECT_EQ(fresh.load(false).error, Error::OK);
+    EXPECT_EQ(quarantined("vellmar"), aside + 1);
+    if (folder) {
+      std::size_t kept = 0;
+      const std::string stem = fs::path(path("vellmar")).filename().string() + ".invalid-";
+      for (const auto& e : fs::directory_iterator(folder_)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with(stem) && e.is_directory())
+          kept += read_bytes((e.path() / "inside" / "note.txt").string()) == "kept";
+      }
+      EXPECT_EQ(kept, 1u) << "the folder is set aside whole";
+    }
+    // Saving goes on from the promoted copy.
+    loaded.sim().copper += 7;
+    EXPECT_EQ(fresh.save(loaded), Error::OK);
+    EXPECT_EQ(fresh.load(false).world->copper, loaded.sim().copper);
+  }
 }
 
 TEST_F(ProfileTest, NewerFormatIsReportedWithoutConsultingTheBackup) {

@@ -251,6 +251,57 @@ TEST_F(KitTest, PadBadgesFollowModeFocusAndDisabling) {
   EXPECT_EQ(drawn_texts("Y"), 0);
 }
 
+// The badge sits over the button's bottom-right corner, so a badged button is wide enough for
+// its centred text to end clear of the disc, in every mode alike, and again when its text grows.
+TEST_F(KitTest, PadBadgeLeavesTheButtonTextClearOfItsDisc) {
+  auto* row = add(std::make_unique<ui::HBoxContainer>("Row"));
+  const struct {
+    const char* text;
+    vec2 margins;
+    float caller_min;
+  } cases[] = {
+      {"Confirm", {8, 4}, 0}, {"Keep it", {17, 7}, 0}, {"确认", {8, 4}, 0}, {"OK", {17, 7}, 240}};
+  std::vector<ui::Button*> buttons;
+  for (const auto& c : cases) {
+    auto* b = add(std::make_unique<ui::Button>("B", c.text), row);
+    b->add_theme_font_size_override("font_size", 14);
+    b->set_custom_minimum_size({c.caller_min, 0});
+    HudArt::dress_button(b, false, c.margins);
+    HudArt::pad_badge(b, "B");
+    buttons.push_back(b);
+  }
+  const auto check = [&](ui::Button* b) {
+    SCOPED_TRACE(b->text());
+    gui.layout();
+    draw();
+    float text_end = -1, disc_start = -1;
+    const engine::Font* font = b->theme_font();
+    ASSERT_NE(font, nullptr);
+    const auto at = b->global_rect();
+    for (const auto& c : list.commands()) {
+      const bool inside = c.rect.x >= at.position.x && c.rect.x < at.end().x;
+      if (inside && c.kind == engine::DrawKind::TEXT && c.text == b->text())
+        text_end = c.rect.x + font->measure(c.text).width;
+      if (inside && c.kind == engine::DrawKind::RECT && c.style.corner_radius == 9)
+        disc_start = c.rect.x;
+    }
+    ASSERT_GE(text_end, 0);
+    ASSERT_GE(disc_start, 0);
+    EXPECT_LE(text_end + 3, disc_start + 0.5f);
+  };
+  gui.layout();
+  const float keyboard_width = buttons[0]->size().x;
+  switch_to(Controls::PAD);
+  for (auto* b : buttons) check(b);
+  EXPECT_EQ(buttons[0]->size().x, keyboard_width) << "nothing moves when the pad takes over";
+  EXPECT_EQ(buttons[3]->size().x, 240) << "a larger minimum of the caller's stays";
+  buttons[3]->set_text("Pull down the old shed and the fence");
+  EXPECT_GT(buttons[3]->combined_minimum_size().x, 240);
+  check(buttons[3]);
+  buttons[3]->set_text("OK");
+  EXPECT_EQ(buttons[3]->combined_minimum_size().x, 240) << "and comes back with a short text";
+}
+
 TEST_F(KitTest, BackdropDismissesOnlyOutsideAShownCard) {
   auto* backdrop = add(std::make_unique<ui::Control>("Backdrop"));
   backdrop->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
