@@ -19,7 +19,8 @@ namespace vellmar {
 using engine::Color;
 using engine::ui::vec2;
 
-// --- Pioneer: player avatar (subsystem 7) ---------------------------------------------------------
+// --- Pioneer: player avatar (subsystem 7)
+// ---------------------------------------------------------
 
 MapPoint Pioneer::point() const {
   if (!sim) return {};
@@ -101,7 +102,8 @@ void Pioneer::step(double dt, bool controls, bool click_walking) {
   }
 }
 
-// --- VillageClick: click-walk (subsystem 7) -------------------------------------------------------
+// --- VillageClick: click-walk (subsystem 7)
+// -------------------------------------------------------
 
 void VillageClick::mount(engine::ui::Control& map_frame) {
   auto m = std::make_unique<engine::ui::Control>("ClickWalkMarker");
@@ -122,8 +124,8 @@ bool VillageClick::walk_to(int cell) {
   const Cell from{int(std::lround(engine::get_real(sim->player, "x"))),
                   int(std::lround(engine::get_real(sim->player, "y")))};
   const int start = Land::index(from);
-  const std::vector<Cell>& route = start >= 0 ? cached_route(*sim, start, cell, false)
-                                              : std::vector<Cell>{};
+  const std::vector<Cell>& route =
+      start >= 0 ? cached_route(*sim, start, cell, false) : std::vector<Cell>{};
   if (route.empty()) {
     if (toolbar) toolbar->show_tip(engine::tr("CLICK_UNREACHABLE"));
     return false;
@@ -162,7 +164,8 @@ void VillageClick::tick(double dt) {
   if (next_ >= route_.size()) cancel();
 }
 
-// --- ActiveToolbar: the belt (subsystem 8) --------------------------------------------------------
+// --- ActiveToolbar: the belt (subsystem 8)
+// --------------------------------------------------------
 
 ActiveToolbar::ActiveToolbar() : Control("ActiveToolbar") {
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
@@ -222,7 +225,8 @@ void ActiveToolbar::_draw(engine::ui::Canvas& c) {
            engine::RectStyle{Color::rgba8(0xF0EAD7E8), 6.0f, 1.0f, Color::rgb8(0xA17744)});
 }
 
-// --- Vital bars and sundial (subsystem 8) ---------------------------------------------------------
+// --- Vital bars and sundial (subsystem 8)
+// ---------------------------------------------------------
 
 VitalHud::VitalHud() : Control("VitalHud") {
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
@@ -272,8 +276,8 @@ void SundialClock::update_state(const Village& sim) {
 void SundialClock::_draw(engine::ui::Canvas& c) {
   c.rect({{0, 0}, {TOTAL_WIDTH, TOTAL_HEIGHT}},
          engine::RectStyle{Color::rgba8(0xF0EAD7F0), 12.0f, 1.0f, Color::rgb8(0xA17744)});
-  c.rect({{8, 8}, {64, 64}}, engine::RectStyle{Color::rgb8(0xE4D7B5), 32.0f, 2.0f,
-                                               Color::rgb8(0x6B5B4B)});
+  c.rect({{8, 8}, {64, 64}},
+         engine::RectStyle{Color::rgb8(0xE4D7B5), 32.0f, 2.0f, Color::rgb8(0x6B5B4B)});
   // The gnomon's shadow turns with the time of day.
   const double a = (clock_ - 0.5) * 2.0 * 3.14159265358979;
   for (int i = 1; i <= 10; ++i) {
@@ -281,11 +285,12 @@ void SundialClock::_draw(engine::ui::Canvas& c) {
     c.rect({{40 + float(std::sin(a)) * r - 2, 40 - float(std::cos(a)) * r - 2}, {4, 4}},
            Color::rgb8(0x3E3532));
   }
-  c.rect({{78, 47}, {20, 20}}, engine::RectStyle{Color::rgb8(0xB08850), 10.0f, 2.0f,
-                                                 Color::rgb8(0x6B4A2A)});
+  c.rect({{78, 47}, {20, 20}},
+         engine::RectStyle{Color::rgb8(0xB08850), 10.0f, 2.0f, Color::rgb8(0x6B4A2A)});
 }
 
-// --- TravelFan (subsystem 8) ----------------------------------------------------------------------
+// --- TravelFan (subsystem 8)
+// ----------------------------------------------------------------------
 
 TravelFan::TravelFan() : Control("TravelFan") {
   set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
@@ -328,7 +333,8 @@ void TravelFan::_draw(engine::ui::Canvas& c) {
   c.rect({{0, 0}, size()}, Color{0.24f, 0.21f, 0.20f, k});
 }
 
-// --- StreetPet (subsystem 14) ---------------------------------------------------------------------
+// --- StreetPet (subsystem 14)
+// ---------------------------------------------------------------------
 
 StreetPet::StreetPet() : Control("StreetPet") {
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
@@ -385,16 +391,19 @@ void StreetPet::_draw(engine::ui::Canvas& c) {
   c.rect({{at->x - 6, at->y - 6}, {12, 6}}, engine::RectStyle{coat, 3.0f});
 }
 
-// --- Hidden screens -------------------------------------------------------------------------------
+// --- Hidden screens
+// -------------------------------------------------------------------------------
 
 StandInScreen::StandInScreen(std::string name) : Control(std::move(name)) {
   set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
   hide();
 }
 
-// --- Story director and system stories (subsystem 12) ---------------------------------------------
+// --- Story director and system stories (subsystem 12)
+// ---------------------------------------------
 
-void VillageStoryDirector::start_turnback(const std::string& exit_kind, const engine::Value& story) {
+void VillageStoryDirector::start_turnback(const std::string& exit_kind,
+                                          const engine::Value& story) {
   if (active || !story.is_object() || story.empty() || !sim) return;
   active = true;
   turnback = exit_kind;
@@ -420,8 +429,12 @@ void VillageStoryDirector::tick(double dt) {
 engine::Value SystemStories::build(const std::string& id, const Village& sim) {
   (void)sim;
   if (id != "turnback_town" && id != "turnback_coast") return engine::Value::object();
-  return {{"id", id},         {"title", ""},   {"tier", 0},
-          {"venue", "village"}, {"priority", 0}, {"actors", engine::Value::array()},
+  return {{"id", id},
+          {"title", ""},
+          {"tier", 0},
+          {"venue", "village"},
+          {"priority", 0},
+          {"actors", engine::Value::array()},
           {"lines", engine::Value::array()}};
 }
 

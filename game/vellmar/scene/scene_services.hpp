@@ -27,7 +27,7 @@ class IsometricView;
 // Player avatar (stand-in): walks the player record by the movement input.
 class Pioneer {
  public:
-  static constexpr double WALK = 0.88;        // cells a second
+  static constexpr double WALK = 0.88;  // cells a second
   static constexpr double FOOT_RADIUS = 0.105;
   static constexpr double FOCUS_RATE = 12.0;  // the focus follows with 1 - e^(-12 dt)
 
@@ -227,7 +227,7 @@ struct VillageStoryDirector {
   Village* sim = nullptr;
   bool active = false;
   bool fading = false;
-  std::string turnback;  // the exit kind of the turnback playing
+  std::string turnback;            // the exit kind of the turnback playing
   std::function<void()> finished;  // the scene re-evaluates its world pause
   int turnbacks = 0;
 

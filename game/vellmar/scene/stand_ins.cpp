@@ -115,35 +115,38 @@ void VillageScene::on_input_mode_changed() {}
 // reservation when it names this village's slot, as the landing does.
 void VillageScene::begin_opening() {
   if (!play_opening_on_mount) return;
-  tasks.when([this] { return !stage_initial_terrain; }, [this] {
-    sim_->player["intro_seen"] = true;
-    play_opening_on_mount = false;
-    opening_changed.emit();
-    VillageProfile* profile = opening_profile;
-    if (!profile) return;
-    const std::weak_ptr<void> alive = tracker().token();
-    profile->save_confirmed(*this, [this, alive, profile](engine::Error e) {
-      if (alive.expired()) return;
-      if (e != engine::Error::OK) {
-        set_alert(engine::format(engine::tr("SAVE_FAILED"), {std::string(engine::error_name(e))}));
-        return;
-      }
-      // The reservation as it is stored: once the village is saved the profile no longer counts
-      // it as pending, so its own reading would always be empty here.
-      framework::SaveSlots& slots = profile->save_slots();
-      const framework::SlotReadRecord read = slots.read_slot(VillageProfile::OPENING_SLOT);
-      const engine::Value* birth =
-          read.error == engine::Error::OK ? engine::find(*read.sections, "birth") : nullptr;
-      const engine::Value* data = birth ? engine::find(*birth, "data") : nullptr;
-      if (!data || engine::get_text(*data, "slot") != profile->slot) return;
-      slots.remove_slot_confirmed(
-          VillageProfile::OPENING_SLOT, [this, alive](engine::Error removed) {
-            if (alive.expired() || removed == engine::Error::OK) return;
-            set_alert(engine::format(engine::tr("SAVE_DELETE_FAILED"),
-                                     {std::string(engine::error_name(removed))}));
-          });
-    });
-  });
+  tasks.when(
+      [this] { return !stage_initial_terrain; },
+      [this] {
+        sim_->player["intro_seen"] = true;
+        play_opening_on_mount = false;
+        opening_changed.emit();
+        VillageProfile* profile = opening_profile;
+        if (!profile) return;
+        const std::weak_ptr<void> alive = tracker().token();
+        profile->save_confirmed(*this, [this, alive, profile](engine::Error e) {
+          if (alive.expired()) return;
+          if (e != engine::Error::OK) {
+            set_alert(
+                engine::format(engine::tr("SAVE_FAILED"), {std::string(engine::error_name(e))}));
+            return;
+          }
+          // The reservation as it is stored: once the village is saved the profile no longer counts
+          // it as pending, so its own reading would always be empty here.
+          framework::SaveSlots& slots = profile->save_slots();
+          const framework::SlotReadRecord read = slots.read_slot(VillageProfile::OPENING_SLOT);
+          const engine::Value* birth =
+              read.error == engine::Error::OK ? engine::find(*read.sections, "birth") : nullptr;
+          const engine::Value* data = birth ? engine::find(*birth, "data") : nullptr;
+          if (!data || engine::get_text(*data, "slot") != profile->slot) return;
+          slots.remove_slot_confirmed(
+              VillageProfile::OPENING_SLOT, [this, alive](engine::Error removed) {
+                if (alive.expired() || removed == engine::Error::OK) return;
+                set_alert(engine::format(engine::tr("SAVE_DELETE_FAILED"),
+                                         {std::string(engine::error_name(removed))}));
+              });
+        });
+      });
 }
 
 }  // namespace vellmar

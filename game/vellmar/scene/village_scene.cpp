@@ -63,9 +63,8 @@ void VillageScene::install(std::unique_ptr<Village> village) {
 engine::ui::Control* VillageScene::drawer() const { return drawer_panel; }
 
 void VillageScene::set_tool(const std::string& value) {
-  const bool was_road =
-      std::find(Village::ROAD_KINDS.begin(), Village::ROAD_KINDS.end(), tool_) !=
-      Village::ROAD_KINDS.end();
+  const bool was_road = std::find(Village::ROAD_KINDS.begin(), Village::ROAD_KINDS.end(), tool_) !=
+                        Village::ROAD_KINDS.end();
   if (value != tool_ && was_road) {
     world->preview_cells.clear();
     ++road_plan_resets;

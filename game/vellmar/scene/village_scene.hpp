@@ -59,9 +59,9 @@ class VillageScene : public engine::ui::Control,
                      public game::VillageTouch,
                      public framework::MenuGameHooks {
  public:
-  static constexpr double STEP = 0.05;        // seconds of one simulation step
-  static constexpr double FRAME_CAP = 0.25;   // seconds a frame may bank at most
-  static constexpr double UI_SECONDS = 0.3;   // HUD refresh
+  static constexpr double STEP = 0.05;       // seconds of one simulation step
+  static constexpr double FRAME_CAP = 0.25;  // seconds a frame may bank at most
+  static constexpr double UI_SECONDS = 0.3;  // HUD refresh
   static constexpr double NOTICE_SECONDS = 0.4;
   static constexpr engine::Color VERMILION = engine::Color::rgb8(0x8A4836);
   static const engine::Color INK;
@@ -140,8 +140,7 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Button* drawer_close_button = nullptr;
   engine::ui::Label* heading = nullptr;
   std::map<engine::ui::Control*, HudMotionLayer*> rest_hud_layers;
-  std::map<std::string, std::pair<engine::ui::Control*, engine::ui::Label*>, std::less<>>
-      counters;
+  std::map<std::string, std::pair<engine::ui::Control*, engine::ui::Label*>, std::less<>> counters;
   Pioneer pioneer;
 
   // --- Scene-wide state -----------------------------------------------------------------------
@@ -200,7 +199,7 @@ class VillageScene : public engine::ui::Control,
   void set_tool(const std::string& value);
   int bridge_start() const;
   void set_bridge_start(int site);
-  std::int64_t road_plan_resets = 0;     // times the planned road was cleared
+  std::int64_t road_plan_resets = 0;  // times the planned road was cleared
   std::int64_t removal_prompt_resets = 0;
   const std::string& alert_text() const;
   void set_alert(const std::string& text);

@@ -19,9 +19,9 @@
 #include "game/vellmar/ui/hud_motion_layer.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
 #include "game/vellmar/view/isometric_view.hpp"
-#include "game/vellmar/village/village_news.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/village_news.hpp"
 
 namespace vellmar {
 
@@ -90,9 +90,8 @@ void VillageScene::_assemble() {
   pioneer.world = world.get();
   pioneer.movement = [this] { return movement ? movement() : engine::ui::vec2{0.0f}; };
   pioneer.refit = [this] { refit(); };
-  pioneer.tool_resolved.connect(tracker(), [this](std::string message, std::string key) {
-    on_tool_resolved(message, key);
-  });
+  pioneer.tool_resolved.connect(
+      tracker(), [this](std::string message, std::string key) { on_tool_resolved(message, key); });
   // 14. Fleet, ship trade, fishing, waypoint.
   fleet_view = _screen("MerchantFleet", 3, map_frame);
   ship_trade = _screen("ShipTrade", 40);
@@ -109,8 +108,8 @@ void VillageScene::_assemble() {
   pet_dialogue->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
   dock_item_detail = _screen("ItemDetailCard", 110);
   // 17. Motion layers.
-  install_ui_motion({vital_hud, sundial_hud, nav_dock, toolbar, receipt, task_hint,
-                     selection_panel, field_guide, action_label, official_bubble});
+  install_ui_motion({vital_hud, sundial_hud, nav_dock, toolbar, receipt, task_hint, selection_panel,
+                     field_guide, action_label, official_bubble});
   // 19. Cut-scene, story director, mailbox.
   story_director.sim = sim_.get();
   story_director.finished = [this] { sync_world_pause(); };
@@ -332,9 +331,9 @@ void VillageScene::_build_drawer() {
   drawer_panel->set_position({-508, -298});
   drawer_panel->set_size({1016, 596});
   drawer_panel->hide();
-  HudArt::bind_backdrop_dismiss(drawer_backdrop, drawer_panel, [this] { close_page(); }, [this] {
-    return drawer_panel->opened && !tab.empty() && !book_is_pause_;
-  });
+  HudArt::bind_backdrop_dismiss(
+      drawer_backdrop, drawer_panel, [this] { close_page(); },
+      [this] { return drawer_panel->opened && !tab.empty() && !book_is_pause_; });
   drawer_panel->visibility_changed.connect(tracker(), [this] {
     drawer_backdrop->set_visible(drawer_panel->visible() && drawer_panel->opened && !tab.empty() &&
                                  !book_is_pause_);
@@ -402,8 +401,8 @@ void VillageScene::install_ui_motion(const std::vector<engine::ui::Control*>& wi
 void VillageScene::set_rest_hud_hidden(bool hidden) {
   if (hidden == rest_hud_hidden) return;
   rest_hud_hidden = hidden;
-  const bool outdoor_rescue = hidden && manor_stage && manor_stage->mode == "rescue" &&
-                              !manor_stage->rescue_indoors;
+  const bool outdoor_rescue =
+      hidden && manor_stage && manor_stage->mode == "rescue" && !manor_stage->rescue_indoors;
   for (auto& [widget, layer] : rest_hud_layers) {
     layer->suppress("rest", hidden);
     if (layer->parent() == this) layer->set_z_index(outdoor_rescue ? manor_stage->z_index + 1 : 0);
@@ -411,9 +410,9 @@ void VillageScene::set_rest_hud_hidden(bool hidden) {
 }
 
 void VillageScene::_wharf(bool shown) {
-  const std::vector<engine::ui::Control*> list = {
-      vital_hud, nav_dock, toolbar, drawer_panel, receipt, fleet_view, field_guide,
-      selection_panel, task_hint};
+  const std::vector<engine::ui::Control*> list = {vital_hud,    nav_dock,        toolbar,
+                                                  drawer_panel, receipt,         fleet_view,
+                                                  field_guide,  selection_panel, task_hint};
   if (shown) {
     if (wharf_hiding_) return;
     wharf_hiding_ = true;

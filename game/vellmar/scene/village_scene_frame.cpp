@@ -7,15 +7,15 @@
 #include "engine/core/value.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/clock/day.hpp"
+#include "game/vellmar/clock/update.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/life/world_ambience.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/view/isometric_view.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/clock/day.hpp"
-#include "game/vellmar/clock/update.hpp"
 
 namespace vellmar {
 namespace {
@@ -48,9 +48,7 @@ void VillageScene::advance_village(double seconds) {
   if (passed_out(v)) clock_accum = 0.0;
 }
 
-void VillageScene::_advance_capped(double dt) {
-  advance_village(std::min(dt, FRAME_CAP) * speed);
-}
+void VillageScene::_advance_capped(double dt) { advance_village(std::min(dt, FRAME_CAP) * speed); }
 
 bool VillageScene::needs_farming_turnback() const {
   const PlayerRecord& p = sim_->player;
@@ -77,7 +75,8 @@ bool VillageScene::_exits(MapPoint before, MapPoint after) {
     if (needs_farming_turnback()) {
       trigger_turnback("coast");
     } else {
-      travel_fan->travel("river", [this] { open_coastal_watch(true); }, RIVER_HOLD);
+      travel_fan->travel(
+          "river", [this] { open_coastal_watch(true); }, RIVER_HOLD);
     }
     return true;
   }
@@ -90,7 +89,8 @@ bool VillageScene::_exits(MapPoint before, MapPoint after) {
     if (needs_farming_turnback()) {
       trigger_turnback("town");
     } else {
-      travel_fan->travel("market", [this] { enter_town(false); }, MARKET_HOLD);
+      travel_fan->travel(
+          "market", [this] { enter_town(false); }, MARKET_HOLD);
     }
     return true;
   }
@@ -271,7 +271,8 @@ void VillageScene::frame(double dt) {
     if (click_walking) village_click.tick(world_dt);
     const MapPoint after = pioneer.point();
     const bool moved = after.x != before.x || after.y != before.y;
-    v.field_claim = pioneer.field_target >= 0 ? pioneer.field_target : village_click.pending_field();
+    v.field_claim =
+        pioneer.field_target >= 0 ? pioneer.field_target : village_click.pending_field();
     if (tool_ == "mill_chest") {
       if (world->mill_chest_focus >= 0) world->focus = Land::lot_point(world->mill_chest_focus);
       refit();
@@ -336,8 +337,7 @@ void VillageScene::_pets(double dt) {
       auto pet = std::make_unique<StreetPet>();
       pet->view = view3d;
       pet->setup(
-          i == 0, pioneer._free_near(anchors[i]),
-          [this](MapPoint p) { return pioneer._fits(p); },
+          i == 0, pioneer._free_near(anchors[i]), [this](MapPoint p) { return pioneer._fits(p); },
           [this](MapPoint p) { return view3d->actor_height(p); }, 3, sim_->day);
       village_pets.push_back(view3d->add_child(std::move(pet)));
     }

@@ -27,19 +27,23 @@ constexpr double BATCH_SECONDS = 0.008;
 
 Color ground_color(int kind) {
   switch (kind) {
-    case Land::WATER: return Color::rgb8(0x8FB3B8);
-    case Land::DRY: return Color::rgb8(0xC9B78F);
-    case Land::EARTH: return Color::rgb8(0xC2A477);
-    case Land::STONE: return Color::rgb8(0xA9A49A);
-    default: return Color::rgb8(0xA9B47A);
+    case Land::WATER:
+      return Color::rgb8(0x8FB3B8);
+    case Land::DRY:
+      return Color::rgb8(0xC9B78F);
+    case Land::EARTH:
+      return Color::rgb8(0xC2A477);
+    case Land::STONE:
+      return Color::rgb8(0xA9A49A);
+    default:
+      return Color::rgb8(0xA9B47A);
   }
 }
 
 // A building kind's roof colour, stable per kind.
 Color roof_color(const std::string& kind) {
-  static const Color roofs[] = {Color::rgb8(0x8A4836), Color::rgb8(0x6D5A4A),
-                                Color::rgb8(0x5C6B5A), Color::rgb8(0x7A6244),
-                                Color::rgb8(0x4F5A66)};
+  static const Color roofs[] = {Color::rgb8(0x8A4836), Color::rgb8(0x6D5A4A), Color::rgb8(0x5C6B5A),
+                                Color::rgb8(0x7A6244), Color::rgb8(0x4F5A66)};
   if (kind == "manor") return Color::rgb8(0x3E3532);
   return roofs[std::hash<std::string>{}(kind) % std::size(roofs)];
 }
@@ -161,8 +165,8 @@ class FlatIsometricView final : public IsometricView {
     if (!world_ || !world_->sim) return out;
     for (const auto& [id, puppet] : world_->people) {
       const vec2 at = screen(puppet.position);
-      if (std::abs(point.x - at.x) < 6 * std::max(1.0f, scale_) &&
-          point.y > at.y - 18 * scale_ && point.y < at.y + 3) {
+      if (std::abs(point.x - at.x) < 6 * std::max(1.0f, scale_) && point.y > at.y - 18 * scale_ &&
+          point.y < at.y + 3) {
         out.person = id;
         return out;
       }
@@ -187,8 +191,8 @@ class FlatIsometricView final : public IsometricView {
     const MapPoint p{0.5 * (X / Land::HALF_X + Y / Land::HALF_Y),
                      0.5 * (Y / Land::HALF_Y - X / Land::HALF_X)};
     const Cell c{int(std::lround(p.x)), int(std::lround(p.y))};
-    const bool inside = Land::index(c) >= 0 || Land::TOWN_PATH.contains(c) ||
-                        Land::COAST_MOUTH.contains(c);
+    const bool inside =
+        Land::index(c) >= 0 || Land::TOWN_PATH.contains(c) || Land::COAST_MOUTH.contains(c);
     return inside ? p : MapPoint{nan, nan};
   }
 
@@ -227,8 +231,8 @@ class FlatIsometricView final : public IsometricView {
   Color lit(Color c) const { return mix(c, Color::rgb8(0x506278), 0.55f * night_); }
 
   // A diamond of the iso plane around a land point, drawn as horizontal strips.
-  void diamond(engine::ui::Canvas& c, MapPoint centre, double w_cells, double h_cells,
-               Color fill, int strips = 6) const {
+  void diamond(engine::ui::Canvas& c, MapPoint centre, double w_cells, double h_cells, Color fill,
+               int strips = 6) const {
     const vec2 mid = screen(Land::iso(centre));
     const float hx = float(Land::HALF_X * scale_ * 0.5 * (w_cells + h_cells));
     const float hy = float(Land::HALF_Y * scale_ * 0.5 * (w_cells + h_cells));
@@ -289,7 +293,8 @@ class FlatIsometricView final : public IsometricView {
     for (const engine::Value& pile : v.ground_piles) {
       const vec2 at = screen(Land::iso({engine::get_real(pile, "x"), engine::get_real(pile, "y")}));
       const float r = 3.0f * std::max(1.0f, scale_);
-      c.rect({{at.x - r, at.y - r}, {2 * r, 2 * r}}, engine::RectStyle{lit(Color::rgb8(0xB08850)), r});
+      c.rect({{at.x - r, at.y - r}, {2 * r, 2 * r}},
+             engine::RectStyle{lit(Color::rgb8(0xB08850)), r});
     }
   }
 
@@ -299,7 +304,8 @@ class FlatIsometricView final : public IsometricView {
   }
 
   void draw_figures(engine::ui::Canvas& c, const Village& v) const {
-    for (const auto& [id, puppet] : world_->people) figure(c, screen(puppet.position), lit(Color::rgb8(0x4F5A66)));
+    for (const auto& [id, puppet] : world_->people)
+      figure(c, screen(puppet.position), lit(Color::rgb8(0x4F5A66)));
     const MapPoint player{engine::get_real(v.player, "x"), engine::get_real(v.player, "y")};
     figure(c, screen(Land::iso(player)), Color::rgb8(0x8A4836));
   }

@@ -42,7 +42,7 @@ TEST_F(ExitTest, CoastTurnbackPlaysOncePerCrossingOfTheLine) {
   run(3);
   EXPECT_EQ(scene->story_director.turnbacks, 1);
   EXPECT_LT(engine::get_real(sim().player, "y"), 46.8);  // walked back in
-  run(90);  // the turnback ends
+  run(90);                                               // the turnback ends
   EXPECT_FALSE(scene->story_director.active);
   script({{3.5, 46.6}, {3.5, 46.85}});
   run(3);
@@ -97,8 +97,9 @@ TEST_F(SceneTest, ToolSetterCases) {
     std::int64_t road_resets, prompt_resets;
   };
   const Case cases[] = {
-      {"earth", "earth", 0, 0}, {"earth", "warehouse", 1, 1}, {"stone", "", 1, 1},
-      {"warehouse", "earth", 0, 1}, {"", "", 0, 0}, {"demolish", "relocate", 0, 1},
+      {"earth", "earth", 0, 0}, {"earth", "warehouse", 1, 1},
+      {"stone", "", 1, 1},      {"warehouse", "earth", 0, 1},
+      {"", "", 0, 0},           {"demolish", "relocate", 0, 1},
   };
   for (const Case& c : cases) {
     scene->set_tool(c.from);

@@ -18,12 +18,9 @@ TEST_F(SceneTest, FixedStepsBankTheFrameTimeAndLoseNoStepToRounding) {
     double bank_after;
   };
   const Case cases[] = {
-      {1.0, 1, 5, 0.0},        // capped at 0.25 s: five steps, 0.75 s dropped
-      {0.02, 50, 20, 0.0},     // one second in small frames: exactly twenty steps
-      {0.05, 7, 7, 0.0},
-      {1.0 / 60, 60, 20, 0.0},
-      {0.3, 4, 20, 0.0},
-      {0.07, 3, 4, 0.01},
+      {1.0, 1, 5, 0.0},     // capped at 0.25 s: five steps, 0.75 s dropped
+      {0.02, 50, 20, 0.0},  // one second in small frames: exactly twenty steps
+      {0.05, 7, 7, 0.0},   {1.0 / 60, 60, 20, 0.0}, {0.3, 4, 20, 0.0}, {0.07, 3, 4, 0.01},
   };
   for (const Case& c : cases) {
     mount();
@@ -129,7 +126,10 @@ TEST_F(SceneTest, ModesOwnTheFrameInTheirOrder) {
       {"dock cut-scene", [](SceneTest& t) { t.scene->cinema.active = true; }, 15, false},
       {"village story", [](SceneTest& t) { t.scene->story_director.active = true; }, 16, false},
       {"coast visit",
-       [](SceneTest& t) { t.sim().player["coast_position"] = {3.5, 8.2}; }, 19, false},
+       [](SceneTest& t) {
+         t.sim().player["coast_position"] = {3.5, 8.2};
+       },
+       19, false},
       {"raid",
        [](SceneTest& t) {
          Defense::state(t.sim())["due"] = t.sim().day;
@@ -138,8 +138,8 @@ TEST_F(SceneTest, ModesOwnTheFrameInTheirOrder) {
        20, false},
       {"world modal", [](SceneTest& t) { t.scene->world_modal = true; }, 21, false},
       {"special story", [](SceneTest& t) { t.scene->special_story = true; }, 22, false},
-      {"professions notice",
-       [](SceneTest& t) { Quests::set_count(t.sim(), "path_notice", 2); }, 23, false},
+      {"professions notice", [](SceneTest& t) { Quests::set_count(t.sim(), "path_notice", 2); }, 23,
+       false},
       {"guided field talk",
        [](SceneTest& t) {
          t.sim().player["training"] = "guided";

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 struct HeadlessRun : SceneTest {
   fs::path folder = fs::temp_directory_path() / ("vellmar_scene_" + std::to_string(::getpid()));
-  framework::DocumentStore store{(fs::remove_all(folder), fs::create_directories(folder),
-                                  folder.string())};
+  framework::DocumentStore store{
+      (fs::remove_all(folder), fs::create_directories(folder), folder.string())};
   framework::SaveSlots slots;
   HeadlessRun() { slots.attach(&store); }
   ~HeadlessRun() override { fs::remove_all(folder); }
@@ -82,8 +82,8 @@ TEST_F(HeadlessRun, ANewVillagePlaysTenHoursAndSavesAndLoadsTheSame) {
   EXPECT_GT(walked, frames / 4);
   const std::int64_t steps = scene->steps_run - steps_before;
   EXPECT_NEAR((sim().clock - 0.25) * Calendar::DAY, steps * VillageScene::STEP, 1e-6);
-  EXPECT_NEAR(steps * VillageScene::STEP + scene->clock_accum - bank_before,
-              (frames + 1) / 60.0, 1e-6);
+  EXPECT_NEAR(steps * VillageScene::STEP + scene->clock_accum - bank_before, (frames + 1) / 60.0,
+              1e-6);
   // Every alert became the toolbar's tip exactly once, in order.
   std::vector<std::string> tipped = scene->toolbar->shown;
   while (!tipped.empty() && std::find(alerts.begin(), alerts.end(), tipped.front()) == alerts.end())
