@@ -165,6 +165,21 @@ void Control::set_size_flags_vertical(int f) {
 void Control::set_stretch_ratio(float r) { stretch_ratio_ = r; }
 void Control::set_top_level(bool on) { top_level_ = on; }
 
+std::vector<Control*> Control::children_in_draw_order() const {
+  std::vector<Control*> out;
+  out.reserve(child_count());
+  bool layered = false;
+  for (std::size_t i = 0; i < child_count(); ++i)
+    if (auto* c = dynamic_cast<Control*>(child(i))) {
+      layered = layered || c->z_index_ != 0;
+      out.push_back(c);
+    }
+  if (layered)
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Control* a, const Control* b) { return a->z_index_ < b->z_index_; });
+  return out;
+}
+
 void Control::_apply_rect(const Rect2& r) {
   if (r == rect_) return;
   const bool size_changed = r.size != rect_.size;
@@ -284,8 +299,8 @@ void Control::draw_tree(Canvas& canvas) {
   if (self_mod) canvas.pop_modulate();
   drawn.emit();
   if (clip_contents_) canvas.push_clip({{0, 0}, rect_.size});
-  for (std::size_t i = 0; i < child_count(); ++i)
-    if (auto* c = dynamic_cast<Control*>(child(i)); c && !c->top_level_) c->draw_tree(canvas);
+  for (Control* c : children_in_draw_order())
+    if (!c->top_level_) c->draw_tree(canvas);
   for (auto& c : internal_)
     if (!c->internal_behind_) c->draw_tree(canvas);
   if (clip_contents_) canvas.pop_clip();

@@ -99,6 +99,12 @@ class Control : public Node {
   // Placed in canvas space by its anchors, above everything of its layer (popups, previews).
   bool top_level() const { return top_level_; }
   void set_top_level(bool on);
+  // Drawing and picking order among siblings: a higher index is drawn later (on top) and picked
+  // first; equal indices keep the tree order. It orders siblings only, not the whole layer.
+  int z_index() const { return z_index_; }
+  void set_z_index(int z) { z_index_ = z; }
+  // The control children in drawing order (z index, then tree order).
+  std::vector<Control*> children_in_draw_order() const;
 
   // --- Showing ------------------------------------------------------------------------------
   bool visible() const { return visible_; }
@@ -309,6 +315,7 @@ class Control : public Node {
   int v_flags_ = SIZE_FILL;
   float stretch_ratio_ = 1.0f;
   bool top_level_ = false;
+  int z_index_ = 0;
   bool visible_ = true;
   Color modulate_ = WHITE;
   Color self_modulate_ = WHITE;

@@ -162,9 +162,9 @@ Control* Gui::_pick(Control* c, vec2 point, bool inside_top_level) const {
   const vec2 local = point - r.position;
   const bool inside = c->has_point(local);
   if (!c->clip_contents() || inside) {
-    for (std::size_t i = c->child_count(); i-- > 0;)
-      if (auto* k = dynamic_cast<Control*>(c->child(i)))
-        if (Control* hit = _pick(k, point, false)) return hit;
+    const std::vector<Control*> order = c->children_in_draw_order();
+    for (auto k = order.rbegin(); k != order.rend(); ++k)
+      if (Control* hit = _pick(*k, point, false)) return hit;
   }
   if (c->mouse_filter() != MouseFilter::IGNORE && inside) return c;
   return nullptr;

@@ -16,7 +16,7 @@
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/browser_storage.hpp"
 #include "game/app/app.hpp"
-#include "game/app/village_stand_in.hpp"
+#include "game/app/village_rules.hpp"
 #include "game/presentation/audio_buses.hpp"
 #include "game/presentation/silk_backdrop.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
@@ -140,7 +140,7 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang, bo
   profile_->display_real = !headless;
   // Without its rules the village cannot be played; the menu then says the game cannot start.
   if (load_village_rules()) {
-    register_village_stand_in();
+    register_village();
     profile_->first_scene = FIRST_SCENE;
   }
   auto shell = std::make_unique<VillageMenuShell>(*profile_);

@@ -19,7 +19,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/app/program_start.hpp"
-#include "game/app/village_stand_in.hpp"
+#include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/ui/hud_art.hpp"

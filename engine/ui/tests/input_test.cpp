@@ -74,6 +74,31 @@ TEST_F(UiTest, TopmostSiblingWinsAndDrawOffsetMovesTheTarget) {
   EXPECT_EQ(gui.control_at({175, 50}), over);
 }
 
+// A raised z index puts a control over later siblings for the pointer and for drawing alike;
+// equal indices keep the tree order, and lowering it again gives the place back.
+TEST_F(UiTest, ZIndexOrdersSiblingsForDrawingAndPicking) {
+  std::vector<std::string> log;
+  auto* raised = add(placed(std::make_unique<Probe>("Raised", &log), 0, 0, 100, 100));
+  auto* middle = add(placed(std::make_unique<Probe>("Middle", &log), 20, 0, 100, 100));
+  auto* last = add(placed(std::make_unique<Probe>("Last", &log), 40, 0, 100, 100));
+  raised->set_z_index(9);
+  frame();
+  std::vector<std::string> drawn;
+  for (Control* c : {raised, middle, last})
+    c->drawn.connect([&drawn, c] { drawn.push_back(c->name()); });
+  DrawList list;
+  gui.draw(list);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"Middle", "Last", "Raised"}));
+  EXPECT_EQ(gui.control_at({60, 50}), raised);
+  middle->set_z_index(9);
+  EXPECT_EQ(gui.control_at({60, 50}), middle);  // same index: the later sibling
+  raised->set_z_index(0);
+  middle->set_z_index(-1);
+  EXPECT_EQ(gui.control_at({60, 50}), last);
+  EXPECT_EQ(gui.control_at({10, 50}), raised);
+  EXPECT_EQ(gui.control_at({30, 50}), raised);  // middle now lies below it
+}
+
 TEST_F(UiTest, ButtonsActivateOnReleaseInside) {
   auto* b = add(placed(std::make_unique<Button>("B", "OK"), 10, 10, 100, 40));
   int presses = 0, downs = 0, ups = 0;

@@ -116,6 +116,8 @@ class VillageProfile : public framework::ProjectMenuProfile {
   // Every engine::Value is plain JSON already, so a value handed over is given back as it is.
   static engine::Value disk_value(engine::Value&& value);
   bool restore_sim(Village& sim, Snapshot::DecodedSectionRecord& result) const;
+  // The save slots the villages and the opening reservation live in.
+  framework::SaveSlots& save_slots() const { return slots_; }
 
   // --- The menu shell's contract ---------------------------------------------------------------
   engine::Error continue_status() override;

@@ -1,5 +1,4 @@
-// The first scene of the program until the village scene exists: a real village that the village
-// profile creates, loads and saves, drawn as flat fields with a line about the village.
+// The village's first scene and the one-time load of the rules every village needs.
 #pragma once
 
 namespace game {
@@ -11,7 +10,7 @@ inline constexpr const char* FIRST_SCENE = "game/vellmar/main.scene";
 // the data cannot be loaded (logged with the reason); the village cannot be played then.
 bool load_village_rules();
 
-// Registers the stand-in village scene under FIRST_SCENE in the program's scene library.
-void register_village_stand_in();
+// Registers the village scene under FIRST_SCENE in the program's scene library.
+void register_village();
 
 }  // namespace game

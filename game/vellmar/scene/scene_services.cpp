@@ -1,0 +1,441 @@
+// The stand-ins of the other subsystems' services to the village scene.
+#include "game/vellmar/scene/scene_services.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/format.hpp"
+#include "engine/core/translation.hpp"
+#include "engine/ui/canvas.hpp"
+#include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/life/world.hpp"
+#include "game/vellmar/view/isometric_view.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/walking.hpp"
+
+namespace vellmar {
+
+using engine::Color;
+using engine::ui::vec2;
+
+// --- Pioneer: player avatar (subsystem 7)
+// ---------------------------------------------------------
+
+MapPoint Pioneer::point() const {
+  if (!sim) return {};
+  return {engine::get_real(sim->player, "x"), engine::get_real(sim->player, "y")};
+}
+
+bool Pioneer::walkable_cell(Cell c) const {
+  if (Land::TOWN_PATH.contains(c) || Land::COAST_MOUTH.contains(c)) return true;
+  return Land::index(c) >= 0 && !sim->land.footpaths.is_solid(c);
+}
+
+bool Pioneer::_fits(MapPoint p) const {
+  if (!sim) return false;
+  for (const MapPoint d : {MapPoint{0, 0}, MapPoint{FOOT_RADIUS, 0}, MapPoint{-FOOT_RADIUS, 0},
+                           MapPoint{0, FOOT_RADIUS}, MapPoint{0, -FOOT_RADIUS}}) {
+    if (!walkable_cell({int(std::lround(p.x + d.x)), int(std::lround(p.y + d.y))})) return false;
+  }
+  if (sim->land.hits_rail(p, FOOT_RADIUS)) return false;
+  if (sim->houses.is_object())
+    for (const auto& [key, house] : sim->houses.items()) {
+      const int site = std::atoi(key.c_str());
+      if (site < Land::CELL_COUNT) continue;
+      const MapPoint at = Land::lot_point(site);
+      if (engine::get_text(house, "kind") == "locker" && std::hypot(at.x - p.x, at.y - p.y) < 0.25)
+        return false;
+    }
+  return true;
+}
+
+MapPoint Pioneer::_free_near(MapPoint p) const {
+  const Cell c{std::clamp(int(std::lround(p.x)), 0, Land::W - 1),
+               std::clamp(int(std::lround(p.y)), 0, Land::H - 1)};
+  for (int r = 0; r < std::max(Land::W, Land::H); ++r) {
+    std::optional<MapPoint> best;
+    double best_d = 0;
+    for (int dx = -r; dx <= r; ++dx)
+      for (int dy = -r; dy <= r; ++dy) {
+        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+        const MapPoint q{double(c.x + dx), double(c.y + dy)};
+        if (!_fits(q)) continue;
+        const double d = std::hypot(q.x - p.x, q.y - p.y);
+        if (!best || d < best_d) best = q, best_d = d;
+      }
+    if (best) return *best;
+  }
+  return p;
+}
+
+void Pioneer::step(double dt, bool controls, bool click_walking) {
+  if (!sim || !engine::find(sim->player, "x")) return;
+  if (controls && !click_walking && movement) {
+    const vec2 m = movement();
+    if (m.x != 0.0f || m.y != 0.0f) {
+      // Screen right runs along +x -y of the land, screen down along +x +y.
+      const double len = std::min(1.0, std::hypot(double(m.x), double(m.y)));
+      const double ax = double(m.x) + double(m.y), ay = double(m.y) - double(m.x);
+      const double n = std::hypot(ax, ay);
+      const MapPoint from = point();
+      const double d = WALK * dt * len / n;
+      const MapPoint to{from.x + ax * d, from.y + ay * d};
+      // Slide along an obstacle when only one axis is blocked.
+      for (const MapPoint q : {to, MapPoint{to.x, from.y}, MapPoint{from.x, to.y}}) {
+        if (_fits(q)) {
+          sim->player["x"] = q.x;
+          sim->player["y"] = q.y;
+          sim->player["facing"] = std::atan2(q.x - from.x, q.y - from.y);
+          break;
+        }
+      }
+    }
+  }
+  if ((controls || first_) && world) {
+    first_ = false;
+    const double k = 1.0 - std::exp(-FOCUS_RATE * dt);
+    const MapPoint p = point();
+    world->focus = {world->focus.x + (p.x - world->focus.x) * k,
+                    world->focus.y + (p.y - world->focus.y) * k};
+    if (refit) refit();
+  }
+}
+
+// --- VillageClick: click-walk (subsystem 7)
+// -------------------------------------------------------
+
+void VillageClick::mount(engine::ui::Control& map_frame) {
+  auto m = std::make_unique<engine::ui::Control>("ClickWalkMarker");
+  m->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  m->set_z_index(7);
+  m->hide();
+  marker = map_frame.add_child(std::move(m));
+  auto t = std::make_unique<engine::ui::Label>("ClickWalkTip");
+  t->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  t->set_z_index(8);
+  t->hide();
+  tip = map_frame.add_child(std::move(t));
+}
+
+bool VillageClick::walk_to(int cell) {
+  cancel();
+  if (!sim || cell < 0) return false;
+  const Cell from{int(std::lround(engine::get_real(sim->player, "x"))),
+                  int(std::lround(engine::get_real(sim->player, "y")))};
+  const int start = Land::index(from);
+  const std::vector<Cell>& route =
+      start >= 0 ? cached_route(*sim, start, cell, false) : std::vector<Cell>{};
+  if (route.empty()) {
+    if (toolbar) toolbar->show_tip(engine::tr("CLICK_UNREACHABLE"));
+    return false;
+  }
+  route_ = route;
+  next_ = 0;
+  return true;
+}
+
+void VillageClick::cancel() {
+  route_.clear();
+  next_ = 0;
+  if (marker) marker->hide();
+  if (tip) tip->hide();
+}
+
+void VillageClick::tick(double dt) {
+  if (!sim || route_.empty()) return;
+  double budget = 0.88 * dt;
+  while (budget > 0 && next_ < route_.size()) {
+    const MapPoint at{engine::get_real(sim->player, "x"), engine::get_real(sim->player, "y")};
+    const MapPoint goal{double(route_[next_].x), double(route_[next_].y)};
+    const double d = std::hypot(goal.x - at.x, goal.y - at.y);
+    if (d <= budget) {
+      sim->player["x"] = goal.x;
+      sim->player["y"] = goal.y;
+      budget -= d;
+      ++next_;
+      continue;
+    }
+    sim->player["x"] = at.x + (goal.x - at.x) * budget / d;
+    sim->player["y"] = at.y + (goal.y - at.y) * budget / d;
+    sim->player["facing"] = std::atan2(goal.x - at.x, goal.y - at.y);
+    budget = 0;
+  }
+  if (next_ >= route_.size()) cancel();
+}
+
+// --- ActiveToolbar: the belt (subsystem 8)
+// --------------------------------------------------------
+
+ActiveToolbar::ActiveToolbar() : Control("ActiveToolbar") {
+  set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  set_z_index(9);
+  set_process(true);
+}
+
+void ActiveToolbar::mount() {
+  set_anchors_preset(engine::ui::LayoutPreset::BOTTOM_LEFT);
+  set_offset(engine::ui::SIDE_LEFT, 16);
+  set_offset(engine::ui::SIDE_RIGHT, 16 + SLOTS * 46);
+  set_offset(engine::ui::SIDE_TOP, -64);
+  set_offset(engine::ui::SIDE_BOTTOM, -14);
+  auto t = std::make_unique<engine::ui::Label>("Toast");
+  t->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  t->set_anchors_preset(engine::ui::LayoutPreset::TOP_LEFT);
+  t->set_offset(engine::ui::SIDE_TOP, -34);
+  t->set_offset(engine::ui::SIDE_BOTTOM, -8);
+  t->set_offset(engine::ui::SIDE_RIGHT, SLOTS * 46);
+  t->set_horizontal_alignment(engine::ui::HAlign::CENTER);
+  t->set_auto_translate(false);
+  t->hide();
+  toast = add_child(std::move(t));
+}
+
+void ActiveToolbar::show_tip(const std::string& message, double seconds, bool notice) {
+  if (message.empty()) return;
+  if (toast && toast->visible() && toast->text() == message && age_ < REPEAT_GUARD) return;
+  shown.push_back(message);
+  left_ = seconds;
+  age_ = 0.0;
+  notice_ = notice;
+  if (toast) {
+    toast->set_text(message);
+    toast->show();
+  }
+}
+
+void ActiveToolbar::_process(double dt) {
+  if (!toast || !toast->visible()) return;
+  if (notice_ && world_modal) return;  // a notice waits out a world modal
+  age_ += dt;
+  left_ -= dt;
+  if (left_ <= 0) toast->hide();
+}
+
+void ActiveToolbar::_draw(engine::ui::Canvas& c) {
+  const int selected = sim ? int(engine::get_int(sim->player, "hotbar_slot", 0)) : 0;
+  for (int i = 0; i < SLOTS; ++i) {
+    const bool on = i == selected;
+    c.rect({{float(i) * 46.0f, 0.0f}, {42.0f, 42.0f}},
+           engine::RectStyle{Color::rgba8(on ? 0xF0EAD7F0 : 0x3E3532C8), 6.0f, on ? 2.0f : 1.0f,
+                             Color::rgb8(on ? 0x8A4836 : 0xA17744)});
+  }
+  if (toast && toast->visible())
+    c.rect({{0, -36}, {float(SLOTS) * 46.0f - 4.0f, 30}},
+           engine::RectStyle{Color::rgba8(0xF0EAD7E8), 6.0f, 1.0f, Color::rgb8(0xA17744)});
+}
+
+// --- Vital bars and sundial (subsystem 8)
+// ---------------------------------------------------------
+
+VitalHud::VitalHud() : Control("VitalHud") {
+  set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  set_custom_minimum_size({220, 44});
+}
+
+void VitalHud::update_state(const Village& sim) {
+  hp_ = std::clamp(engine::get_real(sim.player, "hp", 100.0) / 100.0, 0.0, 1.0);
+  stamina_ = std::clamp(engine::get_real(sim.player, "stamina", 100.0) / 100.0, 0.0, 1.0);
+}
+
+void VitalHud::_draw(engine::ui::Canvas& c) {
+  const auto bar = [&c](float y, double fill, Color color) {
+    c.rect({{0, y}, {200, 14}}, engine::RectStyle{Color::rgba8(0x271A17B0), 7.0f});
+    c.rect({{2, y + 2}, {float(196 * fill), 10}}, engine::RectStyle{color, 5.0f});
+  };
+  bar(4, hp_, Color::rgb8(0xB8493A));
+  bar(24, stamina_, Color::rgb8(0x4B9153));
+}
+
+SundialClock::SundialClock() : Control("SundialClock") {
+  set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  set_custom_minimum_size({TOTAL_WIDTH, TOTAL_HEIGHT});
+  auto date = std::make_unique<engine::ui::Label>("Date");
+  date->set_auto_translate(false);
+  date->set_position({78, 10});
+  date->set_size({TOTAL_WIDTH - 84, 24});
+  date_label = add_child(std::move(date));
+  auto icon = std::make_unique<engine::ui::Control>("CopperIcon");
+  icon->set_position({78, 46});
+  icon->set_size({22, 22});
+  icon->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  copper_icon = add_child(std::move(icon));
+  auto copper = std::make_unique<engine::ui::Label>("CopperLabel");
+  copper->set_auto_translate(false);
+  copper->set_position({106, 44});
+  copper->set_size({TOTAL_WIDTH - 110, 24});
+  copper_label = add_child(std::move(copper));
+}
+
+void SundialClock::update_state(const Village& sim) {
+  clock_ = sim.clock;
+  date_label->set_text(Calendar::date_text(sim.day));
+  copper_label->set_text(std::to_string(sim.copper));
+}
+
+void SundialClock::_draw(engine::ui::Canvas& c) {
+  c.rect({{0, 0}, {TOTAL_WIDTH, TOTAL_HEIGHT}},
+         engine::RectStyle{Color::rgba8(0xF0EAD7F0), 12.0f, 1.0f, Color::rgb8(0xA17744)});
+  c.rect({{8, 8}, {64, 64}},
+         engine::RectStyle{Color::rgb8(0xE4D7B5), 32.0f, 2.0f, Color::rgb8(0x6B5B4B)});
+  // The gnomon's shadow turns with the time of day.
+  const double a = (clock_ - 0.5) * 2.0 * 3.14159265358979;
+  for (int i = 1; i <= 10; ++i) {
+    const float r = 2.6f * float(i);
+    c.rect({{40 + float(std::sin(a)) * r - 2, 40 - float(std::cos(a)) * r - 2}, {4, 4}},
+           Color::rgb8(0x3E3532));
+  }
+  c.rect({{78, 47}, {20, 20}},
+         engine::RectStyle{Color::rgb8(0xB08850), 10.0f, 2.0f, Color::rgb8(0x6B4A2A)});
+}
+
+// --- TravelFan (subsystem 8)
+// ----------------------------------------------------------------------
+
+TravelFan::TravelFan() : Control("TravelFan") {
+  set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+  set_z_index(120);
+  set_mouse_filter(engine::ui::MouseFilter::STOP);
+  hide();
+  set_process(true);
+}
+
+void TravelFan::travel(const std::string& where, std::function<void()> arrival, double seconds) {
+  if (visible()) return;
+  destination = where;
+  hold = seconds;
+  arrival_ = std::move(arrival);
+  phase_ = Phase::COVER;
+  t_ = 0.0;
+  show();
+}
+
+void TravelFan::_process(double dt) {
+  if (phase_ == Phase::IDLE) return;
+  t_ += dt;
+  if (phase_ == Phase::COVER && t_ >= COVER_SECONDS) {
+    phase_ = Phase::HOLD;
+    t_ = 0.0;
+    if (auto arrival = std::move(arrival_)) arrival();
+  } else if (phase_ == Phase::HOLD && t_ >= hold) {
+    phase_ = Phase::REVEAL;
+    t_ = 0.0;
+  } else if (phase_ == Phase::REVEAL && t_ >= COVER_SECONDS) {
+    phase_ = Phase::IDLE;
+    hide();
+  }
+}
+
+void TravelFan::_draw(engine::ui::Canvas& c) {
+  float k = 1.0f;
+  if (phase_ == Phase::COVER) k = float(std::min(1.0, t_ / COVER_SECONDS));
+  if (phase_ == Phase::REVEAL) k = 1.0f - float(std::min(1.0, t_ / COVER_SECONDS));
+  c.rect({{0, 0}, size()}, Color{0.24f, 0.21f, 0.20f, k});
+}
+
+// --- StreetPet (subsystem 14)
+// ---------------------------------------------------------------------
+
+StreetPet::StreetPet() : Control("StreetPet") {
+  set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+}
+
+void StreetPet::setup(bool cat, MapPoint anchor, std::function<bool(MapPoint)> walkable_test,
+                      std::function<double(MapPoint)> height, int slot, std::int64_t day) {
+  is_cat = cat;
+  home = position = target = anchor;
+  walkable = std::move(walkable_test);
+  ground_height = std::move(height);
+  coat_slot = slot;
+  coat_day = day;
+  set_name(cat ? "StreetCat" : "StreetDog");
+  rng_.seed(cat ? 11u : 23u);
+}
+
+void StreetPet::roam(double dt) {
+  if (walking_) {
+    const double d = std::hypot(target.x - position.x, target.y - position.y);
+    const double step = 0.6 * dt;
+    if (d <= step) {
+      position = target;
+      walking_ = false;
+      rest_ = std::uniform_real_distribution<double>(2.0, 6.0)(rng_);
+    } else {
+      position = {position.x + (target.x - position.x) * step / d,
+                  position.y + (target.y - position.y) * step / d};
+    }
+    return;
+  }
+  rest_ -= dt;
+  if (rest_ > 0) return;
+  std::uniform_real_distribution<double> radius(0.4, 2.6), angle(0.0, 6.283185307179586);
+  for (int i = 0; i < 8; ++i) {
+    const double r = radius(rng_), a = angle(rng_);
+    const MapPoint p{home.x + r * std::cos(a), home.y + r * std::sin(a)};
+    if (!walkable || walkable(p)) {
+      target = p;
+      walking_ = true;
+      return;
+    }
+  }
+  rest_ = 1.0;
+}
+
+void StreetPet::_draw(engine::ui::Canvas& c) {
+  if (!view) return;
+  const double h = ground_height ? ground_height(position) : 0.0;
+  const auto at = view->project({position.x, std::max(0.0, h), position.y});
+  if (!at) return;
+  const Color coat = is_cat ? Color::rgb8(0xC98B4A) : Color::rgb8(0x7A6244);
+  c.rect({{at->x - 6, at->y - 6}, {12, 6}}, engine::RectStyle{coat, 3.0f});
+}
+
+// --- Hidden screens
+// -------------------------------------------------------------------------------
+
+StandInScreen::StandInScreen(std::string name) : Control(std::move(name)) {
+  set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+  hide();
+}
+
+// --- Story director and system stories (subsystem 12)
+// ---------------------------------------------
+
+void VillageStoryDirector::start_turnback(const std::string& exit_kind,
+                                          const engine::Value& story) {
+  if (active || !story.is_object() || story.empty() || !sim) return;
+  active = true;
+  turnback = exit_kind;
+  left_ = TURNBACK_SECONDS;
+  ++turnbacks;
+  // The guide walks the player back into the village, a cell inside the exit.
+  if (exit_kind == "coast") {
+    sim->player["y"] = 45.8;
+  } else {
+    sim->player["x"] = -1.6;
+  }
+}
+
+void VillageStoryDirector::tick(double dt) {
+  if (!active) return;
+  left_ -= dt;
+  if (left_ > 0) return;
+  active = false;
+  turnback.clear();
+  if (finished) finished();
+}
+
+engine::Value SystemStories::build(const std::string& id, const Village& sim) {
+  (void)sim;
+  if (id != "turnback_town" && id != "turnback_coast") return engine::Value::object();
+  return {{"id", id},
+          {"title", ""},
+          {"tier", 0},
+          {"venue", "village"},
+          {"priority", 0},
+          {"actors", engine::Value::array()},
+          {"lines", engine::Value::array()}};
+}
+
+}  // namespace vellmar

@@ -1,0 +1,152 @@
+// Stand-ins for the village scene's operations that later parts of the scene write: each does
+// the least its rule allows (nothing, or false) and names what it stands in for; the issue that
+// writes the operation deletes its stand-in here.
+#include "engine/core/format.hpp"
+#include "engine/core/translation.hpp"
+#include "framework/save/save_slots.hpp"
+#include "game/vellmar/life/world.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+// Stands in for the work hold's check (interaction and work hold): nothing holds work back but
+// a world modal.
+bool VillageScene::can_continue_work_hold() { return !has_world_modal(); }
+// Stands in for the goods receipt's toast (map trips and the goods receipt).
+void VillageScene::update_receipt(double) {}
+// Stands in for forgetting the work hold (interaction and work hold).
+void VillageScene::clear_work_hold() {}
+// Stands in for the opening's waypoint (quest waypoint driving).
+void VillageScene::update_opening_waypoint(double) {}
+// Stands in for entering the market town (town trips).
+void VillageScene::enter_town(bool) {}
+// Stand in for the atlas trip (map trips).
+void VillageScene::tick_atlas_trip(double) {}
+void VillageScene::cancel_atlas_trip() {}
+// Stands in for the notice dots (book drawer).
+void VillageScene::refresh_notices() {}
+// Stand in for the quest waypoint and the fatigue feedback (waypoint driving, tool use).
+void VillageScene::update_waypoint(double) {}
+void VillageScene::update_fatigue_feedback(double) {}
+// Stand in for the town trip's state and return (town trips).
+bool VillageScene::visiting_town() const { return town && town->visible; }
+void VillageScene::return_from_town() {}
+// Stands in for the rescue (manor home, rest and rescue).
+void VillageScene::rescue_player(bool) {}
+// Stand in for the village books (coast, battle report and village book hooks).
+bool VillageScene::expedition_book_open() const { return false; }
+void VillageScene::close_village_book() {}
+void VillageScene::open_battle_report() {}
+void VillageScene::open_coastal_watch(bool) {}
+void VillageScene::travel_to_battle() {}
+// Stands in for the manor stage's cover (opening sequence and stage set-up).
+bool VillageScene::outdoor_blocked() const { return manor_stage && manor_stage->covers_village; }
+// Stand in for the world modal and the world pause (modal state and world pause).
+bool VillageScene::has_world_modal() const { return false; }
+void VillageScene::sync_world_pause() {
+  if (toolbar) toolbar->set_world_modal(has_world_modal());
+}
+// Stands in for the village's special stories (village story triggers).
+bool VillageScene::try_village_special_story() { return false; }
+// Stand in for the journal and the book's pages (quest journal, book tabs).
+void VillageScene::select_journal_section(const std::string&) {}
+void VillageScene::change_tab(const std::string&) {}
+// Stand in for the guide figure, the household visitor and the field talk (guide figure).
+void VillageScene::sync_field_guide_actor(double) {}
+void VillageScene::sync_household_visitor(double) {}
+void VillageScene::start_field_conversation(bool) {}
+// Stand in for the building drag from the catalogue and the build plot (town trips and drag,
+// placement mode).
+bool VillageScene::drag_in_progress() const { return false; }
+bool VillageScene::map_frame_hovered() const { return map_frame && map_frame->is_hovered(); }
+int VillageScene::pick_build_lot() { return -1; }
+// Stands in for the map refit (camera framing): the world layer fitted to the map frame.
+void VillageScene::refit() {
+  if (!map_frame || !world) return;
+  world->fit({map_frame->size().x, map_frame->size().y});
+}
+// Stand in for the camera clamp and the live pointer (camera framing, pointer input).
+void VillageScene::clamp_camera() {}
+bool VillageScene::pointer_live() const { return true; }
+// Stand in for tool targeting and use (tool targeting, tool use and fatigue feedback).
+void VillageScene::sync_front_tool_highlight() {}
+int VillageScene::ground_tool_target() { return -1; }
+bool VillageScene::can_apply_tool(int) { return false; }
+void VillageScene::use_selected_tool(int) {}
+void VillageScene::on_tool_resolved(const std::string&, const std::string&) {}
+// Stands in for the work hold's update (interaction and work hold).
+void VillageScene::update_work_hold(double) {}
+// Stand in for the prompt, the cancel markers and the backdrop (HUD refresh, order sheet).
+void VillageScene::update_interaction_prompt(double) {}
+void VillageScene::update_order_cancel_markers() {}
+void VillageScene::update_backdrop() {}
+// Stand in for the bubbles, tips and tab tutorials (in-map bubbles and tips).
+void VillageScene::update_alarm_bubble() {}
+void VillageScene::update_mailbox_bubble() {}
+void VillageScene::update_mail_tip() {}
+void VillageScene::update_auto_quest_tip() {}
+void VillageScene::update_tab_tutorials() {}
+std::string VillageScene::music_cue() const { return {}; }
+// Stands in for the HUD refresh (HUD refresh, action label and ending): the bars and the sundial.
+void VillageScene::refresh_ui() {
+  if (vital_hud) vital_hud->update_state(*sim_);
+  if (sundial_hud) sundial_hud->update_state(*sim_);
+}
+void VillageScene::show_ending() {}
+// Stands in for the manor stage set-up (opening sequence).
+void VillageScene::setup_homestead_stage() {}
+// Stand in for the drawer, the pack and the pages (book drawer, selection, book tabs).
+void VillageScene::rebuild_drawer() {}
+void VillageScene::open_pack() {}
+void VillageScene::close_page() {}
+// Stand in for the guide's card and choices (opening guide and camera framing).
+void VillageScene::fit_field_guide() {}
+void VillageScene::on_guide_choice(const std::string&) {}
+// Stands in for the map's pointer input (pointer input on the village map).
+void VillageScene::on_map_input(const engine::InputEvent&) {}
+// Stands in for the placement bar (placement mode).
+void VillageScene::build_placement_bar() {}
+// Stands in for the input mode's effects (modal state and touch context).
+void VillageScene::on_input_mode_changed() {}
+
+// Stands in for the opening sequence (opening sequence and the opening saves): once the terrain
+// stands, the introduction ends at once and is saved; a good save removes the opening
+// reservation when it names this village's slot, as the landing does.
+void VillageScene::begin_opening() {
+  if (!play_opening_on_mount) return;
+  tasks.when(
+      [this] { return !stage_initial_terrain; },
+      [this] {
+        sim_->player["intro_seen"] = true;
+        play_opening_on_mount = false;
+        opening_changed.emit();
+        VillageProfile* profile = opening_profile;
+        if (!profile) return;
+        const std::weak_ptr<void> alive = tracker().token();
+        profile->save_confirmed(*this, [this, alive, profile](engine::Error e) {
+          if (alive.expired()) return;
+          if (e != engine::Error::OK) {
+            set_alert(
+                engine::format(engine::tr("SAVE_FAILED"), {std::string(engine::error_name(e))}));
+            return;
+          }
+          // The reservation as it is stored: once the village is saved the profile no longer counts
+          // it as pending, so its own reading would always be empty here.
+          framework::SaveSlots& slots = profile->save_slots();
+          const framework::SlotReadRecord read = slots.read_slot(VillageProfile::OPENING_SLOT);
+          const engine::Value* birth =
+              read.error == engine::Error::OK ? engine::find(*read.sections, "birth") : nullptr;
+          const engine::Value* data = birth ? engine::find(*birth, "data") : nullptr;
+          if (!data || engine::get_text(*data, "slot") != profile->slot) return;
+          slots.remove_slot_confirmed(
+              VillageProfile::OPENING_SLOT, [this, alive](engine::Error removed) {
+                if (alive.expired() || removed == engine::Error::OK) return;
+                set_alert(engine::format(engine::tr("SAVE_DELETE_FAILED"),
+                                         {std::string(engine::error_name(removed))}));
+              });
+        });
+      });
+}
+
+}  // namespace vellmar

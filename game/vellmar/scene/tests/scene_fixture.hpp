@@ -1,0 +1,81 @@
+// A village scene in a scene tree for the scene's tests: the rules' configuration, a probe scene
+// whose later operations can be switched and counted, and frames run one at a time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/scene/scene_tree.hpp"
+#include "engine/ui/gui.hpp"
+#include "game/presentation/controls.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/testing/config_fixture.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar::testing {
+
+// The scene with switches for the operations of later parts and a count of the calls.
+class ProbeScene : public VillageScene {
+ public:
+  bool world_modal = false;
+  bool special_story = false;
+  bool dragging = false;
+  std::map<std::string, int> calls;
+
+  bool has_world_modal() const override { return world_modal; }
+  bool try_village_special_story() override { return ++calls["special_story"], special_story; }
+  bool drag_in_progress() const override { return dragging; }
+  void enter_town(bool at_mine_mouth) override { ++calls[at_mine_mouth ? "mine_mouth" : "town"]; }
+  void rescue_player(bool) override { ++calls["rescue"]; }
+  void travel_to_battle() override { ++calls["battle"]; }
+  void open_coastal_watch(bool) override { ++calls["coast"]; }
+  void change_tab(const std::string& page) override { ++calls["tab " + page]; }
+  void start_field_conversation(bool) override { ++calls["field_talk"]; }
+  void update_opening_waypoint(double) override { ++calls["opening_waypoint"]; }
+};
+
+struct SceneTest : ::testing::Test {
+  VillageScope config;
+  engine::SceneTree tree;
+  engine::ui::Gui gui{tree};
+  ProbeScene* scene = nullptr;
+  engine::ui::vec2 walk{0.0f};
+
+  SceneTest() {
+    load_shipped_translations();
+    game::Controls::reset_state();
+    gui.set_window_size({1280, 720});
+  }
+  ~SceneTest() override { game::Controls::reset_state(); }
+
+  // Mounts a scene whose introduction is over, without terrain staging, and lays it out.
+  ProbeScene* mount(std::unique_ptr<ProbeScene> made = nullptr) {
+    if (!made) made = std::make_unique<ProbeScene>();
+    made->sim().player["intro_seen"] = true;
+    made->sim().player["training"] = "free";
+    made->movement = [this] { return walk; };
+    made->set_process(false);
+    auto host = std::make_unique<engine::ui::Control>("Host");
+    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+    engine::Node* placed = tree.root()->add_child(std::move(host));
+    scene = placed->add_child(std::move(made));
+    gui.layout();
+    return scene;
+  }
+  // One frame: the tree's frame tasks, then the scene's frame.
+  void frame(double dt) {
+    tree.process_frame(dt);
+    scene->frame(dt);
+  }
+  Village& sim() { return scene->sim(); }
+  void place_player(double x, double y) {
+    sim().player["x"] = x;
+    sim().player["y"] = y;
+  }
+};
+
+}  // namespace vellmar::testing

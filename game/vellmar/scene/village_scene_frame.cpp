@@ -1,0 +1,351 @@
+// The village scene's frame: which mode owns it, in a fixed order of checks, the avatar and the
+// village's exits, the fixed-step advance of the simulation and the display with the leftover
+// fraction of a step.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/value.hpp"
+#include "engine/ui/label.hpp"
+#include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/clock/day.hpp"
+#include "game/vellmar/clock/update.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/life/world.hpp"
+#include "game/vellmar/life/world_ambience.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/view/isometric_view.hpp"
+#include "game/vellmar/village/quests.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+namespace {
+
+bool passed_out(const Village& v) { return engine::get_bool(v.player, "passed_out"); }
+
+Cell rounded(MapPoint p) { return {int(std::lround(p.x)), int(std::lround(p.y))}; }
+
+bool is_road(const std::string& tool) {
+  return std::find(Village::ROAD_KINDS.begin(), Village::ROAD_KINDS.end(), tool) !=
+         Village::ROAD_KINDS.end();
+}
+
+}  // namespace
+
+void VillageScene::advance_village(double seconds) {
+  clock_accum += seconds;
+  Village& v = *sim_;
+  // Whole steps are counted so that the bank loses nothing to rounding: 0.05 has no exact
+  // binary form, and repeated subtraction would leave a step's worth just below 0.05.
+  while (!passed_out(v)) {
+    const double steps = std::floor(clock_accum / STEP + 1e-9);
+    if (steps < 1.0) break;
+    world->remember_positions();
+    update(v, STEP);
+    ++steps_run;
+    clock_accum = std::max(0.0, clock_accum - STEP);
+    if (clock_accum < 1e-9) clock_accum = 0.0;
+  }
+  if (passed_out(v)) clock_accum = 0.0;
+}
+
+void VillageScene::_advance_capped(double dt) { advance_village(std::min(dt, FRAME_CAP) * speed); }
+
+bool VillageScene::needs_farming_turnback() const {
+  const PlayerRecord& p = sim_->player;
+  return engine::get_text(p, "training") == "guided" && engine::get_int(p, "guide_step") < 4 &&
+         engine::get_bool(p, "intro_seen");
+}
+
+void VillageScene::trigger_turnback(const std::string& exit_kind) {
+  cancel_atlas_trip();
+  const engine::Value story = SystemStories::build("turnback_" + exit_kind, *sim_);
+  if (!story.is_object() || story.empty()) return;  // no catalogue: the player stands at the line
+  story_director.start_turnback(exit_kind, story);
+}
+
+bool VillageScene::_exits(MapPoint before, MapPoint after) {
+  const Cell c = rounded(after);
+  if (needs_farming_turnback() && after.y > before.y && after.y >= COAST_TURNBACK_Y &&
+      before.y < COAST_TURNBACK_Y && std::abs(after.x - 3.5) <= COAST_TURNBACK_HALF_WIDTH) {
+    trigger_turnback("coast");
+    return true;
+  }
+  if (before.y < Land::COAST_ENTRANCE.y && after.y >= Land::COAST_ENTRANCE.y &&
+      Land::COAST_MOUTH.contains(c)) {
+    if (needs_farming_turnback()) {
+      trigger_turnback("coast");
+    } else {
+      travel_fan->travel(
+          "river", [this] { open_coastal_watch(true); }, RIVER_HOLD);
+    }
+    return true;
+  }
+  if (needs_farming_turnback() && after.x < before.x && after.x <= TOWN_TURNBACK_X &&
+      Land::TOWN_PATH.contains(c)) {
+    trigger_turnback("town");
+    return true;
+  }
+  if (after.x <= TOWN_EXIT_X && Land::TOWN_PATH.contains(c)) {
+    if (needs_farming_turnback()) {
+      trigger_turnback("town");
+    } else {
+      travel_fan->travel(
+          "market", [this] { enter_town(false); }, MARKET_HOLD);
+    }
+    return true;
+  }
+  return false;
+}
+
+void VillageScene::_process(double dt) { frame(dt); }
+
+void VillageScene::frame(double dt) {
+  last_frame_end = 0;
+  auto end = [this](int step) { last_frame_end = step; };
+  // 1. Click-walk guard.
+  if (village_click.has_pending() || village_click.tracks_press() || village_click.tip_shown()) {
+    const engine::ui::vec2 m = movement ? movement() : engine::ui::vec2{0.0f};
+    if (!can_continue_work_hold() || m.x != 0.0f || m.y != 0.0f || atlas_overlay)
+      village_click.cancel();
+  }
+  // 2. Ambient sound.
+  AmbienceScene heard;
+  heard.sim = sim_.get();
+  heard.visible = is_visible_in_tree();
+  heard.staging_terrain = stage_initial_terrain;
+  heard.travel_fan_visible = travel_fan && travel_fan->visible();
+  heard.opening_cover_visible = opening_cover && opening_cover->visible();
+  heard.play_opening_on_mount = play_opening_on_mount;
+  heard.coastal_watch = coastal_watch != nullptr;
+  heard.catalog_open = tab == "营造";
+  heard.place.kind = AmbiencePlace::VILLAGE;
+  heard.place.village_point = pioneer.point();
+  heard.place.anchor = SoundPoint{heard.place.village_point.x, 0.0, heard.place.village_point.y};
+  world_ambience->tick(heard, dt);
+  // 3. Receipt. 4. A new alert becomes the toolbar's tip once.
+  update_receipt(dt);
+  if (alert_ != last_alert) {
+    last_alert = alert_;
+    if (toolbar) toolbar->show_tip(alert_);
+  }
+  // 5. Staging or travel fan.
+  if (stage_initial_terrain || (travel_fan && travel_fan->visible())) {
+    clear_work_hold();
+    if (order_cancel_markers) order_cancel_markers->hide();
+    return end(5);
+  }
+  // 6. The opening owns the scene.
+  if (play_opening_on_mount) {
+    update_opening_waypoint(dt);
+    return end(6);
+  }
+  // 7. No world layer or no simulation: nothing runs.
+  if (!world || !world->sim || !sim_) return end(7);
+  Village& v = *sim_;
+  // 8. A trip that starts at the mine mouth.
+  if (engine::find(v.player, "start_at_mine_mouth")) {
+    v.player.erase("start_at_mine_mouth");
+    travel_fan->travel("market", [this] { enter_town(true); });
+    return end(8);
+  }
+  // 9. Atlas trip. 10. Notice dots.
+  tick_atlas_trip(dt);
+  notice_elapsed -= dt;
+  if (notice_elapsed <= 0.0) {
+    notice_elapsed = NOTICE_SECONDS;
+    refresh_notices();
+  }
+  // 11. Waypoint and fatigue.
+  update_waypoint(dt);
+  update_fatigue_feedback(dt);
+  // 12. Passed out.
+  if (passed_out(v)) {
+    if (!rescue_in_progress) {
+      const bool in_mountain = expedition_book_open();
+      close_village_book();
+      if (visiting_town()) return_from_town();
+      rescue_player(in_mountain);
+    }
+    return end(12);
+  }
+  // 13. Town.
+  if (visiting_town()) {
+    if (order_cancel_markers) order_cancel_markers->hide();
+    if (village_book) return end(13);
+    if (town->controls_blocked()) {
+      if (town->speaker_id >= 0 || town->playing_story) town->update_conversation_view(dt);
+      town->set_exploration_hud_visible(false);
+      return end(13);
+    }
+    _advance_capped(dt);
+    town->tick(dt, clock_accum);
+    return end(13);
+  }
+  // 14. Manor stage.
+  if (outdoor_blocked()) {
+    if (order_cancel_markers) order_cancel_markers->hide();
+    if (engine::get_bool(v.player, "inside_manor") && manor_stage->mode == "home") {
+      manor_stage->sync_player_gear();
+      manor_stage->controls_enabled = !has_world_modal();
+      if (manor_stage->controls_enabled) {
+        _advance_capped(dt);
+        manor_stage->set_village_clock(v.clock);
+      }
+    }
+    return end(14);
+  }
+  // 15. Dock cut-scene. 16. Village story.
+  if (cinema.active) {
+    if (order_cancel_markers) order_cancel_markers->hide();
+    cinema.tick(dt);
+    return end(15);
+  }
+  if (story_director.active) {
+    if (order_cancel_markers) order_cancel_markers->hide();
+    story_director.tick(dt);
+    return end(16);
+  }
+  // 17. The merchant's arrival.
+  if (cinema.ready) {
+    cinema.sync_residents();
+    if (cinema.ready_to_begin(dt, has_world_modal()) && cinema.start_arrival() && cinema.active)
+      return end(17);
+  }
+  // 18. A battle report waiting.
+  const bool modal = has_world_modal();
+  if (!modal) {
+    const engine::Value& defense = Defense::state(v);
+    if (engine::find(defense, "pending_report")) open_battle_report();
+  }
+  // 19. A coast visit to resume.
+  if (engine::find(v.player, "coast_position") && !has_world_modal() && tab.empty()) {
+    open_coastal_watch(true);
+    return end(19);
+  }
+  // 20. A raid.
+  if (!has_world_modal() && tab.empty() && (Defense::match_running(v) || can_answer_alarm(v))) {
+    if (can_answer_alarm(v)) answer_alarm(v);
+    travel_to_battle();
+    return end(20);
+  }
+  // 21. World modal.
+  if (has_world_modal()) {
+    tool_held = false;
+    clear_work_hold();
+    if (order_cancel_markers) order_cancel_markers->hide();
+    if (merchant_dialogue && merchant_dialogue->visible()) cinema.turn_during_greeting(dt);
+    return end(21);
+  }
+  // 22. Special stories. 23. The professions notice.
+  if (try_village_special_story()) return end(22);
+  if (tab.empty() && Quests::count(v, "path_notice") > Quests::count(v, "path_seen")) {
+    Quests::set_count(v, "path_seen", Quests::count(v, "path_notice"));
+    select_journal_section("职业传承");
+    change_tab("任务");
+    return end(23);
+  }
+  // 24. Pets.
+  _pets(dt);
+  // 25. Guide, visitor, departing visitors.
+  sync_field_guide_actor(dt);
+  sync_household_visitor(dt);
+  story_director.tick_departing(dt);
+  // 26. Guided field talk.
+  if (engine::get_text(v.player, "training") == "guided" &&
+      engine::get_int(v.player, "guide_step") == 4 && engine::get_bool(v.player, "intro_seen") &&
+      tool_.empty() && !drag_in_progress()) {
+    start_field_conversation(true);
+    return end(26);
+  }
+  // 27. The world step of this frame.
+  world->playback = speed;
+  const double world_dt = std::min(dt, FRAME_CAP) * speed;
+  // 28. Drag preview.
+  if (drag_in_progress() && tool_ != "mill_chest")
+    world->preview(tool_, map_frame_hovered() ? pick_build_lot() : -1);
+  // 29. Avatar, camera and tools.
+  if (view3d) {
+    const MapPoint before = pioneer.point();
+    const bool click_walking = village_click.has_pending();
+    pioneer.step(dt, !(tool_ == "mill_chest") && !click_walking, click_walking);
+    if (click_walking) village_click.tick(world_dt);
+    const MapPoint after = pioneer.point();
+    const bool moved = after.x != before.x || after.y != before.y;
+    v.field_claim =
+        pioneer.field_target >= 0 ? pioneer.field_target : village_click.pending_field();
+    if (tool_ == "mill_chest") {
+      if (world->mill_chest_focus >= 0) world->focus = Land::lot_point(world->mill_chest_focus);
+      refit();
+    } else if (!tool_.empty()) {
+      if (moved && (pan.x != 0.0f || pan.y != 0.0f)) {
+        pan *= float(std::exp(-10.0 * dt));
+        if (std::hypot(pan.x, pan.y) < 1.0f) pan = {0.0f, 0.0f};
+      }
+      if (pan.x != 0.0f || pan.y != 0.0f) {
+        world->position = {world->position.x + pan.x, world->position.y + pan.y};
+        clamp_camera();
+      }
+      if (moved && !(is_road(tool_) && pending_build_lot >= 0) && pointer_live() &&
+          map_frame_hovered()) {
+        const int plot = pick_build_lot();
+        if (plot >= 0) pad_build_lot = plot;
+        world->preview(tool_, plot);
+      }
+    }
+    if (_exits(before, after)) return end(29);
+    sync_front_tool_highlight();
+    if (tool_held && tool_.empty() && pioneer.ready()) {
+      const int plot = ground_tool_target();
+      if (plot != repeat_blocked_lot && can_apply_tool(plot)) use_selected_tool(plot);
+    }
+    update_work_hold(dt);
+  }
+  // 30. Advance. 31. Wharf figures again.
+  advance_village(world_dt);
+  if (cinema.ready) cinema.sync_residents();
+  // 32. Display with the leftover fraction.
+  world->display(world_dt, clock_accum / STEP);
+  // 33. The view and what is drawn over it.
+  if (view3d) {
+    view3d->sync(world_dt, clock_accum);
+    update_interaction_prompt(dt);
+    update_order_cancel_markers();
+    update_backdrop();
+  }
+  // 34. Bubbles, guide, mail and tips.
+  update_alarm_bubble();
+  update_mailbox_bubble();
+  update_mail_tip();
+  update_auto_quest_tip();
+  update_tab_tutorials();
+  // 35. HUD refresh. 36. The ending.
+  ui_clock += dt;
+  if (ui_clock >= UI_SECONDS) {
+    refresh_ui();
+    ui_clock = 0.0;
+  }
+  if (!v.victory.empty()) show_ending();
+}
+
+void VillageScene::_pets(double dt) {
+  if (!view3d) return;
+  if (village_pets.empty()) {
+    const int manor = sim_->manor_site;
+    const MapPoint gate = Land::lot_point(manor);
+    const MapPoint anchors[] = {{gate.x + 0.5 + 1.8, gate.y + 1.64 + 0.6}, {1.0, 8.0}};
+    for (int i = 0; i < 2; ++i) {
+      auto pet = std::make_unique<StreetPet>();
+      pet->view = view3d;
+      pet->setup(
+          i == 0, pioneer._free_near(anchors[i]), [this](MapPoint p) { return pioneer._fits(p); },
+          [this](MapPoint p) { return view3d->actor_height(p); }, 3, sim_->day);
+      village_pets.push_back(view3d->add_child(std::move(pet)));
+    }
+  }
+  for (StreetPet* pet : village_pets) {
+    pet->set_coat_day(sim_->day);
+    pet->roam(dt);
+  }
+}
+
+}  // namespace vellmar

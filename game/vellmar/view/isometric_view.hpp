@@ -1,0 +1,86 @@
+// What the village scene asks of the village view: start it on the world layer, mirror the
+// village each frame, rebuild its props and terrain, pick what lies under the pointer, and
+// project points of the land onto the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/control.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
+
+namespace vellmar {
+
+class World;
+
+// A point of the village in the view's space: across, up and down the land.
+struct ViewPoint {
+  double x = 0.0;
+  double height = 0.0;
+  double depth = 0.0;
+};
+
+// A site under construction as the view shows it.
+struct ConstructionEntry {
+  int site = -1;
+  std::int64_t order_id = -1;  // -1 when not an order (an upgrade)
+  double finish = -1.0;        // -1 while building, else seconds of the completion effect left
+  ViewPoint top;               // the top centre of the scaffold
+};
+
+// What the pointer lies on: a building site (-1 for none) or a resident (-1 for none; a resident
+// hit clears the site).
+struct ViewPick {
+  int site = -1;
+  std::int64_t person = -1;
+};
+
+class IsometricView : public engine::ui::Control {
+ public:
+  static constexpr double WATERLINE = -0.18;
+
+  explicit IsometricView(std::string name = "IsometricView") : Control(std::move(name)) {}
+
+  // The land's ground kinds the terrain was built from.
+  std::array<int, Land::CELL_COUNT> surface_state{};
+  // Sites under construction, and whether any is.
+  std::vector<ConstructionEntry> construction;
+  bool construction_active = false;
+
+  // Builds the view on the world layer; with `prepare_terrain` it syncs once at once, which
+  // builds the terrain. Passes the pointer through.
+  virtual void start(World& world, bool prepare_terrain = true) = 0;
+  // Mirrors the village for this frame; `remainder` is the banked simulation time in seconds.
+  virtual void sync(double dt = 0.0, double remainder = 0.0) = 0;
+  // Fits the camera to the view's size and the world layer's scale and position.
+  virtual void sync_camera() = 0;
+  // Rebuilds the props of buildings and deposits; batched work yields between frames, so
+  // `done` may come on a later frame.
+  virtual void rebuild_props(bool batched, bool terrain_changed, std::function<void()> done) = 0;
+  // Builds every terrain chunk of the land, across frames; `done` once it stands.
+  virtual void rebuild_initial(std::function<void()> done) = 0;
+  // What lies under a point of the view (view-local pixels).
+  virtual ViewPick pick(engine::ui::vec2 point) const = 0;
+  // The cell (or with `quarter` the quarter plot) under the point, -1 for none.
+  virtual int pick_cell(engine::ui::vec2 point, bool quarter = false) const = 0;
+  // The ground point under the point; not finite when the pointer meets no ground.
+  virtual MapPoint pick_ground_point(engine::ui::vec2 point) const = 0;
+  // The walking height of the ground at a point of the land.
+  virtual double actor_height(MapPoint point) const = 0;
+  // The camera: where a point of the village shows in the view (view-local pixels); none when it
+  // lies behind the camera.
+  virtual std::optional<engine::ui::vec2> project(ViewPoint point) const = 0;
+  // A billboard sign with a translated text standing at the point.
+  virtual void add_sign(std::string text, ViewPoint point) = 0;
+};
+
+// The village view the scene creates.
+std::unique_ptr<IsometricView> make_isometric_view();
+
+}  // namespace vellmar
