@@ -1,6 +1,7 @@
 // The terrain's height model: water, channels, roads, hills, ridge and pass, plots, wading, and
 // the river cut shared with the rules' banks.
 #include <gtest/gtest.h>
+#include <numbers>
 
 #include <cmath>
 
