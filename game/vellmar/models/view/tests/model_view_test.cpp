@@ -131,6 +131,7 @@ TEST(ModelView, MeshesKeepSurfacesColoursAndTheKitsClockwiseWinding) {
     else clockwise += s < 0.0f;
   }
   EXPECT_EQ(clockwise + flat, static_cast<int>(h.positions.size() / 3));
+  EXPECT_GT(clockwise, 500);
 
   EXPECT_EQ(f.materials.mesh(Mesh{}), nullptr);
 }
