@@ -258,6 +258,17 @@ void RenderGallery::prepare(Renderer& r) {
   s.msaa = 4;
   s.transparent = true;
   panel_ = r.create_render_target(s);
+  auto image = std::make_unique<ui::TextureRect>("RenderTargetPanel");
+  image->set_offset(ui::SIDE_LEFT, PANEL.x);
+  image->set_offset(ui::SIDE_TOP, PANEL.y);
+  image->set_offset(ui::SIDE_RIGHT, PANEL.right());
+  image->set_offset(ui::SIDE_BOTTOM, PANEL.bottom());
+  image->set_mouse_filter(ui::MouseFilter::IGNORE);
+  image->set_ignore_texture_size(true);
+  image->set_texture(ui::render_target_picture(r, panel_));
+  image->set_material(post_);
+  panel_image_ = tree_.root()->add_child(std::move(image));
+  gui_.set_window_size({static_cast<float>(W), static_cast<float>(H)});
 
   ParticleEmitter e;
   e.mesh = Mesh::make(box_mesh({0.12f, 0.12f, 0.12f}));
@@ -291,13 +302,13 @@ void RenderGallery::draw(Renderer& r, int width, int height) {
   ui_.clear();
   ui_.add_rect({PANEL.x - 6, PANEL.y - 6, PANEL.w + 12, PANEL.h + 40},
                RectStyle{Color::rgb8(0xF4EEDC), 6.0f, 2.0f, Color::rgb8(0x3A2E22)});
-  ui_.add_texture(PANEL, r.render_target_texture(panel_), post_);
   TextStyle t;
   t.size = 18;
   t.color = Color::rgb8(0x3A2E22);
   ui_.add_text({PANEL.x, PANEL.bottom() + 6}, "渲染目标 · render target", t);
   t.size = 26;
   ui_.add_text({24, 20}, "渲染画廊  Render gallery", t);
+  gui_.draw(ui_);  // the panel's image control, over its paper frame
   r.draw(ui_);
   if (++frames_ == capture_at_) captured_ = r.read_pixels();
   if (!r.world_programs_ok() && !builtins_failed_) {
