@@ -2,6 +2,7 @@
 #include "engine/platform/checks/render_gallery_scene.hpp"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
@@ -45,6 +46,29 @@ NodeId add_mesh(World& w, std::shared_ptr<Mesh> mesh, const Mat4& at,
   n.material_override = std::move(m);
   n.layers = layers;
   return w.add(std::move(n));
+}
+
+// Builds every packaged shader under the resource roots (a .vert with its .frag, or a lone
+// .frag as a 2D post-process program); the reasons of those that fail.
+std::vector<std::string> build_packaged_shaders(Renderer& r) {
+  std::vector<std::string> fails;
+  for (const std::string& root : resource_roots()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
+      const std::filesystem::path p = entry.path();
+      if (p.extension() != ".frag") continue;
+      const std::string rel = std::filesystem::relative(p, root, ec).generic_string();
+      std::string vertex, fragment, why;
+      if (read_resource(rel, fragment) != Error::OK) continue;
+      const std::string vert = rel.substr(0, rel.size() - 5) + ".vert";
+      const ShaderId id = read_resource(vert, vertex) == Error::OK
+                              ? r.create_shader(vertex, fragment, &why)
+                              : r.create_post_shader(fragment, &why);
+      if (!id) fails.push_back(rel + ": " + why);
+    }
+  }
+  return fails;
 }
 
 float luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -221,6 +245,7 @@ void RenderGallery::prepare(Renderer& r) {
   post_ = std::make_shared<Material>();
   post_->shader = r.create_post_shader(post, &why);
   if (!post_->shader) shader_errors_.push_back("post shader: " + why);
+  for (const std::string& e : build_packaged_shaders(r)) shader_errors_.push_back(e);
   for (const std::string& e : shader_errors_) log_error("GALLERY " + e);
   post_->set("tone", ShaderParam::real(0.85f));
 

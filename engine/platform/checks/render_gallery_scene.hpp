@@ -2,8 +2,9 @@
 // shadowed lights with a caster outside the view, fog, 1,000 instanced cards coloured by custom
 // data, standard-material primitives, ordered alpha, a render-target panel through a
 // post-process shader shown by an interface image control, a particle burst, Chinese and
-// English labels), and the pixel regions that prove each is there. Shared by the desktop check
-// and the browser build.
+// English labels), and the pixel regions that prove each is there; it also builds every packaged
+// shader of the game (one that fails is a failed check). Shared by the desktop check and the
+// browser build.
 #pragma once
 
 #include <memory>
