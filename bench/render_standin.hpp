@@ -8,15 +8,53 @@
 #include <memory>
 
 #include "engine/render/camera.hpp"
+#include "engine/render/particles.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/world.hpp"
 
 namespace bench {
 
-// "high" and "low" differ only in the cap on live debris bursts, of which this scene has no
-// burst here), so their scenes are the same; the web build halves the terrain's subdivision
-// and plants 3 x 3 instead of 4 x 4 tufts.
+// "high" and "low" differ only in the labour debris: at most 24 live bursts at "high", 10 at
+// "low" with half the fragments (at least 2) — the one thing the graphics quality changes in
+// what the view draws; the render scale and multisampling change pixels, not triangles. The web
+// build halves the terrain's subdivision and plants 3 x 3 instead of 4 x 4 tufts (its debris
+// is that of the default, "medium": 16 bursts).
 enum class Quality { HIGH, LOW, WEB };
+
+// A busy village's debris: as many bursts as the quality lets live at once, each of a kind's
+// box fragments (the wood chips, stone and soil of the workshops and fields), thrown in view
+// and caught in the air.
+inline void add_debris(engine::World& w, Quality q) {
+  using namespace engine;
+  const int bursts = q == Quality::HIGH ? 24 : q == Quality::LOW ? 10 : 16;
+  struct Kind {
+    Vec3 size;
+    std::uint32_t colour;
+    int count;
+  };
+  const Kind kinds[3] = {{{0.064f, 0.017f, 0.026f}, 0xD4AB72, 5},
+                         {{0.046f, 0.033f, 0.038f}, 0xAEB6AB, 5},
+                         {{0.039f, 0.035f, 0.044f}, 0x866447, 6}};
+  std::shared_ptr<Mesh> fragments[3];
+  for (int k = 0; k < 3; ++k) fragments[k] = Mesh::make(box_mesh(kinds[k].size));
+  for (int b = 0; b < bursts; ++b) {
+    const Kind& kind = kinds[b % 3];
+    ParticleEmitter e;
+    e.mesh = fragments[b % 3];
+    e.color = Color::rgb8(kind.colour);
+    e.count = q == Quality::LOW ? std::max(2, kind.count / 2) : kind.count;
+    e.explosiveness = 0.97f;
+    e.lifetime = 0.38f;
+    e.spread_degrees = 32.0f;
+    e.gravity = {0, -5.7f, 0};
+    e.speed_min = 0.65f * 1.1f, e.speed_max = 1.1f;
+    e.layers = LAYER_OVERLAYS;
+    e.seed = 100 + b;
+    // Around the aim (16, 24): bursts off the screen are never thrown.
+    w.emit(e, 0, translation({16.0f + (b % 6 - 2.5f) * 1.8f, 0.2f, 24.0f + (b / 6 - 2.0f) * 1.8f}));
+  }
+  w.update(0.05f);  // every fragment in the air
+}
 
 // A building-like mesh of about `triangles` triangles: a box body and a cylinder-ring roof.
 inline engine::MeshData building_mesh(int triangles, engine::Color c) {
@@ -164,6 +202,7 @@ inline std::unique_ptr<StandIn> make_standin(Quality q) {
   sun.direction = {-0.48f, -0.81f, -0.33f};
   moon.direction = {0.5f, -0.7f, 0.43f};
   w.lights = {sun, moon};
+  add_debris(w, q);
   set_zoom(*s, 1.0f);
   return s;
 }

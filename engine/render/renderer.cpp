@@ -183,6 +183,7 @@ void Renderer::begin_frame(int width, int height) {
   width_ = width;
   height_ = height;
   draw_calls_ = 0;
+  frame_stats_ = {};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   set_viewport(0, 0, width, height);
 }

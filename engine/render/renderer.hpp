@@ -87,7 +87,7 @@ class Renderer {
   // Draw calls issued since begin_frame.
   int draw_calls() const { return draw_calls_; }
   // Everything counted since begin_frame.
-  RenderStats stats() const { return {draw_calls_}; }
+  RenderStats stats() const;
 
   // Textures from RGBA8 pixels, top row first. 0 when w or h is not positive.
   TextureId create_texture(int width, int height, const std::uint8_t* rgba,
@@ -153,6 +153,7 @@ class Renderer {
 
  private:
   void upload_atlas();
+  void count_world();
   bool draw_post_batch(const UiBatch& batch);
   std::unique_ptr<Impl> impl_;
   FontLibrary& fonts_;
@@ -161,6 +162,7 @@ class Renderer {
   int viewport_[4] = {0, 0, 0, 0};
   int draw_calls_ = 0;
   WorldStats world_stats_;
+  RenderStats frame_stats_;  // the 3D figures since begin_frame (draw_calls_ holds the total)
   std::uint64_t frame_ = 0;
 };
 

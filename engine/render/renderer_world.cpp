@@ -420,6 +420,33 @@ struct WorldSubmit {
 
 bool Renderer::world_programs_ok() const { return !impl_->world_failed; }
 
+namespace {
+void add_pass(PassFigures& to, const PassStats& pass, bool with_build) {
+  to.draw_calls += pass.draw_calls;
+  to.triangles += pass.triangles;
+  if (with_build) to.build_ms += pass.build_ms;
+  to.submit_ms += pass.submit_ms;
+}
+}  // namespace
+
+// The last world's passes join the frame's figures.
+void Renderer::count_world() {
+  ++frame_stats_.worlds;
+  // One build makes every pass of a world, so its time is counted once, with the colour pass.
+  add_pass(frame_stats_.color, world_stats_.color, true);
+  draw_calls_ += world_stats_.color.draw_calls;
+  for (int s = 0; s < world_stats_.shadow_count; ++s) {
+    add_pass(frame_stats_.shadows, world_stats_.shadows[s], false);
+    draw_calls_ += world_stats_.shadows[s].draw_calls;
+  }
+}
+
+RenderStats Renderer::stats() const {
+  RenderStats s = frame_stats_;
+  s.draw_calls = draw_calls_;
+  return s;
+}
+
 void Renderer::render_world(const World& world, const Camera& camera, RenderTargetId target,
                             const PlanOptions& options) {
   Impl& impl = *impl_;
@@ -495,7 +522,7 @@ void Renderer::render_world(const World& world, const Camera& camera, RenderTarg
   glClear(GL_DEPTH_BUFFER_BIT | (t || !transparent ? GL_COLOR_BUFFER_BIT : 0));
   glDisable(GL_SCISSOR_TEST);
   submit.submit(plan.color, false, world_stats_.color);
-  draw_calls_ += world_stats_.color.draw_calls;
+  count_world();
 
   if (t && t->samples) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, t->msaa_fbo);

@@ -47,6 +47,12 @@ class Canvas {
   void texture(const Rect2& r, TextureId id, const Rect& uv = {0, 0, 1, 1}, Color tint = WHITE) {
     list_.add_texture(r.moved(origin_).to_rect(), id, uv, tint);
   }
+  // Through a 2D post-process material (plainly when it is null).
+  void texture(const Rect2& r, TextureId id, std::shared_ptr<const Material> post,
+               const Rect& uv = {0, 0, 1, 1}, Color tint = WHITE) {
+    if (!post) return texture(r, id, uv, tint);
+    list_.add_texture(r.moved(origin_).to_rect(), id, std::move(post), uv, tint);
+  }
   void push_clip(const Rect2& r) { list_.push_clip(r.moved(origin_).to_rect()); }
   void pop_clip() { list_.pop_clip(); }
   void push_modulate(Color c) { list_.push_modulate(c); }

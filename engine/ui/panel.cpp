@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/render/renderer.hpp"
 #include "engine/ui/canvas.hpp"
 
 namespace engine::ui {
@@ -53,7 +54,16 @@ void TextureRect::_draw(Canvas& canvas) {
       break;
     }
   }
-  canvas.texture(dst, texture_.id, uv);
+  canvas.texture(dst, texture_.id, material_, uv);
+}
+
+TextureInfo render_target_picture(const Renderer& renderer, RenderTargetId target) {
+  const RenderTargetSettings* s = renderer.render_target(target);
+  if (!s) return {};
+  TextureInfo t;
+  t.id = renderer.render_target_texture(target);
+  t.size = {static_cast<float>(s->width), static_cast<float>(s->height)};
+  return t;
 }
 
 }  // namespace engine::ui

@@ -1,6 +1,11 @@
-// Plain drawn controls: a style-box panel, a colour rectangle and a texture rectangle.
+// Plain drawn controls: a style-box panel, a colour rectangle and a texture rectangle (the image
+// control, which also shows a render target's picture through its own post-process material).
 #pragma once
 
+#include <memory>
+
+#include "engine/render/material.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/control.hpp"
 
 namespace engine::ui {
@@ -47,6 +52,10 @@ class TextureRect : public Control {
   const TextureInfo& texture() const { return texture_; }
   void set_texture(TextureInfo t);
   void set_stretch_mode(StretchMode m) { stretch_ = m; }
+  // The control's own 2D post-process material (a program of Renderer::create_post_shader and
+  // its values): the picture is drawn through it while set, plainly when null.
+  const std::shared_ptr<const Material>& material() const { return material_; }
+  void set_material(std::shared_ptr<const Material> material) { material_ = std::move(material); }
   // Without it the minimum size is the texture's size.
   void set_ignore_texture_size(bool on);
 
@@ -56,8 +65,13 @@ class TextureRect : public Control {
 
  private:
   TextureInfo texture_;
+  std::shared_ptr<const Material> material_;
   StretchMode stretch_ = StretchMode::SCALE;
   bool ignore_size_ = false;
 };
+
+// A render target's picture as a texture to show: its id and its size as shown. Empty for an
+// unknown target.
+TextureInfo render_target_picture(const Renderer& renderer, RenderTargetId target);
 
 }  // namespace engine::ui

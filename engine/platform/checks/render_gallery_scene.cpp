@@ -2,6 +2,7 @@
 #include "engine/platform/checks/render_gallery_scene.hpp"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
@@ -45,6 +46,29 @@ NodeId add_mesh(World& w, std::shared_ptr<Mesh> mesh, const Mat4& at,
   n.material_override = std::move(m);
   n.layers = layers;
   return w.add(std::move(n));
+}
+
+// Builds every packaged shader under the resource roots (a .vert with its .frag, or a lone
+// .frag as a 2D post-process program); the reasons of those that fail.
+std::vector<std::string> build_packaged_shaders(Renderer& r) {
+  std::vector<std::string> fails;
+  for (const std::string& root : resource_roots()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, ec)) {
+      const std::filesystem::path p = entry.path();
+      if (p.extension() != ".frag") continue;
+      const std::string rel = std::filesystem::relative(p, root, ec).generic_string();
+      std::string vertex, fragment, why;
+      if (read_resource(rel, fragment) != Error::OK) continue;
+      const std::string vert = rel.substr(0, rel.size() - 5) + ".vert";
+      const ShaderId id = read_resource(vert, vertex) == Error::OK
+                              ? r.create_shader(vertex, fragment, &why)
+                              : r.create_post_shader(fragment, &why);
+      if (!id) fails.push_back(rel + ": " + why);
+    }
+  }
+  return fails;
 }
 
 float luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -221,6 +245,7 @@ void RenderGallery::prepare(Renderer& r) {
   post_ = std::make_shared<Material>();
   post_->shader = r.create_post_shader(post, &why);
   if (!post_->shader) shader_errors_.push_back("post shader: " + why);
+  for (const std::string& e : build_packaged_shaders(r)) shader_errors_.push_back(e);
   for (const std::string& e : shader_errors_) log_error("GALLERY " + e);
   post_->set("tone", ShaderParam::real(0.85f));
 
@@ -258,6 +283,17 @@ void RenderGallery::prepare(Renderer& r) {
   s.msaa = 4;
   s.transparent = true;
   panel_ = r.create_render_target(s);
+  auto image = std::make_unique<ui::TextureRect>("RenderTargetPanel");
+  image->set_offset(ui::SIDE_LEFT, PANEL.x);
+  image->set_offset(ui::SIDE_TOP, PANEL.y);
+  image->set_offset(ui::SIDE_RIGHT, PANEL.right());
+  image->set_offset(ui::SIDE_BOTTOM, PANEL.bottom());
+  image->set_mouse_filter(ui::MouseFilter::IGNORE);
+  image->set_ignore_texture_size(true);
+  image->set_texture(ui::render_target_picture(r, panel_));
+  image->set_material(post_);
+  panel_image_ = tree_.root()->add_child(std::move(image));
+  gui_.set_window_size({static_cast<float>(W), static_cast<float>(H)});
 
   ParticleEmitter e;
   e.mesh = Mesh::make(box_mesh({0.12f, 0.12f, 0.12f}));
@@ -291,13 +327,13 @@ void RenderGallery::draw(Renderer& r, int width, int height) {
   ui_.clear();
   ui_.add_rect({PANEL.x - 6, PANEL.y - 6, PANEL.w + 12, PANEL.h + 40},
                RectStyle{Color::rgb8(0xF4EEDC), 6.0f, 2.0f, Color::rgb8(0x3A2E22)});
-  ui_.add_texture(PANEL, r.render_target_texture(panel_), post_);
   TextStyle t;
   t.size = 18;
   t.color = Color::rgb8(0x3A2E22);
   ui_.add_text({PANEL.x, PANEL.bottom() + 6}, "渲染目标 · render target", t);
   t.size = 26;
   ui_.add_text({24, 20}, "渲染画廊  Render gallery", t);
+  gui_.draw(ui_);  // the panel's image control, over its paper frame
   r.draw(ui_);
   if (++frames_ == capture_at_) captured_ = r.read_pixels();
   if (!r.world_programs_ok() && !builtins_failed_) {

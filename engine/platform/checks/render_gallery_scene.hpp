@@ -1,8 +1,10 @@
 // The render gallery: one 3D world showing what the renderer can do (kit boxes under two
 // shadowed lights with a caster outside the view, fog, 1,000 instanced cards coloured by custom
 // data, standard-material primitives, ordered alpha, a render-target panel through a
-// post-process shader, a particle burst, Chinese and English labels), and the pixel regions
-// that prove each is there. Shared by the desktop check and the browser build.
+// post-process shader shown by an interface image control, a particle burst, Chinese and
+// English labels), and the pixel regions that prove each is there; it also builds every packaged
+// shader of the game (one that fails is a failed check). Shared by the desktop check and the
+// browser build.
 #pragma once
 
 #include <memory>
@@ -15,6 +17,9 @@
 #include "engine/render/image.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "engine/ui/gui.hpp"
+#include "engine/ui/panel.hpp"
 
 namespace engine {
 
@@ -45,6 +50,10 @@ class RenderGallery final : public FrameClient {
   std::shared_ptr<Material> post_, cards_;
   std::shared_ptr<Material> checker_;
   DrawList ui_;
+  // The interface that shows the panel: an image control wearing the post-process material.
+  SceneTree tree_;
+  ui::Gui gui_{tree_};
+  ui::TextureRect* panel_image_ = nullptr;
   int frames_ = 0, capture_at_ = -1;
   bool builtins_failed_ = false;
   Image captured_;

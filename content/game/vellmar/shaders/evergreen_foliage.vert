@@ -1,30 +1,23 @@
 #version 300 es
-// Bamboo and evergreen trees: the same vertex stage as the architecture program.
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_model;
+// Bamboo and evergreen trees, placed like the architecture program's models.
+in vec3 a_position;
+in vec3 a_normal;
+in vec4 a_color;
+in vec4 i_row0;
+in vec4 i_row1;
+in vec4 i_row2;
+in vec4 i_color;
 uniform mat4 u_view;
 uniform mat4 u_projection;
-uniform mat4 sun_shadow_matrix;   // world -> shadow map [0, 1] (xy) and depth (z)
-uniform mat4 moon_shadow_matrix;
-uniform float shadow_normal_offset;  // world units the lookup moves along the normal
+uniform mat4 u_node;
+out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_color;
-out vec3 v_sun_coord;
-out vec3 v_moon_coord;
-out float v_depth;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  vec3 normal = normalize(mat3(u_model) * a_normal);
-  vec4 lookup = vec4(world.xyz + normal * shadow_normal_offset, 1.0);
-  vec4 sun = sun_shadow_matrix * lookup;
-  vec4 moon = moon_shadow_matrix * lookup;
-  v_sun_coord = sun.xyz / sun.w;
-  v_moon_coord = moon.xyz / moon.w;
-  v_normal = normal;
-  v_color = a_color;
-  vec4 eye = u_view * world;
-  v_depth = -eye.z;
-  gl_Position = u_projection * eye;
+  mat4 model = u_node * transpose(mat4(i_row0, i_row1, i_row2, vec4(0.0, 0.0, 0.0, 1.0)));
+  vec4 world = model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = mat3(model) * a_normal;
+  v_color = a_color * i_color;
+  gl_Position = u_projection * u_view * world;
 }

@@ -1,0 +1,74 @@
+// The contact sheets program: `model_sheets --offscreen --sheet houses|granary|boat --out DIR`
+// draws the family at 1280 x 720 from the village view's direction and from behind, writes
+// DIR/<family>_front.png and DIR/<family>_back.png, and checks both (exit 1 on a failure).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/platform/launch_options.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/renderer.hpp"
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/models/view/checks/model_sheet.hpp"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  engine::LaunchOptions options;
+  std::string error;
+  if (!engine::parse_launch_options(args, options, error)) {
+    std::fprintf(stderr, "model_sheets: %s\n", error.c_str());
+    return 2;
+  }
+  std::string family_name, out = ".";
+  const auto& rest = options.start_arguments;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i].rfind("--sheet=", 0) == 0) family_name = rest[i].substr(8);
+    else if (rest[i].rfind("--out=", 0) == 0) out = rest[i].substr(6);
+    else {
+      std::fprintf(stderr, "model_sheets: unknown option %s\n", rest[i].c_str());
+      return 2;
+    }
+  }
+  const vellmar::view::SheetFamily* family = vellmar::view::sheet_family(family_name);
+  if (!family) {
+    std::fprintf(stderr, "model_sheets: --sheet=houses, granary or boat\n");
+    return 2;
+  }
+  engine::PlatformConfig config;
+  config.backend = engine::Backend::OFFSCREEN;
+  config.width = 1280;
+  config.height = 720;
+  config.title = "模型样张";
+  auto platform = engine::make_platform(config);
+  if (!platform->start(&error)) {
+    std::fprintf(stderr, "model_sheets: %s\n", error.c_str());
+    return 1;
+  }
+  vellmar::Catalog::init();  // the shipped building table routes the houses
+  engine::Renderer& r = *platform->renderer();
+  vellmar::view::ModelMaterials materials(r);
+  bool failed = false;
+  for (bool behind : {false, true}) {
+    vellmar::view::ModelSheet sheet(*family, behind, materials);
+    r.begin_frame(config.width, config.height);
+    r.clear(sheet.world().environment.background);
+    r.render_world(sheet.world(), sheet.camera());
+    r.draw(sheet.captions());
+    const engine::Image picture = r.read_pixels();
+    const std::string path = out + "/" + family->name + (behind ? "_back.png" : "_front.png");
+    if (r.save_screenshot(path) != engine::Error::OK) {
+      std::fprintf(stderr, "model_sheets: cannot write %s\n", path.c_str());
+      failed = true;
+    }
+    platform->present();
+    for (const std::string& f : sheet.check(picture)) {
+      std::printf("FAIL %s: %s\n", path.c_str(), f.c_str());
+      failed = true;
+    }
+    std::printf("model_sheets: %s (%llu triangles, %d draw calls)\n", path.c_str(),
+                static_cast<unsigned long long>(r.world_stats().color.triangles),
+                r.world_stats().color.draw_calls);
+  }
+  return failed ? 1 : 0;
+}
