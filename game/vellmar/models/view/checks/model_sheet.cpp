@@ -56,7 +56,11 @@ void studio(engine::World& w) {
 
 // How high a model stands on the sheet: the footings reach 0.48 below the lot, which on the
 // sheet would be under the ground, so they are lifted onto it.
-float lift(const SheetEntry& e) { return e.kind == "embankment" || e.kind == "pilings" ? 0.48f : 0; }
+// The farm's field quad lies at the ground's own height, where the slab would fight it for depth.
+float lift(const SheetEntry& e) {
+  if (e.kind == "embankment" || e.kind == "pilings") return 0.48f;
+  return e.kind == "farm" ? 0.005f : 0.0f;
+}
 
 Mesh make_entry(const SheetEntry& e) {
   if (e.kind == "embankment") return VillageMesh::make_embankment(1.0f, 1.0f, false);
