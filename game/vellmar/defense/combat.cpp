@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/steady_math.hpp"
 #include "engine/core/value_slot.hpp"
 #include "game/vellmar/defense/board.hpp"
 #include "game/vellmar/defense/combat_records.hpp"
@@ -102,7 +103,7 @@ class Fight {
     const double length = std::sqrt(dx * dx + dz * dz);
     const double reach =
         std::max(MIN_REACH, static_cast<double>(role_reach(me.role)) - REACH_MARGIN);
-    me.facing = std::atan2(dx, dz);
+    me.facing = engine::steady_atan2(dx, dz);
     me.walking = length > reach;
     me.touch(FACING);
     me.touch(WALKING);
@@ -245,8 +246,8 @@ class Fight {
       if (squared <= SAME_SPOT) {
         // Two on one point part along a direction of the mover's own.
         const double angle = static_cast<double>(me.id);
-        nx += std::cos(angle) * push;
-        nz += std::sin(angle) * push;
+        nx += engine::steady_cos(angle) * push;
+        nz += engine::steady_sin(angle) * push;
       } else {
         nx += ox / d * push;
         nz += oz / d * push;

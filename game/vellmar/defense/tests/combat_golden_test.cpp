@@ -52,11 +52,11 @@ const std::vector<Fighter> ARCHERS = {
 const std::vector<Fighter> THREE = {{"blade", "", "", 3}, {"bow", "", "", 11}, {"", "", "", 4}};
 
 const std::vector<Golden> GOLDEN = {
-    {"NoneDeployed", 2, json::array({""}), {}, "breached", 366, 1538302212u},
+    {"NoneDeployed", 2, json::array({""}), {}, "breached", 366, 1308440569u},
     {"TenWithThreeDevices", 5, json::array({"bow_rack", "crossbow", "cannon"}), TEN, "held", 140,
-     1692536451u},
-    {"ArchersOnly", 1, json::array({""}), ARCHERS, "held", 108, 1190555473u},
-    {"ShippedEighthRaid", 7, json::array({"crossbow", ""}), THREE, "breached", 294, 1551878734u}};
+     2769902035u},
+    {"ArchersOnly", 1, json::array({""}), ARCHERS, "held", 108, 3142750919u},
+    {"ShippedEighthRaid", 7, json::array({"crossbow", ""}), THREE, "breached", 294, 2558117142u}};
 
 class GoldenFight : public testing::BoardTest, public ::testing::WithParamInterface<Golden> {
  protected:

@@ -29,9 +29,10 @@ json ally(std::int64_t id, std::int64_t cell, std::int64_t role = 0, std::int64_
   p["appearance"] = json::object();
   return p;
 }
-json fight_board(json allies, json foes, std::int64_t gate = 240) {
-  return {{"allies", std::move(allies)},
-          {"foes", std::move(foes)},
+// Pieces come as a list of records, so a single one in braces stays a list on every compiler.
+json fight_board(std::vector<json> allies, std::vector<json> foes, std::int64_t gate = 240) {
+  return {{"allies", json(std::move(allies))},
+          {"foes", json(std::move(foes))},
           {"gate", gate},
           {"gate_max", 240},
           {"turn", 0},
@@ -79,8 +80,8 @@ class SlowCrossbow : public CombatStep {
 };
 
 TEST_F(SlowCrossbow, DevicesFireOnTheFirstFrameOfTheirTurns) {
-  slots = {"bow_rack", "crossbow"};
-  json board = fight_board(json::array(), {piece(0, 64, 0, 10000, 0)});
+  slots = json::array({"bow_rack", "crossbow"});
+  json board = fight_board({}, {piece(0, 64, 0, 10000, 0)});
   std::vector<std::pair<std::int64_t, std::int64_t>> shots;  // frame, platform
   for (int i = 0; i < 61; ++i) {
     step(board);
@@ -93,8 +94,8 @@ TEST_F(SlowCrossbow, DevicesFireOnTheFirstFrameOfTheirTurns) {
 }
 
 TEST_F(CombatStep, FlightsLastTwoPointEightFramesAUnitAndFourAtLeast) {
-  slots = {"bow_rack"};
-  json board = fight_board(json::array(), {piece(0, 67, 0, 10000, 0)});  // standing at (3, 8)
+  slots = json::array({"bow_rack"});
+  json board = fight_board({}, {piece(0, 67, 0, 10000, 0)});  // standing at (3, 8)
   step(board);
   ASSERT_EQ(board["missiles"].size(), 1u);
   const json& shot = board["missiles"][0];
@@ -154,7 +155,7 @@ TEST_F(CombatStep, AFighterInReachSwingsAtOnceStrikesFourFramesLaterThenEveryTwe
 }
 
 TEST_F(CombatStep, UndefendedRaidersTakeTheGate) {
-  json board = fight_board(json::array(), {piece(0, 64, 0, 50, 5), piece(1, 70, 2, 50, 4)});
+  json board = fight_board({}, {piece(0, 64, 0, 50, 5), piece(1, 70, 2, 50, 4)});
   bool arrow_at_gate = false;
   while (board["phase"] == "combat") {
     step(board);
@@ -187,7 +188,7 @@ TEST_F(CombatStep, TheFightIsHeldWhenTheLastRaiderFallsOrTheFramesRunOut) {
                                      board["foes"][1]["hit_frame"].get<std::int64_t>());
   EXPECT_EQ(board["frame"], last) << "in the frame the last one falls";
   // Raiders who cannot hurt the gate: the fight ends held on frame 1800.
-  json stalled = fight_board(json::array(), {piece(0, 64, 0, 5, 0)});
+  json stalled = fight_board({}, {piece(0, 64, 0, 5, 0)});
   int steps = 0;
   while (stalled["phase"] == "combat") {
     step(stalled);
@@ -204,7 +205,7 @@ TEST_F(CombatStep, AGateBrokenAsTheLastRaiderFallsIsBreached) {
   json raider = piece(0, 3, 0, 1, 5);
   raider["swing"] = 7;  // its blow lands on frame 11
   raider["ready"] = 27;
-  json board = fight_board(json::array(), {raider}, 5);
+  json board = fight_board({}, {raider}, 5);
   board["frame"] = 10;
   board["missiles"] = {missile(0, 5, 6, 10, 0)};  // lands on frame 11
   step(board);
@@ -233,7 +234,7 @@ TEST_F(CombatStep, SplashHurtsOtherRaidersNearTheImpactFallenTooButNeverDefender
   EXPECT_EQ(board["allies"][0]["hp"], 30) << "a defender near the impact";
   EXPECT_FALSE(board["allies"][0].contains("hit_frame"));
   // A missile follows its target by id and lands on it even once it fell.
-  json chase = fight_board(json::array(), {piece(0, 64, 0, 0, 0), piece(1, 70, 0, 9, 0)});
+  json chase = fight_board({}, {piece(0, 64, 0, 0, 0), piece(1, 70, 0, 9, 0)});
   chase["foes"][0]["px"] = 0.5;
   chase["missiles"] = {missile(0, 2, 4, 6, 0)};
   step(chase);
@@ -279,8 +280,8 @@ TEST_F(CombatStep, PositionsStayOnTheBoardAndCellsRoundHalvesAway) {
 }
 
 TEST_F(CombatStep, InactiveEntriesAreReusedFirst) {
-  slots = {"bow_rack"};
-  json board = fight_board(json::array(), {piece(0, 67, 0, 10000, 0)});
+  slots = json::array({"bow_rack"});
+  json board = fight_board({}, {piece(0, 67, 0, 10000, 0)});
   json spent = missile(5, 4, 4, 1, 0, true);
   spent["active"] = false;
   board["missiles"] = {spent, missile(0, 0, 30, 1, 0), spent};

@@ -231,7 +231,7 @@ TEST(TerrainStages, FixedGroundWithAPassAndTownPlots) {
     EXPECT_EQ(t.field_mask.at(x, z, 1), 0);
   }
   EXPECT_TRUE(t.grass_exclusions().contains(garden));
-  EXPECT_EQ(t.tile_divisions({5, 5}), 16);
+  EXPECT_EQ(t.tile_divisions({5, 5}), t.web_mesh ? 8 : 16);
   EXPECT_GT(t.ground_height({5.25, 5.25}), t.bed_height({5.25, 5.25}));  // each cell is four plots
   EXPECT_GT(t.bed_height({30.0, 8.0}), 0.5);                             // up the pass
   for (const Cell c : {Cell{0, 0}, Cell{1, 0}, Cell{-1, -1}}) t.update_chunk(c);
