@@ -134,7 +134,7 @@ inline constexpr std::string_view SURFACE_ATTRIBUTE = "_SURFACE";
 
 // Mouth frames of the face texture (`mouth_frame` 0..3), side by side in the mouth atlas.
 inline constexpr std::array<std::string_view, 4> MOUTHS = {"rest", "smile", "speak", "surprise"};
-inline constexpr int MOUTH_FRAME_SIZE = 64;
+inline constexpr int MOUTH_FRAME_SIZE = 128;
 
 // ---- Clips ---------------------------------------------------------------------------------
 inline constexpr std::string_view IDLE = "Idle", WALK = "Walk", RUN = "Run";
