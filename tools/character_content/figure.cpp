@@ -219,16 +219,23 @@ Part face_state(FaceMesh which, int lod, int shape, float closure_left, float cl
         for (int c = 0; c < cols; ++c) {
           const auto a = static_cast<std::uint32_t>((r + 1) * (cols + 1) + c), b = a + 1,
                      d = static_cast<std::uint32_t>(r * (cols + 1) + c), cc = d + 1;
+          // Only inside the head's outline, so the patch never shows an edge past the chin.
+          const Vec3 m = (p.v[a].p + p.v[cc].p) * 0.5f;
+          const float ex = m.x / HEAD_RADII.x, ey = (m.y - HEAD_CENTRE.y) / HEAD_RADII.y;
+          if (ex * ex + ey * ey > 0.78f) continue;
           p.idx.insert(p.idx.end(), {a, d, b, b, d, cc});
         }
       for (Vertex& x : p.v) {
+        // The head's own normal, so the patch shades exactly like the skin under it.
+        const Vec3 n{x.p.x / (HEAD_RADII.x * HEAD_RADII.x), (x.p.y - HEAD_CENTRE.y) / (HEAD_RADII.y * HEAD_RADII.y),
+                     (x.p.z - HEAD_CENTRE.z) / (HEAD_RADII.z * HEAD_RADII.z)};
         const auto q = f::head_point({x.p.x, x.p.y, x.p.z});
         x.p = {q.x, q.y, q.z};
+        x.n = normalize(Vec3{n.x / f::HEAD_SCALE.x, n.y / f::HEAD_SCALE.y, n.z / f::HEAD_SCALE.z});
         x.c = paint.color;
         x.code = paint.code;
         x.wt = {bone_index("Head"), bone_index("Head"), 1.0f};
       }
-      recompute_normals(p);
       // The nose: a small rounded tip.
       ellipsoid(p, paint, {0.0f, 1.255f, head_surface_z(0.0f, 1.255f, 0.005f)}, {0.028f, 0.022f, 0.02f},
                 segs(4, lod), segs(8, lod), -1.57f, 1.57f, -1.57f, 1.57f);

@@ -68,7 +68,7 @@ Part build_hair(const f::HairRow& row, bool covered, int lod) {
       const float x = -0.3f + 0.6f * (static_cast<float>(i) + 0.5f) / static_cast<float>(locks);
       const float y = fringe + 0.015f - (s == "bob" ? 0.02f : 0.0f) + 0.02f * std::cos(x * 6.0f);
       const float z = head_surface_z(x, y, lift * 0.8f);
-      ellipsoid(p, hair_paint(i % 2 ? hair : light), {x, y + 0.05f, z - 0.01f}, {0.055f, 0.075f, 0.03f},
+      ellipsoid(p, hair_paint(i % 2 ? hair : light), {x, y + 0.06f, z - 0.022f}, {0.075f, 0.085f, 0.028f},
                 segs(4, lod), segs(6, lod));
     }
   }
@@ -166,7 +166,7 @@ void trouser(Part& p, const Cloth& c, int channel, int lod) {
   const auto leg = bones_of({"Hips", "LeftUpperLeg", "LeftLowerLeg", "LeftFoot"});
   const int n = segs(10, lod);
   tube(p, c.paint(channel, leg),
-       {{h + Vec3{-0.02f, 0.06f, 0}, 0.078f, 0.08f}, {h, 0.076f, 0.08f}, {h + (k - h) * 0.5f, 0.068f, 0.07f},
+       {{h + Vec3{-0.03f, 0.03f, 0}, 0.062f, 0.07f}, {h, 0.07f, 0.076f}, {h + (k - h) * 0.5f, 0.068f, 0.07f},
         {k, 0.058f, 0.06f}, {k + (a - k) * 0.5f, 0.054f, 0.056f}, {a + Vec3{0, 0.035f, 0}, 0.05f, 0.052f}},
        n, false, false, {1, 0, 0});
   ellipsoid(p, c.paint(TRIM, bones_of({"LeftFoot", "LeftToes"})), (a + t) * 0.5f + Vec3{0, 0.004f, 0.008f},
@@ -178,13 +178,13 @@ void trunk(Part& p, const Cloth& c, float hem, float flare_out, int lod, bool cr
   const int n = segs(18, lod);
   std::vector<Ring> rings = {{{0, 0.968f, 0.006f}, 0.078f, 0.068f}, {{0, 0.935f, 0.008f}, 0.135f, 0.094f},
                              {{0, 0.86f, 0.012f}, 0.152f, 0.105f},  {{0, 0.76f, 0.01f}, 0.14f, 0.106f},
-                             {{0, 0.65f, 0.005f}, 0.128f, 0.1f},    {{0, 0.55f, 0.0f}, 0.14f, 0.104f},
-                             {{0, 0.47f, 0.0f}, 0.148f, 0.108f}};
+                             {{0, 0.65f, 0.005f}, 0.128f, 0.1f},    {{0, 0.55f, 0.0f}, 0.148f, 0.108f},
+                             {{0, 0.47f, 0.0f}, 0.165f, 0.116f}};
   for (float y = 0.40f; y > hem - 0.001f; y -= 0.08f) {
     const float t = (0.47f - y) / std::max(0.01f, 0.47f - hem);
-    rings.push_back({{0, y, 0.0f}, 0.15f + flare_out * t, 0.11f + flare_out * 0.8f * t});
+    rings.push_back({{0, y, 0.0f}, 0.168f + flare_out * t, 0.12f + flare_out * 0.8f * t});
   }
-  if (rings.back().centre.y > hem + 0.01f) rings.push_back({{0, hem, 0}, 0.15f + flare_out, 0.11f + flare_out * 0.8f});
+  if (rings.back().centre.y > hem + 0.01f) rings.push_back({{0, hem, 0}, 0.168f + flare_out, 0.12f + flare_out * 0.8f});
   const auto bones = bones_of({"Hips", "Spine", "Chest", "Neck", "LeftUpperLeg", "RightUpperLeg"});
   tube(p, c.paint(MAIN, bones), rings, n, false, false);
   // Hem and collar bands in the trim colour.
@@ -304,13 +304,14 @@ Part build_headwear(std::string_view id, int lod) {
       ellipsoid(p, paint(0xe8c873), top + Vec3{0, 0.5f, 0.05f}, {0.05f, 0.05f, 0.05f}, segs(4, lod), segs(8, lod));
     }
   } else if (id == "Headwear_S01") {
+    const int hat = lod == 0 ? 28 : 9;  // a cone keeps its rings: thin it around instead
     // A wide conical straw hat with a band.
     tube(p, paint(0xd8b86a),
          {{{0, 2.16f, -0.02f}, 0.01f, 0.01f}, {{0, 2.02f, -0.02f}, 0.3f, 0.3f}, {{0, 1.86f, -0.02f}, 0.62f, 0.62f},
           {{0, 1.78f, -0.02f}, 0.82f, 0.82f}},
-         segs(28, lod), true, false);
-    tube(p, paint(0xb8974e), {{{0, 1.78f, -0.02f}, 0.82f, 0.82f}, {{0, 1.76f, -0.02f}, 0.8f, 0.8f}}, segs(28, lod), false, true);
-    tube(p, paint(0x7a3a2e), {{{0, 1.9f, -0.02f}, 0.55f, 0.55f}, {{0, 1.94f, -0.02f}, 0.48f, 0.48f}}, segs(28, lod), false, false);
+         hat, true, false);
+    tube(p, paint(0xb8974e), {{{0, 1.78f, -0.02f}, 0.82f, 0.82f}, {{0, 1.76f, -0.02f}, 0.8f, 0.8f}}, hat, false, true);
+    tube(p, paint(0x7a3a2e), {{{0, 1.9f, -0.02f}, 0.55f, 0.55f}, {{0, 1.94f, -0.02f}, 0.48f, 0.48f}}, hat, false, false);
   }
   to_head(p, 0);
   for (Vertex& v : p.v) v.wt = {bone_index("Head"), bone_index("Head"), 1.0f};
@@ -321,7 +322,7 @@ Part build_headwear(std::string_view id, int lod) {
 Part build_brow(int index, int lod) {
   Part left;
   const Paint paint{hex(f::BROW_BASE), code::INK, {}, Space::BODY};
-  const int n = lod == 0 ? 6 : 3;
+  const int n = lod == 0 ? 6 : 2;
   std::vector<Vec3> pts;
   std::vector<float> widths;
   for (int i = 0; i < n; ++i) {
