@@ -181,9 +181,9 @@ std::vector<std::pair<Look, Vec3>> scene(const std::string& name, const Library&
     Look hood;
     hood.outfit = std::string(f::HOOD_OUTFIT_ID);
     hood.hair = "Hair_M01";
-    out.push_back({hood, {-3.3f, 1.55f, 0}});
+    out.push_back({hood, {-2.9f, 1.55f, 0}});
     hood.yaw = 3.14159f;
-    out.push_back({hood, {-2.3f, 1.55f, 0}});
+    out.push_back({hood, {-1.95f, 1.55f, 0}});
     const char* hats[] = {"Headwear_H01", "Headwear_H02", "Headwear_H03", "Headwear_S01"};
     for (int i = 0; i < 4; ++i) {
       Look l;
@@ -191,7 +191,7 @@ std::vector<std::pair<Look, Vec3>> scene(const std::string& name, const Library&
       l.outfit = i % 2 ? "Outfit_M02" : "Outfit_F02";
       l.headwear = hats[i];
       l.yaw = 0.35f;
-      out.push_back({l, {-1.0f + static_cast<float>(i) * 1.1f, 1.55f, 0}});
+      out.push_back({l, {-0.7f + static_cast<float>(i) * 1.05f, 1.55f, 0}});
     }
     for (int i = 0; i < 8; ++i) {
       Look l;
@@ -201,7 +201,7 @@ std::vector<std::pair<Look, Vec3>> scene(const std::string& name, const Library&
       if (i == 3) l.blink_left = l.blink_right = 1;
       if (i == 4) l.blink_left = 1;
       if (i >= 5) l.mouth = i - 4;
-      out.push_back({l, {-3.5f + static_cast<float>(i) * 0.95f, 0.0f, 0}});
+      out.push_back({l, {-3.15f + static_cast<float>(i) * 0.9f, 0.0f, 0}});
     }
     cam.ortho_height = 4.0f;
     cam.target = {0.0f, 1.2f, 0};
