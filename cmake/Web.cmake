@@ -8,6 +8,10 @@ foreach(lib nlohmann stb glm)
     file(CREATE_LINK /usr/include/${lib} ${VILLAGE_WEB_INCLUDE}/${lib} SYMBOLIC)
   endif()
 endforeach()
+# tinygltf is one header (the figure's model files are read with it).
+if(EXISTS /usr/include/tiny_gltf.h AND NOT EXISTS ${VILLAGE_WEB_INCLUDE}/tiny_gltf.h)
+  file(CREATE_LINK /usr/include/tiny_gltf.h ${VILLAGE_WEB_INCLUDE}/tiny_gltf.h SYMBOLIC)
+endif()
 include_directories(SYSTEM ${VILLAGE_WEB_INCLUDE})
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)

@@ -111,6 +111,15 @@ bool Mesh::update_positions(const std::vector<Vec3>& positions) {
   return true;
 }
 
+bool Mesh::update_geometry(const std::vector<Vec3>& positions, const std::vector<Vec3>& normals) {
+  if (positions.size() != data_.positions.size()) return false;
+  if (!normals.empty() && normals.size() != positions.size()) return false;
+  data_.positions = positions;
+  if (!normals.empty()) data_.normals = normals;
+  refresh();
+  return true;
+}
+
 bool Mesh::update_colors(const std::vector<Color>& colors) {
   if (colors.size() != data_.positions.size()) return false;
   data_.colors = colors;

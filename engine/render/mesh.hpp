@@ -81,6 +81,8 @@ class Mesh {
   // In-place updates of one array of the same length; false when the length differs.
   bool update_positions(const std::vector<Vec3>& positions);
   bool update_colors(const std::vector<Color>& colors);
+  // Positions and normals together (a skinned figure each frame); false on a length mismatch.
+  bool update_geometry(const std::vector<Vec3>& positions, const std::vector<Vec3>& normals);
   void set_surface_material(std::size_t surface, std::shared_ptr<const Material> material);
 
  private:
