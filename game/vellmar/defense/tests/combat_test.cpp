@@ -207,7 +207,7 @@ TEST_F(CombatStep, AGateBrokenAsTheLastRaiderFallsIsBreached) {
   raider["ready"] = 27;
   json board = fight_board({}, {raider}, 5);
   board["frame"] = 10;
-  board["missiles"] = {missile(0, 5, 6, 10, 0)};  // lands on frame 11
+  board["missiles"] = json::array({missile(0, 5, 6, 10, 0)});  // lands on frame 11
   step(board);
   EXPECT_EQ(board["foes"][0]["hp"], 0);
   EXPECT_EQ(board["gate"], 0);
@@ -218,7 +218,7 @@ TEST_F(CombatStep, SplashHurtsOtherRaidersNearTheImpactFallenTooButNeverDefender
   json board =
       fight_board({ally(1, 19, 0, 30, 0)}, {piece(0, 27, 2, 50, 0), piece(1, 28, 0, 50, 0),
                                             piece(2, 26, 0, 0, 0), piece(3, 29, 0, 50, 0)});
-  board["missiles"] = {missile(0, 23, 24, 10, 4)};
+  board["missiles"] = json::array({missile(0, 23, 24, 10, 4)});
   std::vector<json> arrivals;
   step(board, [&](const json& m) { arrivals.push_back(m); });
   ASSERT_EQ(arrivals.size(), 1u);
@@ -236,7 +236,7 @@ TEST_F(CombatStep, SplashHurtsOtherRaidersNearTheImpactFallenTooButNeverDefender
   // A missile follows its target by id and lands on it even once it fell.
   json chase = fight_board({}, {piece(0, 64, 0, 0, 0), piece(1, 70, 0, 9, 0)});
   chase["foes"][0]["px"] = 0.5;
-  chase["missiles"] = {missile(0, 2, 4, 6, 0)};
+  chase["missiles"] = json::array({missile(0, 2, 4, 6, 0)});
   step(chase);
   EXPECT_EQ(chase["missiles"][0]["tx"], 0.5);
   EXPECT_EQ(chase["missiles"][0]["tz"], 8.0);
