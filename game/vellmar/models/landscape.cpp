@@ -2,6 +2,7 @@
 // kind without a model of its own gets.
 #include "game/vellmar/models/building_models.hpp"
 #include "game/vellmar/models/foliage_mesh.hpp"
+#include "game/vellmar/models/rock_models.hpp"
 #include "game/vellmar/models/scenery_models.hpp"
 
 namespace vellmar {
@@ -15,6 +16,9 @@ void landscape(VillageMesh& kit, std::string_view kind, int variant) {
   if (kind == "giant_stump") return foliage_mesh::giant_stump(kit, variant);
   if (kind == "bamboo") return foliage_mesh::bamboo(kit, variant);
   if (kind == "bamboo_stump") return foliage_mesh::bamboo_stump(kit, variant);
+  if (kind == "mine_boulder" || kind == "outcrop" || kind == "rubble") {
+    return rock_prop(kit, kind, variant);
+  }
   // The stone well: a stone drum holding a disc of dark water.
   kit.round_form({0, 0, 0}, 0.16f, 0.21f, 0.23f, VillageMesh::STONE, 10);
   kit.round_form({0, 0.16f, 0}, 0.005f, 0.16f, 0.16f, color_hex("586c68"), 10);

@@ -14,12 +14,4 @@ Mesh make_ruin(glm::vec2) {
   return kit.commit();
 }
 
-Mesh mineral_lode(std::string_view, int) {
-  VillageMesh kit;
-  Mesh mesh = kit.commit();
-  MaterialDescription crystals;  // the plain lit material, both faces drawn
-  kit.commit_into(mesh, crystals);
-  return mesh;
-}
-
 }  // namespace vellmar
