@@ -3,6 +3,7 @@
 #include "game/vellmar/models/building_models.hpp"
 #include "game/vellmar/models/foliage_mesh.hpp"
 #include "game/vellmar/models/rock_models.hpp"
+#include "game/vellmar/models/ruin_models.hpp"
 #include "game/vellmar/models/scenery_models.hpp"
 
 namespace vellmar {
@@ -19,6 +20,8 @@ void landscape(VillageMesh& kit, std::string_view kind, int variant) {
   if (kind == "mine_boulder" || kind == "outcrop" || kind == "rubble") {
     return rock_prop(kit, kind, variant);
   }
+  if (kind == "trail_s" || kind == "trail_H")
+    return ruined_shelter(kit, variant, kind == "trail_H");
   // The stone well: a stone drum holding a disc of dark water.
   kit.round_form({0, 0, 0}, 0.16f, 0.21f, 0.23f, VillageMesh::STONE, 10);
   kit.round_form({0, 0.16f, 0}, 0.005f, 0.16f, 0.16f, color_hex("586c68"), 10);

@@ -9,9 +9,4 @@ void crossing(VillageMesh&, int, bool) {}
 void locker(VillageMesh&, bool) {}
 void locker_lid(VillageMesh&) {}
 
-Mesh make_ruin(glm::vec2) {
-  VillageMesh kit;
-  return kit.commit();
-}
-
 }  // namespace vellmar
