@@ -134,10 +134,12 @@ void ruined_shelter(VillageMesh& kit, int variant, bool large) {
   kit.origin += glm::vec3(biome % 2 ? 0.16f * w : -0.18f * w, 0.0f, 0.0f);
   if (silhouette == 1) {
     broken_roof(kit, 0.44f * w, 0.58f * d, cover, -0.32f * d, biome);
+    // Charred rafters where the roof has gone, from the ridge down toward the front.
+    const float ridge = 1.94f + 0.42f + 0.1f * float(biome % 3);
     for (int k = 0; k < 4; ++k) {
-      const float x = 0.22f * w + 0.09f * w * float(k);
-      z_beam(kit, x, -0.61f * d, 2.3f, 0.1f * d, 1.72f - 0.05f * float(k), 0.075f, 0.07f,
-             darken(K::TIMBER, 0.32f));
+      const float x = 0.24f * w + 0.07f * w * float(k);
+      z_beam(kit, x, -0.32f * d, ridge - 0.09f, -0.32f * d + 0.26f * d,
+             1.94f - 0.12f * float(k % 2), 0.075f, 0.07f, darken(K::TIMBER, 0.32f));
     }
   } else if (silhouette == 2) {
     broken_roof(kit, 0.58f * w, 0.83f * d, cover, -0.21f * d, biome);
