@@ -1,8 +1,8 @@
 // Model factory benchmarks: the mesh of every building kind of the shipped table at levels 1
 // to 3 (and the granary, the water machines with their moving parts, the embankments), every
 // landscape prop, bridge, chest, ruin, rock, lode and plant kind across its variants, a floor's
-// worth of rocks and lodes, the canteen dishes and the sign's glyph. The first run prints each model's
-// triangles and its own build time; the counters give the slowest single model.
+// worth of rocks and lodes, the canteen dishes and the sign's glyph. The first run prints each
+// model's triangles and its own build time; the counters give the slowest single model.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,10 +39,11 @@ const std::vector<Model>& models() {
     }
     for (const char* machine : {"water_pestle", "irrigator"}) out.push_back({machine, 1, -1});
     for (const char* prop :
-         {"cargo_boat", "trail_gate", "mining_outpost", "rickshaw_cart", "weapon_rack",
-          "supply_cart", "scorched_sill", "seized_beams", "trail_crate", "trail_w", "trail_f",
-          "trail_l", "cart", "boat", "stump", "weed", "inlet", "reeds", "wall", "well",
-          "locker", "locker_base", "locker_lid", "ruin"}) {
+         {"cargo_boat",  "trail_gate",    "mining_outpost", "rickshaw_cart", "weapon_rack",
+          "supply_cart", "scorched_sill", "seized_beams",   "trail_crate",   "trail_w",
+          "trail_f",     "trail_l",       "cart",           "boat",          "stump",
+          "weed",        "inlet",         "reeds",          "wall",          "well",
+          "locker",      "locker_base",   "locker_lid",     "ruin"}) {
       out.push_back({prop, 1, 0});
     }
     auto variants = [&out](const char* kind, std::initializer_list<int> list) {
@@ -117,7 +118,8 @@ void BM_MakeEveryModel(benchmark::State& state) {
   for (const Model& m : all) {
     std::size_t t = 0;
     const double s = seconds_of(m, &t);
-    if (s > slowest) heaviest = m.kind + " " + std::to_string(m.level) + "/" + std::to_string(m.variant);
+    if (s > slowest)
+      heaviest = m.kind + " " + std::to_string(m.level) + "/" + std::to_string(m.variant);
     slowest = std::max(slowest, s);
     if (!printed) {
       std::printf("%-16s level %d variant %3d%s: %6zu triangles, %8.1f us\n", m.kind.c_str(),
