@@ -1,7 +1,8 @@
 // Model factory benchmarks: the mesh of every building kind of the shipped table at levels 1
-// to 3 (and the granary, the water machines with their moving parts, the cargo boat and the
-// embankments), the canteen dishes and the sign's glyph. The first run prints each model's
-// triangles and its own build time; the counters give the slowest single model.
+// to 3 (and the granary, the water machines with their moving parts, the embankments), every
+// landscape prop, bridge, chest, ruin, rock, lode and plant kind across its variants, a floor's
+// worth of rocks and lodes, the canteen dishes and the sign's glyph. The first run prints each
+// model's triangles and its own build time; the counters give the slowest single model.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -37,7 +38,37 @@ const std::vector<Model>& models() {
       out.push_back({"warehouse", level, vellmar::VillageMesh::GRANARY_VARIANT});
     }
     for (const char* machine : {"water_pestle", "irrigator"}) out.push_back({machine, 1, -1});
-    out.push_back({"cargo_boat", 1, 0});
+    for (const char* prop :
+         {"cargo_boat",  "trail_gate",    "mining_outpost", "rickshaw_cart", "weapon_rack",
+          "supply_cart", "scorched_sill", "seized_beams",   "trail_crate",   "trail_w",
+          "trail_f",     "trail_l",       "cart",           "boat",          "stump",
+          "weed",        "inlet",         "reeds",          "wall",          "well",
+          "locker",      "locker_base",   "locker_lid",     "ruin"}) {
+      out.push_back({prop, 1, 0});
+    }
+    auto variants = [&out](const char* kind, std::initializer_list<int> list) {
+      for (int v : list) out.push_back({kind, 1, v});
+    };
+    variants("ore_heap", {0, 1, 2});
+    variants("trail_jar", {0, 1});
+    variants("raider_camp", {0, 1, 2, 3, 4});
+    variants("bridge", {1, 2, 3});
+    variants("arch", {1, 2, 3});
+    variants("tree", {0, 1, 2, 3, 4, 10, 11, 12});
+    variants("bush", {0, 1, 2, 3, 4, 10, 11});
+    variants("outcrop", {0, 1, 2, 3, 4, 5});
+    variants("rubble", {0, 1, 2, 3, 4, 5});
+    for (const char* kind : {"giant_tree", "giant_stump", "bamboo", "bamboo_stump"}) {
+      variants(kind, {0, 1, 2, 3, 4});
+    }
+    for (int v = 0; v < 36; ++v) out.push_back({"mine_boulder", 1, v});
+    for (int v = 0; v < 18; ++v) {
+      out.push_back({"trail_s", 1, v});
+      out.push_back({"trail_H", 1, v});
+    }
+    for (const char* lode : {"lode_ore", "lode_copper_ore", "lode_tin_ore", "lode_magnetite"}) {
+      variants(lode, {0, 1, 2});
+    }
     return out;
   }();
   return all;
@@ -87,10 +118,12 @@ void BM_MakeEveryModel(benchmark::State& state) {
   for (const Model& m : all) {
     std::size_t t = 0;
     const double s = seconds_of(m, &t);
-    if (s > slowest) heaviest = m.kind + " " + std::to_string(m.level);
+    if (s > slowest)
+      heaviest = m.kind + " " + std::to_string(m.level) + "/" + std::to_string(m.variant);
     slowest = std::max(slowest, s);
     if (!printed) {
-      std::printf("%-14s level %d%s: %6zu triangles, %8.1f us\n", m.kind.c_str(), m.level,
+      std::printf("%-16s level %d variant %3d%s: %6zu triangles, %8.1f us\n", m.kind.c_str(),
+                  m.level, m.variant,
                   m.variant == vellmar::VillageMesh::GRANARY_VARIANT ? " (granary)" : "", t,
                   s * 1e6);
     }
@@ -102,6 +135,24 @@ void BM_MakeEveryModel(benchmark::State& state) {
   state.counters["slowest_us"] = slowest * 1e6;
 }
 BENCHMARK(BM_MakeEveryModel)->Unit(benchmark::kMillisecond);
+
+// What one expedition floor asks for: twenty boulders of mixed biomes and shapes and ten lodes.
+void BM_FloorRocksAndLodes(benchmark::State& state) {
+  static const char* LODES[4] = {"lode_ore", "lode_copper_ore", "lode_tin_ore", "lode_magnetite"};
+  std::size_t triangles = 0;
+  for (auto _ : state) {
+    triangles = 0;
+    for (int i = 0; i < 20; ++i) {
+      triangles += vellmar::VillageMesh::make("mine_boulder", 1, 7 * i).triangle_count();
+    }
+    for (int i = 0; i < 10; ++i) {
+      triangles += vellmar::VillageMesh::make(LODES[i % 4], 1, i).triangle_count();
+    }
+  }
+  state.counters["models"] = 30;
+  state.counters["triangles"] = double(triangles);
+}
+BENCHMARK(BM_FloorRocksAndLodes)->Unit(benchmark::kMillisecond);
 
 // Every dish built afresh into a kit (the cache would hide the cost).
 void BM_CanteenDishes(benchmark::State& state) {

@@ -1,7 +1,5 @@
 // The models that are not buildings: landscape props, bridges, chests, ruins, ore lodes and the
-// water machines (built in waterworks_models.cpp). `landscape` knows the stone well and the cargo
-// boat so far; bridges, chests, ruins and lodes are stand-ins that add nothing until their models
-// are written (see standin_builders.cpp).
+// water machines (built in waterworks_models.cpp).
 #pragma once
 
 #include <string_view>

@@ -44,6 +44,16 @@ Mesh well() {
   return kit.commit();
 }
 
+// The landscape's wall segment: a stone block with three merlons.
+Mesh wall_segment() {
+  VillageMesh kit;
+  kit.box(0, 0, 0, 0.98f, 0.66f, 0.38f, VillageMesh::STONE);
+  for (float x : {-0.32f, 0.0f, 0.32f}) {
+    kit.box(x, 0.66f, 0, 0.2f, 0.12f, 0.37f, VillageMesh::STONE);
+  }
+  return kit.commit();
+}
+
 class ModelFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override { Catalog::init(); }  // the shipped building table
@@ -128,7 +138,8 @@ TEST_F(ModelFactoryTest, MeshesOfTheEdgeCases) {
   granary_model::build(kit, 2);
   EXPECT_TRUE(same_bytes(granary, kit.commit()));
   EXPECT_TRUE(same_bytes(VillageMesh::make("well"), well()));
-  EXPECT_TRUE(same_bytes(VillageMesh::make("wall"), well()));  // no building builder for walls
+  // No building builder for walls: the landscape's wall segment.
+  EXPECT_TRUE(same_bytes(VillageMesh::make("wall"), wall_segment()));
   EXPECT_TRUE(same_bytes(VillageMesh::make("lode_copper_ore", 1, 2),
                          VillageMesh::make("lode_copper_ore", 1, 2)));
   EXPECT_EQ(VillageMesh::make("lode_copper_ore", 1, 2).surfaces.size(), 2u);
@@ -175,7 +186,8 @@ TEST_F(ModelFactoryTest, EveryKindOfTheBuildingTableIsDispatched) {
       EXPECT_EQ(model_route(k, 1, 0).step, step) << k;
     } else {
       EXPECT_EQ(model_route(k, 1, 0).builder, ModelBuilder::LANDSCAPE) << k;
-      EXPECT_TRUE(same_bytes(VillageMesh::make(k, 2, 0), the_well)) << k;
+      EXPECT_TRUE(same_bytes(VillageMesh::make(k, 2, 0), k == "wall" ? wall_segment() : the_well))
+          << k;
     }
   }
   EXPECT_EQ(model_route("warehouse", 1, -2).builder, ModelBuilder::GRANARY);
