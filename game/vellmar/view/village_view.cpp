@@ -200,11 +200,13 @@ void VillageView::add_sign(std::string text, ViewPoint point) {
   n.label.color = engine::Color::rgb8(0x3E3532);
   n.label.outline = 4.0f;
   n.label.outline_color = engine::Color::rgb8(0xF0EAD7);
-  // Upright, turned to face the isometric camera.
+  // Upright and turned to face the isometric camera; the glyph quads come out flipped
+  // vertically in this picture, so the sign is turned over to read the right way up.
   n.label.billboard = false;
   n.transform = engine::multiply(
       engine::translation({float(point.x), float(point.height), float(point.depth)}),
-      engine::rotation(3.9269908f, {0.0f, 1.0f, 0.0f}));
+      engine::multiply(engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}),
+                       engine::scaling({1.0f, -1.0f, 1.0f})));
   sign_nodes_.push_back(world3d.add(std::move(n)));
 }
 
