@@ -19,6 +19,7 @@
 #include "game/app/village_rules.hpp"
 #include "game/presentation/audio_buses.hpp"
 #include "game/presentation/silk_backdrop.hpp"
+#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 
 #if defined(__EMSCRIPTEN__)
@@ -193,6 +194,9 @@ void MenuProgram::frame(double dt) {
 
 void MenuProgram::draw(engine::Renderer& renderer, int width, int height) {
   gui_.set_window_size({float(width), float(height)});
+  // 3D pictures (the village view) are drawn into their targets before the interface shows them.
+  render_world_pictures(tree_, renderer);
+  renderer.set_viewport(0, 0, width, height);
   renderer.clear(engine::ui::ink::PAPER);
   // The silk backdrop lies behind everything the interface draws.
   if (const SilkMaterial* silk = SilkBackdrop::shown_in(tree_)) draw_silk_backdrop(renderer, *silk);

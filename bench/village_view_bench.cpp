@@ -1,0 +1,71 @@
+// Village view benchmarks on the large village: a stepped frame (world layer, view sync and the
+// draw-list build) with the camera panning, reported per frame with the draw calls; and the
+// batched first build of terrain and props.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/render/frame_plan.hpp"
+#include "game/vellmar/life/world.hpp"
+#include "game/vellmar/testing/large_village.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/view/village_view.hpp"
+
+namespace {
+
+using vellmar::Village;
+
+Village& large_village() {
+  static vellmar::testing::VillageScope config;
+  static Village* village = [] {
+    auto* v = new Village(5);
+    vellmar::testing::build_large_village(*v);
+    v->clock = 0.42;
+    return v;
+  }();
+  return *village;
+}
+
+struct Stage {
+  vellmar::World world;
+  vellmar::VillageView view;
+  Stage() {
+    world.setup(large_village());
+    world.display(0.0);
+    view.start(world, true);
+    view.set_size({1280.0f, 720.0f});
+    view.sync(0.0);
+  }
+};
+
+void BM_VillageViewFrame(benchmark::State& state) {
+  Stage stage;
+  engine::FramePlan plan;
+  double t = 0.0;
+  int calls = 0, frames = 0;
+  for (auto _ : state) {
+    // Pan across the village in a slow circle, as a player dragging the map would.
+    t += 0.016;
+    stage.world.position = {-400.0 + 300.0 * std::cos(t * 0.7), -500.0 + 200.0 * std::sin(t * 0.7)};
+    stage.world.display(0.016, 0.5);
+    stage.view.sync(0.016, 0.0);
+    engine::build_frame_plan(stage.view.world3d, stage.view.camera, 1280.0f / 720.0f, plan);
+    calls = plan.color.stats.draw_calls;
+    for (int s = 0; s < plan.shadow_count; ++s) calls += plan.shadows[s].pass.stats.draw_calls;
+    ++frames;
+    benchmark::DoNotOptimize(plan.color.items.size());
+  }
+  state.counters["draw_calls"] = calls;
+  state.counters["color_calls"] = plan.color.stats.draw_calls;
+}
+BENCHMARK(BM_VillageViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_VillageViewFirstBuild(benchmark::State& state) {
+  for (auto _ : state) {
+    Stage stage;
+    benchmark::DoNotOptimize(stage.view.models.size());
+  }
+}
+BENCHMARK(BM_VillageViewFirstBuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

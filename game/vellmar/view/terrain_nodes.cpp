@@ -1,0 +1,126 @@
+// Terrain chunks, woods and grass as nodes of the village's 3D world.
+#include "game/vellmar/view/terrain_nodes.hpp"
+
+#include <cstdio>
+
+namespace vellmar {
+namespace {
+
+engine::Mat4 mat(const glm::mat4& m) {
+  engine::Mat4 out;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) out.m[c * 4 + r] = m[c][r];
+  return out;
+}
+
+std::string chunk_name(const char* what, Cell chunk) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s_%d_%d", what, chunk.x, chunk.y);
+  return text;
+}
+
+}  // namespace
+
+void TerrainNodes::show(std::map<Cell, engine::NodeId>& slot, Cell chunk,
+                        std::shared_ptr<engine::Mesh> mesh, std::uint32_t layers, bool shadows,
+                        const std::string& name) {
+  if (auto at = slot.find(chunk); at != slot.end()) {
+    world_.remove(at->second);
+    slot.erase(at);
+  }
+  if (!mesh) return;
+  engine::Node3D n;
+  n.kind = engine::Node3D::Kind::MESH;
+  n.name = name;
+  n.parent = parent_;
+  n.layers = layers;
+  n.shadow = shadows ? engine::ShadowCasting::ON : engine::ShadowCasting::OFF;
+  n.mesh = std::move(mesh);
+  slot[chunk] = world_.add(std::move(n));
+}
+
+void TerrainNodes::set_ground(Cell chunk, const IndexedSurface& mesh, bool shadows) {
+  show(grounds_, chunk, engine_mesh(mesh, paints_.ground()), engine::LAYER_GROUND, shadows,
+       chunk_name("Ground", chunk));
+}
+
+void TerrainNodes::set_water(Cell chunk, const IndexedSurface* mesh) {
+  show(waters_, chunk, mesh ? engine_mesh(*mesh, paints_.water()) : nullptr, engine::LAYER_WATER,
+       false, chunk_name("Water", chunk));
+}
+
+void TerrainNodes::set_paving(Cell chunk, const IndexedSurface& mesh) {
+  show(paving_, chunk, engine_mesh(mesh, paints_.paving()), engine::LAYER_GROUND, false,
+       chunk_name("Paving", chunk));
+}
+
+void TerrainNodes::set_fence(Cell chunk, const Mesh* mesh) {
+  show(fences_, chunk, mesh ? engine_mesh(*mesh, paints_) : nullptr, engine::LAYER_MODELS, true,
+       chunk_name("Fence", chunk));
+}
+
+void TerrainNodes::set_flora(Cell chunk, const FloraSample* tufts) {
+  if (auto at = flora_.find(chunk); at != flora_.end()) {
+    world_.remove(at->second);
+    flora_.erase(at);
+  }
+  if (!tufts || tufts->poses.empty()) return;
+  if (!tuft_) {
+    // One kit tuft stands for every card: grass in the ground's own colours.
+    VillageMesh kit;
+    kit.rng.set_seed(5112);
+    kit.grass_tuft({0.0f, 0.0f, 0.0f}, 0.16f, color_hex("7E9A4E"));
+    tuft_ = engine_mesh(kit.commit(), paints_);
+  }
+  if (!tuft_) return;
+  auto batch = std::make_shared<engine::MultiMesh>(tuft_, int(tufts->poses.size()));
+  for (std::size_t i = 0; i < tufts->poses.size(); ++i) {
+    batch->set_transform(int(i), mat(tufts->poses[i]));
+    const glm::vec4 ink = i < tufts->inks.size() ? tufts->inks[i] : glm::vec4(1.0f);
+    batch->set_custom(int(i), {ink.x, ink.y, ink.z, ink.w});
+  }
+  engine::Node3D n;
+  n.kind = engine::Node3D::Kind::MULTIMESH;
+  n.name = chunk_name("GroundFlora", chunk);
+  n.parent = parent_;
+  n.layers = engine::LAYER_GROUND;
+  n.shadow = engine::ShadowCasting::OFF;
+  n.multimesh = std::move(batch);
+  flora_[chunk] = world_.add(std::move(n));
+}
+
+void TerrainNodes::set_woods(const std::vector<WoodBatch>& batches) {
+  for (engine::NodeId id : woods_) world_.remove(id);
+  woods_.clear();
+  for (const WoodBatch& b : batches) {
+    if (b.transforms.empty()) continue;
+    auto& model = wood_models_[{b.kind, b.shape}];
+    if (!model) model = engine_mesh(VillageMesh::make(b.kind, 1, b.shape), paints_);
+    if (!model) continue;
+    auto batch = std::make_shared<engine::MultiMesh>(model, int(b.transforms.size()));
+    for (std::size_t i = 0; i < b.transforms.size(); ++i)
+      batch->set_transform(int(i), mat(b.transforms[i]));
+    engine::Node3D n;
+    n.kind = engine::Node3D::Kind::MULTIMESH;
+    n.name = chunk_name("Woods", b.patch);
+    n.parent = parent_;
+    n.multimesh = std::move(batch);
+    woods_.push_back(world_.add(std::move(n)));
+  }
+}
+
+void TerrainNodes::set_mask(TerrainPaint paint, std::string_view name, const MaskImage& image) {
+  // Neither the lit ground nor the kit tufts read masks yet: the atlas tiles show the roads.
+  (void)paint, (void)name, (void)image;
+}
+
+void TerrainNodes::set_value(TerrainPaint paint, std::string_view name, std::vector<float> value) {
+  if (value.empty() || value.size() > 16) return;
+  engine::ShaderParam p;
+  p.size = int(value.size());
+  for (int i = 0; i < p.size; ++i) p.v[i] = value[std::size_t(i)];
+  if (paint == TerrainPaint::GLOBAL) globals[std::string(name)] = p;
+  if (paint == TerrainPaint::WATER) paints_.water()->set(std::string(name), p);
+}
+
+}  // namespace vellmar

@@ -1,0 +1,49 @@
+// The terrain drawn in the village's 3D world: each chunk's ground, water, paving and fence as
+// nodes under one parent, the outer woods as instance batches of the factory's trees.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/render/world.hpp"
+#include "game/vellmar/terrain/terrain_stage.hpp"
+#include "game/vellmar/view/world_paints.hpp"
+
+namespace vellmar {
+
+class TerrainNodes final : public TerrainStage {
+ public:
+  TerrainNodes(engine::World& world, engine::NodeId parent, WorldPaints& paints)
+      : world_(world), parent_(parent), paints_(paints) {}
+
+  void set_ground(Cell chunk, const IndexedSurface& mesh, bool shadows) override;
+  void set_water(Cell chunk, const IndexedSurface* mesh) override;
+  void set_paving(Cell chunk, const IndexedSurface& mesh) override;
+  void set_fence(Cell chunk, const Mesh* mesh) override;
+  void set_flora(Cell chunk, const FloraSample* tufts) override;
+  void set_woods(const std::vector<WoodBatch>& batches) override;
+  void set_mask(TerrainPaint paint, std::string_view name, const MaskImage& image) override;
+  void set_value(TerrainPaint paint, std::string_view name, std::vector<float> value) override;
+
+  // The water sheet's material (the view sets its rainfall).
+  engine::Material& water_paint() { return *paints_.water(); }
+  // Values every program may read ("village_leaf_tint"), handed to the renderer when it draws.
+  std::map<std::string, engine::ShaderParam> globals;
+  int ground_nodes() const { return int(grounds_.size()); }
+
+ private:
+  // Replaces the node of a slot with one showing `mesh` (none when null).
+  void show(std::map<Cell, engine::NodeId>& slot, Cell chunk, std::shared_ptr<engine::Mesh> mesh,
+            std::uint32_t layers, bool shadows, const std::string& name);
+  engine::World& world_;
+  engine::NodeId parent_;
+  WorldPaints& paints_;
+  std::map<Cell, engine::NodeId> grounds_, waters_, paving_, fences_, flora_;
+  std::vector<engine::NodeId> woods_;
+  std::map<std::pair<std::string, int>, std::shared_ptr<engine::Mesh>> wood_models_;
+  std::shared_ptr<engine::Mesh> tuft_;
+};
+
+}  // namespace vellmar

@@ -1,0 +1,134 @@
+// The village's isometric 3D view: its own world drawn into a picture the interface shows, the
+// camera fitted to the world layer's pan and zoom, the clock's light and the weather, the
+// terrain, the models of buildings and scenery, the residents and the picking answers.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/render/camera.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/world.hpp"
+#include "engine/scene/frame_tasks.hpp"
+#include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/view/isometric_view.hpp"
+#include "game/vellmar/view/terrain_nodes.hpp"
+#include "game/vellmar/view/village_lighting.hpp"
+#include "game/vellmar/view/world_paints.hpp"
+
+namespace vellmar {
+
+struct WorldMarker;
+
+// How much each sync rebuilt, for tests and the debug figures.
+struct ViewCounters {
+  int terrain_builds = 0;  // whole-land terrain rebuilds
+  int prop_builds = 0;     // prop rebuilds
+  int models_made = 0;     // meshes the model cache had to make
+  int prop_nodes_added = 0;
+};
+
+class VillageView final : public IsometricView, public game::WorldPicture {
+ public:
+  static constexpr double HALF_X = 32.0;
+  static constexpr double HALF_Y = 18.475208614068023;           // 32 / sqrt(3)
+  static constexpr double PIXELS_PER_UNIT = 45.254833995939045;  // HALF_X x sqrt(2)
+  static constexpr std::int64_t BATCH_US = 8000;
+
+  VillageView();
+  ~VillageView() override;
+
+  void start(World& world, bool prepare_terrain = true) override;
+  void sync(double dt = 0.0, double remainder = 0.0) override;
+  void sync_camera() override;
+  void rebuild_props(bool batched, bool terrain_changed, std::function<void()> done) override;
+  void rebuild_initial(std::function<void()> done) override;
+  ViewPick pick(engine::ui::vec2 point) const override;
+  int pick_cell(engine::ui::vec2 point, bool quarter = false) const override;
+  MapPoint pick_ground_point(engine::ui::vec2 point) const override;
+  double actor_height(MapPoint point) const override;
+  std::optional<engine::ui::vec2> project(ViewPoint point) const override;
+  void add_sign(std::string text, ViewPoint point) override;
+  void render_picture(engine::Renderer& renderer) override;
+
+  // The ground point of a position of the 2D world layer (the inverse of the map projection).
+  static engine::Vec3 grid_point(engine::ui::vec2 point);
+  // The size of the building lamps at a night factor: none until 0.2, full from 0.88.
+  static double lamp_scale(double night);
+  // Weather for one camera and its ground aim.
+  void update_atmosphere(const engine::Camera& shot, engine::Vec3 aim);
+
+  // --- Read by the scene, other stages and tests ----------------------------------------------
+  engine::World world3d;
+  engine::Camera camera;
+  engine::NodeId root = 0, props = 0, figures = 0;
+  std::unique_ptr<Terrain> terrain;
+  SunShafts shafts;
+  bool shafts_on = false;
+  Rain rain;
+  double water_clock = 0.0;
+  double last_night = -1.0;
+  double daylight = 0.0;
+  ViewCounters counters;
+  // Building site of each prop node that stands for one, and the model of each prop node.
+  std::map<engine::NodeId, int> ownership;
+  std::map<std::string, engine::NodeId> models;  // prop key -> node
+  std::vector<engine::NodeId> lamps;             // one lantern a building
+  // The residents drawn this frame, in order, with their ground points.
+  std::vector<std::pair<std::int64_t, engine::Vec3>> actors;
+  engine::RenderTargetId scene_target = 0;
+  bool terrain_ready() const { return terrain_built_; }
+  engine::DirectionalLight& sun() { return world3d.lights[0]; }
+  engine::DirectionalLight& moon() { return world3d.lights[1]; }
+
+ protected:
+  void _draw(engine::ui::Canvas& c) override;
+
+ private:
+  struct PropSpec {
+    std::string key, kind;
+    int site = -1, level = 1, variant = 0;
+    double yaw = 0.0;
+    engine::Vec3 at;
+    bool building = false;
+  };
+  void _apply_terrain_changes();
+  bool _props_stale() const;
+  void _stamp_props();
+  std::vector<PropSpec> _prop_specs() const;
+  void _add_prop(const PropSpec& spec);
+  std::shared_ptr<engine::Mesh> _model(const std::string& kind, int level, int variant);
+  void _sync_figures();
+  void _add_lamp(engine::NodeId building, const engine::Aabb& bounds);
+  void _sync_lamps(double night);
+  double _surface_height(MapPoint p) const;
+  engine::Ray _ray(engine::ui::vec2 point) const;
+
+  World* world_ = nullptr;
+  WorldPaints paints_;
+  std::unique_ptr<TerrainNodes> stage_;
+  engine::NodeId terrain_root_ = 0;
+  bool terrain_built_ = false;
+  std::int64_t land_stamp_ = -1;
+  std::array<std::int64_t, 4> prop_stamp_{-2, -2, -2, -2};
+  std::map<std::string, std::shared_ptr<engine::Mesh>> model_cache_;
+  std::vector<engine::BodyHandle> person_bodies_;
+  std::shared_ptr<engine::MultiMesh> crowd_;
+  std::shared_ptr<engine::Mesh> lamp_mesh_;
+  std::shared_ptr<const engine::Material> lamp_paint_;
+  std::map<engine::NodeId, engine::Vec3> anchors_;  // lamp anchor of each building node
+  double last_lamp_night_ = -1.0;
+  std::shared_ptr<engine::Material> shaft_paint_;
+  std::vector<std::pair<std::string, ViewPoint>> signs_;
+  std::vector<engine::NodeId> sign_nodes_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  engine::Renderer* renderer_ = nullptr;
+  engine::FrameTasks tasks_{*this};
+};
+
+}  // namespace vellmar
