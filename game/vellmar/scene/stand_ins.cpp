@@ -37,13 +37,13 @@ void VillageScene::rescue_player(bool) {}
 // Stand in for the village books (coast, battle report and village book hooks).
 bool VillageScene::expedition_book_open() const { return false; }
 void VillageScene::close_village_book() {}
-void VillageScene::open_battle_report() {}
 void VillageScene::open_coastal_watch(bool) {}
 void VillageScene::travel_to_battle() {}
 // Stands in for the manor stage's cover (opening sequence and stage set-up).
 bool VillageScene::outdoor_blocked() const { return manor_stage && manor_stage->covers_village; }
-// Stand in for the world modal and the world pause (modal state and world pause).
-bool VillageScene::has_world_modal() const { return false; }
+// Stand in for the world modal and the world pause (modal state and world pause): only the
+// battle report counts so far.
+bool VillageScene::has_world_modal() const { return battle_report != nullptr; }
 void VillageScene::sync_world_pause() {
   if (toolbar) toolbar->set_world_modal(has_world_modal());
 }
