@@ -155,7 +155,7 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* opening_cover = nullptr;
   std::unique_ptr<ManorStage> manor_stage;
   std::unique_ptr<TownStage> town;
-  StandInScreen* coastal_watch = nullptr;
+  StandInCoastalWatch* coastal_watch = nullptr;
   BattleReport* battle_report = nullptr;  // the open report, at most one
   StandInScreen* village_book = nullptr;
   StandInScreen* atlas_overlay = nullptr;

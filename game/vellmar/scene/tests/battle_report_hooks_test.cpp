@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/keys.hpp"
+#include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 
@@ -66,6 +67,27 @@ TEST_F(BattleReportHooks, ClosingDismissesTheOutcomeAndKeepsTheNews) {
   EXPECT_EQ(reports(), 0);
   scene->close_battle_report();  // nothing open: nothing happens
   EXPECT_EQ(scene->battle_report, nullptr);
+}
+
+TEST_F(BattleReportHooks, TheWatchFightsAtTheFixedStepSettlesAndHandsOverToTheReport) {
+  mount();
+  Defense::state(sim())["due"] = sim().day;
+  ASSERT_EQ(answer_alarm(sim()), "城外守军集结");
+  scene->VillageScene::travel_to_battle();
+  ASSERT_NE(scene->coastal_watch, nullptr);
+  const json& board = Defense::state(sim())["match"];
+  EXPECT_EQ(board["phase"], "combat");
+  tree.process_frame(1.0);  // a long frame banks only 0.25 s: five steps
+  EXPECT_EQ(engine::get_int(board, "frame"), 5);
+  tree.process_frame(0.07);  // one step, 0.02 s left in the bank
+  EXPECT_EQ(engine::get_int(board, "frame"), 6);
+  EXPECT_NEAR(scene->coastal_watch->banked(), 0.02, 1e-9);
+  for (int i = 0; i < 2000 && scene->coastal_watch != nullptr; ++i) tree.process_frame(0.25);
+  EXPECT_EQ(scene->coastal_watch, nullptr);
+  EXPECT_EQ(sim().wave, 1);
+  EXPECT_TRUE(Defense::state(sim())["match"].empty());
+  ASSERT_NE(scene->battle_report, nullptr);
+  EXPECT_FALSE(Defense::state(sim())["pending_report"]["won"].get<bool>()) << "nobody defended";
 }
 
 }  // namespace
