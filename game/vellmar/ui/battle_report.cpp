@@ -241,7 +241,8 @@ void BattleReport::build_losses(ui::Control* parent, const Value& outcome) {
 void BattleReport::fit(vec2 screen) {
   if (page_ == nullptr) return;
   page_->set_custom_minimum_size(page_size(screen));
-  side_by_side_ = screen.x >= SIDE_BY_SIDE_WIDTH;
+  // The card's own width decides: a phone held sideways stacks the sections.
+  side_by_side_ = page_size(screen).x >= SIDE_BY_SIDE_WIDTH;
   if (sections_ != nullptr) sections_->set_columns(side_by_side_ ? 2 : 1);
 }
 

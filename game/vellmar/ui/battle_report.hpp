@@ -34,7 +34,7 @@ class BattleReport : public engine::ui::Control, public game::PadContext {
   static constexpr vec2 SCREEN_MARGIN = {90, 90};
   static constexpr vec2 PAGE_MIN = {240, 180};
   static constexpr vec2 PAGE_MAX = {815, 430};
-  // From this width the people and the losses stand side by side.
+  // From this page width the people and the losses stand side by side.
   static constexpr float SIDE_BY_SIDE_WIDTH = 760;
   static constexpr float PAD_SCROLL = 48;
   static constexpr double CURTAIN_SECONDS = 0.45;

@@ -114,13 +114,17 @@ TEST_F(BattleReportTest, ThePageFitsTheScreenAndSectionsStackWhenNarrow) {
     glm::vec2 screen, page;
     bool side_by_side;
   };
-  for (const Case& c : {Case{{1280, 720}, {815, 430}, true}, Case{{844, 390}, {754, 300}, true},
-                        Case{{759, 600}, {669, 430}, false}, Case{{300, 200}, {240, 180}, false}}) {
+  for (const Case& c : {Case{{1280, 720}, {815, 430}, true}, Case{{850, 600}, {760, 430}, true},
+                        Case{{844, 390}, {754, 300}, false}, Case{{300, 200}, {240, 180}, false}}) {
     EXPECT_EQ(BattleReport::page_size(c.screen), c.page) << c.screen.x;
+    BattleReport* r = show(held(json::object()), c.screen);
+    EXPECT_EQ(r->side_by_side(), c.side_by_side) << c.screen.x;
+    r->queue_free();
+    frame();
   }
   BattleReport* r = show(held(json::object()), {1280, 720});
   EXPECT_TRUE(r->side_by_side());
-  gui.set_window_size({700, 390});
+  gui.set_window_size({844, 390});
   frame();
   EXPECT_FALSE(r->side_by_side()) << "decided again on the resize";
 }
