@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/vellmar/data/records.hpp"
@@ -102,7 +103,25 @@ bool valid_report(const engine::Value& outcome, std::int64_t capacity);
 std::string summary(const engine::Value& outcome, const engine::Value& injured);
 
 // Pay settled, work cancelled, hp 1, recovery until the day after next (the next day with a
-// clinic), mood - 12.
+// clinic), mood - 12 (not below 0), status "RESIDENT_RECOVERING".
 void wound(Village& village, ResidentRecord& resident);
+
+// The injury of a defender or of a resident wounded in a breach -> its report label, in the
+// order the report groups them.
+inline constexpr std::array<std::pair<std::string_view, std::string_view>, 3> INJURY_LABELS = {{
+    {"serious", "BATTLE_REPORT_SERIOUS"},
+    {"light", "BATTLE_REPORT_LIGHT"},
+    {"safe", "BATTLE_REPORT_SAFE"},
+}};
+
+// The BattleOutcomeRecord ("pending_report", and the "battle" of a battle news entry): "won",
+// "wave", "gate", "gate_max", "coins" (negative when lost), "people" (id text -> injury),
+// "sites" [{"site", "kind", "loot"}], "rewards" (item -> count).
+using BattleOutcomeRecord = engine::Value;
+
+// Settles a fought raid (board phase "report"): wounds, the reward or the breach's losses, the
+// raid counted, the next alarm, the outcome kept and logged, the board cleared. Answers the
+// battle's news text; "" and nothing changed when no fought board waits.
+std::string settle(Village& village);
 
 }  // namespace vellmar::Defense

@@ -8,6 +8,8 @@
 #include "engine/core/translation.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/defense/board.hpp"
+#include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/view/isometric_view.hpp"
@@ -397,6 +399,38 @@ void StreetPet::_draw(engine::ui::Canvas& c) {
 StandInScreen::StandInScreen(std::string name) : Control(std::move(name)) {
   set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
   hide();
+}
+
+// --- Stand-in coastal watch
+// ---------------------------------------------------------------------------
+
+StandInCoastalWatch::StandInCoastalWatch(Village& sim, std::function<void()> settled)
+    : Control("CoastalWatch"), sim_(sim), settled_(std::move(settled)) {
+  set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+}
+
+void StandInCoastalWatch::begin() {
+  engine::Value& board = Defense::state(sim_)["match"];
+  if (board.is_object() && !board.empty() && engine::get_text(board, "phase") == "deployment") {
+    board["phase"] = "combat";
+  }
+  begun_ = true;
+}
+
+void StandInCoastalWatch::_process(double dt) {
+  if (!begun_) return;
+  engine::Value& d = Defense::state(sim_);
+  if (engine::get_text(d["match"], "phase") == "combat") {
+    bank_ += std::clamp(dt, 0.0, MAX_FRAME);
+    while (bank_ >= STEP && engine::get_text(d["match"], "phase") == "combat") {
+      Defense::step(d["match"], d["slots"]);
+      bank_ -= STEP;
+    }
+  }
+  if (engine::get_text(d["match"], "phase") != "report") return;
+  begun_ = false;
+  Defense::settle(sim_);
+  if (settled_) settled_();
 }
 
 // --- Story director and system stories (subsystem 12)

@@ -207,6 +207,28 @@ class StandInScreen : public engine::ui::Control {
   void close() { hide(); }
 };
 
+// The coastal watch (stand-in of the coast screen's): fights the raid board unseen as the watch
+// does. Begin sets the board fighting; then one combat step runs per 0.05 s banked (at most
+// 0.25 s banked a frame) until the report, the raid is settled and `settled` hands over to the
+// battle report.
+class StandInCoastalWatch : public engine::ui::Control {
+ public:
+  static constexpr double STEP = 0.05;
+  static constexpr double MAX_FRAME = 0.25;
+  StandInCoastalWatch(Village& sim, std::function<void()> settled);
+  void begin();
+  double banked() const { return bank_; }
+
+ protected:
+  void _process(double dt) override;
+
+ private:
+  Village& sim_;
+  std::function<void()> settled_;
+  double bank_ = 0.0;
+  bool begun_ = false;
+};
+
 // The dock arrival cut-scene (stand-in of the story scenes'): never ready, never playing.
 struct DockArrival {
   bool active = false;

@@ -4,6 +4,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "framework/save/save_slots.hpp"
+#include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -37,13 +38,28 @@ void VillageScene::rescue_player(bool) {}
 // Stand in for the village books (coast, battle report and village book hooks).
 bool VillageScene::expedition_book_open() const { return false; }
 void VillageScene::close_village_book() {}
-void VillageScene::open_battle_report() {}
 void VillageScene::open_coastal_watch(bool) {}
-void VillageScene::travel_to_battle() {}
+
+// Stands in for the trip to the coast (coast hooks): the stand-in watch fights the raid at once,
+// and once it is settled the battle report takes over.
+void VillageScene::travel_to_battle() {
+  if (coastal_watch != nullptr || !sim_ || !Defense::match_running(*sim_)) return;
+  coastal_watch = add_child(std::make_unique<StandInCoastalWatch>(*sim_, [this] {
+    coastal_watch->queue_free();
+    coastal_watch = nullptr;
+    open_battle_report();
+    sync_world_pause();
+  }));
+  coastal_watch->begin();
+  sync_world_pause();
+}
 // Stands in for the manor stage's cover (opening sequence and stage set-up).
 bool VillageScene::outdoor_blocked() const { return manor_stage && manor_stage->covers_village; }
-// Stand in for the world modal and the world pause (modal state and world pause).
-bool VillageScene::has_world_modal() const { return false; }
+// Stand in for the world modal and the world pause (modal state and world pause): only the
+// battle report and the coastal watch count so far.
+bool VillageScene::has_world_modal() const {
+  return battle_report != nullptr || coastal_watch != nullptr;
+}
 void VillageScene::sync_world_pause() {
   if (toolbar) toolbar->set_world_modal(has_world_modal());
 }

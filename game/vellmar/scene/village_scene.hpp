@@ -23,6 +23,7 @@
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
+#include "game/vellmar/ui/battle_report.hpp"
 
 namespace engine::ui {
 class Button;
@@ -154,8 +155,8 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* opening_cover = nullptr;
   std::unique_ptr<ManorStage> manor_stage;
   std::unique_ptr<TownStage> town;
-  StandInScreen* coastal_watch = nullptr;
-  StandInScreen* battle_report = nullptr;
+  StandInCoastalWatch* coastal_watch = nullptr;
+  BattleReport* battle_report = nullptr;  // the open report, at most one
   StandInScreen* village_book = nullptr;
   StandInScreen* atlas_overlay = nullptr;
   StandInScreen* fitting = nullptr;
@@ -268,6 +269,7 @@ class VillageScene : public engine::ui::Control,
   virtual bool expedition_book_open() const;
   virtual void close_village_book();
   virtual void open_battle_report();
+  virtual void close_battle_report();
   virtual void open_coastal_watch(bool visit);
   virtual void travel_to_battle();
   virtual bool outdoor_blocked() const;

@@ -13,20 +13,21 @@
 #include <vector>
 
 #include "engine/core/json.hpp"
-#include "game/vellmar/data/calendar.hpp"
-#include "game/vellmar/village/cash_book.hpp"
-#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/clock/day.hpp"
-#include "game/vellmar/generated/code/vl_global_config.hpp"
-#include "game/vellmar/village/quests.hpp"
-#include "game/vellmar/economy/residents.hpp"
-#include "game/vellmar/testing/clock_fixture.hpp"
-#include "game/vellmar/testing/large_village.hpp"
-#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/clock/update.hpp"
+#include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/life/village_life.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
-#include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/testing/clock_fixture.hpp"
+#include "game/vellmar/testing/large_village.hpp"
+#include "game/vellmar/testing/raid_script.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/village/cash_book.hpp"
+#include "game/vellmar/village/quests.hpp"
 
 namespace vellmar {
 namespace {
@@ -172,9 +173,8 @@ std::int64_t earnings(const Village& v) {
 }
 
 TEST(Soak, ThirtyDaysOfTheLargeVillage) {
-  // The fort's alarm would halt the village until the coastal battle is fought; this run stays
-  // in the village, so the alarm is out of reach.
-  testing::VillageScope config(testing::set_global("prosperity_alarm_min", 1000000000));
+  // Raids are fought as they fall due, by the coastal watch's script.
+  testing::VillageScope config;
   Village v(7);
   const std::size_t first_houses = v.houses.size();  // the manor and its starter plot
   testing::build_large_village(v);
@@ -194,7 +194,7 @@ TEST(Soak, ThirtyDaysOfTheLargeVillage) {
     // Every tenth night the player stays up until passing out and is carried home; else bed at
     // 19:00, after the evening.
     const bool rescue = day % 10 == 0;
-    testing::run_until(v, rescue ? 1.0 + Calendar::CUTOFF : testing::hour(19));
+    testing::run_fighting(v, rescue ? 1.0 + Calendar::CUTOFF : testing::hour(19));
     if (rescue) {
       ASSERT_TRUE(engine::get_bool(v.player, "passed_out"));
       Quests::record(v, "rescued_once");
@@ -214,7 +214,16 @@ TEST(Soak, ThirtyDaysOfTheLargeVillage) {
     }
     if (day >= 10) largest = std::max(largest, size);
   }
-  EXPECT_LT(v.copper, initial);  // the rescue fees were paid
+  // Raids fell due and were fought; what they paid or cost is in the books like any copper.
+  std::int64_t raids = 0, raid_copper = 0;
+  for (const Value& entry : v.reports) {
+    if (!entry.is_object() || !entry.contains("battle")) continue;
+    ++raids;
+    raid_copper += engine::get_int(entry["battle"], "coins");
+  }
+  EXPECT_GT(raids, 0);
+  EXPECT_EQ(raids, v.wave);
+  EXPECT_LT(v.copper, initial + raid_copper);  // the rescue fees were paid
   // After the first bed night, the residents' first hungry day and the first rescue have added
   // their walking plans and ledger keys, the records keep their size: only the news log grows.
   EXPECT_LE(settled, first + first / 10) << "first " << first;
@@ -236,11 +245,9 @@ constexpr int DAYS = 30;
 // turn. Every copper must show in the seven cash categories and the wage rows must equal what
 // the residents earned.
 TEST(Soak, AMonthOfWagesLayoffsAndNewcomers) {
-  // The fort's alarm would halt the village until the coastal battle is fought; this run stays
-  // in the village, so the alarm is out of reach. The cash is enough for a month of wages.
-  testing::VillageScope config(
-      testing::all_of({testing::set_global("prosperity_alarm_min", 1000000000),
-                       testing::set_global("initial_copper", 10000)}));
+  // Raids are fought as they fall due, by the coastal watch's script. The cash is enough for a
+  // month of wages.
+  testing::VillageScope config(testing::set_global("initial_copper", 10000));
   Village v(7);
   const std::size_t first_houses = v.houses.size();  // the manor and its starter plot
   testing::build_mid_village(v);
@@ -269,7 +276,7 @@ TEST(Soak, AMonthOfWagesLayoffsAndNewcomers) {
     ASSERT_EQ(v.day, day);
     const std::int64_t dawn_earnings = earnings(v);
     // Mornings: newcomers are hired; on three days two workers are laid off.
-    testing::run_until(v, testing::hour(9));
+    testing::run_fighting(v, testing::hour(9));
     for (ResidentRecord& person : v.people) {
       const std::int64_t id = engine::get_int(person, "id");
       if (!ids.contains(id)) {
@@ -295,7 +302,7 @@ TEST(Soak, AMonthOfWagesLayoffsAndNewcomers) {
       }
     }
     // Midday: every running shift was charged its whole wage when it began.
-    testing::run_until(v, testing::hour(12));
+    testing::run_fighting(v, testing::hour(12));
     std::int64_t open = 0;
     int paid = 0;
     for (const ResidentRecord& person : v.people) {
@@ -314,7 +321,7 @@ TEST(Soak, AMonthOfWagesLayoffsAndNewcomers) {
     const std::int64_t wages_today = today ? engine::get_int(*today, "wages") : 0;
     EXPECT_EQ(-wages_today, open + earnings(v) - dawn_earnings) << "day " << day;
     // The laid-off are unhappy when the evening comes.
-    testing::run_until(v, testing::hour(17));
+    testing::run_fighting(v, testing::hour(17));
     for (const auto& [id, earned] : laid_off) {
       ResidentRecord* person = resident(v, id);
       if (person == nullptr) continue;
@@ -325,7 +332,7 @@ TEST(Soak, AMonthOfWagesLayoffsAndNewcomers) {
     // Every tenth night the player stays up until passing out and is carried home; else bed at
     // 19:00, after the evening.
     const bool rescue = day % 10 == 0;
-    testing::run_until(v, rescue ? 1.0 + Calendar::CUTOFF : testing::hour(19));
+    testing::run_fighting(v, rescue ? 1.0 + Calendar::CUTOFF : testing::hour(19));
     for (const auto& [id, leaves] : last_day) {
       const bool here = resident(v, id) != nullptr;
       if (leaves == day) {
@@ -372,7 +379,7 @@ TEST(Soak, AMonthOfWagesLayoffsAndNewcomers) {
 // about) must end its days the same whether those answers are kept or forgotten before every
 // step.
 TEST(Soak, RememberedKitchenAnswersChangeNothing) {
-  testing::VillageScope config(testing::set_global("prosperity_alarm_min", 1000000000));
+  testing::VillageScope config;
   struct Run {
     std::string data;
     int dining_steps = 0;  // steps in which somebody sat at a canteen
@@ -393,6 +400,7 @@ TEST(Soak, RememberedKitchenAnswersChangeNothing) {
           v.life->shelves.clear();
           v.life->canteens_without_meals.reset();
         }
+        if (can_answer_alarm(v)) testing::fight_raid(v);
         update(v, 0.05);
         out.dining_steps += std::any_of(v.people.begin(), v.people.end(),
                                         [](const Value& p) { return p.contains("dining"); });

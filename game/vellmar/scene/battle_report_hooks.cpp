@@ -1,0 +1,30 @@
+// Opening and closing the battle report over the village: it shows while a raid's outcome waits
+// in the defence record, and closing it dismisses that outcome.
+#include "engine/core/value.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+void VillageScene::open_battle_report() {
+  if (battle_report != nullptr || !sim_) return;
+  const engine::Value* pending = engine::find(Defense::state(*sim_), "pending_report");
+  if (pending == nullptr) return;
+  auto report = std::make_unique<BattleReport>();
+  report->set_z_index(BattleReport::LAYER);
+  battle_report = add_child(std::move(report));
+  battle_report->open(*sim_, *pending, [this] { close_battle_report(); });
+  sync_world_pause();
+}
+
+void VillageScene::close_battle_report() {
+  if (battle_report == nullptr) return;
+  if (sim_) Defense::state(*sim_).erase("pending_report");
+  battle_report->hide();
+  battle_report->queue_free();
+  battle_report = nullptr;
+  sync_world_pause();
+}
+
+}  // namespace vellmar
