@@ -11,7 +11,7 @@
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
 #include "game/vellmar/ui/sheet_kit.hpp"
-#include "game/vellmar/view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -16,10 +16,10 @@
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
-#include "game/vellmar/view/isometric_view.hpp"
-#include "game/vellmar/view/terrain_nodes.hpp"
-#include "game/vellmar/view/village_lighting.hpp"
-#include "game/vellmar/view/world_paints.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
+#include "game/vellmar/models/village_view/village_lighting.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
 
 namespace vellmar {
 

@@ -1,6 +1,6 @@
 // The village view over a small village: the camera over the world layer, what each sync
 // rebuilds, picking and walking heights, and bad input.
-#include "game/vellmar/view/village_view.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Terrain chunks, woods and grass as nodes of the village's 3D world.
-#include "game/vellmar/view/terrain_nodes.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
 
 #include <cstdio>
 

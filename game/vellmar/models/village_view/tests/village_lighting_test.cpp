@@ -1,5 +1,5 @@
 // The clock's light, the fog, the sun shafts and the rain of the village view.
-#include "game/vellmar/view/village_lighting.hpp"
+#include "game/vellmar/models/village_view/village_lighting.hpp"
 
 #include <gtest/gtest.h>
 

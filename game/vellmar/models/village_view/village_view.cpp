@@ -1,6 +1,6 @@
 // The village view's shell: its world and picture, the camera over the world layer, the clock's
 // light, fog and weather, and the per-frame mirror of the village.
-#include "game/vellmar/view/village_view.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@
 
 #include "engine/core/hash.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/view/village_view.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -1,5 +1,5 @@
 // Day and night, fog, sun shafts and rain for the village and the other outdoor stages.
-#include "game/vellmar/view/village_lighting.hpp"
+#include "game/vellmar/models/village_view/village_lighting.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/bridge.hpp"
-#include "game/vellmar/view/village_view.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

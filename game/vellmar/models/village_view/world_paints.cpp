@@ -1,5 +1,5 @@
 // Turns the models' and the terrain's material descriptions into renderer materials.
-#include "game/vellmar/view/world_paints.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
