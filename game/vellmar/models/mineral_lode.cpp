@@ -3,15 +3,22 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/core/steady_math.hpp"
 #include "game/vellmar/models/rock_models.hpp"
 #include "game/vellmar/models/scenery_models.hpp"
 
 namespace vellmar {
+namespace {
+// Rock shapes decide colours by thresholds, so their angles must round alike on every platform.
+inline float steady_cosf(float a) { return static_cast<float>(engine::steady_cos(a)); }
+inline float steady_sinf(float a) { return static_cast<float>(engine::steady_sin(a)); }
+}  // namespace
+
 
 namespace {
 constexpr float TAU = 6.28318530717958647692f;
 
-glm::vec3 _dir(float a) { return {std::cos(a), 0.0f, std::sin(a)}; }
+glm::vec3 _dir(float a) { return {steady_cosf(a), 0.0f, steady_sinf(a)}; }
 
 // The crystal tint of side `side` of crystal j at a grade.
 glm::vec4 _tint(int grade, int j, int side, glm::vec4 ink) {

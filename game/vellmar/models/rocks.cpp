@@ -6,10 +6,17 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/steady_math.hpp"
 #include "engine/core/hash.hpp"
 #include "game/vellmar/models/rock_models.hpp"
 
 namespace vellmar {
+namespace {
+// Rock shapes decide colours by thresholds, so their angles must round alike on every platform.
+inline float steady_cosf(float a) { return static_cast<float>(engine::steady_cos(a)); }
+inline float steady_sinf(float a) { return static_cast<float>(engine::steady_sin(a)); }
+}  // namespace
+
 
 namespace {
 constexpr float TAU = 6.28318530717958647692f;
@@ -23,11 +30,11 @@ int _mod(int v, int n) { return ((v % n) + n) % n; }
 
 // Ry(y) Rx(x) Rz(z) applied to v: z first.
 glm::vec3 _tilted(glm::vec3 v, glm::vec3 tilt) {
-  float c = std::cos(tilt.z), s = std::sin(tilt.z);
+  float c = steady_cosf(tilt.z), s = steady_sinf(tilt.z);
   v = {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
-  c = std::cos(tilt.x), s = std::sin(tilt.x);
+  c = steady_cosf(tilt.x), s = steady_sinf(tilt.x);
   v = {v.x, v.y * c - v.z * s, v.y * s + v.z * c};
-  c = std::cos(tilt.y), s = std::sin(tilt.y);
+  c = steady_cosf(tilt.y), s = steady_sinf(tilt.y);
   return {v.x * c + v.z * s, v.y, -v.x * s + v.z * c};
 }
 }  // namespace
@@ -67,14 +74,20 @@ void _sculpt_rock_chunk(VillageMesh& kit, glm::vec3 center, glm::vec3 radii, glm
                               engine::Value(int(1000.0f * radii.y))}));
   auto u = [&rng](double lo, double hi) { return float(rng.range_real(lo, hi)); };
   const float phase_a = u(0, TAU), phase_b = u(0, TAU);
-  const glm::vec3 lean(u(-0.14, 0.14) * radii.x, 0.0f, u(-0.14, 0.14) * radii.z);
-  const glm::vec2 slope(u(-0.16, 0.16), u(-0.16, 0.16));
+  // One draw per statement: the order of a call's arguments is the compiler's choice, and the
+  // browser build's compiler takes them the other way round. This is the order the desktop took.
+  const float lean_z = u(-0.14, 0.14);
+  const float lean_x = u(-0.14, 0.14);
+  const glm::vec3 lean(lean_x * radii.x, 0.0f, lean_z * radii.z);
+  const float slope_y = u(-0.16, 0.16);
+  const float slope_x = u(-0.16, 0.16);
+  const glm::vec2 slope(slope_x, slope_y);
   const float least = std::min(radii.x, radii.z);
   const float ca = u(0, TAU);
-  const glm::vec3 na = glm::normalize(glm::vec3(0.74f * std::cos(ca), 0.67f, 0.74f * std::sin(ca)));
+  const glm::vec3 na = glm::normalize(glm::vec3(0.74f * steady_cosf(ca), 0.67f, 0.74f * steady_sinf(ca)));
   const float da = least * u(0.62, 0.78) + 0.24f * radii.y;
   const float cb = ca + u(1.6, 2.8);
-  const glm::vec3 nb = glm::normalize(glm::vec3(0.82f * std::cos(cb), 0.57f, 0.82f * std::sin(cb)));
+  const glm::vec3 nb = glm::normalize(glm::vec3(0.82f * steady_cosf(cb), 0.57f, 0.82f * steady_sinf(cb)));
   const float db = least * u(0.6, 0.76) + 0.22f * radii.y;
   auto cut = [&](glm::vec3 v) {
     const float ea = glm::dot(v, na) - da;
@@ -88,10 +101,10 @@ void _sculpt_rock_chunk(VillageMesh& kit, glm::vec3 center, glm::vec3 radii, glm
   for (int k = 0; k < sides; ++k) {
     const float th = TAU * float(k) / float(sides) + 0.18f * phase_a;
     const float harmonic =
-        1.0f + 0.15f * std::cos(2.0f * th + phase_a) + 0.1f * std::sin(3.0f * th + phase_b);
+        1.0f + 0.15f * steady_cosf(2.0f * th + phase_a) + 0.1f * steady_sinf(3.0f * th + phase_b);
     const float jitter = u(0.92, 1.08);
-    const float ux = std::cos(th) * radii.x * harmonic * jitter;
-    const float uz = std::sin(th) * radii.z * harmonic * jitter;
+    const float ux = steady_cosf(th) * radii.x * harmonic * jitter;
+    const float uz = steady_sinf(th) * radii.z * harmonic * jitter;
     rings[0][k] = {0.96f * ux, -0.05f, 0.96f * uz};
     rings[1][k] = cut({1.04f * ux, radii.y * u(0.24, 0.34), 1.04f * uz});
     const float shoulder = u(0.72, 0.84);
@@ -100,7 +113,7 @@ void _sculpt_rock_chunk(VillageMesh& kit, glm::vec3 center, glm::vec3 radii, glm
     const float crown = flat_top * u(0.88, 1.1);
     rings[3][k] =
         cut({ux * crown + lean.x,
-             0.95f * radii.y + (std::cos(th) * slope.x + std::sin(th) * slope.y) * radii.y,
+             0.95f * radii.y + (steady_cosf(th) * slope.x + steady_sinf(th) * slope.y) * radii.y,
              uz * crown + lean.z});
   }
   glm::vec3 cap(0.0f);
@@ -208,7 +221,7 @@ void _sculpt_rock_cluster(VillageMesh& kit, int shape, float s, const RockColors
     RockColors c = colors;
     if (p % 2) c.base = darken(colors.base, 0.05f);
     c.moss_amount = 0.4f * colors.moss_amount;
-    _sculpt_rock_chunk(kit, {std::cos(angle) * distance, 0.0f, std::sin(angle) * distance},
+    _sculpt_rock_chunk(kit, {steady_cosf(angle) * distance, 0.0f, steady_sinf(angle) * distance},
                        {1.18f * r, 0.76f * r, 0.96f * r}, {0.08f, angle, -0.06f}, c, 6, 0.52f,
                        700 + 11 * shape + p);
   }
@@ -245,7 +258,7 @@ void rock_prop(VillageMesh& kit, std::string_view kind, int variant) {
       const float rz = rx * u(0.78, 1.18);
       const float tx = u(-0.18, 0.18);
       const float tz = u(-0.16, 0.16);
-      _sculpt_rock_chunk(kit, {std::cos(angle) * distance, 0.0f, std::sin(angle) * distance},
+      _sculpt_rock_chunk(kit, {steady_cosf(angle) * distance, 0.0f, steady_sinf(angle) * distance},
                          {rx, ry, rz}, {tx, angle, tz}, colors, 6, 0.52f, 13 * variant + 7 * j);
     }
   }
