@@ -84,32 +84,6 @@ std::shared_ptr<engine::Material> WorldPaints::paving() {
   return paving_;
 }
 
-std::shared_ptr<engine::Material> WorldPaints::described(const MaterialDescription& d) {
-  auto m = std::make_shared<engine::Material>();
-  m->mode = engine::ShadingMode::SHADER;
-  m->cull = d.both_faces ? engine::CullMode::NONE : engine::CullMode::BACK;
-  for (const auto& [name, values] : d.values) {
-    engine::ShaderParam p;
-    p.size = int(std::min<std::size_t>(values.size(), 16));
-    for (int i = 0; i < p.size; ++i) p.v[i] = values[std::size_t(i)];
-    m->params[name] = p;
-  }
-  waiting_.push_back({m, d.shader, false, "", d.textures});
-  return m;
-}
-
-void WorldPaints::mask(const std::shared_ptr<engine::Material>& material, const std::string& name,
-                       const MaskImage& image) {
-  for (Mask& k : masks_) {
-    if (k.material.lock() == material && k.name == name) {
-      k.image = image;
-      k.dirty = true;
-      return;
-    }
-  }
-  masks_.push_back({material, name, image});
-}
-
 std::shared_ptr<engine::Material> WorldPaints::program(const std::string& name) {
   auto m = std::make_shared<engine::Material>();
   m->mode = engine::ShadingMode::SHADER;
@@ -165,29 +139,6 @@ void WorldPaints::resolve(engine::Renderer& renderer) {
     }
   }
   waiting_.clear();
-  std::erase_if(masks_, [](const Mask& k) { return k.material.expired(); });
-  for (Mask& k : masks_) {
-    if (!k.dirty || k.image.empty()) continue;
-    k.dirty = false;
-    const MaskImage& img = k.image;
-    const engine::TextureFormat format =
-        img.channels == 2 ? engine::TextureFormat::RG8 : engine::TextureFormat::R8;
-    const std::size_t bytes = engine::texture_bytes(format, img.width, img.height);
-    if (bytes != img.texels.size()) continue;
-    if (k.texture && k.width == img.width && k.height == img.height && k.channels == img.channels) {
-      renderer.update_texture_region(k.texture, 0, 0, img.width, img.height, img.texels.data(),
-                                     bytes);
-    } else {
-      if (k.texture) renderer.destroy_texture(k.texture);
-      engine::TextureDesc desc;
-      desc.format = format;
-      desc.width = img.width;
-      desc.height = img.height;
-      k.texture = renderer.create_texture(desc, img.texels.data(), bytes);
-      k.width = img.width, k.height = img.height, k.channels = img.channels;
-    }
-    if (auto m = k.material.lock()) m->textures[k.name] = k.texture;
-  }
 }
 
 std::shared_ptr<engine::Mesh> engine_mesh(const Mesh& model, WorldPaints& paints) {

@@ -27,11 +27,6 @@ class WorldPaints {
   std::shared_ptr<engine::Material> ground();
   std::shared_ptr<engine::Material> water();
   std::shared_ptr<engine::Material> paving();
-  // A material of a packaged program with the description's values and pictures.
-  std::shared_ptr<engine::Material> described(const MaterialDescription& description);
-  // A mask picture bound as `name` on the material; uploaded (again) at the next resolve.
-  void mask(const std::shared_ptr<engine::Material>& material, const std::string& name,
-            const MaskImage& image);
   // A material drawn by the packaged program "game/vellmar/shaders/<name>".
   std::shared_ptr<engine::Material> program(const std::string& name);
   // The interface post-process of a packaged fragment shader (the picture's own material).
@@ -50,15 +45,6 @@ class WorldPaints {
     std::string albedo;                           // picture for the albedo, or empty
     std::map<std::string, std::string> textures;  // sampler -> picture path
   };
-  struct Mask {
-    std::weak_ptr<engine::Material> material;
-    std::string name;
-    MaskImage image;
-    bool dirty = true;
-    engine::TextureId texture = 0;
-    int width = 0, height = 0, channels = 0;
-  };
-  std::vector<Mask> masks_;
   std::map<std::string, std::shared_ptr<engine::Material>> shared_;
   std::shared_ptr<engine::Material> ground_, water_, paving_;
   std::vector<Waiting> waiting_;
