@@ -32,8 +32,7 @@ std::string HandTools::carry_key(std::string_view item) {
   if (!Appearance::head_model(item).empty()) return std::string(item);
   if (listed(item, ORES_AND_INGOTS)) return std::string(item);
   auto package = Goods::PACKAGE.find(item);
-  if (package != Goods::PACKAGE.end() &&
-      (package->second == "timber" || package->second == "bale"))
+  if (package != Goods::PACKAGE.end() && (package->second == "timber" || package->second == "bale"))
     return std::string(item);
   return "pouch";
 }
