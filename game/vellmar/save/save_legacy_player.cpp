@@ -1,10 +1,12 @@
 // Older sections: the player record's flags, nodes, worn slots, name and ledgers of earlier
 // formats, and the mine surveys that moved to the player.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/player/gear.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/save/save_checks.hpp"
@@ -18,21 +20,24 @@ using engine::Value;
 
 bool non_empty(const Value* v) { return v != nullptr && !v->is_null() && !v->empty(); }
 
+// The slot an item was worn in: the worn-gear tables, and for older saves also their "tool" and
+// "weapon" slots.
 std::string slot_of(const std::string& item) {
-  const auto row = Catalog::ITEMS.find(item);
-  return row == Catalog::ITEMS.end() ? std::string() : row->second.equip_slot;
+  if (const auto row = Gear::SLOTS().find(item); row != Gear::SLOTS().end()) return row->second;
+  if (const auto row = Gear::LEGACY_SLOTS().find(item); row != Gear::LEGACY_SLOTS().end())
+    return row->second;
+  const auto& accessories = Gear::ACCESSORIES();
+  if (std::find(accessories.begin(), accessories.end(), item) != accessories.end())
+    return "accessory_1";
+  return std::string();
 }
 
-// Empty, or an item worn in `slot` (older saves also knew the listed items there).
-bool worn_in(const Value* v, std::string_view slot, std::initializer_list<std::string_view> old) {
+// Empty, or an item worn in `slot`.
+bool worn_in(const Value* v, std::string_view slot) {
   if (v == nullptr) return true;  // an empty slot
   if (!v->is_string()) return false;
   const std::string item = v->get<std::string>();
-  if (item.empty() || slot_of(item) == slot) return true;
-  for (const std::string_view o : old) {
-    if (o == item) return true;
-  }
-  return false;
+  return item.empty() || slot_of(item) == slot;
 }
 
 bool known_head(const Value* v) {
@@ -48,17 +53,14 @@ bool known_head(const Value* v) {
 bool worn_slots_ok(Value& p, std::int64_t version) {
   if (version >= 24) return true;
   if (version < 23) {
-    if (!worn_in(engine::find(p, "weapon"), "weapon", {"sword", "bow", "blade"})) return false;
-    if (!worn_in(engine::find(p, "tool"), "tool",
-                 {"wood_pick", "iron_pick", "wood_axe", "iron_axe"})) {
-      return false;
-    }
+    if (!worn_in(engine::find(p, "weapon"), "weapon")) return false;
+    if (!worn_in(engine::find(p, "tool"), "tool")) return false;
     // The accessory rule came with version 23: an unknown accessory is taken off.
-    if (!worn_in(engine::find(p, "accessory_1"), "accessory_1", {})) p["accessory_1"] = "";
+    if (!worn_in(engine::find(p, "accessory_1"), "accessory_1")) p["accessory_1"] = "";
     return true;
   }
   const Value* second = engine::find(p, "accessory_2");
-  return second == nullptr || worn_in(second, "accessory_1", {});
+  return second == nullptr || worn_in(second, "accessory_1");
 }
 
 // The ledgers whose checks came later: an unreadable one is dropped and starts afresh.

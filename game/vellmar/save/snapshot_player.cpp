@@ -1,4 +1,5 @@
 // Snapshot rules of the saved player record.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/player/craft.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
+#include "game/vellmar/player/gear.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/save/save_checks.hpp"
@@ -23,15 +25,17 @@ bool opt_bool(const Value& r, const char* key) {
   const Value* v = engine::find(r, key);
   return v == nullptr || v->is_boolean();
 }
-std::string slot_of(std::string_view item) {
-  const auto row = Catalog::ITEMS.find(std::string(item));
-  return row == Catalog::ITEMS.end() ? std::string() : row->second.equip_slot;
-}
-// Empty, or an item worn in `slot`.
+// Empty, or an item worn in `slot` ("body" or "accessory_1"), by the worn-gear tables.
 bool worn(const Value* v, std::string_view slot) {
   if (v == nullptr || !v->is_string()) return false;
   const std::string item = v->get<std::string>();
-  return item.empty() || slot_of(item) == slot;
+  if (item.empty()) return true;
+  if (slot == "accessory_1") {
+    const auto& list = Gear::ACCESSORIES();
+    return std::find(list.begin(), list.end(), item) != list.end();
+  }
+  const auto row = Gear::SLOTS().find(item);
+  return row != Gear::SLOTS().end() && row->second == slot;
 }
 
 }  // namespace
