@@ -1,8 +1,11 @@
 // The clip player (libraries, blend, loop, speed, pause, seek, markers), pose hooks with
-// influence and active, skeleton-space edits of a pose, and CPU skinning with blend shapes.
+// influence and active, skeleton-space edits of a pose, bone sockets, and CPU skinning with blend
+// shapes.
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.hpp"
+#include "engine/anim/bone_sockets.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/skinning.hpp"
 
 namespace engine {
@@ -132,6 +135,33 @@ TEST(Pose, SkeletonSpaceRotationsAndOrigins) {
   EXPECT_NEAR(angle_of(p.global(2).rotation), PI / 2, 1e-5f);
 }
 
+TEST(BoneSockets, FollowTheBoneAfterThePose) {
+  auto s = arm();
+  Pose p(*s);
+  World world;
+  Node3D figure;
+  figure.transform = translation({5, 0, 0});
+  const NodeId root = world.add(figure);
+  BoneSockets sockets(world, root);
+  const NodeId hand = sockets.add(2, "hand", translation({0, 0.5f, 0}));
+  Node3D held;
+  held.parent = hand;
+  const NodeId model = world.add(held);
+  p.set_local_rotation(1, quat_axis_angle({0, 0, 1}, PI / 2));
+  sockets.follow(p);
+  // The lower bone sits at (-1, 1) once the upper one has turned; the offset turns with it.
+  const Vec3 at = translation_of(world.global_transform(model));
+  EXPECT_NEAR(at.x, 5.0f - 1.5f, 1e-5f);
+  EXPECT_NEAR(at.y, 1.0f, 1e-5f);
+  EXPECT_TRUE(sockets.remove(hand));
+  EXPECT_FALSE(world.alive(model)) << "the socket takes its models with it";
+  EXPECT_FALSE(sockets.remove(hand));
+  const NodeId gone = sockets.add(1, "gone");
+  world.remove(gone);
+  sockets.follow(p);
+  EXPECT_EQ(sockets.size(), 0u);
+}
+
 TEST(Skinning, BlendShapesThenWeightedJoints) {
   MeshData d;
   d.positions = {{0, 2, 0}, {1, 0, 0}, {0, 0, 1}};
@@ -143,7 +173,8 @@ TEST(Skinning, BlendShapesThenWeightedJoints) {
   Pose p(*s);
   p.set_local_rotation(1, quat_axis_angle({0, 0, 1}, PI / 2));
   std::vector<Mat4> binds(s->size()), joints;
-  for (std::size_t i = 0; i < s->size(); ++i) binds[i] = inverse(to_matrix(s->rest_global(static_cast<int>(i))));
+  for (std::size_t i = 0; i < s->size(); ++i)
+    binds[i] = inverse(to_matrix(s->rest_global(static_cast<int>(i))));
   p.skin_matrices({0, 1, 2}, binds, joints);
   std::vector<Vec3> pos, nrm;
   const float w[] = {1.0f};
