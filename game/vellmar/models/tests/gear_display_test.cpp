@@ -119,6 +119,8 @@ TEST(GearDisplayTest, TheBowGripKeepsTheBowUprightInTheHand) {
   const BowGrip& grip = gear.grip();
   ASSERT_NE(grip.bow, 0u);
   ASSERT_TRUE(grip.processing);
+  EXPECT_FLOAT_EQ(figure.world().node(grip.bow)->material_override->metallic, 0.04f);
+  EXPECT_FLOAT_EQ(figure.world().node(grip.bow)->material_override->roughness, 0.74f);
   engine::World& world = figure.world();
   EXPECT_FALSE(world.node(grip.arrow)->visible);
   for (const char* clip : {"work/BowShoot", "combat/BowDraw", "combat/BowHold", "Walk", "Idle"}) {

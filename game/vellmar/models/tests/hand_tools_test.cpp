@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 #include <set>
 
+#include "engine/render/primitives.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 
 namespace vellmar {
@@ -130,6 +131,30 @@ TEST(HandToolsTest, ToolParts) {
   ASSERT_NE(id, 0u);
   EXPECT_EQ(world.node(id)->name, "watering_can");
   EXPECT_EQ(world.node_count(), 1 + can.parts.size());
+}
+
+TEST(HandToolsTest, HatsComeFromTheFiguresHeadParts) {
+  testing::VillageScope config;
+  std::string asked;
+  HandTools::use_part_library([&](std::string_view part) -> std::shared_ptr<engine::Mesh> {
+    asked = std::string(part);
+    if (part != "Headwear_H02") return nullptr;
+    engine::MeshData box = engine::box_mesh({0.4f, 0.2f, 0.4f});
+    for (engine::Vec3& p : box.positions) p = p + engine::Vec3{0.0f, 1.6f, 0.1f};  // on the head
+    return engine::Mesh::make(std::move(box));
+  });
+  const ModelGroup helm = HandTools::make("helm");
+  HandTools::use_part_library({});
+  EXPECT_EQ(asked, "Headwear_H02");
+  ASSERT_EQ(helm.parts.size(), 1u);
+  std::size_t vertices = 0;
+  const engine::Aabb b = bounds(helm, &vertices);
+  // Scaled to 0.62 with its bounding box centred at (0, -0.08, 0.03).
+  EXPECT_NEAR(b.max.x - b.min.x, 0.4f * 0.62f, 1e-5f);
+  EXPECT_NEAR((b.min.y + b.max.y) * 0.5f, -0.08f, 1e-5f);
+  EXPECT_NEAR((b.min.z + b.max.z) * 0.5f, 0.03f, 1e-5f);
+  // Without a part the hat falls through to the later rules.
+  EXPECT_NE(HandTools::make("straw").find("haft"), nullptr);
 }
 
 TEST(HandToolsTest, ModelSizes) {
