@@ -7,6 +7,7 @@
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <numbers>
+#include <utility>
 
 #include "engine/render/primitives.hpp"
 #include "game/vellmar/models/equip_mesh.hpp"

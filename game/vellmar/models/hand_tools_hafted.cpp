@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "engine/render/primitives.hpp"
 #include "game/vellmar/models/hand_tools_parts.hpp"

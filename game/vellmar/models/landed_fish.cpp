@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <numbers>
+#include <utility>
 
 #include "engine/render/primitives.hpp"
 #include "game/vellmar/models/equip_mesh.hpp"

@@ -4,6 +4,7 @@
 // every cell shows its model (exit 1 on a failure).
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
