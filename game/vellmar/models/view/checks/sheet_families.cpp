@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "engine/core/format.hpp"
+#include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/canteen_dishes.hpp"
+#include "game/vellmar/models/fort_gate.hpp"
 #include "game/vellmar/models/view/checks/sheet_entries.hpp"
 #include "game/vellmar/models/waterworks.hpp"
 
@@ -16,6 +18,7 @@ namespace {
 
 constexpr std::string_view DISH = "dish:";  // a dish of that item on a table top
 constexpr std::string_view LIVE = "live:";  // a machine mid-stroke with both chutes
+constexpr std::string_view FORT = "gate:";  // the fort's gate complex at a level
 
 // The sixteen dishes of the canteen, and an id the kitchen has no model for (the rice bowl).
 constexpr const char* DISHES[] = {"steamed_rice",     "wheat_bun",    "millet_porridge",
@@ -59,6 +62,15 @@ Mesh live_machine(std::string_view kind) {
         for (const MeshSurface& s : board.surfaces) kit.append(s, plank);
     }
   }
+  return kit.commit();
+}
+
+// The gate complex of a fort level with all three device platforms, centred on its arch.
+Mesh fort_gate(int level) {
+  VillageMesh kit;
+  kit.start();
+  kit.origin = -Gate::GATE;
+  Gate::build(kit, level, Defense::DEVICE_X);
   return kit.commit();
 }
 
@@ -170,6 +182,14 @@ std::vector<SheetFamily> make_families() {
   dishes.shadows = false;  // a bowl on a board casts a sliver
   for (const char* item : DISHES) dishes.entries.push_back({item, std::string(DISH) + item});
   f.push_back(dishes);
+  for (int level = 1; level <= 3; ++level) {
+    SheetFamily fort{engine::format("gate%d", {level}),
+                     engine::format("海防城门 · the fort gate, level %d", {level}), 1, 9.0f, {}};
+    // A spread of walls and buildings: its box's edge lies far from any one shadow.
+    fort.shadows = false;
+    fort.entries.push_back({engine::format("gate %d", {level}), std::string(FORT) + char('0' + level)});
+    f.push_back(fort);
+  }
   return f;
 }
 
@@ -179,6 +199,7 @@ Mesh make_entry(const SheetEntry& e) {
   if (e.kind == "embankment") return VillageMesh::make_embankment(1.0f, 1.0f, false);
   if (e.kind == "pilings") return VillageMesh::make_embankment(1.0f, 1.0f, true);
   if (e.kind.starts_with(DISH)) return dish_on_table(std::string_view(e.kind).substr(DISH.size()));
+  if (e.kind.starts_with(FORT)) return fort_gate(e.kind.back() - '0');
   if (e.kind.starts_with(LIVE)) return live_machine(std::string_view(e.kind).substr(LIVE.size()));
   return VillageMesh::make(e.kind, e.level, e.variant);
 }
