@@ -38,6 +38,6 @@ void main() {
     if (i >= u_light_count) break;
     light += u_light_color[i] * max(dot(n, -normalize(u_light_direction[i])), 0.0);
   }
-  float edge = smoothstep(threshold - 0.08, threshold, progress) * step(0.001, progress);
+  float edge = smoothstep(threshold - 0.05, threshold, progress) * smoothstep(0.0, 0.1, progress);
   o_color = vec4(mix(albedo * light, vec3(1.0, 0.86, 0.62), edge * 0.6), 1.0);
 }
