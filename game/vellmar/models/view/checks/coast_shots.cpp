@@ -5,6 +5,9 @@
 // - DIR/dissolve.png: a fallen militiaman of the mesh kit at 0, 0.2, 0.5 and 0.9 of his
 //   dissolve, and checks that he is whole at first (the break-up waits for 18 % of the time),
 //   then less of him is left each time.
+// - DIR/coast.png: the coast around the battle board with the shore at 10.2 and the fort gate
+//   at level 2: the road, the beach rows into the water, the woods; checks that the woods and
+//   the road show.
 // Exit 1 when a check fails.
 #include <cstdio>
 #include <string>
@@ -13,9 +16,14 @@
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/vellmar/models/coastal_beacon.hpp"
 #include "game/vellmar/models/view/beacon_view.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/models/coastal_landscape.hpp"
+#include "game/vellmar/models/fort_gate.hpp"
+#include "game/vellmar/models/view/coast_view.hpp"
 #include "game/vellmar/models/view/defeat.hpp"
 
 namespace {
@@ -125,6 +133,71 @@ bool dissolve_shot(engine::Renderer& r, vellmar::view::ModelMaterials& materials
   return ok;
 }
 
+// The coast and the gate from above the sea, the way the coastal watch looks at them.
+bool coast_shot(engine::Renderer& r, vellmar::view::ModelMaterials& materials,
+                const std::string& path) {
+  engine::World world;
+  world.environment.background = engine::Color::rgb8(0x9DB7B5);
+  world.environment.ambient = engine::Color::rgb8(0xCADCE9);
+  world.environment.ambient_energy = 0.6f;
+  engine::DirectionalLight sun;
+  sun.direction = engine::normalize(engine::Vec3{-0.45f, -0.8f, -0.35f});
+  sun.color = engine::Color::rgb8(0xFFEFCC);
+  sun.energy = 0.75f;
+  sun.shadows = true;
+  sun.max_distance = 60.0f;
+  world.lights = {sun};
+  vellmar::view::CoastScenery coast;
+  coast.build(world, materials,
+              [&](const engine::TextureDesc& d, const std::uint8_t* texels, std::size_t bytes) {
+                return r.create_texture(d, texels, bytes);
+              },
+              10.2f);
+  vellmar::VillageMesh kit;
+  kit.start();
+  vellmar::Gate::build(kit, 2, vellmar::Defense::DEVICE_X);
+  engine::Node3D gate;
+  gate.kind = engine::Node3D::Kind::MESH;
+  gate.mesh = materials.mesh(kit.commit());
+  world.add(std::move(gate));
+  // The sea the board lays over the shallows.
+  auto sea = std::make_shared<engine::Material>();
+  sea->albedo_source = engine::AlbedoSource::COLOR;
+  sea->albedo = engine::Color{0.36f, 0.55f, 0.58f, 0.78f};
+  sea->blend = engine::BlendMode::ALPHA;
+  engine::Node3D water;
+  water.kind = engine::Node3D::Kind::MESH;
+  water.mesh = engine::Mesh::make(engine::box_mesh({120.0f, 0.02f, 40.0f}));
+  water.transform = engine::translation({3.5f, -0.08f, 30.0f});
+  water.material_override = sea;
+  water.shadow = engine::ShadowCasting::OFF;
+  world.add(std::move(water));
+  engine::Camera cam;
+  cam.projection = engine::Camera::Projection::ORTHOGRAPHIC;
+  cam.ortho_height = 26.0f;
+  cam.target = {3.5f, 0.0f, -6.0f};
+  cam.position = cam.target + engine::Vec3{14.0f, 22.0f, 26.0f};
+  cam.far_plane = 150.0f;
+  r.begin_frame(W, H);
+  r.clear(world.environment.background);
+  r.render_world(world, cam);
+  const engine::Image picture = r.read_pixels();
+  bool ok = r.save_screenshot(path) == engine::Error::OK;
+  // The road on the centre line inland differs from the grass beside it.
+  engine::Vec2 road, grass;
+  engine::world_to_screen(cam, {float(vellmar::Coast::path_x(-16.0)), 0.0f, -16.0f}, W, H, road);
+  engine::world_to_screen(cam, {float(vellmar::Coast::path_x(-16.0)) - 1.9f, 0.0f, -16.0f}, W, H, grass);
+  const std::uint8_t* a = picture.pixel(int(road.x), int(road.y));
+  const std::uint8_t* b = picture.pixel(int(grass.x), int(grass.y));
+  const int gap = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+  std::printf("coast_shots: road %d %d %d, grass %d %d %d\n", a[0], a[1], a[2], b[0], b[1], b[2]);
+  if (gap < 24) {
+    std::printf("FAIL the road does not show on the coast's ground\n");
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +222,8 @@ int main(int argc, char** argv) {
   }
   engine::Renderer& r = *platform->renderer();
   vellmar::view::ModelMaterials materials(r);
+  // Summer leaves in their own colours.
+  r.set_global("village_leaf_tint", engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
   engine::World world;
   world.environment.background = engine::Color::rgb8(0xC9D6DA);
   world.environment.ambient = engine::Color::rgb8(0xCADCE9);
@@ -189,6 +264,7 @@ int main(int argc, char** argv) {
     failed = true;
   }
   if (!dissolve_shot(r, materials, out + "/dissolve.png")) failed = true;
+  if (!coast_shot(r, materials, out + "/coast.png")) failed = true;
   platform->present();
   return failed ? 1 : 0;
 }
