@@ -39,6 +39,15 @@ class Canvas {
     style.border_color = color;
     rect({centre - vec2(half), vec2(2.0f * half)}, style);
   }
+  // Smooth lines and discs (local coordinates).
+  void line(vec2 from, vec2 to, float width, Color color) {
+    const vec2 a = from + origin_, b = to + origin_;
+    list_.add_line({a.x, a.y}, {b.x, b.y}, width, color);
+  }
+  void disc(vec2 centre, float radius, Color color) {
+    const vec2 c = centre + origin_;
+    list_.add_disc({c.x, c.y}, radius, color);
+  }
   void style(const StyleBox& box, const Rect2& r) { box.draw(list_, r.moved(origin_)); }
   void text(vec2 top_left, std::string_view utf8, const TextStyle& style) {
     const vec2 p = top_left + origin_;
