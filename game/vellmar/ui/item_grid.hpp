@@ -91,6 +91,10 @@ class Board : public engine::ui::Control, public game::TouchItemArea {
   std::function<bool(Board* board, const ItemPieceRecord* piece)> can_start_drag;
   std::function<bool(Board* source, const GridDragRecord& data, Cell cell)> can_drop_at;
 
+  // Sees the board's input first (the pad driver's keyboard mapping, the gift picker's
+  // navigation); true when it took the event.
+  std::function<bool(engine::InputEvent& event)> input_filter;
+
   // Listeners present or not are part of the behaviour (see the .cpp).
   engine::Signal<int> piece_pressed;
   engine::Signal<Board*, int, Cell, int> piece_dropped;  // source, id, stored cell, quantity
@@ -144,6 +148,11 @@ class Board : public engine::ui::Control, public game::TouchItemArea {
   // Whether `data` could be dropped at a local point.
   bool can_take(vec2 at, const std::any& data);
 
+  // Pages call this after changing display_columns: the minimum size and the drawing follow.
+  void relayout() {
+    invalidate_minimum_size();
+    queue_redraw();
+  }
   // Marks the drawing stale; it is rebuilt at the next draw.
   void queue_redraw() { dirty_ = true; }
   // How many times the drawing was rebuilt (for tests and the bench).

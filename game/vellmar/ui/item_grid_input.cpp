@@ -36,6 +36,10 @@ bool overlaps(float a, float b, float lo, float hi) {
 }  // namespace
 
 void Board::_gui_input(InputEvent& event) {
+  if (input_filter && input_filter(event)) {
+    accept_event();
+    return;
+  }
   if (event.type == InputType::MOUSE_MOTION) {
     if (selecting) {
       update_selection(event.position);
