@@ -57,7 +57,10 @@ void BagGiftPicker::mount(Village& village, ui::Control* footer, ui::Control* cl
   scroll->set_horizontal_enabled(false);
   scroll->set_size_flags_vertical(ui::SIZE_EXPAND_FILL);
   scroll->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-  grid = Board::mount_pack_frame(scroll, std::make_unique<ui::PanelContainer>("BagFrame"),
+  // The frame keeps to the grid's size; the scroll area stretches only this holder.
+  auto* holder = scroll->add_child(std::make_unique<ui::VBoxContainer>("BagHolder"));
+  holder->set_mouse_filter(ui::MouseFilter::IGNORE);
+  grid = Board::mount_pack_frame(holder, std::make_unique<ui::PanelContainer>("BagFrame"),
                                  std::make_unique<GiftGrid>());
   const int bag_w = std::max(0, int(engine::get_int(_bag(), "w")));
   grid->display_columns = std::min(8, std::max(1, bag_w));
@@ -150,6 +153,8 @@ void BagGiftPicker::select(int id) {
         row, it == names.end() || it->second.empty() ? selected_item : it->second, 18);
     name->set_auto_translate(false);
     name->set_autowrap(true);
+    // Wide enough for a short word, so a narrow card wraps between words, not letters.
+    name->set_custom_minimum_size({72, 0});
     name->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
     name->set_size_flags_vertical(ui::SIZE_SHRINK_CENTER);
     const std::string refusal = TownSocial::gift_refusal(*piece);
