@@ -159,7 +159,8 @@ void Board::_on_focus_changed(bool focused) {
 void Board::_on_hover_changed(bool hovered) {
   if (hovered || over_id < 0) return;
   over_id = -1;
-  queue_redraw();
+  // The end of a drag redraws anyway; the pointer leaving mid-drag must not.
+  if (dragging_id < 0) queue_redraw();
 }
 
 void Board::_on_visibility_changed() { cancel_hidden_drag(); }
