@@ -29,6 +29,7 @@ Board* GridDragRecord::source() const { return dynamic_cast<Board*>(item_grid_so
 Board::Board(std::string name) : Control(std::move(name)) {
   board = Grid::create(1, 1);
   set_mouse_filter(ui::MouseFilter::STOP);
+  set_process(false);  // only the cursor's pulse needs frames
   game::Controls::watch(*this, [this] { _sync_pad_anim(); });
 }
 
