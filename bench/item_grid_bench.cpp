@@ -18,8 +18,8 @@ using engine::Value;
 using vellmar::Board;
 using vellmar::Grid;
 
-const char* const ITEMS[] = {"wood", "rock", "radish", "eggplant", "wheat", "charcoal",
-                             "cloth", "watering_can", "hoe", "ore"};
+const char* const ITEMS[] = {"wood",     "rock",  "radish",       "eggplant", "wheat",
+                             "charcoal", "cloth", "watering_can", "hoe",      "ore"};
 
 struct PackScreen {
   vellmar::testing::VillageScope config;

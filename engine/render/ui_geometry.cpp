@@ -153,7 +153,8 @@ class Builder {
     dx *= hi - lo, dy *= hi - lo;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length <= 0.0f) return;
-    const float half_w = length * 0.5f, half_h = std::max(0.5f, c.style.border_width * t_.scale * 0.5f);
+    const float half_w = length * 0.5f,
+                half_h = std::max(0.5f, c.style.border_width * t_.scale * 0.5f);
     const float ux = dx / length, uy = dy / length;  // along
     const float nx = -uy, ny = ux;                   // across
     const float cx = ax + dx * 0.5f, cy = ay + dy * 0.5f;

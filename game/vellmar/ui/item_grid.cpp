@@ -61,8 +61,8 @@ void Board::set_grid(const ItemGridRecord& grid) {
 }
 
 int Board::storage_columns(const ItemGridRecord& grid, int limit) {
-  const int capacity = std::max(0, int(engine::get_int(grid, "w"))) *
-                       std::max(0, int(engine::get_int(grid, "h")));
+  const int capacity =
+      std::max(0, int(engine::get_int(grid, "w"))) * std::max(0, int(engine::get_int(grid, "h")));
   if (capacity <= 0) return 1;
   for (int d = std::min(capacity, limit); d > 1; --d)
     if (capacity % d == 0) return d;
@@ -154,7 +154,7 @@ void Board::_process(double dt) {
 
 void Board::_on_focus_changed(bool focused) {
   _sync_pad_anim();
-  if (focused) _reveal_later();
+  if (focused) reveal_later();
 }
 
 void Board::_on_hover_changed(bool hovered) {
@@ -177,7 +177,7 @@ void Board::_enter_tree() {
       if (c == this) _sync_pad_anim();
     });
   }
-  resized.connect(*links_, [this] { _reveal_later(); });
+  resized.connect(*links_, [this] { reveal_later(); });
   _sync_pad_anim();
 }
 
@@ -188,7 +188,7 @@ void Board::_exit_tree() {
 
 // --- Scrolling the cursor into view -------------------------------------------------------------
 
-void Board::_reveal_later() {
+void Board::reveal_later() {
   if (reveal_queued_ || !is_inside_tree()) return;
   reveal_queued_ = true;
   auto alive = std::weak_ptr<void>(tracker().token());

@@ -5,17 +5,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/signal.hpp"
 #include "engine/render/draw_list.hpp"
+#include "engine/ui/containers.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/gui.hpp"
-#include "engine/ui/containers.hpp"
 #include "engine/ui/panel.hpp"
 #include "game/presentation/touch_marks.hpp"
 #include "game/vellmar/data/grid.hpp"
@@ -137,6 +136,8 @@ class Board : public engine::ui::Control, public game::TouchItemArea {
   void set_touch_tool(TouchTool tool) { touch_tool_ = tool; }
 
   void reveal_cell();
+  // reveal_cell once the current event is done (after the cursor moved while focused).
+  void reveal_later();
   bool cursor_visible() const;
   bool touch_inspects() const;
   void clear_selection();
@@ -191,7 +192,6 @@ class Board : public engine::ui::Control, public game::TouchItemArea {
   void _draw_cursor(engine::DrawList& list);
   void _on_drag_moved(vec2 pointer);
   void _on_drag_ended();
-  void _reveal_later();
   void _start_anim();
   engine::ui::TextureInfo _icon(const std::string& item);
 

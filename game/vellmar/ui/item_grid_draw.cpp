@@ -56,9 +56,9 @@ void frame(engine::DrawList& list, const Rect2& r, float inset, float width, Col
 }
 
 // Text right-aligned at `right`, its baseline at `baseline`.
-void count_text(engine::DrawList& list, engine::FontFace face, const std::string& text,
-                float size, float right, float baseline, Color fill, float outline,
-                Color outline_color, bool align_right = true) {
+void count_text(engine::DrawList& list, engine::FontFace face, const std::string& text, float size,
+                float right, float baseline, Color fill, float outline, Color outline_color,
+                bool align_right = true) {
   engine::Font* font = engine::fonts().font(face, size);
   const float width = font ? font->measure(text).width : size * 0.6f * float(text.size());
   const float ascent = font ? font->ascent() : size * 0.8f;
@@ -267,8 +267,8 @@ void Board::_draw_cursor(engine::DrawList& list) {
   list.add_disc({centre.x, centre.y + 0.28f * cell}, 0.24f * cell, {0.08f, 0.06f, 0.05f, 0.34f});
   const float raise = 5.0f + 2.5f * pulse;
   if (const ui::TextureInfo icon = _icon(pad_held_item)) {
-    const Rect2 r =
-        icon_rect(icon.size, cell, pad_held_item == "watering_can").moved(t.position - vec2(0, raise));
+    const Rect2 r = icon_rect(icon.size, cell, pad_held_item == "watering_can")
+                        .moved(t.position - vec2(0, raise));
     list.add_texture(r_of(r), icon.id, icon.uv, {1, 1, 1, 0.94f});
   }
   if (pad_held_qty > 1)

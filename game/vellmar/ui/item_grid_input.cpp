@@ -63,10 +63,10 @@ void Board::_gui_input(InputEvent& event) {
                    Grid::amount(*piece) > 1;
     press_point = p;
     const bool locked = can_start_drag && !can_start_drag(this, piece);
-    const bool band = !locked && group_dropped.size() > 0 &&
-                      (!piece || event.shift ||
-                       (touch_mode() && touch_tool_ == TouchTool::GROUP &&
-                        !contains(selected_ids, pressed_id)));
+    const bool band =
+        !locked && group_dropped.size() > 0 &&
+        (!piece || event.shift ||
+         (touch_mode() && touch_tool_ == TouchTool::GROUP && !contains(selected_ids, pressed_id)));
     if (locked) pressed_id = -1;
     if (band) {
       selecting = true;
@@ -100,8 +100,7 @@ void Board::update_selection(vec2 point) {
   const engine::Value* pieces = engine::find(board, "pieces");
   if (pieces && pieces->is_array()) {
     for (const engine::Value& piece : *pieces) {
-      const Rect2 t =
-          tile_of({int(engine::get_int(piece, "x")), int(engine::get_int(piece, "y"))});
+      const Rect2 t = tile_of({int(engine::get_int(piece, "x")), int(engine::get_int(piece, "y"))});
       if (overlaps(a.x, b.x, t.position.x, t.end().x) &&
           overlaps(a.y, b.y, t.position.y, t.end().y))
         selected_ids.push_back(int(engine::get_int(piece, "id")));
@@ -173,7 +172,8 @@ void Board::update_drag_preview(const GridDragRecord& data) {
   const float pixels = float(target->cell_size());
   const ItemPieceRecord* anchor = Grid::find_piece(board, data.id);
   if (!anchor) return;
-  const Cell a = visual_cell({int(engine::get_int(*anchor, "x")), int(engine::get_int(*anchor, "y"))});
+  const Cell a =
+      visual_cell({int(engine::get_int(*anchor, "x")), int(engine::get_int(*anchor, "y"))});
   for (auto& [id, icon] : preview_textures) {
     const ItemPieceRecord* p = Grid::find_piece(board, id);
     if (!p) {
@@ -193,8 +193,7 @@ void Board::_on_drag_moved(vec2 pointer) {
   if (dragging_id < 0 || !drag_holder_) return;
   drag_holder_->set_position(pointer);
   Board* target = preview_board();
-  if (target && target != this &&
-      !target->global_drawn_rect().has_point(pointer)) {
+  if (target && target != this && !target->global_drawn_rect().has_point(pointer)) {
     preview_grid = this;
     update_drag_preview(drag_record_);
   }
@@ -255,8 +254,8 @@ void Board::drop_data(vec2 at, const std::any& data) {
   if (rec.ids) {
     const ItemPieceRecord* anchor = source ? Grid::find_piece(source->board, rec.id) : nullptr;
     if (!anchor) return;
-    const Cell from =
-        source->visual_cell({int(engine::get_int(*anchor, "x")), int(engine::get_int(*anchor, "y"))});
+    const Cell from = source->visual_cell(
+        {int(engine::get_int(*anchor, "x")), int(engine::get_int(*anchor, "y"))});
     const float c = float(cell_size_);
     const Cell under{int(std::floor(at.x / c)), int(std::floor(at.y / c))};
     group_dropped.emit(source, *rec.ids, Cell{under.x - from.x, under.y - from.y});

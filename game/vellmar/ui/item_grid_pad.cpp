@@ -31,7 +31,6 @@ const std::array<const char*, 6> ItemGridPad::PAD = {"D-pad", "LB/RB", "A", "X",
 
 ItemGridPad::ItemGridPad() : MarginContainer("ItemGridPad") {
   set_mouse_filter(ui::MouseFilter::IGNORE);
-  add_to_group(game::PAD_CONTEXT_GROUP);
 }
 
 void ItemGridPad::mount(std::vector<Board*> trays, MoveFn move, bool use_keyboard) {
@@ -65,14 +64,12 @@ void ItemGridPad::mount(std::vector<Board*> trays, MoveFn move, bool use_keyboar
 
   for (Board* b : boards) {
     b->keyboard_navigation = keyboard;
-    if (keyboard)
-      b->input_filter = [this, b](InputEvent& e) { return _keyboard_input(b, e); };
+    if (keyboard) b->input_filter = [this, b](InputEvent& e) { return _keyboard_input(b, e); };
   }
   links_ = std::make_unique<engine::Tracker>();
   const auto follow_focus = [this] {
-    if (ui::Gui* g = gui()) g->focus_changed.connect(*links_, [this](ui::Control*) {
-        _on_focus_changed();
-      });
+    if (ui::Gui* g = gui())
+      g->focus_changed.connect(*links_, [this](ui::Control*) { _on_focus_changed(); });
   };
   if (is_inside_tree()) follow_focus();
   tree_entered.connect(*links_, follow_focus);
@@ -99,8 +96,7 @@ void ItemGridPad::_apply_input_mode() {
   if (!legend_) return;
   legend_->set_visible(Controls::mode() == Controls::PAD);
   cancel();
-  const bool focusable =
-      legend_->visible() || (keyboard && Controls::mode() == Controls::KEYBOARD);
+  const bool focusable = legend_->visible() || (keyboard && Controls::mode() == Controls::KEYBOARD);
   for (Board* b : boards) {
     b->set_focus_mode(focusable ? ui::FocusMode::ALL : ui::FocusMode::NONE);
     b->queue_redraw();
@@ -158,8 +154,7 @@ void ItemGridPad::refresh() {
     line = engine::format(engine::tr("PAD_GRID_HELD"), {_name(held_item), quantity});
   } else if (Board* tray = _tray()) {
     if (const ItemPieceRecord* piece = Grid::at_cell(tray->board, tray->pad_cell))
-      line = _name(engine::get_text(*piece, "item")) + " × " +
-             std::to_string(Grid::amount(*piece));
+      line = _name(engine::get_text(*piece, "item")) + " × " + std::to_string(Grid::amount(*piece));
   }
   selection_->set_text(line);
   selection_->set_visible(!line.empty());
@@ -174,11 +169,20 @@ bool ItemGridPad::handle_pad_button(int button, bool pressed) {
     return false;  // the platform clicks at the pad pointer
   Cell step{0, 0};
   switch (button) {
-    case engine::PAD_BUTTON_DPAD_LEFT: step = {-1, 0}; break;
-    case engine::PAD_BUTTON_DPAD_RIGHT: step = {1, 0}; break;
-    case engine::PAD_BUTTON_DPAD_UP: step = {0, -1}; break;
-    case engine::PAD_BUTTON_DPAD_DOWN: step = {0, 1}; break;
-    default: break;
+    case engine::PAD_BUTTON_DPAD_LEFT:
+      step = {-1, 0};
+      break;
+    case engine::PAD_BUTTON_DPAD_RIGHT:
+      step = {1, 0};
+      break;
+    case engine::PAD_BUTTON_DPAD_UP:
+      step = {0, -1};
+      break;
+    case engine::PAD_BUTTON_DPAD_DOWN:
+      step = {0, 1};
+      break;
+    default:
+      break;
   }
   if (step.x != 0 || step.y != 0) {
     const Cell v = tray->visual_cell(tray->pad_cell);
@@ -187,7 +191,7 @@ bool ItemGridPad::handle_pad_button(int button, bool pressed) {
       return holding();  // free to leave the board unless a piece is held
     tray->pad_cell = t;
     tray->queue_redraw();
-    tray->reveal_cell();
+    tray->reveal_later();
     refresh();
     return true;
   }
@@ -227,8 +231,7 @@ bool ItemGridPad::handle_pad_button(int button, bool pressed) {
   }
   const int id = int(engine::get_int(held, "id", -1));
   const ItemPieceRecord* now = Grid::find_piece(source->board, id);
-  if (!source->is_visible_in_tree() || !now || *now != held ||
-      (tray == source && piece == now)) {
+  if (!source->is_visible_in_tree() || !now || *now != held || (tray == source && piece == now)) {
     cancel();
     return true;
   }
@@ -258,19 +261,36 @@ bool ItemGridPad::_keyboard_input(Board* board, InputEvent& event) {
   int button = -1;
   bool direction = false;
   switch (event.keycode) {
-    case engine::KEY_LEFT: button = engine::PAD_BUTTON_DPAD_LEFT, direction = true; break;
-    case engine::KEY_RIGHT: button = engine::PAD_BUTTON_DPAD_RIGHT, direction = true; break;
-    case engine::KEY_UP: button = engine::PAD_BUTTON_DPAD_UP, direction = true; break;
-    case engine::KEY_DOWN: button = engine::PAD_BUTTON_DPAD_DOWN, direction = true; break;
+    case engine::KEY_LEFT:
+      button = engine::PAD_BUTTON_DPAD_LEFT, direction = true;
+      break;
+    case engine::KEY_RIGHT:
+      button = engine::PAD_BUTTON_DPAD_RIGHT, direction = true;
+      break;
+    case engine::KEY_UP:
+      button = engine::PAD_BUTTON_DPAD_UP, direction = true;
+      break;
+    case engine::KEY_DOWN:
+      button = engine::PAD_BUTTON_DPAD_DOWN, direction = true;
+      break;
     case engine::KEY_ENTER:
     case engine::KEY_KP_ENTER:
       button = event.shift ? engine::PAD_BUTTON_X : engine::PAD_BUTTON_A;
       break;
-    case engine::KEY_SPACE: button = engine::PAD_BUTTON_Y; break;
-    case engine::KEY_BACKSPACE: button = engine::PAD_BUTTON_B; break;
-    case engine::KEY_PAGE_UP: button = engine::PAD_BUTTON_LEFT_SHOULDER; break;
-    case engine::KEY_PAGE_DOWN: button = engine::PAD_BUTTON_RIGHT_SHOULDER; break;
-    default: return false;
+    case engine::KEY_SPACE:
+      button = engine::PAD_BUTTON_Y;
+      break;
+    case engine::KEY_BACKSPACE:
+      button = engine::PAD_BUTTON_B;
+      break;
+    case engine::KEY_PAGE_UP:
+      button = engine::PAD_BUTTON_LEFT_SHOULDER;
+      break;
+    case engine::KEY_PAGE_DOWN:
+      button = engine::PAD_BUTTON_RIGHT_SHOULDER;
+      break;
+    default:
+      return false;
   }
   if (event.echo && !direction) return false;
   const ui::Gui* g = gui();

@@ -22,10 +22,14 @@ TEST(TownSocial, GiftRefusalByItemRowAndPocket) {
       {"giftable goods", {{"id", 1}, {"item", "wood"}, {"amount", 5}}, ""},
       {"a tool the row keeps", {{"id", 2}, {"item", "hoe"}}, "TOWN_GIFT_KEEP"},
       {"an item without a row", {{"id", 3}, {"item", "moonstone"}}, "TOWN_GIFT_KEEP"},
-      {"a giftable pack, empty", {{"id", 4}, {"item", "pack_hide"}, {"pocket", Grid::pocket("pack_hide")}}, ""},
-      {"a giftable pack holding goods", {{"id", 5}, {"item", "pack_hide"}, {"pocket", full}},
+      {"a giftable pack, empty",
+       {{"id", 4}, {"item", "pack_hide"}, {"pocket", Grid::pocket("pack_hide")}},
+       ""},
+      {"a giftable pack holding goods",
+       {{"id", 5}, {"item", "pack_hide"}, {"pocket", full}},
        "TOWN_GIFT_NOT_EMPTY"},
-      {"a kept pack, even full", {{"id", 6}, {"item", "pack_cloth"}, {"pocket", full}},
+      {"a kept pack, even full",
+       {{"id", 6}, {"item", "pack_cloth"}, {"pocket", full}},
        "TOWN_GIFT_KEEP"},
   };
   for (const auto& c : cases) {

@@ -93,8 +93,7 @@ TEST_F(PickerTest, KeysChooseAndAcceptOnAnEmptyCellClearsTheChoice) {
 }
 
 TEST_F(PickerTest, APackHoldingGoodsStaysRefusedUntilEmptied) {
-  testing::VillageScope giftable(
-      testing::set_row("vl_tbitem", "pack_hide", {{"can_gift", true}}));
+  testing::VillageScope giftable(testing::set_row("vl_tbitem", "pack_hide", {{"can_gift", true}}));
   bag() = Grid::create(4, 2);
   ItemGridRecord pocket = Grid::pocket("pack_hide");
   ASSERT_TRUE(Grid::put_at(pocket, "wood", engine::Value::object(), 2, {0, 0}, 1));

@@ -42,9 +42,10 @@ struct PadTest : testing::GridTest {
     belt = board_at({0, 200}, 4, 1);
     pad = add(std::make_unique<ItemGridPad>());
     pad->set_position({0, 400});
-    pad->mount({bag, belt},
-               [this](Board* s, int id, Cell c, int u, Board* t) { return move(s, id, c, u, t); },
-               keyboard);
+    pad->mount(
+        {bag, belt},
+        [this](Board* s, int id, Cell c, int u, Board* t) { return move(s, id, c, u, t); },
+        keyboard);
     frame();
   }
   bool press(int button) { return pad->handle_pad_button(button, true); }
@@ -110,8 +111,7 @@ TEST_F(PadTest, LiftingAndPlacingWholeStacksAndSingleUnits) {
   EXPECT_EQ(pad->quantity, 3);
   EXPECT_EQ(belt->pad_held_qty, 3);
   const std::string name = Catalog::NAMES().at("wood");
-  EXPECT_EQ(pad->selection_label()->text(),
-            engine::format(engine::tr("PAD_GRID_HELD"), {name, 3}));
+  EXPECT_EQ(pad->selection_label()->text(), engine::format(engine::tr("PAD_GRID_HELD"), {name, 3}));
   EXPECT_TRUE(pad->selection_label()->visible());
   EXPECT_TRUE(press(engine::PAD_BUTTON_A));
   EXPECT_EQ(amount_at(belt, {0, 0}), 4);
@@ -176,6 +176,11 @@ TEST_F(PadTest, PadPointerShouldersAndInputModes) {
   EXPECT_TRUE(press(engine::PAD_BUTTON_LEFT_SHOULDER));
   EXPECT_TRUE(bag->has_focus()) << "the only usable board takes focus back";
 
+  press(engine::PAD_BUTTON_A);
+  ASSERT_TRUE(pad->holding());
+  pad->hide();
+  EXPECT_FALSE(pad->holding()) << "a hidden driver drops what it held";
+  pad->show();
   press(engine::PAD_BUTTON_A);
   ASSERT_TRUE(pad->holding());
   switch_to(Controls::KEYBOARD);

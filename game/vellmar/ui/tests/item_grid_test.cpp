@@ -3,6 +3,7 @@
 #include "game/vellmar/ui/item_grid.hpp"
 
 #include "engine/core/translation.hpp"
+#include "engine/ui/option_button.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/ui/tests/item_grid_fixture.hpp"
 
@@ -12,6 +13,7 @@ namespace {
 using testing::GridTest;
 using Cell = Grid::Cell;
 using engine::ui::vec2;
+namespace ui = engine::ui;
 
 TEST(BoardMapping, StorageColumnsIsTheLargestDivisorWithinTheLimit) {
   const struct {
@@ -231,6 +233,37 @@ TEST_F(GridTest, HooksAndListenersDecideWhetherDragsStartAndDropsLand) {
   EXPECT_EQ(drops, 1) << "a locked press drags nothing";
 }
 
+TEST_F(GridTest, TheFloatingIconsFollowThePointerAndTakeTheHoveredBoardsCellSize) {
+  Board* from = board_at({0, 0}, 4, 2, 32);
+  Board* to = board_at({300, 0}, 4, 2, 64);
+  const int a = put(from, "wood", {0, 0}, 5), c = put(from, "rock", {1, 0}, 2);
+  from->piece_dropped.connect([](Board*, int, Cell, int) {});
+  from->group_dropped.connect([](Board*, std::vector<int>, Cell) {});
+  to->piece_dropped.connect([](Board*, int, Cell, int) {});
+  to->group_dropped.connect([](Board*, std::vector<int>, Cell) {});
+  from->resize_drag_preview = to->resize_drag_preview = true;
+  from->selected_ids = {a, c};
+  frame();
+  drag(from->global_rect().position + vec2(8, 16), vec2(200, 200), false, true);
+  ASSERT_EQ(from->preview_textures.size(), 2u);
+  EXPECT_EQ(from->preview_board(), from);
+  ui::Control* rock = from->preview_textures.at(c);
+  const float x32 = rock->position().x;
+  // Grabbed a quarter in from the left: the rock's icon sits one cell right of that.
+  EXPECT_FLOAT_EQ(x32, (1 - 0.25f) * 32 + Board::ICON_INSET);
+  EXPECT_EQ(rock->parent_control()->position(), vec2(200, 200)) << "the holder is at the pointer";
+  motion(centre(to, {2, 1}));
+  EXPECT_EQ(from->preview_board(), to);
+  EXPECT_FLOAT_EQ(rock->position().x, (1 - 0.25f) * 64 + Board::ICON_INSET);
+  EXPECT_EQ(rock->parent_control()->position(), centre(to, {2, 1}));
+  motion(vec2(250, 300));
+  EXPECT_EQ(from->preview_board(), from) << "off the board: back to the source's size";
+  EXPECT_FLOAT_EQ(rock->position().x, x32);
+  up(vec2(250, 300));
+  EXPECT_TRUE(from->preview_textures.empty());
+  EXPECT_EQ(tree.root()->find_child("GridDragLayer", false), nullptr) << "the layer is gone";
+}
+
 TEST_F(GridTest, HidingTheBoardMidDragCancelsTheDragAndTheSelection) {
   Board* from = board_at({0, 0}, 4, 2);
   Board* to = board_at({300, 0}, 4, 2);
@@ -270,6 +303,17 @@ TEST_F(GridTest, UnderTouchABoardWithoutPressListenerOnlyInspects) {
   EXPECT_EQ(pressed, 1);
   b->set_touch_tool(TouchTool::INSPECT);
   EXPECT_TRUE(b->touch_inspects());
+
+  Board* other = board_at({0, 200}, 2, 2);
+  auto* tools = Board::add_touch_tools(root, {b, other});
+  ASSERT_EQ(tools->item_count(), 4);
+  EXPECT_EQ(tools->item(2).text, "INPUT_SPLIT_MODE");
+  EXPECT_TRUE(tools->visible());
+  tools->item_selected.emit(int(TouchTool::GROUP));
+  EXPECT_EQ(b->touch_tool(), game::TouchItemArea::GROUP_SELECTION_TOOL);
+  EXPECT_EQ(other->touch_tool_kind(), TouchTool::GROUP);
+  switch_to(game::Controls::KEYBOARD);
+  EXPECT_FALSE(tools->visible()) << "the picker is for touch only";
 }
 
 }  // namespace
