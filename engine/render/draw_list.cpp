@@ -101,6 +101,32 @@ void DrawList::add_text(Vec2 top_left, std::string_view utf8, const TextStyle& s
   }
 }
 
+void DrawList::add_line(Vec2 from, Vec2 to, float width, Color color) {
+  if (width <= 0.0f || (from.x == to.x && from.y == to.y)) return;
+  if (from.x == to.x || from.y == to.y) {
+    const float half = width * 0.5f;
+    const float l = std::min(from.x, to.x), r = std::max(from.x, to.x);
+    const float t = std::min(from.y, to.y), b = std::max(from.y, to.y);
+    if (from.y == to.y)
+      add_rect({l, t - half, r - l, width}, color);
+    else
+      add_rect({l - half, t, width, b - t}, color);
+    return;
+  }
+  DrawCommand& c = push(DrawKind::LINE);
+  c.rect = {from.x, from.y, to.x - from.x, to.y - from.y};
+  c.style.fill = modulates_.empty() ? color : color * modulates_.back();
+  c.style.border_width = width;
+}
+
+void DrawList::add_disc(Vec2 centre, float radius, Color color) {
+  if (radius <= 0.0f) return;
+  RectStyle style;
+  style.fill = color;
+  style.corner_radius = radius;
+  add_rect({centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius}, style);
+}
+
 void DrawList::push_clip(const Rect& rect) {
   clips_.push_back(clips_.empty() ? rect : clips_.back().intersect(rect));
 }

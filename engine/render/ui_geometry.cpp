@@ -56,6 +56,9 @@ class Builder {
       case DrawKind::TRIANGLES:
         triangles(c);
         break;
+      case DrawKind::LINE:
+        line(c);
+        break;
     }
   }
 
@@ -125,6 +128,56 @@ class Builder {
     p.border = std::max(0.0f, c.style.border_width * t_.scale);
     p.border_color = c.style.border_color;
     quad(px, p);
+  }
+
+  // A rotated rectangle along the segment, shaded like any rectangle from its local coordinates
+  // (so its long edges are smooth). The clip cuts the centre line; the few pixels of width a cut
+  // end may show past the clip are not worth a polygon clipper.
+  void line(const DrawCommand& c) {
+    float x0 = c.rect.x * t_.scale + t_.offset.x, y0 = c.rect.y * t_.scale + t_.offset.y;
+    float dx = c.rect.w * t_.scale, dy = c.rect.h * t_.scale;
+    // Liang-Barsky against the clip rectangle.
+    float lo = 0.0f, hi = 1.0f;
+    const float p[4] = {-dx, dx, -dy, dy};
+    const float q[4] = {x0 - clip_.x, clip_.right() - x0, y0 - clip_.y, clip_.bottom() - y0};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0.0f) {
+        if (q[i] < 0.0f) return;
+        continue;
+      }
+      const float r = q[i] / p[i];
+      if (p[i] < 0.0f)
+        lo = std::max(lo, r);
+      else
+        hi = std::min(hi, r);
+    }
+    if (lo >= hi) return;
+    const float ax = x0 + dx * lo, ay = y0 + dy * lo;
+    dx *= hi - lo, dy *= hi - lo;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0.0f) return;
+    const float half_w = length * 0.5f,
+                half_h = std::max(0.5f, c.style.border_width * t_.scale * 0.5f);
+    const float ux = dx / length, uy = dy / length;  // along
+    const float nx = -uy, ny = ux;                   // across
+    const float cx = ax + dx * 0.5f, cy = ay + dy * 0.5f;
+    use_texture(0);
+    const std::uint32_t base = static_cast<std::uint32_t>(out_.vertices.size());
+    const float along[4] = {-half_w, half_w, half_w, -half_w};
+    const float across[4] = {-half_h, -half_h, half_h, half_h};
+    for (int k = 0; k < 4; ++k) {
+      UiVertex v{};
+      v.x = cx + ux * along[k] + nx * across[k];
+      v.y = cy + uy * along[k] + ny * across[k];
+      pack(v.color, c.style.fill);
+      v.local_x = along[k], v.local_y = across[k];
+      v.half_w = half_w, v.half_h = half_h;
+      pack(v.border_color, TRANSPARENT);
+      v.mode = UI_MODE_RECT;
+      out_.vertices.push_back(v);
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) out_.indices.push_back(base + i);
+    out_.batches.back().index_count += 6;
   }
 
   // A batch of its own: the renderer reads back what the earlier batches drew before it.
