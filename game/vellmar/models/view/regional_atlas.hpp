@@ -81,6 +81,9 @@ class RegionalAtlas {
                         float height = 0.0f);
   engine::NodeId ground_plane(engine::NodeId region, Cell origin, Cell extent,
                               engine::TextureId mask, float height);
+  // Where the village and the coast regions start (their scale applies from there).
+  static engine::Vec3 village_origin();
+  static engine::Vec3 coast_origin();
   // The atlas-space z of the sea's shore line.
   static double shore();
   // The hinterland's ground at an atlas cell.
