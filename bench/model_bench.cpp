@@ -1,7 +1,8 @@
 // Model factory benchmarks: the mesh of every building kind of the shipped table at levels 1
 // to 3 (and the granary, the water machines with their moving parts, the embankments), every
 // landscape prop, bridge, chest, ruin, rock, lode and plant kind across its variants, a floor's
-// worth of rocks and lodes, the canteen dishes and the sign's glyph. The first run prints each
+// worth of rocks and lodes, the canteen dishes, the sign's glyph, the fort gate and
+// the coast's ground and woods. The first run prints each
 // model's triangles and its own build time; the counters give the slowest single model.
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,10 @@
 
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/canteen_dishes.hpp"
+#include "game/vellmar/models/coastal_landscape.hpp"
+#include "game/vellmar/models/fort_gate.hpp"
 #include "game/vellmar/models/occupational_models.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
 
@@ -173,5 +177,36 @@ void BM_Embankment(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Embankment)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The fort's gate complex at a level, with its three device platforms (budget 10 ms a level).
+void BM_FortGate(benchmark::State& state) {
+  std::size_t vertices = 0;
+  for (auto _ : state) {
+    vellmar::VillageMesh kit;
+    kit.start();
+    vellmar::Gate::build(kit, int(state.range(0)), vellmar::Defense::DEVICE_X);
+    vertices = kit.surface.size();
+    benchmark::DoNotOptimize(kit.surface.data());
+  }
+  state.counters["triangles"] = double(vertices / 3);
+}
+BENCHMARK(BM_FortGate)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
+
+// The coast's ground: road mask and mesh for the board's shore (budget 60 ms with the woods).
+void BM_CoastGround(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vellmar::Coast::road_mask(10.2f).data());
+    benchmark::DoNotOptimize(vellmar::Coast::ground_mesh(10.2f).surfaces.data());
+  }
+}
+BENCHMARK(BM_CoastGround)->Unit(benchmark::kMillisecond);
+
+// The coast's woods (budget 3 ms).
+void BM_CoastWoods(benchmark::State& state) {
+  std::size_t n = 0;
+  for (auto _ : state) n = vellmar::Coast::plant_woods().size();
+  state.counters["woods"] = double(n);
+}
+BENCHMARK(BM_CoastWoods)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // DrawList recording: clip and modulate stacks are folded into each command as it is added.
 #include "engine/render/draw_list.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 void DrawList::clear() {
@@ -74,6 +76,19 @@ void DrawList::add_shader_rect(const Rect& rect, ShaderId shader, std::vector<Ui
   c.style.fill = modulates_.empty() ? fallback : fallback * modulates_.back();
 }
 
+void DrawList::add_triangles(std::vector<Vec2> points, std::vector<Color> colors) {
+  const std::size_t n = std::min(points.size(), colors.size()) / 3 * 3;
+  if (n == 0) return;
+  points.resize(n);
+  colors.resize(n);
+  if (!modulates_.empty()) {
+    for (Color& c : colors) c = c * modulates_.back();
+  }
+  DrawCommand& c = push(DrawKind::TRIANGLES);
+  c.points = std::move(points);
+  c.point_colors = std::move(colors);
+}
+
 void DrawList::add_text(Vec2 top_left, std::string_view utf8, const TextStyle& style) {
   if (utf8.empty()) return;
   DrawCommand& c = push(DrawKind::TEXT);
@@ -84,6 +99,32 @@ void DrawList::add_text(Vec2 top_left, std::string_view utf8, const TextStyle& s
     c.text_style.color = c.text_style.color * modulates_.back();
     c.text_style.outline_color = c.text_style.outline_color * modulates_.back();
   }
+}
+
+void DrawList::add_line(Vec2 from, Vec2 to, float width, Color color) {
+  if (width <= 0.0f || (from.x == to.x && from.y == to.y)) return;
+  if (from.x == to.x || from.y == to.y) {
+    const float half = width * 0.5f;
+    const float l = std::min(from.x, to.x), r = std::max(from.x, to.x);
+    const float t = std::min(from.y, to.y), b = std::max(from.y, to.y);
+    if (from.y == to.y)
+      add_rect({l, t - half, r - l, width}, color);
+    else
+      add_rect({l - half, t, width, b - t}, color);
+    return;
+  }
+  DrawCommand& c = push(DrawKind::LINE);
+  c.rect = {from.x, from.y, to.x - from.x, to.y - from.y};
+  c.style.fill = modulates_.empty() ? color : color * modulates_.back();
+  c.style.border_width = width;
+}
+
+void DrawList::add_disc(Vec2 centre, float radius, Color color) {
+  if (radius <= 0.0f) return;
+  RectStyle style;
+  style.fill = color;
+  style.corner_radius = radius;
+  add_rect({centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius}, style);
 }
 
 void DrawList::push_clip(const Rect& rect) {

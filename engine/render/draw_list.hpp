@@ -28,7 +28,15 @@ struct TextStyle {
   Color outline_color = TRANSPARENT;
 };
 
-enum class DrawKind : std::uint8_t { RECT, TEXTURE, TEXT, BACKDROP_BLUR, SHADER_RECT };
+enum class DrawKind : std::uint8_t {
+  RECT,
+  TEXTURE,
+  TEXT,
+  BACKDROP_BLUR,
+  SHADER_RECT,
+  TRIANGLES,
+  LINE
+};
 
 // A uniform of an interface shader: its name and 1 to 4 floats.
 struct UiShaderParam {
@@ -42,6 +50,8 @@ struct DrawCommand {
   int layer = 0;
   bool clipped = false;
   Rect clip;  // design units, already intersected with every enclosing clip
+  // LINE: from (x, y) to (x + w, y + h), `style.border_width` thick, in `style.fill`, with
+  // smooth edges and square ends at the end points.
   // RECT: the rectangle. TEXTURE: where the texture goes. TEXT: x, y is the top-left corner of
   // the first line's box (baseline at y + ascent); w, h are unused.
   Rect rect;
@@ -62,6 +72,9 @@ struct DrawCommand {
   std::vector<UiShaderParam> shader_params;
   TextStyle text_style;  // TEXT (colours modulated)
   std::string text;      // TEXT: UTF-8, lines split at '\n'
+  // TRIANGLES: three corners a triangle, each with its own colour (modulated).
+  std::vector<Vec2> points;
+  std::vector<Color> point_colors;
 };
 
 // Commands are drawn by layer (lower first), and in the order they were added within a layer.
@@ -85,6 +98,14 @@ class DrawList {
   // by a renderer that cannot run it.
   void add_shader_rect(const Rect& rect, ShaderId shader, std::vector<UiShaderParam> params,
                        Color fallback);
+  // Plain triangles, three points each, coloured per corner and blended between; a trailing
+  // incomplete triangle is dropped. `colors` pairs with `points`.
+  void add_triangles(std::vector<Vec2> points, std::vector<Color> colors);
+  // A straight line of any direction, `width` thick, with smooth edges (no caps past the ends).
+  // Axis-aligned lines are recorded as plain rectangles.
+  void add_line(Vec2 from, Vec2 to, float width, Color color);
+  // A filled disc with a smooth edge (a fully rounded rectangle).
+  void add_disc(Vec2 centre, float radius, Color color);
   // Text with the top-left corner of its first line at `top_left`.
   void add_text(Vec2 top_left, std::string_view utf8, const TextStyle& style);
 

@@ -167,6 +167,8 @@ struct Builder {
 const Material* resolve(const Node3D& n, const Mesh& mesh, std::uint32_t surface,
                         const MultiMesh* mm) {
   if (n.material_override) return n.material_override.get();
+  if (surface < n.surface_overrides.size() && n.surface_overrides[surface])
+    return n.surface_overrides[surface].get();
   if (mm && mm->material) return mm->material.get();
   const auto& s = mesh.data().surfaces;
   if (surface < s.size() && s[surface].material) return s[surface].material.get();

@@ -53,6 +53,12 @@ class Builder {
       case DrawKind::SHADER_RECT:
         shader_rect(c);
         break;
+      case DrawKind::TRIANGLES:
+        triangles(c);
+        break;
+      case DrawKind::LINE:
+        line(c);
+        break;
     }
   }
 
@@ -124,6 +130,56 @@ class Builder {
     quad(px, p);
   }
 
+  // A rotated rectangle along the segment, shaded like any rectangle from its local coordinates
+  // (so its long edges are smooth). The clip cuts the centre line; the few pixels of width a cut
+  // end may show past the clip are not worth a polygon clipper.
+  void line(const DrawCommand& c) {
+    float x0 = c.rect.x * t_.scale + t_.offset.x, y0 = c.rect.y * t_.scale + t_.offset.y;
+    float dx = c.rect.w * t_.scale, dy = c.rect.h * t_.scale;
+    // Liang-Barsky against the clip rectangle.
+    float lo = 0.0f, hi = 1.0f;
+    const float p[4] = {-dx, dx, -dy, dy};
+    const float q[4] = {x0 - clip_.x, clip_.right() - x0, y0 - clip_.y, clip_.bottom() - y0};
+    for (int i = 0; i < 4; ++i) {
+      if (p[i] == 0.0f) {
+        if (q[i] < 0.0f) return;
+        continue;
+      }
+      const float r = q[i] / p[i];
+      if (p[i] < 0.0f)
+        lo = std::max(lo, r);
+      else
+        hi = std::min(hi, r);
+    }
+    if (lo >= hi) return;
+    const float ax = x0 + dx * lo, ay = y0 + dy * lo;
+    dx *= hi - lo, dy *= hi - lo;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0.0f) return;
+    const float half_w = length * 0.5f,
+                half_h = std::max(0.5f, c.style.border_width * t_.scale * 0.5f);
+    const float ux = dx / length, uy = dy / length;  // along
+    const float nx = -uy, ny = ux;                   // across
+    const float cx = ax + dx * 0.5f, cy = ay + dy * 0.5f;
+    use_texture(0);
+    const std::uint32_t base = static_cast<std::uint32_t>(out_.vertices.size());
+    const float along[4] = {-half_w, half_w, half_w, -half_w};
+    const float across[4] = {-half_h, -half_h, half_h, half_h};
+    for (int k = 0; k < 4; ++k) {
+      UiVertex v{};
+      v.x = cx + ux * along[k] + nx * across[k];
+      v.y = cy + uy * along[k] + ny * across[k];
+      pack(v.color, c.style.fill);
+      v.local_x = along[k], v.local_y = across[k];
+      v.half_w = half_w, v.half_h = half_h;
+      pack(v.border_color, TRANSPARENT);
+      v.mode = UI_MODE_RECT;
+      out_.vertices.push_back(v);
+    }
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) out_.indices.push_back(base + i);
+    out_.batches.back().index_count += 6;
+  }
+
   // A batch of its own: the renderer reads back what the earlier batches drew before it.
   void backdrop(const DrawCommand& c) {
     const Rect px = to_pixels(c.rect);
@@ -153,6 +209,65 @@ class Builder {
     p.uv = {0.0f, 0.0f, 1.0f, 1.0f};
     p.color = c.style.fill;
     quad(px, p);
+  }
+
+  // Triangles shade as plain rectangle fill: a vertex deep inside a huge box is fully covered,
+  // so each corner's colour shows as it is and blends across. The clip cuts each triangle to a
+  // polygon of its own (Sutherland-Hodgman), which keeps the colours linear over what remains.
+  struct Corner {
+    float x, y;
+    Color c;
+  };
+  void triangles(const DrawCommand& c) {
+    use_texture(0);
+    std::vector<Corner> poly, next;
+    for (std::size_t i = 0; i + 2 < c.points.size(); i += 3) {
+      poly.clear();
+      for (std::size_t k = 0; k < 3; ++k) {
+        const Vec2 p = c.points[i + k];
+        poly.push_back(
+            {p.x * t_.scale + t_.offset.x, p.y * t_.scale + t_.offset.y, c.point_colors[i + k]});
+      }
+      const float edges[4] = {clip_.x, clip_.y, clip_.right(), clip_.bottom()};
+      for (int e = 0; e < 4 && !poly.empty(); ++e) {
+        next.clear();
+        auto inside = [&](const Corner& q) {
+          return e == 0   ? q.x >= edges[0]
+                 : e == 1 ? q.y >= edges[1]
+                 : e == 2 ? q.x <= edges[2]
+                          : q.y <= edges[3];
+        };
+        auto along = [&](const Corner& q) { return e % 2 == 0 ? q.x : q.y; };
+        for (std::size_t k = 0; k < poly.size(); ++k) {
+          const Corner& a = poly[k];
+          const Corner& b = poly[(k + 1) % poly.size()];
+          const bool ia = inside(a), ib = inside(b);
+          if (ia) next.push_back(a);
+          if (ia != ib) {
+            const float t = (edges[e] - along(a)) / (along(b) - along(a));
+            next.push_back({a.x + (b.x - a.x) * t,
+                            a.y + (b.y - a.y) * t,
+                            {a.c.r + (b.c.r - a.c.r) * t, a.c.g + (b.c.g - a.c.g) * t,
+                             a.c.b + (b.c.b - a.c.b) * t, a.c.a + (b.c.a - a.c.a) * t}});
+          }
+        }
+        poly.swap(next);
+      }
+      if (poly.size() < 3) continue;
+      const std::uint32_t base = static_cast<std::uint32_t>(out_.vertices.size());
+      for (const Corner& q : poly) {
+        UiVertex v{};
+        v.x = q.x, v.y = q.y;
+        pack(v.color, q.c);
+        v.half_w = v.half_h = 1e6f;
+        v.mode = UI_MODE_RECT;
+        out_.vertices.push_back(v);
+      }
+      for (std::uint32_t k = 1; k + 1 < poly.size(); ++k) {
+        for (std::uint32_t idx : {0u, k, k + 1}) out_.indices.push_back(base + idx);
+        out_.batches.back().index_count += 3;
+      }
+    }
   }
 
   void texture(const DrawCommand& c) {

@@ -1,6 +1,8 @@
 // World nodes in slots with child lists; particle bursts advanced and freed here.
 #include "engine/render/world.hpp"
 
+#include <algorithm>
+
 #include "engine/render/camera.hpp"
 
 namespace engine {
@@ -115,6 +117,30 @@ void World::update(float dt) {
     if (!s.node.burst->update(dt)) done.push_back(static_cast<NodeId>(i + 1));
   }
   for (NodeId id : done) remove(id);
+  // Timed animations: a step may add or remove nodes, so run them from a copy of the list.
+  std::vector<Animation> running;
+  running.swap(animations_);
+  std::vector<NodeId> finished;
+  for (Animation& a : running) {
+    if (!alive(a.node)) continue;
+    a.elapsed += dt;
+    // Frame times summed in floats fall a hair short of the length: that counts as the end.
+    const bool over = a.elapsed >= a.seconds * (1.0f - 1e-5f);
+    const float t = over ? 1.0f : a.elapsed / a.seconds;
+    a.step(*this, t);
+    if (t >= 1.0f) {
+      finished.push_back(a.node);
+    } else {
+      animations_.push_back(std::move(a));
+    }
+  }
+  for (NodeId id : finished) remove(id);
+}
+
+void World::animate_and_free(NodeId node, float seconds,
+                             std::function<void(World&, float t)> step) {
+  if (!alive(node) || !step) return;
+  animations_.push_back({node, seconds, 0.0f, std::move(step)});
 }
 
 }  // namespace engine

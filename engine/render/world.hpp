@@ -72,6 +72,8 @@ struct Node3D {
   ShadowCasting shadow = ShadowCasting::ON;
   // Replaces every surface's material when set.
   std::shared_ptr<const Material> material_override;
+  // Surface i draws with surface_overrides[i] when that is set (and no whole-node override is).
+  std::vector<std::shared_ptr<const Material>> surface_overrides;
   // Added to the material's render priority.
   int render_priority = 0;
 
@@ -140,7 +142,10 @@ class World {
   // Starts a one-shot burst under `parent` (world space unless the emitter says local); the
   // node is freed once every particle has died.
   NodeId emit(const ParticleEmitter& emitter, NodeId parent, const Mat4& at);
-  // Advances particle bursts by dt seconds and frees the finished ones.
+  // Runs `step` every update with t rising linearly from 0 to 1 over `seconds` (1 on the last
+  // call), then removes `node` and what is under it. Dropped unrun once the node is gone.
+  void animate_and_free(NodeId node, float seconds, std::function<void(World&, float t)> step);
+  // Advances particle bursts and timed animations by dt seconds; frees the finished ones.
   void update(float dt);
 
   // The nearest pick body on the query's ray (bodies follow their carrier nodes).
@@ -161,8 +166,14 @@ class World {
   };
   Slot* slot(NodeId id);
   const Slot* slot(NodeId id) const;
+  struct Animation {
+    NodeId node = 0;
+    float seconds = 0.0f, elapsed = 0.0f;
+    std::function<void(World&, float)> step;
+  };
   std::vector<Slot> nodes_;
   std::vector<NodeId> free_;
+  std::vector<Animation> animations_;
   std::size_t count_ = 0;
   std::uint64_t revision_ = 1;
 };

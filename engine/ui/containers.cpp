@@ -265,6 +265,18 @@ void ScrollContainer::ensure_visible(const Control* d) {
     set_scroll_vertical(scroll_.y - (me.position.y - r.position.y));
   else if (r.end().y > me.end().y)
     set_scroll_vertical(scroll_.y + (r.end().y - me.end().y));
+  if (!horizontal_) return;
+  const Rect2 h = d->global_rect();
+  if (h.position.x < me.position.x)
+    set_scroll_horizontal(scroll_.x - (me.position.x - h.position.x));
+  else if (h.end().x > me.end().x)
+    set_scroll_horizontal(scroll_.x + (h.end().x - me.end().x));
+}
+
+void ScrollContainer::reveal(const Control* control) {
+  if (!control) return;
+  for (Control* c = control->parent_control(); c; c = c->parent_control())
+    if (auto* scroll = dynamic_cast<ScrollContainer*>(c)) scroll->ensure_visible(control);
 }
 
 void ScrollContainer::_draw(Canvas& canvas) {

@@ -114,8 +114,10 @@ class ScrollContainer : public Container {
   vec2 max_scroll() const;
   void set_horizontal_enabled(bool on) { horizontal_ = on; }
   bool horizontal_enabled() const { return horizontal_; }
-  // Scrolls so that `descendant` is inside the visible rectangle.
+  // Scrolls so that `descendant` is inside the visible rectangle (on each enabled axis).
   void ensure_visible(const Control* descendant);
+  // Brings `control` into view in every scroll container around it, innermost first.
+  static void reveal(const Control* control);
 
  protected:
   vec2 _minimum_size() const override;

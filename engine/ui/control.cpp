@@ -320,9 +320,9 @@ bool Control::has_focus() const {
   return g && g->focus_owner() == this;
 }
 
-void Control::grab_focus() {
+void Control::grab_focus(bool shown) {
   if (focus_mode_ == FocusMode::NONE || !is_input_enabled_in_tree()) return;
-  if (Gui* g = gui()) g->set_focus(this);
+  if (Gui* g = gui()) g->set_focus(this, shown);
 }
 
 void Control::release_focus() {

@@ -134,7 +134,8 @@ class Control : public Node {
   FocusMode focus_mode() const { return focus_mode_; }
   void set_focus_mode(FocusMode mode);
   bool has_focus() const;
-  void grab_focus();
+  // Takes focus; `shown` false takes it with its focus mark hidden (as a pointer press does).
+  void grab_focus(bool shown = true);
   void release_focus();
   // A path (relative to this control) of the control focus moves to from this side, or to with
   // Tab and Shift+Tab. Empty: the nearest focusable control that way, or the next in tree order.
@@ -165,6 +166,12 @@ class Control : public Node {
   void set_accessible_name(std::string key) { accessible_name_ = std::move(key); }
 
   std::string tooltip_text() const { return tooltip_; }
+  // The tooltip at a local point (the control's one tooltip by default); asked when a tooltip is
+  // due and again as the pointer moves over the control.
+  virtual std::string tooltip_at(vec2 local) const {
+    (void)local;
+    return tooltip_;
+  }
   void set_tooltip_text(std::string text) { tooltip_ = std::move(text); }
 
   // --- Texts --------------------------------------------------------------------------------

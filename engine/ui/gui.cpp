@@ -210,10 +210,17 @@ void Gui::update_hover() {
 
 // --- Focus ---------------------------------------------------------------------------------------
 
-void Gui::set_focus(Control* c) {
+void Gui::set_focus(Control* c, bool shown) {
   Control* old = focus_.get();
-  if (old == c) return;
+  if (old == c) {
+    if (c && focus_shown_ != shown) {
+      focus_shown_ = shown;
+      focus_changed.emit(c);
+    }
+    return;
+  }
   focus_ = c;
+  focus_shown_ = shown;
   if (old) {
     old->_on_focus_changed(false);
     old->focus_exited.emit();
@@ -331,9 +338,25 @@ void Gui::set_drag_preview(std::unique_ptr<Control> preview) {
 }
 
 void Gui::cancel_drag() {
+  const bool was = dragging_;
   dragging_ = false;
   drag_data_.reset();
   drag_preview_.reset();
+  if (was) drag_ended.emit();
+}
+
+void Gui::_end_drag() {
+  dragging_ = false;
+  drag_data_.reset();
+  drag_preview_.reset();
+  drag_ended.emit();
+}
+
+void Gui::_hover_drop(vec2 point) {
+  for (Control* c = control_at(point); c; c = c->parent_control()) {
+    if (c->can_drop_data(point - c->global_drawn_rect().position, drag_data_)) return;
+    if (c->mouse_filter() == MouseFilter::STOP) return;
+  }
 }
 
 void Gui::_start_drag_if_needed() {
@@ -366,23 +389,24 @@ void Gui::_finish_drag(vec2 point) {
     if (c->mouse_filter() == MouseFilter::STOP) break;
   }
   drag_success_ = taken;
-  dragging_ = false;
-  drag_data_.reset();
-  drag_preview_.reset();
+  _end_drag();
 }
 
 void Gui::_hide_tooltip() {
   tooltip_ = nullptr;
   tooltip_owner_.reset();
   tooltip_source_ = nullptr;
+  tooltip_text_.clear();
 }
 
 void Gui::process(double real_dt) {
   Control* h = hover_.get();
-  if (!h || h->tooltip_text().empty() || dragging_ || capture_.get()) return;
+  if (!h || dragging_ || capture_.get()) return;
   if (tooltip_.get()) return;
   hover_time_ += real_dt;
   if (hover_time_ < tooltip_delay) return;
+  const std::string text = h->tooltip_at(mouse_ - h->global_drawn_rect().position);
+  if (text.empty()) return;
   auto panel = std::make_unique<PanelContainer>("Tooltip");
   panel->set_theme_type("TooltipPanel");
   panel->set_mouse_filter(MouseFilter::IGNORE);
@@ -390,7 +414,8 @@ void Gui::process(double real_dt) {
   auto* label = panel->add_child(std::make_unique<Label>("TooltipLabel"));
   label->set_theme_type("TooltipLabel");
   label->set_auto_translate(h->auto_translate());
-  label->set_text(h->tooltip_text());
+  label->set_text(text);
+  tooltip_text_ = text;
   panel->layout(canvas_);
   panel->layout(canvas_);
   vec2 at = mouse_ + vec2(14.0f, 20.0f);
@@ -450,8 +475,19 @@ bool Gui::input(InputEvent& event) {
   if (e.type == InputType::MOUSE_MOTION) {
     if (capture_.get()) _start_drag_if_needed();
     update_hover();
-    if (tooltip_.get() && hover_.get() != tooltip_source_.get()) _hide_tooltip();
-    if (dragging_) return true;
+    if (Control* shown = tooltip_source_.get(); tooltip_.get()) {
+      // A control with tooltips per point drops its tooltip when the point's text changes.
+      if (hover_.get() != shown ||
+          shown->tooltip_at(mouse_ - shown->global_drawn_rect().position) != tooltip_text_) {
+        _hide_tooltip();
+        hover_time_ = 0.0;
+      }
+    }
+    if (dragging_) {
+      _hover_drop(mouse_);
+      drag_moved.emit(mouse_);
+      return true;
+    }
     Control* target = capture_.get() ? capture_.get() : hover_.get();
     return target ? _route_pointer(target, e) : false;
   }
@@ -482,7 +518,7 @@ bool Gui::input(InputEvent& event) {
           if (c->mouse_filter() == MouseFilter::STOP) break;
         }
         if (focus_to)
-          set_focus(focus_to);
+          set_focus(focus_to, false);
         else if (target)
           clear_focus();
       }

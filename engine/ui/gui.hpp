@@ -90,7 +90,11 @@ class Gui {
 
   // --- Focus --------------------------------------------------------------------------------
   Control* focus_owner() const { return focus_.get(); }
-  void set_focus(Control* control);
+  // Focus is held shown (taken by keyboard or pad navigation, or a shown grab) or hidden (taken
+  // by a pointer press or a hidden grab); controls draw their focus mark only while it is shown.
+  // Changing only whether it is shown also emits focus_changed.
+  void set_focus(Control* control, bool shown = true);
+  bool focus_shown() const { return focus_shown_; }
   void clear_focus();
   // The control Tab (forward) or Shift+Tab would focus from `from`.
   Control* next_focus(Control* from, bool forward) const;
@@ -114,6 +118,10 @@ class Gui {
   static constexpr float DRAG_THRESHOLD = 10.0f;
 
   Signal<Control*> focus_changed;
+  // Every drag's end, dropped or not (cancelled too), after the drop was delivered.
+  Signal<> drag_ended;
+  // The pointer moved during a drag (canvas position), after drop targets were asked.
+  Signal<vec2> drag_moved;
 
   // Advances the tooltip timer (called at the start of each frame with the real frame time).
   void process(double real_dt);
@@ -132,6 +140,9 @@ class Gui {
   bool _navigate(const InputEvent& event);
   void _start_drag_if_needed();
   void _finish_drag(vec2 point);
+  // Asks the controls under `point` whether they would take the drag (they may react to it).
+  void _hover_drop(vec2 point);
+  void _end_drag();
   void _hide_tooltip();
   void _update_scale();
 
@@ -152,10 +163,12 @@ class Gui {
   ControlRef capture_;
   vec2 press_point_{0.0f};
   ControlRef focus_;
+  bool focus_shown_ = true;
   std::vector<Popup> popups_;
 
   double hover_time_ = 0.0;
   ControlRef tooltip_source_;
+  std::string tooltip_text_;
   ControlRef tooltip_;
   std::unique_ptr<Control> tooltip_owner_;
 

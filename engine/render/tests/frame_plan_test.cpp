@@ -107,6 +107,27 @@ TEST(FramePlan, TransparentOrderPrioritiesAndNextPass) {
   (void)near_glass, (void)far_glass, (void)top;
 }
 
+TEST(FramePlan, SurfaceOverridesStandInForTheirSurfacesOnly) {
+  World w;
+  MeshData two = box_mesh({1, 1, 1});
+  const auto half = std::uint32_t(two.indices.size() / 6 * 3);
+  auto own = std::make_shared<Material>();
+  two.surfaces = {{0, half, own}, {half, std::uint32_t(two.indices.size()) - half, own}};
+  auto second = std::make_shared<Material>();
+  second->render_priority = 1;  // drawn after the first surface
+  const NodeId n = add(w, Mesh::make(two), {0, 0, 0}, nullptr);
+  w.node(n)->surface_overrides = {nullptr, second};
+  FramePlan plan;
+  build_frame_plan(w, looking_down_z(), 1.5f, plan);
+  ASSERT_EQ(plan.color.items.size(), 2u);
+  EXPECT_EQ(plan.color.items[0].material, own.get()) << "no override: the mesh's own";
+  EXPECT_EQ(plan.color.items[1].material, second.get());
+  auto whole = std::make_shared<Material>();
+  w.node(n)->material_override = whole;
+  build_frame_plan(w, looking_down_z(), 1.5f, plan);
+  for (const auto& item : plan.color.items) EXPECT_EQ(item.material, whole.get()) << "the whole-node override wins";
+}
+
 TEST(FramePlan, InstanceBatchesDrawTheirCount) {
   World w;
   auto card = Mesh::make(quad_mesh(0.1f, 0.1f));

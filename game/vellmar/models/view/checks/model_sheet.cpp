@@ -7,6 +7,7 @@
 
 #include "engine/core/format.hpp"
 #include "engine/render/primitives.hpp"
+#include "game/vellmar/models/view/checks/sheet_entries.hpp"
 
 namespace vellmar::view {
 
@@ -62,12 +63,6 @@ float lift(const SheetEntry& e) {
   return e.kind == "farm" ? 0.005f : 0.0f;
 }
 
-Mesh make_entry(const SheetEntry& e) {
-  if (e.kind == "embankment") return VillageMesh::make_embankment(1.0f, 1.0f, false);
-  if (e.kind == "pilings") return VillageMesh::make_embankment(1.0f, 1.0f, true);
-  return VillageMesh::make(e.kind, e.level, e.variant);
-}
-
 // The colours covering most of the faces turned toward `eye`, near-equal ones merged.
 std::vector<engine::Color> main_colours(const Mesh& mesh, engine::Vec3 eye, std::size_t n) {
   std::map<std::uint32_t, double> area;
@@ -118,44 +113,9 @@ bool same_chroma(engine::Color pixel, engine::Color albedo, float tolerance) {
 
 }  // namespace
 
-const std::vector<SheetFamily>& sheet_families() {
-  static const std::vector<SheetFamily> families = [] {
-    std::vector<SheetFamily> f;
-    SheetFamily houses{"houses", "房屋 · houses by level", 6, 3.2f, {}};
-    for (const auto& [kind, name] : {std::pair{"home", "dwelling"}, std::pair{"smith", "smithy"},
-                                     std::pair{"market", "market quay"},
-                                     std::pair{"pasture", "pasture"}}) {
-      for (int level = 1; level <= 3; ++level)
-        houses.entries.push_back({engine::format("%s %d", {name, level}), kind, level, 0});
-    }
-    houses.entries.push_back({"kiln", "kiln", 1, 0});
-    houses.entries.push_back({"manor", "manor", 1, 0});
-    houses.entries.push_back({"farm", "farm", 1, 0});
-    f.push_back(houses);
-    SheetFamily granary{"granary", "粮仓 · granary by level", 3, 3.0f, {}};
-    for (int level = 1; level <= 3; ++level)
-      granary.entries.push_back({engine::format("granary %d", {level}), "warehouse", level,
-                                 VillageMesh::GRANARY_VARIANT});
-    f.push_back(granary);
-    SheetFamily boat{"boat", "船与堤 · boat, embankments, well", 4, 3.0f, {}};
-    boat.entries = {{"cargo boat", "cargo_boat", 1, 0},
-                    {"stone embankment", "embankment", 1, 0},
-                    {"timber pilings", "pilings", 1, 0},
-                    {"well", "well", 1, 0}};
-    f.push_back(boat);
-    return f;
-  }();
-  return families;
-}
-
-const SheetFamily* sheet_family(const std::string& name) {
-  for (const SheetFamily& f : sheet_families())
-    if (f.name == name) return &f;
-  return nullptr;
-}
-
 ModelSheet::ModelSheet(const SheetFamily& family, bool behind, ModelMaterials& materials) {
   studio(world_);
+  check_shadows_ = family.shadows;
   // The village view's corner, or the opposite one.
   const engine::Vec3 eye = behind ? engine::Vec3{-1, 1, -1} : engine::Vec3{1, 1, 1};
   const engine::Vec3 right = engine::normalize(engine::Vec3{eye.z, 0, -eye.x});
@@ -285,17 +245,24 @@ std::vector<std::string> ModelSheet::check(const engine::Image& img) const {
     const engine::Vec3 sun = studio_sun_direction();
     const engine::Vec3 away = engine::normalize(engine::Vec3{sun.x, 0, sun.z});
     // Out of the footprint along `away`, then a third of the way along the shadow's length
-    // (the sun is 54 degrees up: a height h casts 0.73 h across the ground).
+    // (the sun is 54 degrees up: a height h casts 0.73 h across the ground). A low, round model
+    // (a rock, a machine) fills less of its box than a house, so its short shadow may end
+    // before the box's edge does: a second probe looks just inside that edge.
     const engine::Vec3 half = (p.bounds.max - p.bounds.min) * 0.5f;
     const float out = std::min(half.x / std::max(std::fabs(away.x), 1e-3f),
                                half.z / std::max(std::fabs(away.z), 1e-3f));
     const float tall = std::max(p.bounds.max.y, 0.0f);
-    const engine::Vec3 spot = (p.bounds.min + p.bounds.max) * 0.5f + away * (out + 0.25f * tall);
-    engine::Vec2 s;
-    engine::world_to_screen(camera_, {spot.x, 0.0f, spot.z}, W, H, s);
-    shaded += luma(pixel(img, s.x, s.y)) + 0.05f < luma(open);
+    const engine::Vec3 middle = (p.bounds.min + p.bounds.max) * 0.5f;
+    bool dark = false;
+    for (const float reach : {out + 0.25f * tall, 0.75f * out + 0.12f * tall}) {
+      const engine::Vec3 spot = middle + away * reach;
+      engine::Vec2 s;
+      engine::world_to_screen(camera_, {spot.x, 0.0f, spot.z}, W, H, s);
+      dark = dark || luma(pixel(img, s.x, s.y)) + 0.05f < luma(open);
+    }
+    shaded += dark;
   }
-  if (shaded * 2 < static_cast<int>(placed_.size()))
+  if (check_shadows_ && shaded * 2 < static_cast<int>(placed_.size()))
     fails.push_back(engine::format("only %d of %d models cast a shadow beside them",
                                    {shaded, int(placed_.size())}));
   return fails;

@@ -18,17 +18,18 @@ namespace vellmar::view {
 // One model of a sheet: what to make and its caption.
 struct SheetEntry {
   std::string caption;
-  std::string kind;  // a model kind, or "embankment" / "pilings" for the two footings
+  std::string kind;  // a model kind, "embankment" / "pilings", "dish:<item>" or "live:<machine>"
   int level = 1;
   int variant = 0;
 };
 
 struct SheetFamily {
-  std::string name;  // "houses", "granary", "boat"
+  std::string name;  // the --sheet= name
   std::string title;
   int columns = 3;
   float pitch = 3.0f;  // ground units between neighbouring models
   std::vector<SheetEntry> entries;
+  bool shadows = true;  // check that the models cast shadows beside them
 };
 
 // The families the sheets show.
@@ -56,6 +57,7 @@ class ModelSheet {
   engine::Camera camera_;
   engine::DrawList captions_;
   std::vector<Placed> placed_;
+  bool check_shadows_ = true;
   engine::Vec2 open_ground_;  // a screen point of sunlit ground away from every model
 };
 

@@ -1,4 +1,4 @@
-// The contact sheets program: `model_sheets --offscreen --sheet houses|granary|boat --out DIR`
+// The contact sheets program: `model_sheets --offscreen --sheet=FAMILY --out=DIR`
 // draws the family at 1280 x 720 from the village view's direction and from behind, writes
 // DIR/<family>_front.png and DIR/<family>_back.png, and checks both (exit 1 on a failure).
 #include <cstdio>
@@ -32,7 +32,10 @@ int main(int argc, char** argv) {
   }
   const vellmar::view::SheetFamily* family = vellmar::view::sheet_family(family_name);
   if (!family) {
-    std::fprintf(stderr, "model_sheets: --sheet=houses, granary or boat\n");
+    std::string names;
+    for (const vellmar::view::SheetFamily& f : vellmar::view::sheet_families())
+      names += (names.empty() ? "" : ", ") + f.name;
+    std::fprintf(stderr, "model_sheets: --sheet= one of %s\n", names.c_str());
     return 2;
   }
   engine::PlatformConfig config;
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
   vellmar::Catalog::init();  // the shipped building table routes the houses
   engine::Renderer& r = *platform->renderer();
   vellmar::view::ModelMaterials materials(r);
+  // The leaves in their own colours: no season tints the sheets.
+  r.set_global("village_leaf_tint", engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
   bool failed = false;
   for (bool behind : {false, true}) {
     vellmar::view::ModelSheet sheet(*family, behind, materials);

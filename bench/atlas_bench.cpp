@@ -1,0 +1,74 @@
+// Regional map benchmarks on the large village: each of the atlas's seven build steps on its own
+// (budget 12 ms a step), and one label layout with every place (budget 2 ms).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "game/vellmar/models/view/regional_atlas.hpp"
+#include "game/vellmar/testing/large_village.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/ui/atlas_labels.hpp"
+
+namespace {
+
+using vellmar::view::RegionalAtlas;
+
+vellmar::Village& large_village() {
+  static vellmar::testing::VillageScope config;
+  static std::unique_ptr<vellmar::Village> v = [] {
+    auto made = std::make_unique<vellmar::Village>(1);
+    vellmar::testing::build_large_village(*made);
+    return made;
+  }();
+  return *v;
+}
+
+vellmar::view::ModelMaterials& materials() {
+  static vellmar::view::ModelMaterials m([](const std::string&) { return engine::ShaderId(1); },
+                                         [](const std::string&) { return engine::TextureId(1); });
+  return m;
+}
+
+std::unique_ptr<RegionalAtlas> fresh() {
+  return std::make_unique<RegionalAtlas>(
+      materials(), [](int, int, const std::vector<std::uint8_t>&) { return engine::TextureId(1); },
+      [](const std::string&) { return engine::TextureId(0); });
+}
+
+// One step of the stepped build, timed alone (the steps before it run untimed).
+void BM_AtlasBuildStep(benchmark::State& state) {
+  const int step = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto atlas = fresh();
+    atlas->build({&large_village(), {}, nullptr, 2}, [] { return true; });
+    for (int i = 0; i < step; ++i) atlas->advance();
+    state.ResumeTiming();
+    atlas->advance();
+    benchmark::DoNotOptimize(atlas->places.size());
+  }
+}
+BENCHMARK(BM_AtlasBuildStep)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// One layout of the labels with every place of the large village's atlas.
+void BM_AtlasLabelPass(benchmark::State& state) {
+  auto atlas = fresh();
+  atlas->build({&large_village(), {}, nullptr, 2});
+  vellmar::AtlasHost host;
+  host.camera = atlas->camera;
+  host.camera->ortho_height = atlas->fit_height({1280, 720});
+  host.view_size = {1280, 720};
+  host.landmarks = atlas->places;
+  vellmar::AtlasLabels labels;
+  labels.set_size({1280, 720});
+  labels.set_atlas(&host);
+  for (auto _ : state) {
+    labels.redraw();
+    benchmark::DoNotOptimize(labels.hit_labels().size());
+  }
+  state.counters["places"] = double(atlas->places.size());
+  state.counters["labelled"] = double(labels.hit_labels().size());
+}
+BENCHMARK(BM_AtlasLabelPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,21 @@
+#version 300 es
+// The regional map's ground planes: one quad per region whose texture ("land_use") codes the
+// ground of each cell; hands the texture coordinate and the world position on.
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_uv;
+in vec4 i_row0;
+in vec4 i_row1;
+in vec4 i_row2;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform mat4 u_node;
+out vec2 v_uv;
+out vec3 v_world;
+void main() {
+  mat4 model = u_node * transpose(mat4(i_row0, i_row1, i_row2, vec4(0.0, 0.0, 0.0, 1.0)));
+  vec4 world = model * vec4(a_position, 1.0);
+  v_uv = a_uv;
+  v_world = world.xyz;
+  gl_Position = u_projection * u_view * world;
+}

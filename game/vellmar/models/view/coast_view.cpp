@@ -1,0 +1,59 @@
+// The coast's ground and woods as world nodes.
+#include "game/vellmar/models/view/coast_view.hpp"
+
+#include "engine/render/camera.hpp"
+#include "game/vellmar/models/coastal_landscape.hpp"
+
+namespace vellmar::view {
+
+void CoastScenery::build(engine::World& world, ModelMaterials& materials,
+                         const MaskMaker& make_mask, float shore, engine::NodeId parent) {
+  if (ground != 0) return;
+  const std::vector<std::uint8_t> mask = Coast::road_mask(shore);
+  engine::TextureDesc desc;
+  desc.format = engine::TextureFormat::R8;
+  desc.width = Coast::SIZE.x;
+  desc.height = Coast::SIZE.y;
+  desc.filter = engine::TextureFilter::LINEAR;
+  road_mask = make_mask ? make_mask(desc, mask.data(), mask.size()) : 0;
+
+  const Mesh kit = Coast::ground_mesh(shore);
+  auto paint = std::make_shared<engine::Material>(*materials.material(kit.surfaces[0].material));
+  paint->textures["road_mask"] = road_mask;
+  engine::Node3D n;
+  n.kind = engine::Node3D::Kind::MESH;
+  n.name = "CoastGround";
+  n.parent = parent;
+  n.mesh = materials.mesh(kit);
+  n.material_override = paint;
+  n.layers = engine::LAYER_GROUND;
+  ground = world.add(std::move(n));
+  plant_woods(world, materials, parent);
+}
+
+void CoastScenery::plant_woods(engine::World& world, ModelMaterials& materials,
+                               engine::NodeId parent) {
+  if (woods[0] != 0) return;
+  const std::vector<Coast::Wood> planted = Coast::plant_woods();
+  for (int kind = 0; kind < 4; ++kind) {
+    int count = 0;
+    for (const Coast::Wood& w : planted) count += w.kind == kind;
+    auto batch = std::make_shared<engine::MultiMesh>(materials.mesh(Coast::wood_model(kind)), count);
+    int i = 0;
+    for (const Coast::Wood& w : planted) {
+      if (w.kind != kind) continue;
+      batch->set_transform(i++, engine::compose({w.at.x, w.at.y, w.at.z},
+                                                engine::rotation(w.yaw, {0.0f, 1.0f, 0.0f}),
+                                                {w.scale, w.scale, w.scale}));
+    }
+    engine::Node3D n;
+    n.kind = engine::Node3D::Kind::MULTIMESH;
+    n.name = kind == 3 ? "CoastBamboo" : "CoastTrees";
+    n.parent = parent;
+    n.multimesh = batch;
+    woods[kind] = world.add(std::move(n));
+    cutaway.bind(woods[kind]);
+  }
+}
+
+}  // namespace vellmar::view

@@ -1,0 +1,122 @@
+// Stand-ins of the model views for parts other work will write.
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/translation.hpp"
+#include "engine/render/camera.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/models/fort_gate.hpp"
+#include "game/vellmar/models/view/foliage_cutaway.hpp"
+#include "game/vellmar/models/view/town_meshes.hpp"
+#include "game/vellmar/town/town_layout.hpp"
+
+namespace vellmar::view {
+
+// Stand-in for the cut-away of buildings and foliage: it remembers the batches bound to it and
+// turns nothing see-through yet.
+void FoliageCutaway::bind(engine::NodeId batch) { batches_.push_back(batch); }
+
+}  // namespace vellmar::view
+
+// --- Stand-ins for the town's meshes (until the market town is built) --------------------------
+namespace vellmar::view {
+
+Mesh stone_well() { return VillageMesh::make("well"); }
+
+// A stall: four posts, a counter and an awning in the trade's colour.
+Mesh market_stall(std::string_view trade) {
+  const glm::vec4 awning = trade == "fish"      ? color_hex("5b7f8e")
+                           : trade == "seeds"   ? color_hex("8b9a4f")
+                           : trade == "cloth"   ? color_hex("a3503f")
+                                                : color_hex("b98c53");
+  VillageMesh kit;
+  kit.start();
+  for (float x : {-0.55f, 0.55f})
+    for (float z : {-0.4f, 0.4f}) kit.box(x, 0, z, 0.07f, 0.95f, 0.07f, VillageMesh::TIMBER);
+  kit.box(0, 0, 0.25f, 1.1f, 0.5f, 0.3f, VillageMesh::WOOD);
+  kit.roof(1.4f, 1.0f, 0.95f, 0.22f, awning);
+  return kit.commit();
+}
+
+Mesh notice_pavilion() {
+  VillageMesh kit;
+  kit.start();
+  for (float x : {-0.6f, 0.6f}) kit.box(x, 0, 0, 0.09f, 1.3f, 0.09f, VillageMesh::TIMBER);
+  kit.box(0, 0.45f, 0, 1.1f, 0.7f, 0.06f, color_hex("d8c9a3"));
+  kit.roof(1.5f, 0.6f, 1.3f, 0.25f, VillageMesh::TILE);
+  return kit.commit();
+}
+
+Mesh east_gate() {
+  VillageMesh kit;
+  kit.start();
+  Gate::arch(kit, 1.6f, 1.0f, 1.6f, 0.8f);
+  kit.roof(3.6f, 1.6f, 1.72f, 0.5f, VillageMesh::TILE);
+  return kit.commit();
+}
+
+Mesh wall_segment(float length, bool start_pier, bool end_pier, bool merlons) {
+  VillageMesh kit;
+  kit.start();
+  kit.box(0, 0, 0, length, 1.0f, 0.5f, Gate::WALL);
+  kit.box(0, 1.0f, 0, length + 0.04f, 0.08f, 0.58f, Gate::COPING);
+  if (merlons) Gate::merlons(kit, length, 1.08f, 0.12f);
+  if (start_pier) kit.box(-length / 2.0f, 0, 0, 0.6f, 1.3f, 0.7f, darken(Gate::WALL, 0.06f));
+  if (end_pier) kit.box(length / 2.0f, 0, 0, 0.6f, 1.3f, 0.7f, darken(Gate::WALL, 0.06f));
+  return kit.commit();
+}
+
+// The town's houses baked into one mesh: a kit house on every building plot, facing its door.
+Mesh baked_house(std::string_view id, const TownLayout& town) {
+  if (id != "atlas_city") return {};
+  VillageMesh all;
+  all.start();
+  for (const PlotRecord& p : town.plots) {
+    if (p.kind.empty()) continue;
+    const Cell out = TownLayout::OUTWARD(p.side);
+    const double inward = 0.64 + total_depth(p) / 2.0;
+    const glm::vec3 at{float(p.door.x - out.x * inward), 0.0f, float(p.door.y - out.y * inward)};
+    const float yaw = std::atan2(float(out.x), float(out.y));
+    const int level = p.kind == "hall" || p.kind == "temple" ? 3 : p.kind == "inn" ? 2 : 1;
+    const Mesh house = VillageMesh::make(p.kind == "shop" ? "market" : "home", level);
+    const glm::mat4 place = glm::rotate(glm::translate(glm::mat4(1.0f), at), yaw,
+                                        glm::vec3(0.0f, 1.0f, 0.0f)) *
+                            glm::scale(glm::mat4(1.0f), glm::vec3(1.6f));
+    for (const MeshSurface& s : house.surfaces) all.append(s, place);
+  }
+  return all.commit();
+}
+
+// Stand-in for the battle board's fort: the gate complex and its plaques.
+engine::NodeId populate_fort(engine::World& world, ModelMaterials& materials,
+                             engine::NodeId parent, int level) {
+  level = std::clamp(level, 1, 3);
+  VillageMesh kit;
+  kit.start();
+  Gate::build(kit, level, Defense::DEVICE_X);
+  engine::Node3D fort;
+  fort.kind = engine::Node3D::Kind::MESH;
+  fort.name = "Fort";
+  fort.parent = parent;
+  fort.mesh = materials.mesh(kit.commit());
+  const engine::NodeId id = world.add(std::move(fort));
+  const auto plaque = [&](const char* key, engine::Vec3 at) {
+    engine::Node3D n;
+    n.kind = engine::Node3D::Kind::LABEL;
+    n.parent = id;
+    n.label.text = engine::tr(key);
+    n.label.billboard = false;
+    n.label.font_size = 28.0f;
+    n.label.pixel_size = 0.005f;
+    n.label.color = engine::Color::rgb8(0xE9D6A0);
+    n.transform = engine::translation(at);
+    world.add(std::move(n));
+  };
+  const glm::vec3 g = Gate::GATE;
+  plaque("FORT_PLAQUE_GATE", {g.x, 1.31f, g.z + 0.71f});
+  if (level == 3) plaque("FORT_PLAQUE_TOWER", {g.x, 3.16f, g.z - 2.0f});
+  return id;
+}
+
+}  // namespace vellmar::view
