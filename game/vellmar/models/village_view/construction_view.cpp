@@ -95,12 +95,12 @@ void ConstructionView::remove(int site) {
 void ConstructionView::sync(double dt) {
   if (!view_ || !view_->world_ || !view_->world_->sim) return;
   const Village& v = *view_->world_->sim;
-  const bool orders = v.orders.is_array() && !v.orders.empty();
-  if (active.empty() && completed.empty() && !orders) return;
-  // The prop builder's models of each building site.
+  // The prop builder's models of each building site (the mill's chest markers read them too).
   installed.clear();
   for (const auto& [node, site] : view_->ownership)
     if (view_->world3d.alive(node)) installed[site] = node;
+  const bool orders = v.orders.is_array() && !v.orders.empty();
+  if (active.empty() && completed.empty() && !orders) return;
   // Completions: the finish plays over the full model.
   std::vector<engine::Value> done;
   done.swap(completed);

@@ -247,7 +247,7 @@ void ToolOverlay::update_overlay() {
       if (c >= 0)
         marked.push_back({c, hex(w.preview_ok ? MarkColors::PLACE : MarkColors::PLACE_BAD)});
   }
-  MapPoint mill{1e300, 1e300};
+  MapPoint mill{INFINITY, INFINITY};
   std::vector<int> eligible;
   mill_chest_focus = w.mill_chest_focus;
   if (w.mill_chest_site >= 0) {

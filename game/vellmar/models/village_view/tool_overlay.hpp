@@ -3,6 +3,7 @@
 // and the arrows and hit numbers of fights.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <glm/vec3.hpp>
@@ -59,7 +60,7 @@ class ToolOverlay {
   // drawn as the grid), irrigation centres and a mill centre (not finite: none).
   MarkMesh make_marks(const std::vector<int>& tiles, const Marked& cells,
                       const std::vector<MapPoint>& water_centers = {},
-                      MapPoint mill_center = {1e300, 1e300}) const;
+                      MapPoint mill_center = {INFINITY, INFINITY}) const;
   glm::vec3 mark_vertex(int cell, MapPoint offset, double lift = 0.018) const;
   glm::vec3 mark_point(MapPoint p, int cell, double lift = 0.018) const;
   void mark_quad(MarkMesh& mesh, int cell, MapPoint lo, MapPoint hi, engine::Color tint) const;

@@ -25,7 +25,11 @@ double ToolOverlay::playback() const {
   return p > 0.0 ? p : 1.0;
 }
 
-bool ToolOverlay::shown() const { return view_ && view_->is_visible_in_tree(); }
+// A view outside a scene tree (headless runs) counts as shown while it is set visible.
+bool ToolOverlay::shown() const {
+  if (!view_) return false;
+  return view_->is_inside_tree() ? view_->is_visible_in_tree() : view_->visible();
+}
 
 void ToolOverlay::draw(engine::ui::Canvas& c) const {
   if (road_overlay) {
