@@ -118,7 +118,7 @@ class ToolOverlay {
 };
 
 // The expedition's slash trails will own the hit star; until then a plain camera-facing star,
-// larger when heavy, that flares and fades at the point.
+// larger when heavy, that flares and shrinks away at the point.
 void impact_star(engine::World& world, engine::NodeId parent, glm::vec3 point, int heavy,
                  std::vector<ToolOverlay::Rising>& stars);
 
