@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/vellmar/construction/construction_orders.hpp"
@@ -142,36 +143,49 @@ TEST_F(ConstructionViewTest, ResidentsBuildAHouseAndARoadWithTheRealRules) {
   village.copper = 3000;
   carry("wood", 100);
   carry("rock", 100);
-  const int lot = dry_cell(12, 22, 1.6), path = dry_cell(20, 30, 1.2);
+  const int lot = dry_cell(12, 22, 1.6), path = dry_cell(16, 26, 1.2);
   ASSERT_EQ(place_order(village, "home", {lot}).key, "BUILD_FUNDED");
   const std::int64_t house = village.serial;
   ASSERT_EQ(place_order(village, "earth", {path}).key, "BUILD_FUNDED");
   const std::int64_t road = village.serial;
-  frame();
-  ASSERT_TRUE(sites().active.contains(lot));
-  ASSERT_TRUE(sites().active.contains(path));
-  OrderRecord* h = find_order(village, house);
-  const double need = required_work(*h);
-  advance_project(village, *h, lot, need * 0.5);
-  for (int i = 0; i < 40; ++i) frame(0.016);
-  h = find_order(village, house);
-  ASSERT_NE(h, nullptr);
-  EXPECT_NEAR(sites().active.at(lot).displayed, engine::get_real(*h, "work") / need, 1e-3);
+  const Cell a = Land::cell(lot), b = Land::cell(path);
+  resident_at(a.x - 2, a.y);
+  resident_at(b.x - 1, b.y);
   std::vector<std::int64_t> finished;
   auto link = village.construction_finished.connect(
       [&](const Value& p) { finished.push_back(engine::get_int(p, "id")); });
-  advance_project(village, *h, lot, need * 2.0);
-  advance_project(village, *find_order(village, road), path, 100.0);
-  EXPECT_EQ(finished.size(), 2u);
-  world.refresh_map();
-  frame(0.05);
+  frame();
   ASSERT_TRUE(sites().active.contains(lot));
-  EXPECT_GE(sites().active.at(lot).finish, 0.0);
-  ASSERT_TRUE(sites().installed.contains(lot));
-  EXPECT_FALSE(view.world3d.node(sites().installed.at(lot))->visible);
-  for (int i = 0; i < 12; ++i) frame(0.1);
+  ASSERT_TRUE(sites().active.contains(path));
+  // The residents work; the shown fill trails the work done and never passes it.
+  bool rose = false, revealed = false, shown_again = false;
+  engine::NodeId model = 0;
+  for (int step = 0; step < 3000 && !shown_again; ++step) {
+    for (ResidentRecord& person : village.people) build(village, person, 0.1);
+    const OrderRecord* order = find_order(village, house);
+    const double before = sites().active.contains(lot) ? sites().active.at(lot).displayed : -1;
+    frame(0.1);
+    if (order && sites().active.contains(lot)) {
+      const ConstructionView::Site& s = sites().active.at(lot);
+      const double target = engine::get_real(*order, "work") / required_work(*order);
+      ASSERT_LE(s.displayed, target + 1e-9);
+      ASSERT_GE(s.displayed, before - 1e-9);
+      rose = rose || (s.displayed > 0.3 && s.displayed < 0.9);
+    }
+    if (!order && sites().active.contains(lot) && sites().active.at(lot).finish > 0.0) {
+      revealed = true;
+      if (sites().installed.contains(lot)) model = sites().installed.at(lot);
+      if (model) ASSERT_FALSE(view.world3d.node(model)->visible);
+    }
+    shown_again = revealed && model && !sites().active.contains(lot);
+  }
+  EXPECT_TRUE(rose);
+  std::sort(finished.begin(), finished.end());
+  EXPECT_EQ(finished, (std::vector<std::int64_t>{house, road}));
+  EXPECT_TRUE(revealed);
+  ASSERT_TRUE(shown_again);
+  EXPECT_TRUE(view.world3d.node(model)->visible);
   EXPECT_TRUE(sites().active.empty());
-  EXPECT_TRUE(view.world3d.node(sites().installed.at(lot))->visible);
 }
 
 }  // namespace
