@@ -124,8 +124,7 @@ void ConstructionView::sync(double dt) {
       if (site < 0) continue;
       ordered.insert(site);
       auto at = active.find(site);
-      if (at != active.end() && at->second.finish >= 0.0) continue;  // its finish plays on
-      const bool replace = at == active.end() ||
+      const bool replace = at == active.end() || at->second.finish >= 0.0 ||
                            at->second.kind != engine::get_text(order, "kind") ||
                            at->second.order_id != engine::get_int(order, "id", -1) ||
                            at->second.rotated != engine::get_bool(order, "rotated");
