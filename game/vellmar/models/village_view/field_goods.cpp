@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "engine/core/log.hpp"
@@ -330,7 +331,8 @@ void FieldGoods::update_plots(const Village& village, Terrain& terrain) {
     const engine::Mat4 now = world_.node(node)->transform;
     engine::Vec3 at{float(centre.x), float(terrain.ground_height(centre)), float(centre.y)};
     if (!fresh && !land_moved) at = {now.m[12], now.m[13], now.m[14]};
-    world_.set_transform(node, place(at, scale));
+    const engine::Mat4 next = place(at, scale);
+    if (fresh || std::memcmp(next.m, now.m, sizeof next.m) != 0) world_.set_transform(node, next);
   }
   for (auto it = ears.begin(); it != ears.end();) {
     if (growing.contains(it->first)) {
