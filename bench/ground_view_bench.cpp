@@ -40,8 +40,11 @@ Village& ground_village() {
         vellmar::drop_goods(*v, c, piles % 2 ? "wood" : "rock", 2, -1);
         ++piles;
       } else if (orders < 6 && c % 29 == 9) {
-        Value o = {{"id", 900 + orders}, {"kind", "home"}, {"anchor", c},
-                   {"cells", Value::array({c})}, {"work", 0.0}};
+        Value o = {{"id", 900 + orders},
+                   {"kind", "home"},
+                   {"anchor", c},
+                   {"cells", Value::array({c})},
+                   {"work", 0.0}};
         o["work"] = 0.2 * (orders + 1) * vellmar::required_work(o);
         v->orders.push_back(o);
         ++orders;

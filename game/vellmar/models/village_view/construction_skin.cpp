@@ -1,6 +1,9 @@
 // The skin a ground work lays while it is built: flagstones for a paved road, otherwise a fine
 // grid of bare earth over each cell, following the ground and never under the water surface.
+#include <algorithm>
 #include <glm/vec4.hpp>
+#include <string>
+#include <vector>
 
 #include "game/vellmar/models/village_view/construction_view.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"

@@ -2,6 +2,8 @@
 // and the mill's chest ring, built as one vertex-coloured surface that follows the ground.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <numbers>
 #include <set>
 

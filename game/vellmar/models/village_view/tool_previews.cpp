@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "engine/render/camera.hpp"
 #include "game/vellmar/labour/player_manor.hpp"

@@ -92,8 +92,24 @@ bool build_shot(engine::Renderer& r, const std::string& out) {
                  {"work", 0.0}, {"rotated", false}};
   order["work"] = (std::getenv("SITE_SHARE") ? std::atof(std::getenv("SITE_SHARE")) : 0.45) *
                   required_work(order);
-  s.village.orders = Value::array({order});
   const Cell at = Land::cell(lot);
+  // Ground works beside it: a dirt road half laid and a paved one just begun.
+  Value dirt = {
+      {"id", 42},
+      {"kind", "earth"},
+      {"anchor", Land::index({at.x + 1, at.y + 1})},
+      {"cells", Value::array({Land::index({at.x + 1, at.y + 1}), Land::index({at.x + 2, at.y + 1}),
+                              Land::index({at.x + 3, at.y + 1})})},
+      {"work", 0.0}};
+  dirt["work"] = 0.5 * required_work(dirt);
+  Value paved = {{"id", 43},
+                 {"kind", "stone"},
+                 {"anchor", Land::index({at.x + 1, at.y + 2})},
+                 {"cells", Value::array({Land::index({at.x + 1, at.y + 2}),
+                                         Land::index({at.x + 2, at.y + 2})})},
+                 {"work", 0.0}};
+  paved["work"] = 0.7 * required_work(paved);
+  s.village.orders = Value::array({order, dirt, paved});
   std::vector<int> road;
   for (int i = 0; i < 5; ++i) road.push_back(Land::index({at.x - 4 + i, at.y + 3}));
   s.world.preview_tool = "earth";
