@@ -22,6 +22,7 @@
 #include "engine/render/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/models/village_view/slash_trails.hpp"
 
 namespace vellmar {
 
@@ -76,7 +77,7 @@ class ToolOverlay {
   // Handlers of the village's attack and impact.
   void projectile(const engine::Value& a, const engine::Value& b, bool ranged);
   void hit_number(const engine::Value& target, int amount);
-  // Moves the arrows, hit numbers and stars on by a frame.
+  // Moves the arrows, hit numbers and hit stars on by a frame.
   void update_effects(double dt);
 
   // Plays a foley cue at a world point; unset plays nothing.
@@ -103,7 +104,8 @@ class ToolOverlay {
   };
   std::vector<Flight> arrows;
   std::vector<Rising> numbers;
-  std::vector<Rising> stars;
+  // The hit stars where blows land.
+  std::unique_ptr<SlashTrails> trails = make_slash_trails();
 
  private:
   std::shared_ptr<engine::Mesh> mesh_of(const MarkMesh& marks) const;
@@ -116,10 +118,5 @@ class ToolOverlay {
   std::shared_ptr<engine::Mesh> arrow_mesh_;
   engine::Tracker tracker_;
 };
-
-// The expedition's slash trails will own the hit star; until then a plain camera-facing star,
-// larger when heavy, that flares and shrinks away at the point.
-void impact_star(engine::World& world, engine::NodeId parent, glm::vec3 point, int heavy,
-                 std::vector<ToolOverlay::Rising>& stars);
 
 }  // namespace vellmar

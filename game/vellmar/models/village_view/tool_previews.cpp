@@ -1,5 +1,5 @@
 // The tools' screen-space previews (a planned road, a field being aimed at, filled or cleared),
-// the water mill's chest markers, and the arrows, hit numbers and stars of fights.
+// the water mill's chest markers, and the arrows and hit numbers of fights.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -220,7 +220,7 @@ void ToolOverlay::hit_number(const engine::Value& target, int amount) {
   const glm::vec3 at{float(p.x), float(ground + 0.32), float(p.y)};
   const bool armour = engine::get_text(target, "body") == "armor";
   if (cue) cue(armour ? "armor_hit" : "body_hit", at);
-  impact_star(view_->world3d, view_->root, at, armour ? 1 : 0, stars);
+  if (trails) trails->impact(view_->world3d, view_->root, at, armour ? 1 : 0, false);
   engine::Node3D n;
   n.kind = engine::Node3D::Kind::LABEL;
   n.name = "HitNumber";
@@ -237,52 +237,6 @@ void ToolOverlay::hit_number(const engine::Value& target, int amount) {
   n.transform = engine::translation({start.x, start.y, start.z});
   numbers.push_back({view_->world3d.add(std::move(n)), start, 0.0, HIT_SECONDS, 0.28, rgb(0xffe1a2),
                      rgb(0x733d2e)});
-}
-
-void impact_star(engine::World& world, engine::NodeId parent, glm::vec3 point, int heavy,
-                 std::vector<ToolOverlay::Rising>& stars) {
-  // A flat eight-pointed star turned to face the village's camera, lit from within.
-  static std::shared_ptr<engine::Mesh> meshes[2];
-  std::shared_ptr<engine::Mesh>& mesh = meshes[heavy ? 1 : 0];
-  if (!mesh) {
-    engine::MeshData d;
-    const float outer = heavy ? 0.16f : 0.11f, inner = outer * 0.38f;
-    const engine::Color core = engine::Color::rgb8(0xfffbe6);
-    const engine::Color tip = engine::Color::rgb8(heavy ? 0xffc94a : 0xffe08a);
-    for (int k = 0; k < 16; ++k) {
-      const float a0 = float(k) * std::numbers::pi_v<float> / 8.0f;
-      const float a1 = float(k + 1) * std::numbers::pi_v<float> / 8.0f;
-      const float r0 = k % 2 ? inner : outer, r1 = k % 2 ? outer : inner;
-      d.positions.push_back({0.0f, 0.0f, 0.0f});
-      d.positions.push_back({std::cos(a0) * r0, std::sin(a0) * r0, 0.0f});
-      d.positions.push_back({std::cos(a1) * r1, std::sin(a1) * r1, 0.0f});
-      d.colors.push_back(core);
-      d.colors.push_back(k % 2 ? core : tip);
-      d.colors.push_back(k % 2 ? tip : core);
-      for (int i = 0; i < 3; ++i) d.normals.push_back({0.0f, 0.0f, 1.0f});
-    }
-    auto paint = std::make_shared<engine::Material>();
-    paint->mode = engine::ShadingMode::UNSHADED;
-    paint->albedo_source = engine::AlbedoSource::VERTEX_COLOR;
-    paint->blend = engine::BlendMode::ALPHA;
-    paint->depth_test = false;
-    paint->depth_write = false;
-    paint->cull = engine::CullMode::NONE;
-    engine::MeshSurface all;
-    all.count = std::uint32_t(d.positions.size());
-    all.material = paint;
-    d.surfaces.push_back(std::move(all));
-    mesh = engine::Mesh::make(std::move(d));
-  }
-  engine::Node3D n;
-  n.kind = engine::Node3D::Kind::MESH;
-  n.name = "HitStar";
-  n.parent = parent;
-  n.mesh = mesh;
-  n.layers = engine::LAYER_OVERLAYS;
-  n.shadow = engine::ShadowCasting::OFF;
-  const engine::NodeId id = world.add(std::move(n));
-  stars.push_back({id, point, 0.0, 0.3, 0.0, engine::WHITE, engine::WHITE});
 }
 
 void ToolOverlay::update_effects(double dt) {
@@ -327,21 +281,7 @@ void ToolOverlay::update_effects(double dt) {
     });
   };
   fade(numbers);
-  // Stars flare to full size and shrink away, facing the camera's diagonal.
-  std::erase_if(stars, [&](Rising& r) {
-    r.t += step / r.seconds;
-    if (r.t >= 1.0 || !w.alive(r.node)) {
-      if (w.alive(r.node)) w.remove(r.node);
-      return true;
-    }
-    const float grow = float(r.t < 0.3 ? 0.6 + r.t / 0.3 * 0.4 : 1.0 - (r.t - 0.3) / 0.7 * 0.8);
-    const engine::Mat4 face = engine::multiply(engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}),
-                                               engine::rotation(-0.6154797f, {1.0f, 0.0f, 0.0f}));
-    w.set_transform(r.node,
-                    engine::multiply(engine::translation({r.at.x, r.at.y, r.at.z}),
-                                     engine::multiply(face, engine::scaling({grow, grow, grow}))));
-    return false;
-  });
+  if (trails) trails->update(view_->world3d, step);
 }
 
 }  // namespace vellmar

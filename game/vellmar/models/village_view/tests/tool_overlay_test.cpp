@@ -230,7 +230,7 @@ TEST_F(ToolOverlayTest, ArrowsFlyAnArcAndHitNumbersRiseAndFade) {
   world.playback = 1.0;
   village.impact.emit(b, 7);
   ASSERT_EQ(tools().numbers.size(), 1u);
-  EXPECT_EQ(tools().stars.size(), 1u);
+  EXPECT_EQ(tools().trails->live(), 1u);
   EXPECT_EQ(cues.back(), "armor_hit");
   const engine::Node3D* n = view.world3d.node(tools().numbers[0].node);
   EXPECT_EQ(n->label.text, "\u22127");
@@ -238,7 +238,7 @@ TEST_F(ToolOverlayTest, ArrowsFlyAnArcAndHitNumbersRiseAndFade) {
   EXPECT_NEAR(view.world3d.node(tools().numbers[0].node)->label.color.a, 0.5, 0.02);
   frame(0.25);
   EXPECT_TRUE(tools().numbers.empty());
-  EXPECT_TRUE(tools().stars.empty());
+  EXPECT_EQ(tools().trails->live(), 0u);
   // A hidden view shows no fight.
   view.set_visible(false);
   village.attack.emit(a, b, true);
