@@ -1,7 +1,8 @@
 // The ground and tool shots program: `site_shots --offscreen --out=DIR [--lang=zh_CN|en]` draws
 // the village view at 1280 x 720 with a building site beside a blocked road preview and an
-// irrigator's reach, a field being aimed at, piles, parcels and a fight, and a contact sheet of
-// the crops; writes DIR/<shot>_<lang>.png (exit 1 when a shot cannot be written).
+// irrigator's reach, a field being aimed at, piles, parcels and a fight, and contact sheets of
+// the crops (unripe, ripe, ripe in the rain); writes DIR/<shot>_<lang>.png (exit 1 when a shot
+// cannot be written).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -178,7 +179,7 @@ bool goods_shot(engine::Renderer& r, const std::string& out) {
 }
 
 // Every crop unripe and ripe at growth 0, 0.5 and 1 on small soil pads, one sheet per ripeness.
-bool crop_sheet(engine::Renderer& r, const std::string& out, bool ripe) {
+bool crop_sheet(engine::Renderer& r, const std::string& out, bool ripe, double rain = 0.0) {
   const char* crops[] = {"rice",     "wheat",   "millet",         "chive",  "scallion",
                          "spinach",  "mustard", "winter_cabbage", "radish", "cucumber",
                          "eggplant", "soybean", "broad_bean",     "other"};
@@ -187,6 +188,7 @@ bool crop_sheet(engine::Renderer& r, const std::string& out, bool ripe) {
   VillageLighting::studio(w.environment, w.lights[0]);
   WorldPaints paints;
   paints.adopt(FieldGoods::crop_material(), "crop_foliage");
+  FieldGoods::crop_material()->set("rainfall", engine::ShaderParam::real(float(rain)));
   VillageMesh pad;
   pad.box(0.0f, -0.03f, 0.0f, 0.9f, 0.03f, 0.9f, color_hex("#7a5d3f"));
   auto soil = engine_mesh(pad.commit(), paints);
@@ -277,5 +279,6 @@ int main(int argc, char** argv) {
   ok = vellmar::goods_shot(r, out + "/goods_fight" + tail) && ok;
   ok = vellmar::crop_sheet(r, out + "/crops_unripe" + tail, false) && ok;
   ok = vellmar::crop_sheet(r, out + "/crops_ripe" + tail, true) && ok;
+  ok = vellmar::crop_sheet(r, out + "/crops_in_rain" + tail, true, 1.0) && ok;
   return ok ? 0 : 1;
 }
