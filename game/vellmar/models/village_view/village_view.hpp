@@ -15,6 +15,7 @@
 #include "engine/render/world.hpp"
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/models/village_view/construction_view.hpp"
 #include "game/vellmar/models/village_view/field_goods.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
@@ -22,7 +23,6 @@
 #include "game/vellmar/models/village_view/tool_overlay.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
-#include "game/vellmar/terrain/terrain.hpp"
 
 namespace vellmar {
 
@@ -89,11 +89,11 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   engine::RenderTargetId scene_target = 0;
   bool terrain_ready() const { return terrain_built_; }
   engine::DirectionalLight& sun() { return world3d.lights[0]; }
+  engine::DirectionalLight& moon() { return world3d.lights[1]; }
   // Goods and crops on the ground, building sites, and the tools' marks and fight effects.
   std::unique_ptr<FieldGoods> goods;
   ConstructionView construction_view;
   ToolOverlay tools;
-  engine::DirectionalLight& moon() { return world3d.lights[1]; }
 
  protected:
   void _draw(engine::ui::Canvas& c) override;
