@@ -188,5 +188,52 @@ TEST_F(ConstructionViewTest, ResidentsBuildAHouseAndARoadWithTheRealRules) {
   EXPECT_TRUE(sites().active.empty());
 }
 
+TEST_F(ConstructionViewTest, GroundSkinsCoverTheirCellsOverTheWater) {
+  const int cell = dry_cell(12, 22, 1.0);
+  const int quarter = cell + Land::CELL_COUNT * 4;
+  struct Case {
+    const char* kind;
+    std::vector<int> cells;
+    int anchor;
+    std::size_t vertices;
+    const char* color;  // of every vertex, or null for flagstones
+    float width;
+  };
+  TriangleList stones;
+  view.terrain->pave_cell(stones, Land::cell(cell));
+  const Case cases[] = {
+      {"earth", {cell, cell + 1}, cell, 2 * 216, "#c0a379", 2.0f},
+      {"fill", {cell}, cell, 216, "#c0a379", 1.0f},
+      {"ditch", {cell}, cell, 216, "#938467", 1.0f},
+      {"farm", {cell}, quarter, 216, "#938467", 0.5f},  // a quarter lot's field, half as wide
+      {"stone", {cell}, cell, stones.size(), nullptr, 0.0f},
+      {"earth", {}, -1, 0, nullptr, 0.0f},  // nothing to lay
+  };
+  for (const Case& c : cases) {
+    Value project = {{"kind", c.kind}, {"anchor", c.anchor}, {"cells", Value::array()}};
+    for (int x : c.cells) project["cells"].push_back(x);
+    const engine::MeshData skin = sites().terrain_skin(project);
+    ASSERT_EQ(skin.positions.size(), c.vertices) << c.kind;
+    if (!c.color) continue;
+    const glm::vec4 want = color_hex(c.color);
+    float lo = 1e9f, hi = -1e9f;
+    for (std::size_t i = 0; i < skin.positions.size(); ++i) {
+      EXPECT_EQ(skin.colors[i].r, want.r) << c.kind;
+      lo = std::min(lo, skin.positions[i].x), hi = std::max(hi, skin.positions[i].x);
+      const MapPoint p{skin.positions[i].x, skin.positions[i].z};
+      EXPECT_GE(skin.positions[i].y + 1e-5, view.terrain->ground_height(p));
+    }
+    EXPECT_NEAR(hi - lo, c.width, 1e-4) << c.kind;
+  }
+  // Over the river the skin rises to the water surface.
+  int wet = -1;
+  for (int c = 0; c < Land::CELL_COUNT && wet < 0; ++c)
+    if (village.land.ground[std::size_t(c)] == Land::WATER) wet = c;
+  ASSERT_GE(wet, 0);
+  const engine::MeshData river = sites().terrain_skin(
+      Value{{"kind", "fill"}, {"anchor", wet}, {"cells", Value::array({wet})}});
+  for (const engine::Vec3& p : river.positions) EXPECT_GE(p.y, IsometricView::WATERLINE - 1e-6);
+}
+
 }  // namespace
 }  // namespace vellmar
