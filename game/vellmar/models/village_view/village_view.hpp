@@ -17,6 +17,8 @@
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/manor_mailbox.hpp"
+#include "game/vellmar/models/village_view/work_progress.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
@@ -62,6 +64,10 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   static double lamp_scale(double night);
   // Weather for one camera and its ground aim.
   void update_atmosphere(const engine::Camera& shot, engine::Vec3 aim);
+  // The world layer the view mirrors (null before start).
+  World* world_layer() const { return world_; }
+  // The world box of the building model placed for a site, none when none stands.
+  std::optional<engine::Aabb> model_bounds(int site) const;
 
   // --- Read by the scene, other stages and tests ----------------------------------------------
   engine::World world3d;
@@ -82,6 +88,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   // The residents drawn this frame, in order, with their ground points.
   std::vector<std::pair<std::int64_t, engine::Vec3>> actors;
   engine::RenderTargetId scene_target = 0;
+  WorkProgress* work_progress = nullptr;  // the overlay, a child of the view
+  ManorMailbox mailbox;
   bool terrain_ready() const { return terrain_built_; }
   engine::DirectionalLight& sun() { return world3d.lights[0]; }
   engine::DirectionalLight& moon() { return world3d.lights[1]; }
@@ -106,6 +114,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   void _sync_figures();
   void _add_lamp(engine::NodeId building, const engine::Aabb& bounds);
   void _sync_lamps(double night);
+  void _sync_overlays(double dt);
   double _surface_height(MapPoint p) const;
   engine::Ray _ray(engine::ui::vec2 point) const;
 
