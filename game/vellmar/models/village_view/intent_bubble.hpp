@@ -51,7 +51,7 @@ class IntentBubble {
   static std::string badge(const IntentRecord& r);
   static std::string tone(const IntentRecord& r);
   static std::int64_t priority(const IntentRecord& r);
-  static bool shown(const IntentRecord& r) { return r.is_object() && !r.empty(); }
+  static bool shown(const IntentRecord& r);
   // The tone of a name, "work" for one not listed.
   static const IntentTone& tone_of(std::string_view name);
   // The box of a tone: its fill and border, corner radius 12 and the HUD drop shadow (blur 4,

@@ -140,6 +140,8 @@ std::string IntentBubble::badge(const IntentRecord& r) { return engine::get_text
 std::string IntentBubble::tone(const IntentRecord& r) { return engine::get_text(r, "tone", "work"); }
 std::int64_t IntentBubble::priority(const IntentRecord& r) { return engine::get_int(r, "priority"); }
 
+bool IntentBubble::shown(const IntentRecord& r) { return r.is_object() && !r.empty(); }
+
 bool IntentBubble::has_icon(std::string_view id) { return !id.empty() && Goods::icon(id) != nullptr; }
 
 IntentRecord IntentBubble::for_resident(const Village& sim, const Value& r) {
