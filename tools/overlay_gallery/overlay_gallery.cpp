@@ -47,10 +47,18 @@ void stage(vellmar::Village& v, MapPoint c) {
       {1.5, -0.5, {{"status", "RESIDENT_TO_BATTLE"}, {"weapon", "bow"}}},
       {0.0, 2.5, {{"status", "RESIDENT_MINING"}}},
       {-3.0, 3.0, {{"status", "RESIDENT_CANTEEN_READY"}}},
-      {-0.5, 0.5, {{"status", "RESIDENT_WORKING"}, {"status_arg", "timber"}, {"work_kind", "timber"},
-                   {"act", work * 0.65}}},
-      {1.0, 2.0, {{"status", "RESIDENT_MAKING_ITEM"}, {"status_arg", "iron"}, {"work_kind", "smith"},
-                  {"act", work * 0.3}}},
+      {-0.5,
+       0.5,
+       {{"status", "RESIDENT_WORKING"},
+        {"status_arg", "timber"},
+        {"work_kind", "timber"},
+        {"act", work * 0.65}}},
+      {1.0,
+       2.0,
+       {{"status", "RESIDENT_MAKING_ITEM"},
+        {"status_arg", "iron"},
+        {"work_kind", "smith"},
+        {"act", work * 0.3}}},
       {-4.5, -1.5, {{"status", "RESIDENT_CHATTING"}}},
       {-4.0, -3.0, {{"status", "RESIDENT_CHATTING"}}},
       {2.5, -2.5, {{"status", "RESIDENT_RECOVERING"}}},
@@ -70,14 +78,16 @@ void stage(vellmar::Village& v, MapPoint c) {
     r.erase("contract");
     for (auto& [k, f] : p.fields.items()) r[k] = f;
   }
-  v.life->pairs.push_back({v.people[8], v.people[9], 1e12, {"NEIGHBOR_WIND", "NEIGHBOR_WIND_REPLY"}});
+  v.life->pairs.push_back(
+      {v.people[8], v.people[9], 1e12, {"NEIGHBOR_WIND", "NEIGHBOR_WIND_REPLY"}});
   for (int site : v.sites("farm")) {
     Value& field = *v.house(site);
     field["crop"] = "rice";
     field["growth"] = 0.35;
     field["moisture"] = 0;
   }
-  vellmar::Quests::letter(v, "overlay_gallery", "A letter from the ferry landing.", Value::object());
+  vellmar::Quests::letter(v, "overlay_gallery", "A letter from the ferry landing.",
+                          Value::object());
 }
 
 class Gallery final : public engine::FrameClient {

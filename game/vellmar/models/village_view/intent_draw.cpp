@@ -90,7 +90,8 @@ Rect2 IntentBubble::draw_bubble(engine::ui::Canvas& canvas, vec2 anchor, const I
   overlay::triangle(canvas, tip + vec2(-2.8f, -2), tip + vec2(2.8f, -2), tip + vec2(0, 3.2f),
                     t.tail);
   const std::string id = icon(record);
-  const engine::ui::TextureInfo picture = id.empty() ? engine::ui::TextureInfo{} : HudArt::item_icon(id);
+  const engine::ui::TextureInfo picture =
+      id.empty() ? engine::ui::TextureInfo{} : HudArt::item_icon(id);
   if (picture) {
     canvas.texture({box.position + vec2(5, 4), {20, 20}}, picture.id, picture.uv);
   } else if (const std::string g = glyph(record); !g.empty()) {

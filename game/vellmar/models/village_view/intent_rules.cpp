@@ -70,7 +70,7 @@ std::string build_icon(const Village& sim, const Value& r, const std::string& ar
 
 std::string task_icon(std::string_view task) {
   static const std::map<std::string, std::string, std::less<>> TASKS = {
-      {"timber", "wood"}, {"quarry", "rock"},   {"farm", "grain"},
+      {"timber", "wood"},  {"quarry", "rock"},  {"farm", "grain"},
       {"pasture", "wool"}, {"weaver", "cloth"}, {"smith", "iron"},
       {"haul", "freight"}, {"build", "home"},   {"guard", "sword"}};
   const auto it = TASKS.find(task);
@@ -93,11 +93,11 @@ IntentRecord commission_bubble(const Village& sim, const std::string& pid) {
     if (!(*row)[1].is_string() || (*row)[1].get<std::string>() != pid) continue;
     const std::string item = (*row)[2].is_string() ? (*row)[2].get<std::string>() : "";
     const std::int64_t need = engine::to_int((*row)[3]);
-    const bool fresh = (*row)[5].is_boolean() ? (*row)[5].get<bool>() : engine::to_int((*row)[5]) != 0;
+    const bool fresh =
+        (*row)[5].is_boolean() ? (*row)[5].get<bool>() : engine::to_int((*row)[5]) != 0;
     const bool fresh_ready =
-        !fresh || Quests::count(sim, Quests::fresh_key(id, *row)) -
-                          engine::get_int(active, "start") >=
-                      need;
+        !fresh ||
+        Quests::count(sim, Quests::fresh_key(id, *row)) - engine::get_int(active, "start") >= need;
     const Value* bag = engine::find(sim.player, "bag");
     const Value* hotbar = engine::find(sim.player, "hotbar");
     const int has = (bag ? Grid::count(*bag, item) : 0) + (hotbar ? Grid::count(*hotbar, item) : 0);
@@ -124,25 +124,32 @@ IntentRecord birthday_bubble(const Village& sim, const std::string& pid) {
 std::function<Value(std::string_view)> IntentBubble::catalog = Quests::catalog;
 
 const std::map<std::string, std::string, std::less<>> IntentBubble::TOWN_JOB_ICONS = {
-    {"food", "bean_rice"}, {"seed", "seed_wild"}, {"cloth", "cloth"},   {"timber", "wood"},
+    {"food", "bean_rice"}, {"seed", "seed_wild"}, {"cloth", "cloth"},      {"timber", "wood"},
     {"smith", "iron_axe"}, {"pottery", "kiln"},   {"fish", "fishing_rod"}, {"goods", "grain"},
-    {"landing", "market"}, {"hall", "manor"},     {"square", "manor"},  {"garden", "manor"}};
+    {"landing", "market"}, {"hall", "manor"},     {"square", "manor"},     {"garden", "manor"}};
 
 IntentRecord IntentBubble::make(std::string_view icon, std::string_view badge,
                                 std::string_view tone, std::int64_t priority,
                                 std::string_view glyph) {
-  return {{"icon", icon}, {"glyph", glyph}, {"badge", badge}, {"tone", tone}, {"priority", priority}};
+  return {
+      {"icon", icon}, {"glyph", glyph}, {"badge", badge}, {"tone", tone}, {"priority", priority}};
 }
 
 std::string IntentBubble::icon(const IntentRecord& r) { return engine::get_text(r, "icon"); }
 std::string IntentBubble::glyph(const IntentRecord& r) { return engine::get_text(r, "glyph", "…"); }
 std::string IntentBubble::badge(const IntentRecord& r) { return engine::get_text(r, "badge"); }
-std::string IntentBubble::tone(const IntentRecord& r) { return engine::get_text(r, "tone", "work"); }
-std::int64_t IntentBubble::priority(const IntentRecord& r) { return engine::get_int(r, "priority"); }
+std::string IntentBubble::tone(const IntentRecord& r) {
+  return engine::get_text(r, "tone", "work");
+}
+std::int64_t IntentBubble::priority(const IntentRecord& r) {
+  return engine::get_int(r, "priority");
+}
 
 bool IntentBubble::shown(const IntentRecord& r) { return r.is_object() && !r.empty(); }
 
-bool IntentBubble::has_icon(std::string_view id) { return !id.empty() && Goods::icon(id) != nullptr; }
+bool IntentBubble::has_icon(std::string_view id) {
+  return !id.empty() && Goods::icon(id) != nullptr;
+}
 
 IntentRecord IntentBubble::for_resident(const Village& sim, const Value& r) {
   const std::string status = or_else(text_of(r, "status"), "RESIDENT_IDLE");
@@ -201,7 +208,8 @@ IntentRecord IntentBubble::for_official(const Village& sim) {
   const Value* defense = engine::find(sim.player, "defense");
   if (defense != nullptr) {
     const Value* match = engine::find(*defense, "match");
-    const bool running = match != nullptr && !match->is_null() && !(match->is_object() && match->empty()) &&
+    const bool running = match != nullptr && !match->is_null() &&
+                         !(match->is_object() && match->empty()) &&
                          !(match->is_array() && match->empty()) &&
                          !(match->is_string() && match->get<std::string>().empty());
     const Value* report = engine::find(*defense, "pending_report");

@@ -20,15 +20,16 @@ engine::Mat4 flag_turn(double angle) {
 
 Mesh cabinet_mesh() {
   VillageMesh kit;
-  kit.box(0, 0, 0, 0.28f, 0.08f, 0.28f, color_hex("7d8580"));          // stone foot
-  kit.box(0, 0.08f, 0, 0.22f, 0.04f, 0.22f, color_hex("909792"));      // foot cap
-  kit.box(0, 0.12f, 0, 0.085f, 0.44f, 0.085f, color_hex("6a4e36"));    // post
-  kit.box(0, 0.52f, 0, 0.24f, 0.045f, 0.18f, color_hex("573f2c"));     // shelf
-  kit.box(0, 0.56f, 0, 0.28f, 0.22f, 0.2f, color_hex("7f3a2c"));       // cabinet
-  kit.box(0, 0.69f, 0.102f, 0.17f, 0.032f, 0.014f, color_hex("3a261d"));  // letter slot
+  kit.box(0, 0, 0, 0.28f, 0.08f, 0.28f, color_hex("7d8580"));              // stone foot
+  kit.box(0, 0.08f, 0, 0.22f, 0.04f, 0.22f, color_hex("909792"));          // foot cap
+  kit.box(0, 0.12f, 0, 0.085f, 0.44f, 0.085f, color_hex("6a4e36"));        // post
+  kit.box(0, 0.52f, 0, 0.24f, 0.045f, 0.18f, color_hex("573f2c"));         // shelf
+  kit.box(0, 0.56f, 0, 0.28f, 0.22f, 0.2f, color_hex("7f3a2c"));           // cabinet
+  kit.box(0, 0.69f, 0.102f, 0.17f, 0.032f, 0.014f, color_hex("3a261d"));   // letter slot
   kit.box(0, 0.61f, 0.104f, 0.048f, 0.048f, 0.016f, color_hex("cfa75b"));  // brass plate
   for (float x : {-0.135f, 0.135f})
-    for (float z : {-0.095f, 0.095f}) kit.box(x, 0.56f, z, 0.025f, 0.22f, 0.025f, color_hex("4f3827"));
+    for (float z : {-0.095f, 0.095f})
+      kit.box(x, 0.56f, z, 0.025f, 0.22f, 0.025f, color_hex("4f3827"));
   kit.roof(0.35f, 0.27f, 0.77f, 0.11f, color_hex("3f4c54"));
   kit.box(0, 0.87f, 0, 0.36f, 0.026f, 0.036f, color_hex("59666e"));  // ridge
   return kit.commit();
@@ -36,8 +37,8 @@ Mesh cabinet_mesh() {
 
 Mesh flag_mesh() {
   VillageMesh kit;
-  kit.box(0.01f, -0.015f, 0, 0.026f, 0.03f, 0.03f, color_hex("cfa75b"));      // hinge
-  kit.box(0.024f, 0, 0, 0.018f, 0.17f, 0.018f, color_hex("c94c38"));          // staff
+  kit.box(0.01f, -0.015f, 0, 0.026f, 0.03f, 0.03f, color_hex("cfa75b"));         // hinge
+  kit.box(0.024f, 0, 0, 0.018f, 0.17f, 0.018f, color_hex("c94c38"));             // staff
   kit.box(0.026f, 0.125f, 0.035f, 0.014f, 0.055f, 0.082f, color_hex("d44935"));  // cloth
   kit.box(0.026f, 0.135f, 0.068f, 0.016f, 0.035f, 0.02f, color_hex("f2d085"));   // stripe
   return kit.commit();
@@ -77,8 +78,7 @@ void ManorMailbox::place(engine::Vec3 at) {
 
 void ManorMailbox::step(double delta, double clock_seconds) {
   if (!world_ || !pivot || !world_->alive(pivot)) return;
-  const double target =
-      has_unread ? FLUTTER * std::sin(FLUTTER_RATE * clock_seconds) : REST;
+  const double target = has_unread ? FLUTTER * std::sin(FLUTTER_RATE * clock_seconds) : REST;
   flag_angle += (target - flag_angle) * (1.0 - std::exp(-EASE * std::max(0.0, delta)));
   world_->set_transform(pivot, flag_turn(flag_angle));
 }

@@ -41,8 +41,7 @@ double work_ratio(const Village& sim, const Value& r) {
   if (engine::get_int(r, "resource_site", -1) >= 0)
     return engine::get_real(r, "resource_time") / Village::PRODUCTION_WORK;
   const std::int64_t contract = engine::get_int(r, "contract", -1);
-  const Value* house =
-      contract >= 0 ? engine::find(sim.houses, std::to_string(contract)) : nullptr;
+  const Value* house = contract >= 0 ? engine::find(sim.houses, std::to_string(contract)) : nullptr;
   const Value* batch = house ? engine::find(*house, "batch") : nullptr;
   if (batch != nullptr && batch->is_object() && !batch->empty()) {
     const std::string kind = engine::get_text(*house, "kind");
@@ -54,9 +53,7 @@ double work_ratio(const Village& sim, const Value& r) {
   return ratio;
 }
 
-IntentRecord exclaim() {
-  return Value{{"tone", "quest"}, {"glyph", "!"}, {"priority", 100}};
-}
+IntentRecord exclaim() { return Value{{"tone", "quest"}, {"glyph", "!"}, {"priority", 100}}; }
 
 }  // namespace
 
@@ -81,8 +78,8 @@ void WorkProgress::at_cell(const Value& job) {
   if (!job.is_object() || job.empty()) return;
   const int cell = int(engine::get_int(job, "cell", -1));
   if (cell < 0) return;
-  bars.push_back({Land::lot_point(cell), engine::get_real(job, "ratio"),
-                  engine::get_text(job, "kind"), ""});
+  bars.push_back(
+      {Land::lot_point(cell), engine::get_real(job, "ratio"), engine::get_text(job, "kind"), ""});
 }
 
 void WorkProgress::_sample() {
@@ -115,8 +112,8 @@ void WorkProgress::_sample() {
   std::stable_sort(intents.begin(), intents.end(), [](const Intent& a, const Intent& b) {
     return IntentBubble::priority(a.record) > IntentBubble::priority(b.record);
   });
-  redraw_wanted = shown_before || !dry_crops.empty() || !speech.empty() || !bars.empty() ||
-                  !intents.empty();
+  redraw_wanted =
+      shown_before || !dry_crops.empty() || !speech.empty() || !bars.empty() || !intents.empty();
 }
 
 void WorkProgress::_sample_people(const Village& sim, std::vector<std::int64_t>& taken) {
@@ -137,8 +134,8 @@ void WorkProgress::_sample_people(const Village& sim, std::vector<std::int64_t>&
       }
     }
     if (!IntentBubble::shown(intent)) continue;
-    intents.push_back({point_of(r), engine::get_bool(r, "eating") ? 0.62 : 0.56, intent,
-                       double(id) * 0.73});
+    intents.push_back(
+        {point_of(r), engine::get_bool(r, "eating") ? 0.62 : 0.56, intent, double(id) * 0.73});
   }
 }
 

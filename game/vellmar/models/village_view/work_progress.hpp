@@ -34,7 +34,7 @@ class WorkProgress final : public engine::ui::Control {
   };
   struct Intent {
     MapPoint point;
-    double lift = 0.0;  // the anchor's height above the walking height
+    double lift = 0.0;    // the anchor's height above the walking height
     IntentRecord record;  // the bubble
     double seed = 0.0;
     int order_site = -1;  // the booked table's site

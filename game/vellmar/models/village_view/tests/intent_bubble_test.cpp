@@ -84,11 +84,13 @@ TEST_F(IntentBubbleTest, EveryResidentRuleShowsItsBubble) {
   // Those of a rule's other statuses and fallbacks.
   expect_bubble(IntentBubble::for_resident(village, resident("RESIDENT_IN_BATTLE")),
                 {"sword", "!", "battle", 96}, "no weapon");
-  expect_bubble(IntentBubble::for_resident(village, resident("RESIDENT_EATING", {{"status_arg", "fish_soup"}})),
+  expect_bubble(IntentBubble::for_resident(
+                    village, resident("RESIDENT_EATING", {{"status_arg", "fish_soup"}})),
                 {"fish_soup", "♥", "eat", 82}, "the dish named");
   expect_bubble(IntentBubble::for_resident(village, resident("RESIDENT_EATING")),
                 {"steamed_rice", "♥", "eat", 82}, "no dish");
-  expect_bubble(IntentBubble::for_resident(village, resident("RESIDENT_NO_RECIPE", {{"status_arg", "no_such"}})),
+  expect_bubble(IntentBubble::for_resident(
+                    village, resident("RESIDENT_NO_RECIPE", {{"status_arg", "no_such"}})),
                 {"workshop", "?", "quest", 86}, "recipe without icon");
 }
 
@@ -142,12 +144,13 @@ TEST_F(IntentBubbleTest, IconFallbacksOfMaterialsBuildersAndTasks) {
     expect_bubble(IntentBubble::for_resident(village, resident(row.status, row.extra)),
                   {row.icon, "", "work", 70}, row.status);
   const std::vector<std::pair<std::string, std::string>> tasks = {
-      {"timber", "wood"}, {"farm", "grain"}, {"pasture", "wool"}, {"weaver", "cloth"},
-      {"smith", "iron"},  {"haul", "freight"}, {"build", "home"}, {"guard", "sword"},
+      {"timber", "wood"},  {"farm", "grain"},   {"pasture", "wool"}, {"weaver", "cloth"},
+      {"smith", "iron"},   {"haul", "freight"}, {"build", "home"},   {"guard", "sword"},
       {"fishing", "wood"}, {"", "wood"}};
   for (const auto& [task, icon] : tasks)
-    expect_bubble(IntentBubble::for_resident(village, resident("RESIDENT_TO_TASK", {{"status_arg", task}})),
-                  {icon, "", "work", 64}, "task " + task);
+    expect_bubble(
+        IntentBubble::for_resident(village, resident("RESIDENT_TO_TASK", {{"status_arg", task}})),
+        {icon, "", "work", 64}, "task " + task);
 }
 
 TEST_F(IntentBubbleTest, MerchantOfficialAndGuide) {
@@ -192,8 +195,8 @@ class TownBubbleTest : public IntentBubbleTest {
   IntentRecord town(std::string id, std::string activity = "idle", bool near = true,
                     std::string next = "") {
     return IntentBubble::for_town_resident(&village, {{"id", id}, {"job", "smith"}},
-                                           {{"activity", activity}, {"next_activity", next}},
-                                           false, false, near);
+                                           {{"activity", activity}, {"next_activity", next}}, false,
+                                           false, near);
   }
   void commission(const char* lane, const char* id, std::int64_t due, std::int64_t start = 0) {
     Quests::state(village)["active"][lane] = {{"id", id}, {"due", due}, {"start", start}};
@@ -238,19 +241,20 @@ TEST_F(TownBubbleTest, FixedAsksBirthdaysAndActivities) {
   EXPECT_EQ(TownSocial::birthday("inn_keeper"), -1);
   village.day = 5 + 4 * Calendar::SEASON_DAYS;
   const std::string gift = TownSocial::favorite_gift("home01_0");
-  expect_bubble(town("home01_0"), {IntentBubble::has_icon(gift) ? gift : "sachet", "♥", "quest", 90},
-                "birthday");
+  expect_bubble(town("home01_0"),
+                {IntentBubble::has_icon(gift) ? gift : "sachet", "♥", "quest", 90}, "birthday");
   village.player["town_bonds"]["home01_0"]["gift_day"] = village.day;
   EXPECT_FALSE(IntentBubble::shown(town("home01_0")));
 
   // A grain stall shows at any distance; anything else only near or in a room.
   expect_bubble(town("home04_1", "grain_stall", false), {"grain", "", "quest", 86}, "stall");
   EXPECT_FALSE(IntentBubble::shown(town("home04_1", "meal", false)));
-  expect_bubble(IntentBubble::for_town_resident(&village, {{"id", "home04_1"}}, {{"activity", "meal"}},
-                                                false, true, false),
+  expect_bubble(IntentBubble::for_town_resident(&village, {{"id", "home04_1"}},
+                                                {{"activity", "meal"}}, false, true, false),
                 {"bean_rice", "", "eat", 62}, "in a room");
-  expect_bubble(IntentBubble::for_town_resident(nullptr, {{"id", "home04_1"}}, {}, true, false, true),
-                {"", "", "work", 40, "Zzz"}, "asleep");
+  expect_bubble(
+      IntentBubble::for_town_resident(nullptr, {{"id", "home04_1"}}, {}, true, false, true),
+      {"", "", "work", 40, "Zzz"}, "asleep");
   struct Row {
     std::string activity, next;
     Expect want;
@@ -264,7 +268,9 @@ TEST_F(TownBubbleTest, FixedAsksBirthdaysAndActivities) {
       {"walking", "home", {"home", "", "work", 44}},
       {"walking", "on_duty", {"iron_axe", "", "work", 56}},
   };
-  for (const Row& row : rows) expect_bubble(town("home04_1", row.activity, true, row.next), row.want, row.activity + row.next);
+  for (const Row& row : rows)
+    expect_bubble(town("home04_1", row.activity, true, row.next), row.want,
+                  row.activity + row.next);
   EXPECT_FALSE(IntentBubble::shown(town("home04_1", "home")));
   EXPECT_FALSE(IntentBubble::shown(town("home04_1", "walking")));
   // Bad input: no id, no bubble, even at a stall.

@@ -81,8 +81,9 @@ TEST_F(MailboxTest, TheFlagRisesForMailAndLiesDownOnceItIsRead) {
   Quests::letter(village, "welcome", "a letter", Value::object());
   frames(1);
   // One frame closes 1 - e^(-0.16) of the way up.
-  const double first = ManorMailbox::REST + (0.06 * std::sin(3.8 * view.water_clock) - ManorMailbox::REST) *
-                                                (1.0 - std::exp(-10.0 * 0.016));
+  const double first =
+      ManorMailbox::REST + (0.06 * std::sin(3.8 * view.water_clock) - ManorMailbox::REST) *
+                               (1.0 - std::exp(-10.0 * 0.016));
   EXPECT_NEAR(view.mailbox.flag_angle, first, 1e-9);
   frames(60);
   EXPECT_LE(std::abs(view.mailbox.flag_angle), 0.07);  // up, fluttering
@@ -150,7 +151,8 @@ TEST(VillageOverlayScenario, HungerWorkDryFieldAndMail) {
     }
   EXPECT_TRUE(hungry_bubble);
   for (std::size_t i = 1; i < o.intents.size(); ++i)
-    EXPECT_GE(IntentBubble::priority(o.intents[i - 1].record), IntentBubble::priority(o.intents[i].record));
+    EXPECT_GE(IntentBubble::priority(o.intents[i - 1].record),
+              IntentBubble::priority(o.intents[i].record));
   // A worker in the middle of a batch has a bar with its status line.
   bool mid_batch = false;
   for (const WorkProgress::Bar& bar : o.bars) {

@@ -33,7 +33,8 @@ std::vector<const DrawCommand*> of_kind(const engine::DrawList& list, DrawKind k
 
 bool has_text(const engine::DrawList& list, std::string_view text) {
   const auto texts = of_kind(list, DrawKind::TEXT);
-  return std::any_of(texts.begin(), texts.end(), [&](const DrawCommand* c) { return c->text == text; });
+  return std::any_of(texts.begin(), texts.end(),
+                     [&](const DrawCommand* c) { return c->text == text; });
 }
 
 TEST(DrawBubble, PlacesTheBoxAndDrawsIconGlyphAndBadge) {
@@ -43,7 +44,8 @@ TEST(DrawBubble, PlacesTheBoxAndDrawsIconGlyphAndBadge) {
     engine::DrawList list;
     engine::ui::Canvas canvas(list);
     std::vector<Rect2> occupied;
-    const Value record{{"icon", "no_such_item"}, {"glyph", "Zzz"}, {"badge", "!"}, {"tone", "alert"}};
+    const Value record{
+        {"icon", "no_such_item"}, {"glyph", "Zzz"}, {"badge", "!"}, {"tone", "alert"}};
     const Rect2 r = IntentBubble::draw_bubble(canvas, {100, 100}, record, occupied, screen, 0.0);
     EXPECT_EQ(r, (Rect2{{85, 65}, {30, 28}}));  // no bob at time 0, 7 px above the anchor
     ASSERT_EQ(occupied.size(), 1u);
@@ -74,11 +76,15 @@ TEST(DrawBubble, PlacesTheBoxAndDrawsIconGlyphAndBadge) {
   engine::DrawList list;
   engine::ui::Canvas canvas(list);
   const double quarter = (3.14159265358979 / 2.0) / 3.1;
-  EXPECT_EQ(IntentBubble::draw_bubble(canvas, {100, 100}, IntentBubble::make("", "", "quest", 1), none,
-                                      screen, quarter).position.y, std::round(65.0f + 2.4f));
+  EXPECT_EQ(IntentBubble::draw_bubble(canvas, {100, 100}, IntentBubble::make("", "", "quest", 1),
+                                      none, screen, quarter)
+                .position.y,
+            std::round(65.0f + 2.4f));
   none.clear();
-  EXPECT_EQ(IntentBubble::draw_bubble(canvas, {100, 100}, IntentBubble::make("", "", "eat", 1), none,
-                                      screen, quarter).position.y, std::round(65.0f + 1.5f));
+  EXPECT_EQ(IntentBubble::draw_bubble(canvas, {100, 100}, IntentBubble::make("", "", "eat", 1),
+                                      none, screen, quarter)
+                .position.y,
+            std::round(65.0f + 1.5f));
 }
 
 TEST(DrawBubble, AvoidsEarlierBoxesOrDropsItself) {
@@ -104,7 +110,8 @@ TEST(DrawBubble, AvoidsEarlierBoxesOrDropsItself) {
   EXPECT_EQ(occupied.size(), 2u);
   // Partly off the screen to begin with.
   occupied.clear();
-  EXPECT_EQ(IntentBubble::draw_bubble(canvas, {5, 100}, record, occupied, screen, 0.0).size, vec2(0.0f));
+  EXPECT_EQ(IntentBubble::draw_bubble(canvas, {5, 100}, record, occupied, screen, 0.0).size,
+            vec2(0.0f));
 }
 
 class WorkProgressTest : public testing::StockTest {
@@ -130,7 +137,8 @@ class WorkProgressTest : public testing::StockTest {
     view.sync(0.016);
   }
   Value& add_resident(std::int64_t id, MapPoint p, Value extra) {
-    Value r{{"id", id}, {"x", p.x}, {"y", p.y}, {"hp", 100}, {"hunger", 90}, {"status", "RESIDENT_IDLE"}};
+    Value r{{"id", id},  {"x", p.x},     {"y", p.y},
+            {"hp", 100}, {"hunger", 90}, {"status", "RESIDENT_IDLE"}};
     for (auto& [k, v] : extra.items()) r[k] = v;
     village.people.push_back(r);
     return village.people.back();
@@ -154,16 +162,23 @@ class WorkProgressTest : public testing::StockTest {
 };
 
 TEST_F(WorkProgressTest, SpeechBarsAndBubblesTakeTurns) {
-  const Value working{{"status", "RESIDENT_WORKING"}, {"work_kind", "timber"},
+  const Value working{{"status", "RESIDENT_WORKING"},
+                      {"work_kind", "timber"},
                       {"act", Village::PRODUCTION_WORK * 0.4}};
-  add_resident(41, {10, 20}, working);                                  // a bar
-  add_resident(42, {14, 20}, working);                                  // speaking: nothing
-  add_resident(43, {16, 20}, {{"hunger", 20}});                         // a bubble
-  add_resident(44, {12, 22}, {{"status", "RESIDENT_PICKUP"}, {"work_kind", "timber"},
-                              {"work_action", "pickup"}, {"act", 1.0}});  // gesture: a bubble
-  add_resident(45, {12, 24}, {{"hp", 0}, {"hunger", 10}});              // fallen: nothing
-  add_resident(46, {12, 18}, {{"status", "RESIDENT_WORKING"}, {"work_kind", "timber"},
-                              {"moving", true}, {"act", 2.0}});         // walking: its bubble
+  add_resident(41, {10, 20}, working);           // a bar
+  add_resident(42, {14, 20}, working);           // speaking: nothing
+  add_resident(43, {16, 20}, {{"hunger", 20}});  // a bubble
+  add_resident(44, {12, 22},
+               {{"status", "RESIDENT_PICKUP"},
+                {"work_kind", "timber"},
+                {"work_action", "pickup"},
+                {"act", 1.0}});                             // gesture: a bubble
+  add_resident(45, {12, 24}, {{"hp", 0}, {"hunger", 10}});  // fallen: nothing
+  add_resident(46, {12, 18},
+               {{"status", "RESIDENT_WORKING"},
+                {"work_kind", "timber"},
+                {"moving", true},
+                {"act", 2.0}});  // walking: its bubble
   add_resident(47, {18, 20}, {});
   chat(42, 47);
   sample();
@@ -175,7 +190,8 @@ TEST_F(WorkProgressTest, SpeechBarsAndBubblesTakeTurns) {
   ASSERT_EQ(o.speech.size(), 1u);
   EXPECT_EQ(o.speech[0].speaker, 42);
   std::vector<std::int64_t> with_bubbles;
-  for (const WorkProgress::Intent& in : o.intents) with_bubbles.push_back(std::llround(in.seed / 0.73));
+  for (const WorkProgress::Intent& in : o.intents)
+    with_bubbles.push_back(std::llround(in.seed / 0.73));
   EXPECT_EQ(with_bubbles, (std::vector<std::int64_t>{43, 44, 46}));  // 94, 68, 65: by priority
   EXPECT_DOUBLE_EQ(o.intents[0].lift, 0.56);
   EXPECT_EQ(o.samples, 2);  // the one at start and this one
@@ -201,8 +217,10 @@ TEST_F(WorkProgressTest, SamplesEveryFewFramesAndEmptiesWithoutAPlayer) {
 TEST_F(WorkProgressTest, BarOverSpeechIsLiftedAndBubblesGoWhereRoomIsLeft) {
   add_resident(51, {12, 20}, {});
   add_resident(52, {30, 40}, {});
-  add_resident(53, {12, 20}, {{"status", "RESIDENT_WORKING"}, {"work_kind", "timber"},
-                              {"act", Village::PRODUCTION_WORK * 0.5}});
+  add_resident(53, {12, 20},
+               {{"status", "RESIDENT_WORKING"},
+                {"work_kind", "timber"},
+                {"act", Village::PRODUCTION_WORK * 0.5}});
   add_resident(54, {12, 20}, {{"hunger", 20}});
   chat(51, 52);
   sample();
@@ -235,6 +253,73 @@ TEST_F(WorkProgressTest, BarOverSpeechIsLiftedAndBubblesGoWhereRoomIsLeft) {
       EXPECT_LE(c->rect.y + 28.0f, bar_top - 4.0f);
     }
   EXPECT_EQ(bubble_boxes, 1);
+}
+
+TEST_F(WorkProgressTest, MerchantOfficialTableHouseholdAndGuide) {
+  village.MARKET = testing::at(20, 30);
+  village.fleet = Value::array({Value{{"phase", "moored"}, {"site", village.MARKET}}});
+  village.dock_merchant = {{"id", 902}, {"x", 20.0}, {"y", 31.0}};
+  village.official = {{"id", 901}, {"x", 8.0}, {"y", 9.0}};
+  const int site = testing::at(6, 12);
+  build(6, 12, "restaurant");
+  village.player["table_order"] = {{"site", site}, {"dish", "bean_stew"}};
+  village.player["guide_step"] = 4;
+  engine::Node3D gate;
+  gate.name = "Household";
+  gate.transform = engine::translation({14.0f, 0.0f, 15.0f});
+  overlay().household_node = view.world3d.add(gate);
+  engine::Node3D guide;
+  guide.name = "Duvivo";
+  guide.transform = engine::translation({16.0f, 0.0f, 17.0f});
+  overlay().duvivo_node = view.world3d.add(guide);
+  world.display(0.016);
+  sample();
+  auto find = [&](double seed) -> const WorkProgress::Intent* {
+    for (const WorkProgress::Intent& in : overlay().intents)
+      if (in.seed == seed && in.point.x != 0.0) return &in;
+    return nullptr;
+  };
+  const WorkProgress::Intent* merchant = find(9.02);
+  ASSERT_NE(merchant, nullptr);
+  EXPECT_EQ(IntentBubble::icon(merchant->record), "market");
+  EXPECT_DOUBLE_EQ(merchant->lift, 0.58);
+  const WorkProgress::Intent* official = find(9.01);
+  ASSERT_NE(official, nullptr);
+  EXPECT_EQ(IntentBubble::icon(official->record), "manor");
+  const WorkProgress::Intent* guide_bubble = find(4.2);
+  ASSERT_NE(guide_bubble, nullptr);
+  EXPECT_DOUBLE_EQ(guide_bubble->point.x, 16.0);
+  EXPECT_DOUBLE_EQ(guide_bubble->point.y, 17.0);
+  // The booking over its model's top, and the household at its node: "!" at 100, first.
+  int exclaims = 0;
+  for (const WorkProgress::Intent& in : overlay().intents) {
+    if (IntentBubble::priority(in.record) != 100) continue;
+    EXPECT_EQ(&in - overlay().intents.data(), exclaims);  // sorted to the front
+    ++exclaims;
+    EXPECT_EQ(IntentBubble::glyph(in.record), "!");
+    EXPECT_EQ(IntentBubble::tone(in.record), "quest");
+    if (in.order_site == site) {
+      const auto box = view.model_bounds(site);
+      ASSERT_TRUE(box.has_value());
+      EXPECT_NEAR(in.point.x, box->center().x, 1e-5);
+      EXPECT_NEAR(in.lift + view.actor_height(in.point), box->max.y + 0.12, 1e-5);
+    } else {
+      EXPECT_DOUBLE_EQ(in.point.x, 14.0);
+      EXPECT_DOUBLE_EQ(in.lift, 0.62);
+    }
+  }
+  EXPECT_EQ(exclaims, 2);
+  // In a raid the official has other things to do; a hidden guide, a moved-off merchant and a
+  // gone household show nothing.
+  village.battle = 1.0;
+  view.world3d.node(overlay().duvivo_node)->visible = false;
+  village.fleet = Value::array();
+  view.world3d.remove(overlay().household_node);
+  sample();
+  EXPECT_EQ(find(9.01), nullptr);
+  EXPECT_EQ(find(9.02), nullptr);
+  EXPECT_EQ(find(4.2), nullptr);
+  EXPECT_EQ(overlay().intents.size(), 1u);  // the booking alone
 }
 
 TEST_F(WorkProgressTest, DryFieldsShowAMarkThatShrinksWithTheZoomToItsFloor) {
