@@ -151,11 +151,10 @@ void World::preview(std::string_view kind, int i) {
     return;
   }
   if (kind == "earth" || kind == "stone") {
-    if (rules.road_preview) {
-      auto [cells, ok] = rules.road_preview(kind, i);
-      preview_cells = std::move(cells);
-      preview_ok = ok;
+    if (rules.plan_road) {
+      preview_ok = rules.plan_road(road, kind, i, preview_cells);
     } else {
+      road = RoadPlan{};
       preview_ok = false;
     }
     return;

@@ -12,9 +12,10 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/core/value.hpp"
+#include "game/vellmar/construction/road_plan.hpp"
+#include "game/vellmar/data/records.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/life/puppets.hpp"
-#include "game/vellmar/data/records.hpp"
 
 namespace vellmar {
 class Village;
@@ -55,8 +56,10 @@ struct PlacementRules {
   // Span cells between two banks; nullopt when no bridge fits.
   std::function<std::optional<std::vector<int>>(int start, int end, std::string_view kind)>
       bridge_plan;
-  // The road trace from `start` (or the plot itself) to the plot; second is validity.
-  std::function<std::pair<std::vector<int>, bool>(std::string_view kind, int plot)> road_preview;
+  // Plans the road drag to the plot into `plan` (RoadPlan::preview), filling `trace` with every
+  // cell of the run; answers whether the plan can be ordered.
+  std::function<bool(RoadPlan& plan, std::string_view kind, int plot, std::vector<int>& trace)>
+      plan_road;
 };
 
 class World {
@@ -102,6 +105,9 @@ class World {
   int relocate_source_site = -1;
   std::int64_t relocate_order_id = -1;
   std::string relocate_kind;
+  // The road being dragged: its cells to build, the first blocked cell, bill and bend; the
+  // source of a road preview's cells.
+  RoadPlan road;
   int mill_chest_site = -1;
   int mill_chest_focus = -1;
   bool show_grid = false;

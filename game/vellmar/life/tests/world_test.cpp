@@ -151,6 +151,28 @@ TEST_F(WorldTest, PreviewRowsPerTool) {
   EXPECT_EQ(world.ghost_position, Land::iso({6.0, 12.0}));
 }
 
+TEST_F(WorldTest, RoadPreviewsComeFromTheRoadPlan) {
+  const int p = at(4, 24);
+  // Without a planner a road is not allowed and the plan is empty.
+  world.road.blocked = 7;
+  world.preview("earth", p);
+  EXPECT_TRUE(world.preview_cells.empty());
+  EXPECT_FALSE(world.preview_ok);
+  EXPECT_EQ(world.road.blocked, -1);
+  world.rules.plan_road = [&](RoadPlan& plan, std::string_view kind, int end,
+                              std::vector<int>& trace) {
+    EXPECT_EQ(kind, "stone");
+    trace = {end - 2, end - 1, end};
+    plan.cells = {end - 2, end};  // the middle cell is road already
+    plan.blocked = -1;
+    return true;
+  };
+  world.preview("stone", p);
+  EXPECT_EQ(world.preview_cells, (std::vector<int>{p - 2, p - 1, p}));
+  EXPECT_TRUE(world.preview_ok);
+  EXPECT_EQ(world.road.cells, (std::vector<int>{p - 2, p}));
+}
+
 TEST_F(WorldTest, FlashLastsItsTimeAndCombatReachesOnlyFigures) {
   world.flash(5, true);
   EXPECT_TRUE(world.flash_invalid);

@@ -86,8 +86,8 @@ Rect2 IntentBubble::draw_bubble(engine::ui::Canvas& canvas, vec2 anchor, const I
 
   canvas.style(*box_style(t.name), box);
   const vec2 tip{box.position.x + WIDTH / 2.0f, box.end().y};
-  overlay::triangle(canvas, tip + vec2(-4, -1), tip + vec2(4, -1), tip + vec2(0, 5), t.border);
-  overlay::triangle(canvas, tip + vec2(-2.8f, -2), tip + vec2(2.8f, -2), tip + vec2(0, 3.2f),
+  canvas.triangle(tip + vec2(-4, -1), tip + vec2(4, -1), tip + vec2(0, 5), t.border);
+  canvas.triangle(tip + vec2(-2.8f, -2), tip + vec2(2.8f, -2), tip + vec2(0, 3.2f),
                     t.tail);
   const std::string id = icon(record);
   const engine::ui::TextureInfo picture =
@@ -99,8 +99,8 @@ Rect2 IntentBubble::draw_bubble(engine::ui::Canvas& canvas, vec2 anchor, const I
   }
   if (const std::string b = badge(record); !b.empty()) {
     const vec2 k{box.end().x - 1.0f, box.position.y + 2.0f};
-    overlay::disc(canvas, k, 8.0f, Color::rgb8(0xfffaf0));
-    overlay::disc(canvas, k, 7.0f, t.badge_bg);
+    canvas.disc(k, 8.0f, Color::rgb8(0xfffaf0));
+    canvas.disc(k, 7.0f, t.badge_bg);
     centred_text(canvas, b, 10.0f, t.badge_fg, k.x - 7.0f, 14.0f, k.y + 4.0f);
   }
   occupied.push_back(box);

@@ -73,7 +73,9 @@ std::vector<VillageView::PropSpec> VillageView::_prop_specs() const {
 }
 
 std::shared_ptr<engine::Mesh> VillageView::_model(const std::string& kind, int level, int variant) {
-  const std::string key = kind + "|" + std::to_string(level) + "|" + std::to_string(variant);
+  // Shared with the construction sites: "kind_level", with "_variant" when there is one.
+  const std::string key = kind + "_" + std::to_string(level) +
+                          (variant != 0 ? "_" + std::to_string(variant) : std::string());
   auto at = model_cache_.find(key);
   if (at != model_cache_.end()) return at->second;
   ++counters.models_made;

@@ -33,6 +33,7 @@ VillageView::VillageView() : IsometricView("IsometricView") {
   p.parent = root;
   props = world3d.add(std::move(p));
   stage_ = std::make_unique<TerrainNodes>(world3d, terrain_root_, paints_);
+  goods = std::make_unique<FieldGoods>(world3d, root, paints_);
   terrain = std::make_unique<Terrain>();
   terrain->stage = stage_.get();
   auto rain_paint = paints_.program("rain");
@@ -59,6 +60,8 @@ void VillageView::start(World& world, bool prepare_terrain) {
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
   set_z_index(1);
   if (world.sim) terrain->land = &world.sim->land;
+  construction_view.start(*this);
+  tools.start(*this);
   if (prepare_terrain) sync(0.0, 0.0);
 }
 
@@ -96,6 +99,7 @@ void VillageView::update_atmosphere(const engine::Camera& shot, engine::Vec3 aim
                                  last_night);
   rain.update_at(world3d, aim, water_clock, strength, snow);
   stage_->water_paint().set("rainfall", engine::ShaderParam::real(snow ? 0.0f : float(wet)));
+  goods->set_rainfall(snow ? 0.0 : wet);
 }
 
 void VillageView::_apply_terrain_changes() {
@@ -122,7 +126,6 @@ void VillageView::_apply_terrain_changes() {
 }
 
 void VillageView::sync(double dt, double remainder) {
-  (void)remainder;
   if (!world_ || !world_->sim) return;
   const Village& v = *world_->sim;
   water_clock += std::max(0.0, dt);
@@ -132,19 +135,20 @@ void VillageView::sync(double dt, double remainder) {
   daylight = VillageLighting::light_at(v.clock).daylight;
   last_night = night;
   _sync_lamps(night);
+  if (terrain_built_) goods->update(v, *terrain, remainder);
+  goods->set_sway_time(water_clock);
+  construction_view.sync(std::max(0.0, dt) / std::max(1.0, world_->playback));
   construction.clear();
-  if (v.orders.is_array())
-    for (const engine::Value& order : v.orders) {
-      ConstructionEntry entry;
-      entry.site = static_cast<int>(engine::get_int(order, "anchor", -1));
-      entry.order_id = engine::get_int(order, "id", -1);
-      const MapPoint p = Land::lot_point(std::max(0, entry.site));
-      entry.top = {p.x, 0.8, p.y};
-      construction.push_back(entry);
-    }
+  for (const auto& [site, s] : construction_view.active)
+    construction.push_back({site,
+                            s.order_id,
+                            s.finish < 0.0 ? -1.0 : ConstructionView::FINISH_SECONDS - s.finish,
+                            {s.top.x, s.top.y, s.top.z}});
   construction_active = !construction.empty();
   _sync_figures();
   sync_camera();
+  update_overlay();
+  tools.update_effects(dt);
   _sync_overlays(dt);
   world3d.update(float(std::max(0.0, dt)));
 }
@@ -248,6 +252,7 @@ void VillageView::_draw(engine::ui::Canvas& c) {
   } else {
     c.texture(rect, picture);
   }
+  tools.draw(c);
 }
 
 std::unique_ptr<IsometricView> make_isometric_view() { return std::make_unique<VillageView>(); }

@@ -15,13 +15,16 @@
 #include "engine/render/world.hpp"
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
-#include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/models/village_view/construction_view.hpp"
+#include "game/vellmar/models/village_view/field_goods.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/manor_mailbox.hpp"
 #include "game/vellmar/models/village_view/work_progress.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
+#include "game/vellmar/models/village_view/tool_overlay.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
 
 namespace vellmar {
 
@@ -62,6 +65,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   static engine::Vec3 grid_point(engine::ui::vec2 point);
   // The size of the building lamps at a night factor: none until 0.2, full from 0.88.
   static double lamp_scale(double night);
+  // Recomputes the tool marks (every sync, and after the scene moves the camera).
+  void update_overlay() { tools.update_overlay(); }
   // Weather for one camera and its ground aim.
   void update_atmosphere(const engine::Camera& shot, engine::Vec3 aim);
   // The world layer the view mirrors (null before start).
@@ -92,12 +97,18 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   ManorMailbox mailbox;
   bool terrain_ready() const { return terrain_built_; }
   engine::DirectionalLight& sun() { return world3d.lights[0]; }
+  // Goods and crops on the ground, building sites, and the tools' marks and fight effects.
+  std::unique_ptr<FieldGoods> goods;
+  ConstructionView construction_view;
+  ToolOverlay tools;
   engine::DirectionalLight& moon() { return world3d.lights[1]; }
 
  protected:
   void _draw(engine::ui::Canvas& c) override;
 
  private:
+  friend class ConstructionView;
+  friend class ToolOverlay;
   struct PropSpec {
     std::string key, kind;
     int site = -1, level = 1, variant = 0;

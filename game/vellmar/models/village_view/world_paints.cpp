@@ -91,6 +91,11 @@ std::shared_ptr<engine::Material> WorldPaints::program(const std::string& name) 
   return m;
 }
 
+void WorldPaints::adopt(std::shared_ptr<engine::Material> material, const std::string& name) {
+  material->mode = engine::ShadingMode::SHADER;
+  waiting_.push_back({std::move(material), name, false, ""});
+}
+
 std::shared_ptr<engine::Material> WorldPaints::post(const std::string& name) {
   auto m = std::make_shared<engine::Material>();
   m->mode = engine::ShadingMode::SHADER;

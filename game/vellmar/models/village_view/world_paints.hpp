@@ -29,6 +29,8 @@ class WorldPaints {
   std::shared_ptr<engine::Material> paving();
   // A material drawn by the packaged program "game/vellmar/shaders/<name>".
   std::shared_ptr<engine::Material> program(const std::string& name);
+  // Lets a material made elsewhere (shared by several views) be drawn by a packaged program.
+  void adopt(std::shared_ptr<engine::Material> material, const std::string& name);
   // The interface post-process of a packaged fragment shader (the picture's own material).
   std::shared_ptr<engine::Material> post(const std::string& name);
 

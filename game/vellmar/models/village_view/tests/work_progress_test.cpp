@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/render/draw_list.hpp"
@@ -52,12 +53,16 @@ TEST(DrawBubble, PlacesTheBoxAndDrawsIconGlyphAndBadge) {
     EXPECT_TRUE(of_kind(list, DrawKind::TEXTURE).empty());
     EXPECT_TRUE(has_text(list, "Zzz"));
     EXPECT_TRUE(has_text(list, "!"));
-    // The two badge discs of radius 8 and 7 about (box right - 1, box top + 2).
-    int discs = 0;
-    for (const DrawCommand* c : of_kind(list, DrawKind::RECT))
-      if ((c->rect.w == 16 || c->rect.w == 14) && c->style.corner_radius * 2 == c->rect.w &&
-          c->rect.x + c->rect.w / 2 == 114 && c->rect.y + c->rect.h / 2 == 67)
-        ++discs;
+    // The two badge discs of radius 8 and 7 about (box right - 1, box top + 2), cream then red.
+    std::vector<float> radii;
+    for (const DrawCommand* c : of_kind(list, DrawKind::TRIANGLES)) {
+      float reach = 0.0f;
+      for (const engine::Vec2& p : c->points) reach = std::max(reach, std::hypot(p.x - 114.0f, p.y - 67.0f));
+      if (reach > 6.0f && reach < 10.0f) radii.push_back(reach);
+    }
+    ASSERT_EQ(radii.size(), 2u);
+    EXPECT_GT(radii[0], radii[1]);
+    const int discs = int(radii.size());
     EXPECT_EQ(discs, 2);
   }
   {
