@@ -87,8 +87,7 @@ Rect2 IntentBubble::draw_bubble(engine::ui::Canvas& canvas, vec2 anchor, const I
   canvas.style(*box_style(t.name), box);
   const vec2 tip{box.position.x + WIDTH / 2.0f, box.end().y};
   canvas.triangle(tip + vec2(-4, -1), tip + vec2(4, -1), tip + vec2(0, 5), t.border);
-  canvas.triangle(tip + vec2(-2.8f, -2), tip + vec2(2.8f, -2), tip + vec2(0, 3.2f),
-                    t.tail);
+  canvas.triangle(tip + vec2(-2.8f, -2), tip + vec2(2.8f, -2), tip + vec2(0, 3.2f), t.tail);
   const std::string id = icon(record);
   const engine::ui::TextureInfo picture =
       id.empty() ? engine::ui::TextureInfo{} : HudArt::item_icon(id);

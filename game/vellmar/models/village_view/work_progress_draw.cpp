@@ -99,8 +99,7 @@ void WorkProgress::draw_overlay(engine::ui::Canvas& canvas) {
     canvas.style(*st.speech_shadow, box.grown(-2.0f));
     canvas.style(*st.speech, box);
     const vec2 tip{box.position.x + w * 0.5f, box.end().y};
-    canvas.triangle(tip + vec2(-4, -1), tip + vec2(4, -1), tip + vec2(0, 5),
-                      Color::rgb8(0xeadabe));
+    canvas.triangle(tip + vec2(-4, -1), tip + vec2(4, -1), tip + vec2(0, 5), Color::rgb8(0xeadabe));
     centred_text(canvas, b.text, 13.0f, HudArt::INK, box.position.x, w, box.position.y + 16.0f);
   }
 

@@ -57,7 +57,8 @@ TEST(DrawBubble, PlacesTheBoxAndDrawsIconGlyphAndBadge) {
     std::vector<float> radii;
     for (const DrawCommand* c : of_kind(list, DrawKind::TRIANGLES)) {
       float reach = 0.0f;
-      for (const engine::Vec2& p : c->points) reach = std::max(reach, std::hypot(p.x - 114.0f, p.y - 67.0f));
+      for (const engine::Vec2& p : c->points)
+        reach = std::max(reach, std::hypot(p.x - 114.0f, p.y - 67.0f));
       if (reach > 6.0f && reach < 10.0f) radii.push_back(reach);
     }
     ASSERT_EQ(radii.size(), 2u);
