@@ -21,13 +21,11 @@ void VillageView::_sync_overlays(double dt) {
 }
 
 std::optional<engine::Aabb> VillageView::model_bounds(int site) const {
-  for (const auto& [node, owner] : ownership) {
-    if (owner != site) continue;
-    const engine::Node3D* n = world3d.node(node);
-    if (n == nullptr || !n->mesh) continue;
-    return engine::transform_aabb(world3d.global_transform(node), n->mesh->bounds());
-  }
-  return std::nullopt;
+  const auto it = construction_view.installed.find(site);
+  if (it == construction_view.installed.end()) return std::nullopt;
+  const engine::Node3D* n = world3d.node(it->second);
+  if (n == nullptr || !n->mesh) return std::nullopt;
+  return engine::transform_aabb(world3d.global_transform(it->second), n->mesh->bounds());
 }
 
 }  // namespace vellmar

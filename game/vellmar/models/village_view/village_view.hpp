@@ -71,7 +71,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   void update_atmosphere(const engine::Camera& shot, engine::Vec3 aim);
   // The world layer the view mirrors (null before start).
   World* world_layer() const { return world_; }
-  // The world box of the building model placed for a site, none when none stands.
+  // The world box of the building model placed for a site (the construction view's installed
+  // one), none when none stands.
   std::optional<engine::Aabb> model_bounds(int site) const;
 
   // --- Read by the scene, other stages and tests ----------------------------------------------
