@@ -123,6 +123,21 @@ MapPoint position_tangent(const ShipRecord& ship, double distance) {
                position_at(ship, std::max(distance - 0.01, 0.0)));
 }
 
+bool merchant_at_dock(const Village& village) {
+  if (village.MARKET < 0 || !village.fleet.is_array()) return false;
+  if (const engine::Value* dock = engine::find(village.houses, std::to_string(village.MARKET));
+      dock != nullptr && engine::get_text(*dock, "arrival_story") == "pending") {
+    return false;
+  }
+  for (const engine::Value& ship : village.fleet) {
+    if (engine::get_text(ship, "phase") == "moored" &&
+        engine::get_int(ship, "site", -1) == village.MARKET) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void complete_arrival(Village& village, ShipRecord& ship) {
   if (engine::get_text(ship, "phase") == "moored") return;
   const engine::Value* path = engine::find(ship, "path");

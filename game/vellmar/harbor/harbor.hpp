@@ -42,6 +42,10 @@ MapPoint position_at(const ShipRecord& ship, double distance);
 // position 0.01 behind, both kept on the path.
 MapPoint position_tangent(const ShipRecord& ship, double distance);
 
+// A merchant ship of the fleet lies moored at the primary dock and the dock's arrival story is
+// not pending: the dock merchant stands at her stall.
+bool merchant_at_dock(const Village& village);
+
 // Moors a ship of the fleet that is not moored yet: phase "moored" at its path's last point,
 // the dock consignment settled, "DOCK_SHIP_ARRIVED" logged and `ship_moored` emitted. `ship`
 // must be an element of village.fleet.

@@ -243,3 +243,37 @@ bool has_mail(const Village& village, std::string_view id) {
 }
 
 }  // namespace vellmar::Quests
+
+namespace vellmar::Quests {
+
+int unread_mail_count(const Village& village) {
+  const Value* book = engine::find(village.player, "quests");
+  const Value* mail = book != nullptr ? engine::find(*book, "mail") : nullptr;
+  if (mail == nullptr || !mail->is_object()) return 0;
+  const Value* meta = engine::find(*book, "mail_meta");
+  int unread = 0;
+  for (const auto& [key, body] : mail->items()) {
+    const Value* entry = meta != nullptr ? engine::find(*meta, key) : nullptr;
+    if (entry != nullptr && engine::get_bool(*entry, "read")) continue;
+    const std::int64_t expires = entry != nullptr ? engine::get_int(*entry, "expire_day") : 0;
+    if (expires > 0 && village.day > expires) continue;
+    ++unread;
+  }
+  return unread;
+}
+
+std::string fresh_key(std::string_view commission, const Value& row) {
+  const std::string item =
+      row.is_array() && row.size() > 2 && row[2].is_string() ? row[2].get<std::string>() : "";
+  return (commission == "survey_catch" ? "sea_" : "fresh_") + item;
+}
+
+Value active_commission(const Village& village, std::string_view lane) {
+  const Value* book = engine::find(village.player, "quests");
+  const Value* active = book != nullptr ? engine::find(*book, "active") : nullptr;
+  const Value* entry = active != nullptr ? engine::find(*active, lane) : nullptr;
+  if (entry == nullptr || !entry->is_object() || entry->empty()) return nullptr;
+  return *entry;
+}
+
+}  // namespace vellmar::Quests

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "game/vellmar/data/records.hpp"
@@ -48,4 +49,16 @@ bool story_seen(const Village& village, std::string_view id);
 void mark_story_seen(Village& village, std::string_view id);
 // A letter with the id is in the quest mail.
 bool has_mail(const Village& village, std::string_view id);
+// Letters neither marked "read" in their metadata nor past their "expire_day" (0: none).
+int unread_mail_count(const Village& village);
+
+// Commissions: the catalogue of a lane ("daily", "weekly"): commission id -> row [title,
+// recipient id, item, quantity, reward, fresh flag]; an empty object while none is offered.
+engine::Value catalog(std::string_view lane);
+// The counter of freshly gathered items a commission's row counts: "fresh_" + item, or
+// "sea_" + item for "survey_catch".
+std::string fresh_key(std::string_view commission, const engine::Value& row);
+// The active commission of a lane {id, due, start} from the quest book's "active"; null when the
+// lane has none.
+engine::Value active_commission(const Village& village, std::string_view lane);
 }  // namespace vellmar::Quests

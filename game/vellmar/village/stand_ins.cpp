@@ -1,7 +1,11 @@
 // Stand-ins for the quest system's rules still to be written.
 #include "game/vellmar/village/quests.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace vellmar::Quests {
 // Stand-in for the quest book's dawn: no commissions or letters arrive yet.
 void dawn(Village&) {}
+// Stand-in for the commission catalogue: no commission is offered yet.
+engine::Value catalog(std::string_view) { return engine::Value::object(); }
 }  // namespace vellmar::Quests

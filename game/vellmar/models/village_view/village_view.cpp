@@ -47,6 +47,8 @@ VillageView::VillageView() : IsometricView("IsometricView") {
   camera.near_plane = 1.0f;
   camera.far_plane = 120.0f;
   add_to_group(game::WorldPicture::GROUP);
+  mailbox.build(world3d, root, paints_);
+  work_progress = add_child(std::make_unique<WorkProgress>());
 }
 
 VillageView::~VillageView() { *alive_ = false; }
@@ -147,6 +149,7 @@ void VillageView::sync(double dt, double remainder) {
   sync_camera();
   update_overlay();
   tools.update_effects(dt);
+  _sync_overlays(dt);
   world3d.update(float(std::max(0.0, dt)));
 }
 

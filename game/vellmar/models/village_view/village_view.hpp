@@ -19,6 +19,8 @@
 #include "game/vellmar/models/village_view/construction_view.hpp"
 #include "game/vellmar/models/village_view/field_goods.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/manor_mailbox.hpp"
+#include "game/vellmar/models/village_view/work_progress.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/tool_overlay.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
@@ -67,6 +69,11 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   void update_overlay() { tools.update_overlay(); }
   // Weather for one camera and its ground aim.
   void update_atmosphere(const engine::Camera& shot, engine::Vec3 aim);
+  // The world layer the view mirrors (null before start).
+  World* world_layer() const { return world_; }
+  // The world box of the building model placed for a site (the construction view's installed
+  // one), none when none stands.
+  std::optional<engine::Aabb> model_bounds(int site) const;
 
   // --- Read by the scene, other stages and tests ----------------------------------------------
   engine::World world3d;
@@ -87,6 +94,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   // The residents drawn this frame, in order, with their ground points.
   std::vector<std::pair<std::int64_t, engine::Vec3>> actors;
   engine::RenderTargetId scene_target = 0;
+  WorkProgress* work_progress = nullptr;  // the overlay, a child of the view
+  ManorMailbox mailbox;
   bool terrain_ready() const { return terrain_built_; }
   engine::DirectionalLight& sun() { return world3d.lights[0]; }
   engine::DirectionalLight& moon() { return world3d.lights[1]; }
@@ -117,6 +126,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   void _sync_figures();
   void _add_lamp(engine::NodeId building, const engine::Aabb& bounds);
   void _sync_lamps(double night);
+  void _sync_overlays(double dt);
   double _surface_height(MapPoint p) const;
   engine::Ray _ray(engine::ui::vec2 point) const;
 
