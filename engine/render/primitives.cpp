@@ -128,6 +128,41 @@ MeshData sphere_mesh(float radius, int segments, int rings, Color color) {
   return b.m;
 }
 
+MeshData ellipsoid_mesh(float radius, float height, int segments, int rings, Color color) {
+  MeshData m = sphere_mesh(radius, segments, rings, color);
+  if (radius <= 0.0f) return m;
+  const float k = height / (2.0f * radius);
+  for (Vec3& p : m.positions) p.y *= k;
+  // Normals of a scaled surface scale by the inverse.
+  if (k != 0.0f)
+    for (Vec3& n : m.normals) n = normalize({n.x, n.y / k, n.z});
+  return m;
+}
+
+MeshData prism_mesh(Vec3 size, Color color) {
+  Builder b{{}, color};
+  const float w = size.x * 0.5f, h = size.y * 0.5f, d = size.z * 0.5f;
+  const Vec3 apex{0, h, 0}, left{-w, -h, 0}, right{w, -h, 0};
+  const auto flat = [&](Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3) {
+    const Vec3 n = normalize(cross(p1 - p0, p2 - p0));
+    b.quad(b.add(p0, n, {0, 1}), b.add(p1, n, {1, 1}), b.add(p2, n, {1, 0}), b.add(p3, n, {0, 0}));
+  };
+  const Vec3 front{0, 0, d}, back{0, 0, -d};
+  for (float z : {d, -d}) {  // the two triangular ends, each facing away along z
+    const Vec3 n{0, 0, z > 0 ? 1.0f : -1.0f}, o{0, 0, z};
+    const std::uint32_t a = b.add(apex + o, n, {0.5f, 0}), l = b.add(left + o, n, {0, 1}),
+                        r = b.add(right + o, n, {1, 1});
+    if (z > 0)
+      b.tri(l, r, a);
+    else
+      b.tri(r, l, a);
+  }
+  flat(left + back, right + back, right + front, left + front);  // bottom
+  flat(right + front, right + back, apex + back, apex + front);  // right slope
+  flat(left + back, left + front, apex + front, apex + back);    // left slope
+  return b.m;
+}
+
 MeshData quad_mesh(float width, float height, Color color) {
   Builder b{{}, color};
   const float w = width * 0.5f, h = height * 0.5f;

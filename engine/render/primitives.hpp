@@ -1,4 +1,4 @@
-// Primitive meshes (box, cylinder or disc, torus, sphere, quad) with normals and uvs, built
+// Primitive meshes (box, cylinder or disc, torus, sphere, prism, quad) with normals and uvs, built
 // counter-clockwise about their own centre.
 #pragma once
 
@@ -14,6 +14,12 @@ MeshData cylinder_mesh(float bottom_radius, float top_radius, float height, int 
 MeshData torus_mesh(float ring_radius, float tube_radius, int rings, int sides,
                     Color color = WHITE);
 MeshData sphere_mesh(float radius, int radial_segments, int rings, Color color = WHITE);
+// A sphere of `radius` across x and z squashed or stretched to a full `height` along y.
+MeshData ellipsoid_mesh(float radius, float height, int radial_segments, int rings,
+                        Color color = WHITE);
+// A closed wedge: a triangle in the xy plane (apex at the top centre, base corners at +-x/2 and
+// -y/2) pushed size.z deep along z, centred on the origin.
+MeshData prism_mesh(Vec3 size, Color color = WHITE);
 // A w x h quad in the xy plane facing +z.
 MeshData quad_mesh(float width, float height, Color color = WHITE);
 

@@ -46,9 +46,19 @@ TEST(Mesh, PrimitivesAndBounds) {
   EXPECT_FLOAT_EQ(b.max.z, 3);
   const Aabb s = mesh_bounds(sphere_mesh(2, 16, 8));
   EXPECT_NEAR(s.max.y, 2, 1e-5f);
+  const Aabb e = mesh_bounds(ellipsoid_mesh(0.1f, 0.3f, 12, 6));
+  EXPECT_NEAR(e.max.y - e.min.y, 0.3f, 1e-5f) << "an ellipsoid is as tall as asked";
+  EXPECT_NEAR(e.max.x, 0.1f, 1e-5f);
+  const MeshData prism = prism_mesh({0.4f, 0.2f, 0.1f});
+  EXPECT_EQ(triangle_count(prism), 8u);
+  const Aabb p = mesh_bounds(prism);
+  EXPECT_FLOAT_EQ(p.min.x, -0.2f);
+  EXPECT_FLOAT_EQ(p.max.y, 0.1f);
+  EXPECT_FLOAT_EQ(p.max.z, 0.05f);
   // Counter-clockwise from outside: every triangle's normal points away from the centre.
   for (const MeshData& m : {box_mesh({1, 1, 1}), sphere_mesh(1, 8, 6), torus_mesh(1, 0.3f, 8, 6),
-                            cylinder_mesh(1, 0.5f, 1, 8)}) {
+                            cylinder_mesh(1, 0.5f, 1, 8), ellipsoid_mesh(1, 0.5f, 7, 3),
+                            prism_mesh({1, 2, 0.5f})}) {
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
       const Vec3 a = m.positions[m.indices[i]], b2 = m.positions[m.indices[i + 1]],
                  c = m.positions[m.indices[i + 2]];
