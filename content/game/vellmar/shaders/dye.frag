@@ -39,6 +39,7 @@ in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
 in float v_code;
+in float v_print;  // 1 on the part of the hood that carries the back print
 out vec4 o_color;
 
 vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
@@ -106,7 +107,7 @@ void main() {
     float ink = use_face_picture > 0.5 && mannequin_surface > 0.5 ? smoothstep(0.05, 0.25, dot(albedo, vec3(0.33))) : 1.0;
     albedo *= mix(vec3(1.0), pigment_ratio, ink);
   }
-  if (use_back_print > 0.5 && v_uv.x > 0.0 && v_uv.x < 1.0 && v_uv.y > 0.0 && v_uv.y < 1.0) {
+  if (use_back_print > 0.5 && v_print > 0.5 && v_uv.x > 0.0 && v_uv.x < 1.0 && v_uv.y > 0.0 && v_uv.y < 1.0) {
     vec4 print = texture(back_print, v_uv);
     albedo = mix(albedo, to_linear(print.rgb), print.a);
   }

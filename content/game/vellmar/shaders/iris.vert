@@ -17,6 +17,7 @@ out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
 out float v_code;
+out float v_print;
 void main() {
   mat4 model = u_node * transpose(mat4(i_row0, i_row1, i_row2, vec4(0.0, 0.0, 0.0, 1.0)));
   vec4 world = model * vec4(a_position, 1.0);
@@ -25,5 +26,6 @@ void main() {
   v_color = a_color * i_color;
   v_uv = a_uv;
   v_code = a_custom.x;
+  v_print = a_custom.y;
   gl_Position = u_projection * u_view * world;
 }

@@ -50,6 +50,19 @@ std::shared_ptr<const engine::MeshData> with_triangles(const engine::MeshData& b
   return d;
 }
 
+// The cloak's back takes the print: its vertices are those mapped cylindrically round the body
+// (u from the bearing behind, v down from the shoulders); the cowl's own uvs are not.
+void mark_back_print(engine::MeshData& d) {
+  if (d.uvs.size() != d.positions.size()) return;
+  d.custom.resize(d.positions.size());
+  constexpr float PI = 3.14159265358979f;
+  for (std::size_t i = 0; i < d.positions.size(); ++i) {
+    const engine::Vec3 q = d.positions[i];
+    const engine::Vec2 want{0.5f + std::atan2(q.x, -q.z) / (2 * PI) * 2.2f, (0.9f - q.y) / 0.6f};
+    d.custom[i].g = std::fabs(d.uvs[i].x - want.x) < 1e-3f && std::fabs(d.uvs[i].y - want.y) < 1e-3f ? 1.0f : 0.0f;
+  }
+}
+
 std::string prefix_of(std::string_view name) { return std::string(name.substr(0, name.find('_'))); }
 
 bool is_part(std::string_view name) {
@@ -164,7 +177,9 @@ std::unique_ptr<FigureLibrary> FigureLibrary::build(std::string* error) {
       }
     }
   }
-  lib->_parts[std::string(figure::HOOD_OUTFIT_ID)] = {std::string(figure::HOOD_OUTFIT_ID), rest_of(*cloak),
+  auto cloak_rest = std::make_shared<engine::MeshData>(*rest_of(*cloak));
+  mark_back_print(*cloak_rest);
+  lib->_parts[std::string(figure::HOOD_OUTFIT_ID)] = {std::string(figure::HOOD_OUTFIT_ID), cloak_rest,
                                                       std::make_shared<const engine::Skin>(hood_skin), cloak->transform,
                                                       figure::Surface::TEXTILE};
 

@@ -172,13 +172,15 @@ TEST_F(ActorTest, TheGuideWearsHerOwnLookWithHairTieAndLedger) {
 
 // A humanoid model that cannot be read stops the figure from being built, with the message.
 TEST(FigureLibraryDeath, AnUnreadableHumanoidStopsTheProgram) {
+#if GTEST_HAS_DEATH_TEST
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
   std::string why;
   const auto roots = engine::resource_roots();
   engine::set_resource_roots({"/nonexistent-figure-root"});
   EXPECT_EQ(FigureLibrary::build(&why), nullptr);
   EXPECT_NE(why.find("three_head_wardrobe.glb"), std::string::npos);
-  EXPECT_DEATH(FigureLibrary::shared(), "The humanoid base scene could not be packed");
+  EXPECT_DEATH_IF_SUPPORTED(FigureLibrary::shared(), "The humanoid base scene could not be packed");
   engine::set_resource_roots(roots);
 }
 
