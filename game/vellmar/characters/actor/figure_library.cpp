@@ -10,6 +10,7 @@
 #include "engine/core/resources.hpp"
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
 #include "game/vellmar/characters/wardrobe_catalog.hpp"
+#include "game/vellmar/models/hand_tools.hpp"
 
 namespace vellmar {
 namespace {
@@ -111,6 +112,20 @@ FigureLibrary& FigureLibrary::shared() {
       std::fprintf(stderr, "%s\n", std::string(PACK_FAILURE).c_str());
       std::abort();
     }
+    // Carried hats are the figure's own hat parts, in their rest shape.
+    HandTools::use_part_library([parts = &built->_parts](std::string_view id) -> std::shared_ptr<engine::Mesh> {
+      static std::mutex mutex;
+      static std::map<std::string, std::shared_ptr<engine::Mesh>, std::less<>> meshes;
+      std::lock_guard lock(mutex);
+      if (auto it = meshes.find(id); it != meshes.end()) return it->second;
+      auto part = parts->find(id);
+      if (part == parts->end() || !std::string_view(part->first).starts_with(figure::HEADWEAR_PREFIX)) return nullptr;
+      engine::MeshData d = *part->second.mesh;
+      d.blend_shapes.clear();
+      d.joints.clear();
+      d.weights.clear();
+      return meshes[std::string(id)] = engine::Mesh::make(std::move(d));
+    });
     return built;
   }();
   return *lib;

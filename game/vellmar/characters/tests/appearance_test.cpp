@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/vellmar/characters/appearance.hpp"
@@ -29,6 +30,18 @@ TEST(Appearance, TheCatalogueIsTheFileWithTheHoodedOutfitLast) {
   EXPECT_EQ(Appearance::options("hair", "F")[0]["id"], "Hair_F01");
   EXPECT_TRUE(Appearance::options("shoes", "F").empty());
 }
+
+#ifndef __EMSCRIPTEN__
+// The loader's worker thread may be the first to ask: both callers get the one catalogue.
+TEST(Appearance, TheCatalogueIsReadOnceWhicheverThreadAsksFirst) {
+  const engine::Value* seen[2] = {};
+  std::thread worker([&] { seen[0] = &Appearance::catalog(); });
+  seen[1] = &Appearance::catalog();
+  worker.join();
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(Appearance::options("outfit", "F").size(), 2u);
+}
+#endif
 
 TEST(Appearance, NormalizeRepairsEveryKey) {
   struct Case {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/vellmar/characters/actor/tests/actor_fixture.hpp"
+#include "game/vellmar/models/hand_tools.hpp"
 
 namespace vellmar {
 namespace {
@@ -178,6 +179,38 @@ TEST_F(ActorTest, TheCarriedItemIsOnePropPerKeyInTheRightHand) {
   const engine::Vec3 at = engine::translation_of(world.global_transform(a.carried_node()));
   EXPECT_GT(at.y, 0.4f);
   EXPECT_LT(at.x, -0.2f);
+}
+
+TEST_F(ActorTest, ACarriedHatIsTheFiguresOwnHatPart) {
+  Actor& a = make();
+  a.show_carried("straw");
+  EXPECT_EQ(a.carried_key, "straw");
+  const ModelGroup hat = HandTools::make("straw");
+  const ModelPart* part = hat.find("hat");
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->node.mesh->triangles(), triangle_count(*FigureLibrary::shared().part("Headwear_S01")->mesh));
+}
+
+TEST_F(ActorTest, InstallingTheGaitsKeepsOtherClips) {
+  engine::ClipPlayer player(*FigureLibrary::shared().skeleton);
+  auto own = std::make_shared<engine::ClipLibrary>();
+  auto hoe = std::make_shared<engine::Clip>();
+  auto idle = std::make_shared<engine::Clip>();
+  (*own)["Hoe"] = hoe;
+  (*own)["Idle"] = idle;
+  player.add_library("", own);
+  const engine::ClipLibrary& gaits = *FigureLibrary::shared().gaits;
+  Actor::install_gaits(player, gaits);
+  EXPECT_EQ(player.find("Hoe"), hoe);
+  EXPECT_EQ(player.find("Idle"), gaits.at("Idle"));
+  EXPECT_EQ(player.find("Walk"), gaits.at("Walk"));
+  EXPECT_EQ(player.find("ProjectWalk"), gaits.at("Run"));
+  engine::ClipLibrary no_run = gaits;
+  no_run.erase("Run");
+  engine::ClipPlayer other(*FigureLibrary::shared().skeleton);
+  Actor::install_gaits(other, no_run);
+  EXPECT_FALSE(other.has("ProjectWalk"));
+  EXPECT_TRUE(other.has("Walk"));
 }
 
 TEST_F(ActorTest, TurnsAndGlances) {
