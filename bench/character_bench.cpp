@@ -17,7 +17,8 @@ std::vector<Value> looks() {
   std::vector<Value> out;
   for (int i = 0; i < 64; ++i) out.push_back(vellmar::Appearance::random_for_seed(i));
   out.push_back({{"sex", "m"}, {"hair", "Hair_M04"}, {"palette", 7.9}, {"skin_color", "#A0B1C2"}});
-  out.push_back({{"sex", "M"}, {"outfit", "Outfit_M03"}, {"headwear", "Headwear_H02"}, {"iris", 2}});
+  out.push_back(
+      {{"sex", "M"}, {"outfit", "Outfit_M03"}, {"headwear", "Headwear_H02"}, {"iris", 2}});
   out.push_back(Value::object());
   return out;
 }

@@ -45,9 +45,11 @@ std::string colour(const engine::Value* v) {
 }
 
 // The first row of `rows` of the sex with id `id` (any row of the sex when none has it).
-const Wardrobe::Row* pick(const std::vector<Wardrobe::Row>& rows, bool male, const engine::Value* id) {
+const Wardrobe::Row* pick(const std::vector<Wardrobe::Row>& rows, bool male,
+                          const engine::Value* id) {
   const Wardrobe::Row* first = nullptr;
-  const std::string* want = id != nullptr && id->is_string() ? &id->get_ref<const std::string&>() : nullptr;
+  const std::string* want =
+      id != nullptr && id->is_string() ? &id->get_ref<const std::string&>() : nullptr;
   for (const auto& r : rows) {
     if (r.male != male) continue;
     if (first == nullptr) first = &r;
@@ -82,7 +84,8 @@ Wardrobe index_document(const engine::Value& doc) {
   Wardrobe w;
   w.doc = doc;
   w.doc["outfit"].push_back(hooded_outfit());
-  for (const auto& h : w.doc["hair"]) w.hair.push_back({engine::get_text(h, "id"), engine::get_text(h, "sex") == "M", 1});
+  for (const auto& h : w.doc["hair"])
+    w.hair.push_back({engine::get_text(h, "id"), engine::get_text(h, "sex") == "M", 1});
   for (const auto& o : w.doc["outfit"]) {
     const engine::Value* pals = engine::find(o, "palettes");
     w.outfits.push_back({engine::get_text(o, "id"), engine::get_text(o, "sex") == "M",
@@ -147,7 +150,9 @@ const engine::Value& catalog() { return wardrobe().doc; }
 
 engine::Value options(std::string_view kind, std::string_view sex) {
   engine::Value out = engine::Value::array();
-  const engine::Value* list = engine::find(catalog(), kind == "hair" ? "hair" : kind == "outfit" ? "outfit" : "");
+  const engine::Value* list = engine::find(catalog(), kind == "hair"     ? "hair"
+                                                      : kind == "outfit" ? "outfit"
+                                                                         : "");
   if (list == nullptr || (kind != "hair" && kind != "outfit")) return out;
   for (const auto& row : *list)
     if (engine::get_text(row, "sex") == sex) out.push_back(row);
@@ -184,7 +189,8 @@ AppearanceRecord normalize(const engine::Value& look, const Wardrobe& w) {
   out["eyes"] = index(engine::find(look, "eyes"), w.eyes);
   out["brows"] = index(engine::find(look, "brows"), w.brows);
   out["iris"] = index(engine::find(look, "iris"), IRIS_COUNT);
-  for (const auto& [key, base] : COLOR_BASE) out[std::string(key)] = colour(engine::find(look, key));
+  for (const auto& [key, base] : COLOR_BASE)
+    out[std::string(key)] = colour(engine::find(look, key));
   return out;
 }
 
@@ -210,7 +216,8 @@ AppearanceRecord random_for_seed(std::int64_t seed, const Wardrobe& w) {
   look["sex"] = male ? "M" : "F";
   const Wardrobe::Row* outfit = nullptr;
   if (!outfits.empty()) {
-    outfit = outfits[static_cast<std::size_t>(rng.range_int(0, static_cast<std::int64_t>(outfits.size()) - 1))];
+    outfit = outfits[static_cast<std::size_t>(
+        rng.range_int(0, static_cast<std::int64_t>(outfits.size()) - 1))];
     look["outfit"] = outfit->id;
   }
   if (!hairs.empty()) {

@@ -4,12 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>  // the wardrobe holds its document by value
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>  // the wardrobe holds its document by value
 
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/data/records.hpp"

@@ -11,7 +11,9 @@
 namespace vellmar::Presets {
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::size_t code_points(std::string_view s) {
   std::size_t n = 0;
@@ -57,11 +59,13 @@ Parsed parse(const LookStore& store) {
   }
   if (workshop != nullptr) out.workshop = *workshop;
   const engine::Value* latest = engine::find(doc.data, "latest");
-  if (latest != nullptr && !latest->is_null()) latest->is_string() ? out.latest = latest->get<std::string>() : out.latest = latest->dump();
+  if (latest != nullptr && !latest->is_null())
+    latest->is_string() ? out.latest = latest->get<std::string>() : out.latest = latest->dump();
   return out;
 }
 
-engine::Value document(const engine::Value& looks, const std::string& latest, const engine::Value& workshop) {
+engine::Value document(const engine::Value& looks, const std::string& latest,
+                       const engine::Value& workshop) {
   engine::Value data = engine::Value::object();
   data["looks"] = looks;
   data["latest"] = latest;
@@ -87,7 +91,8 @@ engine::Value read(const LookStore& store) {
   for (const auto& [label, look] : p.looks.items()) looks[label] = Appearance::with_head(look);
   out["looks"] = std::move(looks);
   out["latest"] = p.latest;
-  out["workshop"] = p.workshop.empty() ? engine::Value::object() : Appearance::with_head(p.workshop);
+  out["workshop"] =
+      p.workshop.empty() ? engine::Value::object() : Appearance::with_head(p.workshop);
   return out;
 }
 
@@ -134,7 +139,9 @@ void remove(LookStore& store, std::string_view label, LookStore::Completion done
         if (p.latest == name) p.latest = p.looks.empty() ? std::string() : p.looks.rbegin().key();
         return store.write(KEY, VERSION, document(p.looks, p.latest, p.workshop));
       },
-      [done = std::move(done)](engine::Error e) { done(e == engine::Error::ERR_DOES_NOT_EXIST ? engine::Error::OK : e); });
+      [done = std::move(done)](engine::Error e) {
+        done(e == engine::Error::ERR_DOES_NOT_EXIST ? engine::Error::OK : e);
+      });
 }
 
 }  // namespace vellmar::Presets

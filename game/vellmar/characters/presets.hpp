@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>  // documents are held by value
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>  // documents are held by value
 
 #include "engine/core/error.hpp"
 #include "engine/core/value.hpp"
@@ -27,7 +26,8 @@ class LookStore {
 
   virtual ~LookStore() = default;
   virtual Document read(std::string_view key) const = 0;
-  virtual engine::Error write(std::string_view key, std::int64_t version, const engine::Value& data) = 0;
+  virtual engine::Error write(std::string_view key, std::int64_t version,
+                              const engine::Value& data) = 0;
   // Runs the mutation and calls `done` once the store has confirmed the change (ERR_BUSY while
   // another confirmation of the key is pending; a failed confirmation rolls the change back).
   virtual void mutate_confirmed(std::string_view key, Mutation mutation, Completion done) = 0;

@@ -32,7 +32,9 @@ std::string slot_name(std::string_view key) {
   return n + "Slot";
 }
 
-float ease(float t) { return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * std::clamp(t, 0.0f, 1.0f)); }
+float ease(float t) {
+  return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * std::clamp(t, 0.0f, 1.0f));
+}
 
 std::uint32_t hex_of(const std::string& text) {
   return static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
@@ -55,7 +57,8 @@ const std::set<std::string>& Actor::missing_parts() { return missing(); }
 void Actor::install_gaits(engine::ClipPlayer& player, const engine::ClipLibrary& gaits) {
   auto lib = std::make_shared<engine::ClipLibrary>();
   if (auto current = player.library(""); current != nullptr) *lib = *current;
-  for (const auto& [name, from] : {std::pair{"Idle", "Idle"}, {"Walk", "Walk"}, {"ProjectWalk", "Run"}}) {
+  for (const auto& [name, from] :
+       {std::pair{"Idle", "Idle"}, {"Walk", "Walk"}, {"ProjectWalk", "Run"}}) {
     auto it = gaits.find(from);
     if (it != gaits.end()) (*lib)[name] = it->second;
   }
@@ -203,15 +206,20 @@ void Actor::dress() {
   world_->node(slots_[HEADWEAR].node)->visible = !hooded && hat_there;
   if (auto* ears = world_->node(surfaces_[std::string(figure::EARS)].node)) ears->visible = !hooded;
   // 5. The body.
-  set_body(hooded ? library_->body_hands : trim_covered_skin ? library_->body_clothed : library_->body_bare);
+  set_body(hooded              ? library_->body_hands
+           : trim_covered_skin ? library_->body_clothed
+                               : library_->body_bare);
   if (auto* body = world_->node(surfaces_[std::string(figure::BODY)].node)) body->visible = true;
   // 6. Hat material, outfit and brows.
   set_material(slots_[HEADWEAR].node, library_->plain(figure::Surface::HEADWEAR));
   set_part(slots_[OUTFIT], outfit);
   char brow[32];
-  std::snprintf(brow, sizeof brow, "Brow_%02d", static_cast<int>(engine::get_int(appearance, "brows")) + 1);
+  std::snprintf(brow, sizeof brow, "Brow_%02d",
+                static_cast<int>(engine::get_int(appearance, "brows")) + 1);
   set_part(slots_[BROWS], brow);
-  set_material(slots_[OUTFIT].node, library_->dye_material(outfit, static_cast<int>(engine::get_int(appearance, "palette"))));
+  set_material(
+      slots_[OUTFIT].node,
+      library_->dye_material(outfit, static_cast<int>(engine::get_int(appearance, "palette"))));
   // 7. Eye shape, lids, colours.
   const std::int64_t eyes = engine::get_int(appearance, "eyes");
   for (std::string_view face : figure::FACE_MESHES) {
@@ -222,9 +230,7 @@ void Actor::dress() {
   }
   apply_lids();
   apply_colours();
-  // 8. Outdoor lighting on every part shown (set_material copies materials as needed).
-  for (std::string_view s : {figure::BODY, figure::EARS, figure::LIDS})
-    if (auto it = surfaces_.find(s); it != surfaces_.end()) set_material(it->second.node, material_of(it->second.node));
+  // 8. Outdoor lighting: set_material gives every part shown a lit copy of its material.
 }
 
 std::shared_ptr<const engine::Material> Actor::tinted(figure::Surface kind, std::string_view key) {
@@ -234,7 +240,8 @@ std::shared_ptr<const engine::Material> Actor::tinted(figure::Surface kind, std:
   auto it = tints_.find(id);
   if (it != tints_.end()) return it->second;
   auto m = std::make_shared<engine::Material>(*library_->plain(kind));
-  m->set("pigment_ratio", engine::ShaderParam::vec3(linear_ratio(hex_of(colour), Appearance::color_base(key))));
+  m->set("pigment_ratio",
+         engine::ShaderParam::vec3(linear_ratio(hex_of(colour), Appearance::color_base(key))));
   tints_[id] = m;
   return m;
 }
@@ -257,24 +264,30 @@ void Actor::set_material(engine::NodeId node, std::shared_ptr<const engine::Mate
 }
 
 void Actor::apply_colours() {
-  const engine::Vec3 skin = engine::get_text(appearance, "skin_color").empty()
-                                ? engine::Vec3{1, 1, 1}
-                                : linear_ratio(hex_of(engine::get_text(appearance, "skin_color")), figure::SKIN_BASE);
+  const engine::Vec3 skin =
+      engine::get_text(appearance, "skin_color").empty()
+          ? engine::Vec3{1, 1, 1}
+          : linear_ratio(hex_of(engine::get_text(appearance, "skin_color")), figure::SKIN_BASE);
   face_->set("pigment_ratio", engine::ShaderParam::vec3(skin));
   face_->set("village_lighting", engine::ShaderParam::real(village_lighting ? 1.0f : 0.0f));
   set_material(surfaces_[std::string(figure::FACE)].node, face_);
-  set_material(surfaces_[std::string(figure::BODY)].node, tinted(figure::Surface::SKIN, "skin_color"));
-  set_material(surfaces_[std::string(figure::EARS)].node, tinted(figure::Surface::SKIN, "skin_color"));
+  set_material(surfaces_[std::string(figure::BODY)].node,
+               tinted(figure::Surface::SKIN, "skin_color"));
+  set_material(surfaces_[std::string(figure::EARS)].node,
+               tinted(figure::Surface::SKIN, "skin_color"));
   set_material(slots_[HAIR].node, tinted(figure::Surface::HAIR, "hair_color"));
   set_material(slots_[BROWS].node, tinted(figure::Surface::INK, "brow_color"));
   const std::int64_t iris = engine::get_int(appearance, "iris");
-  iris_->textures["iris_image"] = iris <= 0 ? library_->iris_picture : library_->iris_pictures[static_cast<std::size_t>(iris - 1)];
+  iris_->textures["iris_image"] = iris <= 0
+                                      ? library_->iris_picture
+                                      : library_->iris_pictures[static_cast<std::size_t>(iris - 1)];
   const std::string tone = engine::get_text(appearance, "iris_color");
   iris_->set("custom_tone", engine::ShaderParam::real(tone.empty() ? 0.0f : 1.0f));
-  iris_->set("iris_tone", engine::ShaderParam::vec3(tone.empty() ? engine::Vec3{1, 1, 1}
-                                                                 : engine::Vec3{engine::Color::rgb8(hex_of(tone)).r,
-                                                                                engine::Color::rgb8(hex_of(tone)).g,
-                                                                                engine::Color::rgb8(hex_of(tone)).b}));
+  iris_->set("iris_tone", engine::ShaderParam::vec3(
+                              tone.empty() ? engine::Vec3{1, 1, 1}
+                                           : engine::Vec3{engine::Color::rgb8(hex_of(tone)).r,
+                                                          engine::Color::rgb8(hex_of(tone)).g,
+                                                          engine::Color::rgb8(hex_of(tone)).b}));
   iris_->set("village_lighting", engine::ShaderParam::real(village_lighting ? 1.0f : 0.0f));
   set_material(surfaces_[std::string(figure::EYES)].node, iris_);
 }
@@ -295,7 +308,8 @@ void Actor::apply_lids() {
   }
 }
 
-engine::NodeId Actor::attach(std::string_view name, std::string_view bone, const engine::Mat4& offset) {
+engine::NodeId Actor::attach(std::string_view name, std::string_view bone,
+                             const engine::Mat4& offset) {
   engine::Node3D n;
   n.name = std::string(name);
   n.parent = skeleton_node_;
@@ -320,7 +334,8 @@ void Actor::process(float dt) {
     if (!lid_steps_.empty()) {
       const LidStep& s = lid_steps_.front();
       const float t = ease(lid_elapsed_ / s.seconds);
-      lids = {s.from.first + (s.to.first - s.from.first) * t, s.from.second + (s.to.second - s.from.second) * t};
+      lids = {s.from.first + (s.to.first - s.from.first) * t,
+              s.from.second + (s.to.second - s.from.second) * t};
     } else {
       lid_elapsed_ = 0.0f;
     }
@@ -333,8 +348,11 @@ void Actor::process(float dt) {
   for (Slot& s : slots_)
     if (!s.mesh.empty() && world_->visible_in_tree(s.node)) s.mesh.update(pose);
   for (const Attachment& a : attachments_)
-    if (a.bone >= 0) world_->set_transform(a.node, engine::multiply(engine::to_matrix(pose.global(a.bone)), a.offset));
-  world_->set_transform(root_, engine::multiply(engine::multiply(engine::translation(position), engine::rotation(yaw, {0, 1, 0})),
+    if (a.bone >= 0)
+      world_->set_transform(a.node,
+                            engine::multiply(engine::to_matrix(pose.global(a.bone)), a.offset));
+  world_->set_transform(root_, engine::multiply(engine::multiply(engine::translation(position),
+                                                                 engine::rotation(yaw, {0, 1, 0})),
                                                 engine::scaling({scale, scale, scale})));
 }
 

@@ -1,6 +1,7 @@
 // The posable humanoid figure: the shared model dressed in a look's parts, dyed and coloured,
 // with eyelids, mouth frames, looping motions and gaits, a carried item, turns, glances and
-// footsteps. Owners place it (position, yaw, scale) and call process() every frame.
+// footsteps. Owners place it (position, yaw, scale) and call process() every frame; the world
+// must outlive the actor (or the actor leave it first).
 #pragma once
 
 #include <array>
@@ -26,7 +27,8 @@ namespace vellmar {
 // The footstep sound at a point (the sound service's `play_at` of FOOTSTEP).
 using FootstepSound = std::function<void(engine::Vec3 at, double db, double pitch)>;
 // The hand-tool model of a carried key, added under a node of the world (HandTools' `make`).
-using PropMaker = std::function<engine::NodeId(engine::World& world, engine::NodeId parent, std::string_view key)>;
+using PropMaker = std::function<engine::NodeId(engine::World& world, engine::NodeId parent,
+                                               std::string_view key)>;
 // The model key of a held item (HandTools' `carry_key`).
 using CarryKey = std::function<std::string(std::string_view item)>;
 

@@ -1,13 +1,12 @@
 // The actor's face and motion: expressions and blinks, motions and gaits with their footsteps,
 // turns and glances, the carried item and the dialogue pose.
-#include "game/vellmar/characters/actor/actor.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "engine/render/camera.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/models/hand_tools.hpp"
@@ -43,7 +42,8 @@ Grip grip_of(std::string_view key) {
   bool held_flat = key == "watering_can" || key == "armor" || !Appearance::head_model(key).empty();
   for (std::string_view ore : HandTools::ORES_AND_INGOTS) held_flat = held_flat || ore == key;
   auto package = Goods::PACKAGE.find(key);
-  if (package != Goods::PACKAGE.end() && (package->second == "timber" || package->second == "bale")) held_flat = true;
+  if (package != Goods::PACKAGE.end() && (package->second == "timber" || package->second == "bale"))
+    held_flat = true;
   if (held_flat) return {-0.22f, 0.0f, 0.0f, {-0.085f, 0.0f, 0.065f}};
   return {-0.36f, 0.44f, 0.16f, {-0.03f, 0.0f, 0.02f}};
 }
@@ -89,7 +89,8 @@ void Actor::play_blink() {
 }
 
 void Actor::configure_carry() {
-  if (carry_ != nullptr && animator_ != nullptr) carry_->configure(carried_key, animator_->player().current());
+  if (carry_ != nullptr && animator_ != nullptr)
+    carry_->configure(carried_key, animator_->player().current());
 }
 
 void Actor::show_carried(std::string_view item) {
@@ -113,7 +114,8 @@ void Actor::show_carried(std::string_view item) {
     props_[key] = p;
     // Placed in the hand's rest frame: R undoes the hand bone's rest turn.
     const int hand = library_->skeleton->find("RightHand");
-    const engine::Quat rest = hand >= 0 ? library_->skeleton->rest_global(hand).rotation : engine::Quat{};
+    const engine::Quat rest =
+        hand >= 0 ? library_->skeleton->rest_global(hand).rotation : engine::Quat{};
     const engine::Quat r = engine::conjugate(rest);
     const Grip g = grip_of(key);
     const engine::Quat turn = engine::quat_axis_angle({0, 0, 1}, g.back) *
@@ -135,7 +137,8 @@ void Actor::sync_footfalls() {
   }
   const float length = player.length();
   const float cycle = length > 0.0f ? player.position() / length : 0.0f;
-  const int foot = std::clamp(static_cast<int>(std::floor((cycle - std::floor(cycle)) * 2.0f)), 0, 1);
+  const int foot =
+      std::clamp(static_cast<int>(std::floor((cycle - std::floor(cycle)) * 2.0f)), 0, 1);
   if (clip == step_clip_ && foot != step_foot_ && footsteps) {
     const bool loud = clip == "ProjectWalk" || clip == "travel/Run";
     footsteps(position, loud ? STEP_DB_RUN : STEP_DB_WALK, STEP_PITCH[foot]);
@@ -214,7 +217,8 @@ void Actor::play_motion(std::string_view clip, float blend) {
 void Actor::play_travel(bool running, float fraction) {
   if (animator_ == nullptr) return;
   engine::ClipPlayer& player = animator_->player();
-  if (!player.has_library(figure::TRAVEL_LIBRARY)) player.add_library(std::string(figure::TRAVEL_LIBRARY), library_->gaits);
+  if (!player.has_library(figure::TRAVEL_LIBRARY))
+    player.add_library(std::string(figure::TRAVEL_LIBRARY), library_->gaits);
   const std::string clip = running ? "travel/Run" : "travel/Walk";
   if (player.current() != clip || !player.playing()) {
     player.set_loop(true);

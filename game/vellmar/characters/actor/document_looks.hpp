@@ -15,7 +15,8 @@ class DocumentLooks : public LookStore {
     framework::DocumentReadRecord r = store_.read(key);
     return {r.error, r.version, r.error == engine::Error::OK ? *r.data : engine::Value::object()};
   }
-  engine::Error write(std::string_view key, std::int64_t version, const engine::Value& data) override {
+  engine::Error write(std::string_view key, std::int64_t version,
+                      const engine::Value& data) override {
     return store_.write(key, version, data);
   }
   void mutate_confirmed(std::string_view key, Mutation mutation, Completion done) override {

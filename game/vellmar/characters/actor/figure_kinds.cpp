@@ -20,12 +20,18 @@ Palette::Surface Palette::kind_for(std::string_view part) {
 
 std::string_view Palette::name(Surface kind) {
   switch (kind) {
-    case Surface::SKIN: return "Skin";
-    case Surface::HAIR: return "Hair";
-    case Surface::INK: return "Ink";
-    case Surface::HEADWEAR: return "Headwear";
-    case Surface::LASH: return "Lash";
-    case Surface::TEXTILE: break;
+    case Surface::SKIN:
+      return "Skin";
+    case Surface::HAIR:
+      return "Hair";
+    case Surface::INK:
+      return "Ink";
+    case Surface::HEADWEAR:
+      return "Headwear";
+    case Surface::LASH:
+      return "Lash";
+    case Surface::TEXTILE:
+      break;
   }
   return "Textile";
 }

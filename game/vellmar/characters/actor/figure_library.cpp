@@ -21,8 +21,12 @@ FigureGpu& gpu() {
 }
 
 engine::ShaderId program(const std::string& name) { return gpu().shader ? gpu().shader(name) : 0; }
-engine::TextureId picture(const std::string& path) { return gpu().texture ? gpu().texture(path) : 0; }
-engine::TextureId picture(const std::vector<std::uint8_t>& png) { return gpu().png && !png.empty() ? gpu().png(png) : 0; }
+engine::TextureId picture(const std::string& path) {
+  return gpu().texture ? gpu().texture(path) : 0;
+}
+engine::TextureId picture(const std::vector<std::uint8_t>& png) {
+  return gpu().png && !png.empty() ? gpu().png(png) : 0;
+}
 
 bool load(std::string_view path, engine::ModelAsset& out, std::string* error) {
   const std::string file = engine::resource_file(path);
@@ -38,13 +42,15 @@ std::shared_ptr<const engine::MeshData> rest_of(const engine::ModelMesh& m) {
   auto d = std::make_shared<engine::MeshData>(m.data);
   if (!m.surface_codes.empty() && m.surface_codes.size() == d->positions.size()) {
     d->custom.resize(d->positions.size());
-    for (std::size_t i = 0; i < d->positions.size(); ++i) d->custom[i] = {m.surface_codes[i], 0, 0, 0};
+    for (std::size_t i = 0; i < d->positions.size(); ++i)
+      d->custom[i] = {m.surface_codes[i], 0, 0, 0};
   }
   for (auto& s : d->surfaces) s.material = nullptr;
   return d;
 }
 
-std::shared_ptr<const engine::MeshData> with_triangles(const engine::MeshData& body, std::vector<std::uint32_t> indices) {
+std::shared_ptr<const engine::MeshData> with_triangles(const engine::MeshData& body,
+                                                       std::vector<std::uint32_t> indices) {
   auto d = std::make_shared<engine::MeshData>(body);
   d->indices = std::move(indices);
   d->surfaces = {{0, static_cast<std::uint32_t>(d->indices.size()), nullptr}};
@@ -60,7 +66,9 @@ void mark_back_print(engine::MeshData& d) {
   for (std::size_t i = 0; i < d.positions.size(); ++i) {
     const engine::Vec3 q = d.positions[i];
     const engine::Vec2 want{0.5f + std::atan2(q.x, -q.z) / (2 * PI) * 2.2f, (0.9f - q.y) / 0.6f};
-    d.custom[i].g = std::fabs(d.uvs[i].x - want.x) < 1e-3f && std::fabs(d.uvs[i].y - want.y) < 1e-3f ? 1.0f : 0.0f;
+    d.custom[i].g = std::fabs(d.uvs[i].x - want.x) < 1e-3f && std::fabs(d.uvs[i].y - want.y) < 1e-3f
+                        ? 1.0f
+                        : 0.0f;
   }
 }
 
@@ -93,7 +101,9 @@ float srgb_to_linear(float c) {
 }
 
 engine::Vec3 linear_ratio(std::uint32_t color, std::uint32_t base) {
-  auto ch = [](std::uint32_t rgb, int shift) { return srgb_to_linear(static_cast<float>((rgb >> shift) & 0xff) / 255.0f); };
+  auto ch = [](std::uint32_t rgb, int shift) {
+    return srgb_to_linear(static_cast<float>((rgb >> shift) & 0xff) / 255.0f);
+  };
   auto ratio = [&](int shift) {
     const float b = ch(base, shift);
     return b > 0.0f ? ch(color, shift) / b : 1.0f;
@@ -113,19 +123,22 @@ FigureLibrary& FigureLibrary::shared() {
       std::abort();
     }
     // Carried hats are the figure's own hat parts, in their rest shape.
-    HandTools::use_part_library([parts = &built->_parts](std::string_view id) -> std::shared_ptr<engine::Mesh> {
-      static std::mutex mutex;
-      static std::map<std::string, std::shared_ptr<engine::Mesh>, std::less<>> meshes;
-      std::lock_guard lock(mutex);
-      if (auto it = meshes.find(id); it != meshes.end()) return it->second;
-      auto part = parts->find(id);
-      if (part == parts->end() || !std::string_view(part->first).starts_with(figure::HEADWEAR_PREFIX)) return nullptr;
-      engine::MeshData d = *part->second.mesh;
-      d.blend_shapes.clear();
-      d.joints.clear();
-      d.weights.clear();
-      return meshes[std::string(id)] = engine::Mesh::make(std::move(d));
-    });
+    HandTools::use_part_library(
+        [parts = &built->_parts](std::string_view id) -> std::shared_ptr<engine::Mesh> {
+          static std::mutex mutex;
+          static std::map<std::string, std::shared_ptr<engine::Mesh>, std::less<>> meshes;
+          std::lock_guard lock(mutex);
+          if (auto it = meshes.find(id); it != meshes.end()) return it->second;
+          auto part = parts->find(id);
+          if (part == parts->end() ||
+              !std::string_view(part->first).starts_with(figure::HEADWEAR_PREFIX))
+            return nullptr;
+          engine::MeshData d = *part->second.mesh;
+          d.blend_shapes.clear();
+          d.joints.clear();
+          d.weights.clear();
+          return meshes[std::string(id)] = engine::Mesh::make(std::move(d));
+        });
     return built;
   }();
   return *lib;
@@ -137,9 +150,10 @@ FigureLibrary::Split FigureLibrary::split_body(const engine::MeshData& body) {
                                                   : body.surfaces[0].first + body.surfaces[0].count;
   const std::uint32_t first = body.surfaces.empty() ? 0 : body.surfaces[0].first;
   std::vector<std::uint32_t> neck;
-  for (std::uint32_t t = first; t + 2 < end + 0 && t + 2 < body.indices.size(); t += 3) {
+  for (std::uint32_t t = first; t + 2 < end && t + 2 < body.indices.size(); t += 3) {
     const std::uint32_t a = body.indices[t], b = body.indices[t + 1], c = body.indices[t + 2];
-    const engine::Vec3 m = (body.positions[a] + body.positions[b] + body.positions[c]) * (1.0f / 3.0f);
+    const engine::Vec3 m =
+        (body.positions[a] + body.positions[b] + body.positions[c]) * (1.0f / 3.0f);
     const figure::Point p{m.x, m.y, m.z};
     if (figure::in_hand(p)) {
       out.hands.insert(out.hands.end(), {a, b, c});
@@ -155,7 +169,8 @@ FigureLibrary::Split FigureLibrary::split_body(const engine::MeshData& body) {
 
 std::unique_ptr<FigureLibrary> FigureLibrary::build(std::string* error) {
   engine::ModelAsset model, hood, gaits;
-  if (!load(figure::WARDROBE_MODEL, model, error) || !load(figure::HOOD_MODEL, hood, error)) return nullptr;
+  if (!load(figure::WARDROBE_MODEL, model, error) || !load(figure::HOOD_MODEL, hood, error))
+    return nullptr;
   std::string gait_error;
   if (!load(figure::GAITS, gaits, &gait_error)) engine::log_error("FIGURE_GAITS: " + gait_error);
   const engine::ModelMesh* body = model.mesh(figure::BODY);
@@ -167,7 +182,8 @@ std::unique_ptr<FigureLibrary> FigureLibrary::build(std::string* error) {
   lib->skeleton = model.skeleton;
   const engine::Skin& body_skin = model.skins[static_cast<std::size_t>(body->skin)];
   auto skin_of = [&](const engine::ModelMesh& m) {
-    return std::make_shared<const engine::Skin>(m.skin >= 0 ? model.skins[static_cast<std::size_t>(m.skin)] : body_skin);
+    return std::make_shared<const engine::Skin>(
+        m.skin >= 0 ? model.skins[static_cast<std::size_t>(m.skin)] : body_skin);
   };
 
   // 1. The body split by triangle centre.
@@ -183,10 +199,12 @@ std::unique_ptr<FigureLibrary> FigureLibrary::build(std::string* error) {
     if (error) *error = "the hooded outfit has no skinned \"HoodThreeHead\"";
     return nullptr;
   }
-  engine::Skin hood_skin = engine::rebind(hood.skins[static_cast<std::size_t>(cloak->skin)], *hood.skeleton, *model.skeleton);
+  engine::Skin hood_skin = engine::rebind(hood.skins[static_cast<std::size_t>(cloak->skin)],
+                                          *hood.skeleton, *model.skeleton);
   for (std::size_t j = 0; j < hood_skin.joints.size(); ++j) {
     for (std::size_t b = 0; b < body_skin.joints.size(); ++b) {
-      if (body_skin.joints[b] == hood_skin.joints[j] && hood_skin.joints[j] >= 0 && b < body_skin.inverse_binds.size()) {
+      if (body_skin.joints[b] == hood_skin.joints[j] && hood_skin.joints[j] >= 0 &&
+          b < body_skin.inverse_binds.size()) {
         hood_skin.inverse_binds[j] = body_skin.inverse_binds[b];
         break;
       }
@@ -194,13 +212,14 @@ std::unique_ptr<FigureLibrary> FigureLibrary::build(std::string* error) {
   }
   auto cloak_rest = std::make_shared<engine::MeshData>(*rest_of(*cloak));
   mark_back_print(*cloak_rest);
-  lib->_parts[std::string(figure::HOOD_OUTFIT_ID)] = {std::string(figure::HOOD_OUTFIT_ID), cloak_rest,
-                                                      std::make_shared<const engine::Skin>(hood_skin), cloak->transform,
-                                                      figure::Surface::TEXTILE};
+  lib->_parts[std::string(figure::HOOD_OUTFIT_ID)] = {
+      std::string(figure::HOOD_OUTFIT_ID), cloak_rest,
+      std::make_shared<const engine::Skin>(hood_skin), cloak->transform, figure::Surface::TEXTILE};
 
   // 3. The gaits over the model's own clips.
   auto clips = std::make_shared<engine::ClipLibrary>(*model.clips);
-  for (const auto& [name, from] : {std::pair{"Idle", "Idle"}, {"Walk", "Walk"}, {"ProjectWalk", "Run"}}) {
+  for (const auto& [name, from] :
+       {std::pair{"Idle", "Idle"}, {"Walk", "Walk"}, {"ProjectWalk", "Run"}}) {
     auto it = gaits.clips->find(from);
     if (it != gaits.clips->end()) (*clips)[name] = it->second;
   }
@@ -210,11 +229,13 @@ std::unique_ptr<FigureLibrary> FigureLibrary::build(std::string* error) {
   // 4. Wardrobe parts leave the model for the part table; 5. the rest is the template.
   for (const engine::ModelMesh& m : model.meshes) {
     FigurePart p{m.name, rest_of(m), skin_of(m), m.transform, Palette::kind_for(m.name)};
-    if (is_part(m.name)) lib->_parts[m.name] = std::move(p);
-    else if (m.name != figure::BODY) lib->templ[m.name] = std::move(p);
+    if (is_part(m.name))
+      lib->_parts[m.name] = std::move(p);
+    else if (m.name != figure::BODY)
+      lib->templ[m.name] = std::move(p);
   }
-  lib->templ[std::string(figure::BODY)] = {std::string(figure::BODY), rest_body, skin_of(*body), body->transform,
-                                           figure::Surface::SKIN};
+  lib->templ[std::string(figure::BODY)] = {std::string(figure::BODY), rest_body, skin_of(*body),
+                                           body->transform, figure::Surface::SKIN};
   for (std::string_view need : {figure::EARS, figure::FACE, figure::LIDS, figure::EYES}) {
     if (!lib->templ.count(need)) {
       if (error) *error = "the model has no \"" + std::string(need) + "\"";
@@ -232,7 +253,8 @@ std::unique_ptr<FigureLibrary> FigureLibrary::build(std::string* error) {
   lib->face_picture = image_of(model, figure::FACE);
   lib->iris_picture = image_of(model, figure::EYES);
   lib->hood_print = picture(std::string(figure::HOOD_BACK_PRINT));
-  for (std::size_t i = 0; i < figure::IRIS_PICTURES.size(); ++i) lib->iris_pictures[i] = picture(std::string(figure::IRIS_PICTURES[i]));
+  for (std::size_t i = 0; i < figure::IRIS_PICTURES.size(); ++i)
+    lib->iris_pictures[i] = picture(std::string(figure::IRIS_PICTURES[i]));
   lib->dye_shader = program("dye");
   lib->iris_shader = program("iris");
 
@@ -260,13 +282,15 @@ const FigurePart* FigureLibrary::part(std::string_view id) const {
 
 std::string FigureLibrary::dye_key(std::string_view outfit, int palette) {
   char key[96];
-  std::snprintf(key, sizeof key, "%.*s/%d", static_cast<int>(outfit.size()), outfit.data(), palette);
+  std::snprintf(key, sizeof key, "%.*s/%d", static_cast<int>(outfit.size()), outfit.data(),
+                palette);
   return key;
 }
 
 std::size_t FigureLibrary::dye_material_count() const { return dyes_.size(); }
 
-std::shared_ptr<const engine::Material> FigureLibrary::dye_material(std::string_view outfit, int palette) {
+std::shared_ptr<const engine::Material> FigureLibrary::dye_material(std::string_view outfit,
+                                                                    int palette) {
   std::lock_guard lock(mutex_);
   const std::string key = dye_key(outfit, palette);
   if (auto it = dyes_.find(key); it != dyes_.end()) return it->second;
@@ -287,7 +311,8 @@ std::shared_ptr<const engine::Material> FigureLibrary::dye_material(std::string_
   }();
   row = hooded ? &hood : catalog.outfit(outfit);
   if (row != nullptr && !row->palettes.empty()) {
-    const auto& pal = row->palettes[static_cast<std::size_t>(palette) < row->palettes.size() ? palette : 0];
+    const auto& pal =
+        row->palettes[static_cast<std::size_t>(palette) < row->palettes.size() ? palette : 0];
     for (std::size_t c = 0; c < figure::CLOTH_CHANNELS.size(); ++c)
       m->set("dye_" + std::string(figure::CLOTH_CHANNELS[c]),
              engine::ShaderParam::vec3(linear_ratio(pal.colors[c], row->palettes[0].colors[c])));

@@ -3,6 +3,7 @@
 // gait clips and the dye materials shared per outfit and palette.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,8 +33,8 @@ struct FigurePart {
 // How the library gets programs and pictures from the renderer. Unset (headless), programs and
 // textures are 0 and the materials still carry every parameter.
 struct FigureGpu {
-  std::function<engine::ShaderId(const std::string& name)> shader;          // "dye", "iris"
-  std::function<engine::TextureId(const std::string& path)> texture;        // a resource picture
+  std::function<engine::ShaderId(const std::string& name)> shader;             // "dye", "iris"
+  std::function<engine::TextureId(const std::string& path)> texture;           // a resource picture
   std::function<engine::TextureId(const std::vector<std::uint8_t>& png)> png;  // embedded bytes
 };
 

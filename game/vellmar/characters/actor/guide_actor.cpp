@@ -44,8 +44,10 @@ void GuideActor::enter(engine::World& world, engine::NodeId parent) {
   village_lighting = outdoor;
   appearance = look();
   Actor::enter(world, parent);
-  static const std::shared_ptr<engine::Mesh> locks = still_mesh(figure::GUIDE_LOCKS, figure::GUIDE_LOCKS_MESH);
-  static const std::shared_ptr<engine::Mesh> book = still_mesh(figure::GUIDE_LEDGER, figure::GUIDE_LEDGER_MESH);
+  static const std::shared_ptr<engine::Mesh> locks =
+      still_mesh(figure::GUIDE_LOCKS, figure::GUIDE_LOCKS_MESH);
+  static const std::shared_ptr<engine::Mesh> book =
+      still_mesh(figure::GUIDE_LEDGER, figure::GUIDE_LEDGER_MESH);
   auto material = [](engine::Color tint) {
     auto m = std::make_shared<engine::Material>();
     m->albedo_source = engine::AlbedoSource::VERTEX_COLOR;
@@ -55,7 +57,9 @@ void GuideActor::enter(engine::World& world, engine::NodeId parent) {
   };
   // The locks are modelled on the head at rest: the bone's rest is undone so they follow it.
   const int head = library_->skeleton->find(figure::HEAD);
-  const engine::Mat4 unrest = head >= 0 ? engine::inverse(engine::to_matrix(library_->skeleton->rest_global(head))) : engine::Mat4{};
+  const engine::Mat4 unrest =
+      head >= 0 ? engine::inverse(engine::to_matrix(library_->skeleton->rest_global(head)))
+                : engine::Mat4{};
   const engine::NodeId tie = attach("HairTie", figure::HEAD, unrest);
   engine::Node3D locks_node;
   locks_node.kind = engine::Node3D::Kind::MESH;

@@ -55,7 +55,9 @@ class DialoguePose : public engine::PoseHook {
 // The guide's ledger in her hands.
 class GuidePose : public engine::PoseHook {
  public:
-  GuidePose(engine::World& world, engine::NodeId ledger) : world_(&world), ledger_(ledger) { name = "GuidePose"; }
+  GuidePose(engine::World& world, engine::NodeId ledger) : world_(&world), ledger_(ledger) {
+    name = "GuidePose";
+  }
   engine::NodeId ledger() const { return ledger_; }
   void process(engine::Pose& pose, float dt) override;
 

@@ -1,12 +1,12 @@
 // Looks repaired against the wardrobe catalogue, hats from head items, and seeded random looks.
+#include "game/vellmar/characters/appearance.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "game/vellmar/characters/appearance.hpp"
 
 namespace vellmar {
 namespace {
@@ -53,14 +53,29 @@ TEST(Appearance, NormalizeRepairsEveryKey) {
   const std::vector<Case> cases = {
       {"lower-case m is a woman", {{"sex", "m"}}, "sex", "F"},
       {"a number is a woman", {{"sex", 1}}, "sex", "F"},
-      {"male hair falls back to the first female row", {{"sex", "m"}, {"hair", "Hair_M03"}}, "hair", "Hair_F01"},
-      {"male outfit falls back too", {{"sex", "m"}, {"outfit", "Outfit_M02"}}, "outfit", "Outfit_F01"},
-      {"unknown hair: first row of its sex", {{"sex", "M"}, {"hair", "Hair_X9"}}, "hair", "Hair_M01"},
+      {"male hair falls back to the first female row",
+       {{"sex", "m"}, {"hair", "Hair_M03"}},
+       "hair",
+       "Hair_F01"},
+      {"male outfit falls back too",
+       {{"sex", "m"}, {"outfit", "Outfit_M02"}},
+       "outfit",
+       "Outfit_F01"},
+      {"unknown hair: first row of its sex",
+       {{"sex", "M"}, {"hair", "Hair_X9"}},
+       "hair",
+       "Hair_M01"},
       {"known hair kept", {{"sex", "F"}, {"hair", "Hair_F04"}}, "hair", "Hair_F04"},
-      {"hooded outfit kept for a man", {{"sex", "M"}, {"outfit", "Outfit_M03"}}, "outfit", "Outfit_M03"},
+      {"hooded outfit kept for a man",
+       {{"sex", "M"}, {"outfit", "Outfit_M03"}},
+       "outfit",
+       "Outfit_M03"},
       {"hat kept when listed", {{"headwear", "Headwear_H02"}}, "headwear", "Headwear_H02"},
       {"unknown hat: bare", {{"headwear", "Headwear_Z1"}}, "headwear", ""},
-      {"palette cut toward zero and clamped", {{"outfit", "Outfit_F02"}, {"palette", 7.9}}, "palette", 4},
+      {"palette cut toward zero and clamped",
+       {{"outfit", "Outfit_F02"}, {"palette", 7.9}},
+       "palette",
+       4},
       {"palette 2.9", {{"palette", 2.9}}, "palette", 2},
       {"negative palette", {{"palette", -1}}, "palette", 0},
       {"palette as text", {{"palette", "2"}}, "palette", 0},
@@ -82,10 +97,10 @@ TEST(Appearance, NormalizeRepairsEveryKey) {
 
 TEST(Appearance, DefaultsAndExtraKeys) {
   const Value d = Appearance::defaults();
-  const Value expected = {{"sex", "F"},        {"hair", "Hair_F01"}, {"outfit", "Outfit_F01"},
-                          {"headwear", ""},    {"palette", 0},       {"eyes", 0},
-                          {"brows", 0},        {"iris", 0},          {"skin_color", ""},
-                          {"hair_color", ""},  {"brow_color", ""},   {"iris_color", ""}};
+  const Value expected = {{"sex", "F"},       {"hair", "Hair_F01"}, {"outfit", "Outfit_F01"},
+                          {"headwear", ""},   {"palette", 0},       {"eyes", 0},
+                          {"brows", 0},       {"iris", 0},          {"skin_color", ""},
+                          {"hair_color", ""}, {"brow_color", ""},   {"iris_color", ""}};
   EXPECT_EQ(d, expected);
   EXPECT_EQ(Appearance::normalize(Value::object()), d);
   const Value town = Appearance::normalize({{"uniform", "guard"}, {"height", 1.2}});
@@ -147,7 +162,8 @@ TEST(Appearance, AFaultyCatalogueGivesTheFirstRows) {
   const Appearance::Wardrobe w = Appearance::make_wardrobe({{"hair", Value::array()}}, &why);
   EXPECT_FALSE(w.from_file);
   EXPECT_NE(why.find("hair"), std::string::npos);
-  const Value look = Appearance::normalize({{"sex", "M"}, {"hair", "Hair_M04"}, {"outfit", "Outfit_M02"}, {"eyes", 2}}, w);
+  const Value look = Appearance::normalize(
+      {{"sex", "M"}, {"hair", "Hair_M04"}, {"outfit", "Outfit_M02"}, {"eyes", 2}}, w);
   EXPECT_EQ(look["hair"], "Hair_M01");
   EXPECT_EQ(look["outfit"], "Outfit_M01");
   EXPECT_EQ(look["eyes"], 0);

@@ -1,6 +1,6 @@
-// actor_sheet --offscreen --screenshot out.png --scene=lineup|face|run|lighting: figures drawn
-// by the actor at 1280 x 720 (the default look, the guide, the dock merchant and a hooded man
-// with a hat; a blink and the four mouths; a run; outdoor lighting off and on).
+// actor_sheet --offscreen --screenshot out.png --scene=lineup|face|run|lighting|carry: figures
+// drawn by the actor at 1280 x 720 (the default look, the guide, the dock merchant and a hooded man
+// with a hat; a blink and the four mouths; a run; outdoor lighting off and on; carried items).
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -51,7 +51,11 @@ void build(Sheet& s, const std::string& scene) {
     s.add(std::make_unique<vellmar::GuideActor>(), {-0.6f, 0, 0});
     s.actors.back()->scale = 1.0f;
     s.add(vellmar::Village::wharf_merchant_appearance(), {0.6f, 0, 0});
-    s.add({{"sex", "M"}, {"outfit", "Outfit_M03"}, {"headwear", "Headwear_H01"}, {"hair", "Hair_M02"}}, {1.8f, 0, 0}, 2.6f);
+    s.add({{"sex", "M"},
+           {"outfit", "Outfit_M03"},
+           {"headwear", "Headwear_H01"},
+           {"hair", "Hair_M02"}},
+          {1.8f, 0, 0}, 2.6f);
   } else if (scene == "face") {
     // Above: a blink closing, shut and opening; in front: the four mouths.
     s.camera.position = {0, 1.5f, 10};
@@ -59,18 +63,27 @@ void build(Sheet& s, const std::string& scene) {
     s.camera.ortho_height = 1.55f;
     const float blink[] = {0.05f, 0.11f, 0.2f};
     for (int i = 0; i < 3; ++i) {
-      Actor& a = s.add({{"eyes", 1}, {"hair", "Hair_F03"}}, {-0.75f + 0.75f * static_cast<float>(i), 0.62f, -2.0f}, 0.0f);
+      Actor& a = s.add({{"eyes", 1}, {"hair", "Hair_F03"}},
+                       {-0.75f + 0.75f * static_cast<float>(i), 0.62f, -2.0f}, 0.0f);
       a.play_blink();
       a.process(blink[i]);
     }
     for (int i = 0; i < 4; ++i) {
-      Actor& a = s.add({{"sex", "M"}, {"hair", "Hair_M01"}, {"eyes", 2}}, {-1.125f + 0.75f * static_cast<float>(i), 0, 0}, 0.0f);
+      Actor& a = s.add({{"sex", "M"}, {"hair", "Hair_M01"}, {"eyes", 2}},
+                       {-1.125f + 0.75f * static_cast<float>(i), 0, 0}, 0.0f);
       a.set_mouth(vellmar::MOUTHS[static_cast<std::size_t>(i)]);
+    }
+  } else if (scene == "carry") {
+    const char* items[] = {"wood_hoe", "sword", "bow", "watering_can", "rice"};
+    for (int i = 0; i < 5; ++i) {
+      Actor& a = s.add({{"sex", i % 2 ? "M" : "F"}}, {-2.0f + static_cast<float>(i), 0, 0}, -0.5f);
+      a.show_carried(items[i]);
     }
   } else if (scene == "run") {
     for (int i = 0; i < 5; ++i) {
-      Actor& a = s.add({{"sex", i % 2 ? "M" : "F"}, {"palette", i}, {"hair", i % 2 ? "Hair_M04" : "Hair_F05"}},
-                       {-2.0f + static_cast<float>(i), 0, 0}, 1.35f);
+      Actor& a = s.add(
+          {{"sex", i % 2 ? "M" : "F"}, {"palette", i}, {"hair", i % 2 ? "Hair_M04" : "Hair_F05"}},
+          {-2.0f + static_cast<float>(i), 0, 0}, 1.35f);
       a.play_travel(true);
       a.process(0.3f);
       a.animator()->player().seek(a.animator()->player().length() * static_cast<float>(i) / 5.0f);
@@ -78,7 +91,11 @@ void build(Sheet& s, const std::string& scene) {
     }
   } else {
     // The same look drawn for the workshop (left) and under the village's sun (right).
-    const Value look = {{"outfit", "Outfit_F02"}, {"palette", 1}, {"hair", "Hair_F04"}, {"skin_color", "e8c0a8"}, {"iris", 1}};
+    const Value look = {{"outfit", "Outfit_F02"},
+                        {"palette", 1},
+                        {"hair", "Hair_F04"},
+                        {"skin_color", "e8c0a8"},
+                        {"iris", 1}};
     s.add(look, {-0.7f, 0, 0}, 0.4f, false);
     s.add(look, {0.7f, 0, 0}, 0.4f, true);
     s.world.environment.ambient = Color::rgb8(0x9FB4D0);  // a late afternoon: low sun, cool shade

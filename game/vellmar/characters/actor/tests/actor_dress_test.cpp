@@ -16,7 +16,8 @@ using engine::Value;
 using testing::ActorTest;
 
 TEST_F(ActorTest, ALookAppliedBeforeEnteringShowsOnEntering) {
-  Actor& a = make({{"sex", "M"}, {"hair", "Hair_M03"}, {"outfit", "Outfit_M02"}, {"brows", 2}}, false);
+  Actor& a =
+      make({{"sex", "M"}, {"hair", "Hair_M03"}, {"outfit", "Outfit_M02"}, {"brows", 2}}, false);
   EXPECT_EQ(a.appearance["hair"], "Hair_M03");
   EXPECT_FALSE(a.entered());
   a.enter(world);
@@ -65,7 +66,9 @@ TEST_F(ActorTest, TheBodySplitKeepsHandsAndTheCollarOpening) {
   EXPECT_LT(lib.body_clothed->indices.size(), bare.indices.size());
   for (std::size_t t = 0; t + 2 < lib.body_hands->indices.size(); t += 3) {
     engine::Vec3 c{};
-    for (int k = 0; k < 3; ++k) c = c + bare.positions[lib.body_hands->indices[t + static_cast<std::size_t>(k)]] * (1.0f / 3.0f);
+    for (int k = 0; k < 3; ++k)
+      c = c +
+          bare.positions[lib.body_hands->indices[t + static_cast<std::size_t>(k)]] * (1.0f / 3.0f);
     ASSERT_TRUE(figure::in_hand({c.x, c.y, c.z}));
   }
 }
@@ -81,15 +84,19 @@ TEST_F(ActorTest, FiguresShareOneTemplateAndOneDyeMaterialPerOutfitPalette) {
   EXPECT_EQ(dye, FigureLibrary::shared().dye_material("Outfit_F01", 2));
   EXPECT_EQ(FigureLibrary::dye_key("Outfit_F01", 2), "Outfit_F01/2");
   // Worked by hand: plum's main #86506e over jade's #5f9a82, each channel made linear first.
-  auto lin = [](float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
-  const float r = lin(0x86 / 255.0f) / lin(0x5f / 255.0f), g = lin(0x50 / 255.0f) / lin(0x9a / 255.0f),
+  auto lin = [](float c) {
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+  };
+  const float r = lin(0x86 / 255.0f) / lin(0x5f / 255.0f),
+              g = lin(0x50 / 255.0f) / lin(0x9a / 255.0f),
               bl = lin(0x6e / 255.0f) / lin(0x82 / 255.0f);
   EXPECT_NEAR(param(dye, "dye_main", 0), r, 1e-4);
   EXPECT_NEAR(param(dye, "dye_main", 1), g, 1e-4);
   EXPECT_NEAR(param(dye, "dye_main", 2), bl, 1e-4);
   EXPECT_NEAR(r, 2.083f, 0.001f);  // 0.2384 / 0.1144
   // Palette 0 dyes nothing.
-  EXPECT_NEAR(param(FigureLibrary::shared().dye_material("Outfit_F01", 0), "dye_trim", 1), 1.0f, 1e-6);
+  EXPECT_NEAR(param(FigureLibrary::shared().dye_material("Outfit_F01", 0), "dye_trim", 1), 1.0f,
+              1e-6);
 }
 
 TEST_F(ActorTest, ColoursBecomeRatiosAndOutdoorLightingCopiesOnlyWhatItShows) {
@@ -100,7 +107,8 @@ TEST_F(ActorTest, ColoursBecomeRatiosAndOutdoorLightingCopiesOnlyWhatItShows) {
   EXPECT_NEAR(param(body, "pigment_ratio", 0), 1.0f, 1e-5);
   EXPECT_EQ(a.material_of(a.surface(figure::EARS)->node), body);
   EXPECT_NEAR(param(a.material_of(a.slot("hair").node), "pigment_ratio", 1), 0.0f, 1e-6);
-  EXPECT_EQ(a.material_of(a.slot("brows").node), FigureLibrary::shared().plain(figure::Surface::INK));
+  EXPECT_EQ(a.material_of(a.slot("brows").node),
+            FigureLibrary::shared().plain(figure::Surface::INK));
   EXPECT_EQ(param(a.material_of(a.surface(figure::FACE)->node), "mannequin_surface"), 1.0f);
   EXPECT_EQ(param(a.material_of(a.surface(figure::EYES)->node), "custom_tone"), 0.0f);
   EXPECT_EQ(param(a.material_of(a.slot("outfit").node), "village_lighting"), 0.0f);
@@ -113,7 +121,8 @@ TEST_F(ActorTest, ColoursBecomeRatiosAndOutdoorLightingCopiesOnlyWhatItShows) {
   EXPECT_EQ(param(outfit, "village_lighting"), 1.0f);
   EXPECT_NE(outfit, FigureLibrary::shared().dye_material("Outfit_F01", 0));
   EXPECT_EQ(param(FigureLibrary::shared().dye_material("Outfit_F01", 0), "village_lighting"), 0.0f);
-  EXPECT_EQ(param(outdoor.material_of(outdoor.surface(figure::FACE)->node), "village_lighting"), 1.0f);
+  EXPECT_EQ(param(outdoor.material_of(outdoor.surface(figure::FACE)->node), "village_lighting"),
+            1.0f);
   const auto eyes = outdoor.material_of(outdoor.surface(figure::EYES)->node);
   EXPECT_EQ(param(eyes, "custom_tone"), 1.0f);
   EXPECT_NEAR(param(eyes, "iris_tone", 2), 0x99 / 255.0f, 1e-5);

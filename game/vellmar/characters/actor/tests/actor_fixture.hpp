@@ -25,7 +25,9 @@ class ActorTest : public ::testing::Test {
   }
   bool shown(engine::NodeId id) const { return world.visible_in_tree(id); }
   bool slot_shown(const Actor& a, const char* key) const { return shown(a.slot(key).node); }
-  bool surface_shown(const Actor& a, std::string_view name) const { return shown(a.surface(name)->node); }
+  bool surface_shown(const Actor& a, std::string_view name) const {
+    return shown(a.surface(name)->node);
+  }
   float param(const std::shared_ptr<const engine::Material>& m, const char* name, int i = 0) const {
     auto it = m->params.find(name);
     return it == m->params.end() ? -99.0f : it->second.v[i];

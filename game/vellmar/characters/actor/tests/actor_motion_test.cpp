@@ -86,7 +86,8 @@ TEST_F(ActorTest, AtCadenceThePlantedFootHoldsItsGround) {
     Actor& a = make();
     a.scale = Stature::WORLD_SCALE;
     a.play_travel(running);
-    const float pace = (running ? Gait::RUN_PLAYBACK * Gait::RUN : Gait::WALK_PLAYBACK * Gait::WALK);
+    const float pace =
+        (running ? Gait::RUN_PLAYBACK * Gait::RUN : Gait::WALK_PLAYBACK * Gait::WALK);
     const int foot = FigureLibrary::shared().skeleton->find("LeftFoot");
     const float frame = 1.0f / 120.0f;
     for (int i = 0; i < 30; ++i) a.process(frame);  // past the blend
@@ -120,7 +121,8 @@ TEST_F(ActorTest, ExpressionsAndBlinks) {
   EXPECT_EQ(a.mouth, "rest");
   for (int i = 0; i < 4; ++i) {
     a.set_mouth(MOUTHS[static_cast<std::size_t>(i)]);
-    EXPECT_EQ(param(a.material_of(a.surface(figure::FACE)->node), "mouth_frame"), static_cast<float>(i));
+    EXPECT_EQ(param(a.material_of(a.surface(figure::FACE)->node), "mouth_frame"),
+              static_cast<float>(i));
   }
   a.set_mouth("shout");
   EXPECT_EQ(a.mouth, "surprise");
@@ -188,7 +190,8 @@ TEST_F(ActorTest, ACarriedHatIsTheFiguresOwnHatPart) {
   const ModelGroup hat = HandTools::make("straw");
   const ModelPart* part = hat.find("hat");
   ASSERT_NE(part, nullptr);
-  EXPECT_EQ(part->node.mesh->triangles(), triangle_count(*FigureLibrary::shared().part("Headwear_S01")->mesh));
+  EXPECT_EQ(part->node.mesh->triangles(),
+            triangle_count(*FigureLibrary::shared().part("Headwear_S01")->mesh));
 }
 
 TEST_F(ActorTest, InstallingTheGaitsKeepsOtherClips) {
@@ -236,7 +239,8 @@ TEST_F(ActorTest, TurnsAndGlances) {
                                          {{1.0f, 0.2f}, 0.0f},
                                          {{-1.0f, 0.6f}, -0.2f * pi},
                                          {{NAN, 1.0f}, 0.0f}}) {
-    EXPECT_NEAR(Gaze::glance_angle({0, 0}, 0.0f, c.target), c.want, 1e-5) << c.target.x << "," << c.target.y;
+    EXPECT_NEAR(Gaze::glance_angle({0, 0}, 0.0f, c.target), c.want, 1e-5)
+        << c.target.x << "," << c.target.y;
   }
   Actor& b = make();
   b.glance_at({1.0f, 1.0f}, 1.0f / 60);

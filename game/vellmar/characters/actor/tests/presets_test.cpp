@@ -1,5 +1,7 @@
 // The saved-looks document over a real store in a temporary folder: labels, latest, older
 // versions, damaged documents and a browser that confirms late or never.
+#include "game/vellmar/characters/presets.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +15,6 @@
 #include "framework/tests/fake_browser.hpp"
 #include "framework/tests/test_support.hpp"
 #include "game/vellmar/characters/actor/document_looks.hpp"
-#include "game/vellmar/characters/presets.hpp"
 
 namespace vellmar {
 namespace {
@@ -85,7 +86,8 @@ TEST_F(PresetsTest, SavingAndRemovingMoveTheLatestLabel) {
 }
 
 TEST_F(PresetsTest, LooksAreStoredAndReadBackNormalAndBareHeaded) {
-  ASSERT_EQ(save("hat", {{"sex", "M"}, {"headwear", "Headwear_H01"}, {"palette", 40}}, true), Error::OK);
+  ASSERT_EQ(save("hat", {{"sex", "M"}, {"headwear", "Headwear_H01"}, {"palette", 40}}, true),
+            Error::OK);
   EXPECT_EQ(stored()["looks"]["hat"]["headwear"], "");
   EXPECT_EQ(stored()["workshop"]["sex"], "M");
   // A look written by hand with a hat and numbers out of range reads back repaired.
@@ -126,7 +128,10 @@ TEST_F(PresetsTest, ADamagedDocumentIsReportedAndLeftAlone) {
       {"version 4", 4, {{"looks", Value::object()}}, Error::ERR_FILE_UNRECOGNIZED},
       {"looks a list", 3, {{"looks", Value::array()}}, Error::ERR_FILE_UNRECOGNIZED},
       {"a look that is a number", 3, {{"looks", {{"x", 5}}}}, Error::ERR_INVALID_DATA},
-      {"workshop a text", 3, {{"looks", Value::object()}, {"workshop", "me"}}, Error::ERR_INVALID_DATA},
+      {"workshop a text",
+       3,
+       {{"looks", Value::object()}, {"workshop", "me"}},
+       Error::ERR_INVALID_DATA},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(files.write(Presets::KEY, c.version, c.data), Error::OK) << c.name;
@@ -146,7 +151,8 @@ TEST_F(PresetsTest, NumberedNamesSkipTakenLabelsInEachLanguage) {
   const std::string was = engine::locale();
   engine::set_locale("zh_CN");
   EXPECT_EQ(Presets::next_name(Value::object()), "造型 1");
-  EXPECT_EQ(Presets::next_name({{"造型 1", Value::object()}, {"造型 3", Value::object()}}), "造型 2");
+  EXPECT_EQ(Presets::next_name({{"造型 1", Value::object()}, {"造型 3", Value::object()}}),
+            "造型 2");
   engine::set_locale("en");
   EXPECT_EQ(Presets::next_name({{"Look 1", Value::object()}}), "Look 2");
   engine::set_locale(was);
