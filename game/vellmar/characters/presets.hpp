@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>  // documents are held by value
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/error.hpp"
 #include "engine/core/value.hpp"
@@ -49,6 +50,10 @@ std::string next_name(const engine::Value& looks);
 // with `workshop`, the workshop's look; `done` gets the error once the store has confirmed.
 void save(LookStore& store, std::string_view label, const engine::Value& look, bool workshop,
           LookStore::Completion done);
+inline void save(LookStore& store, std::string_view label, const engine::Value& look,
+                 LookStore::Completion done) {
+  save(store, label, look, false, std::move(done));
+}
 // Deletes a label (a label that is not there counts as done, nothing written); `latest` moves to
 // the greatest remaining label, or "".
 void remove(LookStore& store, std::string_view label, LookStore::Completion done);

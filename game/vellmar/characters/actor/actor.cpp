@@ -1,8 +1,10 @@
 // The actor's figure: entering the scene, dressing a look, its materials and each frame's pose.
 #include "game/vellmar/characters/actor/actor.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <numbers>
