@@ -66,9 +66,9 @@ void mark_back_print(engine::MeshData& d) {
   for (std::size_t i = 0; i < d.positions.size(); ++i) {
     const engine::Vec3 q = d.positions[i];
     const engine::Vec2 want{0.5f + std::atan2(q.x, -q.z) / (2 * PI) * 2.2f, (0.9f - q.y) / 0.6f};
-    d.custom[i].g = std::fabs(d.uvs[i].x - want.x) < 1e-3f && std::fabs(d.uvs[i].y - want.y) < 1e-3f
-                        ? 1.0f
-                        : 0.0f;
+    // Only the back half: triangles across the seam at the front would smear the picture.
+    const bool mapped = std::fabs(d.uvs[i].x - want.x) < 1e-3f && std::fabs(d.uvs[i].y - want.y) < 1e-3f;
+    d.custom[i].g = mapped && q.z < 0.05f && want.x > -0.1f && want.x < 1.1f ? 1.0f : 0.0f;
   }
 }
 

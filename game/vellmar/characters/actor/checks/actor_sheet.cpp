@@ -47,15 +47,15 @@ void build(Sheet& s, const std::string& scene) {
   s.camera.target = {0, 1.0f, 0};
   s.camera.ortho_height = 2.6f;
   if (scene == "lineup") {
-    s.add(Value::object(), {-1.8f, 0, 0});
-    s.add(std::make_unique<vellmar::GuideActor>(), {-0.6f, 0, 0});
+    s.add(Value::object(), {-1.9f, 0, 0});
+    s.add(std::make_unique<vellmar::GuideActor>(), {-0.95f, 0, 0});
     s.actors.back()->scale = 1.0f;
-    s.add(vellmar::Village::wharf_merchant_appearance(), {0.6f, 0, 0});
-    s.add({{"sex", "M"},
-           {"outfit", "Outfit_M03"},
-           {"headwear", "Headwear_H01"},
-           {"hair", "Hair_M02"}},
-          {1.8f, 0, 0}, 2.6f);
+    s.add(vellmar::Village::wharf_merchant_appearance(), {0.0f, 0, 0});
+    // The hooded man with a hat: the hood hides the hat; seen from the front and from behind.
+    const Value hooded = {
+        {"sex", "M"}, {"outfit", "Outfit_M03"}, {"headwear", "Headwear_H01"}, {"hair", "Hair_M02"}};
+    s.add(hooded, {0.95f, 0, 0}, 0.3f);
+    s.add(hooded, {1.9f, 0, 0}, 2.8f);
   } else if (scene == "face") {
     // Above: a blink closing, shut and opening; in front: the four mouths.
     s.camera.position = {0, 1.5f, 10};
