@@ -8,6 +8,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
@@ -112,6 +113,11 @@ void Actor::enter(engine::World& world, engine::NodeId parent) {
   set_expression(pose, m);
   const std::string clip = motion;
   play_motion(clip, 0.0f);
+  // An item given before entering is shown now (a key is its own carry key).
+  if (!carried_key.empty()) {
+    const std::string key = std::exchange(carried_key, std::string());
+    show_carried(key);
+  }
   process(0.0f);
 }
 

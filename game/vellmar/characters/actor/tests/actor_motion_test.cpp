@@ -176,6 +176,12 @@ TEST_F(ActorTest, TheCarriedItemIsOnePropPerKeyInTheRightHand) {
   a.show_carried("wood_hoe");
   EXPECT_EQ(made, 2);
   EXPECT_TRUE(shown(hoe));
+  // An item given before the figure enters shows once it has.
+  Actor& late = make(Value::object(), false);
+  late.show_carried("bronze_blade");
+  EXPECT_EQ(late.carried_key, "bronze_blade");
+  late.enter(world);
+  EXPECT_TRUE(shown(late.prop("bronze_blade")));
   // The hand follows the bone: the attachment sits at the right wrist, not at the feet.
   a.process(0.0f);
   const engine::Vec3 at = engine::translation_of(world.global_transform(a.carried_node()));
