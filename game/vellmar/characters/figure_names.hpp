@@ -151,6 +151,9 @@ inline constexpr std::string_view LIFT_MARKER = "握稳起箱";        // in Pic
 inline constexpr float PICKUP_HOLD = 0.61f;                      // PickUp stops here (fraction)
 // Combat clip lengths in seconds (the puppets time their blows by them).
 inline constexpr float SWORD_SLASH_SECONDS = 0.9f, BOW_SHOOT_SECONDS = 1.1f, HIT_SECONDS = 0.5f;
+// The playback speed of a combat clip, for every figure and the crowd alike.
+inline constexpr double HIT_RATE = 1.5, COMBAT_RATE = 1.62;
+constexpr double combat_rate(std::string_view clip) { return clip == "Hit" ? HIT_RATE : COMBAT_RATE; }
 // The animation extras: "markers" (name -> seconds) and the gaits' stride.
 inline constexpr std::string_view MARKERS_KEY = "markers";
 inline constexpr std::string_view STRIDE_KEY = "stride_model_units";

@@ -8,8 +8,6 @@ namespace vellmar {
 
 namespace Motions {
 
-double combat_rate(std::string_view clip) { return clip == "Hit" ? HIT_RATE : COMBAT_RATE; }
-
 double combat_seconds(std::string_view clip) {
   if (clip == "Hit") return HIT_SECONDS;
   if (clip == "BowShoot") return BOW_SHOOT_SECONDS;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/value.hpp"
+#include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/data/records.hpp"
 
@@ -19,10 +20,11 @@ namespace Motions {
 inline constexpr double HIT_SECONDS = 0.5;
 inline constexpr double BOW_SHOOT_SECONDS = 1.1;
 inline constexpr double SWORD_SLASH_SECONDS = 0.9;
-inline constexpr double HIT_RATE = 1.5;
-inline constexpr double COMBAT_RATE = 1.62;
-// The playback rate of a combat clip: HIT_RATE for "Hit", COMBAT_RATE for every other clip.
-double combat_rate(std::string_view clip);
+inline constexpr double HIT_RATE = figure::HIT_RATE;
+inline constexpr double COMBAT_RATE = figure::COMBAT_RATE;
+// The playback rate of a combat clip: HIT_RATE for "Hit", COMBAT_RATE for every other clip (the
+// figures' own rule).
+using figure::combat_rate;
 // The clip's length in seconds; 0 for a clip that is not a combat clip.
 double combat_seconds(std::string_view clip);
 }  // namespace Motions
