@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/core/steady_math.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/town/town_layout.hpp"
@@ -58,7 +59,7 @@ Cell TownLayout::OUTWARD(std::string_view side) {
 }
 
 std::pair<int, int> TownLayout::river_span(int row) {
-  return {30 + int(std::lround(1.5 * std::sin(0.11 * row))), 3};
+  return {30 + int(std::lround(1.5 * engine::steady_sin(0.11 * row))), 3};
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/core/hash.hpp"
+#include "engine/core/steady_math.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/view/regional_atlas.hpp"
 #include "game/vellmar/town/town_layout.hpp"
@@ -122,7 +123,7 @@ void RegionalAtlas::light_and_frame() {
 
 int RegionalAtlas::hinterland_sampler(const TownLayout& town, Cell p) {
   const double s = shore();
-  if (p.y >= s + 0.9 * std::sin(0.44 * p.x)) return Land::WATER;
+  if (p.y >= s + 0.9 * engine::steady_sin(0.44 * p.x)) return Land::WATER;
   if (p.y > s - 2.0) return Land::EARTH;
   if (p.x > 80) {
     const engine::Vec3 o = village_origin();
@@ -150,8 +151,8 @@ std::vector<RegionalAtlas::Tree> RegionalAtlas::hinterland_trees(const TownLayou
           cell.y < clearing.bottom())
         continue;
       if (hinterland_sampler(town, cell) != Land::GRASS) continue;
-      const double density =
-          std::cos(0.42 * px) + std::sin(0.36 * py) + 0.7 * std::cos(0.22 * px - 0.27 * py);
+      const double density = engine::steady_cos(0.42 * px) + engine::steady_sin(0.36 * py) +
+                             0.7 * engine::steady_cos(0.22 * px - 0.27 * py);
       if (density < 0.55) continue;
       if (rng.fraction() > 0.48) continue;
       Tree t;

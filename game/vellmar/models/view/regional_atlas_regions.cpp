@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/core/hash.hpp"
+#include "engine/core/steady_math.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/land/land.hpp"
@@ -152,7 +153,8 @@ void RegionalAtlas::add_coast() {
   const double s = COAST_ROWS + 1.2;
   ground(coast, {-22, -41}, {52, 83}, [&](Cell c) {
     const double x = c.x, y = c.y;
-    if (y > s + 0.35 * std::sin(0.74 * x) + 0.22 * std::cos(1.32 * x)) return int(Land::WATER);
+    if (y > s + 0.35 * engine::steady_sin(0.74 * x) + 0.22 * engine::steady_cos(1.32 * x))
+      return int(Land::WATER);
     if (y >= 7 || std::fabs(x - Coast::path_x(y)) < 1.05) return int(Land::EARTH);
     return int(Land::GRASS);
   });
