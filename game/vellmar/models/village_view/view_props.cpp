@@ -1,5 +1,5 @@
 // The village view's models: buildings and scenery from the model factory on their sites,
-// rebuilt when the world layer's map changes, and the residents as one instanced batch.
+// rebuilt when the world layer's map changes.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -196,41 +196,6 @@ void VillageView::rebuild_props(bool batched, bool terrain_changed, std::functio
     return;
   }
   if (!step()) tasks_.add(step);
-}
-
-void VillageView::_sync_figures() {
-  actors.clear();
-  for (const auto& [id, puppet] : world_->people) {
-    engine::Vec3 g = grid_point({float(puppet.position.x), float(puppet.position.y)});
-    // Seated diners sit a little higher than people standing on the ground.
-    const double lift = engine::get_bool(puppet.record, "eating") ? 0.065 : 0.014;
-    g.y = float(actor_height({g.x, g.z}) + lift);
-    actors.push_back({id, g});
-  }
-  const Village& v = *world_->sim;
-  const MapPoint player{engine::get_real(v.player, "x"), engine::get_real(v.player, "y")};
-  const int count = int(actors.size()) + 1;
-  if (!crowd_) {
-    // Until the crowd renderer draws residents, each is a simple figure 0.49 cells tall.
-    VillageMesh kit;
-    kit.round_form({0.0f, 0.0f, 0.0f}, 0.3f, 0.085f, 0.07f, color_hex("4F5A66"), 8);
-    kit.round_form({0.0f, 0.3f, 0.0f}, 0.05f, 0.035f, 0.035f, color_hex("D9B894"), 8);
-    kit.leaf_crown({0.0f, 0.4f, 0.0f}, 0.075f, color_hex("D9B894"), 0.0f);
-    crowd_ = std::make_shared<engine::MultiMesh>(engine_mesh(kit.commit(), paints_), 0);
-    engine::Node3D n;
-    n.kind = engine::Node3D::Kind::MULTIMESH;
-    n.name = "Crowd";
-    n.parent = root;
-    n.multimesh = crowd_;
-    figures = world3d.add(std::move(n));
-  }
-  if (crowd_->capacity() < count) crowd_->resize(std::max(count, crowd_->capacity() * 2));
-  crowd_->set_visible_count(count);
-  for (int i = 0; i < count - 1; ++i)
-    crowd_->set_transform(i, engine::translation(actors[std::size_t(i)].second));
-  const engine::Vec3 me{float(player.x), float(actor_height(player)), float(player.y)};
-  crowd_->set_transform(
-      count - 1, engine::multiply(engine::translation(me), engine::scaling({1.05f, 1.05f, 1.05f})));
 }
 
 }  // namespace vellmar

@@ -32,6 +32,7 @@ VillageView::VillageView() : IsometricView("IsometricView") {
   p.name = "Props";
   p.parent = root;
   props = world3d.add(std::move(p));
+  _setup_crowd();
   stage_ = std::make_unique<TerrainNodes>(world3d, terrain_root_, paints_);
   terrain = std::make_unique<Terrain>();
   terrain->stage = stage_.get();
@@ -57,6 +58,7 @@ void VillageView::start(World& world, bool prepare_terrain) {
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
   set_z_index(1);
   if (world.sim) terrain->land = &world.sim->land;
+  _connect_signals();
   if (prepare_terrain) sync(0.0, 0.0);
 }
 
@@ -141,7 +143,7 @@ void VillageView::sync(double dt, double remainder) {
       construction.push_back(entry);
     }
   construction_active = !construction.empty();
-  _sync_figures();
+  _sync_figures(dt);
   sync_camera();
   world3d.update(float(std::max(0.0, dt)));
 }

@@ -16,7 +16,9 @@
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/models/village_view/crowd.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/labor_feedback.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
@@ -79,8 +81,27 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::map<engine::NodeId, int> ownership;
   std::map<std::string, engine::NodeId> models;  // prop key -> node
   std::vector<engine::NodeId> lamps;             // one lantern a building
-  // The residents drawn this frame, in order, with their ground points.
-  std::vector<std::pair<std::int64_t, engine::Vec3>> actors;
+  // --- People ------------------------------------------------------------------------------
+  // A resident's anchor node, its "Torso" and "GroundShadow" children, where it stands and the
+  // ground point its shadow's tilt was last sampled at.
+  struct Figure {
+    engine::NodeId node = 0, torso = 0, shadow = 0;
+    engine::Vec3 at;
+    double ground = 0.0;
+    MapPoint slope_sample;
+    bool sampled = false;
+  };
+  std::map<std::int64_t, Figure> actors;  // by person id
+  Crowd crowd;
+  std::shared_ptr<engine::Mesh> shadow_mesh;
+  std::shared_ptr<engine::Material> shadow_paint;
+  LaborFeedback labor;
+  // Tilts a person's ground shadow to the slope at p and lays it at height h (flat on the water
+  // below the waterline).
+  void place_shadow(engine::NodeId shadow, MapPoint p, double h);
+  void on_labor_contact(const std::string& action, int site, MapPoint worker);
+  void on_bench_contact(const engine::Value& worker);
+  void on_build_complete(const engine::Value& project);
   engine::RenderTargetId scene_target = 0;
   bool terrain_ready() const { return terrain_built_; }
   engine::DirectionalLight& sun() { return world3d.lights[0]; }
@@ -103,7 +124,12 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::vector<PropSpec> _prop_specs() const;
   void _add_prop(const PropSpec& spec);
   std::shared_ptr<engine::Mesh> _model(const std::string& kind, int level, int variant);
-  void _sync_figures();
+  void _setup_crowd();
+  void _connect_signals();
+  Figure _make_figure(std::int64_t id);
+  MapPoint _gaze_target(std::int64_t id) const;
+  void _sync_figures(double dt);
+  void _sync_player(double dt, bool ground_changed);
   void _add_lamp(engine::NodeId building, const engine::Aabb& bounds);
   void _sync_lamps(double night);
   double _surface_height(MapPoint p) const;
@@ -117,8 +143,9 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::int64_t land_stamp_ = -1;
   std::array<std::int64_t, 4> prop_stamp_{-2, -2, -2, -2};
   std::map<std::string, std::shared_ptr<engine::Mesh>> model_cache_;
-  std::vector<engine::BodyHandle> person_bodies_;
-  std::shared_ptr<engine::MultiMesh> crowd_;
+  std::array<std::int64_t, 3> shadow_stamp_{-1, -1, -1};
+  Figure player_figure_;  // the player's own figure, drawn with the residents
+  engine::Tracker tracker_;  // ends the village's connections with the view
   std::shared_ptr<engine::Mesh> lamp_mesh_;
   std::shared_ptr<const engine::Material> lamp_paint_;
   std::map<engine::NodeId, engine::Vec3> anchors_;  // lamp anchor of each building node
