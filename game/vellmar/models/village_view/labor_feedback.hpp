@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/types.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 
 namespace vellmar {
+
+struct LaborBurst {
+  std::string kind;  // "wood", "stone", "dust"
+  engine::Vec3 from, along;
+};
 
 struct LaborContact {
   std::string action;
@@ -20,11 +26,15 @@ class LaborFeedback {
   static constexpr std::size_t KEPT = 16;
   // Plays the contact's feedback.
   void present(const LaborContact& contact);
-  // The latest contacts, oldest first, at most KEPT.
+  // A burst of debris from a point, thrown along a direction.
+  void burst(const std::string& kind, engine::Vec3 from, engine::Vec3 along);
+  // The latest contacts and bursts, oldest first, at most KEPT of each.
   const std::vector<LaborContact>& recent() const { return recent_; }
+  const std::vector<LaborBurst>& bursts() const { return bursts_; }
 
  private:
   std::vector<LaborContact> recent_;
+  std::vector<LaborBurst> bursts_;
 };
 
 }  // namespace vellmar

@@ -137,10 +137,15 @@ const CrowdMember* Crowd::member(engine::NodeId anchor) const {
 namespace vellmar {
 
 // Stands in for the labour feedback (village view): keeps the latest contacts it was handed and
-// plays no cue, bubble or debris of its own.
+// plays no cue, bubble or debris of its own; bursts are kept the same way.
 void LaborFeedback::present(const LaborContact& contact) {
   recent_.push_back(contact);
   if (recent_.size() > KEPT) recent_.erase(recent_.begin());
+}
+
+void LaborFeedback::burst(const std::string& kind, engine::Vec3 from, engine::Vec3 along) {
+  bursts_.push_back({kind, from, along});
+  if (bursts_.size() > KEPT) bursts_.erase(bursts_.begin());
 }
 
 }  // namespace vellmar

@@ -33,6 +33,8 @@ VillageView::VillageView() : IsometricView("IsometricView") {
   p.parent = root;
   props = world3d.add(std::move(p));
   _setup_crowd();
+  _setup_preview();
+  resource_batches.attach(world3d, root);
   stage_ = std::make_unique<TerrainNodes>(world3d, terrain_root_, paints_);
   terrain = std::make_unique<Terrain>();
   terrain->stage = stage_.get();
@@ -132,6 +134,10 @@ void VillageView::sync(double dt, double remainder) {
   daylight = VillageLighting::light_at(v.clock).daylight;
   last_night = night;
   _sync_lamps(night);
+  _sync_resources();
+  sync_canteen_dishes();
+  _sync_preview();
+  _sync_machines();
   construction.clear();
   if (v.orders.is_array())
     for (const engine::Value& order : v.orders) {
@@ -217,6 +223,7 @@ void VillageView::render_picture(engine::Renderer& renderer) {
   if (s.x <= 1.0f || s.y <= 1.0f || !world_) return;
   renderer_ = &renderer;
   paints_.resolve(renderer);
+  _resolve_flag(renderer);
   engine::RenderTargetSettings settings;
   settings.width = int(std::round(s.x));
   settings.height = int(std::round(s.y));

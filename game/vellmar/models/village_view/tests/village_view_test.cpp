@@ -116,6 +116,10 @@ TEST_F(VillageViewTest, SyncRebuildsOnlyWhatChanged) {
 }
 
 TEST_F(VillageViewTest, DayNightAndWeatherReachTheWorld) {
+  // Homes, inns, clinics, smithies, markets and armouries hang a lamp.
+  const int home = testing::large_detail::find_lot(village, "home");
+  ASSERT_GE(home, 0);
+  village.add_house(home, "home");
   village.clock = 0.5;
   frame();
   EXPECT_NEAR(view.last_night, 0.0, 1e-9);

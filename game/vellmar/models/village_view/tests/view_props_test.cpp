@@ -1,0 +1,223 @@
+// The village view's scenery: ruins of their lot and repaired, felled trees to stumps, spent
+// spots hidden, the batches that draw natural props, the build preview's keys and the dishes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/hash.hpp"
+#include "engine/render/math3d.hpp"
+#include "engine/render/primitives.hpp"
+#include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
+#include "game/vellmar/player/field_nodes.hpp"
+#include "game/vellmar/testing/large_village.hpp"
+#include "game/vellmar/testing/stock_fixture.hpp"
+
+namespace vellmar {
+namespace {
+
+class ViewPropsTest : public testing::StockTest {
+ protected:
+  ViewPropsTest() {
+    world.setup(village);
+    world.display(0.0);
+    view.start(world, true);
+    view.set_size({1280.0f, 720.0f});
+    frame();
+  }
+  void frame() {
+    world.display(0.016);
+    view.sync(0.016);
+  }
+  // The model node of a building site (0 for none).
+  engine::NodeId model_of(int site) const {
+    for (const auto& [node, s] : view.ownership)
+      if (s == site) return node;
+    return 0;
+  }
+  // A tile with a natural spot of the kind, or -1.
+  int spot(std::string_view kind, bool giant = false) const {
+    for (const auto& [tile, k] : world.resource_spots)
+      if (k == kind && FieldNodes::giant(tile, kind) == giant && view.natural_models.contains(tile))
+        return tile;
+    return -1;
+  }
+  void set_nodes(int tile, int left) {
+    if (!village.player.contains("nodes")) village.player["nodes"] = engine::Value::object();
+    village.player["nodes"][std::to_string(tile)] = left;
+    ++village.player_resource_revision;
+  }
+  const engine::Node3D& node(engine::NodeId id) const { return *view.world3d.node(id); }
+  World world;
+  VillageView view;
+};
+
+TEST_F(ViewPropsTest, ARuinShowsItsLotAndRepairReplacesIt) {
+  const int site = testing::large_detail::find_lot(village, "kiln");
+  ASSERT_GE(site, 0);
+  village.add_house(site, "kiln");
+  frame();
+  const engine::NodeId intact = model_of(site);
+  ASSERT_NE(intact, 0u);
+  (*village.houses.find(std::to_string(site)))["ruined"] = true;
+  ++village.appearance_revision;
+  frame();
+  const engine::NodeId ruin = model_of(site);
+  ASSERT_NE(ruin, 0u);
+  EXPECT_NE(ruin, intact);
+  EXPECT_FALSE(view.world3d.alive(intact));
+  const Extent lot = village.lot_size(site, "kiln", false);
+  const std::string key = "ruin_" + std::to_string(lot.w) + "x" + std::to_string(lot.h);
+  ASSERT_TRUE(view.surfaces.contains(key));
+  EXPECT_EQ(node(ruin).mesh, view.surfaces.at(key));
+  // Repaired: the identity changes back and a kiln stands again.
+  village.houses[std::to_string(site)].erase("ruined");
+  ++village.appearance_revision;
+  frame();
+  const engine::NodeId repaired = model_of(site);
+  EXPECT_FALSE(view.world3d.alive(ruin));
+  EXPECT_EQ(node(repaired).mesh, view.surfaces.at("kiln_1"));
+}
+
+TEST_F(ViewPropsTest, FelledTreesLeaveStumpsAndSpentSpotsGo) {
+  const int tree = spot("tree");
+  const int weed = spot("weed");
+  ASSERT_GE(tree, 0);
+  ASSERT_GE(weed, 0);
+  const engine::NodeId t = view.natural_models.at(tree), w = view.natural_models.at(weed);
+  ASSERT_TRUE(view.resource_batches.slots.contains(t));
+  EXPECT_EQ(node(t).layers, 0u);  // drawn by its batch, not itself
+  set_nodes(tree, 0);
+  set_nodes(weed, 0);
+  frame();
+  EXPECT_TRUE(node(t).visible);
+  EXPECT_EQ(node(t).mesh, view.surfaces.at("stump"));
+  EXPECT_FALSE(node(w).visible);
+  EXPECT_FALSE(view.resource_batches.slots.contains(w));
+  // A cleared stump is hidden.
+  set_nodes(tree, -1);
+  frame();
+  EXPECT_FALSE(node(t).visible);
+  EXPECT_FALSE(view.resource_batches.slots.contains(t));
+  // A giant tree's stump is the giant one of its own variant, standing where the tree stood.
+  const int giant = spot("tree", true);
+  if (giant >= 0) {
+    const engine::NodeId g = view.natural_models.at(giant);
+    const engine::Vec3 base = engine::translation_of(view.world3d.global_transform(g));
+    set_nodes(giant, 0);
+    frame();
+    const std::string key =
+        "giant_stump_" + std::to_string(engine::stable_hash(giant) % 5u);
+    EXPECT_EQ(node(g).mesh, view.surfaces.at(key));
+    const engine::Vec3 now = engine::translation_of(view.world3d.global_transform(g));
+    EXPECT_FLOAT_EQ(now.x, base.x);
+    EXPECT_FLOAT_EQ(now.y, base.y);
+  }
+}
+
+TEST(ResourceBatches, SwapRemoveKeepsTheOthersWhereTheyWere) {
+  engine::World world;
+  engine::Node3D r;
+  const engine::NodeId root = world.add(std::move(r));
+  ResourceBatches batches;
+  batches.attach(world, root);
+  std::string error;
+  auto mesh = engine::Mesh::make(engine::box_mesh({0.2f, 0.2f, 0.2f}), &error);
+  std::vector<engine::NodeId> props;
+  for (int i = 0; i < 5; ++i) {
+    engine::Node3D n;
+    n.kind = engine::Node3D::Kind::MESH;
+    n.mesh = mesh;
+    n.parent = root;
+    n.transform = engine::translation({float(i), 0.0f, 1.0f});
+    props.push_back(world.add(std::move(n)));
+    batches.track(props.back());
+    batches.update_prop(props.back());
+  }
+  ASSERT_EQ(batches.groups.size(), 1u);
+  const ResourceBatches::Group& g = batches.groups.begin()->second;
+  EXPECT_EQ(g.batch->capacity(), 8);  // grown by powers of two
+  EXPECT_EQ(g.batch->drawn_count(), 5);
+  batches.remove_prop(props[1]);
+  EXPECT_EQ(g.batch->drawn_count(), 4);
+  // Every remaining prop is drawn at its own place.
+  for (const engine::NodeId p : {props[0], props[2], props[3], props[4]}) {
+    const ResourceBatches::Slot& s = batches.slots.at(p);
+    EXPECT_EQ(g.members[std::size_t(s.index)], p);
+    EXPECT_FLOAT_EQ(engine::translation_of(g.batch->transforms()[std::size_t(s.index)]).x,
+                    engine::translation_of(world.global_transform(p)).x);
+  }
+  // A prop past a patch edge gets a group of its own; hidden props leave; empty groups prune.
+  world.set_transform(props[4], engine::translation({20.0f, 0.0f, 1.0f}));
+  batches.update_prop(props[4]);
+  EXPECT_EQ(batches.groups.size(), 2u);
+  world.node(props[4])->visible = false;
+  batches.update_prop(props[4]);
+  batches.prune();
+  EXPECT_EQ(batches.groups.size(), 1u);
+}
+
+TEST_F(ViewPropsTest, BuildPreviewKeysAndTint) {
+  struct Case {
+    std::string tool;
+    std::vector<int> cells;
+    bool granary;
+    std::string key;
+    int variant;
+  };
+  const std::vector<Case> cases = {
+      {"water_pestle", {40}, false, "water_pestle_preview", -1},
+      {"warehouse", {40}, true, "warehouse_1_-2", VillageMesh::GRANARY_VARIANT},
+      {"bridge", {40, 41, 42}, false, "bridge_span_3", 3},
+      {"farm", {Land::CELL_COUNT + 40}, false, "farm_1", 0},
+  };
+  for (const Case& c : cases) {
+    world.preview_tool = c.tool;
+    world.preview_cells = c.cells;
+    world.preview_granary = c.granary;
+    int variant = 0;
+    EXPECT_EQ(VillageView::preview_key(world, &variant), c.key);
+    EXPECT_EQ(variant, c.variant) << c.key;
+  }
+  // A quarter field shows at half size, tinted red when it may not stand there.
+  world.ghost_visible = true;
+  world.ghost_position = Land::iso({10.0, 10.0});
+  world.preview_ok = false;
+  view.sync(0.0);
+  ASSERT_TRUE(node(view.preview).visible);
+  const engine::Mat4& t = node(view.preview).transform;
+  EXPECT_NEAR(engine::length(engine::transform_vector(t, {1.0f, 0.0f, 0.0f})), 0.5, 1e-5);
+  EXPECT_NEAR(view.preview_paint->albedo.r, 0.83, 1e-6);
+  world.ghost_visible = false;
+  world.bridge_start = 40;
+  view.sync(0.0);
+  EXPECT_FALSE(node(view.preview).visible);
+  EXPECT_TRUE(node(view.bridge_flag).visible);
+}
+
+TEST_F(ViewPropsTest, CanteenCountersAndDinersGetDishes) {
+  // A canteen with no meals and no diners lays nothing.
+  const int site = testing::large_detail::find_lot(village, "canteen");
+  ASSERT_GE(site, 0);
+  village.add_house(site, "canteen");
+  frame();
+  const auto shown = [&] {
+    return std::count_if(view.dish_nodes.begin(), view.dish_nodes.end(),
+                         [&](engine::NodeId n) { return node(n).visible; });
+  };
+  EXPECT_EQ(shown(), 0);
+  // A seated diner's dish stands before them; when they leave, its node is hidden, not freed.
+  village.people = engine::Value::array({engine::Value{
+      {"id", 91}, {"eating", true}, {"eat_dish", "steamed_rice"},
+      {"dining", engine::Value{{"site", site}, {"seat", 0}, {"stage", "sit"}}}}});
+  frame();
+  EXPECT_EQ(shown(), 1);
+  const std::size_t pool = view.dish_nodes.size();
+  village.people = engine::Value::array();
+  frame();
+  EXPECT_EQ(shown(), 0);
+  EXPECT_EQ(view.dish_nodes.size(), pool);
+}
+
+}  // namespace
+}  // namespace vellmar
