@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/panel.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -208,13 +209,14 @@ void VillageView::add_sign(std::string text, ViewPoint point) {
   n.label.color = engine::Color::rgb8(0x3E3532);
   n.label.outline = 4.0f;
   n.label.outline_color = engine::Color::rgb8(0xF0EAD7);
-  // Upright and turned to face the isometric camera; the glyph quads come out flipped
-  // vertically in this picture, so the sign is turned over to read the right way up.
+  // Upright and turned to face the isometric camera; read over the trees of the land's edge
+  // that stand nearer the camera than the road beyond it.
   n.label.billboard = false;
-  n.transform = engine::multiply(
-      engine::translation({float(point.x), float(point.height), float(point.depth)}),
-      engine::multiply(engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}),
-                       engine::scaling({1.0f, -1.0f, 1.0f})));
+  n.label.depth_test = false;
+  n.render_priority = 5;
+  n.transform =
+      engine::multiply(engine::translation({float(point.x), float(point.height), float(point.depth)}),
+                       engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}));
   sign_nodes_.push_back(world3d.add(std::move(n)));
 }
 
@@ -247,12 +249,12 @@ void VillageView::render_picture(engine::Renderer& renderer) {
 
 void VillageView::_draw(engine::ui::Canvas& c) {
   if (!scene_target || !renderer_) return;
-  const engine::TextureId picture = renderer_->render_target_texture(scene_target);
+  const engine::ui::TextureInfo picture = engine::ui::render_target_picture(*renderer_, scene_target);
   const engine::ui::Rect2 rect{{0.0f, 0.0f}, size()};
   if (shafts_on && shaft_paint_ && shaft_paint_->shader) {
-    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture, shaft_paint_);
+    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture.id, shaft_paint_, picture.uv);
   } else {
-    c.texture(rect, picture);
+    c.texture(rect, picture.id, picture.uv);
   }
 }
 
