@@ -81,6 +81,10 @@ TEST(WeatherSlots, AVillageSavedAtAnHourAndWeatherContinuesThere) {
     const int home = testing::large_detail::find_lot(game.sim(), "home");
     ASSERT_GE(home, 0);
     game.sim().add_house(home, "home");
+    // The player stands before it, so that the continued village's camera shows it.
+    const MapPoint front = Land::lot_point(home);
+    game.sim().player["x"] = front.x + 1.5;
+    game.sim().player["y"] = front.y + 1.5;
     const std::int64_t day = find_day(game.sim(), w);
     ASSERT_GT(day, 0) << w.name;
     const double strength = precipitation_strength(game.sim());
