@@ -63,6 +63,7 @@ void ResourceBatches::update_prop(engine::NodeId prop) {
     node.parent = parent_;
     node.multimesh = g.batch;
     node.layers = engine::LAYER_MODELS;
+    node.shadow = casts_shadow(mesh) ? engine::ShadowCasting::ON : engine::ShadowCasting::OFF;
     g.node = world_->add(std::move(node));
   }
   const int index = int(g.members.size());

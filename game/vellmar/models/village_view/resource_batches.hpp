@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -39,6 +40,11 @@ class ResourceBatches {
   void remove_prop(engine::NodeId prop);
   // Frees and forgets every empty group.
   void prune();
+
+  // Whether a mesh's group casts shadows (all do when unset).
+  std::function<bool(const std::shared_ptr<engine::Mesh>&)> casts_shadow = [](const auto&) {
+    return true;
+  };
 
   std::map<Key, Group> groups;
   std::map<engine::NodeId, Slot> slots;

@@ -129,6 +129,7 @@ std::shared_ptr<engine::Mesh> VillageView::_model(const PropSpec& spec) {
                                                                spec.variant);
   auto mesh = engine_mesh(made, paints_);
   surfaces[spec.mesh_key] = mesh;
+  if (spec.kind == "weed") grass_meshes_.insert(mesh.get());
   return mesh;
 }
 

@@ -36,6 +36,9 @@ VillageView::VillageView() : IsometricView("IsometricView") {
   _setup_crowd();
   _setup_preview();
   resource_batches.attach(world3d, root);
+  resource_batches.casts_shadow = [this](const std::shared_ptr<engine::Mesh>& mesh) {
+    return !grass_meshes_.contains(mesh.get());
+  };
   stage_ = std::make_unique<TerrainNodes>(world3d, terrain_root_, paints_);
   terrain = std::make_unique<Terrain>();
   terrain->stage = stage_.get();

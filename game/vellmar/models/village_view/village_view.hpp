@@ -193,6 +193,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   bool terrain_built_ = false;
   std::int64_t land_stamp_ = -1;
   std::array<std::int64_t, 4> prop_stamp_{-2, -2, -2, -2};
+  std::set<const engine::Mesh*> grass_meshes_;  // weeds: grass cards, too low to cast shadows
   std::map<engine::NodeId, engine::NodeId> embankments_;
   std::map<engine::NodeId, std::shared_ptr<engine::Mesh>> uncut_;
   std::map<engine::NodeId, PropSpec> specs_;
