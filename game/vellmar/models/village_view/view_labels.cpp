@@ -24,12 +24,14 @@ void VillageView::_add_inlet_label(engine::NodeId model) {
   world3d.add(std::move(n));
 }
 
-void VillageView::cue_at(std::string_view id, engine::Vec3 at, double pitch, double gain_db) {
-  if (play_cue) play_cue(id, at, pitch, gain_db);
+void VillageView::cue_at(std::string_view id, engine::NodeId from, engine::Vec3 at, double pitch,
+                         double gain_db) {
+  if (play_cue) play_cue(id, from, at, pitch, gain_db);
 }
 
-void VillageView::ambience_at(std::string_view id, double amount, engine::Vec3 at) {
-  if (play_ambience) play_ambience(id, amount, at);
+void VillageView::ambience_at(std::string_view id, engine::NodeId from, double amount,
+                              engine::Vec3 at) {
+  if (play_ambience) play_ambience(id, from, amount, at);
 }
 
 }  // namespace vellmar

@@ -29,10 +29,10 @@ class VillageView::MachineOutlets final : public Waterworks::Outlets {
            view_.world3d.visible_in_tree(model_);
   }
   void cue(std::string_view id, glm::vec3 point, double gain_db) override {
-    view_.cue_at(id, at(point), 1.0, gain_db);
+    view_.cue_at(id, model_, at(point), 1.0, gain_db);
   }
   void ambience(std::string_view id, double amount, glm::vec3 point) override {
-    view_.ambience_at(id, amount, at(point));
+    view_.ambience_at(id, model_, amount, at(point));
   }
   void burst(std::string_view debris, glm::vec3 point) override {
     view_.labor.burst(std::string(debris), at(point), {0.0f, 1.0f, 0.0f});
@@ -74,7 +74,7 @@ void VillageView::_waterworks_removed(engine::NodeId model) {
   auto at = machines.find(model);
   if (at == machines.end()) return;
   if (Waterworks* w = at->second.machine) {
-    ambience_at("wheel_water", 0.0, {});
+    ambience_at("wheel_water", model, 0.0, {});
     if (auto owned = remove_child(w)) owned.reset();
   }
   machines.erase(at);

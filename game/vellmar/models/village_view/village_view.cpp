@@ -225,7 +225,7 @@ void VillageView::add_sign(std::string text, ViewPoint point) {
 
 void VillageView::render_picture(engine::Renderer& renderer) {
   const vec2 s = size();
-  if (s.x <= 1.0f || s.y <= 1.0f || !world_) return;
+  if (s.x <= 1.0f || s.y <= 1.0f || !world_ || !scene_updating) return;
   renderer_ = &renderer;
   paints_.resolve(renderer);
   _resolve_flag(renderer);

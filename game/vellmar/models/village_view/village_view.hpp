@@ -137,12 +137,21 @@ class VillageView final : public IsometricView, public game::WorldPicture {
     std::unique_ptr<Waterworks::Outlets> outlets;
   };
   std::map<engine::NodeId, Machine> machines;  // by model node
-  // Sounds of the world at points of the village (the scene connects them to the mixer).
-  std::function<void(std::string_view id, engine::Vec3 at, double pitch, double gain_db)> play_cue;
-  std::function<void(std::string_view id, double amount, engine::Vec3 at)> play_ambience;
-  void cue_at(std::string_view id, engine::Vec3 at, double pitch = 1.0, double gain_db = 0.0);
-  void ambience_at(std::string_view id, double amount, engine::Vec3 at);
+  // Sounds of the world at points of the village, from a 3D node of the view (the scene hands
+  // them to the mixer with the node's id in its sound scene).
+  std::function<void(std::string_view id, engine::NodeId from, engine::Vec3 at, double pitch,
+                     double gain_db)>
+      play_cue;
+  std::function<void(std::string_view id, engine::NodeId from, double amount, engine::Vec3 at)>
+      play_ambience;
+  void cue_at(std::string_view id, engine::NodeId from, engine::Vec3 at, double pitch = 1.0,
+              double gain_db = 0.0);
+  void ambience_at(std::string_view id, engine::NodeId from, double amount, engine::Vec3 at);
   engine::RenderTargetId scene_target = 0;
+  // Off while a full-screen stage covers the village: the picture is not drawn then.
+  bool scene_updating = true;
+  // Expires with the view, for those that keep it by pointer.
+  std::weak_ptr<bool> life() const { return alive_; }
   bool terrain_ready() const { return terrain_built_; }
   engine::DirectionalLight& sun() { return world3d.lights[0]; }
   engine::DirectionalLight& moon() { return world3d.lights[1]; }

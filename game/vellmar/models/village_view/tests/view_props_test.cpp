@@ -219,5 +219,31 @@ TEST_F(ViewPropsTest, CanteenCountersAndDinersGetDishes) {
   EXPECT_EQ(view.dish_nodes.size(), pool);
 }
 
+TEST_F(ViewPropsTest, WaterMachinesMountTheirMovingPart) {
+  const int site = testing::large_detail::find_lot(village, "water_pestle");
+  ASSERT_GE(site, 0);
+  village.add_house(site, "water_pestle");
+  frame();
+  const engine::NodeId model = model_of(site);
+  ASSERT_NE(model, 0u);
+  ASSERT_TRUE(view.machines.contains(model));
+  const VillageView::Machine& m = view.machines.at(model);
+  ASSERT_NE(m.machine, nullptr);
+  EXPECT_EQ(m.machine->kind(), "water_pestle");
+  EXPECT_EQ(node(m.piece).parent, model);
+  // The moving part sits where the machine puts it this frame.
+  m.machine->motion.phase = 1.0;
+  view.sync(0.0);
+  const glm::mat4 want = m.machine->mechanism_transform();
+  const engine::Mat4& got = node(m.piece).transform;
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(got.m[i], (&want[0][0])[i], 1e-6) << i;
+  // Demolished: the machine and its nodes go with the model.
+  const engine::NodeId piece = m.piece;
+  village.houses.erase(std::to_string(site));
+  frame();
+  EXPECT_FALSE(view.machines.contains(model));
+  EXPECT_FALSE(view.world3d.alive(piece));
+}
+
 }  // namespace
 }  // namespace vellmar
