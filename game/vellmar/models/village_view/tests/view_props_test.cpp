@@ -115,6 +115,22 @@ TEST_F(ViewPropsTest, FelledTreesLeaveStumpsAndSpentSpotsGo) {
   }
 }
 
+TEST_F(ViewPropsTest, UnknownKindsAndMarkersWithoutRecordsLeaveNothingBehind) {
+  const std::size_t before = view.models.size();
+  // Markers the map layer might hand over: a kind no model knows, a building kind with no
+  // record at its site, a site off the land.
+  world.scenery.push_back({"no_such_kind", 40, 0, false, Land::iso({3.0, 3.0})});
+  world.scenery.push_back({"kiln", 41, 0, false, Land::iso({4.0, 3.0})});
+  world.scenery.push_back({"tree", Land::CELL_COUNT * 3, 0, false, Land::iso({5.0, 3.0})});
+  view.rebuild_props(false, false, nullptr);
+  EXPECT_EQ(view.models.size(), before + 3);
+  for (const auto& [node, site] : view.ownership) EXPECT_NE(site, 41);  // no record: no pick body
+  // Gone again: their models go with them.
+  world.scenery.resize(world.scenery.size() - 3);
+  view.rebuild_props(false, false, nullptr);
+  EXPECT_EQ(view.models.size(), before);
+}
+
 TEST(ResourceBatches, SwapRemoveKeepsTheOthersWhereTheyWere) {
   engine::World world;
   engine::Node3D r;
