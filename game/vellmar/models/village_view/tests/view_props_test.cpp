@@ -99,20 +99,36 @@ TEST_F(ViewPropsTest, FelledTreesLeaveStumpsAndSpentSpotsGo) {
   frame();
   EXPECT_FALSE(node(t).visible);
   EXPECT_FALSE(view.resource_batches.slots.contains(t));
-  // A giant tree's stump is the giant one of its own variant, standing where the tree stood.
-  const int giant = spot("tree", true);
-  if (giant >= 0) {
-    const engine::NodeId g = view.natural_models.at(giant);
-    const engine::Vec3 base = engine::translation_of(view.world3d.global_transform(g));
-    set_nodes(giant, 0);
+}
+
+TEST_F(ViewPropsTest, AGiantTreesStumpStandsOnItsBase) {
+  // An old-growth tree on open grass (one is planted when the layout has none in reach).
+  struct Restore {
+    ~Restore() { FieldNodes::reset_spots(); }
+  } restore;
+  int giant = spot("tree", true);
+  for (int i = 0; i < Land::CELL_COUNT && giant < 0; ++i) {
+    if (!FieldNodes::giant(i, "tree") || village.land.ground[std::size_t(i)] != Land::GRASS ||
+        world.building_tiles.contains(i) || world.resource_spots.contains(i))
+      continue;
+    FieldNodes::set_spot(i, "tree");
+    village.land.refresh();
     frame();
-    const std::string key =
-        "giant_stump_" + std::to_string(engine::stable_hash(giant) % 5u);
-    EXPECT_EQ(node(g).mesh, view.surfaces.at(key));
-    const engine::Vec3 now = engine::translation_of(view.world3d.global_transform(g));
-    EXPECT_FLOAT_EQ(now.x, base.x);
-    EXPECT_FLOAT_EQ(now.y, base.y);
+    giant = spot("tree", true);
   }
+  ASSERT_GE(giant, 0);
+  const engine::NodeId g = view.natural_models.at(giant);
+  const std::string variant = std::to_string(engine::stable_hash(giant) % 5u);
+  EXPECT_EQ(node(g).mesh, view.surfaces.at(variant == "0" ? "giant_tree_1" : "giant_tree_1_" + variant));
+  const engine::Vec3 base = engine::translation_of(view.world3d.global_transform(g));
+  set_nodes(giant, 0);
+  frame();
+  // The giant stump of the tree's own variant, where the tree stood.
+  EXPECT_EQ(node(g).mesh, view.surfaces.at("giant_stump_" + variant));
+  const engine::Vec3 now = engine::translation_of(view.world3d.global_transform(g));
+  EXPECT_FLOAT_EQ(now.x, base.x);
+  EXPECT_FLOAT_EQ(now.y, base.y);
+  EXPECT_FLOAT_EQ(now.z, base.z);
 }
 
 TEST_F(ViewPropsTest, UnknownKindsAndMarkersWithoutRecordsLeaveNothingBehind) {
