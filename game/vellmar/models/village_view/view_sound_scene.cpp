@@ -14,10 +14,13 @@ using game::NO_OBJECT;
 using game::NodeKind;
 using game::ObjectId;
 
+// Ids of view objects carry the top bit, which no address of a node of the interface (the ids
+// the sounds module's attachments hand out) has: view, part and 3D node below it.
+constexpr ObjectId MARK = ObjectId(1) << 63;
 constexpr int VIEW_SHIFT = 40, PART_SHIFT = 32;
 
 ObjectId pack(int index, int part, engine::NodeId node) {
-  return (ObjectId(index + 1) << VIEW_SHIFT) | (ObjectId(part) << PART_SHIFT) | node;
+  return MARK | (ObjectId(index + 1) << VIEW_SHIFT) | (ObjectId(part) << PART_SHIFT) | node;
 }
 
 }  // namespace
@@ -51,8 +54,10 @@ ObjectId ViewSoundScene::node_object(const VillageView& view, engine::NodeId nod
 VillageView* ViewSoundScene::resolve(ObjectId id, Part& part, engine::NodeId& node) const {
   part = Part::NONE;
   node = 0;
-  const std::uint64_t index = (id >> VIEW_SHIFT) - 1;
-  if ((id >> VIEW_SHIFT) == 0 || index >= views_.size()) return nullptr;
+  if (!(id & MARK)) return nullptr;
+  const std::uint64_t slot = (id & ~MARK) >> VIEW_SHIFT;
+  const std::uint64_t index = slot - 1;
+  if (slot == 0 || index >= views_.size()) return nullptr;
   const Entry& e = views_[std::size_t(index)];
   if (e.alive.expired()) return nullptr;
   const int p = int((id >> PART_SHIFT) & 0xFF);

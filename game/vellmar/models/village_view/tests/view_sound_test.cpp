@@ -98,6 +98,8 @@ TEST_F(ViewSoundTest, PositionalCueIsHeardFromTheViewAndSilentWhenHidden) {
   view->world3d.remove(model());
   EXPECT_FALSE(scene.exists(gone));
   EXPECT_FALSE(scene.exists(game::ObjectId(7) << 40));
+  EXPECT_FALSE(scene.exists(scene.view_object(*view) + (game::ObjectId(5) << 40)));
+  EXPECT_FALSE(scene.exists(scene.view_object(*view) & ~(game::ObjectId(1) << 63)));
 }
 
 }  // namespace
