@@ -6,6 +6,7 @@
 #include "game/vellmar/life/puppets.hpp"
 #include "game/vellmar/models/village_view/crowd.hpp"
 #include "game/vellmar/models/village_view/labor_feedback.hpp"
+#include "game/vellmar/models/village_view/loads.hpp"
 
 namespace vellmar {
 
@@ -146,6 +147,60 @@ void LaborFeedback::present(const LaborContact& contact) {
 void LaborFeedback::burst(const std::string& kind, engine::Vec3 from, engine::Vec3 along) {
   bursts_.push_back({kind, from, along});
   if (bursts_.size() > KEPT) bursts_.erase(bursts_.begin());
+}
+
+}  // namespace vellmar
+
+namespace vellmar {
+
+// Stands in for the handcarts and carried goods (village view): the anchors only, with no cart
+// or parcel model; the cart sits behind the person along their facing, and its wheel comes round
+// every WHEEL_ROUND units rolled while the cart shows.
+engine::NodeId Loads::attach(engine::World& world, engine::NodeId figure) {
+  Cart& c = carts_[figure];
+  engine::Node3D cart;
+  cart.name = "Handcart";
+  cart.parent = figure;
+  cart.visible = false;
+  c.cart = world.add(std::move(cart));
+  engine::Node3D parcel;
+  parcel.name = "CarriedParcel";
+  parcel.parent = figure;
+  parcel.visible = false;
+  parcel.transform = engine::translation({0.0f, 0.22f, 0.06f});
+  c.parcel = world.add(std::move(parcel));
+  return c.cart;
+}
+
+engine::NodeId Loads::handcart(engine::NodeId figure) const {
+  auto at = carts_.find(figure);
+  return at == carts_.end() ? 0 : at->second.cart;
+}
+
+bool Loads::sync(engine::World& world, engine::NodeId figure, const Puppet& puppet,
+                 const CrowdMember* member, double) {
+  auto at = carts_.find(figure);
+  if (at == carts_.end()) return false;
+  Cart& c = at->second;
+  if (engine::Node3D* n = world.node(c.cart)) n->visible = puppet.show_cart;
+  if (engine::Node3D* n = world.node(c.parcel))
+    n->visible = !puppet.show_cart && puppet.cargo_amount > 0;
+  const engine::Vec3 p = engine::translation_of(world.global_transform(figure));
+  const MapPoint here{p.x, p.z};
+  const double step = c.placed ? std::hypot(here.x - c.last.x, here.y - c.last.y) : 0.0;
+  c.last = here;
+  c.placed = true;
+  if (!puppet.show_cart) {
+    c.rolled = 0.0;
+    return false;
+  }
+  const double yaw = member ? member->yaw : 0.0;
+  world.set_transform(c.cart, engine::translation({float(-0.2 * std::sin(yaw)), 0.0f,
+                                                   float(-0.2 * std::cos(yaw))}));
+  c.rolled += step;
+  if (c.rolled < WHEEL_ROUND) return false;
+  c.rolled -= WHEEL_ROUND;
+  return true;
 }
 
 }  // namespace vellmar

@@ -1,5 +1,6 @@
 // The village view's people: one anchor node a resident with its torso and ground shadow,
 // re-placed only when they move or the ground changes, their gaze, and the crowd that draws them.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -48,6 +49,7 @@ VillageView::Figure VillageView::_make_figure(std::int64_t id) {
   torso.parent = f.node;
   torso.transform = engine::translation({0.0f, float(Crowd::WORLD_SCALE * Crowd::HEAD_Y), 0.0f});
   f.torso = world3d.add(std::move(torso));
+  loads.attach(world3d, f.node);
   engine::Node3D shadow;
   shadow.name = "GroundShadow";
   shadow.parent = f.node;
@@ -114,6 +116,7 @@ void VillageView::_sync_figures(double dt) {
       continue;
     }
     crowd.unregister(it->second.node);
+    loads.forget(it->second.node);
     world3d.remove(it->second.node);
     it = actors.erase(it);
   }
@@ -151,11 +154,26 @@ void VillageView::_sync_figures(double dt) {
     const MapPoint target = _gaze_target(id);
     const bool chatting = v.life && v.life->talking.contains(id);
     crowd.put({f.node, f.torso, f.shadow}, puppet, dt, int(v.day), target, chatting);
+    if (loads.sync(world3d, f.node, puppet, crowd.member(f.node), dt)) _wheel_turned(f.node);
   }
   _sync_player(dt, ground_changed);
   crowd.finish();
   if (shadow_paint)
     shadow_paint->set("day_fraction", engine::ShaderParam::real(float(v.clock)));
+}
+
+void VillageView::_wheel_turned(engine::NodeId figure) {
+  if (!is_inside_tree() || !can_process() || !is_visible_in_tree()) return;
+  const engine::NodeId cart = loads.handcart(figure);
+  const engine::Vec3 at = engine::translation_of(world3d.global_transform(cart));
+  const int cell = Land::index({int(std::lround(at.x)), int(std::lround(at.z))});
+  if (cell < 0) return;
+  cue_at("wheel_creak", cart, at, 0.94, -7.0);
+  // On bare earth the wheel kicks up dust; bridge planks do not.
+  const Land& land = world_->sim->land;
+  if (land.ground[std::size_t(cell)] == Land::EARTH &&
+      std::find(land.bridges.begin(), land.bridges.end(), cell) == land.bridges.end())
+    labor.burst("dust", at, {0.0f, 1.0f, 0.0f});
 }
 
 void VillageView::_sync_player(double dt, bool ground_changed) {

@@ -19,6 +19,7 @@
 #include "game/vellmar/models/village_view/crowd.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/labor_feedback.hpp"
+#include "game/vellmar/models/village_view/loads.hpp"
 #include "game/vellmar/models/village_view/resource_batches.hpp"
 #include "game/vellmar/models/waterworks.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
@@ -95,6 +96,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   };
   std::map<std::int64_t, Figure> actors;  // by person id
   Crowd crowd;
+  Loads loads;
   std::shared_ptr<engine::Mesh> shadow_mesh;
   std::shared_ptr<engine::Material> shadow_paint;
   LaborFeedback labor;
@@ -190,6 +192,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   MapPoint _gaze_target(std::int64_t id) const;
   void _sync_figures(double dt);
   void _sync_player(double dt, bool ground_changed);
+  void _wheel_turned(engine::NodeId figure);
   void _add_lamp(engine::NodeId building, engine::Vec3 at, engine::Vec3 size);
   void _sync_lamps(double night);
   double _surface_height(MapPoint p) const;

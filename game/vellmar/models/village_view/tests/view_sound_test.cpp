@@ -3,6 +3,8 @@
 // game's sounds pause with the tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/math3d.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "game/presentation/foley_mixer.hpp"
@@ -100,6 +102,50 @@ TEST_F(ViewSoundTest, PositionalCueIsHeardFromTheViewAndSilentWhenHidden) {
   EXPECT_FALSE(scene.exists(game::ObjectId(7) << 40));
   EXPECT_FALSE(scene.exists(scene.view_object(*view) + (game::ObjectId(5) << 40)));
   EXPECT_FALSE(scene.exists(scene.view_object(*view) & ~(game::ObjectId(1) << 63)));
+}
+
+TEST_F(ViewSoundTest, APushedCartsWheelCreaksAndRaisesDustOnEarth) {
+  int earth = -1;
+  for (int i = 0; i < Land::CELL_COUNT && earth < 0; ++i)
+    if (village.land.ground[std::size_t(i)] == Land::EARTH &&
+        std::find(village.land.bridges.begin(), village.land.bridges.end(), i) ==
+            village.land.bridges.end())
+      earth = i;
+  ASSERT_GE(earth, 0);
+  struct Heard {
+    std::string id;
+    double pitch, gain;
+  };
+  std::vector<Heard> heard_cues;
+  view->play_cue = [&](std::string_view id, engine::NodeId, engine::Vec3, double pitch,
+                       double gain) { heard_cues.push_back({std::string(id), pitch, gain}); };
+  const Cell c = Land::cell(earth);
+  Puppet& p = world.people[12];
+  p.show_cart = true;
+  // Rolled across the cell in small steps: the wheel comes round once each WHEEL_ROUND units.
+  for (int k = 0; k <= 12; ++k) {
+    p.position = Land::iso({c.x - 0.3 + 0.05 * k, double(c.y)});
+    view->sync(0.016);
+  }
+  ASSERT_EQ(heard_cues.size(), 1u);
+  EXPECT_EQ(heard_cues[0].id, "wheel_creak");
+  EXPECT_DOUBLE_EQ(heard_cues[0].pitch, 0.94);
+  EXPECT_DOUBLE_EQ(heard_cues[0].gain, -7.0);
+  ASSERT_FALSE(view->labor.bursts().empty());
+  EXPECT_EQ(view->labor.bursts().back().kind, "dust");
+  // No cart, no creak; a hidden view plays none either.
+  p.show_cart = false;
+  for (int k = 0; k <= 12; ++k) {
+    p.position = Land::iso({c.x + 0.3 - 0.05 * k, double(c.y)});
+    view->sync(0.016);
+  }
+  p.show_cart = true;
+  view->set_visible(false);
+  for (int k = 0; k <= 24; ++k) {
+    p.position = Land::iso({c.x - 0.3 + 0.05 * k, double(c.y)});
+    view->sync(0.016);
+  }
+  EXPECT_EQ(heard_cues.size(), 1u);
 }
 
 }  // namespace
