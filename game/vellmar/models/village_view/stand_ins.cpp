@@ -5,6 +5,7 @@
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/life/puppets.hpp"
 #include "game/vellmar/models/village_view/crowd.hpp"
+#include "game/vellmar/models/village_view/hand_tools.hpp"
 #include "game/vellmar/models/village_view/labor_feedback.hpp"
 #include "game/vellmar/models/village_view/loads.hpp"
 
@@ -204,3 +205,24 @@ bool Loads::sync(engine::World& world, engine::NodeId figure, const Puppet& pupp
 }
 
 }  // namespace vellmar
+
+namespace vellmar::HandTools {
+
+// Stands in for the player's tool models (player avatar): a plain wooden handle with a head of
+// the tool's kind, a flat blade for hoes and a wedge for axes, a block for anything else.
+Mesh make(std::string_view kind) {
+  VillageMesh kit;
+  kit.start();
+  const glm::vec4 wood = color_hex("8A6440"), iron = color_hex("5E6368");
+  kit.box(0.0f, 0.0f, 0.0f, 0.05f, 1.0f, 0.05f, wood);
+  if (kind.find("hoe") != std::string_view::npos) {
+    kit.box(0.0f, 0.95f, 0.09f, 0.2f, 0.05f, 0.18f, iron);
+  } else if (kind.find("axe") != std::string_view::npos) {
+    kit.box(0.07f, 0.8f, 0.0f, 0.14f, 0.16f, 0.03f, iron);
+  } else {
+    kit.box(0.0f, 0.9f, 0.0f, 0.1f, 0.1f, 0.1f, iron);
+  }
+  return kit.commit();
+}
+
+}  // namespace vellmar::HandTools

@@ -301,7 +301,10 @@ void VillageView::_add_prop(const PropSpec& spec, bool terrain_changed) {
     for (const LampPlace& place : LAMP_PLACES)
       if (spec.kind == place.kind) _add_lamp(id, place.at, place.size);
   if (spec.building) _waterworks_added(id, spec);
-  (void)v;
+  // The starter chest stands open once the welcome is over and until its tools are taken.
+  if (spec.building && spec.kind == "locker" && engine::get_bool(*v.house(spec.site), "starter") &&
+      engine::get_bool(v.player, "intro_seen") && !engine::get_bool(v.player, "starter_looted"))
+    open_starter_chest(spec.site, false);
 }
 
 void VillageView::_add_lamp(engine::NodeId building, engine::Vec3 at, engine::Vec3 size) {

@@ -131,6 +131,7 @@ void VillageView::sync(double dt, double remainder) {
   (void)remainder;
   if (!world_ || !world_->sim) return;
   const Village& v = *world_->sim;
+  _sync_starter_chest(dt);
   water_clock += std::max(0.0, dt);
   _apply_terrain_changes();
   if (_props_stale()) rebuild_props(false, false, nullptr);

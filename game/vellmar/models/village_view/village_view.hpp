@@ -107,6 +107,17 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   void on_bench_contact(const engine::Value& worker);
   void on_build_complete(const engine::Value& project);
 
+  // Opens the starter chest at a locker site and lays two tools in it; nothing without a live
+  // chest model there or once its lid is made.
+  void open_starter_chest(int site, bool animate_lid = true);
+  // The starter chest's lid angle about x (0 shut; -1.78 open).
+  double lid_angle() const;
+  struct StarterChest {
+    engine::NodeId model = 0, lid = 0, tools = 0;
+    double from = 0.0, to = 0.0, elapsed = 0.0;
+  };
+  const StarterChest& starter_chest() const { return starter_; }
+
   // --- Scenery -------------------------------------------------------------------------------
   // Trees, bamboo, weeds, bushes and outcrops: drawn in batches, felled to stumps.
   static bool natural_kind(const std::string& kind);
@@ -193,6 +204,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   void _sync_figures(double dt);
   void _sync_player(double dt, bool ground_changed);
   void _wheel_turned(engine::NodeId figure);
+  void _set_lid(double angle);
+  void _sync_starter_chest(double dt);
   void _add_lamp(engine::NodeId building, engine::Vec3 at, engine::Vec3 size);
   void _sync_lamps(double night);
   double _surface_height(MapPoint p) const;
@@ -218,7 +231,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::shared_ptr<engine::Mesh> board_mesh_;
   engine::Renderer* flag_renderer_ = nullptr;
   std::array<std::int64_t, 3> shadow_stamp_{-1, -1, -1};
-  Figure player_figure_;  // the player's own figure, drawn with the residents
+  Figure player_figure_;
+  StarterChest starter_;  // the player's own figure, drawn with the residents
   engine::Tracker tracker_;  // ends the village's connections with the view
   std::shared_ptr<const engine::Material> lamp_paint_;
   std::map<engine::NodeId, engine::Vec3> anchors_;  // lamp anchor of each building node

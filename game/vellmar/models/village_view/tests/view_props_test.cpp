@@ -131,6 +131,43 @@ TEST_F(ViewPropsTest, AGiantTreesStumpStandsOnItsBase) {
   EXPECT_FLOAT_EQ(now.z, base.z);
 }
 
+TEST_F(ViewPropsTest, TheStarterChestStandsOpenUntilItsToolsAreTaken) {
+  const int site = testing::large_detail::find_lot(village, "locker");
+  ASSERT_GE(site, 0);
+  village.add_house(site, "locker");
+  village.houses[std::to_string(site)]["starter"] = true;
+  frame();
+  EXPECT_EQ(view.starter_chest().lid, 0u);  // before the welcome it stays shut
+  view.open_starter_chest(site);  // the welcome scene opens it, swinging the lid
+  ASSERT_NE(view.starter_chest().lid, 0u);
+  EXPECT_NEAR(view.lid_angle(), 0.0, 1e-6);
+  for (int i = 0; i < 30; ++i) view.sync(0.03);
+  EXPECT_NEAR(view.lid_angle(), -1.78, 1e-4);
+  ASSERT_TRUE(node(view.starter_chest().tools).visible);
+  // Opening again does nothing; taking the tools hides them and shuts the lid.
+  const engine::NodeId lid = view.starter_chest().lid;
+  view.open_starter_chest(site);
+  EXPECT_EQ(view.starter_chest().lid, lid);
+  village.player["starter_looted"] = true;
+  view.sync(0.016);
+  EXPECT_FALSE(node(view.starter_chest().tools).visible);
+  EXPECT_NEAR(view.lid_angle(), 0.0, 1e-6);
+  // A chest that is not the starter one, or a site without a chest, opens nothing.
+  view.open_starter_chest(site + 1);
+  EXPECT_EQ(view.starter_chest().lid, lid);
+  // A village continued after the welcome, tools not yet taken: the new model stands open.
+  village.houses.erase(std::to_string(site));
+  frame();
+  village.add_house(site, "locker");
+  village.houses[std::to_string(site)]["starter"] = true;
+  village.player["intro_seen"] = true;
+  village.player["starter_looted"] = false;
+  frame();
+  ASSERT_NE(view.starter_chest().lid, 0u);
+  EXPECT_NE(view.starter_chest().lid, lid);
+  EXPECT_NEAR(view.lid_angle(), -1.78, 1e-4);
+}
+
 TEST_F(ViewPropsTest, UnknownKindsAndMarkersWithoutRecordsLeaveNothingBehind) {
   const std::size_t before = view.models.size();
   // Markers the map layer might hand over: a kind no model knows, a building kind with no
