@@ -7,9 +7,9 @@
 
 #include "engine/render/frame_plan.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/models/village_view/village_view.hpp"
 
 namespace {
 

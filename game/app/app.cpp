@@ -8,7 +8,6 @@
 #include "engine/core/format.hpp"
 #include "engine/core/log.hpp"
 #include "engine/scene/scene_tree.hpp"
-#include "game/vellmar/models/village_view/village_view.hpp"
 #include "engine/ui/canvas_layer.hpp"
 #include "framework/events/framework_events.hpp"
 #include "framework/frontend/debug_overlay.hpp"
@@ -19,6 +18,7 @@
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/document_store.hpp"
 #include "framework/storage/web_durability.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 
 namespace game {
 

@@ -79,7 +79,8 @@ void ResourceBatches::update_prop(engine::NodeId prop) {
   slots[prop] = {key, index, at};
   if (index >= g.batch->capacity()) {
     g.batch->resize(int(std::bit_ceil(unsigned(index + 1))));
-    for (int i = 0; i < index; ++i) g.batch->set_transform(i, slots[g.members[std::size_t(i)]].written);
+    for (int i = 0; i < index; ++i)
+      g.batch->set_transform(i, slots[g.members[std::size_t(i)]].written);
   }
   g.batch->set_transform(index, at);
   g.batch->set_visible_count(index + 1);

@@ -26,8 +26,7 @@ double bearing(double dx, double dz) { return std::atan2(dx, dz); }
 
 }  // namespace
 
-void Crowd::setup(engine::World& world, engine::NodeId parent,
-                  std::shared_ptr<engine::Mesh> shadow,
+void Crowd::setup(engine::World& world, engine::NodeId parent, std::shared_ptr<engine::Mesh> shadow,
                   std::shared_ptr<const engine::Material> shadow_paint,
                   std::shared_ptr<engine::Mesh> body) {
   world_ = &world;
@@ -91,8 +90,8 @@ void Crowd::put(const CrowdAnchor& anchor, const Puppet& puppet, double delta, i
   m.glance += (glance - m.glance) * (1.0 - std::exp(-6.0 * delta));
   m.stature = engine::get_real(record, "young_until", -1.0) > day ? 0.82 : 1.0;
   if (anchor.head && world_->alive(anchor.head))
-    world_->set_transform(anchor.head,
-                          engine::translation({0.0f, float(WORLD_SCALE * HEAD_Y * m.stature), 0.0f}));
+    world_->set_transform(
+        anchor.head, engine::translation({0.0f, float(WORLD_SCALE * HEAD_Y * m.stature), 0.0f}));
   m.clip = puppet.activity;
   // A worker's stroke lands halfway through the work motion.
   const double cycle = puppet.activity == "work" ? puppet.work_cycle : -1.0;
@@ -122,8 +121,8 @@ void Crowd::finish() {
 
 void Crowd::refresh_visibility(engine::NodeId anchor) {
   // Drawing follows the anchor's visibility at the next put; a hidden anchor draws nothing.
-  if (auto at = members_.find(anchor); at != members_.end() && world_ &&
-                                       !world_->visible_in_tree(anchor))
+  if (auto at = members_.find(anchor);
+      at != members_.end() && world_ && !world_->visible_in_tree(anchor))
     at->second.slot = at->second.shadow_slot = -1;
 }
 

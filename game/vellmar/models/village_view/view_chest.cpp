@@ -13,7 +13,7 @@ namespace vellmar {
 namespace {
 
 constexpr engine::Vec3 LID_PIVOT{0.0f, 0.18f, -0.14f};
-constexpr double LID_OPEN = -1.78;   // radians about x
+constexpr double LID_OPEN = -1.78;  // radians about x
 constexpr double LID_SECONDS = 0.63;
 
 }  // namespace

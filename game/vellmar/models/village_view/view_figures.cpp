@@ -35,7 +35,8 @@ void VillageView::_setup_crowd() {
   shadow_paint->cull = engine::CullMode::NONE;
   shadow_paint->render_priority = -1;
   crowd.setup(world3d, root, shadow_mesh, shadow_paint, body);
-  crowd.bench_contact.connect(tracker_, [this](const engine::Value& worker) { on_bench_contact(worker); });
+  crowd.bench_contact.connect(tracker_,
+                              [this](const engine::Value& worker) { on_bench_contact(worker); });
 }
 
 VillageView::Figure VillageView::_make_figure(std::int64_t id) {
@@ -158,8 +159,7 @@ void VillageView::_sync_figures(double dt) {
   }
   _sync_player(dt, ground_changed);
   crowd.finish();
-  if (shadow_paint)
-    shadow_paint->set("day_fraction", engine::ShaderParam::real(float(v.clock)));
+  if (shadow_paint) shadow_paint->set("day_fraction", engine::ShaderParam::real(float(v.clock)));
 }
 
 void VillageView::_wheel_turned(engine::NodeId figure) {
@@ -180,8 +180,8 @@ void VillageView::_sync_player(double dt, bool ground_changed) {
   const Village& v = *world_->sim;
   if (!player_figure_.node) player_figure_ = _make_figure(-1);
   const MapPoint p{engine::get_real(v.player, "x"), engine::get_real(v.player, "y")};
-  const bool shown = v.player.is_object() && v.player.contains("x") &&
-                     !engine::get_bool(v.player, "inside_manor");
+  const bool shown =
+      v.player.is_object() && v.player.contains("x") && !engine::get_bool(v.player, "inside_manor");
   world3d.node(player_figure_.node)->visible = shown;
   if (!shown) return;
   Figure& f = player_figure_;

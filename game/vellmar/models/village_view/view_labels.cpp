@@ -18,9 +18,8 @@ void VillageView::_add_inlet_label(engine::NodeId model) {
   n.label.color = engine::Color::rgb8(0xFFF3CF);
   n.label.billboard = false;
   // Read from the isometric camera: turned to face it, in the model's frame.
-  n.transform =
-      engine::multiply(engine::translation({0.0f, 0.416f, 0.029f}),
-                       engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}));
+  n.transform = engine::multiply(engine::translation({0.0f, 0.416f, 0.029f}),
+                                 engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}));
   world3d.add(std::move(n));
 }
 

@@ -91,9 +91,9 @@ void VillageView::_sync_preview() {
     if (f->visible) {
       const Cell c = Land::cell(w.bridge_start);
       const MapPoint at{double(c.x), double(c.y)};
-      world3d.set_transform(bridge_flag, engine::translation({float(at.x),
-                                                              float(actor_height(at) + 0.15),
-                                                              float(at.y)}));
+      world3d.set_transform(
+          bridge_flag,
+          engine::translation({float(at.x), float(actor_height(at) + 0.15), float(at.y)}));
     }
   }
   p->visible = w.ghost_visible && !w.preview_tool.empty() && !w.preview_cells.empty();

@@ -3,8 +3,8 @@
 // natural variants, pick bodies and building lamps.
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "engine/core/hash.hpp"
@@ -124,9 +124,9 @@ std::shared_ptr<engine::Mesh> VillageView::_model(const PropSpec& spec) {
   auto at = surfaces.find(spec.mesh_key);
   if (at != surfaces.end()) return at->second;
   ++counters.models_made;
-  const Mesh made = spec.visible == "ruin" ? make_ruin({spec.ruin_size.x, spec.ruin_size.y})
-                                           : VillageMesh::make(spec.visible, spec.level,
-                                                               spec.variant);
+  const Mesh made = spec.visible == "ruin"
+                        ? make_ruin({spec.ruin_size.x, spec.ruin_size.y})
+                        : VillageMesh::make(spec.visible, spec.level, spec.variant);
   auto mesh = engine_mesh(made, paints_);
   surfaces[spec.mesh_key] = mesh;
   if (spec.kind == "weed") grass_meshes_.insert(mesh.get());
@@ -226,8 +226,7 @@ void VillageView::_add_prop(const PropSpec& spec, bool terrain_changed) {
   engine::Vec3 scale{1.0f, 1.0f, 1.0f};
   const bool nature = natural_kind(spec.kind);
   if (spec.kind == "outcrop") {
-    yaw = std::fmod(double(std::abs(std::int64_t(
-                        engine::stable_hash_of({spec.site, "rock_yaw"})))),
+    yaw = std::fmod(double(std::abs(std::int64_t(engine::stable_hash_of({spec.site, "rock_yaw"})))),
                     2.0 * std::numbers::pi);
     if (spec.giant) scale = {1.65f, 1.75f, 1.65f};
   }
@@ -241,13 +240,13 @@ void VillageView::_add_prop(const PropSpec& spec, bool terrain_changed) {
   double h = 0.0;
   if (spec.kind == "farm" && terrain_built_)
     h = terrain->bed_height(at);
-  else if (among(spec.kind, {"tree", "bamboo", "weed", "bush", "outcrop", "meadow", "reeds", "inlet",
-                             "locker"}))
+  else if (among(spec.kind, {"tree", "bamboo", "weed", "bush", "outcrop", "meadow", "reeds",
+                             "inlet", "locker"}))
     h = _grounded(spec.kind, at);
   else if (spec.kind != "bridge" && spec.kind != "arch" && terrain_built_)
     h = std::max(Terrain::WATERLINE, terrain->ground_height(at));
-  engine::Mat4 basis = engine::multiply(engine::rotation(float(yaw), {0.0f, 1.0f, 0.0f}),
-                                        engine::scaling(scale));
+  engine::Mat4 basis =
+      engine::multiply(engine::rotation(float(yaw), {0.0f, 1.0f, 0.0f}), engine::scaling(scale));
   if (nature && mesh) {
     // Natural props shrink across so that they stay inside their cell.
     FieldNodes::CellModel cm;

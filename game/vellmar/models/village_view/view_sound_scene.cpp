@@ -98,8 +98,9 @@ NodeKind ViewSoundScene::kind(ObjectId id) const {
   Part part;
   engine::NodeId node;
   if (!resolve(id, part, node)) return NodeKind::PLAIN;
-  return part == Part::VIEW ? NodeKind::VIEW : part == Part::HOLDER ? NodeKind::CANVAS
-                                                                    : NodeKind::SPATIAL;
+  return part == Part::VIEW     ? NodeKind::VIEW
+         : part == Part::HOLDER ? NodeKind::CANVAS
+                                : NodeKind::SPATIAL;
 }
 
 ObjectId ViewSoundScene::parent(ObjectId id) const {

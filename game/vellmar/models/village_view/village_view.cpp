@@ -218,9 +218,9 @@ void VillageView::add_sign(std::string text, ViewPoint point) {
   n.label.billboard = false;
   n.label.depth_test = false;
   n.render_priority = 5;
-  n.transform =
-      engine::multiply(engine::translation({float(point.x), float(point.height), float(point.depth)}),
-                       engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}));
+  n.transform = engine::multiply(
+      engine::translation({float(point.x), float(point.height), float(point.depth)}),
+      engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}));
   sign_nodes_.push_back(world3d.add(std::move(n)));
 }
 
@@ -253,7 +253,8 @@ void VillageView::render_picture(engine::Renderer& renderer) {
 
 void VillageView::_draw(engine::ui::Canvas& c) {
   if (!scene_target || !renderer_) return;
-  const engine::ui::TextureInfo picture = engine::ui::render_target_picture(*renderer_, scene_target);
+  const engine::ui::TextureInfo picture =
+      engine::ui::render_target_picture(*renderer_, scene_target);
   const engine::ui::Rect2 rect{{0.0f, 0.0f}, size()};
   if (shafts_on && shaft_paint_ && shaft_paint_->shader) {
     c.list().add_texture(rect.moved(c.origin()).to_rect(), picture.id, shaft_paint_, picture.uv);

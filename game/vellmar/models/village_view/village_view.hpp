@@ -15,16 +15,16 @@
 #include "engine/render/world.hpp"
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
-#include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/models/village_view/crowd.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/labor_feedback.hpp"
 #include "game/vellmar/models/village_view/loads.hpp"
 #include "game/vellmar/models/village_view/resource_batches.hpp"
-#include "game/vellmar/models/waterworks.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/models/waterworks.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
 
 namespace vellmar {
 
@@ -232,7 +232,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   engine::Renderer* flag_renderer_ = nullptr;
   std::array<std::int64_t, 3> shadow_stamp_{-1, -1, -1};
   Figure player_figure_;
-  StarterChest starter_;  // the player's own figure, drawn with the residents
+  StarterChest starter_;     // the player's own figure, drawn with the residents
   engine::Tracker tracker_;  // ends the village's connections with the view
   std::shared_ptr<const engine::Material> lamp_paint_;
   std::map<engine::NodeId, engine::Vec3> anchors_;  // lamp anchor of each building node

@@ -37,8 +37,8 @@ class SlotGame : public engine::Node, public VillageGame {
 
 struct Wanted {
   const char* name;
-  bool winter;       // a winter day
-  double clock;      // fraction of the day
+  bool winter;         // a winter day
+  double clock;        // fraction of the day
   bool precipitation;  // strong rain or snow at that hour
 };
 
@@ -61,9 +61,9 @@ std::int64_t find_day(Village& v, const Wanted& w) {
 TEST(WeatherSlots, AVillageSavedAtAnHourAndWeatherContinuesThere) {
   testing::VillageScope config;
   const char* out = std::getenv("VELLMAR_WEATHER_SLOTS");
-  const fs::path base = out ? fs::path(out)
-                            : fs::temp_directory_path() /
-                                  ("vellmar_weather_" + std::to_string(::getpid()));
+  const fs::path base =
+      out ? fs::path(out)
+          : fs::temp_directory_path() / ("vellmar_weather_" + std::to_string(::getpid()));
   const Wanted cases[] = {{"day", false, 0.42, false},
                           {"night", false, 0.9, false},
                           {"rain", false, 0.45, true},

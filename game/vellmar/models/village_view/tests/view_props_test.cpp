@@ -119,7 +119,8 @@ TEST_F(ViewPropsTest, AGiantTreesStumpStandsOnItsBase) {
   ASSERT_GE(giant, 0);
   const engine::NodeId g = view.natural_models.at(giant);
   const std::string variant = std::to_string(engine::stable_hash(giant) % 5u);
-  EXPECT_EQ(node(g).mesh, view.surfaces.at(variant == "0" ? "giant_tree_1" : "giant_tree_1_" + variant));
+  EXPECT_EQ(node(g).mesh,
+            view.surfaces.at(variant == "0" ? "giant_tree_1" : "giant_tree_1_" + variant));
   const engine::Vec3 base = engine::translation_of(view.world3d.global_transform(g));
   set_nodes(giant, 0);
   frame();
@@ -138,7 +139,7 @@ TEST_F(ViewPropsTest, TheStarterChestStandsOpenUntilItsToolsAreTaken) {
   village.houses[std::to_string(site)]["starter"] = true;
   frame();
   EXPECT_EQ(view.starter_chest().lid, 0u);  // before the welcome it stays shut
-  view.open_starter_chest(site);  // the welcome scene opens it, swinging the lid
+  view.open_starter_chest(site);            // the welcome scene opens it, swinging the lid
   ASSERT_NE(view.starter_chest().lid, 0u);
   EXPECT_NEAR(view.lid_angle(), 0.0, 1e-6);
   for (int i = 0; i < 30; ++i) view.sync(0.03);
@@ -276,9 +277,11 @@ TEST_F(ViewPropsTest, CanteenCountersAndDinersGetDishes) {
   };
   EXPECT_EQ(shown(), 0);
   // A seated diner's dish stands before them; when they leave, its node is hidden, not freed.
-  village.people = engine::Value::array({engine::Value{
-      {"id", 91}, {"eating", true}, {"eat_dish", "steamed_rice"},
-      {"dining", engine::Value{{"site", site}, {"seat", 0}, {"stage", "sit"}}}}});
+  village.people = engine::Value::array(
+      {engine::Value{{"id", 91},
+                     {"eating", true},
+                     {"eat_dish", "steamed_rice"},
+                     {"dining", engine::Value{{"site", site}, {"seat", 0}, {"stage", "sit"}}}}});
   frame();
   EXPECT_EQ(shown(), 1);
   const std::size_t pool = view.dish_nodes.size();

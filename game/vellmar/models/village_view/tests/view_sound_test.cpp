@@ -118,7 +118,9 @@ TEST_F(ViewSoundTest, APushedCartsWheelCreaksAndRaisesDustOnEarth) {
   };
   std::vector<Heard> heard_cues;
   view->play_cue = [&](std::string_view id, engine::NodeId, engine::Vec3, double pitch,
-                       double gain) { heard_cues.push_back({std::string(id), pitch, gain}); };
+                       double gain) {
+    heard_cues.push_back({std::string(id), pitch, gain});
+  };
   const Cell c = Land::cell(earth);
   Puppet& p = world.people[12];
   p.show_cart = true;
