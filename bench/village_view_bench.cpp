@@ -7,9 +7,9 @@
 
 #include "engine/render/frame_plan.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/models/village_view/village_view.hpp"
 
 namespace {
 
@@ -42,7 +42,7 @@ void BM_VillageViewFrame(benchmark::State& state) {
   Stage stage;
   engine::FramePlan plan;
   double t = 0.0;
-  int calls = 0, frames = 0;
+  int calls = 0, frames = 0, most = 0, batched = 0;
   for (auto _ : state) {
     // Pan across the village in a slow circle, as a player dragging the map would.
     t += 0.016;
@@ -52,11 +52,21 @@ void BM_VillageViewFrame(benchmark::State& state) {
     engine::build_frame_plan(stage.view.world3d, stage.view.camera, 1280.0f / 720.0f, plan);
     calls = plan.color.stats.draw_calls;
     for (int s = 0; s < plan.shadow_count; ++s) calls += plan.shadows[s].pass.stats.draw_calls;
+    if (calls > most) {
+      most = calls;
+      batched = 0;
+      for (const auto& item : plan.color.items) batched += item.multimesh != nullptr;
+      for (int s = 0; s < plan.shadow_count; ++s)
+        for (const auto& item : plan.shadows[s].pass.items) batched += item.multimesh != nullptr;
+    }
     ++frames;
     benchmark::DoNotOptimize(plan.color.items.size());
   }
   state.counters["draw_calls"] = calls;
+  state.counters["most_calls"] = most;
+  state.counters["most_batched"] = batched;
   state.counters["color_calls"] = plan.color.stats.draw_calls;
+  state.counters["prop_batches"] = double(stage.view.resource_batches.groups.size());
 }
 BENCHMARK(BM_VillageViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -63,6 +63,9 @@ TextureInfo render_target_picture(const Renderer& renderer, RenderTargetId targe
   TextureInfo t;
   t.id = renderer.render_target_texture(target);
   t.size = {static_cast<float>(s->width), static_cast<float>(s->height)};
+  // A target keeps its rows bottom first, as the 3D pass wrote them; shown top first, the
+  // picture is read from its last row up.
+  t.uv = {0.0f, 1.0f, 1.0f, -1.0f};
   return t;
 }
 

@@ -70,8 +70,8 @@ class TextureRect : public Control {
   bool ignore_size_ = false;
 };
 
-// A render target's picture as a texture to show: its id and its size as shown. Empty for an
-// unknown target.
+// A render target's picture as a texture to show: its id, its size as shown and the uv that
+// shows it the right way up. Empty for an unknown target.
 TextureInfo render_target_picture(const Renderer& renderer, RenderTargetId target);
 
 }  // namespace engine::ui

@@ -18,6 +18,7 @@
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/document_store.hpp"
 #include "framework/storage/web_durability.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 
 namespace game {
 
@@ -28,7 +29,8 @@ App* g_current = nullptr;
 }
 
 App::App()
-    : sounds(std::make_unique<AppSounds>(*this)),
+    : sound_scene(std::make_unique<vellmar::ViewSoundScene>()),
+      sounds(std::make_unique<AppSounds>(*this, sound_scene.get())),
       events(std::make_unique<framework::FrameworkEvents>()),
       storage(std::make_unique<framework::DocumentStore>()),
       saves(std::make_unique<framework::SaveSlots>()),
@@ -38,6 +40,7 @@ App::App()
 }
 
 App::~App() {
+  views_added_.disconnect();
   shut_down();
   // The overlay shows this shell's figures: it goes with the shell (unless the tree went first).
   if (!debug_overlay_alive_.expired() && debug_overlay_->parent())
@@ -47,6 +50,22 @@ App::~App() {
 }
 
 App* App::current() { return g_current; }
+
+void App::hear_view(vellmar::VillageView& view) {
+  sound_scene->add_view(view);
+  // The view outlives nothing of the shell: its sounds go through the shell only while it runs.
+  view.play_cue = [this, v = &view](std::string_view id, engine::NodeId from, engine::Vec3 at,
+                                    double pitch, double gain_db) {
+    if (App::current() != this || !sounds) return;
+    sounds->cue(id, sound_scene->node_object(*v, from), glm::vec3(at.x, at.y, at.z), pitch,
+                gain_db);
+  };
+  view.play_ambience = [this, v = &view](std::string_view id, engine::NodeId from, double amount,
+                                         engine::Vec3 at) {
+    if (App::current() != this || !sounds) return;
+    sounds->ambience(id, sound_scene->node_object(*v, from), amount, glm::vec3(at.x, at.y, at.z));
+  };
+}
 
 SettingsAppliers app_settings_appliers() {
   namespace menu = framework::MenuSettings;
@@ -73,6 +92,10 @@ void App::start_up(engine::SceneTree& tree, AppPlatform platform) {
     if (debug_overlay_) debug_overlay_alive_ = debug_overlay_->tracker().token();
   }
   sounds->set_tree(&tree);  // clicks and dialogue blips for what joins the tree
+  sound_scene->set_tree(&tree);
+  views_added_ = tree.node_added.connect([this](engine::Node* node) {
+    if (auto* view = dynamic_cast<vellmar::VillageView*>(node)) hear_view(*view);
+  });
   if (platform.browser && storage) {
     // Confirmed saves wait, frame by frame, for the browser's database.
     storage_clock_ = std::make_unique<framework::SceneTreeClock>(tree);

@@ -8,6 +8,7 @@
 #include "framework/runtime/debug_stats.hpp"
 #include "framework/runtime/module_registry.hpp"
 #include "game/app/app_placeholder_modules.hpp"
+#include "game/vellmar/models/village_view/view_sound_scene.hpp"
 
 namespace engine {
 class SceneTree;
@@ -15,6 +16,10 @@ namespace ui {
 class CanvasLayer;
 }
 }  // namespace engine
+
+namespace vellmar {
+class VillageView;
+}
 
 namespace framework {
 class AudioBuses;
@@ -88,6 +93,8 @@ class App {
   AppPlatformInput* platform_input() const { return platform_input_.get(); }
 
   framework::ModuleRegistry registry;
+  // What the mixer asks of the tree: the village views' 3D worlds, cameras and the pause.
+  std::unique_ptr<vellmar::ViewSoundScene> sound_scene;
   std::unique_ptr<AppSounds> sounds;
   std::unique_ptr<framework::FrameworkEvents> events;
   std::unique_ptr<framework::DocumentStore> storage;
@@ -106,8 +113,11 @@ class App {
 
  private:
   void _apply_changed(const std::string& key);
+  // A village view joined the tree: its 3D world is heard through the shell's sounds.
+  void hear_view(vellmar::VillageView& view);
 
   std::unique_ptr<framework::TreeSceneHost> scene_host_;
+  engine::Connection views_added_;  // village views joining the tree get their sounds
   std::unique_ptr<framework::FrameClock> storage_clock_;
   std::unique_ptr<framework::WebDurability> durability_;
   std::unique_ptr<AppPlatformInput> platform_input_;

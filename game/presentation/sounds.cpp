@@ -16,7 +16,8 @@ SoundsModule::SoundsModule(engine::AudioServer& server, SoundScene* scene)
 
 SoundsModule::SoundsModule() : SoundsModule(engine::AudioServer::shared()) {}
 
-SoundsModule::SoundsModule(App& host) : SoundsModule(engine::AudioServer::shared()) {
+SoundsModule::SoundsModule(App& host, SoundScene* scene)
+    : SoundsModule(engine::AudioServer::shared(), scene) {
   host_ = &host;
 }
 

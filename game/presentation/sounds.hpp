@@ -57,8 +57,9 @@ class SoundsModule : public framework::FrameworkModule {
   // empty one (every voice plain).
   explicit SoundsModule(engine::AudioServer& server, SoundScene* scene = nullptr);
   SoundsModule();
-  // As the shell creates it: on the program's audio server, with the shell as host.
-  explicit SoundsModule(App& host);
+  // As the shell creates it: on the program's audio server, with the shell as host (and the
+  // shell's sound scene, when it has one).
+  explicit SoundsModule(App& host, SoundScene* scene = nullptr);
   ~SoundsModule() override;
   App* host() const { return host_; }
 

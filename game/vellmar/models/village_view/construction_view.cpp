@@ -206,15 +206,7 @@ ConstructionView::Site& ConstructionView::create(const engine::Value& project) {
       std::snprintf(key, sizeof key, "%s_%d_%d", e.kind.c_str(), level, number);
     else
       std::snprintf(key, sizeof key, "%s_%d", e.kind.c_str(), level);
-    auto cached = view.model_cache_.find(key);
-    if (cached == view.model_cache_.end()) {
-      ++view.counters.models_made;
-      cached =
-          view.model_cache_
-              .emplace(key, engine_mesh(VillageMesh::make(e.kind, level, number), view.paints_))
-              .first;
-    }
-    mesh = cached->second;
+    mesh = view.surface(key, e.kind, level, number);
     MapPoint at;
     float yaw = 0.0f;
     if ((e.kind == "bridge" || e.kind == "arch") && !cells.empty()) {

@@ -97,7 +97,8 @@ ViewPick VillageView::pick(engine::ui::vec2 point) const {
     if (auto at = ownership.find(hit->node); at != ownership.end()) out.site = at->second;
   }
   const double unit = s.y / std::max(0.001f, camera.ortho_height);
-  for (const auto& [id, at] : actors) {
+  for (const auto& [id, figure] : actors) {
+    const engine::Vec3 at = figure.at;
     const std::optional<engine::ui::vec2> foot = project({at.x, at.y, at.z});
     if (!foot) continue;
     const engine::ui::vec2 corner{float(foot->x - 0.15 * unit), float(foot->y - 0.4 * unit)};

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/panel.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -32,6 +33,12 @@ VillageView::VillageView() : IsometricView("IsometricView") {
   p.name = "Props";
   p.parent = root;
   props = world3d.add(std::move(p));
+  _setup_crowd();
+  _setup_preview();
+  resource_batches.attach(world3d, root);
+  resource_batches.casts_shadow = [this](const std::shared_ptr<engine::Mesh>& mesh) {
+    return !grass_meshes_.contains(mesh.get());
+  };
   stage_ = std::make_unique<TerrainNodes>(world3d, terrain_root_, paints_);
   goods = std::make_unique<FieldGoods>(world3d, root, paints_);
   terrain = std::make_unique<Terrain>();
@@ -62,6 +69,7 @@ void VillageView::start(World& world, bool prepare_terrain) {
   if (world.sim) terrain->land = &world.sim->land;
   construction_view.start(*this);
   tools.start(*this);
+  _connect_signals();
   if (prepare_terrain) sync(0.0, 0.0);
 }
 
@@ -128,6 +136,7 @@ void VillageView::_apply_terrain_changes() {
 void VillageView::sync(double dt, double remainder) {
   if (!world_ || !world_->sim) return;
   const Village& v = *world_->sim;
+  _sync_starter_chest(dt);
   water_clock += std::max(0.0, dt);
   _apply_terrain_changes();
   if (_props_stale()) rebuild_props(false, false, nullptr);
@@ -138,6 +147,10 @@ void VillageView::sync(double dt, double remainder) {
   if (terrain_built_) goods->update(v, *terrain, remainder);
   goods->set_sway_time(water_clock);
   construction_view.sync(std::max(0.0, dt) / std::max(1.0, world_->playback));
+  _sync_resources();
+  sync_canteen_dishes();
+  _sync_preview();
+  _sync_machines();
   construction.clear();
   for (const auto& [site, s] : construction_view.active)
     construction.push_back({site,
@@ -145,7 +158,7 @@ void VillageView::sync(double dt, double remainder) {
                             s.finish < 0.0 ? -1.0 : ConstructionView::FINISH_SECONDS - s.finish,
                             {s.top.x, s.top.y, s.top.z}});
   construction_active = !construction.empty();
-  _sync_figures();
+  _sync_figures(dt);
   sync_camera();
   update_overlay();
   tools.update_effects(dt);
@@ -207,21 +220,23 @@ void VillageView::add_sign(std::string text, ViewPoint point) {
   n.label.color = engine::Color::rgb8(0x3E3532);
   n.label.outline = 4.0f;
   n.label.outline_color = engine::Color::rgb8(0xF0EAD7);
-  // Upright and turned to face the isometric camera; the glyph quads come out flipped
-  // vertically in this picture, so the sign is turned over to read the right way up.
+  // Upright and turned to face the isometric camera; read over the trees of the land's edge
+  // that stand nearer the camera than the road beyond it.
   n.label.billboard = false;
+  n.label.depth_test = false;
+  n.render_priority = 5;
   n.transform = engine::multiply(
       engine::translation({float(point.x), float(point.height), float(point.depth)}),
-      engine::multiply(engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}),
-                       engine::scaling({1.0f, -1.0f, 1.0f})));
+      engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}));
   sign_nodes_.push_back(world3d.add(std::move(n)));
 }
 
 void VillageView::render_picture(engine::Renderer& renderer) {
   const vec2 s = size();
-  if (s.x <= 1.0f || s.y <= 1.0f || !world_) return;
+  if (s.x <= 1.0f || s.y <= 1.0f || !world_ || !scene_updating) return;
   renderer_ = &renderer;
   paints_.resolve(renderer);
+  _resolve_flag(renderer);
   engine::RenderTargetSettings settings;
   settings.width = int(std::round(s.x));
   settings.height = int(std::round(s.y));
@@ -245,12 +260,13 @@ void VillageView::render_picture(engine::Renderer& renderer) {
 
 void VillageView::_draw(engine::ui::Canvas& c) {
   if (!scene_target || !renderer_) return;
-  const engine::TextureId picture = renderer_->render_target_texture(scene_target);
+  const engine::ui::TextureInfo picture =
+      engine::ui::render_target_picture(*renderer_, scene_target);
   const engine::ui::Rect2 rect{{0.0f, 0.0f}, size()};
   if (shafts_on && shaft_paint_ && shaft_paint_->shader) {
-    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture, shaft_paint_);
+    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture.id, shaft_paint_, picture.uv);
   } else {
-    c.texture(rect, picture);
+    c.texture(rect, picture.id, picture.uv);
   }
   tools.draw(c);
 }

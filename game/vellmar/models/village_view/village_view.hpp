@@ -15,16 +15,21 @@
 #include "engine/render/world.hpp"
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
-#include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/models/village_view/construction_view.hpp"
+#include "game/vellmar/models/village_view/crowd.hpp"
 #include "game/vellmar/models/village_view/field_goods.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/labor_feedback.hpp"
+#include "game/vellmar/models/village_view/loads.hpp"
 #include "game/vellmar/models/village_view/manor_mailbox.hpp"
-#include "game/vellmar/models/village_view/work_progress.hpp"
+#include "game/vellmar/models/village_view/resource_batches.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/tool_overlay.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
+#include "game/vellmar/models/village_view/work_progress.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/models/waterworks.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
 
 namespace vellmar {
 
@@ -89,13 +94,91 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   ViewCounters counters;
   // Building site of each prop node that stands for one, and the model of each prop node.
   std::map<engine::NodeId, int> ownership;
-  std::map<std::string, engine::NodeId> models;  // prop key -> node
+  std::map<std::string, engine::NodeId> models;  // model identity -> node
   std::vector<engine::NodeId> lamps;             // one lantern a building
-  // The residents drawn this frame, in order, with their ground points.
-  std::vector<std::pair<std::int64_t, engine::Vec3>> actors;
+  // --- People ------------------------------------------------------------------------------
+  // A resident's anchor node, its "Torso" and "GroundShadow" children, where it stands and the
+  // ground point its shadow's tilt was last sampled at.
+  struct Figure {
+    engine::NodeId node = 0, torso = 0, shadow = 0;
+    engine::Vec3 at;
+    double ground = 0.0;
+    MapPoint slope_sample;
+    bool sampled = false;
+  };
+  std::map<std::int64_t, Figure> actors;  // by person id
+  Crowd crowd;
+  Loads loads;
+  std::shared_ptr<engine::Mesh> shadow_mesh;
+  std::shared_ptr<engine::Material> shadow_paint;
+  LaborFeedback labor;
+  // Tilts a person's ground shadow to the slope at p and lays it at height h (flat on the water
+  // below the waterline).
+  void place_shadow(engine::NodeId shadow, MapPoint p, double h);
+  void on_labor_contact(const std::string& action, int site, MapPoint worker);
+  void on_bench_contact(const engine::Value& worker);
+  void on_build_complete(const engine::Value& project);
+
+  // Opens the starter chest at a locker site and lays two tools in it; nothing without a live
+  // chest model there or once its lid is made.
+  void open_starter_chest(int site, bool animate_lid = true);
+  // The starter chest's lid angle about x (0 shut; -1.78 open).
+  double lid_angle() const;
+  struct StarterChest {
+    engine::NodeId model = 0, lid = 0, tools = 0;
+    double from = 0.0, to = 0.0, elapsed = 0.0;
+  };
+  const StarterChest& starter_chest() const { return starter_; }
+
+  // --- Scenery -------------------------------------------------------------------------------
+  // Trees, bamboo, weeds, bushes and outcrops: drawn in batches, felled to stumps.
+  static bool natural_kind(const std::string& kind);
+  // Meshes by mesh key, shared by the props, the build preview and the stumps.
+  std::map<std::string, std::shared_ptr<engine::Mesh>> surfaces;
+  std::shared_ptr<engine::Mesh> surface(const std::string& key, const std::string& kind, int level,
+                                        int variant);
+  std::map<int, engine::NodeId> natural_models;  // resource tile -> prop node
+  ResourceBatches resource_batches;
+  // Shows a tile's natural prop uncut, as a stump or hidden, and updates its batch.
+  void update_resource(int tile);
+  // The strokes left in a resource spot (its full yield until the player works it).
+  int remaining(int tile, const std::string& kind) const;
+  // Chips of wood or stone fly from a natural prop toward the worker.
+  void deposit_chips(int tile, bool stone, MapPoint worker);
+  void sync_canteen_dishes();
+  std::int64_t canteen_dishes_stamp = -1;
+  std::vector<engine::NodeId> dish_nodes;  // a pool: grown, never shrunk
+  // The build preview and the pennant of a bridge being laid.
+  engine::NodeId preview = 0, bridge_flag = 0;
+  std::shared_ptr<engine::Material> preview_paint;
+  // The mesh key of the preview of the world layer's tool, and the factory variant it uses.
+  static std::string preview_key(const World& world, int* variant = nullptr);
+  // The water machines beside their models: the machine node, its moving part and chutes.
+  class MachineOutlets;
+  struct Machine {
+    Waterworks* machine = nullptr;
+    engine::NodeId piece = 0, chutes = 0;
+    int revision = -1;
+    std::unique_ptr<Waterworks::Outlets> outlets;
+  };
+  std::map<engine::NodeId, Machine> machines;  // by model node
+  // Sounds of the world at points of the village, from a 3D node of the view (the scene hands
+  // them to the mixer with the node's id in its sound scene).
+  std::function<void(std::string_view id, engine::NodeId from, engine::Vec3 at, double pitch,
+                     double gain_db)>
+      play_cue;
+  std::function<void(std::string_view id, engine::NodeId from, double amount, engine::Vec3 at)>
+      play_ambience;
+  void cue_at(std::string_view id, engine::NodeId from, engine::Vec3 at, double pitch = 1.0,
+              double gain_db = 0.0);
+  void ambience_at(std::string_view id, engine::NodeId from, double amount, engine::Vec3 at);
   engine::RenderTargetId scene_target = 0;
   WorkProgress* work_progress = nullptr;  // the overlay, a child of the view
   ManorMailbox mailbox;
+  // Off while a full-screen stage covers the village: the picture is not drawn then.
+  bool scene_updating = true;
+  // Expires with the view, for those that keep it by pointer.
+  std::weak_ptr<bool> life() const { return alive_; }
   bool terrain_ready() const { return terrain_built_; }
   engine::DirectionalLight& sun() { return world3d.lights[0]; }
   engine::DirectionalLight& moon() { return world3d.lights[1]; }
@@ -111,20 +194,39 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   friend class ConstructionView;
   friend class ToolOverlay;
   struct PropSpec {
-    std::string key, kind;
-    int site = -1, level = 1, variant = 0;
-    double yaw = 0.0;
-    engine::Vec3 at;
-    bool building = false;
+    std::string identity, mesh_key, kind, visible;  // visible: "ruin", "giant_tree" or the kind
+    int site = -1, level = 1, variant = 0, dock_turn = 0;
+    MapPoint location;  // the marker's position on the map layer
+    bool flipped = false, rotated = false, building = false, giant = false;
+    engine::Vec2 ruin_size;
   };
   void _apply_terrain_changes();
   bool _props_stale() const;
   void _stamp_props();
-  std::vector<PropSpec> _prop_specs() const;
-  void _add_prop(const PropSpec& spec);
-  std::shared_ptr<engine::Mesh> _model(const std::string& kind, int level, int variant);
-  void _sync_figures();
-  void _add_lamp(engine::NodeId building, const engine::Aabb& bounds);
+  PropSpec _spec(const WorldMarker& marker) const;
+  void _add_prop(const PropSpec& spec, bool terrain_changed);
+  std::shared_ptr<engine::Mesh> _model(const PropSpec& spec);
+  double _grounded(const std::string& kind, MapPoint p) const;
+  void _fit_embankment(engine::NodeId model, const PropSpec& spec);
+  void _drop_model(engine::NodeId model);
+  void _add_inlet_label(engine::NodeId model);
+  void _waterworks_added(engine::NodeId model, const PropSpec& spec);
+  void _waterworks_removed(engine::NodeId model);
+  void _sync_machines();
+  void _sync_resources();
+  void _setup_preview();
+  void _resolve_flag(engine::Renderer& renderer);
+  void _sync_preview();
+  void _setup_crowd();
+  void _connect_signals();
+  Figure _make_figure(std::int64_t id);
+  MapPoint _gaze_target(std::int64_t id) const;
+  void _sync_figures(double dt);
+  void _sync_player(double dt, bool ground_changed);
+  void _wheel_turned(engine::NodeId figure);
+  void _set_lid(double angle);
+  void _sync_starter_chest(double dt);
+  void _add_lamp(engine::NodeId building, engine::Vec3 at, engine::Vec3 size);
   void _sync_lamps(double night);
   void _sync_overlays(double dt);
   double _surface_height(MapPoint p) const;
@@ -137,10 +239,22 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   bool terrain_built_ = false;
   std::int64_t land_stamp_ = -1;
   std::array<std::int64_t, 4> prop_stamp_{-2, -2, -2, -2};
-  std::map<std::string, std::shared_ptr<engine::Mesh>> model_cache_;
-  std::vector<engine::BodyHandle> person_bodies_;
-  std::shared_ptr<engine::MultiMesh> crowd_;
-  std::shared_ptr<engine::Mesh> lamp_mesh_;
+  std::set<const engine::Mesh*> grass_meshes_;  // weeds: grass cards, too low to cast shadows
+  std::map<engine::NodeId, engine::NodeId> embankments_;
+  std::map<engine::NodeId, std::shared_ptr<engine::Mesh>> uncut_;
+  std::map<engine::NodeId, PropSpec> specs_;
+  std::vector<int> added_natural_;
+  bool natural_removed_ = false;
+  std::int64_t resource_revision_ = -1;
+  std::map<std::array<float, 3>, std::shared_ptr<engine::Mesh>> lamp_meshes_;
+  engine::NodeId dish_root_ = 0;
+  std::map<std::string, std::shared_ptr<engine::Mesh>> dish_meshes_;
+  std::shared_ptr<engine::Mesh> board_mesh_;
+  engine::Renderer* flag_renderer_ = nullptr;
+  std::array<std::int64_t, 3> shadow_stamp_{-1, -1, -1};
+  Figure player_figure_;
+  StarterChest starter_;     // the player's own figure, drawn with the residents
+  engine::Tracker tracker_;  // ends the village's connections with the view
   std::shared_ptr<const engine::Material> lamp_paint_;
   std::map<engine::NodeId, engine::Vec3> anchors_;  // lamp anchor of each building node
   double last_lamp_night_ = -1.0;

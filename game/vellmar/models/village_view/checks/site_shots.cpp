@@ -75,8 +75,8 @@ bool shoot(engine::Renderer& r, VillageView& view, const std::string& path) {
   r.clear(engine::Color::rgb8(0xd9d2bd));
   engine::DrawList list;
   engine::ui::Canvas c(list);
-  // A render target's picture reads bottom-up, and the view draws it as it reads (the 3D
-  // picture upside down under previews that are placed right); these shots turn it over.
+  // A render target's picture reads bottom-up: drawn here straight from its texture, it is
+  // turned over as the interface's picture of it is.
   c.texture({{0.0f, 0.0f}, {1280.0f, 720.0f}}, r.render_target_texture(view.scene_target),
             engine::Rect{0.0f, 1.0f, 1.0f, -1.0f});
   view.tools.draw(c);

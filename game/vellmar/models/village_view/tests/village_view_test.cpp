@@ -116,6 +116,10 @@ TEST_F(VillageViewTest, SyncRebuildsOnlyWhatChanged) {
 }
 
 TEST_F(VillageViewTest, DayNightAndWeatherReachTheWorld) {
+  // Homes, inns, clinics, smithies, markets and armouries hang a lamp.
+  const int home = testing::large_detail::find_lot(village, "home");
+  ASSERT_GE(home, 0);
+  village.add_house(home, "home");
   village.clock = 0.5;
   frame();
   EXPECT_NEAR(view.last_night, 0.0, 1e-9);
@@ -164,7 +168,7 @@ TEST_F(VillageViewTest, PicksPeopleBuildingsWaterAndGround) {
   world.people[77] = person;
   view.sync(0.0);
   world.people.erase(77);  // gone again before the next frame: nothing may keep it
-  const vec2 feet = screen(centre.x + 1.2, view.actors.front().second.y, centre.z + 1.2);
+  const vec2 feet = screen(centre.x + 1.2, view.actors.at(77).at.y, centre.z + 1.2);
   EXPECT_EQ(view.pick({feet.x, feet.y - 8.0f}).person, 77);
   EXPECT_EQ(view.pick({feet.x, feet.y - 8.0f}).site, -1);
   view.sync(0.0);

@@ -1,0 +1,58 @@
+// Natural props (trees, bamboo, weeds, bushes, rocks) drawn in instanced batches, one per 16 x 16
+// cell patch and mesh: the props stay nodes of their own for visibility and transforms but are
+// no longer drawn themselves.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/render/world.hpp"
+
+namespace vellmar {
+
+class ResourceBatches {
+ public:
+  static constexpr int PATCH = 16;
+
+  using Key = std::pair<std::array<int, 2>, const engine::Mesh*>;
+  struct Group {
+    engine::NodeId node = 0;
+    std::shared_ptr<engine::MultiMesh> batch;
+    std::vector<engine::NodeId> members;
+  };
+  struct Slot {
+    Key key;
+    int index = 0;
+    engine::Mat4 written;
+  };
+
+  // The world and the node the batch groups hang under.
+  void attach(engine::World& world, engine::NodeId parent);
+  // The prop is drawn by its batch from now on.
+  void track(engine::NodeId prop);
+  // After the prop's visibility, mesh or transform changed: it joins, moves within or leaves a
+  // group.
+  void update_prop(engine::NodeId prop);
+  // The prop leaves its group (swap-remove: the group's last member takes its place).
+  void remove_prop(engine::NodeId prop);
+  // Frees and forgets every empty group.
+  void prune();
+
+  // Whether a mesh's group casts shadows (all do when unset).
+  std::function<bool(const std::shared_ptr<engine::Mesh>&)> casts_shadow = [](const auto&) {
+    return true;
+  };
+
+  std::map<Key, Group> groups;
+  std::map<engine::NodeId, Slot> slots;
+
+ private:
+  void _remove(engine::NodeId prop, const Slot& slot);
+  engine::World* world_ = nullptr;
+  engine::NodeId parent_ = 0;
+};
+
+}  // namespace vellmar

@@ -1,0 +1,62 @@
+// What the foley mixer asks of the scene, answered for the window's own view and the 3D worlds of
+// village views: which objects exist and show, where 3D nodes stand, each view's camera for its
+// listener, and whether the game is paused.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/world.hpp"
+#include "game/presentation/sound_scene.hpp"
+
+namespace engine {
+class SceneTree;
+}
+
+namespace vellmar {
+
+class VillageView;
+
+class ViewSoundScene final : public game::SoundScene {
+ public:
+  static constexpr game::ObjectId ROOT = 1;
+
+  // The tree whose pause the game's sounds follow (none: never paused).
+  void set_tree(engine::SceneTree* tree) { tree_ = tree; }
+  // A village view: its offscreen picture is a view of its own, held by its control, with its 3D
+  // nodes inside. A view that is freed drops out by itself.
+  void add_view(VillageView& view);
+  // Identities: a view's picture, its control, and a 3D node of its world.
+  game::ObjectId view_object(const VillageView& view) const;
+  game::ObjectId holder_object(const VillageView& view) const;
+  game::ObjectId node_object(const VillageView& view, engine::NodeId node) const;
+
+  double now_ms() const override;
+  bool game_paused() const override;
+  bool exists(game::ObjectId id) const override;
+  bool in_tree(game::ObjectId id) const override;
+  bool queued_for_deletion(game::ObjectId id) const override;
+  game::NodeKind kind(game::ObjectId id) const override;
+  game::ObjectId parent(game::ObjectId id) const override;
+  bool visible_in_tree(game::ObjectId id) const override;
+  glm::vec3 world_position(game::ObjectId id) const override;
+  game::ObjectId root_view() const override { return ROOT; }
+  bool offscreen(game::ObjectId view) const override;
+  bool rendering_enabled(game::ObjectId view) const override;
+  game::ObjectId view_holder(game::ObjectId view) const override;
+  std::optional<game::CameraInfo> camera(game::ObjectId view) const override;
+
+ private:
+  enum class Part { NONE, VIEW, HOLDER, NODE };
+  struct Entry {
+    VillageView* view = nullptr;
+    std::weak_ptr<bool> alive;
+  };
+  // The view an id belongs to (null when gone), which part of it, and the 3D node.
+  VillageView* resolve(game::ObjectId id, Part& part, engine::NodeId& node) const;
+  int index_of(const VillageView& view) const;
+  std::vector<Entry> views_;
+  engine::SceneTree* tree_ = nullptr;
+};
+
+}  // namespace vellmar
