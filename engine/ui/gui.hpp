@@ -90,6 +90,8 @@ class Gui {
 
   // --- Focus --------------------------------------------------------------------------------
   Control* focus_owner() const { return focus_.get(); }
+  // The focus owner is a control that takes typed text.
+  bool focus_is_text_entry() const;
   void set_focus(Control* control);
   void clear_focus();
   // The control Tab (forward) or Shift+Tab would focus from `from`.

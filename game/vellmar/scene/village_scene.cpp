@@ -172,9 +172,6 @@ bool VillageScene::handle_pad_button(int button, bool pressed) {
   return false;  // the village's pad context takes no button until its issue
 }
 
-void VillageScene::preview_village_touch(glm::vec2 point) { (void)point; }
-void VillageScene::cancel_village_touch() {}
-
 // --- Registration --------------------------------------------------------------------------------
 
 void register_village_scene(const std::string& path) {
