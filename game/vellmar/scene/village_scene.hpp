@@ -357,6 +357,8 @@ class VillageScene : public engine::ui::Control,
   void fit_management_sheet();
   static engine::ui::vec2 management_sheet_size(engine::ui::vec2 scene);
   void _sync_touch_buttons();
+  // Plays the guide card's welcome page naming the controls of the current input mode.
+  void _show_welcome();
   bool game_paused() const;
   bool text_entry_focused() const;
   std::string equipped_item() const;
@@ -439,7 +441,6 @@ class VillageScene : public engine::ui::Control,
   void _tool_key(engine::InputEvent& event);
   void _consume();
   bool _is_cancel(const engine::InputEvent& event) const;
-  void _show_welcome();
 
   std::string tool_;
   bool assembled_ = false;

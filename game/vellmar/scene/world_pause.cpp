@@ -136,8 +136,6 @@ void VillageScene::fit_management_sheet() {
   drawer_panel->set_offset(engine::ui::SIDE_TOP, -0.5f * sheet.y);
   drawer_panel->set_offset(engine::ui::SIDE_RIGHT, 0.5f * sheet.x);
   drawer_panel->set_offset(engine::ui::SIDE_BOTTOM, 0.5f * sheet.y);
-  drawer_panel->set_custom_minimum_size({0.0f, 0.0f});
-  drawer_panel->set_size(sheet);
 }
 
 }  // namespace vellmar
