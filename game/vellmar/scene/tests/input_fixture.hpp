@@ -111,6 +111,13 @@ struct InputTest : SceneTest {
     key(code, false);
     return taken;
   }
+  // Frames of the tree and the input layer (the scene's own frame stays off).
+  void frames(int n, double dt = 1.0 / 60) {
+    for (int i = 0; i < n; ++i) {
+      tree.process_frame(dt);
+      input.end_frame();
+    }
+  }
   void pad(int button, bool pressed) { send(engine::InputEvent::pad_button(0, button, pressed)); }
   void mouse(int button, bool pressed, engine::ui::vec2 at, int mask = 0) {
     engine::InputEvent e = engine::InputEvent::mouse_button(button, pressed, at);
