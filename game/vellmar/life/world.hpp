@@ -12,9 +12,9 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/core/value.hpp"
+#include "game/vellmar/data/records.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/life/puppets.hpp"
-#include "game/vellmar/data/records.hpp"
 
 namespace vellmar {
 class Village;

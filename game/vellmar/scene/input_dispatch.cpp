@@ -146,7 +146,8 @@ bool VillageScene::_owners(InputEvent& e) {
     if (coastal_watch->close_gate_panel()) return take();
     if (!coastal_watch->road) {
       if (engine::get_text(Defense::state(*sim_)["match"], "phase") == "combat") return true;
-      travel_fan->travel("home", [this] { close_coastal_watch(); }, HOME_HOLD);
+      travel_fan->travel(
+          "home", [this] { close_coastal_watch(); }, HOME_HOLD);
       return take();
     }
     road_cancel = true;  // the road's cancel goes on past the watch
@@ -274,7 +275,8 @@ void VillageScene::_tool_key(InputEvent& e) {
   engine::ui::vec2 cast = tool_pointer;
   if (item == "fishing_rod" && Controls::facing_aim(&e)) {
     const double facing = engine::get_real(sim_->player, "facing", 0.0);
-    const MapPoint water = terrain_cast_point(pioneer.point(), {std::sin(facing), std::cos(facing)});
+    const MapPoint water =
+        terrain_cast_point(pioneer.point(), {std::sin(facing), std::cos(facing)});
     if (const auto at = view3d->project({water.x, IsometricView::WATERLINE, water.y})) cast = *at;
   }
   const int plot = ground_tool_target(cast, item);

@@ -110,8 +110,8 @@ void VillageScene::map_input(const InputEvent& e) {
     return;
   }
   // 9. Other tools: the cursor and the preview follow; on touch the plot waits for the bar.
-  const bool choosing_relocation = tool_ == "relocate" && world->relocate_source_site < 0 &&
-                                   world->relocate_order_id < 0;
+  const bool choosing_relocation =
+      tool_ == "relocate" && world->relocate_source_site < 0 && world->relocate_order_id < 0;
   if (motion && lot >= 0) {
     if (!touch || held(e, engine::MOUSE_BUTTON_LEFT)) pad_build_lot = lot;
     if (touch && !choosing_relocation) {
@@ -142,11 +142,13 @@ void VillageScene::map_input(const InputEvent& e) {
       const IsometricView* view = view3d;
       target = pet_target(
           village_pets, pioneer.point(),
-          [view](MapPoint p) { return view->project({p.x, view->actor_height(p), p.y}); }, at);
+          [view](MapPoint p) {
+            return view->project({p.x, view->actor_height(p), p.y});
+          },
+          at);
     }
     if (!target.is_object() || target.empty()) target = interaction_target("interact");
-    if (target.is_object() && !target.empty())
-      return interact(target, engine::MOUSE_BUTTON_RIGHT);
+    if (target.is_object() && !target.empty()) return interact(target, engine::MOUSE_BUTTON_RIGHT);
   } else if (tool_.empty() || e.button != engine::MOUSE_BUTTON_LEFT) {
     return;  // 13: the click walker has the left button; other buttons do nothing here
   }
@@ -167,7 +169,7 @@ void VillageScene::map_input(const InputEvent& e) {
       }
     }
   }
-  if (lot < 0) return;  // 16
+  if (lot < 0) return;                  // 16
   if (touch && !choosing_relocation) {  // 17
     pending_build_lot = lot;
     pad_build_lot = lot;

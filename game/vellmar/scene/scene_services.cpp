@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_map.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/board.hpp"
@@ -13,13 +16,10 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/village/village.hpp"
-#include "game/vellmar/village/walking.hpp"
 #include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
-#include "engine/input/input.hpp"
-#include "engine/input/input_map.hpp"
-#include <glm/geometric.hpp>
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/walking.hpp"
 
 namespace vellmar {
 

@@ -335,10 +335,10 @@ struct ManorStage {
   bool covers_village = false;
   bool controls_enabled = false;
   bool rescue_indoors = false;
-  bool speech_visible = false;       // the stage's speech box
-  bool prologue_walk = false;        // the court scene's walk of the prologue
+  bool speech_visible = false;          // the stage's speech box
+  bool prologue_walk = false;           // the court scene's walk of the prologue
   bool waiting_for_checkpoint = false;  // the dawn save is awaited
-  bool player_inside = false;        // the player stands inside the manor
+  bool player_inside = false;           // the player stands inside the manor
   double room_zoom = 1.0;
   int z_index = 30;
   double village_clock = 0.0;

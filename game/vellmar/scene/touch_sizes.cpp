@@ -33,9 +33,8 @@ void VillageScene::_sync_touch_buttons() {
 
 void VillageScene::_show_welcome() {
   if (!field_guide) return;
-  const std::string mode_hint =
-      game::Controls::hint(engine::tr("WELCOME_KEYBOARD"), engine::tr("WELCOME_PAD"),
-                           engine::tr("WELCOME_TOUCH"));
+  const std::string mode_hint = game::Controls::hint(
+      engine::tr("WELCOME_KEYBOARD"), engine::tr("WELCOME_PAD"), engine::tr("WELCOME_TOUCH"));
   framework::DialoguePageRecord page;
   page.id = "welcome";
   page.speaker = engine::tr("GUIDE_CLERK");

@@ -12,17 +12,17 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
 #include "framework/frontend/menu_scene.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_art_parts.hpp"
 #include "game/vellmar/ui/hud_motion_layer.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
-#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_news.hpp"
-#include "game/presentation/controls.hpp"
 
 namespace vellmar {
 

@@ -73,9 +73,7 @@ class InputScene : public ProbeScene {
   void _flip_placement() override { log.push_back("flip"); }
   bool can_flip_building() const override { return flippable; }
   // A plot for every 20-pixel square of the map frame.
-  int pick_build_lot(engine::ui::vec2 p) override {
-    return int(p.x) / 20 + 100 * (int(p.y) / 20);
-  }
+  int pick_build_lot(engine::ui::vec2 p) override { return int(p.x) / 20 + 100 * (int(p.y) / 20); }
   bool farm_ripe_at(int plot) const override { return ripe && plot >= 0; }
 };
 

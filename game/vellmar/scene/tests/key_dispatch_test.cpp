@@ -217,10 +217,14 @@ TEST_F(KeyDispatch, EscapeOnTheBattleScreenTravelsHomeExceptDuringCombat) {
 
 TEST_F(KeyDispatch, TheCancelKeyAndThePadsBClosesTheBattleReport) {
   start();
-  const nlohmann::json outcome = {{"won", false},          {"wave", 2},
-                                  {"gate", 10},            {"gate_max", 100},
-                                  {"coins", 0},            {"people", nlohmann::json::object()},
-                                  {"sites", nlohmann::json::array()}, {"rewards", nlohmann::json::object()}};
+  const nlohmann::json outcome = {{"won", false},
+                                  {"wave", 2},
+                                  {"gate", 10},
+                                  {"gate_max", 100},
+                                  {"coins", 0},
+                                  {"people", nlohmann::json::object()},
+                                  {"sites", nlohmann::json::array()},
+                                  {"rewards", nlohmann::json::object()}};
   for (bool by_pad : {false, true}) {
     Defense::state(sim())["pending_report"] = outcome;
     s->open_battle_report();

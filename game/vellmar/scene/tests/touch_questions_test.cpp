@@ -223,8 +223,8 @@ TEST_F(TouchQuestions, TheToolCaptionNamesWhatTheItemInHandWouldDo) {
        [](InputScene& x) { x.nearby_order = 12, x.applies = true; }, "INPUT_SOW"},
       {"food", "ration", [](InputScene& x) { x.nearby_order = 12; }, "INPUT_EAT_MEAL"},
       {"rod", "fishing_rod", [](InputScene&) {}, "INPUT_TOOL_BUTTON"},
-      {"seeds on a floor", "seed_wheat",
-       [this](InputScene& x) { expedition(x, 4); }, "INPUT_ATTACK_BUTTON"},
+      {"seeds on a floor", "seed_wheat", [this](InputScene& x) { expedition(x, 4); },
+       "INPUT_ATTACK_BUTTON"},
       {"pick on a floor", "wood_pick", [this](InputScene& x) { expedition(x, 4); }, "INPUT_MINE"},
       {"hoe in the town", "hoe", [this](InputScene& x) { town(x); }, "INPUT_TOOL_BUTTON"},
   };

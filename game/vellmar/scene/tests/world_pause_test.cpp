@@ -25,10 +25,14 @@ struct WorldPause : InputTest {
 
   void battle_report(bool on) {
     if (!on) return s->close_battle_report();
-    const json outcome = {{"won", true},           {"wave", 1},
-                          {"gate", 100},           {"gate_max", 100},
-                          {"coins", 60},           {"people", json::object()},
-                          {"sites", json::array()}, {"rewards", {{"helm", 1}}}};
+    const json outcome = {{"won", true},
+                          {"wave", 1},
+                          {"gate", 100},
+                          {"gate_max", 100},
+                          {"coins", 60},
+                          {"people", json::object()},
+                          {"sites", json::array()},
+                          {"rewards", {{"helm", 1}}}};
     Defense::state(sim())["pending_report"] = outcome;
     Defense::state(sim())["last_report"] = {
         {"day", sim().day}, {"battle", outcome}, {"injured", json::array()}};
@@ -236,8 +240,8 @@ TEST_F(WorldPause, TouchSizesFollowTheModeAndTheWelcomeCardRewritesItsControls) 
   EXPECT_EQ(nav->custom_minimum_size(), engine::ui::vec2(48, 44));
   EXPECT_EQ(nav->theme_constant("icon_max_width"), 28);
   EXPECT_EQ(s->nav_dock->offset(engine::ui::SIDE_TOP), -170);
-  EXPECT_EQ(s->nav_dock->offset(engine::ui::SIDE_RIGHT) - s->nav_dock->offset(engine::ui::SIDE_LEFT),
-            58);
+  EXPECT_EQ(
+      s->nav_dock->offset(engine::ui::SIDE_RIGHT) - s->nav_dock->offset(engine::ui::SIDE_LEFT), 58);
   EXPECT_EQ(s->page_tabs.at("任务")->custom_minimum_size().y, 44);
   EXPECT_EQ(s->drawer_close_button->custom_minimum_size(), engine::ui::vec2(92, 44));
   EXPECT_EQ(s->field_guide->current_id(), "welcome");
