@@ -11,6 +11,7 @@
 #include "engine/input/input_map.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/defense/board.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
@@ -18,6 +19,7 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
+#include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/walking.hpp"
 
@@ -73,6 +75,19 @@ bool Pioneer::_in_deposit(MapPoint p) const {
       const MapPoint at = FieldNodes::deposit_point(tile);
       if (radius > 0 && std::hypot(p.x - at.x, p.y - at.y) < radius) return true;
     }
+  return false;
+}
+
+bool Pioneer::can_apply_tool(int site, const engine::Value& piece) const {
+  if (!sim || site < 0 || site >= 5 * Land::CELL_COUNT) return false;
+  const engine::Value plan = Homestead::prepare_use(*sim, site, piece);
+  if (plan.is_object() && engine::find(plan, "effect")) return true;
+  const std::string item = piece.is_object() ? engine::get_text(piece, "item") : std::string();
+  const int tile = site % Land::CELL_COUNT;
+  if (!deposit_open(*sim, tile)) return false;
+  const std::string& kind = FieldNodes::kind_at(tile);
+  if (Rural::is_axe(item)) return kind == "tree" || kind == "bamboo";
+  if (Rural::is_pick(item)) return kind == "outcrop";
   return false;
 }
 

@@ -54,6 +54,10 @@ class Pioneer {
   // Moves the avatar by the movement input while `controls` holds (not while a click-walk
   // drives it) and moves the world layer's focus toward it.
   void step(double dt, bool controls = true, bool click_walking = false);
+  // Whether the hotbar piece can act on the plot now: never outside the land's five site bands;
+  // what the homestead rules would do with it there, or an axe at an open tree or bamboo and a
+  // pick at an open outcrop. (The avatar's own issue adds the tool tiers and the clear path.)
+  bool can_apply_tool(int site, const engine::Value& piece) const;
   // Stops walking, running and any approach at once.
   void stop_travel() { ++travel_stops; }
   int travel_stops = 0;

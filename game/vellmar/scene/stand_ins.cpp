@@ -6,6 +6,7 @@
 #include "framework/save/save_slots.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -83,7 +84,9 @@ bool VillageScene::pointer_live() const { return true; }
 // Stand in for tool targeting and use (tool targeting, tool use and fatigue feedback).
 void VillageScene::sync_front_tool_highlight() {}
 int VillageScene::ground_tool_target() { return -1; }
-bool VillageScene::can_apply_tool(int) { return false; }
+bool VillageScene::can_apply_tool(int plot) {
+  return pioneer.can_apply_tool(plot, hotbar_item(*sim_));
+}
 void VillageScene::use_selected_tool(int) {}
 void VillageScene::on_tool_resolved(const std::string&, const std::string&) {}
 // Stands in for the work hold's update (interaction and work hold).
@@ -130,7 +133,8 @@ int VillageScene::_order_at_pointer(engine::ui::vec2) { return -1; }
 // Stand in for the tool's targets and use (tool targeting and tool use).
 int VillageScene::front_tool_target(const std::string&) { return -1; }
 int VillageScene::ground_tool_target(engine::ui::vec2, const std::string&) { return -1; }
-bool VillageScene::can_apply_tool(int, const std::string&) { return false; }
+// The equipped piece is the one the avatar would use; the item only names it.
+bool VillageScene::can_apply_tool(int plot, const std::string&) { return can_apply_tool(plot); }
 void VillageScene::use_selected_tool(int, bool, engine::ui::vec2) {}
 bool VillageScene::farm_ripe_at(int) const { return false; }
 // Stands in for the ship's trade (selection and service actions): the trade ledger shows.

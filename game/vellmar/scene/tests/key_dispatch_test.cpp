@@ -66,6 +66,28 @@ TEST_F(KeyDispatch, TheMailboxAndTheControlsGuideSwallowPageAndHotbarKeys) {
   EXPECT_EQ(s->take(), (Log{"tab 任务"}));
 }
 
+TEST_F(KeyDispatch, WhileTheLessonWaitsForASlotKeyOnlyThatSlotDoesAnything) {
+  start();
+  s->hotbar_tutorial->step = HotbarLesson::SELECT_HOTBAR;
+  s->hotbar_tutorial->target_slot = 4;
+  EXPECT_TRUE(key(engine::KEY_3));
+  EXPECT_TRUE(key(engine::KEY_J));
+  EXPECT_TRUE(s->take().empty());
+  EXPECT_EQ(slot(), 0);
+  EXPECT_TRUE(key(engine::KEY_5));
+  EXPECT_EQ(slot(), 4);
+  EXPECT_FALSE(s->hotbar_tutorial->is_active());
+  tap(engine::KEY_J);
+  EXPECT_EQ(s->take(), (Log{"tab 任务"}));
+  // Waiting for a page, its own key ends the lesson and still opens the page.
+  s->tab.clear();
+  s->hotbar_tutorial->step = HotbarLesson::OPEN_TAB;
+  s->hotbar_tutorial->target_tab = "乡民";
+  tap(engine::KEY_H);
+  EXPECT_FALSE(s->hotbar_tutorial->is_active());
+  EXPECT_EQ(s->take(), (Log{"tab 乡民"}));
+}
+
 TEST_F(KeyDispatch, NothingActsWhileTheOpeningWaitsOrTheManorWaitsForItsCheckpoint) {
   start();
   s->set_tool("house");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 
 namespace vellmar::testing {
@@ -24,6 +25,25 @@ TEST_F(MapInput, ARightClickInteractsWithTheTargetInReachWhereverThePointerIs) {
   click(engine::MOUSE_BUTTON_RIGHT, MIDDLE_OF_MAP);
   click(engine::MOUSE_BUTTON_RIGHT, {320, 180});
   EXPECT_EQ(s->take(), (Log{"interact person " + RIGHT, "interact person " + RIGHT}));
+}
+
+TEST_F(MapInput, OnlyAPetDrawnUnderThePointerIsPickedByIt) {
+  start();
+  s->target = {{"kind", "person"}, {"id", 3}};
+  auto* pet = s->add_child(std::make_unique<StreetPet>());
+  pet->position = s->pioneer.point();
+  pet->position.x += 0.3;
+  s->village_pets = {pet};
+  gui.layout();
+  s->view3d->sync_camera();
+  const auto drawn = s->view3d->project(
+      {pet->position.x, s->view3d->actor_height(pet->position), pet->position.y});
+  ASSERT_TRUE(drawn.has_value());
+  const engine::ui::vec2 at = *drawn + s->map_frame->global_position();
+  click(engine::MOUSE_BUTTON_RIGHT, at);
+  click(engine::MOUSE_BUTTON_RIGHT, at + engine::ui::vec2{120, 0});
+  EXPECT_EQ(s->take(), (Log{"interact pet " + RIGHT, "interact person " + RIGHT}));
+  s->village_pets.clear();
 }
 
 TEST_F(MapInput, AnOrderUnderThePointerIsTappedForItsSheetOrHeldForWork) {
