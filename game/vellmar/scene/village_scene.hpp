@@ -412,6 +412,7 @@ class VillageScene : public engine::ui::Control,
  protected:
   void _ready() override;
   void _process(double dt) override;
+  void _enter_tree() override;
   void _exit_tree() override;
   void _input(engine::InputEvent& event) override;
 

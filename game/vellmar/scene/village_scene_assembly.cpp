@@ -13,6 +13,7 @@
 #include "framework/frontend/game_menu_shell.hpp"
 #include "framework/frontend/menu_scene.hpp"
 #include "game/presentation/controls.hpp"
+#include "game/presentation/controls_overlay.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -44,7 +45,19 @@ void VillageScene::_ready() {
   _assemble();
 }
 
-void VillageScene::_exit_tree() { tasks.clear(); }
+void VillageScene::_enter_tree() {
+  Control::_enter_tree();
+  // Stands in for the title screen's forwarding (title screen): while the village runs inside
+  // the menu shell, the touch layer's questions come to this scene.
+  if (game::ControlsOverlay* layer = game::Controls::instance())
+    layer->set_scene_source([this] { return static_cast<engine::Node*>(this); });
+}
+
+void VillageScene::_exit_tree() {
+  Control::_exit_tree();
+  tasks.clear();
+  if (game::ControlsOverlay* layer = game::Controls::instance()) layer->set_scene_source(nullptr);
+}
 
 void VillageScene::_assemble() {
   // 1. Pad context, music cue, theme, travel fan, the deferred stage set-up and menu.

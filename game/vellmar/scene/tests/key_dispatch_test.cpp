@@ -8,6 +8,7 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
+#include "game/vellmar/ui/hud_panel.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -261,6 +262,22 @@ TEST_F(KeyDispatch, TheCancelKeyAndThePadsBClosesTheBattleReport) {
     EXPECT_FALSE(engine::find(Defense::state(sim()), "pending_report"));
     frame(0.05);
   }
+}
+
+TEST_F(KeyDispatch, TheInputLayerAsksTheRunningVillageSoAnOpenPageMakesThePadAMenu) {
+  overlay = tree.root()->add_child(std::make_unique<game::ControlsOverlay>());
+  mount(std::make_unique<InputScene>());
+  s = static_cast<InputScene*>(scene);
+  s->tab = "任务";
+  s->drawer_panel->opened = true;
+  pad(engine::PAD_BUTTON_B, true);  // a menu's cancel: the page closes
+  pad(engine::PAD_BUTTON_B, false);
+  EXPECT_EQ(s->take(), (Log{"tab "}));
+  tree.root()->remove_child(s->parent());
+  s = nullptr;
+  scene = nullptr;
+  pad(engine::PAD_BUTTON_B, true);  // the village gone, nobody is asked
+  pad(engine::PAD_BUTTON_B, false);
 }
 
 }  // namespace
