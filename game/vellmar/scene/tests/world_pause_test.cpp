@@ -185,6 +185,31 @@ TEST_F(WorldPause, ShouldersTurnTheVisiblePagesWithWrapAround) {
   EXPECT_TRUE(s->take().empty());
 }
 
+TEST_F(WorldPause, TheGuideTogglesButNotOpenDuringADragAndClearingTheSelectionForgetsIt) {
+  start();
+  s->dragging = true;
+  s->toggle_control_guide();
+  EXPECT_FALSE(s->control_guide->opened);
+  s->dragging = false;
+  s->toggle_control_guide();
+  EXPECT_TRUE(s->control_guide->opened);
+  EXPECT_EQ(s->child(s->child_count() - 1), s->control_guide) << "raised above the rest";
+  s->dragging = true;
+  s->toggle_control_guide();
+  EXPECT_FALSE(s->control_guide->opened) << "closing needs no check";
+
+  s->selected = 12;
+  s->selected_person = 4;
+  s->world->selected = 12;
+  s->building_book->show();
+  s->building_book_mode = "details";
+  s->clear_selection();
+  EXPECT_EQ(s->selected, -1);
+  EXPECT_EQ(s->selected_person, -1);
+  EXPECT_EQ(s->world->selected, -1);
+  EXPECT_FALSE(s->building_book->visible());
+}
+
 TEST_F(WorldPause, ZoomClampsAndKeepsTheFocalPointOnlyWithATool) {
   start();
   auto screen = [this](engine::ui::vec2 local) {
