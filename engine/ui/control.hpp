@@ -160,6 +160,8 @@ class Control : public Node {
   void accept_event();
   // The point in local coordinates is inside the control (its own rectangle by default).
   virtual bool has_point(vec2 local) const;
+  // The control takes typed text while it has the focus (keys then belong to it, not to games).
+  virtual bool is_text_entry() const { return false; }
 
   // The name assistive technology reads (a translation key).
   const std::string& accessible_name() const { return accessible_name_; }

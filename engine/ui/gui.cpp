@@ -234,6 +234,11 @@ void Gui::set_focus(Control* c, bool shown) {
 
 void Gui::clear_focus() { set_focus(nullptr); }
 
+bool Gui::focus_is_text_entry() const {
+  const Control* c = focus_.get();
+  return c != nullptr && c->is_text_entry();
+}
+
 namespace {
 bool focusable(const Control* c) {
   return c && c->focus_mode() == FocusMode::ALL && c->is_visible_in_tree() &&

@@ -95,6 +95,8 @@ class Gui {
   // Changing only whether it is shown also emits focus_changed.
   void set_focus(Control* control, bool shown = true);
   bool focus_shown() const { return focus_shown_; }
+  // The focus owner is a control that takes typed text.
+  bool focus_is_text_entry() const;
   void clear_focus();
   // The control Tab (forward) or Shift+Tab would focus from `from`.
   Control* next_focus(Control* from, bool forward) const;

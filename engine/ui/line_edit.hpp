@@ -11,6 +11,7 @@ class LineEdit : public Control {
  public:
   explicit LineEdit(std::string name = {});
   std::vector<std::string_view> theme_types() const override { return {"LineEdit"}; }
+  bool is_text_entry() const override { return editable(); }
 
   const std::string& text() const { return text_; }
   // Replaces the text (not translated) and puts the caret at its end.

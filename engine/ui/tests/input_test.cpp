@@ -279,6 +279,10 @@ TEST_F(UiTest, LineEditsTakeTypedText) {
   key(KEY_ENTER);
   EXPECT_EQ(submitted, "bcda");
   EXPECT_FALSE(key(KEY_ESCAPE));  // left to the game
+  // While it has the focus the game keeps its command keys off it; a read-only one takes no text.
+  EXPECT_TRUE(gui.focus_is_text_entry());
+  e->set_editable(false);
+  EXPECT_FALSE(gui.focus_is_text_entry());
 }
 
 TEST_F(UiTest, TooltipsAppearAfterTheDelayAndGoWithThePointer) {

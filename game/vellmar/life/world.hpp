@@ -113,6 +113,7 @@ class World {
   bool show_grid = false;
 
   // Tool pointer.
+  int selected = -1;  // the selected building site, -1 for none
   int tool_target = -1;
   bool tool_valid = true;
   int guide_lot = -1;

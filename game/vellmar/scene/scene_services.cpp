@@ -3,16 +3,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_map.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/defense/board.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/player/deposits.hpp"
+#include "game/vellmar/player/field_nodes.hpp"
+#include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/walking.hpp"
 
@@ -20,6 +27,11 @@ namespace vellmar {
 
 using engine::Color;
 using engine::ui::vec2;
+
+bool is_cancel_command(const engine::InputEvent& event) {
+  return event.type == engine::InputType::KEY && event.pressed &&
+         engine::Input::current().map().event_is_action(event, "ui_cancel");
+}
 
 // --- Pioneer: player avatar (subsystem 7)
 // ---------------------------------------------------------
@@ -41,6 +53,7 @@ bool Pioneer::_fits(MapPoint p) const {
     if (!walkable_cell({int(std::lround(p.x + d.x)), int(std::lround(p.y + d.y))})) return false;
   }
   if (sim->land.hits_rail(p, FOOT_RADIUS)) return false;
+  if (_in_deposit(p)) return false;
   if (sim->houses.is_object())
     for (const auto& [key, house] : sim->houses.items()) {
       const int site = std::atoi(key.c_str());
@@ -50,6 +63,57 @@ bool Pioneer::_fits(MapPoint p) const {
         return false;
     }
   return true;
+}
+
+bool Pioneer::_in_deposit(MapPoint p) const {
+  const int cx = int(std::lround(p.x)), cy = int(std::lround(p.y));
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) {
+      const int tile = Land::index({cx + dx, cy + dy});
+      if (tile < 0 || !deposit_open(*sim, tile)) continue;
+      const double radius = FieldNodes::solid_radius(FieldNodes::kind_at(tile), tile);
+      const MapPoint at = FieldNodes::deposit_point(tile);
+      if (radius > 0 && std::hypot(p.x - at.x, p.y - at.y) < radius) return true;
+    }
+  return false;
+}
+
+bool Pioneer::can_apply_tool(int site, const engine::Value& piece) const {
+  if (!sim || site < 0 || site >= 5 * Land::CELL_COUNT) return false;
+  const engine::Value plan = Homestead::prepare_use(*sim, site, piece);
+  if (plan.is_object() && engine::find(plan, "effect")) return true;
+  const std::string item = piece.is_object() ? engine::get_text(piece, "item") : std::string();
+  const int tile = site % Land::CELL_COUNT;
+  if (!deposit_open(*sim, tile)) return false;
+  const std::string& kind = FieldNodes::kind_at(tile);
+  if (Rural::is_axe(item)) return kind == "tree" || kind == "bamboo";
+  if (Rural::is_pick(item)) return kind == "outcrop";
+  return false;
+}
+
+engine::Value Pioneer::nearest_target(int preferred_tile, const std::string& action) const {
+  auto kept = [&](const std::string& kind) {
+    if (action == "interact") return kind != "resource";
+    if (action == "build") return kind == "order";
+    if (action == "pickup") return kind == "pile";
+    if (action == "craft") return kind == "station";
+    if (action == "work") return kind != "pile";
+    if (action == "details") return kind == "site" || kind == "station";
+    return true;
+  };
+  const MapPoint me = point();
+  const engine::Value* best = nullptr;
+  double best_score = 0.0;
+  for (const engine::Value& offer : offers) {
+    if (!kept(engine::get_text(offer, "kind"))) continue;
+    const engine::Value* at = engine::find(offer, "point");
+    const double x = at && at->is_array() && at->size() == 2 ? (*at)[0].get<double>() : me.x;
+    const double y = at && at->is_array() && at->size() == 2 ? (*at)[1].get<double>() : me.y;
+    double score = std::hypot(x - me.x, y - me.y);
+    if (preferred_tile >= 0 && engine::get_int(offer, "id", -1) == preferred_tile) score -= 3.0;
+    if (!best || score < best_score) best = &offer, best_score = score;
+  }
+  return best ? *best : engine::Value::object();
 }
 
 MapPoint Pioneer::_free_near(MapPoint p) const {
@@ -137,7 +201,49 @@ bool VillageClick::walk_to(int cell) {
   return true;
 }
 
+engine::Value VillageClick::pending() const {
+  if (route_.empty()) return engine::Value::object();
+  return {{"kind", "walk"}, {"cell", Land::index(route_.back())}};
+}
+
+void VillageClick::press(engine::ui::vec2 at) {
+  pressed_at = at;
+  pressed_cell = cell_at ? cell_at(at) : -1;
+  preview_tile = pressed_cell;
+  preview_valid = pressed_cell >= 0;
+  ++presses;
+  if (tip) {
+    tip->set_position(at + engine::ui::vec2{12.0f, -28.0f});
+    tip->show();
+  }
+}
+
+void VillageClick::input(const engine::InputEvent& e, engine::ui::vec2 at) {
+  constexpr float SLOP = 10.0f;
+  const bool far = tracks_press() && glm::length(at - pressed_at) > SLOP;
+  if (e.type == engine::InputType::MOUSE_MOTION) {
+    if (far) {
+      pressed_at = engine::ui::vec2{std::numeric_limits<float>::infinity()};
+      if (tip) tip->hide();
+    }
+    return;
+  }
+  if (e.type != engine::InputType::MOUSE_BUTTON || e.button != engine::MOUSE_BUTTON_LEFT) return;
+  if (e.pressed) {
+    press(at);
+    return;
+  }
+  const int cell = pressed_cell;
+  const bool taken = tracks_press() && !far && !e.canceled;
+  pressed_at = engine::ui::vec2{std::numeric_limits<float>::infinity()};
+  pressed_cell = -1;
+  if (tip) tip->hide();
+  if (taken && cell >= 0) walk_to(cell);
+}
+
 void VillageClick::cancel() {
+  pressed_at = engine::ui::vec2{std::numeric_limits<float>::infinity()};
+  pressed_cell = -1;
   route_.clear();
   next_ = 0;
   if (marker) marker->hide();
@@ -407,6 +513,12 @@ StandInScreen::StandInScreen(std::string name) : Control(std::move(name)) {
 StandInCoastalWatch::StandInCoastalWatch(Village& sim, std::function<void()> settled)
     : Control("CoastalWatch"), sim_(sim), settled_(std::move(settled)) {
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+}
+
+bool StandInCoastalWatch::close_gate_panel() {
+  if (!road || !road->panel_visible) return false;
+  road->panel_visible = false;
+  return true;
 }
 
 void StandInCoastalWatch::begin() {

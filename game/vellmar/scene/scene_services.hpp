@@ -5,8 +5,11 @@
 // catalogue (quests and stories), and the screens that stay hidden until opened.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/core/value.hpp"
+#include "engine/scene/input_event.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
@@ -21,6 +25,10 @@
 namespace vellmar {
 
 class Village;
+
+// The platform's cancel action pressed (Escape on the keyboard, made from the pad's B and the
+// touch cancel button): the one test every screen's "cancel" uses.
+bool is_cancel_command(const engine::InputEvent& event);
 class World;
 class IsometricView;
 
@@ -46,10 +54,25 @@ class Pioneer {
   // Moves the avatar by the movement input while `controls` holds (not while a click-walk
   // drives it) and moves the world layer's focus toward it.
   void step(double dt, bool controls = true, bool click_walking = false);
-  void stop_travel() {}
+  // Whether the hotbar piece can act on the plot now: never outside the land's five site bands;
+  // what the homestead rules would do with it there, or an axe at an open tree or bamboo and a
+  // pick at an open outcrop. (The avatar's own issue adds the tool tiers and the clear path.)
+  bool can_apply_tool(int site, const engine::Value& piece) const;
+  // Stops walking, running and any approach at once.
+  void stop_travel() { ++travel_stops; }
+  int travel_stops = 0;
+  // What the avatar can interact with now: the offers of things within reach, each a target
+  // record {kind, id, point, text}; the avatar's reach finder fills them, tests may too.
+  std::vector<engine::Value> offers;
+  // The offer with the lowest score (distance, less 3 on the preferred tile) that the action
+  // keeps: "interact" drops resources, "build" keeps orders, "pickup" piles, "craft" stations,
+  // "work" drops piles, "details" buildings and stations; empty when none.
+  engine::Value nearest_target(int preferred_tile = -1, const std::string& action = "any") const;
   // The avatar can stand at the point: its cell and a ring of the foot around it walkable, no
-  // bridge rail touched, no chest within 0.25.
+  // bridge rail touched, no chest within 0.25, no unworked deposit's solid disc covering it.
   bool _fits(MapPoint p) const;
+  // The solid discs of the unworked resource deposits (natural spots) on the land.
+  bool _in_deposit(MapPoint p) const;
   // The nearest whole-cell point around the rounded point (clamped to the land) where the avatar
   // fits, searched in square rings; the point itself when none.
   MapPoint _free_near(MapPoint p) const;
@@ -70,13 +93,27 @@ class VillageClick {
   engine::ui::Control* marker = nullptr;
   int preview_tile = -1;
   bool preview_valid = false;
+  // The cell under a point of the map frame, -1 for none (the scene asks its view).
+  std::function<int(engine::ui::vec2)> cell_at;
+  // The press being tracked (infinite when none) and its cell.
+  engine::ui::vec2 pressed_at{std::numeric_limits<float>::infinity()};
+  int pressed_cell = -1;
+  int presses = 0;  // presses since mount, for the touch preview's tests
 
   // Adds the destination marker and the tip to the map frame, both hidden.
   void mount(engine::ui::Control& map_frame);
   // Starts walking to the cell; false with the tip "CLICK_UNREACHABLE" when no route leads there.
   bool walk_to(int cell);
   bool has_pending() const { return !route_.empty(); }
-  bool tracks_press() const { return false; }
+  // The click job walked to: {"kind": "walk", "cell"}; empty when none.
+  engine::Value pending() const;
+  bool tracks_press() const { return std::isfinite(pressed_at.x); }
+  // Tap to act on the map frame (`at` in its local space): motion farther than 10 pixels from
+  // the press drops it; a left press presses there; a left release within 10 pixels walks to the
+  // pressed cell; a cancelled or farther release only drops the press.
+  void input(const engine::InputEvent& event, engine::ui::vec2 at);
+  // Records a press at the point and shows the preview tip with its cell.
+  void press(engine::ui::vec2 at);
   bool tip_shown() const { return tip && tip->visible(); }
   void cancel();
   void tick(double dt);
@@ -106,6 +143,9 @@ class ActiveToolbar : public engine::ui::Control {
   void show_notice(const std::string& message) { show_tip(message, TIP_SECONDS, true); }
   void set_world_modal(bool active) { world_modal = active; }
   void refresh() {}
+  // Eats the selected hotbar food when this belt may offer a meal; the belt's eating is its own
+  // issue's, so this one never eats.
+  bool eat_selected() { return false; }
   double tip_left() const { return left_; }
   std::vector<std::string> shown;  // every tip shown, in order
 
@@ -219,6 +259,27 @@ class StandInCoastalWatch : public engine::ui::Control {
   void begin();
   double banked() const { return bank_; }
 
+  // The coast road (none on the battle screen): what the scene's input and touch questions read.
+  struct Road {
+    bool arrival = false, returning = false;
+    double landing_time = -1.0;  // below 0 when no landing plays
+    bool panel_visible = false;  // the fort-gate panel
+    bool near_gate = false;
+    bool gear = true;  // gear may be used (no landing, return, panel or window in the way)
+    double zoom_scale = 1.0;
+    int casts = 0, rebuilds = 0, gear_syncs = 0;
+    void sync_gear_ui() { ++gear_syncs; }
+    bool can_use_gear() const { return gear && !panel_visible && landing_time < 0 && !returning; }
+    void cast_tool() { ++casts; }
+    void rebuild() { panel_visible = true, ++rebuilds; }
+  };
+  std::unique_ptr<Road> road;
+  double fov = 35.0;  // the battle screen's camera, degrees
+  bool curtain_visible = false, inspector_visible = false;
+  double intro_time = -1.0;
+  // Hides the fort-gate panel; true when it was showing.
+  bool close_gate_panel();
+
  protected:
   void _process(double dt) override;
 
@@ -252,6 +313,9 @@ struct VillageStoryDirector {
   std::string turnback;            // the exit kind of the turnback playing
   std::function<void()> finished;  // the scene re-evaluates its world pause
   int turnbacks = 0;
+  int advances = 0;
+  // The cancel key: finish the line's reveal or advance the story's dialogue.
+  void cancel_or_advance() { ++advances; }
 
   void tick(double dt);
   void tick_departing(double) {}
@@ -275,6 +339,11 @@ struct ManorStage {
   bool covers_village = false;
   bool controls_enabled = false;
   bool rescue_indoors = false;
+  bool speech_visible = false;          // the stage's speech box
+  bool prologue_walk = false;           // the court scene's walk of the prologue
+  bool waiting_for_checkpoint = false;  // the dawn save is awaited
+  bool player_inside = false;           // the player stands inside the manor
+  double room_zoom = 1.0;
   int z_index = 30;
   double village_clock = 0.0;
   void set_village_clock(double clock) { village_clock = clock; }
@@ -290,6 +359,8 @@ struct TownStage {
   int ticks = 0;
   int conversation_updates = 0;
   bool exploration_hud = true;
+  bool in_room = false;
+  double room_zoom = 1.0, zoom = 11.0;
   bool controls_blocked() const { return blocked; }
   void update_conversation_view(double) { ++conversation_updates; }
   void set_exploration_hud_visible(bool on) { exploration_hud = on; }

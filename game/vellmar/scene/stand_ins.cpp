@@ -6,6 +6,7 @@
 #include "framework/save/save_slots.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -36,7 +37,7 @@ void VillageScene::return_from_town() {}
 // Stands in for the rescue (manor home, rest and rescue).
 void VillageScene::rescue_player(bool) {}
 // Stand in for the village books (coast, battle report and village book hooks).
-bool VillageScene::expedition_book_open() const { return false; }
+bool VillageScene::expedition_book_open() const { return village_book && expedition; }
 void VillageScene::close_village_book() {}
 void VillageScene::open_coastal_watch(bool) {}
 
@@ -55,14 +56,6 @@ void VillageScene::travel_to_battle() {
 }
 // Stands in for the manor stage's cover (opening sequence and stage set-up).
 bool VillageScene::outdoor_blocked() const { return manor_stage && manor_stage->covers_village; }
-// Stand in for the world modal and the world pause (modal state and world pause): only the
-// battle report and the coastal watch count so far.
-bool VillageScene::has_world_modal() const {
-  return battle_report != nullptr || coastal_watch != nullptr;
-}
-void VillageScene::sync_world_pause() {
-  if (toolbar) toolbar->set_world_modal(has_world_modal());
-}
 // Stands in for the village's special stories (village story triggers).
 bool VillageScene::try_village_special_story() { return false; }
 // Stand in for the journal and the book's pages (quest journal, book tabs).
@@ -77,10 +70,13 @@ void VillageScene::start_field_conversation(bool) {}
 bool VillageScene::drag_in_progress() const { return false; }
 bool VillageScene::map_frame_hovered() const { return map_frame && map_frame->is_hovered(); }
 int VillageScene::pick_build_lot() { return -1; }
-// Stands in for the map refit (camera framing): the world layer fitted to the map frame.
+// Stands in for the map refit (camera framing): the world layer fitted to the map frame and
+// moved by the placement pan, then the camera clamp.
 void VillageScene::refit() {
   if (!map_frame || !world) return;
   world->fit({map_frame->size().x, map_frame->size().y});
+  world->position = {world->position.x + pan.x, world->position.y + pan.y};
+  clamp_camera();
 }
 // Stand in for the camera clamp and the live pointer (camera framing, pointer input).
 void VillageScene::clamp_camera() {}
@@ -88,7 +84,9 @@ bool VillageScene::pointer_live() const { return true; }
 // Stand in for tool targeting and use (tool targeting, tool use and fatigue feedback).
 void VillageScene::sync_front_tool_highlight() {}
 int VillageScene::ground_tool_target() { return -1; }
-bool VillageScene::can_apply_tool(int) { return false; }
+bool VillageScene::can_apply_tool(int plot) {
+  return pioneer.can_apply_tool(plot, hotbar_item(*sim_));
+}
 void VillageScene::use_selected_tool(int) {}
 void VillageScene::on_tool_resolved(const std::string&, const std::string&) {}
 // Stands in for the work hold's update (interaction and work hold).
@@ -119,12 +117,82 @@ void VillageScene::close_page() {}
 // Stand in for the guide's card and choices (opening guide and camera framing).
 void VillageScene::fit_field_guide() {}
 void VillageScene::on_guide_choice(const std::string&) {}
-// Stands in for the map's pointer input (pointer input on the village map).
-void VillageScene::on_map_input(const engine::InputEvent&) {}
 // Stands in for the placement bar (placement mode).
 void VillageScene::build_placement_bar() {}
-// Stands in for the input mode's effects (modal state and touch context).
-void VillageScene::on_input_mode_changed() {}
+
+// Stand in for the interaction targets and the work hold (guide figure and interaction targets,
+// interaction and work hold): the avatar's nearest offer for the action; nothing is held.
+engine::Value VillageScene::interaction_target(const std::string& action) {
+  return pioneer.nearest_target(-1, action);
+}
+void VillageScene::interact(const engine::Value&, int) {}
+void VillageScene::begin_work_hold(const std::string&, int, int, bool) {}
+void VillageScene::release_work_hold(int, bool) {}
+int VillageScene::_nearby_build_order() { return -1; }
+int VillageScene::_order_at_pointer(engine::ui::vec2) { return -1; }
+// Stand in for the tool's targets and use (tool targeting and tool use).
+int VillageScene::front_tool_target(const std::string&) { return -1; }
+int VillageScene::ground_tool_target(engine::ui::vec2, const std::string&) { return -1; }
+// The equipped piece is the one the avatar would use; the item only names it.
+bool VillageScene::can_apply_tool(int plot, const std::string&) { return can_apply_tool(plot); }
+void VillageScene::use_selected_tool(int, bool, engine::ui::vec2) {}
+bool VillageScene::farm_ripe_at(int) const { return false; }
+// Stands in for the ship's trade (selection and service actions): the trade ledger shows.
+void VillageScene::open_ship(int) {
+  if (ship_trade) ship_trade->open();
+}
+// Stand in for placing (placement mode, relocation and the mill chest): the plot becomes the
+// road's end or the placement's pending plot; nothing is ordered.
+void VillageScene::invest(int plot) { pending_build_lot = plot; }
+void VillageScene::_confirm_pending_placement() {}
+void VillageScene::_flip_placement() {}
+bool VillageScene::can_flip_building() const { return false; }
+void VillageScene::_sync_placement_bar() {}
+void VillageScene::begin_fill_field(int) {}
+void VillageScene::_mill_chest_map_input(const engine::InputEvent&) {}
+void VillageScene::_finish_mill_chest_selection() { set_tool(""); }
+int VillageScene::pick_build_lot(engine::ui::vec2) { return -1; }
+// Stand in for closing the confirmations, sheets and books (relocation and demolition, order
+// sheet, map trips, fitting, selection): the screen goes and the world pause is applied again.
+void VillageScene::_close_demolish_confirm() {
+  if (demolish_modal) demolish_modal->queue_free(), demolish_modal = nullptr;
+  sync_world_pause();
+}
+void VillageScene::_close_order_modal() {
+  if (order_modal) order_modal->queue_free(), order_modal = nullptr;
+  sync_world_pause();
+}
+void VillageScene::close_atlas_overlay() {
+  if (atlas_overlay) atlas_overlay->queue_free(), atlas_overlay = nullptr;
+  sync_world_pause();
+}
+void VillageScene::close_fitting() {
+  if (fitting) fitting->queue_free(), fitting = nullptr;
+  sync_world_pause();
+}
+void VillageScene::close_people_book() {
+  if (people_book) people_book->close();
+  sync_world_pause();
+}
+void VillageScene::building_book_back() {
+  building_book_mode = building_book_mode == "orders" ? "details" : "";
+  if (building_book_mode.empty() && building_book) building_book->close();
+}
+bool VillageScene::field_book_back() { return false; }
+void VillageScene::close_coastal_watch() {
+  if (coastal_watch) coastal_watch->queue_free(), coastal_watch = nullptr;
+  sync_world_pause();
+}
+// Stands in for ending a fishing round (fishing): the panel goes with the message.
+void VillageScene::finish_fishing(const std::string& message) {
+  if (fishing_panel) fishing_panel->close();
+  set_alert(message);
+}
+// Stand in for the manor's home mode and the opening (manor home, opening sequence).
+bool VillageScene::player_inside_manor() const { return manor_stage && manor_stage->player_inside; }
+bool VillageScene::opening_playing() const { return false; }
+// Stands in for the guide card's refresh (opening guide).
+void VillageScene::update_guide() {}
 
 // Stands in for the opening sequence (opening sequence and the opening saves): once the terrain
 // stands, the introduction ends at once and is saved; a good save removes the opening

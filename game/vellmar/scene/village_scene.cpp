@@ -12,10 +12,10 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/life/world_ambience.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
 #include "game/vellmar/ui/sheet_kit.hpp"
-#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -171,9 +171,6 @@ bool VillageScene::handle_pad_button(int button, bool pressed) {
   (void)pressed;
   return false;  // the village's pad context takes no button until its issue
 }
-
-void VillageScene::preview_village_touch(glm::vec2 point) { (void)point; }
-void VillageScene::cancel_village_touch() {}
 
 // --- Registration --------------------------------------------------------------------------------
 

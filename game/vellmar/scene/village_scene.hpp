@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
+#include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
 
 namespace engine::ui {
@@ -76,6 +78,7 @@ class VillageScene : public engine::ui::Control,
   static constexpr double TOWN_EXIT_X = -3.85;
   static constexpr double RIVER_HOLD = 0.48;
   static constexpr double MARKET_HOLD = 1.25;
+  static constexpr double HOME_HOLD = 0.48;
   // Makes the menu shell a standalone start wraps itself in; the program sets its own.
   static std::function<std::unique_ptr<framework::GameMenuShell>()> menu_shell_factory;
 
@@ -89,19 +92,19 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* map_frame = nullptr;
   VillageClick village_click;
   std::unique_ptr<WorldAmbience> world_ambience;
-  StandInScreen* fleet_view = nullptr;
+  MerchantFleet* fleet_view = nullptr;
   StandInScreen* ship_trade = nullptr;
   StandInScreen* fishing_panel = nullptr;
   StandInScreen* pack_view = nullptr;
-  StandInScreen* field_removal = nullptr;
+  FieldShortcut* field_removal = nullptr;
   ActiveToolbar* toolbar = nullptr;
   VitalHud* vital_hud = nullptr;
   SundialClock* sundial_hud = nullptr;
   TravelFan* travel_fan = nullptr;
-  StandInScreen* hotbar_tutorial = nullptr;
+  HotbarLesson* hotbar_tutorial = nullptr;
   StandInScreen* till_hand_guide = nullptr;
   StandInScreen* tracked_quest_hud = nullptr;
-  StandInScreen* control_guide = nullptr;
+  ControlsGuide* control_guide = nullptr;
   StandInScreen* waypoint = nullptr;
   StandInScreen* world_atlas = nullptr;
   StandInScreen* building_book = nullptr;
@@ -163,6 +166,8 @@ class VillageScene : public engine::ui::Control,
   StandInScreen* demolish_modal = nullptr;
   StandInScreen* order_modal = nullptr;
   StandInScreen* people_book = nullptr;
+  std::unique_ptr<RangeExpedition> expedition;  // the village book's expedition, when it is one
+  std::string building_book_mode;               // the building book's page, "" when none
   bool rest_hud_hidden = false;
   bool ended = false;
   bool rescue_in_progress = false;
@@ -184,6 +189,13 @@ class VillageScene : public engine::ui::Control,
   bool tool_held = false;
   engine::ui::vec2 tool_pointer{0.0f};
   int repeat_blocked_lot = -1;
+  // The held work (the interaction and work hold's): its kind and the key or button holding it.
+  std::string held_work_kind;
+  int held_work_source = 0;
+  double prompt_timer = 0.0;
+  // Whether the scene lets the view show its work-progress display (off under a world modal).
+  bool view_progress_shown = true;
+  engine::ui::Control* book_pad_context = nullptr;
   // The movement input of a frame; the input layer's by default, tests replace it.
   std::function<engine::ui::vec2()> movement;
 
@@ -309,13 +321,88 @@ class VillageScene : public engine::ui::Control,
   virtual void close_page();
   virtual void fit_field_guide();
   virtual void on_guide_choice(const std::string& id);
-  virtual void on_map_input(const engine::InputEvent& event);
+  // The map frame's pointer input.
+  virtual void map_input(const engine::InputEvent& event);
   virtual void on_tool_resolved(const std::string& message, const std::string& key);
   virtual void build_placement_bar();
-  virtual void on_input_mode_changed();
+  // The input mode changed: touch sizes, the guide card, the welcome text.
+  virtual void _on_input_mode_changed();
   // The opening (stand-in until the opening sequence exists): ends the introduction at once.
   virtual void begin_opening();
   std::int64_t mail_tip_seq = 0;  // the quest state's `mail_seq` the new-mail tip last saw
+
+  // --- Modal state, world pause, touch questions and zoom ---------------------------------------
+  bool has_world_modal(bool ignore_coast, bool ignore_drawer = false) const;
+  bool pointer_only_menu() const override;
+  std::optional<std::string> touch_context() const override;
+  std::optional<bool> touch_has_zoom() const override;
+  std::optional<bool> touch_has_roll() const override;
+  std::optional<bool> touch_has_flip() const override;
+  std::optional<bool> touch_has_cast() const override;
+  std::optional<bool> touch_has_menu() const override;
+  std::optional<bool> touch_has_craft() const override;
+  std::optional<std::string> touch_tool_caption() const override;
+  void touch_zoom(bool closer) override;
+  bool touch_zoom_by(float ratio) override;
+  // The belt that may offer a meal now, or none.
+  ActiveToolbar* active_meal_toolbar() const;
+  // Zooms the village by the change about the focal point (world-layer space; none: the map's
+  // centre): 0.75 to 3.0; with a tool the focal point keeps its place on screen.
+  void zoom_village(double change, std::optional<engine::ui::vec2> focal = std::nullopt);
+  static constexpr double MIN_ZOOM = 0.75, MAX_ZOOM = 3.0, TOUCH_ZOOM_STEP = 1.12;
+  void cycle_book_tab(int step);
+  void toggle_control_guide();
+  void clear_selection();
+  // The book sheet: 1016 by 596, within the scene less 32 by 42, at least 1 by 1, centred.
+  void fit_management_sheet();
+  static engine::ui::vec2 management_sheet_size(engine::ui::vec2 scene);
+  void _sync_touch_buttons();
+  // Plays the guide card's welcome page naming the controls of the current input mode.
+  void _show_welcome();
+  bool game_paused() const;
+  bool text_entry_focused() const;
+  std::string equipped_item() const;
+
+  // --- Input dispatch ---------------------------------------------------------------------------
+  // Leaves placement mode (the mill-chest selection finishes instead).
+  void cancel_placement();
+  std::int64_t placement_cancels = 0;
+
+  // --- Operations of the interaction, tool, placement and page Parts (stand_ins.cpp) -------------
+  virtual engine::Value interaction_target(const std::string& action);
+  virtual void interact(const engine::Value& target, int source);
+  virtual void begin_work_hold(const std::string& kind, int id, int source, bool tap_opens_sheet);
+  virtual void release_work_hold(int source, bool cancelled);
+  virtual int _nearby_build_order();
+  // The construction order under the pointer: its anchor plot, -1 for none.
+  virtual int _order_at_pointer(engine::ui::vec2 point);
+  virtual int front_tool_target(const std::string& item);
+  virtual int ground_tool_target(engine::ui::vec2 pointer, const std::string& item);
+  virtual bool can_apply_tool(int plot, const std::string& item);
+  virtual void use_selected_tool(int plot, bool first, engine::ui::vec2 pointer);
+  virtual void open_ship(int index);
+  virtual void invest(int plot);
+  virtual void _confirm_pending_placement();
+  virtual void _flip_placement();
+  virtual bool can_flip_building() const;
+  virtual void _sync_placement_bar();
+  virtual void begin_fill_field(int field);
+  virtual void _mill_chest_map_input(const engine::InputEvent& event);
+  virtual void _finish_mill_chest_selection();
+  virtual void _close_demolish_confirm();
+  virtual void _close_order_modal();
+  virtual void close_atlas_overlay();
+  virtual void close_fitting();
+  virtual void close_people_book();
+  virtual void building_book_back();
+  virtual bool field_book_back();
+  virtual void close_coastal_watch();
+  virtual void finish_fishing(const std::string& message);
+  virtual bool player_inside_manor() const;
+  virtual bool farm_ripe_at(int plot) const;
+  virtual int pick_build_lot(engine::ui::vec2 point);
+  virtual bool opening_playing() const;
+  virtual void update_guide();
 
   // --- PadContext and VillageTouch ------------------------------------------------------------
   bool handle_pad_button(int button, bool pressed) override;
@@ -325,7 +412,9 @@ class VillageScene : public engine::ui::Control,
  protected:
   void _ready() override;
   void _process(double dt) override;
+  void _enter_tree() override;
   void _exit_tree() override;
+  void _input(engine::InputEvent& event) override;
 
   engine::FrameTasks tasks{*this};
 
@@ -340,6 +429,19 @@ class VillageScene : public engine::ui::Control,
   void _pets(double dt);
   void _advance_capped(double dt);
   StandInScreen* _screen(const std::string& name, int z, engine::ui::Control* parent = nullptr);
+  template <class T>
+  T* _screen_of(int z, engine::ui::Control* parent = nullptr) {
+    auto s = std::make_unique<T>();
+    s->set_z_index(z);
+    return (parent ? parent : this)->add_child(std::move(s));
+  }
+  // The owners of a key or pointer event, in order; true when one of them stopped it.
+  bool _owners(engine::InputEvent& event);
+  bool _coast_road_keys(engine::InputEvent& event, int key);
+  void _key_commands(engine::InputEvent& event);
+  void _tool_key(engine::InputEvent& event);
+  void _consume();
+  bool _is_cancel(const engine::InputEvent& event) const;
 
   std::string tool_;
   bool assembled_ = false;
@@ -348,6 +450,10 @@ class VillageScene : public engine::ui::Control,
   std::string guide_stage_at_wharf_;
   std::string alert_;
 };
+
+// The book's pad context: a pointer-transparent member inside the drawer that turns pages with
+// the shoulders.
+engine::ui::Control* make_book_pad_context(VillageScene& scene);
 
 // Registers the village scene under the first scene's path in the program's scene library.
 void register_village_scene(const std::string& path);

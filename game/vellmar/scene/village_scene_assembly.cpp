@@ -12,13 +12,15 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
 #include "framework/frontend/menu_scene.hpp"
+#include "game/presentation/controls.hpp"
+#include "game/presentation/controls_overlay.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_art_parts.hpp"
 #include "game/vellmar/ui/hud_motion_layer.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
-#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_news.hpp"
@@ -43,7 +45,19 @@ void VillageScene::_ready() {
   _assemble();
 }
 
-void VillageScene::_exit_tree() { tasks.clear(); }
+void VillageScene::_enter_tree() {
+  Control::_enter_tree();
+  // Stands in for the title screen's forwarding (title screen): while the village runs inside
+  // the menu shell, the touch layer's questions come to this scene.
+  if (game::ControlsOverlay* layer = game::Controls::instance())
+    layer->set_scene_source([this] { return static_cast<engine::Node*>(this); });
+}
+
+void VillageScene::_exit_tree() {
+  Control::_exit_tree();
+  tasks.clear();
+  if (game::ControlsOverlay* layer = game::Controls::instance()) layer->set_scene_source(nullptr);
+}
 
 void VillageScene::_assemble() {
   // 1. Pad context, music cue, theme, travel fan, the deferred stage set-up and menu.
@@ -86,6 +100,7 @@ void VillageScene::_assemble() {
   view3d = map_frame->add_child(std::move(view));
   view3d->start(*world, !stage_initial_terrain);
   view3d->add_sign("SIGN_TOWN", {-1.1, 0.62, Land::TOWN_PATH.position.y + 0.5});
+  village_click.cell_at = [this](engine::ui::vec2 at) { return view3d->pick_cell(at); };
   pioneer.sim = sim_.get();
   pioneer.world = world.get();
   pioneer.movement = [this] { return movement ? movement() : engine::ui::vec2{0.0f}; };
@@ -93,7 +108,7 @@ void VillageScene::_assemble() {
   pioneer.tool_resolved.connect(
       tracker(), [this](std::string message, std::string key) { on_tool_resolved(message, key); });
   // 14. Fleet, ship trade, fishing, waypoint.
-  fleet_view = _screen("MerchantFleet", 3, map_frame);
+  fleet_view = _screen_of<MerchantFleet>(3, map_frame);
   ship_trade = _screen("ShipTrade", 40);
   ship_trade->visibility_changed.connect(tracker(), [this] {
     _wharf(ship_trade->visible());
@@ -121,7 +136,8 @@ void VillageScene::_assemble() {
   building_book = _screen("BuildingBook", 40);
   building_book->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
   // 20. Lesson, hand guide, quest card, placement bar.
-  hotbar_tutorial = _screen("HotbarLesson", 95);
+  hotbar_tutorial = _screen_of<HotbarLesson>(95);
+  hotbar_tutorial->sim = sim_.get();
   hotbar_tutorial->set_mouse_filter(MouseFilter::IGNORE);
   till_hand_guide = _screen("TillHandGuide", 18);
   till_hand_guide->set_mouse_filter(MouseFilter::IGNORE);
@@ -129,6 +145,11 @@ void VillageScene::_assemble() {
   build_placement_bar();
   // 21. Letters present at load raise no tip. 22. The world pause.
   mail_tip_seq = engine::get_int(Quests::state(*sim_), "mail_seq", 0);
+  // The touch sizes now and on every change of the input mode; the sheet on every resize.
+  _sync_touch_buttons();
+  game::Controls::watch(*this, [this] { _on_input_mode_changed(); });
+  resized.connect(tracker(), [this] { fit_management_sheet(); });
+  fit_management_sheet();
   sync_world_pause();
   begin_opening();
 }
@@ -146,7 +167,7 @@ void VillageScene::_build_map_frame() {
   wash->set_mouse_filter(MouseFilter::IGNORE);
   map_frame->add_child(std::move(wash));
   map_frame->resized.connect(tracker(), [this] { refit(); });
-  map_frame->gui_input.connect(tracker(), [this](const engine::InputEvent& e) { on_map_input(e); });
+  map_frame->gui_input.connect(tracker(), [this](const engine::InputEvent& e) { map_input(e); });
   map_frame->mouse_exited.connect(tracker(), [this] {
     if (village_click.tip) village_click.tip->hide();
     if (pending_build_lot < 0) world->preview(tool_, -1);
@@ -236,8 +257,8 @@ void VillageScene::_build_hud() {
   toolbar->sim = sim_.get();
   toolbar->mount();
   village_click.toolbar = toolbar;
-  field_removal = _screen("FieldRemoval", 45);
-  control_guide = _screen("ControlsGuide", 100);
+  field_removal = _screen_of<FieldShortcut>(45);
+  control_guide = _screen_of<ControlsGuide>(100);
   control_guide->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
 }
 
@@ -328,9 +349,9 @@ void VillageScene::_build_drawer() {
   drawer_panel->set_z_index(20);
   drawer_panel->origin = {0.5f, 0.5f};
   drawer_panel->set_anchors_preset(LayoutPreset::CENTER);
-  drawer_panel->set_position({-508, -298});
-  drawer_panel->set_size({1016, 596});
+  fit_management_sheet();
   drawer_panel->hide();
+  book_pad_context = make_book_pad_context(*this);
   HudArt::bind_backdrop_dismiss(
       drawer_backdrop, drawer_panel, [this] { close_page(); },
       [this] { return drawer_panel->opened && !tab.empty() && !book_is_pause_; });

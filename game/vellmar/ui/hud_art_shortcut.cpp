@@ -43,8 +43,11 @@ ShortcutFace::ShortcutFace(engine::ui::BaseButton* button, int k)
 void ShortcutFace::_draw(engine::ui::Canvas& canvas) {
   const vec2 s = size();
   if (icon) {
-    const float scale = std::min(1.0f, 26.0f / std::max(icon.size.x, 1.0f));
-    const vec2 d = glm::round(icon.size * std::min(scale, 26.0f / std::max(icon.size.y, 1.0f)));
+    // The button's "icon_max_width" bounds the icon (touch mode draws it larger); 26 by default.
+    const float set = button_->theme_constant("icon_max_width");
+    const float most = set > 0.0f ? set : 26.0f;
+    const float scale = std::min(1.0f, most / std::max(icon.size.x, 1.0f));
+    const vec2 d = glm::round(icon.size * std::min(scale, most / std::max(icon.size.y, 1.0f)));
     const vec2 at = glm::round((s - d) * 0.5f);
     canvas.texture({at, d}, icon.id, icon.uv,
                    button_->disabled() ? engine::Color{1, 1, 1, 0.55f} : engine::WHITE);

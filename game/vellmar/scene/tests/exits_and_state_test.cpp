@@ -5,6 +5,8 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/player/deposits.hpp"
+#include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/hud_motion_layer.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
@@ -88,6 +90,25 @@ TEST_F(ExitTest, TownPathTurnsBackGoingWestAndStandingAtItsEndEntersTheTown) {
   EXPECT_EQ(scene->story_director.turnbacks, 1);
   run(30);
   EXPECT_EQ(scene->calls["town"], 1);
+}
+
+TEST_F(SceneTest, TheAvatarKeepsOutOfAnUnworkedDepositsDiscAndStandsThereOnceItIsWorkedOut) {
+  mount();
+  Pioneer& avatar = scene->pioneer;
+  int tile = -1;
+  for (int t = 0; t < Land::CELL_COUNT && tile < 0; ++t) {
+    const std::string& kind = FieldNodes::kind_at(t);
+    if (kind != "outcrop" || !deposit_open(sim(), t) || FieldNodes::giant(t, kind)) continue;
+    sim().player["nodes"][std::to_string(t)] = 0;  // worked out: only the cell's own test remains
+    if (avatar._fits(FieldNodes::deposit_point(t))) tile = t;
+    sim().player["nodes"].erase(std::to_string(t));
+  }
+  ASSERT_GE(tile, 0) << "an outcrop on open ground";
+  const MapPoint at = FieldNodes::deposit_point(tile);
+  EXPECT_GT(FieldNodes::solid_radius("outcrop", tile), 0.0);
+  EXPECT_FALSE(avatar._fits(at));
+  sim().player["nodes"][std::to_string(tile)] = 0;
+  EXPECT_TRUE(avatar._fits(at));
 }
 
 TEST_F(SceneTest, ToolSetterCases) {

@@ -26,7 +26,7 @@ class ProbeScene : public VillageScene {
   bool dragging = false;
   std::map<std::string, int> calls;
 
-  bool has_world_modal() const override { return world_modal; }
+  bool has_world_modal() const override { return world_modal || VillageScene::has_world_modal(); }
   bool try_village_special_story() override { return ++calls["special_story"], special_story; }
   bool drag_in_progress() const override { return dragging; }
   void enter_town(bool at_mine_mouth) override { ++calls[at_mine_mouth ? "mine_mouth" : "town"]; }
