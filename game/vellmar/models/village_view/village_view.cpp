@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/terrain/ground_flora.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
 
@@ -94,6 +95,7 @@ void VillageView::update_atmosphere(const engine::Camera& shot, engine::Vec3 aim
                                  last_night);
   rain.update_at(world3d, aim, water_clock, strength, snow);
   stage_->water_paint().set("rainfall", engine::ShaderParam::real(snow ? 0.0f : float(wet)));
+  stage_->set_clock(water_clock);
 }
 
 void VillageView::_apply_terrain_changes() {
@@ -124,6 +126,8 @@ void VillageView::sync(double dt, double remainder) {
   if (!world_ || !world_->sim) return;
   const Village& v = *world_->sim;
   water_clock += std::max(0.0, dt);
+  // Grass keeps off the cells that buildings, orders, walls and bridges take.
+  if (terrain->flora) terrain->flora->sync_sites(*terrain, *world_);
   _apply_terrain_changes();
   if (_props_stale()) rebuild_props(false, false, nullptr);
   const double night = VillageLighting::outdoor_light(v, sun(), moon(), world3d.environment);
@@ -200,13 +204,11 @@ void VillageView::add_sign(std::string text, ViewPoint point) {
   n.label.color = engine::Color::rgb8(0x3E3532);
   n.label.outline = 4.0f;
   n.label.outline_color = engine::Color::rgb8(0xF0EAD7);
-  // Upright and turned to face the isometric camera; the glyph quads come out flipped
-  // vertically in this picture, so the sign is turned over to read the right way up.
+  // Upright and turned to face the isometric camera.
   n.label.billboard = false;
-  n.transform = engine::multiply(
-      engine::translation({float(point.x), float(point.height), float(point.depth)}),
-      engine::multiply(engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}),
-                       engine::scaling({1.0f, -1.0f, 1.0f})));
+  n.transform =
+      engine::multiply(engine::translation({float(point.x), float(point.height), float(point.depth)}),
+                       engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}));
   sign_nodes_.push_back(world3d.add(std::move(n)));
 }
 
@@ -240,10 +242,12 @@ void VillageView::_draw(engine::ui::Canvas& c) {
   if (!scene_target || !renderer_) return;
   const engine::TextureId picture = renderer_->render_target_texture(scene_target);
   const engine::ui::Rect2 rect{{0.0f, 0.0f}, size()};
+  // A render target's first row is the picture's bottom: shown turned the right way up.
+  const engine::Rect upright{0.0f, 1.0f, 1.0f, -1.0f};
   if (shafts_on && shaft_paint_ && shaft_paint_->shader) {
-    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture, shaft_paint_);
+    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture, shaft_paint_, upright);
   } else {
-    c.texture(rect, picture);
+    c.texture(rect, picture, upright);
   }
 }
 
