@@ -170,10 +170,17 @@ class Terrain {
   // The water-only bed under p, memoised like the heights (the water clip asks it per corner).
   double wet_bed(MapPoint p) const;
 
+  // The builders' arrays of the last chunk, handed to the next so each chunk does not fault in
+  // fresh memory for its triangles.
+  mutable SurfaceBatch spare_;
   mutable PointCache<double> heights_;
   mutable PointCache<double> wet_beds_;
   mutable PointCache<glm::vec3> bank_normals_;
+  // Divisions of the cells around the map (0 not yet worked out), over the same extent as the
+  // kinds; cells beyond it in divisions_.
+  mutable std::vector<std::int8_t> division_grid_;
   mutable std::map<Cell, int> divisions_;
+  mutable std::size_t division_count_ = 0;
   // Ground kinds of the cells around the map (-1 not yet read), from kinds_origin_.
   mutable std::vector<std::int8_t> kinds_;
   mutable Cell kinds_origin_{}, kinds_size_{};

@@ -41,11 +41,13 @@ void Terrain::clear_caches() const {
   wet_beds_.clear();
   bank_normals_.clear();
   divisions_.clear();
+  division_grid_.clear();
+  division_count_ = 0;
   kinds_.clear();
 }
 
 std::size_t Terrain::cached_entries() const {
-  return heights_.size() + wet_beds_.size() + bank_normals_.size() + divisions_.size();
+  return heights_.size() + wet_beds_.size() + bank_normals_.size() + division_count_;
 }
 
 int Terrain::map_index(Cell c) const {
@@ -245,7 +247,18 @@ double Terrain::walking_height(MapPoint p) const {
 
 int Terrain::tile_divisions(Cell c) const {
   check_revision();
-  if (const auto at = divisions_.find(c); at != divisions_.end()) return at->second;
+  const Cell origin{-APRON - 4, -APRON - 4};
+  const Cell extent{map_size.x + 2 * APRON + 8, map_size.y + 2 * APRON + 8};
+  const int gx = c.x - origin.x, gz = c.y - origin.y;
+  std::int8_t* slot = nullptr;
+  if (gx >= 0 && gz >= 0 && gx < extent.x && gz < extent.y) {
+    if (division_grid_.empty())
+      division_grid_.assign(static_cast<std::size_t>(extent.x) * extent.y, 0);
+    slot = &division_grid_[static_cast<std::size_t>(gz) * extent.x + gx];
+    if (*slot > 0) return *slot;
+  } else if (const auto at = divisions_.find(c); at != divisions_.end()) {
+    return at->second;
+  }
   int count = 1;
   bool road = false;
   if (tilled_cells.contains(map_index(c))) {
@@ -263,7 +276,11 @@ int Terrain::tile_divisions(Cell c) const {
     if (web_mesh) count = std::max(1, count / 2);
     count = std::max(count, road ? (web_mesh ? 2 : 4) : 1);
   }
-  divisions_.emplace(c, count);
+  ++division_count_;
+  if (slot)
+    *slot = static_cast<std::int8_t>(count);
+  else
+    divisions_.emplace(c, count);
   return count;
 }
 

@@ -30,9 +30,11 @@ IndexedSurface index_triangles(const TriangleList& triangles, bool with_colors) 
   IndexedSurface out;
   std::size_t slots = 64;
   while (slots < triangles.size() * 2) slots *= 2;
-  std::vector<std::uint32_t> table(slots, UINT32_MAX);
-  std::vector<const TerrainVertex*> kept;
-  kept.reserve(triangles.size() / 2);
+  // The table and the kept list are reused from chunk to chunk on each thread.
+  thread_local std::vector<std::uint32_t> table;
+  thread_local std::vector<const TerrainVertex*> kept;
+  table.assign(slots, UINT32_MAX);
+  kept.clear();
   out.indices.reserve(triangles.size());
   for (const TerrainVertex& v : triangles) {
     std::size_t i = static_cast<std::size_t>(vertex_hash(v)) & (slots - 1);
@@ -84,7 +86,13 @@ AtlasTile Terrain::ground_tile(Cell cell, int kind) const {
 
 SurfaceBatch Terrain::begin_surface_sample() {
   wet_vertices = 0;
-  return {};
+  SurfaceBatch batch = std::move(spare_);
+  spare_ = {};
+  batch.earth.clear();
+  batch.liquid.clear();
+  batch.stones.clear();
+  batch.stone_count = 0;
+  return batch;
 }
 
 void Terrain::add_ground_triangle(SurfaceBatch& batch, glm::vec3 a, glm::vec3 b, glm::vec3 c,
@@ -216,6 +224,7 @@ ChunkSurfaces Terrain::finish_surface_sample(SurfaceBatch& batch) const {
     out.has_stones = true;
     out.stones = index_triangles(batch.stones, true);
   }
+  spare_ = std::move(batch);
   return out;
 }
 
