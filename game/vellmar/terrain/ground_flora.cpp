@@ -100,6 +100,10 @@ FloraSample GroundFlora::sample_chunk(const Terrain& terrain, Cell chunk, int fi
   FloraSample out;
   const int size = terrain.chunk_size;
   const int last = row_count < 0 ? size : std::min(size, first_row + row_count);
+  // Room for a full cover of tufts, so the batch is not copied as it grows.
+  const std::size_t cells = static_cast<std::size_t>(std::max(0, last - first_row) * size);
+  out.poses.reserve(cells * 9);
+  out.inks.reserve(cells * 9);
   for (int row = first_row; row < last; ++row) {
     for (int col = 0; col < size; ++col)
       sample_cell(terrain, {chunk.x * size + col, chunk.y * size + row}, out);

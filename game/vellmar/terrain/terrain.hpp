@@ -7,6 +7,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -98,6 +99,8 @@ class Terrain {
   static double mountain_pass(double depth, double across);
   // The river part of bed_height alone: the shared cut of Land::bank_height over sample_cell.
   double river_bed(MapPoint p, bool wet_only) const;
+  // The river blend under p (river_blend over this terrain's kinds).
+  double river_at(MapPoint p, bool wet_only) const;
   double ground_height(MapPoint p) const;
   static double field_relief(MapPoint p, MapPoint local, double width, bool joined = false);
   // (p.x, ground height, p.z), the height memoised on the exact point.
@@ -166,6 +169,19 @@ class Terrain {
   void write_road_texels();
 
   int sample_cell_uncached(Cell c) const;
+  // sample_cell once the caches are known to belong to the land's revision: the kinds grid, or
+  // first_kind for a cell not read yet or beyond the grid.
+  int known_kind(Cell c) const {
+    const unsigned x = static_cast<unsigned>(c.x - kinds_origin_.x);
+    const unsigned z = static_cast<unsigned>(c.y - kinds_origin_.y);
+    if (!kinds_.empty() && x < static_cast<unsigned>(kinds_size_.x) &&
+        z < static_cast<unsigned>(kinds_size_.y)) {
+      const std::int8_t kind = kinds_[static_cast<std::size_t>(z) * kinds_size_.x + x];
+      if (kind >= 0) return kind;
+    }
+    return first_kind(c);
+  }
+  int first_kind(Cell c) const;
   void clear_caches() const;
   // The water-only bed under p, memoised like the heights (the water clip asks it per corner).
   double wet_bed(MapPoint p) const;
@@ -185,6 +201,9 @@ class Terrain {
   mutable std::vector<std::int8_t> kinds_;
   mutable Cell kinds_origin_{}, kinds_size_{};
   mutable std::int64_t cached_revision_ = -1;
+  // The last row river_at was asked on and std::sin(1.08 * row).
+  mutable double wobble_row_ = std::numeric_limits<double>::quiet_NaN();
+  mutable double wobble_sin_ = 0.0;
   std::shared_ptr<bool> alive_;
 };
 

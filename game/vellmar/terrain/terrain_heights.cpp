@@ -58,6 +58,10 @@ int Terrain::map_index(Cell c) const {
 
 int Terrain::sample_cell(Cell c) const {
   check_revision();
+  return known_kind(c);
+}
+
+int Terrain::first_kind(Cell c) const {
   if (kinds_.empty()) {
     kinds_origin_ = {-APRON - 4, -APRON - 4};
     kinds_size_ = {map_size.x + 2 * APRON + 8, map_size.y + 2 * APRON + 8};
@@ -92,8 +96,20 @@ double Terrain::road_level(Cell c) const {
   return kind == Land::STONE ? 0.032 : kind == Land::EARTH ? 0.014 : 0.0;
 }
 
+double Terrain::river_at(MapPoint p, bool wet_only) const {
+  check_revision();  // once for the four cells
+  // Normals sample two points on the row of their vertex, and vertices come row by row: the
+  // row's sine is kept for the next point on it.
+  if (std::memcmp(&p.y, &wobble_row_, sizeof p.y) != 0) {  // the very same double, sign of 0 too
+    wobble_row_ = p.y;
+    wobble_sin_ = std::sin(1.08 * p.y);
+  }
+  return river_blend_at(river_wobble(p, wobble_sin_), wet_only,
+                        [this](Cell c) { return known_kind(c); });
+}
+
 double Terrain::river_bed(MapPoint p, bool wet_only) const {
-  return BED * river_cut(river_blend(p, wet_only, [this](Cell c) { return sample_cell(c); }));
+  return BED * river_cut(river_at(p, wet_only));
 }
 
 double Terrain::mountain_pass(double depth, double across) {
@@ -110,7 +126,7 @@ double Terrain::mountain_pass(double depth, double across) {
 }
 
 double Terrain::bed_height(MapPoint p, bool wet_only) const {
-  const double river = river_blend(p, wet_only, [this](Cell c) { return sample_cell(c); });
+  const double river = river_at(p, wet_only);
   const double cut = river_cut(river);
   if (wet_only || cut > 0.0) return BED * cut;
   const Cell c{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
