@@ -116,8 +116,7 @@ void GroundFlora::sample_cell(const Terrain& terrain, Cell cell, FloraSample& ou
   if ((index >= 0 && exclusions.contains(index)) || terrain.sample_cell(cell) != Land::GRASS)
     return;
   const double x = cell.x, z = cell.y;
-  engine::Rng rng(engine::stable_hash_of(
-      {engine::Value(cell.x), engine::Value(HASH_SALT), engine::Value(cell.y)}));
+  engine::Rng rng(whole_numbers_hash({cell.x, HASH_SALT, cell.y}));
   const double cover =
       0.45 + 0.2 * std::sin(0.63 * x + 0.28 * z) + 0.21 * std::cos(0.53 * z - 0.13 * x);
   bool bank = false, rough = false, edge = false;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -46,6 +47,10 @@ struct SurfaceBatch {
   TriangleList stones;
   int stone_count = 0;
 };
+
+// engine::stable_hash_of of an array of whole numbers, worked out from the array's canonical text
+// ("[1,2,3]") without building it: the same seed, at a small part of the cost.
+std::uint32_t whole_numbers_hash(std::initializer_list<int> parts);
 
 class Terrain {
  public:

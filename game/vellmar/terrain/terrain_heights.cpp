@@ -1,11 +1,14 @@
 // The terrain's height model: ground kinds, river bed, roads, hills, the pass, furrows, normals.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <glm/geometric.hpp>
 #include <numbers>
 
+#include "engine/core/hash.hpp"
 #include "game/vellmar/land/land_math.hpp"
 #include "game/vellmar/land/river_cut.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
@@ -15,6 +18,19 @@ namespace vellmar {
 
 using land_math::lerp;
 using land_math::smoothstep;
+
+std::uint32_t whole_numbers_hash(std::initializer_list<int> parts) {
+  char text[16 * 12 + 2];
+  std::size_t n = 0;
+  text[n++] = '[';
+  for (const int part : parts) {
+    if (n + 13 >= sizeof text) break;  // more parts than any seed here takes
+    if (n > 1) text[n++] = ',';
+    n = static_cast<std::size_t>(std::to_chars(text + n, text + sizeof text, part).ptr - text);
+  }
+  text[n++] = ']';
+  return engine::stable_hash(std::string_view(text, n));
+}
 
 Terrain::Terrain() : flora(std::make_unique<GroundFlora>()), alive_(std::make_shared<bool>(true)) {}
 

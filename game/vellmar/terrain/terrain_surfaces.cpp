@@ -99,7 +99,7 @@ AtlasTile Terrain::ground_tile(Cell cell, int kind) const {
   const int i = map_index(cell);
   if (village_edges && land && i >= 0) return land->atlas_cell(i);
   const std::uint32_t roll =
-      engine::stable_hash_of({engine::Value(cell.x), engine::Value(cell.y)}) % 4u;
+      whole_numbers_hash({cell.x, cell.y}) % 4u;
   return {6 + static_cast<int>(roll), 5 * kind + 4};
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/hash.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
 #include "game/vellmar/terrain/stage_stand_in.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
@@ -73,6 +74,21 @@ std::string ground_of(bool paved) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(f.h));
   return text;
+}
+
+TEST(TerrainPinned, CellSeedsAreTheStableHashesOfTheirArrays) {
+  for (int z = -40; z <= 80; z += 3) {
+    for (int x = -40; x <= 70; x += 7) {
+      EXPECT_EQ(whole_numbers_hash({x, 1033, z}),
+                engine::stable_hash_of({engine::Value(x), engine::Value(1033), engine::Value(z)}))
+          << x << ", " << z;
+      EXPECT_EQ(whole_numbers_hash({x, z}),
+                engine::stable_hash_of({engine::Value(x), engine::Value(z)}));
+    }
+  }
+  EXPECT_EQ(whole_numbers_hash({-2147483647 - 1, 2147483647}),
+            engine::stable_hash_of({engine::Value(-2147483647 - 1), engine::Value(2147483647)}));
+  EXPECT_EQ(whole_numbers_hash({}), engine::stable_hash_of({}));
 }
 
 TEST(TerrainPinned, TheLargeVillagesGroundIsAsBuiltBefore) {
