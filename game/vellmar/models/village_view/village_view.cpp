@@ -204,11 +204,13 @@ void VillageView::add_sign(std::string text, ViewPoint point) {
   n.label.color = engine::Color::rgb8(0x3E3532);
   n.label.outline = 4.0f;
   n.label.outline_color = engine::Color::rgb8(0xF0EAD7);
-  // Upright and turned to face the isometric camera.
+  // Upright and turned to face the isometric camera; the glyph quads come out flipped
+  // vertically in this picture, so the sign is turned over to read the right way up.
   n.label.billboard = false;
-  n.transform =
-      engine::multiply(engine::translation({float(point.x), float(point.height), float(point.depth)}),
-                       engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}));
+  n.transform = engine::multiply(
+      engine::translation({float(point.x), float(point.height), float(point.depth)}),
+      engine::multiply(engine::rotation(0.7853982f, {0.0f, 1.0f, 0.0f}),
+                       engine::scaling({1.0f, -1.0f, 1.0f})));
   sign_nodes_.push_back(world3d.add(std::move(n)));
 }
 
@@ -242,12 +244,10 @@ void VillageView::_draw(engine::ui::Canvas& c) {
   if (!scene_target || !renderer_) return;
   const engine::TextureId picture = renderer_->render_target_texture(scene_target);
   const engine::ui::Rect2 rect{{0.0f, 0.0f}, size()};
-  // A render target's first row is the picture's bottom: shown turned the right way up.
-  const engine::Rect upright{0.0f, 1.0f, 1.0f, -1.0f};
   if (shafts_on && shaft_paint_ && shaft_paint_->shader) {
-    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture, shaft_paint_, upright);
+    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture, shaft_paint_);
   } else {
-    c.texture(rect, picture, upright);
+    c.texture(rect, picture);
   }
 }
 

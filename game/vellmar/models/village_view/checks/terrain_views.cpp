@@ -46,6 +46,7 @@ constexpr Shot SHOTS[] = {
     {"bank_closeup", true, 1, false, 0.42, 0.0, 0.0, 3.0},
     {"paving_closeup", true, 1, false, 0.42, 0.0, 0.0, 3.0},
     {"outer_woods", false, 1, false, 0.42, -10.0, 14.0, 0.6},
+    {"fields_closeup", true, 1, false, 0.42, 6.0, 12.5, 2.5},
 };
 
 // A plot's soil level on the field mask: wet beside water, else dry.
@@ -134,7 +135,8 @@ int main(int argc, char** argv) {
       aim = cell_where(village, vellmar::Land::WATER, vellmar::Land::GRASS);
     if (std::string(shot.name) == "paving_closeup")
       aim = cell_where(village, vellmar::Land::STONE, vellmar::Land::GRASS);
-    if (std::string(shot.name) == "outer_woods") aim = {shot.x, shot.z};
+    if (std::string(shot.name) == "outer_woods" || std::string(shot.name) == "fields_closeup")
+      aim = {shot.x, shot.z};
     // Some seconds of the world, so the water has moved and the grass swayed; then the camera
     // over the shot's point.
     for (int frame = 0; frame < 90; ++frame) {
