@@ -26,13 +26,13 @@ std::uint64_t vertex_hash(const TerrainVertex& v) {
 }
 
 // Each distinct vertex once (open addressing over the kept vertices), three indices a triangle.
-// A vertex is shared by about six triangles, so the table starts at a quarter of the emitted
-// count and doubles whenever it is half full; each kept vertex's hash is kept beside it, so most
+// A vertex is shared by about six triangles, so the table starts at half the emitted count
+// (rarely more than a third full) and doubles whenever it is half full; each kept vertex's hash is kept beside it, so most
 // probes never touch the vertices themselves.
 IndexedSurface index_triangles(const TriangleList& triangles, bool with_colors) {
   IndexedSurface out;
   std::size_t slots = 64;
-  while (slots * 4 < triangles.size()) slots *= 2;
+  while (slots * 2 < triangles.size()) slots *= 2;
   // The table and the kept lists are reused from chunk to chunk on each thread.
   thread_local std::vector<std::uint32_t> table;
   thread_local std::vector<const TerrainVertex*> kept;
