@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <glm/geometric.hpp>
 #include <numbers>
+#include <string_view>
 
 #include "engine/core/hash.hpp"
 #include "game/vellmar/land/land_math.hpp"

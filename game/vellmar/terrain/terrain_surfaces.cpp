@@ -27,8 +27,8 @@ std::uint64_t vertex_hash(const TerrainVertex& v) {
 
 // Each distinct vertex once (open addressing over the kept vertices), three indices a triangle.
 // A vertex is shared by about six triangles, so the table starts at half the emitted count
-// (rarely more than a third full) and doubles whenever it is half full; each kept vertex's hash is kept beside it, so most
-// probes never touch the vertices themselves.
+// (rarely more than a third full) and doubles whenever it is half full; each kept vertex's hash is
+// kept beside it, so most probes never touch the vertices themselves.
 IndexedSurface index_triangles(const TriangleList& triangles, bool with_colors) {
   IndexedSurface out;
   std::size_t slots = 64;
@@ -98,8 +98,7 @@ AtlasTile Terrain::ground_tile(Cell cell, int kind) const {
   if (kind == Land::WATER || kind == Land::DRY) return {6, 4};  // banks are coloured by height
   const int i = map_index(cell);
   if (village_edges && land && i >= 0) return land->atlas_cell(i);
-  const std::uint32_t roll =
-      whole_numbers_hash({cell.x, cell.y}) % 4u;
+  const std::uint32_t roll = whole_numbers_hash({cell.x, cell.y}) % 4u;
   return {6 + static_cast<int>(roll), 5 * kind + 4};
 }
 

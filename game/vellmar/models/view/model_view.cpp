@@ -31,7 +31,8 @@ ModelMaterials::ShaderMaker programs_of(engine::Renderer& renderer) {
 
 ModelMaterials::ModelMaterials(engine::Renderer& renderer)
     : ModelMaterials(programs_of(renderer),
-                     [&renderer](const std::string& path) { return renderer.load_texture(path); }) {}
+                     [&renderer](const std::string& path) { return renderer.load_texture(path); }) {
+}
 
 void ModelMaterials::resolve(engine::Renderer& renderer) {
   if (!make_shader_) {

@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "engine/render/world.hpp"
-#include "game/vellmar/terrain/terrain_stage.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/terrain/terrain_stage.hpp"
 
 namespace vellmar {
 

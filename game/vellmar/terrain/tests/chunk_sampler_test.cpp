@@ -54,9 +54,11 @@ void expect_as_built_in_place(const StageStandIn& sampled) {
     EXPECT_EQ(sampled.grounds.at(chunk).shadows, ground.shadows);
   }
   ASSERT_EQ(sampled.waters.size(), stage.waters.size());
-  for (const auto& [chunk, water] : stage.waters) expect_same_surface(sampled.waters.at(chunk), water);
+  for (const auto& [chunk, water] : stage.waters)
+    expect_same_surface(sampled.waters.at(chunk), water);
   ASSERT_EQ(sampled.paving.size(), stage.paving.size());
-  for (const auto& [chunk, stones] : stage.paving) expect_same_surface(sampled.paving.at(chunk), stones);
+  for (const auto& [chunk, stones] : stage.paving)
+    expect_same_surface(sampled.paving.at(chunk), stones);
   ASSERT_EQ(sampled.flora.size(), stage.flora.size());
   for (const auto& [chunk, tufts] : stage.flora) {
     EXPECT_EQ(sampled.flora.at(chunk).poses, tufts.poses);

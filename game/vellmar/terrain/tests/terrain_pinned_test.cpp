@@ -51,7 +51,8 @@ std::string ground_of(bool paved) {
   }
   std::map<int, int> levels;
   for (const auto& [key, house] : village.houses.items()) {
-    if (engine::get_text(house, "kind") == "farm") levels[std::stoi(key)] = 64 + 187 * (key.size() % 2);
+    if (engine::get_text(house, "kind") == "farm")
+      levels[std::stoi(key)] = 64 + 187 * (key.size() % 2);
   }
   StageStandIn stage;
   Terrain t;

@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
   }
   std::string out = ".", only;
   for (const std::string& a : options.start_arguments) {
-    if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-    else if (a.rfind("--shot=", 0) == 0) only = a.substr(7);
+    if (a.rfind("--out=", 0) == 0)
+      out = a.substr(6);
+    else if (a.rfind("--shot=", 0) == 0)
+      only = a.substr(7);
     else {
       std::fprintf(stderr, "terrain_views: unknown option %s\n", a.c_str());
       return 2;
