@@ -1,5 +1,7 @@
 // Memo tables of the terrain: values by exact ground point, in one flat open-addressed array
 // (no allocation per entry, emptied without freeing), since a chunk asks each point many times.
+// The array stops growing at MAX_SLOTS: a full one is emptied instead, as its values can always
+// be worked out again, so a batch over the whole map keeps probing a table that stays in cache.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +23,15 @@ class PointCache {
       if (s.x == a && s.z == b) return &s.value;
     }
   }
+  static constexpr std::size_t MAX_SLOTS = std::size_t(1) << 17;
+
   void put(double x, double z, const T& value) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if ((count_ + 1) * 2 > slots_.size()) {
+      if (slots_.size() >= MAX_SLOTS)
+        clear();
+      else
+        grow();
+    }
     insert(bits(x), bits(z), value);
   }
   // Empties the table; the array is kept for the next batch.
