@@ -194,8 +194,10 @@ class Terrain {
   // The builders' arrays of the last chunk, handed to the next so each chunk does not fault in
   // fresh memory for its triangles.
   mutable SurfaceBatch spare_;
-  mutable PointCache<double> heights_;
-  mutable PointCache<double> wet_beds_;
+  // Heights and water beds depend on the point alone; a normal keeps the step of the first cell
+  // that asked for it, so its table is never emptied in the middle of a batch.
+  mutable PointCache<double> heights_{true};
+  mutable PointCache<double> wet_beds_{true};
   mutable PointCache<glm::vec3> bank_normals_;
   // Divisions of the cells around the map (0 not yet worked out), over the same extent as the
   // kinds; cells beyond it in divisions_.
