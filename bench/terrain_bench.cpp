@@ -83,6 +83,22 @@ void BM_TerrainHeaviestChunk(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainHeaviestChunk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The heaviest chunk, the river's branches at (1, 3), alone and many times with fresh caches: its
+// mean is steadier than one pass's slowest chunk on a busy machine.
+void BM_TerrainRiverChunk(benchmark::State& state) {
+  Village& v = large_village();
+  StageStandIn stage;
+  Terrain t;
+  t.stage = &stage;
+  t.land = &v.land;
+  t.update_road_mask();
+  for (auto _ : state) {
+    t.finish_rebuild();
+    t.update_chunk({1, 3});
+  }
+}
+BENCHMARK(BM_TerrainRiverChunk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // One cell of grass by the river turned to water and back: the chunks within two cells.
 void BM_TerrainOneCellRebuild(benchmark::State& state) {
   Village& v = large_village();

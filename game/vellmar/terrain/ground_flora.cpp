@@ -100,6 +100,10 @@ FloraSample GroundFlora::sample_chunk(const Terrain& terrain, Cell chunk, int fi
   FloraSample out;
   const int size = terrain.chunk_size;
   const int last = row_count < 0 ? size : std::min(size, first_row + row_count);
+  // Room for a full cover of tufts, so the batch is not copied as it grows.
+  const std::size_t cells = static_cast<std::size_t>(std::max(0, last - first_row) * size);
+  out.poses.reserve(cells * 9);
+  out.inks.reserve(cells * 9);
   for (int row = first_row; row < last; ++row) {
     for (int col = 0; col < size; ++col)
       sample_cell(terrain, {chunk.x * size + col, chunk.y * size + row}, out);
@@ -112,8 +116,7 @@ void GroundFlora::sample_cell(const Terrain& terrain, Cell cell, FloraSample& ou
   if ((index >= 0 && exclusions.contains(index)) || terrain.sample_cell(cell) != Land::GRASS)
     return;
   const double x = cell.x, z = cell.y;
-  engine::Rng rng(engine::stable_hash_of(
-      {engine::Value(cell.x), engine::Value(HASH_SALT), engine::Value(cell.y)}));
+  engine::Rng rng(whole_numbers_hash({cell.x, HASH_SALT, cell.y}));
   const double cover =
       0.45 + 0.2 * std::sin(0.63 * x + 0.28 * z) + 0.21 * std::cos(0.53 * z - 0.13 * x);
   bool bank = false, rough = false, edge = false;

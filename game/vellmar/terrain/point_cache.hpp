@@ -1,5 +1,8 @@
 // Memo tables of the terrain: values by exact ground point, in one flat open-addressed array
 // (no allocation per entry, emptied without freeing), since a chunk asks each point many times.
+// A bounded table stops growing at MAX_SLOTS: a full one is emptied instead, so a batch over the
+// whole map keeps probing a table that stays in cache. Only values that are pure functions of
+// the point may be bounded: they come out the same when worked out again.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,8 @@ namespace vellmar {
 template <class T>
 class PointCache {
  public:
+  explicit PointCache(bool bounded = false) : bounded_(bounded) {}
+
   // The value at (x, z), or null when none is stored.
   const T* find(double x, double z) const {
     if (slots_.empty()) return nullptr;
@@ -21,8 +26,15 @@ class PointCache {
       if (s.x == a && s.z == b) return &s.value;
     }
   }
+  static constexpr std::size_t MAX_SLOTS = std::size_t(1) << 17;
+
   void put(double x, double z, const T& value) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
+    if ((count_ + 1) * 2 > slots_.size()) {
+      if (bounded_ && slots_.size() >= MAX_SLOTS)
+        clear();
+      else
+        grow();
+    }
     insert(bits(x), bits(z), value);
   }
   // Empties the table; the array is kept for the next batch.
@@ -79,6 +91,7 @@ class PointCache {
       if (s.stamp == live) insert(s.x, s.z, s.value);
     }
   }
+  bool bounded_ = false;
   std::vector<Slot> slots_;
   std::uint32_t stamp_ = 1;
   std::size_t count_ = 0;

@@ -7,6 +7,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <initializer_list>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,6 +47,10 @@ struct SurfaceBatch {
   TriangleList stones;
   int stone_count = 0;
 };
+
+// engine::stable_hash_of of an array of whole numbers, worked out from the array's canonical text
+// ("[1,2,3]") without building it: the same seed, at a small part of the cost.
+std::uint32_t whole_numbers_hash(std::initializer_list<int> parts);
 
 class Terrain {
  public:
@@ -98,6 +104,8 @@ class Terrain {
   static double mountain_pass(double depth, double across);
   // The river part of bed_height alone: the shared cut of Land::bank_height over sample_cell.
   double river_bed(MapPoint p, bool wet_only) const;
+  // The river blend under p (river_blend over this terrain's kinds).
+  double river_at(MapPoint p, bool wet_only) const;
   double ground_height(MapPoint p) const;
   static double field_relief(MapPoint p, MapPoint local, double width, bool joined = false);
   // (p.x, ground height, p.z), the height memoised on the exact point.
@@ -166,18 +174,43 @@ class Terrain {
   void write_road_texels();
 
   int sample_cell_uncached(Cell c) const;
+  // sample_cell once the caches are known to belong to the land's revision: the kinds grid, or
+  // first_kind for a cell not read yet or beyond the grid.
+  int known_kind(Cell c) const {
+    const unsigned x = static_cast<unsigned>(c.x - kinds_origin_.x);
+    const unsigned z = static_cast<unsigned>(c.y - kinds_origin_.y);
+    if (!kinds_.empty() && x < static_cast<unsigned>(kinds_size_.x) &&
+        z < static_cast<unsigned>(kinds_size_.y)) {
+      const std::int8_t kind = kinds_[static_cast<std::size_t>(z) * kinds_size_.x + x];
+      if (kind >= 0) return kind;
+    }
+    return first_kind(c);
+  }
+  int first_kind(Cell c) const;
   void clear_caches() const;
   // The water-only bed under p, memoised like the heights (the water clip asks it per corner).
   double wet_bed(MapPoint p) const;
 
-  mutable PointCache<double> heights_;
-  mutable PointCache<double> wet_beds_;
+  // The builders' arrays of the last chunk, handed to the next so each chunk does not fault in
+  // fresh memory for its triangles.
+  mutable SurfaceBatch spare_;
+  // Heights and water beds depend on the point alone; a normal keeps the step of the first cell
+  // that asked for it, so its table is never emptied in the middle of a batch.
+  mutable PointCache<double> heights_{true};
+  mutable PointCache<double> wet_beds_{true};
   mutable PointCache<glm::vec3> bank_normals_;
+  // Divisions of the cells around the map (0 not yet worked out), over the same extent as the
+  // kinds; cells beyond it in divisions_.
+  mutable std::vector<std::int8_t> division_grid_;
   mutable std::map<Cell, int> divisions_;
+  mutable std::size_t division_count_ = 0;
   // Ground kinds of the cells around the map (-1 not yet read), from kinds_origin_.
   mutable std::vector<std::int8_t> kinds_;
   mutable Cell kinds_origin_{}, kinds_size_{};
   mutable std::int64_t cached_revision_ = -1;
+  // The last row river_at was asked on and std::sin(1.08 * row).
+  mutable double wobble_row_ = std::numeric_limits<double>::quiet_NaN();
+  mutable double wobble_sin_ = 0.0;
   std::shared_ptr<bool> alive_;
 };
 

@@ -1,11 +1,14 @@
 // The terrain's height model: ground kinds, river bed, roads, hills, the pass, furrows, normals.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>
 #include <numbers>
+#include <string_view>
 
+#include "engine/core/hash.hpp"
 #include "game/vellmar/land/land_math.hpp"
 #include "game/vellmar/land/river_cut.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
@@ -15,6 +18,19 @@ namespace vellmar {
 
 using land_math::lerp;
 using land_math::smoothstep;
+
+std::uint32_t whole_numbers_hash(std::initializer_list<int> parts) {
+  char text[16 * 12 + 2];
+  std::size_t n = 0;
+  text[n++] = '[';
+  for (const int part : parts) {
+    if (n + 13 >= sizeof text) break;  // more parts than any seed here takes
+    if (n > 1) text[n++] = ',';
+    n = static_cast<std::size_t>(std::to_chars(text + n, text + sizeof text, part).ptr - text);
+  }
+  text[n++] = ']';
+  return engine::stable_hash(std::string_view(text, n));
+}
 
 Terrain::Terrain() : flora(std::make_unique<GroundFlora>()), alive_(std::make_shared<bool>(true)) {}
 
@@ -41,11 +57,13 @@ void Terrain::clear_caches() const {
   wet_beds_.clear();
   bank_normals_.clear();
   divisions_.clear();
+  division_grid_.clear();
+  division_count_ = 0;
   kinds_.clear();
 }
 
 std::size_t Terrain::cached_entries() const {
-  return heights_.size() + wet_beds_.size() + bank_normals_.size() + divisions_.size();
+  return heights_.size() + wet_beds_.size() + bank_normals_.size() + division_count_;
 }
 
 int Terrain::map_index(Cell c) const {
@@ -56,6 +74,10 @@ int Terrain::map_index(Cell c) const {
 
 int Terrain::sample_cell(Cell c) const {
   check_revision();
+  return known_kind(c);
+}
+
+int Terrain::first_kind(Cell c) const {
   if (kinds_.empty()) {
     kinds_origin_ = {-APRON - 4, -APRON - 4};
     kinds_size_ = {map_size.x + 2 * APRON + 8, map_size.y + 2 * APRON + 8};
@@ -90,8 +112,20 @@ double Terrain::road_level(Cell c) const {
   return kind == Land::STONE ? 0.032 : kind == Land::EARTH ? 0.014 : 0.0;
 }
 
+double Terrain::river_at(MapPoint p, bool wet_only) const {
+  check_revision();  // once for the four cells
+  // Normals sample two points on the row of their vertex, and vertices come row by row: the
+  // row's sine is kept for the next point on it.
+  if (std::memcmp(&p.y, &wobble_row_, sizeof p.y) != 0) {  // the very same double, sign of 0 too
+    wobble_row_ = p.y;
+    wobble_sin_ = std::sin(1.08 * p.y);
+  }
+  return river_blend_at(river_wobble(p, wobble_sin_), wet_only,
+                        [this](Cell c) { return known_kind(c); });
+}
+
 double Terrain::river_bed(MapPoint p, bool wet_only) const {
-  return BED * river_cut(river_blend(p, wet_only, [this](Cell c) { return sample_cell(c); }));
+  return BED * river_cut(river_at(p, wet_only));
 }
 
 double Terrain::mountain_pass(double depth, double across) {
@@ -108,7 +142,7 @@ double Terrain::mountain_pass(double depth, double across) {
 }
 
 double Terrain::bed_height(MapPoint p, bool wet_only) const {
-  const double river = river_blend(p, wet_only, [this](Cell c) { return sample_cell(c); });
+  const double river = river_at(p, wet_only);
   const double cut = river_cut(river);
   if (wet_only || cut > 0.0) return BED * cut;
   const Cell c{static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y))};
@@ -245,7 +279,18 @@ double Terrain::walking_height(MapPoint p) const {
 
 int Terrain::tile_divisions(Cell c) const {
   check_revision();
-  if (const auto at = divisions_.find(c); at != divisions_.end()) return at->second;
+  const Cell origin{-APRON - 4, -APRON - 4};
+  const Cell extent{map_size.x + 2 * APRON + 8, map_size.y + 2 * APRON + 8};
+  const int gx = c.x - origin.x, gz = c.y - origin.y;
+  std::int8_t* slot = nullptr;
+  if (gx >= 0 && gz >= 0 && gx < extent.x && gz < extent.y) {
+    if (division_grid_.empty())
+      division_grid_.assign(static_cast<std::size_t>(extent.x) * extent.y, 0);
+    slot = &division_grid_[static_cast<std::size_t>(gz) * extent.x + gx];
+    if (*slot > 0) return *slot;
+  } else if (const auto at = divisions_.find(c); at != divisions_.end()) {
+    return at->second;
+  }
   int count = 1;
   bool road = false;
   if (tilled_cells.contains(map_index(c))) {
@@ -263,7 +308,11 @@ int Terrain::tile_divisions(Cell c) const {
     if (web_mesh) count = std::max(1, count / 2);
     count = std::max(count, road ? (web_mesh ? 2 : 4) : 1);
   }
-  divisions_.emplace(c, count);
+  ++division_count_;
+  if (slot)
+    *slot = static_cast<std::int8_t>(count);
+  else
+    divisions_.emplace(c, count);
   return count;
 }
 

@@ -26,20 +26,41 @@ std::uint64_t vertex_hash(const TerrainVertex& v) {
 }
 
 // Each distinct vertex once (open addressing over the kept vertices), three indices a triangle.
+// A vertex is shared by about six triangles, so the table starts at half the emitted count
+// (rarely more than a third full) and doubles whenever it is half full; each kept vertex's hash is
+// kept beside it, so most probes never touch the vertices themselves.
 IndexedSurface index_triangles(const TriangleList& triangles, bool with_colors) {
   IndexedSurface out;
   std::size_t slots = 64;
-  while (slots < triangles.size() * 2) slots *= 2;
-  std::vector<std::uint32_t> table(slots, UINT32_MAX);
-  std::vector<const TerrainVertex*> kept;
-  kept.reserve(triangles.size() / 2);
+  while (slots * 2 < triangles.size()) slots *= 2;
+  // The table and the kept lists are reused from chunk to chunk on each thread.
+  thread_local std::vector<std::uint32_t> table;
+  thread_local std::vector<const TerrainVertex*> kept;
+  thread_local std::vector<std::uint64_t> hashes;
+  table.assign(slots, UINT32_MAX);
+  kept.clear();
+  hashes.clear();
   out.indices.reserve(triangles.size());
   for (const TerrainVertex& v : triangles) {
-    std::size_t i = static_cast<std::size_t>(vertex_hash(v)) & (slots - 1);
-    while (table[i] != UINT32_MAX && !(*kept[table[i]] == v)) i = (i + 1) & (slots - 1);
+    const std::uint64_t h = vertex_hash(v);
+    std::size_t i = static_cast<std::size_t>(h) & (slots - 1);
+    while (table[i] != UINT32_MAX && !(hashes[table[i]] == h && *kept[table[i]] == v))
+      i = (i + 1) & (slots - 1);
     if (table[i] == UINT32_MAX) {
       table[i] = static_cast<std::uint32_t>(kept.size());
       kept.push_back(&v);
+      hashes.push_back(h);
+      if (kept.size() * 2 > slots) {
+        slots *= 2;
+        table.assign(slots, UINT32_MAX);
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+          std::size_t j = static_cast<std::size_t>(hashes[k]) & (slots - 1);
+          while (table[j] != UINT32_MAX) j = (j + 1) & (slots - 1);
+          table[j] = static_cast<std::uint32_t>(k);
+        }
+        out.indices.push_back(static_cast<std::uint32_t>(kept.size() - 1));
+        continue;
+      }
     }
     out.indices.push_back(table[i]);
   }
@@ -77,14 +98,19 @@ AtlasTile Terrain::ground_tile(Cell cell, int kind) const {
   if (kind == Land::WATER || kind == Land::DRY) return {6, 4};  // banks are coloured by height
   const int i = map_index(cell);
   if (village_edges && land && i >= 0) return land->atlas_cell(i);
-  const std::uint32_t roll =
-      engine::stable_hash_of({engine::Value(cell.x), engine::Value(cell.y)}) % 4u;
+  const std::uint32_t roll = whole_numbers_hash({cell.x, cell.y}) % 4u;
   return {6 + static_cast<int>(roll), 5 * kind + 4};
 }
 
 SurfaceBatch Terrain::begin_surface_sample() {
   wet_vertices = 0;
-  return {};
+  SurfaceBatch batch = std::move(spare_);
+  spare_ = {};
+  batch.earth.clear();
+  batch.liquid.clear();
+  batch.stones.clear();
+  batch.stone_count = 0;
+  return batch;
 }
 
 void Terrain::add_ground_triangle(SurfaceBatch& batch, glm::vec3 a, glm::vec3 b, glm::vec3 c,
@@ -180,7 +206,27 @@ void Terrain::sample_surface_rows(Cell chunk, SurfaceBatch& batch, int first_row
       }
       const bool wet = has_water && kind != Land::DRY;
       const double size = 1.0 / n;
+      // A corner's vertex and normal. Heights and normals are pure functions of the point (the
+      // normal also of the cell, the same for all quads here), so a quad takes its west corners
+      // from the quad before it whenever they are the very same points.
+      struct Corner {
+        glm::vec3 at, normal;
+      };
+      auto corner = [&](MapPoint p) {
+        const glm::vec3 v = vertex_at(p);
+        return Corner{v, ground_normal(v, cell)};
+      };
+      auto emit = [&](const Corner& k) {
+        TerrainVertex out;
+        out.position = k.at;
+        out.normal = k.normal;
+        out.uv = tile_uv(k.at, cell, tile);
+        batch.earth.push_back(out);
+      };
       for (int qz = 0; qz < n; ++qz) {
+        bool chained = false;
+        MapPoint east{};
+        Corner ne{}, se{};
         for (int qx = 0; qx < n; ++qx) {
           const MapPoint nw{cell.x - 0.5 + static_cast<double>(qx) / n,
                             cell.y - 0.5 + static_cast<double>(qz) / n};
@@ -188,17 +234,24 @@ void Terrain::sample_surface_rows(Cell chunk, SurfaceBatch& batch, int first_row
                                         qz == n - 1 ? parts[2] : 1, qx == 0 ? parts[3] : 1};
           if (edge[0] > 1 || edge[1] > 1 || edge[2] > 1 || edge[3] > 1) {
             stitch_quad(batch, nw, size, edge, cell, tile, wet, has_dry);
+            chained = false;
             continue;
           }
-          const glm::vec3 a = vertex_at(nw), b = vertex_at({nw.x + size, nw.y});
-          const glm::vec3 c = vertex_at({nw.x + size, nw.y + size}),
-                          d = vertex_at({nw.x, nw.y + size});
-          add_ground_triangle(batch, a, b, c, cell, tile);
-          add_ground_triangle(batch, a, c, d, cell, tile);
+          const bool same = chained && nw.x == east.x && nw.y == east.y;
+          const Corner a = same ? ne : corner(nw);
+          const Corner b = corner({nw.x + size, nw.y});
+          const Corner c = corner({nw.x + size, nw.y + size});
+          const Corner d = same ? se : corner({nw.x, nw.y + size});
+          emit(a), emit(b), emit(c);
+          emit(a), emit(c), emit(d);
           if (wet) {
-            water_face(batch.liquid, a, b, c, has_dry);
-            water_face(batch.liquid, a, c, d, has_dry);
+            water_face(batch.liquid, a.at, b.at, c.at, has_dry);
+            water_face(batch.liquid, a.at, c.at, d.at, has_dry);
           }
+          chained = true;
+          east = {nw.x + size, nw.y};
+          ne = b;
+          se = c;
         }
       }
     }
@@ -216,6 +269,7 @@ ChunkSurfaces Terrain::finish_surface_sample(SurfaceBatch& batch) const {
     out.has_stones = true;
     out.stones = index_triangles(batch.stones, true);
   }
+  spare_ = std::move(batch);
   return out;
 }
 

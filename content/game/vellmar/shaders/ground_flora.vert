@@ -9,10 +9,10 @@ layout(location = 8) in vec4 i_row0;
 layout(location = 9) in vec4 i_row1;
 layout(location = 10) in vec4 i_row2;
 layout(location = 12) in vec4 i_custom;
-uniform mat4 u_model;
 uniform mat4 u_view;
 uniform mat4 u_projection;
-uniform float u_time;  // seconds, from the renderer
+uniform mat4 u_node;
+uniform float flora_time;  // seconds of sway, from the view
 uniform sampler2D road_mask;
 uniform vec2 road_mask_origin;
 uniform sampler2D field_mask;
@@ -22,7 +22,7 @@ uniform float rainfall;
 out vec2 v_uv;
 out vec3 v_ground_normal;
 out float v_height;
-out float v_depth;
+out vec3 v_world;
 out float v_frame;
 void main() {
   mat4 instance = transpose(mat4(i_row0, i_row1, i_row2, vec4(0.0, 0.0, 0.0, 1.0)));
@@ -42,18 +42,20 @@ void main() {
   float lift = clamp(local.y, 0.0, 1.0);
   if (dormant) local.y *= 0.72;
   float phase = i_custom.z * 6.2831853;
-  float sway = sin(u_time * (dormant ? 0.9 : 1.7) + phase) * (dormant ? 0.03 : 0.07);
+  float sway = sin(flora_time * (dormant ? 0.9 : 1.7) + phase) * (dormant ? 0.03 : 0.07);
   local.x += sway * lift * lift;
   local.z += rainfall * 0.12 * lift * lift;
   local.y -= rainfall * 0.08 * lift * lift;
   local *= hidden;
-  vec4 world = u_model * (instance * vec4(local, 1.0));
+  vec4 world = u_node * (instance * vec4(local, 1.0));
   v_uv = a_uv;
   v_frame = floor(i_custom.x * 5.0 + 0.5);
-  v_ground_normal = vec3(i_custom.y * 2.0 - 1.0, 0.0, i_custom.w * 2.0 - 1.0);
+  // A card drawn on its own (a weed) has no custom values: it stands on level ground.
+  v_ground_normal = dot(i_custom, i_custom) > 0.0
+                        ? vec3(i_custom.y * 2.0 - 1.0, 0.0, i_custom.w * 2.0 - 1.0)
+                        : vec3(0.0);
   v_ground_normal.y = sqrt(max(0.0, 1.0 - dot(v_ground_normal.xz, v_ground_normal.xz)));
   v_height = lift;
-  vec4 eye = u_view * world;
-  v_depth = -eye.z;
-  gl_Position = u_projection * eye;
+  v_world = world.xyz;
+  gl_Position = u_projection * u_view * world;
 }

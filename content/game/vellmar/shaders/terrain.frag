@@ -6,6 +6,7 @@
 // mask (2 x 2 texels a cell: R soil level, G 255 whole plot, 192 joined quarters) draws tilled
 // soil, darker the wetter it is. Lit like the buildings: ambient, sun and moon, depth fog.
 precision highp float;
+precision highp sampler2DShadow;
 uniform sampler2D atlas;
 uniform sampler2D road_mask;
 uniform vec2 road_mask_origin;
@@ -14,40 +15,65 @@ uniform vec3 grass;
 uniform vec3 meadow;
 uniform bool village_coast_exit;
 uniform vec3 trail_soil;
-uniform vec3 ambient_color;
-uniform vec3 sun_direction;
-uniform vec3 sun_color;
-uniform float sun_shadow_opacity;
-uniform highp sampler2DShadow sun_shadow_map;
-uniform vec3 moon_direction;
-uniform vec3 moon_color;
-uniform float moon_shadow_opacity;
-uniform highp sampler2DShadow moon_shadow_map;
-uniform vec3 fog_color;
-uniform float fog_begin;
-uniform float fog_end;
-uniform float fog_curve;
-uniform float fog_density;
+// What the renderer gives every world program: ambient light, up to four directional lights
+// (two of them with a shadow map each), the eye and the depth fog.
+uniform vec3 u_ambient;
+uniform int u_light_count;
+uniform vec3 u_light_direction[4];  // toward the scene
+uniform vec3 u_light_color[4];      // colour times energy
+uniform float u_light_shadow[4];    // -1, or which shadow map
+uniform mat4 u_shadow_matrix[2];
+uniform vec4 u_shadow_params[2];  // opacity, depth bias, normal offset (world units), unused
+uniform sampler2DShadow u_shadow0;
+uniform sampler2DShadow u_shadow1;
+uniform vec3 u_eye;
+uniform float u_fog_enabled;
+uniform vec4 u_fog;  // begin, end, curve, density
+uniform vec3 u_fog_color;
 in vec3 v_world;
 in vec3 v_local;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec3 v_sun_coord;
-in vec3 v_moon_coord;
-in float v_depth;
 out vec4 o_color;
 
-float shadow(highp sampler2DShadow map, vec3 coord, float opacity) {
-  if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) {
-    return 1.0;
-  }
+float pcf(sampler2DShadow map, vec3 p) {
   vec2 texel = 1.0 / vec2(textureSize(map, 0));
   float lit = 0.0;
-  lit += texture(map, vec3(coord.xy + vec2(-0.5, -0.5) * texel, coord.z));
-  lit += texture(map, vec3(coord.xy + vec2(0.5, -0.5) * texel, coord.z));
-  lit += texture(map, vec3(coord.xy + vec2(-0.5, 0.5) * texel, coord.z));
-  lit += texture(map, vec3(coord.xy + vec2(0.5, 0.5) * texel, coord.z));
-  return 1.0 - opacity * (1.0 - lit * 0.25);
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) lit += texture(map, vec3(p.xy + vec2(x, y) * texel, p.z));
+  return lit / 9.0;
+}
+
+// 1 where lit, toward 1 - opacity in the shadow of map `which`.
+float shadow_of(int which, vec3 n) {
+  vec4 params = u_shadow_params[which];
+  vec4 p = u_shadow_matrix[which] * vec4(v_world + n * params.z, 1.0);
+  vec3 q = p.xyz / p.w * 0.5 + 0.5;
+  if (q.x < 0.0 || q.x > 1.0 || q.y < 0.0 || q.y > 1.0 || q.z > 1.0) return 1.0;
+  q.z -= params.y;
+  float lit = which == 0 ? pcf(u_shadow0, q) : pcf(u_shadow1, q);
+  return mix(1.0, lit, params.x);
+}
+
+vec3 light_at(vec3 n) {
+  vec3 light = u_ambient;
+  for (int i = 0; i < 4; ++i) {
+    if (i >= u_light_count) break;
+    float ndl = max(dot(n, -normalize(u_light_direction[i])), 0.0);
+    if (ndl <= 0.0) continue;
+    float s = 1.0;
+    if (u_light_shadow[i] > -0.5) s = shadow_of(u_light_shadow[i] > 0.5 ? 1 : 0, n);
+    light += u_light_color[i] * ndl * s;
+  }
+  return light;
+}
+
+vec3 fogged(vec3 color) {
+  if (u_fog_enabled < 0.5) return color;
+  float d = distance(v_world, u_eye);
+  float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+  f = clamp(pow(f, max(u_fog.z, 0.001)) * u_fog.w, 0.0, 1.0);
+  return mix(color, u_fog_color, f);
 }
 
 // A soft value noise for the meadow patches.
@@ -95,13 +121,6 @@ void main() {
   albedo = mix(albedo, bank, smoothstep(0.0, 0.18, below));
 
   vec3 n = normalize(v_normal);
-  vec3 light = ambient_color;
-  light += sun_color * max(dot(n, -sun_direction), 0.0) *
-           shadow(sun_shadow_map, v_sun_coord, sun_shadow_opacity);
-  light += moon_color * max(dot(n, -moon_direction), 0.0) *
-           shadow(moon_shadow_map, v_moon_coord, moon_shadow_opacity);
-  vec3 color = albedo * light;
-  float span = max(fog_end - fog_begin, 0.001);
-  float fog = pow(clamp((v_depth - fog_begin) / span, 0.0, 1.0), max(fog_curve, 0.001));
-  o_color = vec4(mix(color, fog_color, fog * fog_density), 1.0);
+  if (!gl_FrontFacing) n = -n;
+  o_color = vec4(fogged(albedo * light_at(n)), 1.0);
 }

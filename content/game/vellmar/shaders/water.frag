@@ -5,17 +5,16 @@
 precision highp float;
 uniform float water_time;
 uniform float rainfall;
-uniform vec3 ambient_color;
-uniform vec3 sun_direction;
-uniform vec3 sun_color;
-uniform vec3 fog_color;
-uniform float fog_begin;
-uniform float fog_end;
-uniform float fog_curve;
-uniform float fog_density;
+uniform vec3 u_ambient;
+uniform int u_light_count;
+uniform vec3 u_light_direction[4];  // toward the scene
+uniform vec3 u_light_color[4];      // colour times energy
+uniform vec3 u_eye;
+uniform float u_fog_enabled;
+uniform vec4 u_fog;  // begin, end, curve, density
+uniform vec3 u_fog_color;
 in vec3 v_world;
 in float v_water_depth;
-in float v_depth;
 out vec4 o_color;
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(41.3, 289.1))) * 15731.743); }
@@ -37,12 +36,21 @@ void main() {
   vec2 centre = (cell + vec2(hash(cell + 7.0), hash(cell + 13.0))) / 3.0;
   float ring = 1.0 - smoothstep(0.0, 0.03, abs(distance(p, centre) - phase * 0.3));
   sparkle += ring * (1.0 - phase) * rainfall * 0.6;
+  // The sheet is level: the lights fall on it by their height, and each adds its own glint.
   vec3 n = vec3(0.0, 1.0, 0.0);
-  vec3 light = ambient_color + sun_color * max(dot(n, -sun_direction), 0.0);
-  vec3 color = albedo * light + sparkle * (sun_color + ambient_color) * 0.5;
-  float span = max(fog_end - fog_begin, 0.001);
-  float fog = pow(clamp((v_depth - fog_begin) / span, 0.0, 1.0), max(fog_curve, 0.001));
-  color = mix(color, fog_color, fog * fog_density);
+  vec3 light = u_ambient;
+  vec3 glint = u_ambient;
+  for (int i = 0; i < 4; ++i) {
+    if (i >= u_light_count) break;
+    light += u_light_color[i] * max(dot(n, -normalize(u_light_direction[i])), 0.0);
+    glint += u_light_color[i];
+  }
+  vec3 color = albedo * light + sparkle * glint * 0.5;
+  if (u_fog_enabled > 0.5) {
+    float d = distance(v_world, u_eye);
+    float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0);
+    color = mix(color, u_fog_color, clamp(pow(f, max(u_fog.z, 0.001)) * u_fog.w, 0.0, 1.0));
+  }
   float alpha = mix(0.35, 0.9, depth) * smoothstep(0.0, 0.03, v_water_depth);
   o_color = vec4(color, alpha);
 }

@@ -1,7 +1,11 @@
 // Terrain chunks, woods and grass as nodes of the village's 3D world.
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "game/vellmar/terrain/ground_flora.hpp"
 
 namespace vellmar {
 namespace {
@@ -65,18 +69,13 @@ void TerrainNodes::set_flora(Cell chunk, const FloraSample* tufts) {
     flora_.erase(at);
   }
   if (!tufts || tufts->poses.empty()) return;
-  if (!tuft_) {
-    // One kit tuft stands for every card: grass in the ground's own colours.
-    VillageMesh kit;
-    kit.rng.set_seed(5112);
-    kit.grass_tuft({0.0f, 0.0f, 0.0f}, 0.16f, color_hex("7E9A4E"));
-    tuft_ = engine_mesh(kit.commit(), paints_);
-  }
+  // Every tuft is the one card; the grass program picks its frame and sways it.
+  if (!tuft_) tuft_ = engine_mesh(GroundFlora::card(), paints_.grass());
   if (!tuft_) return;
   auto batch = std::make_shared<engine::MultiMesh>(tuft_, int(tufts->poses.size()));
   for (std::size_t i = 0; i < tufts->poses.size(); ++i) {
     batch->set_transform(int(i), mat(tufts->poses[i]));
-    const glm::vec4 ink = i < tufts->inks.size() ? tufts->inks[i] : glm::vec4(1.0f);
+    const glm::vec4 ink = i < tufts->inks.size() ? tufts->inks[i] : glm::vec4(0.0f);
     batch->set_custom(int(i), {ink.x, ink.y, ink.z, ink.w});
   }
   engine::Node3D n;
@@ -110,8 +109,7 @@ void TerrainNodes::set_woods(const std::vector<WoodBatch>& batches) {
 }
 
 void TerrainNodes::set_mask(TerrainPaint paint, std::string_view name, const MaskImage& image) {
-  // Neither the lit ground nor the kit tufts read masks yet: the atlas tiles show the roads.
-  (void)paint, (void)name, (void)image;
+  paints_.set_mask(paint, name, image);
 }
 
 void TerrainNodes::set_value(TerrainPaint paint, std::string_view name, std::vector<float> value) {
@@ -119,8 +117,18 @@ void TerrainNodes::set_value(TerrainPaint paint, std::string_view name, std::vec
   engine::ShaderParam p;
   p.size = int(value.size());
   for (int i = 0; i < p.size; ++i) p.v[i] = value[std::size_t(i)];
-  if (paint == TerrainPaint::GLOBAL) globals[std::string(name)] = p;
-  if (paint == TerrainPaint::WATER) paints_.water()->set(std::string(name), p);
+  if (paint == TerrainPaint::GLOBAL) {
+    globals[std::string(name)] = p;
+  } else {
+    paints_.paint(paint)->set(std::string(name), p);
+  }
+}
+
+void TerrainNodes::set_clock(double seconds) {
+  // Kept within a day of seconds so the shaders' single floats stay fine-grained.
+  const float t = float(std::fmod(std::max(0.0, seconds), 86400.0));
+  paints_.water()->set("water_time", engine::ShaderParam::real(t));
+  paints_.grass()->set("flora_time", engine::ShaderParam::real(t));
 }
 
 }  // namespace vellmar

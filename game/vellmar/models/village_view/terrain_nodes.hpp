@@ -1,5 +1,6 @@
 // The terrain drawn in the village's 3D world: each chunk's ground, water, paving and fence as
-// nodes under one parent, the outer woods as instance batches of the factory's trees.
+// nodes under one parent, the grass as one card batch a chunk, the outer woods as instance
+// batches of the factory's trees; masks and values go to the materials of WorldPaints.
 #pragma once
 
 #include <map>
@@ -8,8 +9,8 @@
 #include <utility>
 
 #include "engine/render/world.hpp"
-#include "game/vellmar/terrain/terrain_stage.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/terrain/terrain_stage.hpp"
 
 namespace vellmar {
 
@@ -29,6 +30,8 @@ class TerrainNodes final : public TerrainStage {
 
   // The water sheet's material (the view sets its rainfall).
   engine::Material& water_paint() { return *paints_.water(); }
+  // Seconds of the water's ripples and the grass's sway.
+  void set_clock(double seconds);
   // Values every program may read ("village_leaf_tint"), handed to the renderer when it draws.
   std::map<std::string, engine::ShaderParam> globals;
   int ground_nodes() const { return int(grounds_.size()); }

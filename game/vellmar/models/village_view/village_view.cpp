@@ -10,6 +10,7 @@
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/terrain/ground_flora.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
 
@@ -108,6 +109,7 @@ void VillageView::update_atmosphere(const engine::Camera& shot, engine::Vec3 aim
   rain.update_at(world3d, aim, water_clock, strength, snow);
   stage_->water_paint().set("rainfall", engine::ShaderParam::real(snow ? 0.0f : float(wet)));
   goods->set_rainfall(snow ? 0.0 : wet);
+  stage_->set_clock(water_clock);
 }
 
 void VillageView::_apply_terrain_changes() {
@@ -138,6 +140,8 @@ void VillageView::sync(double dt, double remainder) {
   const Village& v = *world_->sim;
   _sync_starter_chest(dt);
   water_clock += std::max(0.0, dt);
+  // Grass keeps off the cells that buildings, orders, walls and bridges take.
+  if (terrain->flora) terrain->flora->sync_sites(*terrain, *world_);
   _apply_terrain_changes();
   if (_props_stale()) rebuild_props(false, false, nullptr);
   const double night = VillageLighting::outdoor_light(v, sun(), moon(), world3d.environment);

@@ -1,15 +1,17 @@
-// Renderer materials of the village's 3D world: the procedural models' descriptions and the
-// terrain's surfaces turned into engine materials, and the packaged shaders and pictures those
-// need, resolved once a renderer draws the world.
+// Renderer materials of the village's 3D world: the procedural models' descriptions through the
+// kit's one conversion, the terrain's ground, water, paving and grass with their masks and
+// values, and the packaged shaders and pictures those need, resolved once a renderer draws.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "game/vellmar/models/view/model_view.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
 #include "game/vellmar/terrain/terrain_stage.hpp"
 
@@ -21,12 +23,21 @@ namespace vellmar {
 
 class WorldPaints {
  public:
-  // The engine material of a model surface; shared descriptions give one material each.
+  // The engine material of a model surface (the kit's packaged programs); shared descriptions
+  // give one material each. Grass cards (weeds) take the terrain's grass material, so they
+  // follow the season and hide over roads like the tufts.
   std::shared_ptr<const engine::Material> model(const MaterialDescription& description);
-  // The ground (tile atlas), water sheet, flagstones and the packaged-shader materials.
+  // The terrain's materials: ground ("terrain" over the tile atlas and the masks), the water
+  // sheet ("water"), the flagstones (lit, flagstone normal map) and the tufts ("ground_flora").
   std::shared_ptr<engine::Material> ground();
   std::shared_ptr<engine::Material> water();
-  std::shared_ptr<engine::Material> paving();
+  std::shared_ptr<const engine::Material> paving();
+  std::shared_ptr<engine::Material> grass();
+  // The material a terrain paint names (null for GLOBAL).
+  std::shared_ptr<engine::Material> paint(TerrainPaint paint);
+  // A mask image bound as `name` on a paint: uploaded when the world is next drawn, rewritten in
+  // place while its size stays the same.
+  void set_mask(TerrainPaint paint, std::string_view name, const MaskImage& image);
   // A material drawn by the packaged program "game/vellmar/shaders/<name>".
   std::shared_ptr<engine::Material> program(const std::string& name);
   // Lets a material made elsewhere (shared by several views) be drawn by a packaged program.
@@ -34,29 +45,37 @@ class WorldPaints {
   // The interface post-process of a packaged fragment shader (the picture's own material).
   std::shared_ptr<engine::Material> post(const std::string& name);
 
-  // Compiles the packaged programs and uploads the pictures the materials wait for; a program
-  // that does not build leaves its materials on the plain lit shader (logged once).
+  // Compiles the packaged programs and uploads the pictures and masks the materials wait for;
+  // a program that does not build leaves its surfaces undrawn (logged once).
   void resolve(engine::Renderer& renderer);
-  bool pending() const { return !waiting_.empty(); }
+  bool pending() const;
 
  private:
   struct Waiting {
     std::shared_ptr<engine::Material> material;
-    std::string shader;  // packaged program, or empty
+    std::string shader;  // packaged program
     bool post = false;
-    std::string albedo;                           // picture for the albedo, or empty
-    std::map<std::string, std::string> textures;  // sampler -> picture path
   };
-  std::map<std::string, std::shared_ptr<engine::Material>> shared_;
-  std::shared_ptr<engine::Material> ground_, water_, paving_;
+  struct Mask {
+    MaskImage image;
+    engine::TextureId texture = 0;
+    int width = 0, height = 0, channels = 0;  // of the texture
+    bool dirty = true;
+  };
+  view::ModelMaterials models_;
+  std::shared_ptr<engine::Material> ground_, water_, grass_;
+  std::shared_ptr<const engine::Material> paving_;
   std::vector<Waiting> waiting_;
+  std::map<std::pair<TerrainPaint, std::string>, Mask> masks_;
   std::map<std::string, engine::ShaderId> shaders_;
-  std::map<std::string, engine::TextureId> pictures_;
   engine::Renderer* renderer_ = nullptr;
 };
 
 // A procedural model as an engine mesh (clockwise triangles, one surface per kit surface).
 std::shared_ptr<engine::Mesh> engine_mesh(const Mesh& model, WorldPaints& paints);
+// A kit mesh with one material for all its surfaces (the grass card).
+std::shared_ptr<engine::Mesh> engine_mesh(const Mesh& model,
+                                          std::shared_ptr<const engine::Material> material);
 // A terrain surface as an engine mesh with one material.
 std::shared_ptr<engine::Mesh> engine_mesh(const IndexedSurface& surface,
                                           std::shared_ptr<const engine::Material> material);

@@ -81,6 +81,40 @@ TEST(ModelView, SharedMaterialsAreOneEachAndOwnOnesAreFresh) {
   EXPECT_EQ(f.materials.material(plain)->albedo_source, engine::AlbedoSource::VERTEX_COLOR);
 }
 
+TEST(ModelView, ALitDescriptionSetsTheLitMaterialsOwnValuesAndNormalMap) {
+  Fakes f;
+  // The flagstones' kind of description: no program, a normal map and its strength, roughness.
+  MaterialDescription slate;
+  slate.shader.clear();
+  slate.shared = false;
+  slate.textures["normal_map"] = "assets/flags.png";
+  slate.values["normal_scale"] = {0.49f};
+  slate.values["roughness"] = {0.81f};
+  slate.values["metallic"] = {0.25f};
+  const auto m = f.materials.make(slate);
+  EXPECT_EQ(m->mode, engine::ShadingMode::STANDARD);
+  EXPECT_EQ(m->albedo_source, engine::AlbedoSource::VERTEX_COLOR);
+  EXPECT_FLOAT_EQ(m->normal_scale, 0.49f);
+  EXPECT_FLOAT_EQ(m->roughness, 0.81f);
+  EXPECT_FLOAT_EQ(m->metallic, 0.25f);
+  EXPECT_EQ(m->normal_map, 7u);
+  EXPECT_EQ(m->textures.count("normal_map"), 0u);
+  EXPECT_TRUE(f.built.empty());
+  // A program's texture of that name stays a sampler of the program.
+  MaterialDescription own = grass_material();
+  own.textures["normal_map"] = "assets/flags.png";
+  const auto g = f.materials.make(own);
+  EXPECT_EQ(g->textures.at("normal_map"), 7u);
+  EXPECT_EQ(g->normal_map, 0u);
+  // Made without a renderer: nothing is built or loaded until it is resolved.
+  ModelMaterials later;
+  const auto waiting = later.make(own);
+  EXPECT_TRUE(later.pending());
+  EXPECT_EQ(waiting->mode, engine::ShadingMode::SHADER);
+  EXPECT_EQ(waiting->shader, 0u);
+  EXPECT_TRUE(waiting->textures.empty());
+}
+
 TEST(ModelView, MeshesKeepSurfacesColoursAndTheKitsClockwiseWinding) {
   Fakes f;
   VillageMesh kit;
