@@ -85,7 +85,7 @@ std::shared_ptr<engine::Material> WorldPaints::program(const std::string& name) 
 
 void WorldPaints::adopt(std::shared_ptr<engine::Material> material, const std::string& name) {
   material->mode = engine::ShadingMode::SHADER;
-  waiting_.push_back({std::move(material), name, false, ""});
+  waiting_.push_back({std::move(material), name, false});
 }
 
 std::shared_ptr<engine::Material> WorldPaints::post(const std::string& name) {
