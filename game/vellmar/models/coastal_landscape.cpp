@@ -8,6 +8,7 @@
 #include "engine/core/hash.hpp"
 #include "engine/core/steady_math.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/terrain/terrain_stage.hpp"
 
 namespace vellmar {
@@ -89,6 +90,10 @@ MaterialDescription Coast::ground_material() {
   m.values["clay"] = rgb("bda582");
   m.values["silt"] = rgb("ac9d80");
   m.values["road_mask_origin"] = {float(ORIGIN.x), float(ORIGIN.y)};
+  // The turf of a summer's day, as the village's ground shows it in summer.
+  const glm::vec3 grass = Terrain::TURF_GRASS[1], meadow = Terrain::TURF_MEADOW[1];
+  m.values["grass"] = {grass.x, grass.y, grass.z};
+  m.values["meadow"] = {meadow.x, meadow.y, meadow.z};
   return m;
 }
 
