@@ -69,6 +69,9 @@ void expect_as_built_in_place(const StageStandIn& sampled) {
 }
 
 TEST(ChunkSampler, WorkersInstallWhatBuildingInPlaceWould) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  GTEST_SKIP() << "built without threads: the sampler works row by row in the frame";
+#endif
   StageStandIn stage;
   Terrain shown;
   configure_town(shown, stage);
