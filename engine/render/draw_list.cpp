@@ -1,6 +1,8 @@
 // DrawList recording: clip and modulate stacks are folded into each command as it is added.
 #include "engine/render/draw_list.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 void DrawList::clear() {
@@ -72,6 +74,19 @@ void DrawList::add_shader_rect(const Rect& rect, ShaderId shader, std::vector<Ui
   c.shader = shader;
   c.shader_params = std::move(params);
   c.style.fill = modulates_.empty() ? fallback : fallback * modulates_.back();
+}
+
+void DrawList::add_triangles(std::vector<Vec2> points, std::vector<Color> colors) {
+  const std::size_t n = std::min(points.size(), colors.size()) / 3 * 3;
+  if (n == 0) return;
+  points.resize(n);
+  colors.resize(n);
+  if (!modulates_.empty()) {
+    for (Color& c : colors) c = c * modulates_.back();
+  }
+  DrawCommand& c = push(DrawKind::TRIANGLES);
+  c.points = std::move(points);
+  c.point_colors = std::move(colors);
 }
 
 void DrawList::add_text(Vec2 top_left, std::string_view utf8, const TextStyle& style) {

@@ -28,7 +28,7 @@ struct TextStyle {
   Color outline_color = TRANSPARENT;
 };
 
-enum class DrawKind : std::uint8_t { RECT, TEXTURE, TEXT, BACKDROP_BLUR, SHADER_RECT };
+enum class DrawKind : std::uint8_t { RECT, TEXTURE, TEXT, BACKDROP_BLUR, SHADER_RECT, TRIANGLES };
 
 // A uniform of an interface shader: its name and 1 to 4 floats.
 struct UiShaderParam {
@@ -62,6 +62,9 @@ struct DrawCommand {
   std::vector<UiShaderParam> shader_params;
   TextStyle text_style;  // TEXT (colours modulated)
   std::string text;      // TEXT: UTF-8, lines split at '\n'
+  // TRIANGLES: three corners a triangle, each with its own colour (modulated).
+  std::vector<Vec2> points;
+  std::vector<Color> point_colors;
 };
 
 // Commands are drawn by layer (lower first), and in the order they were added within a layer.
@@ -85,6 +88,9 @@ class DrawList {
   // by a renderer that cannot run it.
   void add_shader_rect(const Rect& rect, ShaderId shader, std::vector<UiShaderParam> params,
                        Color fallback);
+  // Plain triangles, three points each, coloured per corner and blended between; a trailing
+  // incomplete triangle is dropped. `colors` pairs with `points`.
+  void add_triangles(std::vector<Vec2> points, std::vector<Color> colors);
   // Text with the top-left corner of its first line at `top_left`.
   void add_text(Vec2 top_left, std::string_view utf8, const TextStyle& style);
 

@@ -53,6 +53,9 @@ class Builder {
       case DrawKind::SHADER_RECT:
         shader_rect(c);
         break;
+      case DrawKind::TRIANGLES:
+        triangles(c);
+        break;
     }
   }
 
@@ -153,6 +156,65 @@ class Builder {
     p.uv = {0.0f, 0.0f, 1.0f, 1.0f};
     p.color = c.style.fill;
     quad(px, p);
+  }
+
+  // Triangles shade as plain rectangle fill: a vertex deep inside a huge box is fully covered,
+  // so each corner's colour shows as it is and blends across. The clip cuts each triangle to a
+  // polygon of its own (Sutherland-Hodgman), which keeps the colours linear over what remains.
+  struct Corner {
+    float x, y;
+    Color c;
+  };
+  void triangles(const DrawCommand& c) {
+    use_texture(0);
+    std::vector<Corner> poly, next;
+    for (std::size_t i = 0; i + 2 < c.points.size(); i += 3) {
+      poly.clear();
+      for (std::size_t k = 0; k < 3; ++k) {
+        const Vec2 p = c.points[i + k];
+        poly.push_back(
+            {p.x * t_.scale + t_.offset.x, p.y * t_.scale + t_.offset.y, c.point_colors[i + k]});
+      }
+      const float edges[4] = {clip_.x, clip_.y, clip_.right(), clip_.bottom()};
+      for (int e = 0; e < 4 && !poly.empty(); ++e) {
+        next.clear();
+        auto inside = [&](const Corner& q) {
+          return e == 0   ? q.x >= edges[0]
+                 : e == 1 ? q.y >= edges[1]
+                 : e == 2 ? q.x <= edges[2]
+                          : q.y <= edges[3];
+        };
+        auto along = [&](const Corner& q) { return e % 2 == 0 ? q.x : q.y; };
+        for (std::size_t k = 0; k < poly.size(); ++k) {
+          const Corner& a = poly[k];
+          const Corner& b = poly[(k + 1) % poly.size()];
+          const bool ia = inside(a), ib = inside(b);
+          if (ia) next.push_back(a);
+          if (ia != ib) {
+            const float t = (edges[e] - along(a)) / (along(b) - along(a));
+            next.push_back({a.x + (b.x - a.x) * t,
+                            a.y + (b.y - a.y) * t,
+                            {a.c.r + (b.c.r - a.c.r) * t, a.c.g + (b.c.g - a.c.g) * t,
+                             a.c.b + (b.c.b - a.c.b) * t, a.c.a + (b.c.a - a.c.a) * t}});
+          }
+        }
+        poly.swap(next);
+      }
+      if (poly.size() < 3) continue;
+      const std::uint32_t base = static_cast<std::uint32_t>(out_.vertices.size());
+      for (const Corner& q : poly) {
+        UiVertex v{};
+        v.x = q.x, v.y = q.y;
+        pack(v.color, q.c);
+        v.half_w = v.half_h = 1e6f;
+        v.mode = UI_MODE_RECT;
+        out_.vertices.push_back(v);
+      }
+      for (std::uint32_t k = 1; k + 1 < poly.size(); ++k) {
+        for (std::uint32_t idx : {0u, k, k + 1}) out_.indices.push_back(base + idx);
+        out_.batches.back().index_count += 3;
+      }
+    }
   }
 
   void texture(const DrawCommand& c) {

@@ -39,6 +39,15 @@ class Canvas {
     style.border_color = color;
     rect({centre - vec2(half), vec2(2.0f * half)}, style);
   }
+  // A filled polygon (convex, or star-shaped around its first point), corners in order.
+  void polygon(const std::vector<vec2>& points, Color fill);
+  // A stroke `width` wide through the points, closed back to the first when `closed`, with
+  // round joins and a one-pixel soft edge so it reads smooth at any slant.
+  void polyline(const std::vector<vec2>& points, Color color, float width, bool closed = false);
+  // A filled circle with a soft edge.
+  void disc(vec2 centre, float radius, Color fill);
+  void triangle(vec2 a, vec2 b, vec2 c, Color fill);
+
   void style(const StyleBox& box, const Rect2& r) { box.draw(list_, r.moved(origin_)); }
   void text(vec2 top_left, std::string_view utf8, const TextStyle& style) {
     const vec2 p = top_left + origin_;
@@ -59,6 +68,12 @@ class Canvas {
   void pop_modulate() { list_.pop_modulate(); }
 
  private:
+  // One soft-edged segment into the pending triangles.
+  void segment(vec2 a, vec2 b, float half, Color color);
+  void flush();
+
+  std::vector<Vec2> points_;
+  std::vector<Color> colors_;
   DrawList& list_;
   vec2 origin_{0.0f};
   std::vector<vec2> stack_;
