@@ -72,11 +72,14 @@ TEST(CanvasShapes, ArcsFollowTheirCircleInTheirSegments) {
     EXPECT_NEAR(std::hypot(p.x, p.y), 20.0f, 2.6f);
     EXPECT_GT(p.y, -2.6f);
   }
-  // A full ring closes, so it records more than the open arc of the same segments.
+  // A full ring closes: as many pieces as the open half, but all the way round.
   DrawList ring;
   Canvas r(ring);
   r.arc({0, 0}, 20.0f, 0.0f, 6.2831853f, 8, WHITE, 2.0f);
-  EXPECT_GT(only(ring).points.size(), a.points.size());
+  EXPECT_EQ(only(ring).points.size(), a.points.size());
+  float top = 0.0f;
+  for (const Vec2& p : only(ring).points) top = std::min(top, p.y);
+  EXPECT_LT(top, -19.0f);
   DrawList none;
   Canvas n(none);
   n.arc({0, 0}, 20.0f, 0.0f, 1.0f, 0, WHITE, 2.0f);
