@@ -19,7 +19,7 @@ using engine::Color;
 
 namespace {
 
-constexpr float CAPTION_W = 52.0f, BAR_H = 10.0f, READOUT_W = 58.0f;
+constexpr float CAPTION_W = 58.0f, BAR_H = 10.0f, READOUT_W = 56.0f;
 
 ui::Label* text(ui::Control* parent, const char* name, ui::vec2 at, ui::vec2 size, float points) {
   auto* l = parent->add_child(std::make_unique<ui::Label>(name));
@@ -56,7 +56,7 @@ VitalHud::VitalHud() : Control("VitalHud") {
   const float rows[2] = {8.0f, 36.0f};
   const char* captions[2] = {"VITAL_HEALTH", "VITAL_STAMINA"};
   for (int i = 0; i < 2; ++i) {
-    text(this, i ? "StaminaCaption" : "HealthCaption", {left, rows[i]}, {CAPTION_W, 22}, 14)
+    text(this, i ? "StaminaCaption" : "HealthCaption", {left, rows[i]}, {CAPTION_W, 22}, 13)
         ->set_text(captions[i]);
     auto* bar = add_child(std::make_unique<VitalBar>(i ? "StaminaBar" : "HealthBar"));
     bar->set_position({bar_x, rows[i] + 6});

@@ -50,10 +50,18 @@ void main() {
   if (amount > 0.0) {
     vec2 q = v_uv * vec2(18.0, 6.0);
     if (is_snow > 0.5) {
-      vec2 cell = floor(v_uv * 14.0);
-      vec2 f = fract(v_uv * 14.0) - 0.5;
-      float flake = step(hash(cell), amount) * (1.0 - smoothstep(0.12, 0.22, length(f)));
-      col = mix(col, vec3(0.97, 0.98, 1.0), flake * 0.9);
+      // Two layers of flakes, each somewhere in its cell and of its own size.
+      float flakes = 0.0;
+      for (int layer = 0; layer < 2; ++layer) {
+        float scale = layer == 0 ? 9.0 : 15.0;
+        vec2 g = v_uv * scale + vec2(float(layer) * 0.37, 0.0);
+        vec2 cell = floor(g);
+        vec2 off = vec2(hash(cell + 3.1), hash(cell + 7.7)) * 0.6 + 0.2;
+        float size = mix(0.07, 0.16, hash(cell + 1.3)) * (layer == 0 ? 1.0 : 0.7);
+        float on = step(hash(cell + float(layer) * 11.0), amount);
+        flakes = max(flakes, on * (1.0 - smoothstep(size * 0.6, size, length(fract(g) - off))));
+      }
+      col = mix(col, vec3(0.97, 0.98, 1.0), flakes * 0.92);
     } else {
       q.x += v_uv.y * 5.0;
       float lane = floor(q.x);
