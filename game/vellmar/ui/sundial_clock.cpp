@@ -133,9 +133,13 @@ void SundialClock::mount_top_right() {
 }
 
 void SundialClock::update_state(const Village& sim) {
+  update_reading({sim.clock, precipitation_strength(sim), sim.day, sim.copper});
+}
+
+void SundialClock::update_reading(const Reading& sim) {
   // 1-3: the inputs, the weather and the ten-minute step.
   const double c = std::clamp(sim.clock, 0.0, 1.0);
-  const double p = precipitation_strength(sim);
+  const double p = sim.precipitation;
   const std::int64_t s = Calendar::season(sim.day);
   const int code = s == 3 && p > 0.15 ? 2 : p > 0.15 ? 1 : 0;
   const std::int64_t m = std::int64_t(std::floor(c * 144.0 + 0.00001)) * 10;

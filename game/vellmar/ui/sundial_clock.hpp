@@ -52,6 +52,14 @@ class SundialClock : public engine::ui::Control {
   void mount_top_right();
   // Redoes only the texts whose inputs moved, and hands the dial new values past its thresholds.
   void update_state(const Village& sim);
+  // What update_state reads of the simulation.
+  struct Reading {
+    double clock = 0.25;
+    double precipitation = 0.0;
+    std::int64_t day = 1;
+    std::int64_t copper = 0;
+  };
+  void update_reading(const Reading& r);
 
   engine::ui::Control* card = nullptr;
   SundialFace* dial = nullptr;
