@@ -71,12 +71,11 @@ class Gallery final : public engine::FrameClient {
     if (look.weather == "snow") find_weather(v, year * 3 / 4 + 1, year);
     if (look.weather == "clear") {
       v.day = 3;
-      v.clock = 0.5;
+      v.clock = look.night ? 0.19 : 0.5;
       for (std::int64_t day = 3; day < year * 3 / 4 && vellmar::precipitation_strength(v) > 0.15;
            ++day)
         v.day = day;
     }
-    if (look.night) v.clock = 0.19;
     if (look.compass) {
       const vellmar::Cell home = vellmar::Land::cell(v.manor_site);
       v.player["x"] = double(home.x) - 14;
@@ -138,7 +137,7 @@ int main(int argc, char** argv) {
   engine::LoopSettings& loop = start.loop;
   loop.fixed_dt = 1.0 / 60.0;
   loop.pace = false;
-  loop.max_frames = start.options.frames > 0 ? start.options.frames : 240;
+  loop.max_frames = start.options.frames > 0 ? start.options.frames : 150;
   int code = 0;
   {
     Gallery gallery(*start.platform, look);

@@ -95,15 +95,10 @@ void QuestWaypoint::present(ui::Control& host, vec2 target, bool behind, const s
     hide();
     return;
   }
-  if (parent() != &host) {
-    if (Node* p = parent()) {
-      auto self = p->remove_child(this);
-      host.add_child(std::unique_ptr<QuestWaypoint>(static_cast<QuestWaypoint*>(self.release())));
-    } else {
-      return;
-    }
-  }
-  set_position({0, 0});
+  // Lie over the host's picture while staying among the scene's widgets, above the cards.
+  const auto* holder = dynamic_cast<const ui::Control*>(parent());
+  const vec2 origin = holder ? holder->global_rect().position : vec2(0.0f);
+  set_position(host.global_rect().position - origin);
   present_in(s, target, behind, title, dt, avoid, hide_label);
 }
 

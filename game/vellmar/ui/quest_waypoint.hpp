@@ -19,7 +19,8 @@ class QuestWaypoint : public engine::ui::Control {
   static constexpr float PLATE_FONT = 15.0f;
 
   QuestWaypoint();
-  // Places this frame's marker over `host` (see the scene's waypoint update): shows the widget.
+  // Places this frame's marker over `host`, the control showing the camera's picture, in its
+  // coordinates: shows the widget.
   void present(engine::ui::Control& host, vec2 target_screen, bool behind_camera,
                const std::string& title, double dt, const std::vector<Rect2>& avoid_rects = {},
                bool hide_onscreen_label = false);
