@@ -38,7 +38,8 @@ QuestCardScene SceneQuestCard::quest_card_scene() const {
   QuestCardScene s;
   s.opening_pending = g.play_opening_on_mount;
   // Stands in for the opening's test (opening sequence): the manor stage's birth and court shots.
-  s.opening_playing = g.manor_stage && (g.manor_stage->mode == "birth" || g.manor_stage->mode == "court");
+  s.opening_playing =
+      g.manor_stage && (g.manor_stage->mode == "birth" || g.manor_stage->mode == "court");
   s.ended = g.ended;
   s.book_open = !g.tab.empty();
   s.fan_visible = shown(g.travel_fan);

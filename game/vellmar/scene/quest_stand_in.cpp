@@ -36,10 +36,10 @@ const std::vector<std::string> DEPTH_CHAIN = {"mine_bottom", "wetland", "summit"
 
 const std::vector<std::string>& QuestBookStandIn::MAIN_LINE() {
   static const std::vector<std::string> line = {
-      "seed",       "woodcraft", "storehouse", "market",        "dock",      "first_home",
-      "canteen",    "rod",       "fish",       "sale",          "recipe",    "work",
-      "mine",       "lift",      "copper_lesson", "kiln_build", "bronze_work", "muster",
-      "defend",     "rebuild",   "harvest",    "trade",         "homes",     "apprentice"};
+      "seed",    "woodcraft", "storehouse",    "market",     "dock",        "first_home",
+      "canteen", "rod",       "fish",          "sale",       "recipe",      "work",
+      "mine",    "lift",      "copper_lesson", "kiln_build", "bronze_work", "muster",
+      "defend",  "rebuild",   "harvest",       "trade",      "homes",       "apprentice"};
   return line;
 }
 
@@ -61,15 +61,20 @@ bool QuestBookStandIn::is_main_story(std::string_view id) const {
 std::optional<QuestRules::Story> QuestBookStandIn::story(std::string_view id) const {
   const VlStory* row = ConfigDB::tables().tbStory.get_item(id);
   if (!row) return std::nullopt;
-  return Story{ConfigDB::display_text("story", *row, "title"), row->prior, row->counter,
-               row->target, ConfigDB::display_text("story", *row, "directions"), row->reward};
+  return Story{
+      ConfigDB::display_text("story", *row, "title"),      row->prior, row->counter, row->target,
+      ConfigDB::display_text("story", *row, "directions"), row->reward};
 }
 
 std::optional<QuestRules::Commission> QuestBookStandIn::commission(std::string_view id) const {
   const VlCommission* row = ConfigDB::tables().tbCommission.get_item(id);
   if (!row) return std::nullopt;
-  return Commission{ConfigDB::display_text("commission", *row, "title"), row->recipient, row->item,
-                    row->quantity, row->reward, row->fresh};
+  return Commission{ConfigDB::display_text("commission", *row, "title"),
+                    row->recipient,
+                    row->item,
+                    row->quantity,
+                    row->reward,
+                    row->fresh};
 }
 
 std::string QuestBookStandIn::recipient(const Commission& row) const {

@@ -2,7 +2,8 @@
 // and marked with the subsystem that will build it: the avatar and click-walk (player avatar),
 // the belt and travel fan (heads-up display), street pets and the town
 // (town), the dock cut-scene and manor stage (story scenes), the story director and its
-// catalogue, the quest book's rules and the quest's pin (quests and stories), and the screens that stay hidden until opened.
+// catalogue, the quest book's rules and the quest's pin (quests and stories), and the screens that
+// stay hidden until opened.
 #pragma once
 
 #include <cstdint>

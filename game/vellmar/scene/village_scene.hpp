@@ -24,10 +24,10 @@
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/quest_card_link.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
+#include "game/vellmar/ui/battle_report.hpp"
 #include "game/vellmar/ui/quest_waypoint.hpp"
 #include "game/vellmar/ui/sundial_clock.hpp"
 #include "game/vellmar/ui/vital_hud.hpp"
-#include "game/vellmar/ui/battle_report.hpp"
 
 namespace engine::ui {
 class Button;

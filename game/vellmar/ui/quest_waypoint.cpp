@@ -52,7 +52,9 @@ void filled_diamond(ui::Canvas& k, vec2 c, float r, Color fill) {
   k.polygon({d[0], d[1], d[2], d[3]}, fill);
 }
 
-engine::Font* plate_font() { return engine::fonts().font(engine::FontFace::SANS, QuestWaypoint::PLATE_FONT); }
+engine::Font* plate_font() {
+  return engine::fonts().font(engine::FontFace::SANS, QuestWaypoint::PLATE_FONT);
+}
 
 }  // namespace
 
@@ -236,8 +238,8 @@ void QuestWaypoint::draw_compass(ui::Canvas& c) {
   const vec2 tip = o + d * (R + 16 + beckon), notch = o + d * (R + 6.4f + beckon);
   const vec2 wing = o + d * (R + 3 + beckon), lw = wing - n * 8.6f, rw = wing + n * 8.6f;
   const float full = 2 * PI;
-  c.arc(o, R + 3 + 11 * ripple, 0, full, 32, alpha(BRIGHT_GOLD, 0.48f * (1 - ripple) * (1 - ripple)),
-        2.2f);
+  c.arc(o, R + 3 + 11 * ripple, 0, full, 32,
+        alpha(BRIGHT_GOLD, 0.48f * (1 - ripple) * (1 - ripple)), 2.2f);
   const vec2 down{0, 2.5f};
   c.polygon({tip + down, lw + down, notch + down, rw + down}, Color{0.08f, 0.06f, 0.05f, 0.38f});
   c.triangle(tip, lw, notch, BRIGHT_GOLD);

@@ -21,9 +21,9 @@ namespace ui = engine::ui;
 using engine::Color;
 
 const std::array<std::string_view, 12> SundialClock::SHICHEN = {
-    "CLOCK_HOUR_RAT",    "CLOCK_HOUR_OX",   "CLOCK_HOUR_TIGER",  "CLOCK_HOUR_RABBIT",
-    "CLOCK_HOUR_DRAGON", "CLOCK_HOUR_SNAKE", "CLOCK_HOUR_HORSE", "CLOCK_HOUR_GOAT",
-    "CLOCK_HOUR_MONKEY", "CLOCK_HOUR_ROOSTER", "CLOCK_HOUR_DOG", "CLOCK_HOUR_PIG"};
+    "CLOCK_HOUR_RAT",    "CLOCK_HOUR_OX",      "CLOCK_HOUR_TIGER", "CLOCK_HOUR_RABBIT",
+    "CLOCK_HOUR_DRAGON", "CLOCK_HOUR_SNAKE",   "CLOCK_HOUR_HORSE", "CLOCK_HOUR_GOAT",
+    "CLOCK_HOUR_MONKEY", "CLOCK_HOUR_ROOSTER", "CLOCK_HOUR_DOG",   "CLOCK_HOUR_PIG"};
 const std::array<Color, 4> SundialClock::SEASON_COLORS = {
     Color::rgb8(0x5c9868), Color::rgb8(0xc98a3c), Color::rgb8(0xb85f3e), Color::rgb8(0x5a829c)};
 
@@ -80,8 +80,7 @@ void SundialFace::_draw(ui::Canvas& c) {
   params[2].name = "is_snow";
   params[2].v[0] = is_snow;
   const engine::ShaderId shader = engine::ui_shaders().get(SHADER);
-  c.list().add_shader_rect({o.x, o.y, s.x, s.y}, shader, std::move(params),
-                           Color::rgb8(0xe4d7b5));
+  c.list().add_shader_rect({o.x, o.y, s.x, s.y}, shader, std::move(params), Color::rgb8(0xe4d7b5));
 }
 
 SundialClock::SundialClock() : Control("SundialClock") {
@@ -155,9 +154,10 @@ void SundialClock::update_reading(const Reading& sim) {
     day_ = sim.day;
     weather_ = code;
     ++paints;
-    const std::int64_t year = (std::max<std::int64_t>(sim.day, 1) - 1) / (Calendar::SEASON_DAYS * 4) + 1;
-    date_label->set_text(engine::format(
-        engine::tr("CLOCK_DATE"), {Calendar::season_name(s), Calendar::season_day(sim.day)}));
+    const std::int64_t year =
+        (std::max<std::int64_t>(sim.day, 1) - 1) / (Calendar::SEASON_DAYS * 4) + 1;
+    date_label->set_text(engine::format(engine::tr("CLOCK_DATE"),
+                                        {Calendar::season_name(s), Calendar::season_day(sim.day)}));
     year_label->set_text(engine::format(engine::tr("CLOCK_YEAR"), {year}));
     static constexpr std::string_view WORDS[3] = {"CLOCK_CLEAR", "CLOCK_RAIN", "CLOCK_SNOW"};
     const std::string word = engine::tr(WORDS[code]);

@@ -134,8 +134,13 @@ TrackedQuestHud::Description TrackedQuestHud::describe(QuestCardHost& game, Vill
     std::string objective = game.homestead_tutorial();
     if (objective.empty()) objective = game.current_guide_objective();
     if (objective.empty()) return d;
-    return {id, engine::tr("QUEST_KIND_MAIN"), engine::tr("GUIDE_PIN_JOURNAL"), objective,
-            false, true, false};
+    return {id,
+            engine::tr("QUEST_KIND_MAIN"),
+            engine::tr("GUIDE_PIN_JOURNAL"),
+            objective,
+            false,
+            true,
+            false};
   }
   if (id == "daily" || id == "weekly") {
     const engine::Value* active = engine::find(book, "active");
@@ -153,8 +158,13 @@ TrackedQuestHud::Description TrackedQuestHud::describe(QuestCardHost& game, Vill
       count = std::max<std::int64_t>(0, std::min(held, fresh));
     }
     const std::string item = item_name(row->item), who = q.recipient(*row);
-    d = {id, engine::tr(id == "daily" ? "QUEST_HUD_DAILY" : "QUEST_HUD_WEEKLY"), row->title, {},
-         count >= need, false, false};
+    d = {id,
+         engine::tr(id == "daily" ? "QUEST_HUD_DAILY" : "QUEST_HUD_WEEKLY"),
+         row->title,
+         {},
+         count >= need,
+         false,
+         false};
     d.body = d.ready ? engine::format(engine::tr("COMMISSION_CARD_DELIVERY"), {item, need, who})
                      : engine::format(engine::tr("QUEST_HUD_PROGRESS"),
                                       {item, std::min(count, need), need}) +
@@ -166,10 +176,16 @@ TrackedQuestHud::Description TrackedQuestHud::describe(QuestCardHost& game, Vill
     const engine::Value* claimed = engine::find(book, "claimed");
     bool done = false;
     if (claimed && claimed->is_array())
-      for (const engine::Value& c : *claimed) done = done || (c.is_string() && c.get<std::string>() == id);
+      for (const engine::Value& c : *claimed)
+        done = done || (c.is_string() && c.get<std::string>() == id);
     if (!mail || !engine::find(*mail, id) || done) return d;
-    d = {id, engine::tr("QUEST_KIND_SIDE"), engine::tr(id == "survey" ? "PIN_SURVEY" : "PIN_FERRY"),
-         engine::tr("QUEST_HUD_MAIL_TASK"), false, false, false};
+    d = {id,
+         engine::tr("QUEST_KIND_SIDE"),
+         engine::tr(id == "survey" ? "PIN_SURVEY" : "PIN_FERRY"),
+         engine::tr("QUEST_HUD_MAIL_TASK"),
+         false,
+         false,
+         false};
     const engine::Value* start = engine::find(book, "survey_start");
     if (id == "survey" && start) {
       const std::int64_t caught =
@@ -184,8 +200,13 @@ TrackedQuestHud::Description TrackedQuestHud::describe(QuestCardHost& game, Vill
   const bool main = q.is_main_story(id);
   const std::int64_t target = std::max<std::int64_t>(1, story->target);
   const std::int64_t progress = q.progress(sim, story->counter);
-  d = {id, engine::tr(main ? "QUEST_KIND_MAIN" : "QUEST_KIND_SIDE"), story->title, {},
-       progress >= target, main, false};
+  d = {id,
+       engine::tr(main ? "QUEST_KIND_MAIN" : "QUEST_KIND_SIDE"),
+       story->title,
+       {},
+       progress >= target,
+       main,
+       false};
   d.claimable_story = d.ready;
   if (d.ready) {
     d.body = engine::tr("QUEST_HUD_CLAIMABLE");
@@ -260,8 +281,8 @@ void TrackedQuestHud::layout_card(float width) {
       std::max(10.0f, PAD_X + inner - title_x - (switch_button->visible() ? SWITCH_W + 4 : 0));
   title_label->set_position({title_x, PAD_Y});
   title_label->set_size({title_w, HEAD_H});
-  title_label->set_text(fit_line(shown_.title.empty() ? title_label->text() : shown_.title, 14,
-                                 title_w));
+  title_label->set_text(
+      fit_line(shown_.title.empty() ? title_label->text() : shown_.title, 14, title_w));
   switch_button->set_position({width - PAD_X - SWITCH_W, PAD_Y + 2});
   switch_button->set_size({SWITCH_W, HEAD_H - 4});
   // The objective wraps at the card's width less 28 and shows at most three lines.
@@ -296,9 +317,9 @@ void TrackedQuestHud::place(const QuestCardScene& s) {
   };
   if (s.book_screen && s.expedition) {
     z = s.expedition_z + 2;
-    at = {18, s.location_card ? s.location_card->position.y +
-                                    std::max(34.0f, s.location_card->size.y) + 8
-                              : 140.0f};
+    at = {18, s.location_card
+                  ? s.location_card->position.y + std::max(34.0f, s.location_card->size.y) + 8
+                  : 140.0f};
   } else if (s.visiting_town) {
     z = s.town_z + 2;
     at = {18, 92};

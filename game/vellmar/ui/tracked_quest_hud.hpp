@@ -135,7 +135,7 @@ class TrackedQuestHud : public engine::ui::Control {
   engine::ui::Label* body_label = nullptr;
   engine::ui::Label* more_label = nullptr;
   engine::Color accent = MAIN_GOLD;
-  int rebuilds = 0;  // times the texts were rebuilt
+  int rebuilds = 0;   // times the texts were rebuilt
   int refreshes = 0;  // times the quest book was asked
   const Description& shown() const { return shown_; }
 

@@ -36,8 +36,8 @@ ui::Label* text(ui::Control* parent, const char* name, ui::vec2 at, ui::vec2 siz
 
 void VitalBar::_draw(ui::Canvas& c) {
   const ui::vec2 s = size();
-  c.rect({{0, 0}, s}, engine::RectStyle{Color::rgba8(0x3e353240), s.y * 0.5f, 1.0f,
-                                        Color::rgba8(0x3e353266)});
+  c.rect({{0, 0}, s},
+         engine::RectStyle{Color::rgba8(0x3e353240), s.y * 0.5f, 1.0f, Color::rgba8(0x3e353266)});
   const double span = max - min;
   const double k = span > 0 ? std::clamp((value - min) / span, 0.0, 1.0) : 0.0;
   if (k > 0) c.rect({{1, 1}, {float(k) * (s.x - 2), s.y - 2}}, engine::RectStyle{fill, s.y * 0.5f});
@@ -63,8 +63,8 @@ VitalHud::VitalHud() : Control("VitalHud") {
     bar->set_size({bar_w, BAR_H});
     // Hovering the stamina bar shows the fatigue threshold; the health bar lets it through.
     bar->set_mouse_filter(i ? ui::MouseFilter::PASS : ui::MouseFilter::IGNORE);
-    ui::Label* readout =
-        text(this, i ? "StaminaValue" : "HealthValue", {bar_x + bar_w, rows[i]}, {READOUT_W, 22}, 13);
+    ui::Label* readout = text(this, i ? "StaminaValue" : "HealthValue", {bar_x + bar_w, rows[i]},
+                              {READOUT_W, 22}, 13);
     readout->set_auto_translate(false);
     readout->set_horizontal_alignment(ui::HAlign::RIGHT);
     (i ? stamina_bar : health_bar) = bar;

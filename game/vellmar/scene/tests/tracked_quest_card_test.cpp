@@ -251,7 +251,11 @@ TEST_F(CardTest, PlacementPerSceneAndTheCompactWidth) {
     int z;
   };
   const Case cases[] = {
-      {"village", [](QuestCardScene& s) { s.vitals = Rect2{{18, 16}, {228, 66}}; }, 18, 90, 12},
+      {"village",
+       [](QuestCardScene& s) {
+         s.vitals = Rect2{{18, 16}, {228, 66}};
+       },
+       18, 90, 12},
       {"no vitals", [](QuestCardScene&) {}, 18, 92, 12},
       {"dock",
        [](QuestCardScene& s) {
@@ -260,9 +264,14 @@ TEST_F(CardTest, PlacementPerSceneAndTheCompactWidth) {
        },
        74, 90, 12},
       {"dock far below",
-       [](QuestCardScene& s) { s.nav_dock = Rect2{{14, 500}, {44, 200}}; }, 18, 92, 12},
+       [](QuestCardScene& s) {
+         s.nav_dock = Rect2{{14, 500}, {44, 200}};
+       },
+       18, 92, 12},
       {"coast road",
-       [](QuestCardScene& s) { s.coastal_watch = s.coast_road = s.coast_gear = true, s.coast_z = 50; },
+       [](QuestCardScene& s) {
+         s.coastal_watch = s.coast_road = s.coast_gear = true, s.coast_z = 50;
+       },
        18, 92, 62},
       {"town",
        [](QuestCardScene& s) {
@@ -270,7 +279,10 @@ TEST_F(CardTest, PlacementPerSceneAndTheCompactWidth) {
          s.town_dock = Rect2{{10, 100}, {50, 200}};
        },
        76, 92, 32},
-      {"manor", [](QuestCardScene& s) { s.manor_stage = s.inside_manor = s.manor_home = true, s.manor_z = 30; },
+      {"manor",
+       [](QuestCardScene& s) {
+         s.manor_stage = s.inside_manor = s.manor_home = true, s.manor_z = 30;
+       },
        18, 18, 32},
       {"floor",
        [](QuestCardScene& s) {

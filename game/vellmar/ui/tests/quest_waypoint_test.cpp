@@ -1,12 +1,13 @@
 // The quest waypoint: the on-screen area and inner box, beacon or compass, the compass's push out
 // of the widgets it must clear, and when the nameplate is drawn.
+#include "game/vellmar/ui/quest_waypoint.hpp"
+
 #include <gtest/gtest.h>
 
 #include <numbers>
 
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/canvas.hpp"
-#include "game/vellmar/ui/quest_waypoint.hpp"
 
 namespace vellmar {
 namespace {
@@ -106,7 +107,7 @@ TEST(QuestWaypoint, NameplatesFollowTheTitleAndTheSuppression) {
   EXPECT_GE(w.plate_rect->size.y, 26.0f);
   EXPECT_NEAR(w.plate_rect->center().x, 400, 1e-3);
   w.present_in(HD, {640, 900}, false, "Well", 0.1, {}, true);
-  ASSERT_TRUE(draws_plate(w));  // the compass keeps its plate
+  ASSERT_TRUE(draws_plate(w));                       // the compass keeps its plate
   EXPECT_LT(w.plate_rect->end().y, w.marker_pos.y);  // pointing down, the plate sits above
   w.present_in(HD, {2000, 360}, false, "Well", 0.1);
   ASSERT_TRUE(draws_plate(w));

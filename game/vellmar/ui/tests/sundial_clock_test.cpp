@@ -1,5 +1,7 @@
 // The sundial clock: the ten-minute time and double hour, the date and year, the weather badge,
 // language repaints and the dial's thresholds.
+#include "game/vellmar/ui/sundial_clock.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/format.hpp"
@@ -8,7 +10,6 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/ui/sundial_clock.hpp"
 
 namespace vellmar {
 namespace {
@@ -34,10 +35,14 @@ TEST_F(SundialTest, TimeMovesInTenMinuteStepsWithItsDoubleHour) {
     bool night;
   };
   const Case cases[] = {
-      {0.5, "12:00", "CLOCK_HOUR_HORSE", false},   {0.9999, "23:50", "CLOCK_HOUR_RAT", false},
-      {23.0 / 24, "23:00", "CLOCK_HOUR_RAT", false}, {0.0, "00:00", "CLOCK_HOUR_RAT", true},
-      {59.0 / 1440, "00:50", "CLOCK_HOUR_RAT", true}, {1.0 / 24, "01:00", "CLOCK_HOUR_OX", true},
-      {350.0 / 1440, "05:50", "CLOCK_HOUR_RABBIT", true}, {0.25, "06:00", "CLOCK_HOUR_RABBIT", false},
+      {0.5, "12:00", "CLOCK_HOUR_HORSE", false},
+      {0.9999, "23:50", "CLOCK_HOUR_RAT", false},
+      {23.0 / 24, "23:00", "CLOCK_HOUR_RAT", false},
+      {0.0, "00:00", "CLOCK_HOUR_RAT", true},
+      {59.0 / 1440, "00:50", "CLOCK_HOUR_RAT", true},
+      {1.0 / 24, "01:00", "CLOCK_HOUR_OX", true},
+      {350.0 / 1440, "05:50", "CLOCK_HOUR_RABBIT", true},
+      {0.25, "06:00", "CLOCK_HOUR_RABBIT", false},
       {1.5, "23:00", "CLOCK_HOUR_RAT", false},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // The vital bars: readouts rounded up, colours from the unrounded values, and repaints only when a
 // rounded value moves.
+#include "game/vellmar/ui/vital_hud.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/format.hpp"
@@ -7,7 +9,6 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/ui/vital_hud.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
