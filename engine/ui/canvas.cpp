@@ -107,4 +107,18 @@ void Canvas::disc(vec2 centre, float radius, Color fill) {
   flush();
 }
 
+void Canvas::arc(vec2 centre, float radius, float from, float to, int segments, Color color,
+                 float width) {
+  if (segments < 1 || radius <= 0.0f) return;
+  const bool full = std::abs(to - from) >= 2.0f * std::numbers::pi_v<float> - 1e-5f;
+  std::vector<vec2> points;
+  const int n = full ? segments : segments + 1;
+  points.reserve(std::size_t(n));
+  for (int i = 0; i < n; ++i) {
+    const float a = from + (to - from) * float(i) / float(segments);
+    points.push_back(centre + vec2(std::cos(a), std::sin(a)) * radius);
+  }
+  polyline(points, color, width, full);
+}
+
 }  // namespace engine::ui

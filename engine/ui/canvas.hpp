@@ -47,6 +47,9 @@ class Canvas {
   // A filled circle with a soft edge.
   void disc(vec2 centre, float radius, Color fill);
   void triangle(vec2 a, vec2 b, vec2 c, Color fill);
+  // A stroke along the circle about `centre` from angle `from` to `to` (radians, y down), as a
+  // polyline of `segments` straight pieces; a full turn or more closes the ring.
+  void arc(vec2 centre, float radius, float from, float to, int segments, Color color, float width);
 
   void style(const StyleBox& box, const Rect2& r) { box.draw(list_, r.moved(origin_)); }
   void text(vec2 top_left, std::string_view utf8, const TextStyle& style) {

@@ -62,6 +62,30 @@ TEST(CanvasShapes, StrokesAndDiscsFadeAtTheirRim) {
   EXPECT_NEAR(far, 10.5f, 1e-3f);
 }
 
+TEST(CanvasShapes, ArcsFollowTheirCircleInTheirSegments) {
+  // A half arc's stroke stays on its radius and on the lower side (y down) it sweeps.
+  DrawList half;
+  Canvas h(half);
+  h.arc({0, 0}, 20.0f, 0.0f, 3.14159265f, 8, WHITE, 2.0f);
+  const DrawCommand& a = only(half);
+  for (const Vec2& p : a.points) {
+    EXPECT_NEAR(std::hypot(p.x, p.y), 20.0f, 2.6f);
+    EXPECT_GT(p.y, -2.6f);
+  }
+  // A full ring closes: as many pieces as the open half, but all the way round.
+  DrawList ring;
+  Canvas r(ring);
+  r.arc({0, 0}, 20.0f, 0.0f, 6.2831853f, 8, WHITE, 2.0f);
+  EXPECT_EQ(only(ring).points.size(), a.points.size());
+  float top = 0.0f;
+  for (const Vec2& p : only(ring).points) top = std::min(top, p.y);
+  EXPECT_LT(top, -19.0f);
+  DrawList none;
+  Canvas n(none);
+  n.arc({0, 0}, 20.0f, 0.0f, 1.0f, 0, WHITE, 2.0f);
+  EXPECT_TRUE(none.empty());
+}
+
 TEST(CanvasShapes, TrianglesAreCutToTheClipAndModulated) {
   DrawList list;
   list.push_clip({0, 0, 10, 10});

@@ -1,8 +1,9 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
 // and marked with the subsystem that will build it: the avatar and click-walk (player avatar),
-// the belt, vital bars, sundial and travel fan (heads-up display), street pets and the town
+// the belt and travel fan (heads-up display), street pets and the town
 // (town), the dock cut-scene and manor stage (story scenes), the story director and its
-// catalogue (quests and stories), and the screens that stay hidden until opened.
+// catalogue, the quest book's rules and the quest's pin (quests and stories), and the screens that
+// stay hidden until opened.
 #pragma once
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/ui/tracked_quest_hud.hpp"
 
 namespace vellmar {
 
@@ -156,37 +158,6 @@ class ActiveToolbar : public engine::ui::Control {
  private:
   double left_ = 0.0, age_ = 0.0;
   bool notice_ = false;
-};
-
-// Health and stamina bars (stand-in of the heads-up display's).
-class VitalHud : public engine::ui::Control {
- public:
-  VitalHud();
-  void update_state(const Village& sim);
-
- protected:
-  void _draw(engine::ui::Canvas& c) override;
-
- private:
-  double hp_ = 1.0, stamina_ = 1.0;
-};
-
-// Sundial clock with the date and the copper counter (stand-in of the heads-up display's).
-class SundialClock : public engine::ui::Control {
- public:
-  static constexpr float TOTAL_WIDTH = 228.0f;
-  static constexpr float TOTAL_HEIGHT = 86.0f;
-  SundialClock();
-  engine::ui::Control* copper_icon = nullptr;
-  engine::ui::Label* copper_label = nullptr;
-  engine::ui::Label* date_label = nullptr;
-  void update_state(const Village& sim);
-
- protected:
-  void _draw(engine::ui::Canvas& c) override;
-
- private:
-  double clock_ = 0.25;
 };
 
 // The travel fan (stand-in of the heads-up display's): covers the screen, calls the arrival once
@@ -332,6 +303,41 @@ namespace SystemStories {
 // an empty object for any other id.
 engine::Value build(const std::string& id, const Village& sim);
 }  // namespace SystemStories
+
+// The quest book's rules (stand-in of the quests and stories'): the main line, the stories and
+// commissions of the configuration, and the tracked quest in the quest book ("tracked",
+// "tracked_manual", "active", "claimed", "mail", "survey_start"). Counters are the recorded
+// counts; no story has gating rules of its own yet.
+class QuestBookStandIn : public QuestRules {
+ public:
+  static const std::vector<std::string>& MAIN_LINE();
+  engine::Value& state(Village& sim) const override;
+  std::string ensure_default_tracked(Village& sim) const override;
+  std::vector<std::string> tracking_options(Village& sim) const override;
+  void cycle_tracked_quest(Village& sim) const override;
+  int other_claimable_main_count(Village& sim, std::string_view excluded) const override;
+  bool is_main_story(std::string_view id) const override;
+  bool story_open(Village& sim, std::string_view id) const override;
+  std::optional<Story> story(std::string_view id) const override;
+  std::optional<Commission> commission(std::string_view id) const override;
+  std::int64_t progress(const Village& sim, std::string_view key) const override;
+  std::string recipient(const Commission& row) const override;
+  std::string fresh_key(std::string_view id, const Commission& row) const override;
+  // The opening guide runs: guided training and no first sale yet.
+  bool guide_running(const Village& sim) const;
+  bool finished(const Village& sim, std::string_view id) const;
+};
+
+// The tracked quest's pin (stand-in of the quest target lookup): only the first story has a
+// place so far, the chest at the home's door; every other quest has none.
+struct QuestPin {
+  MapPoint p;
+  double height = 0.0;
+  std::string title;
+};
+namespace QuestTarget {
+std::optional<QuestPin> target(Village& sim, const QuestRules& rules);
+}  // namespace QuestTarget
 
 // The manor stage (stand-in of the story scenes'): a mode and whether it covers the village.
 struct ManorStage {

@@ -28,8 +28,11 @@ void VillageScene::tick_atlas_trip(double) {}
 void VillageScene::cancel_atlas_trip() {}
 // Stands in for the notice dots (book drawer).
 void VillageScene::refresh_notices() {}
-// Stand in for the quest waypoint and the fatigue feedback (waypoint driving, tool use).
-void VillageScene::update_waypoint(double) {}
+// The tracked quest card and the quest waypoint, every frame of play.
+void VillageScene::update_waypoint(double dt) {
+  if (quest_card) quest_card->update_waypoint(dt);
+}
+// Stands in for the fatigue feedback (tool use).
 void VillageScene::update_fatigue_feedback(double) {}
 // Stand in for the town trip's state and return (town trips).
 bool VillageScene::visiting_town() const { return town && town->visible; }

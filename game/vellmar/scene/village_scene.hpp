@@ -23,9 +23,13 @@
 #include "game/presentation/scene_controls.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
+#include "game/vellmar/scene/quest_card_link.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
+#include "game/vellmar/ui/quest_waypoint.hpp"
+#include "game/vellmar/ui/sundial_clock.hpp"
+#include "game/vellmar/ui/vital_hud.hpp"
 
 namespace engine::ui {
 class Button;
@@ -100,12 +104,13 @@ class VillageScene : public engine::ui::Control,
   ActiveToolbar* toolbar = nullptr;
   VitalHud* vital_hud = nullptr;
   SundialClock* sundial_hud = nullptr;
+  std::unique_ptr<SceneQuestCard> quest_card;  // the card's and the waypoint's link to the scene
   TravelFan* travel_fan = nullptr;
   HotbarLesson* hotbar_tutorial = nullptr;
   StandInScreen* till_hand_guide = nullptr;
-  StandInScreen* tracked_quest_hud = nullptr;
+  TrackedQuestHud* tracked_quest_hud = nullptr;
   ControlsGuide* control_guide = nullptr;
-  StandInScreen* waypoint = nullptr;
+  QuestWaypoint* waypoint = nullptr;
   StandInScreen* world_atlas = nullptr;
   StandInScreen* building_book = nullptr;
   StandInScreen* mailbox_view = nullptr;

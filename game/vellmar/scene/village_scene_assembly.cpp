@@ -116,8 +116,7 @@ void VillageScene::_assemble() {
   });
   fishing_panel = _screen("FishingPanel", 65);
   fishing_panel->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
-  waypoint = _screen("QuestWaypoint", 16);
-  waypoint->set_mouse_filter(MouseFilter::IGNORE);
+  waypoint = add_child(std::make_unique<QuestWaypoint>());
   // 15, 16. Pet, hunter and merchant dialogues, the item card.
   pet_dialogue = _screen("PetDialogue", 24);
   pet_dialogue->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
@@ -141,7 +140,9 @@ void VillageScene::_assemble() {
   hotbar_tutorial->set_mouse_filter(MouseFilter::IGNORE);
   till_hand_guide = _screen("TillHandGuide", 18);
   till_hand_guide->set_mouse_filter(MouseFilter::IGNORE);
-  tracked_quest_hud = _screen("TrackedQuestHud", 12);
+  quest_card = std::make_unique<SceneQuestCard>(*this);
+  tracked_quest_hud = add_child(std::make_unique<TrackedQuestHud>());
+  tracked_quest_hud->mount(*quest_card);
   build_placement_bar();
   // 21. Letters present at load raise no tip. 22. The world pause.
   mail_tip_seq = engine::get_int(Quests::state(*sim_), "mail_seq", 0);
@@ -204,7 +205,7 @@ void VillageScene::_build_map_frame() {
 void VillageScene::_build_hud() {
   // 4. Corner widgets: vital bars, sundial with the copper counter, task hint, sidebar.
   vital_hud = add_child(std::make_unique<VitalHud>());
-  floating(vital_hud, LayoutPreset::TOP_LEFT, {{16, 14}, {220, 44}});
+  floating(vital_hud, LayoutPreset::TOP_LEFT, {{18, 16}, {VitalHud::WIDTH, VitalHud::HEIGHT}});
   sundial_hud = add_child(std::make_unique<SundialClock>());
   // The menu shell's pause button keeps the top right corner; the sundial stands beside it.
   floating(sundial_hud, LayoutPreset::TOP_RIGHT,

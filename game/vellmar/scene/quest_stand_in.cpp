@@ -1,0 +1,198 @@
+// Stand-ins for the quest book's rules and the tracked quest's pin (quests and stories): what the
+// tracked quest card and the waypoint ask of them, from the configured stories and commissions.
+#include <algorithm>
+
+#include "engine/core/translation.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/scene/scene_services.hpp"
+#include "game/vellmar/village/quests.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+namespace {
+
+bool in_list(const engine::Value* list, std::string_view id) {
+  if (!list || !list->is_array()) return false;
+  for (const engine::Value& v : *list)
+    if (v.is_string() && v.get<std::string>() == id) return true;
+  return false;
+}
+
+// A running commission of the lane that is not overdue.
+bool lane_running(const Village& sim, const engine::Value& book, std::string_view lane) {
+  const engine::Value* active = engine::find(book, "active");
+  const engine::Value* run = active ? engine::find(*active, lane) : nullptr;
+  return run && run->is_object() && !engine::get_text(*run, "id").empty() &&
+         engine::get_int(*run, "due", -1) >= sim.day;
+}
+
+// The mountain stories follow one another by depth.
+const std::vector<std::string> DEPTH_CHAIN = {"mine_bottom", "wetland", "summit"};
+
+}  // namespace
+
+const std::vector<std::string>& QuestBookStandIn::MAIN_LINE() {
+  static const std::vector<std::string> line = {
+      "seed",    "woodcraft", "storehouse",    "market",     "dock",        "first_home",
+      "canteen", "rod",       "fish",          "sale",       "recipe",      "work",
+      "mine",    "lift",      "copper_lesson", "kiln_build", "bronze_work", "muster",
+      "defend",  "rebuild",   "harvest",       "trade",      "homes",       "apprentice"};
+  return line;
+}
+
+engine::Value& QuestBookStandIn::state(Village& sim) const { return Quests::state(sim); }
+
+std::int64_t QuestBookStandIn::progress(const Village& sim, std::string_view key) const {
+  return Quests::count(sim, key);
+}
+
+bool QuestBookStandIn::guide_running(const Village& sim) const {
+  return engine::get_text(sim.player, "training") == "guided" && progress(sim, "first_sale") == 0;
+}
+
+bool QuestBookStandIn::is_main_story(std::string_view id) const {
+  const auto& line = MAIN_LINE();
+  return id == "guide" || std::find(line.begin(), line.end(), id) != line.end();
+}
+
+std::optional<QuestRules::Story> QuestBookStandIn::story(std::string_view id) const {
+  const VlStory* row = ConfigDB::tables().tbStory.get_item(id);
+  if (!row) return std::nullopt;
+  return Story{
+      ConfigDB::display_text("story", *row, "title"),      row->prior, row->counter, row->target,
+      ConfigDB::display_text("story", *row, "directions"), row->reward};
+}
+
+std::optional<QuestRules::Commission> QuestBookStandIn::commission(std::string_view id) const {
+  const VlCommission* row = ConfigDB::tables().tbCommission.get_item(id);
+  if (!row) return std::nullopt;
+  return Commission{ConfigDB::display_text("commission", *row, "title"),
+                    row->recipient,
+                    row->item,
+                    row->quantity,
+                    row->reward,
+                    row->fresh};
+}
+
+std::string QuestBookStandIn::recipient(const Commission& row) const {
+  if (row.recipient == "board") return engine::tr("COMMISSION_BOARD");
+  const std::string key = ConfigDB::display_key("resident", row.recipient, "name");
+  const std::string name = engine::tr(key);
+  return name == key ? row.recipient : name;
+}
+
+std::string QuestBookStandIn::fresh_key(std::string_view id, const Commission& row) const {
+  return (id == "survey_catch" ? "sea_" : "fresh_") + row.item;
+}
+
+bool QuestBookStandIn::finished(const Village& sim, std::string_view id) const {
+  const auto s = story(id);
+  return s && progress(sim, s->counter) >= std::max<std::int64_t>(1, s->target);
+}
+
+bool QuestBookStandIn::story_open(Village& sim, std::string_view id) const {
+  const VlStory* row = ConfigDB::tables().tbStory.get_item(id);
+  if (!row) return false;
+  const engine::Value& book = state(sim);
+  const engine::Value* claimed = engine::find(book, "claimed");
+  if (in_list(claimed, id)) return false;
+  if (row->prior.empty() || in_list(claimed, row->prior)) return true;
+  // A prior that is no story of its own (a farming step) counts once its counter moved.
+  if (!ConfigDB::tables().tbStory.get_item(row->prior)) return progress(sim, row->prior) > 0;
+  return finished(sim, row->prior);
+}
+
+std::vector<std::string> QuestBookStandIn::tracking_options(Village& sim) const {
+  std::vector<std::string> out;
+  if (guide_running(sim)) {
+    out.push_back("guide");
+  } else {
+    for (const std::string& id : MAIN_LINE())
+      if (story_open(sim, id)) out.push_back(id);
+  }
+  const engine::Value& book = state(sim);
+  for (const char* lane : {"daily", "weekly"})
+    if (lane_running(sim, book, lane)) out.push_back(lane);
+  return out;
+}
+
+int QuestBookStandIn::other_claimable_main_count(Village& sim, std::string_view excluded) const {
+  int n = 0;
+  for (const std::string& id : MAIN_LINE())
+    if (id != excluded && story_open(sim, id) && finished(sim, id)) ++n;
+  return n;
+}
+
+std::string QuestBookStandIn::ensure_default_tracked(Village& sim) const {
+  engine::Value& book = state(sim);
+  std::string tracked = engine::get_text(book, "tracked");
+  bool manual = engine::get_bool(book, "tracked_manual");
+  const auto drop = [&] {
+    tracked.clear();
+    manual = false;
+  };
+  if (tracked == "survey" || tracked == "ferry") {
+    if (in_list(engine::find(book, "claimed"), tracked)) drop();
+  } else if (tracked == "daily" || tracked == "weekly") {
+    if (!lane_running(sim, book, tracked)) drop();
+  } else if (tracked == "guide") {
+    if (!guide_running(sim)) drop();
+  } else if (!tracked.empty() && !story_open(sim, tracked)) {
+    const auto at = std::find(DEPTH_CHAIN.begin(), DEPTH_CHAIN.end(), tracked);
+    std::string next;
+    if (at != DEPTH_CHAIN.end())
+      for (auto it = at + 1; it != DEPTH_CHAIN.end() && next.empty(); ++it)
+        if (story_open(sim, *it)) next = *it;
+    if (next.empty()) {
+      drop();
+    } else {
+      tracked = next;
+    }
+  }
+  // The first open story: the main line first, then the others in catalogue order.
+  std::string first;
+  for (const std::string& id : MAIN_LINE())
+    if (first.empty() && story_open(sim, id)) first = id;
+  if (first.empty())
+    for (const VlStory& row : ConfigDB::tables().tbStory.get_data_list())
+      if (first.empty() && story_open(sim, row.id)) first = row.id;
+  const auto waiting = [&](const std::string& id) {
+    return is_main_story(id) && id != "guide" && story_open(sim, id) && !finished(sim, id);
+  };
+  if (!manual && !tracked.empty() && waiting(tracked) && !first.empty() && first != tracked &&
+      (finished(sim, first) || !waiting(first)))
+    tracked = first;
+  if (tracked.empty() && !manual) tracked = guide_running(sim) ? "guide" : first;
+  book["tracked"] = tracked;
+  book["tracked_manual"] = manual;
+  return tracked;
+}
+
+void QuestBookStandIn::cycle_tracked_quest(Village& sim) const {
+  const std::vector<std::string> options = tracking_options(sim);
+  if (options.empty()) {
+    ensure_default_tracked(sim);
+    return;
+  }
+  engine::Value& book = state(sim);
+  const std::string tracked = engine::get_text(book, "tracked");
+  const auto at = std::find(options.begin(), options.end(), tracked);
+  const std::size_t next =
+      at == options.end() ? 0 : (std::size_t(at - options.begin()) + 1) % options.size();
+  book["tracked"] = options[next];
+  book["tracked_manual"] = true;
+}
+
+std::optional<QuestPin> QuestTarget::target(Village& sim, const QuestRules& rules) {
+  const std::string id = rules.ensure_default_tracked(sim);
+  if (id != "seed") return std::nullopt;
+  const auto s = rules.story(id);
+  // The manor gate: the manor site's cell + (0.5, 1.64).
+  const Cell home = Land::cell(sim.manor_site);
+  return QuestPin{{home.x + 0.5, home.y + 1.64}, 0.0, s ? s->title : std::string()};
+}
+
+}  // namespace vellmar
