@@ -24,6 +24,7 @@
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
+#include "game/vellmar/ui/travel_fan.hpp"
 
 namespace engine::ui {
 class Button;
