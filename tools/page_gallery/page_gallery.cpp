@@ -2,7 +2,7 @@
 // scene, for screenshots: the fan mid-open, covered and holding with its hint.
 //
 //   page_gallery --offscreen --window 1280x720 --lang zh_CN|en --show=fan-open|fan-covered|
-//                fan-hint [--mode=keyboard|pad|touch] --screenshot F.png
+//                fan-hint|calendar [--mode=keyboard|pad|touch] --screenshot F.png
 #include <cstdio>
 #include <string>
 
@@ -17,8 +17,12 @@
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
+#include "game/vellmar/data/goods.hpp"
+#include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/season_calendar.hpp"
 #include "game/vellmar/ui/travel_fan.hpp"
+#include "game/vellmar/village/village.hpp"
 
 namespace {
 
@@ -51,6 +55,18 @@ class Gallery final : public engine::FrameClient {
     root->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
     root->set_theme(vellmar::HudArt::theme());
     root->add_child(std::make_unique<Backdrop>());
+    if (show_ == "calendar") {
+      // A busy spring: the fair on the raid's day, two birthdays, travellers at the inn.
+      village_.day = 14;
+      village_.houses["700"] = engine::Value{{"kind", "inn"}, {"level", 1}};
+      vellmar::Defense::state(village_)["due"] = 14;
+      auto sheet = std::make_unique<engine::ui::PanelContainer>("Sheet");
+      sheet->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT, 16.0f);
+      vellmar::HudArt::paper_card(sheet.get(), {22, 18});
+      auto* page = sheet->add_child(std::make_unique<vellmar::SeasonCalendar>());
+      page->mount(village_);
+      root->add_child(std::move(sheet));
+    }
     fan_ = root->add_child(std::make_unique<vellmar::TravelFan>());
     tree_.root()->add_child(std::move(root));
     fit();
@@ -92,6 +108,7 @@ class Gallery final : public engine::FrameClient {
   std::string show_;
   engine::SceneTree tree_;
   engine::ui::Gui gui_{tree_};
+  vellmar::Village village_{1};
   vellmar::TravelFan* fan_ = nullptr;
   engine::DrawList list_;
   int frames_ = 0;
@@ -117,6 +134,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!game::load_village_rules()) return 1;
+  vellmar::Goods::init();
   game::Controls::state().mode = mode;
   engine::LoopSettings& loop = start.loop;
   loop.fixed_dt = 1.0 / 60.0;
