@@ -2,7 +2,7 @@
 // scene, for screenshots: the fan mid-open, covered and holding with its hint.
 //
 //   page_gallery --offscreen --window 1280x720 --lang zh_CN|en --show=fan-open|fan-covered|
-//                fan-hint|calendar [--mode=keyboard|pad|touch] --screenshot F.png
+//                fan-hint|calendar|hand-equip|hand-approach|hand-ready [--mode=keyboard|pad|touch] --screenshot F.png
 #include <cstdio>
 #include <string>
 
@@ -21,6 +21,7 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/season_calendar.hpp"
+#include "game/vellmar/ui/till_hand_guide.hpp"
 #include "game/vellmar/ui/travel_fan.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -67,6 +68,10 @@ class Gallery final : public engine::FrameClient {
       page->mount(village_);
       root->add_child(std::move(sheet));
     }
+    if (show_.rfind("hand", 0) == 0) {
+      hand_ = root->add_child(std::make_unique<vellmar::TillHandGuide>());
+      hand_->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+    }
     fan_ = root->add_child(std::make_unique<vellmar::TravelFan>());
     tree_.root()->add_child(std::move(root));
     fit();
@@ -84,6 +89,18 @@ class Gallery final : public engine::FrameClient {
         fan_->travel("market", [] {});
       else if (show_.rfind("fan", 0) == 0)
         fan_->cover(show_ == "fan-open" ? "river" : "home");
+    }
+    if (hand_) {
+      // The lesson's three captions, each in the wording of its input mode.
+      std::string caption = "TUTORIAL_TILL_EQUIP_HOE";
+      if (show_ == "hand-approach")
+        caption = game::Controls::hint("TUTORIAL_TILL_APPROACH_MOUSE", "TUTORIAL_TILL_APPROACH_PAD",
+                                       "TUTORIAL_TILL_APPROACH_TOUCH");
+      if (show_ == "hand-ready")
+        caption = game::Controls::hint("TUTORIAL_TILL_READY_MOUSE", "TUTORIAL_TILL_READY_PAD",
+                                       "TUTORIAL_TILL_READY_TOUCH");
+      const vec2 s = hand_->size();
+      hand_->point_at({0.38f * s.x, 0.62f * s.y}, dt, caption);
     }
     tree_.process_frame(dt);
     gui_.layout();
@@ -110,6 +127,7 @@ class Gallery final : public engine::FrameClient {
   engine::ui::Gui gui_{tree_};
   vellmar::Village village_{1};
   vellmar::TravelFan* fan_ = nullptr;
+  vellmar::TillHandGuide* hand_ = nullptr;
   engine::DrawList list_;
   int frames_ = 0;
 };

@@ -24,6 +24,7 @@
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
+#include "game/vellmar/ui/till_hand_guide.hpp"
 #include "game/vellmar/ui/travel_fan.hpp"
 
 namespace engine::ui {
@@ -99,6 +100,8 @@ class VillageScene : public engine::ui::Control,
   VitalHud* vital_hud = nullptr;
   SundialClock* sundial_hud = nullptr;
   TravelFan* travel_fan = nullptr;
+  TillHandGuide* till_guide = nullptr;
+  std::unique_ptr<TillGuideHost> till_guide_host;
   StandInScreen* hotbar_tutorial = nullptr;
   StandInScreen* till_hand_guide = nullptr;
   StandInScreen* tracked_quest_hud = nullptr;

@@ -13,6 +13,7 @@
 #include "framework/frontend/game_menu_shell.hpp"
 #include "framework/frontend/menu_scene.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/scene/till_guide_host.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_art_parts.hpp"
@@ -56,6 +57,9 @@ void VillageScene::_assemble() {
   });
   _build_map_frame();
   _build_hud();
+  till_guide = add_child(std::make_unique<TillHandGuide>());
+  till_guide_host = std::make_unique<SceneTillGuideHost>(*this);
+  till_guide->mount(till_guide_host.get());
   _build_dialogues();
   _build_drawer();
   // 10. Alert, hint and the receipt toast.
