@@ -24,6 +24,7 @@
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
+#include "game/vellmar/ui/settlement_map.hpp"
 #include "game/vellmar/ui/till_hand_guide.hpp"
 #include "game/vellmar/ui/travel_fan.hpp"
 
@@ -107,7 +108,8 @@ class VillageScene : public engine::ui::Control,
   StandInScreen* tracked_quest_hud = nullptr;
   StandInScreen* control_guide = nullptr;
   StandInScreen* waypoint = nullptr;
-  StandInScreen* world_atlas = nullptr;
+  SettlementMap* map_page = nullptr;
+  std::unique_ptr<MapPageHost> map_host;
   StandInScreen* building_book = nullptr;
   StandInScreen* mailbox_view = nullptr;
   DockArrival cinema;

@@ -13,6 +13,7 @@
 #include "framework/frontend/game_menu_shell.hpp"
 #include "framework/frontend/menu_scene.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/scene/map_page_host.hpp"
 #include "game/vellmar/scene/till_guide_host.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
@@ -361,7 +362,9 @@ void VillageScene::_build_drawer() {
   scroll->set_size_flags_vertical(engine::ui::SIZE_EXPAND_FILL);
   page_scroll = column->add_child(std::move(scroll));
   content = page_scroll->add_child(std::make_unique<engine::ui::VBoxContainer>("Content"));
-  world_atlas = _screen("WorldAtlas", 0, column);
+  map_page = column->add_child(std::make_unique<SettlementMap>());
+  map_page->hide();
+  map_host = std::make_unique<SceneMapHost>(*this);
   pack_view = _screen("PersonalPack", 0, column);
 }
 
