@@ -2,7 +2,8 @@
 // scene, for screenshots: the fan mid-open, covered and holding with its hint.
 //
 //   page_gallery --offscreen --window 1280x720 --lang zh_CN|en --show=fan-open|fan-covered|
-//                fan-hint|calendar|hand-equip|hand-approach|hand-ready [--mode=keyboard|pad|touch] --screenshot F.png
+//                fan-hint|calendar|hand-equip|hand-approach|hand-ready|map-zoom1|map-zoom3
+//                [--mode=keyboard|pad|touch] --screenshot F.png
 #include <cstdio>
 #include <string>
 
@@ -19,8 +20,12 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
+#include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/ui/season_calendar.hpp"
+#include "game/vellmar/ui/settlement_map.hpp"
 #include "game/vellmar/ui/till_hand_guide.hpp"
 #include "game/vellmar/ui/travel_fan.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -28,6 +33,34 @@
 namespace {
 
 using engine::ui::vec2;
+
+// The map's scene: a new village, the town stand-in and a goal in the town.
+struct GalleryMapHost final : vellmar::MapPageHost {
+  vellmar::Village* village = nullptr;
+  vellmar::TownLayout layout;
+  vellmar::Village* sim() const override { return village; }
+  bool visiting_town() const override { return false; }
+  vellmar::MapPoint manor_gate() const override {
+    const vellmar::MapPoint g = vellmar::Land::lot_point(village->manor_site);
+    return {g.x + 0.5, g.y + 1.64};
+  }
+  std::string town_room() const override { return {}; }
+  vellmar::MapPoint town_position() const override { return vellmar::TownLayout::RETURN; }
+  std::optional<vellmar::MapPoint> plot_door(const std::string&) const override { return {}; }
+  std::vector<vellmar::MapPoint> town_walk_route(vellmar::MapPoint a,
+                                                 vellmar::MapPoint b) const override {
+    return {a, b};
+  }
+  const vellmar::TownLayout* town_layout() const override { return &layout; }
+  game::WorldPicture* backdrop(const std::string&) const override { return nullptr; }
+  engine::Value tracked_pin() const override {
+    return engine::Value{{"region", "coast"},
+                         {"p", {3.5, -30.0}},
+                         {"title", engine::tr("PIN_DIZUVEZID_FORT")},
+                         {"label", engine::tr("CAL_RALLY")}};
+  }
+  void start_atlas_trip(const std::string&, vellmar::MapPoint, bool) override {}
+};
 
 // Something to cover: a field of green with a road and a roof.
 class Backdrop final : public engine::ui::Control {
@@ -72,6 +105,14 @@ class Gallery final : public engine::FrameClient {
       hand_ = root->add_child(std::make_unique<vellmar::TillHandGuide>());
       hand_->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
     }
+    if (show_.rfind("map", 0) == 0) {
+      map_host_.village = &village_;
+      auto sheet = std::make_unique<engine::ui::PanelContainer>("Sheet");
+      sheet->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT, 12.0f);
+      vellmar::HudArt::paper_card(sheet.get(), {12, 12});
+      map_ = sheet->add_child(std::make_unique<vellmar::SettlementMap>());
+      root->add_child(std::move(sheet));
+    }
     fan_ = root->add_child(std::make_unique<vellmar::TravelFan>());
     tree_.root()->add_child(std::move(root));
     fit();
@@ -79,6 +120,7 @@ class Gallery final : public engine::FrameClient {
 
   int frames() const {
     if (show_ == "fan-open") return 18;  // 0.28 s: the couplet begins to show
+    if (show_.rfind("map", 0) == 0) return 90;
     return 40;
   }
 
@@ -90,6 +132,8 @@ class Gallery final : public engine::FrameClient {
       else if (show_.rfind("fan", 0) == 0)
         fan_->cover(show_ == "fan-open" ? "river" : "home");
     }
+    if (map_ && frames_ == 2) map_->mount(&map_host_);
+    if (map_ && frames_ == 70 && show_ != "map-zoom1") map_->zoom_at(3.0f, {0.0f, 0.0f});
     if (hand_) {
       // The lesson's three captions, each in the wording of its input mode.
       std::string caption = "TUTORIAL_TILL_EQUIP_HOE";
@@ -109,10 +153,13 @@ class Gallery final : public engine::FrameClient {
 
   void draw(engine::Renderer& renderer, int width, int height) override {
     gui_.set_window_size({float(width), float(height)});
+    game::render_world_pictures(tree_, renderer);
+    renderer.set_viewport(0, 0, width, height);
     renderer.clear(engine::Color::rgb8(0x202020));
     list_.clear();
     gui_.draw(list_);
     renderer.draw(list_, engine::DrawTransform{1.0f, {0.0f, 0.0f}});
+    game::note_frame_drawn();
   }
 
  private:
@@ -128,6 +175,8 @@ class Gallery final : public engine::FrameClient {
   vellmar::Village village_{1};
   vellmar::TravelFan* fan_ = nullptr;
   vellmar::TillHandGuide* hand_ = nullptr;
+  vellmar::SettlementMap* map_ = nullptr;
+  GalleryMapHost map_host_;
   engine::DrawList list_;
   int frames_ = 0;
 };

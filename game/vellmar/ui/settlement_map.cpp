@@ -136,6 +136,8 @@ void AtlasPicture::render_picture(engine::Renderer& renderer) {
              !now || now->width != settings.width || now->height != settings.height) {
     renderer.set_render_target(target_, settings);
   }
+  // The atlas's trees take their own colours, whatever season tint the village view last set.
+  renderer.set_global("village_leaf_tint", engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
   renderer.render_world(atlas->world, *camera, target_);
 }
 
@@ -184,6 +186,7 @@ SettlementMap::SettlementMap() : Control("SettlementMap") {
   const auto zoom_button = [this](const char* text, float x, float factor) {
     auto* b = SheetKit::small_button(this, text, [this, factor] { zoom_at(factor, {0.0f, 0.0f}); });
     b->set_auto_translate(false);
+    b->add_theme_font_size_override("font_size", 24.0f);
     b->set_position({x, 12.0f});
     b->set_size({ZOOM_BUTTON, ZOOM_BUTTON});
     b->set_custom_minimum_size({ZOOM_BUTTON, ZOOM_BUTTON});
