@@ -41,8 +41,7 @@ void render_world_pictures(engine::SceneTree& tree, engine::Renderer& renderer) 
     auto* picture = dynamic_cast<WorldPicture*>(n);
     if (!picture || (control && !control->is_visible_in_tree())) continue;
     if (picture->picture_update == WorldPicture::Update::DISABLED) continue;
-    if (picture->picture_update == WorldPicture::Update::WHEN_ASKED &&
-        !picture->picture_requested_)
+    if (picture->picture_update == WorldPicture::Update::WHEN_ASKED && !picture->picture_requested_)
       continue;
     picture->picture_requested_ = false;
     picture->render_picture(renderer);

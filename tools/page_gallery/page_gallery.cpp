@@ -18,12 +18,12 @@
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
+#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/season_calendar.hpp"
 #include "game/vellmar/ui/settlement_map.hpp"
 #include "game/vellmar/ui/till_hand_guide.hpp"
@@ -83,7 +83,8 @@ class Backdrop final : public engine::ui::Control {
 
 class Gallery final : public engine::FrameClient {
  public:
-  Gallery(engine::Platform& platform, std::string show) : platform_(platform), show_(std::move(show)) {
+  Gallery(engine::Platform& platform, std::string show)
+      : platform_(platform), show_(std::move(show)) {
     auto root = std::make_unique<engine::ui::Control>("Gallery");
     root->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
     root->set_mouse_filter(engine::ui::MouseFilter::IGNORE);

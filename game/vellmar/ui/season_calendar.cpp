@@ -89,9 +89,7 @@ class DayCell final : public Control {
 
 // --- QuestIcon -----------------------------------------------------------------------------
 
-QuestIcon::QuestIcon() : Control("QuestIcon") {
-  set_mouse_filter(engine::ui::MouseFilter::IGNORE);
-}
+QuestIcon::QuestIcon() : Control("QuestIcon") { set_mouse_filter(engine::ui::MouseFilter::IGNORE); }
 
 void QuestIcon::_draw(engine::ui::Canvas& c) {
   const float s = std::min(size().x, size().y);
@@ -118,21 +116,22 @@ std::vector<SeasonCalendar::DayEvent> SeasonCalendar::day_events(Village& sim, s
   // 2. The season's fair.
   if (Calendar::season_day(d) == 14) {
     const std::int64_t s = Calendar::season(d);
-    out.push_back(
-        {"market", engine::format(engine::tr("CAL_MARKET"),
-                                  {Calendar::fair_name(s),
-                                   item_name(Quests::FAIR_GOODS[std::size_t(s)])})});
+    out.push_back({"market", engine::format(engine::tr("CAL_MARKET"),
+                                            {Calendar::fair_name(s),
+                                             item_name(Quests::FAIR_GOODS[std::size_t(s)])})});
   }
   // 3. Travellers at the inn.
   if (has_inn(sim) && Inn::visit_day(d) == d)
-    out.push_back({"inn", engine::format(engine::tr("CAL_GUEST"),
-                                         {Inn::FIRST_ARRIVAL, Inn::SHOP_CLOSE})});
+    out.push_back(
+        {"inn", engine::format(engine::tr("CAL_GUEST"), {Inn::FIRST_ARRIVAL, Inn::SHOP_CLOSE})});
   // 4. Town birthdays, in the resident table's order.
-  const std::int64_t of_year = 1 + (((d - 1) % (4 * Calendar::SEASON_DAYS)) + 4 * Calendar::SEASON_DAYS) %
-                                       (4 * Calendar::SEASON_DAYS);
+  const std::int64_t of_year =
+      1 + (((d - 1) % (4 * Calendar::SEASON_DAYS)) + 4 * Calendar::SEASON_DAYS) %
+              (4 * Calendar::SEASON_DAYS);
   std::vector<std::string> names;
   for (const VlTownResident& r : ConfigDB::tables().tbTownResident.get_data_list()) {
-    if (TownSocial::birthday(r.id) == of_year) names.push_back(ConfigDB::display_text("resident", r, "name"));
+    if (TownSocial::birthday(r.id) == of_year)
+      names.push_back(ConfigDB::display_text("resident", r, "name"));
   }
   if (!names.empty())
     out.push_back({"sachet", engine::format(engine::tr("CAL_BDAY"), {joined(names)})});
@@ -202,8 +201,8 @@ void SeasonCalendar::mount(Village& sim) {
   grid->set_size_flags_vertical(engine::ui::SIZE_EXPAND_FILL);
   grid->add_theme_constant_override("h_separation", 6.0f);
   grid->add_theme_constant_override("v_separation", 6.0f);
-  for (const char* key : {"CAL_MON", "CAL_TUE", "CAL_WED", "CAL_THU", "CAL_FRI", "CAL_SAT",
-                          "CAL_SUN"}) {
+  for (const char* key :
+       {"CAL_MON", "CAL_TUE", "CAL_WED", "CAL_THU", "CAL_FRI", "CAL_SAT", "CAL_SUN"}) {
     auto* caption = SheetKit::label(grid, key, 14, SheetKit::TITLE_INK);
     caption->set_horizontal_alignment(engine::ui::HAlign::CENTER);
     caption->set_size_flags_horizontal(engine::ui::SIZE_EXPAND_FILL);
@@ -279,9 +278,8 @@ void SeasonCalendar::mount(Village& sim) {
   std::vector<std::string> crops;
   for (const std::string& id : Crops::available(today))
     crops.push_back(ConfigDB::display_text_of("crop", id, id, "title"));
-  auto* crop_line =
-      SheetKit::label(footer, engine::format(engine::tr("CAL_CROPS"), {joined(crops)}), 13,
-                      HudArt::INK);
+  auto* crop_line = SheetKit::label(
+      footer, engine::format(engine::tr("CAL_CROPS"), {joined(crops)}), 13, HudArt::INK);
   crop_line->set_name("CalendarCrops");
   crop_line->set_autowrap(true);
   crop_line->set_horizontal_alignment(engine::ui::HAlign::CENTER);

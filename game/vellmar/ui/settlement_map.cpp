@@ -4,6 +4,7 @@
 #include "game/vellmar/ui/settlement_map.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/format.hpp"
@@ -102,7 +103,8 @@ std::string lines(const std::vector<std::string>& parts) {
 MapPoint point_of(const engine::Value& v, MapPoint fallback) {
   if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
     return {v[0].get<double>(), v[1].get<double>()};
-  if (v.is_object()) return {engine::get_real(v, "x", fallback.x), engine::get_real(v, "y", fallback.y)};
+  if (v.is_object())
+    return {engine::get_real(v, "x", fallback.x), engine::get_real(v, "y", fallback.y)};
   return fallback;
 }
 
@@ -179,7 +181,8 @@ SettlementMap::SettlementMap() : Control("SettlementMap") {
   quest_label = SheetKit::label(column, "", 14, HudArt::INK);
   quest_label->set_autowrap(true);
   quest_label->set_auto_translate(false);
-  focus_button = SheetKit::small_button(column, "PIN_MAP_FOCUS", [this] { focus_goal(); }, "jade");
+  focus_button = SheetKit::small_button(
+      column, "PIN_MAP_FOCUS", [this] { focus_goal(); }, "jade");
   quest_card->hide();
 
   // The zoom buttons, for touch.
@@ -250,7 +253,7 @@ void SettlementMap::mount(MapPageHost* host, const std::string& region, int dept
   if (fan_tween_) fan_tween_->kill();
   fan_tween_.reset();
   fan_openness = 1.0f;
-  static_cast<MapFan*>(fan)->preview_size = size().x > 0.0f && size().y > 0.0f ? size() : UNSIZED;
+  fan_preview(size().x > 0.0f && size().y > 0.0f ? size() : UNSIZED);
   fan->show();
   if (!game::has_display()) {
     build({}, {});
@@ -296,6 +299,7 @@ void SettlementMap::build(std::function<bool()> still_open, std::function<void()
           [](const std::string&) { return engine::TextureId(0); });
     }
     materials_made_with_renderer_ = renderer != nullptr;
+    kit_meshes_.clear();
   }
   // 2. A new model, built with the page's check.
   atlas_ = std::make_unique<view::RegionalAtlas>(
@@ -306,32 +310,43 @@ void SettlementMap::build(std::function<bool()> still_open, std::function<void()
       [renderer](const std::string& path) {
         return renderer ? renderer->load_texture(path) : engine::TextureId(0);
       });
-  view::RegionalAtlas::Sources sources;
-  Village* sim = host_ ? host_->sim() : nullptr;
-  sources.village = sim;
-  sources.town = host_ ? host_->town_layout() : nullptr;
-  if (sim) {
-    sources.fort_level = int(engine::get_int(Defense::state(*sim), "fort_level", 1));
+  // The village's buildings as kit models: one mesh per kind and level, kept for later
+  // openings; behind the fan they are made a few milliseconds' worth a frame.
+  std::vector<std::pair<std::string, int>> wanted;
+  if (Village* sim = host_ ? host_->sim() : nullptr) {
     for (const auto& [key, record] : sim->houses.items()) {
-      const int site = std::stoi(key);
-      const std::string kind = engine::get_text(record, "kind");
-      const Extent lot = sim->lot_size(site, kind);
-      MapPoint at = Land::lot_point(site);
-      if (site < Land::CELL_COUNT) at = {at.x + (lot.w - 1) / 2.0, at.y + (lot.h - 1) / 2.0};
-      auto mesh = materials_->mesh(VillageMesh::make(kind, int(engine::get_int(record, "level", 1))));
-      if (mesh)
-        sources.village_models.push_back(
-            {mesh, engine::translation({float(at.x), 0.0f, float(at.y)}), nullptr});
+      const std::pair<std::string, int> mesh{engine::get_text(record, "kind"),
+                                             int(engine::get_int(record, "level", 1))};
+      if (!kit_meshes_.count(mesh) && std::find(wanted.begin(), wanted.end(), mesh) == wanted.end())
+        wanted.push_back(mesh);
     }
   }
+  const auto make_meshes = [this, wanted](std::size_t& next, bool whole) {
+    const auto start = std::chrono::steady_clock::now();
+    for (; next < wanted.size(); ++next) {
+      if (!whole && std::chrono::steady_clock::now() - start > MESH_BUDGET) break;
+      const auto& [kind, level] = wanted[next];
+      kit_meshes_[wanted[next]] = materials_->mesh(VillageMesh::make(kind, level));
+    }
+    return next >= wanted.size();
+  };
   if (!still_open) {
-    atlas_->build(sources);
+    std::size_t next = 0;
+    make_meshes(next, true);
+    atlas_->build(sources());
     finish_build();
     return;
   }
-  atlas_->build(sources, still_open);
-  tasks_.add([this, still_open, then] {
-    if (!atlas_) return true;
+  auto next = std::make_shared<std::size_t>(0);
+  auto started = std::make_shared<bool>(false);
+  tasks_.add([this, still_open, then, make_meshes, next, started] {
+    if (!atlas_ || !still_open()) return true;
+    if (!*started) {
+      if (!make_meshes(*next, false)) return false;
+      *started = true;
+      atlas_->build(sources(), still_open);
+      return false;
+    }
     if (!atlas_->advance()) return false;
     // 3. Stop when the page was closed or mounted anew meanwhile.
     if (!still_open() || !atlas_->finished()) return true;
@@ -339,6 +354,27 @@ void SettlementMap::build(std::function<bool()> still_open, std::function<void()
     if (then) then();
     return true;
   });
+}
+
+view::RegionalAtlas::Sources SettlementMap::sources() const {
+  view::RegionalAtlas::Sources out;
+  Village* sim = host_ ? host_->sim() : nullptr;
+  out.village = sim;
+  out.town = host_ ? host_->town_layout() : nullptr;
+  if (!sim) return out;
+  out.fort_level = int(engine::get_int(Defense::state(*sim), "fort_level", 1));
+  for (const auto& [key, record] : sim->houses.items()) {
+    const int site = std::stoi(key);
+    const std::string kind = engine::get_text(record, "kind");
+    const auto it = kit_meshes_.find({kind, int(engine::get_int(record, "level", 1))});
+    if (it == kit_meshes_.end() || !it->second) continue;
+    const Extent lot = sim->lot_size(site, kind);
+    MapPoint at = Land::lot_point(site);
+    if (site < Land::CELL_COUNT) at = {at.x + (lot.w - 1) / 2.0, at.y + (lot.h - 1) / 2.0};
+    out.village_models.push_back(
+        {it->second, engine::translation({float(at.x), 0.0f, float(at.y)}), nullptr});
+  }
+  return out;
 }
 
 void SettlementMap::finish_build() {
@@ -430,9 +466,9 @@ void SettlementMap::work_out_route() {
   } else {
     const PlayerRecord& player = sim->player;
     const bool inside_manor = engine::get_bool(player, "inside_manor");
-    const MapPoint start = inside_manor ? host_->manor_gate()
-                                        : MapPoint{engine::get_real(player, "x"),
-                                                   engine::get_real(player, "y")};
+    const MapPoint start =
+        inside_manor ? host_->manor_gate()
+                     : MapPoint{engine::get_real(player, "x"), engine::get_real(player, "y")};
     MapPoint target = goal_at;
     if (goal_region == "city") {
       target = {-4.0, 7.5};
@@ -454,13 +490,14 @@ void SettlementMap::work_out_route() {
   if (shown.route.empty()) next_step = engine::tr("PIN_MAP_NO_ROUTE");
 }
 
+void SettlementMap::fan_preview(vec2 page) { static_cast<MapFan*>(fan)->preview_size = page; }
+
 void SettlementMap::reveal() {
-  static_cast<MapFan*>(fan)->preview_size = size();
+  fan_preview(size());
   if (fan_tween_) fan_tween_->kill();
   fan_tween_ = create_tween();
   fan_tween_->set_trans(engine::TRANS_SINE).set_ease(engine::EASE_OUT);
-  fan_tween_->tween_method([this](double k) { fan_openness = float(k); }, 1.0, 0.0,
-                           REVEAL_SECONDS);
+  fan_tween_->tween_method([this](double k) { fan_openness = float(k); }, 1.0, 0.0, REVEAL_SECONDS);
   fan_tween_->tween_callback([this] { fan->hide(); });
 }
 

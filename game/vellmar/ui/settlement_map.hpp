@@ -3,15 +3,15 @@
 // on the quest route with mouse, touch and pad; and picking a place or ground point to walk to.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/value.hpp"
 #include "engine/scene/frame_tasks.hpp"
@@ -19,9 +19,11 @@
 #include "game/presentation/pad_context.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/models/view/regional_atlas.hpp"
 #include "game/vellmar/ui/atlas_labels.hpp"
 
 namespace engine {
+class Mesh;
 class Tween;
 namespace ui {
 class Button;
@@ -34,10 +36,6 @@ namespace vellmar {
 
 class Village;
 class TownLayout;
-namespace view {
-class ModelMaterials;
-class RegionalAtlas;
-}  // namespace view
 
 // What the map page reads of the village scene and asks of it.
 class MapPageHost {
@@ -92,6 +90,8 @@ class SettlementMap : public engine::ui::Control, public game::PadContext {
   static constexpr float ZOOM_BUTTON = 44.0f;
   static constexpr vec2 UNSIZED{800.0f, 460.0f};
   static constexpr float NO_TAP = std::numeric_limits<float>::infinity();
+  // Kit meshes are made behind the fan until this much of a frame is spent.
+  static constexpr std::chrono::milliseconds MESH_BUDGET{5};
 
   SettlementMap();
   ~SettlementMap() override;
@@ -123,11 +123,11 @@ class SettlementMap : public engine::ui::Control, public game::PadContext {
   bool dragging = false;
   vec2 tap_origin{NO_TAP};
   std::map<int, vec2> touches;
-  engine::Value goal;       // the tracked quest's pin, empty when none
-  std::string next_step;    // the route's next step, "" for none
-  std::string quest_text;   // the card's text
+  engine::Value goal;      // the tracked quest's pin, empty when none
+  std::string next_step;   // the route's next step, "" for none
+  std::string quest_text;  // the card's text
   int mount_token = 0;
-  int camera_frames = 0;    // framings so far: each asks for one picture and one label layout
+  int camera_frames = 0;  // framings so far: each asks for one picture and one label layout
 
   AtlasPicture* picture = nullptr;
   AtlasLabels* labels = nullptr;
@@ -152,9 +152,12 @@ class SettlementMap : public engine::ui::Control, public game::PadContext {
   // The regional atlas with the page's check; false when it stopped.
   void build(std::function<bool()> still_open, std::function<void()> then);
   void finish_build();
+  // What the atlas shows of the running game, with the kit meshes made so far.
+  view::RegionalAtlas::Sources sources() const;
   void place_player_and_goal();
   void work_out_route();
   void reveal();
+  void fan_preview(vec2 page);
   void bound_pan(bool stick = false);
   void thaw();
   float pixels_per_unit() const;
@@ -168,6 +171,7 @@ class SettlementMap : public engine::ui::Control, public game::PadContext {
   int depth_ = 0;
   std::unique_ptr<view::ModelMaterials> materials_;
   bool materials_made_with_renderer_ = false;
+  std::map<std::pair<std::string, int>, std::shared_ptr<engine::Mesh>> kit_meshes_;
   std::unique_ptr<view::RegionalAtlas> atlas_;
   std::shared_ptr<engine::Tween> fan_tween_;
   engine::FrameTasks tasks_{*this};

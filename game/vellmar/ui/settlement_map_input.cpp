@@ -47,9 +47,7 @@ void SettlementMap::frame_camera() {
   picture->camera = cam;
   picture->request_picture();
   labels->redraw();
-  if (fan->visible() && fan_openness >= 1.0f) {
-    // The cover follows the page's size while it covers the page.
-  }
+  fan_preview(s);
   ++camera_frames;
 }
 
@@ -83,9 +81,9 @@ void SettlementMap::focus_goal() {
   }
   const float ppu = pixels_per_unit();
   const vec2 extent = (hi - lo) * ppu;
-  zoom = std::clamp(std::min(0.76f * s.x / std::max(1.0f, extent.x),
-                             0.68f * s.y / std::max(1.0f, extent.y)),
-                    MIN_ZOOM, FOCUS_MAX_ZOOM);
+  zoom = std::clamp(
+      std::min(0.76f * s.x / std::max(1.0f, extent.x), 0.68f * s.y / std::max(1.0f, extent.y)),
+      MIN_ZOOM, FOCUS_MAX_ZOOM);
   pan = -(lo + hi) * 0.5f * ppu * zoom;
   bound_pan();
   frame_camera();
@@ -162,7 +160,8 @@ void SettlementMap::pick_at(vec2 point) {
 void SettlementMap::_gui_input(engine::InputEvent& e) {
   bool handled = false;
   if (e.type == engine::InputType::MOUSE_BUTTON) {
-    if ((e.button == engine::MOUSE_BUTTON_WHEEL_UP || e.button == engine::MOUSE_BUTTON_WHEEL_DOWN) &&
+    if ((e.button == engine::MOUSE_BUTTON_WHEEL_UP ||
+         e.button == engine::MOUSE_BUTTON_WHEEL_DOWN) &&
         e.pressed) {
       // Zooming bounds the pan and frames the camera itself: once per notch.
       zoom_at(e.button == engine::MOUSE_BUTTON_WHEEL_UP ? ZOOM_STEP : 1.0f / ZOOM_STEP,
@@ -174,7 +173,8 @@ void SettlementMap::_gui_input(engine::InputEvent& e) {
       dragging = true;
       handled = true;
     } else if (e.button == engine::MOUSE_BUTTON_LEFT) {
-      if (dragging && !e.canceled && distance(e.position, tap_origin) < TAP_SLOP) pick_at(e.position);
+      if (dragging && !e.canceled && distance(e.position, tap_origin) < TAP_SLOP)
+        pick_at(e.position);
       dragging = false;
       handled = true;
     }

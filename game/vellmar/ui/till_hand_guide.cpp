@@ -37,12 +37,12 @@ const Color CUFF_BAND = Color::rgb8(0xE5BC64);
 const Color PILL_EDGE = Color::rgb8(0xE0C182);
 const Color PILL_TEXT = Color::rgb8(0xFFF6E1);
 
-const std::vector<vec2> HAND{{0, 0},         {4.2f, -3.5f},  {4.5f, -18},   {9.5f, -16.5f},
+const std::vector<vec2> HAND{{0, 0},          {4.2f, -3.5f},   {4.5f, -18},   {9.5f, -16.5f},
                              {13.5f, -18.5f}, {16.8f, -21.5f}, {16.5f, -31},  {13, -37.5f},
                              {-3.5f, -37.5f}, {-8, -29},       {-12.5f, -23}, {-10, -18.5f},
                              {-4.2f, -19.5f}, {-4.2f, -3.5f}};
-const std::vector<vec2> FINGER_SHADE{{4.5f, -18}, {16.8f, -21.5f}, {16.5f, -31}, {13, -37.5f},
-                                     {4, -37.5f}};
+const std::vector<vec2> FINGER_SHADE{
+    {4.5f, -18}, {16.8f, -21.5f}, {16.5f, -31}, {13, -37.5f}, {4, -37.5f}};
 const std::vector<vec2> CUFF_SHAPE{{-5, -37}, {14.5f, -37}, {16, -47}, {-6.5f, -47}};
 
 Color with_alpha(Color c, float a) {
@@ -50,11 +50,13 @@ Color with_alpha(Color c, float a) {
   return c;
 }
 
-float cross(vec2 a, vec2 b, vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float cross(vec2 a, vec2 b, vec2 c) {
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 bool inside_triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
   const float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-  const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+  const bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
   return !(neg && pos);
 }
 
@@ -85,7 +87,8 @@ void fill(engine::ui::Canvas& c, const std::vector<vec2>& points, Color colour) 
     }
     if (!clipped) break;  // degenerate: draw what is left as a fan
   }
-  for (std::size_t i = 1; i + 1 < left.size(); ++i) c.triangle(left[0], left[i], left[i + 1], colour);
+  for (std::size_t i = 1; i + 1 < left.size(); ++i)
+    c.triangle(left[0], left[i], left[i + 1], colour);
 }
 
 }  // namespace
@@ -138,7 +141,8 @@ void TillHandGuide::sync(double dt) {
   if (!host_->tool().empty() || !host_->tab().empty() || host_->visiting_town() ||
       host_->has_world_modal() || host_->outdoor_blocked() || host_->atlas_overlay())
     return clear(6);
-  if (target_lot < 0 || !till_error(*sim, target_lot).empty()) target_lot = Homestead::preferred_till_lot(*sim);
+  if (target_lot < 0 || !till_error(*sim, target_lot).empty())
+    target_lot = Homestead::preferred_till_lot(*sim);
   if (target_lot < 0) return clear(7);
   if (!host_->camera_ready()) return clear(8);
   const MapPoint centre = Land::lot_point(target_lot);
@@ -220,7 +224,8 @@ void TillHandGuide::draw_hand(engine::ui::Canvas& c, vec2 tip) {
   const auto place = [&](const std::vector<vec2>& local, vec2 offset) {
     std::vector<vec2> out;
     out.reserve(local.size());
-    for (vec2 p : local) out.push_back(tip + vec2(p.x * ca - p.y * sa, p.x * sa + p.y * ca) + offset);
+    for (vec2 p : local)
+      out.push_back(tip + vec2(p.x * ca - p.y * sa, p.x * sa + p.y * ca) + offset);
     return out;
   };
   const Color shadow{0.06f, 0.05f, 0.04f, 0.42f};

@@ -49,8 +49,8 @@ constexpr float ROW = 1.12f;  // a character's row, in font sizes
 // The attribution as the column writes it: without " · ", "《" and "》".
 std::string bare(std::string_view text) {
   std::string out(text);
-  for (std::string_view cut : {std::string_view(" · "), std::string_view("《"),
-                               std::string_view("》")}) {
+  for (std::string_view cut :
+       {std::string_view(" · "), std::string_view("《"), std::string_view("》")}) {
     for (std::size_t at = out.find(cut); at != std::string::npos; at = out.find(cut))
       out.erase(at, cut.size());
   }
@@ -172,7 +172,7 @@ void TravelFan::reveal(double seconds, double duration) {
     transition_->tween_callback([this] {
       can_continue_ = false;
       hint_visible_ = false;
-        });
+    });
   }
   const float alpha = text_alpha_;
   transition_->tween_method([this](double k) { set_text_alpha(float(k)); }, alpha, 0.0,
@@ -192,13 +192,9 @@ void TravelFan::cancel() {
 
 bool TravelFan::hint_shown() const { return visible() && hint_visible_; }
 
-void TravelFan::set_openness(double k) {
-  openness_ = k;
-}
+void TravelFan::set_openness(double k) { openness_ = k; }
 
-void TravelFan::set_text_alpha(float a) {
-  text_alpha_ = a;
-}
+void TravelFan::set_text_alpha(float a) { text_alpha_ = a; }
 
 void TravelFan::fit() {
   const vec2 s = size();

@@ -59,8 +59,7 @@ TEST_F(CalendarTest, EventsComeInTheirOrderWithTheirTexts) {
   Defense::state(v)["due"] = 14;
   Events busy = SeasonCalendar::day_events(v, 14);
   EXPECT_EQ(icons(busy), (std::vector<std::string>{"armory", "market", "sachet"}));
-  EXPECT_EQ(SeasonCalendar::tip_text(busy),
-            busy[0].text + sep + busy[1].text + sep + busy[2].text);
+  EXPECT_EQ(SeasonCalendar::tip_text(busy), busy[0].text + sep + busy[1].text + sep + busy[2].text);
   const std::size_t first = busy[2].text.find(engine::tr("data.resident.home02_0.name"));
   const std::size_t second = busy[2].text.find(engine::tr("data.resident.home11_1.name"));
   ASSERT_NE(first, std::string::npos);
@@ -80,10 +79,10 @@ TEST_F(CalendarTest, TheWeeklyMarkWaitsForTheLaneToOpen) {
     bool marked;
   };
   const std::vector<Case> cases{
-      {1, false, false}, {8, false, false}, {22, false, false},  // the first season
-      {29, false, false},                                        // day 29: not open by date yet
-      {36, false, true},  {50, false, true},                     // later weeks of season two
-      {1, true, true},    {29, true, true},   {30, true, false},  // open early; not a week start
+      {1, false, false},  {8, false, false}, {22, false, false},  // the first season
+      {29, false, false},                                         // day 29: not open by date yet
+      {36, false, true},  {50, false, true},                      // later weeks of season two
+      {1, true, true},    {29, true, true},  {30, true, false},   // open early; not a week start
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.day);

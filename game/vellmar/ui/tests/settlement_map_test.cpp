@@ -84,8 +84,8 @@ struct MapTest : testing::KitTest {
   }
   // Where a region's point shows on the page.
   vec2 on_page(const std::string& region, MapPoint p) const {
-    const engine::Vec3 at = map->atlas()->world_point(map->atlas()->region_named(region),
-                                                      {float(p.x), float(p.y)});
+    const engine::Vec3 at =
+        map->atlas()->world_point(map->atlas()->region_named(region), {float(p.x), float(p.y)});
     engine::Vec2 out;
     EXPECT_TRUE(engine::world_to_screen(*map->shown.camera, at, map->shown.view_size.x,
                                         map->shown.view_size.y, out));
@@ -175,7 +175,8 @@ TEST_F(MapTest, ZoomAndPanKeepToTheirBounds) {
 }
 
 TEST_F(MapTest, TheFocusFramesTheRouteAtMostFiveTimes) {
-  host.pin = engine::Value{{"region", "village"}, {"p", {20.0, 30.0}}, {"title", "T"}, {"label", "L"}};
+  host.pin =
+      engine::Value{{"region", "village"}, {"p", {20.0, 30.0}}, {"title", "T"}, {"label", "L"}};
   open();
   ASSERT_TRUE(map->shown.goal.has_value());
   ASSERT_FALSE(map->shown.route.empty());
@@ -289,11 +290,17 @@ TEST_F(MapTest, TheCardNamesTheNextStep) {
     std::string last_line;
   };
   const std::vector<Case> cases{
-      {"town goal", {{"region", "city"}, {"p", {40.0, 30.0}}, {"title", "T"}, {"label", "L"}}, false,
+      {"town goal",
+       {{"region", "city"}, {"p", {40.0, 30.0}}, {"title", "T"}, {"label", "L"}},
+       false,
        engine::tr("PIN_TOWN_ROAD")},
-      {"coast goal", {{"region", "coast"}, {"p", {3.5, -20.0}}, {"title", "T"}, {"label", "L"}}, false,
+      {"coast goal",
+       {{"region", "coast"}, {"p", {3.5, -20.0}}, {"title", "T"}, {"label", "L"}},
+       false,
        engine::tr("PIN_COAST_ROAD")},
-      {"in the manor", {{"region", "village"}, {"p", {20.0, 30.0}}, {"title", "T"}, {"label", ""}}, true,
+      {"in the manor",
+       {{"region", "village"}, {"p", {20.0, 30.0}}, {"title", "T"}, {"label", ""}},
+       true,
        engine::tr("PIN_LEAVE_MANOR")},
   };
   for (const Case& c : cases) {
@@ -317,7 +324,8 @@ TEST_F(MapTest, TheCardNamesTheNextStep) {
   for (int i = 0; i < Land::CELL_COUNT; ++i) v.land.ground[std::size_t(i)] = Land::WATER;
   v.land.bridges.clear();
   v.land.refresh();
-  host.pin = engine::Value{{"region", "village"}, {"p", {20.0, 30.0}}, {"title", "T"}, {"label", "L"}};
+  host.pin =
+      engine::Value{{"region", "village"}, {"p", {20.0, 30.0}}, {"title", "T"}, {"label", "L"}};
   open();
   const std::string text = map->quest_label->text();
   EXPECT_EQ(text.substr(text.rfind('\n') + 1), engine::tr("PIN_MAP_NO_ROUTE"));

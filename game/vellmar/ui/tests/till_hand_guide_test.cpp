@@ -128,7 +128,11 @@ TEST_F(HandGuideTest, EachRuleReleasesTheLotOrHidesTheHandAndKeepsIt) {
       {"pending field", [](HandGuideTest& t) { t.host.pending = 5; }, true, 13},
       {"field action", [](HandGuideTest& t) { t.host.field = 5; }, true, 13},
       {"tip on the lot", [](HandGuideTest& t) { t.host.tip_lot = t.guide->target_lot; }, true, 13},
-      {"outside the safe rect", [](HandGuideTest& t) { t.host.shift = {0, -300}; }, true, 15},
+      {"outside the safe rect",
+       [](HandGuideTest& t) {
+         t.host.shift = {0, -300};
+       },
+       true, 15},
       {"touch corner",
        [](HandGuideTest& t) {
          t.switch_to(game::Controls::TOUCH);
@@ -186,7 +190,8 @@ TEST_F(HandGuideTest, CaptionsFollowTheHoeTheTargetAndTheInputMode) {
   EXPECT_EQ(guide->shown_caption, "TUTORIAL_TILL_EQUIP_HOE");
   hold_hoe();
   const std::vector<std::pair<game::Controls::Mode, std::string>> modes{
-      {game::Controls::KEYBOARD, "MOUSE"}, {game::Controls::PAD, "PAD"},
+      {game::Controls::KEYBOARD, "MOUSE"},
+      {game::Controls::PAD, "PAD"},
       {game::Controls::TOUCH, "TOUCH"}};
   for (const auto& [mode, word] : modes) {
     switch_to(mode);

@@ -57,8 +57,14 @@ TEST_F(FanTest, TheHoldShowsAHintAndAPressCutsItShort) {
     std::function<engine::InputEvent()> make;
   };
   const std::vector<Press> presses{
-      {"click", [] { return engine::InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, true, {9, 9}); }},
-      {"tap", [] { return engine::InputEvent::touch(0, true, {9, 9}); }},
+      {"click",
+       [] {
+         return engine::InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, true, {9, 9});
+       }},
+      {"tap",
+       [] {
+         return engine::InputEvent::touch(0, true, {9, 9});
+       }},
       {"accept", [] { return engine::InputEvent::key(engine::KEY_ENTER, true); }},
       {"pad A", [] { return engine::InputEvent::pad_button(0, engine::PAD_BUTTON_A, true); }},
   };
@@ -95,7 +101,8 @@ TEST_F(FanTest, APressAfterTheHoldChangesNothing) {
 }
 
 TEST_F(FanTest, AShortHoldShowsNoHintYetAClickSkipsIt) {
-  fan->travel("river", [] {}, 0.48);
+  fan->travel(
+      "river", [] {}, 0.48);
   run(0.45);
   EXPECT_TRUE(fan->can_continue());
   EXPECT_FALSE(fan->hint_shown());
@@ -167,7 +174,7 @@ TEST_F(FanTest, TheInscriptionFitsTheScreenAndRefitsOnResize) {
   gui.set_window_size({844, 390});
   frame(0.0);
   EXPECT_TRUE(fan->covered());
-  EXPECT_EQ(fan->line_size(), 15);       // 323.7 × 0.047 = 15.2
+  EXPECT_EQ(fan->line_size(), 15);         // 323.7 × 0.047 = 15.2
   EXPECT_EQ(fan->attribution_size(), 11);  // 9.4, raised to the smallest size
   EXPECT_FLOAT_EQ(fan->inscription_centre().x, 422.0f);
 }
