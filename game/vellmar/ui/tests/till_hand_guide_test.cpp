@@ -175,8 +175,12 @@ TEST_F(HandGuideTest, AnUntillableLotMovesTheHandToTheNextOne) {
   guide->sync(0.016);
   const int first = guide->target_lot;
   ASSERT_GE(first, 0);
-  v.land.ground[std::size_t(first % Land::CELL_COUNT)] = Land::WATER;
-  ++v.land.revision;
+  // A construction order placed over it.
+  engine::Value order{{"id", 900}, {"kind", "home"}, {"anchor", first % Land::CELL_COUNT}};
+  order["cells"] = engine::Value::array();
+  order["cells"].push_back(first % Land::CELL_COUNT);
+  v.orders.push_back(order);
+  ASSERT_FALSE(till_error(v, first).empty());
   guide->sync(0.016);
   EXPECT_TRUE(shows());
   EXPECT_NE(guide->target_lot, first);
