@@ -184,6 +184,9 @@ SettlementMap::SettlementMap() : Control("SettlementMap") {
   focus_button = SheetKit::small_button(
       column, "PIN_MAP_FOCUS", [this] { focus_goal(); }, "jade");
   quest_card->hide();
+  // The label layer keeps its goal tag clear of the card where it now stands.
+  quest_card->item_rect_changed.connect(tracker(),
+                                        [this] { shown.quest_card = quest_card->rect(); });
 
   // The zoom buttons, for touch.
   const auto zoom_button = [this](const char* text, float x, float factor) {
