@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/translation.hpp"
 #include "engine/input/keys.hpp"
 #include "game/vellmar/ui/tests/kit_fixture.hpp"
 
@@ -84,6 +85,21 @@ TEST_F(FanTest, TheHoldShowsAHintAndAPressCutsItShort) {
     EXPECT_TRUE(fan->visible());
     run(0.02);
     EXPECT_FALSE(fan->visible()) << "the skip reveals in 0.16 s";
+  }
+}
+
+TEST_F(FanTest, TheHintSpeaksToTheInputMode) {
+  const std::vector<std::pair<game::Controls::Mode, std::string>> modes{
+      {game::Controls::KEYBOARD, "TRAVEL_PC_CONTINUE"},
+      {game::Controls::PAD, "TRAVEL_PAD_CONTINUE"},
+      {game::Controls::TOUCH, "TRAVEL_CONTINUE"}};
+  for (const auto& [mode, key] : modes) {
+    switch_to(mode);
+    fan->travel("room", [] {});
+    run(0.45);
+    EXPECT_EQ(fan->hint_text(), key);
+    EXPECT_EQ(drawn_texts(engine::tr(key)), 1);
+    fan->cancel();
   }
 }
 
