@@ -204,6 +204,7 @@ void MenuProgram::draw(engine::Renderer& renderer, int width, int height) {
   gui_.draw(list_);
   const auto offset = gui_.canvas_offset();
   renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
+  note_frame_drawn();
 }
 
 bool MenuProgram::wants_quit() const { return tree_.quit_requested(); }

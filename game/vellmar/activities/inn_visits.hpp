@@ -5,6 +5,10 @@
 
 namespace vellmar::Inn {
 
+// Hours of a traveller day: guests arrive from 7 and the inn's shop closes at 20.
+inline constexpr int FIRST_ARRIVAL = 7;
+inline constexpr int SHOP_CLOSE = 20;
+
 // The first land-visit day on or after `day`: the configured first day, then every interval;
 // -1 when the schedule has no visit left.
 std::int64_t visit_day(std::int64_t day);

@@ -333,50 +333,6 @@ void ActiveToolbar::_draw(engine::ui::Canvas& c) {
            engine::RectStyle{Color::rgba8(0xF0EAD7E8), 6.0f, 1.0f, Color::rgb8(0xA17744)});
 }
 
-// --- TravelFan (subsystem 8)
-// ----------------------------------------------------------------------
-
-TravelFan::TravelFan() : Control("TravelFan") {
-  set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-  set_z_index(120);
-  set_mouse_filter(engine::ui::MouseFilter::STOP);
-  hide();
-  set_process(true);
-}
-
-void TravelFan::travel(const std::string& where, std::function<void()> arrival, double seconds) {
-  if (visible()) return;
-  destination = where;
-  hold = seconds;
-  arrival_ = std::move(arrival);
-  phase_ = Phase::COVER;
-  t_ = 0.0;
-  show();
-}
-
-void TravelFan::_process(double dt) {
-  if (phase_ == Phase::IDLE) return;
-  t_ += dt;
-  if (phase_ == Phase::COVER && t_ >= COVER_SECONDS) {
-    phase_ = Phase::HOLD;
-    t_ = 0.0;
-    if (auto arrival = std::move(arrival_)) arrival();
-  } else if (phase_ == Phase::HOLD && t_ >= hold) {
-    phase_ = Phase::REVEAL;
-    t_ = 0.0;
-  } else if (phase_ == Phase::REVEAL && t_ >= COVER_SECONDS) {
-    phase_ = Phase::IDLE;
-    hide();
-  }
-}
-
-void TravelFan::_draw(engine::ui::Canvas& c) {
-  float k = 1.0f;
-  if (phase_ == Phase::COVER) k = float(std::min(1.0, t_ / COVER_SECONDS));
-  if (phase_ == Phase::REVEAL) k = 1.0f - float(std::min(1.0, t_ / COVER_SECONDS));
-  c.rect({{0, 0}, size()}, Color{0.24f, 0.21f, 0.20f, k});
-}
-
 // --- StreetPet (subsystem 14)
 // ---------------------------------------------------------------------
 

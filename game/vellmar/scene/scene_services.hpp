@@ -1,6 +1,6 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
 // and marked with the subsystem that will build it: the avatar and click-walk (player avatar),
-// the belt and travel fan (heads-up display), street pets and the town
+// the belt (heads-up display), street pets and the town
 // (town), the dock cut-scene and manor stage (story scenes), the story director and its
 // catalogue, the quest book's rules and the quest's pin (quests and stories), and the screens that
 // stay hidden until opened.
@@ -158,29 +158,6 @@ class ActiveToolbar : public engine::ui::Control {
  private:
   double left_ = 0.0, age_ = 0.0;
   bool notice_ = false;
-};
-
-// The travel fan (stand-in of the heads-up display's): covers the screen, calls the arrival once
-// covered, holds, reveals; it takes every pointer event while it shows.
-class TravelFan : public engine::ui::Control {
- public:
-  static constexpr double COVER_SECONDS = 0.36;
-  TravelFan();
-  // Nothing while visible.
-  void travel(const std::string& destination, std::function<void()> arrival, double hold = 1.25);
-  bool covered() const { return phase_ == Phase::HOLD; }
-  std::string destination;
-  double hold = 0.0;
-
- protected:
-  void _process(double dt) override;
-  void _draw(engine::ui::Canvas& c) override;
-
- private:
-  enum class Phase { IDLE, COVER, HOLD, REVEAL };
-  Phase phase_ = Phase::IDLE;
-  double t_ = 0.0;
-  std::function<void()> arrival_;
 };
 
 // A street pet (stand-in of the town's): a figure that rests and roams near its home.

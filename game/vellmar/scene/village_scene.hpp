@@ -28,7 +28,10 @@
 #include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
 #include "game/vellmar/ui/quest_waypoint.hpp"
+#include "game/vellmar/ui/settlement_map.hpp"
 #include "game/vellmar/ui/sundial_clock.hpp"
+#include "game/vellmar/ui/till_hand_guide.hpp"
+#include "game/vellmar/ui/travel_fan.hpp"
 #include "game/vellmar/ui/vital_hud.hpp"
 
 namespace engine::ui {
@@ -107,11 +110,14 @@ class VillageScene : public engine::ui::Control,
   std::unique_ptr<SceneQuestCard> quest_card;  // the card's and the waypoint's link to the scene
   TravelFan* travel_fan = nullptr;
   HotbarLesson* hotbar_tutorial = nullptr;
+  TillHandGuide* till_guide = nullptr;
+  std::unique_ptr<TillGuideHost> till_guide_host;
   StandInScreen* till_hand_guide = nullptr;
   TrackedQuestHud* tracked_quest_hud = nullptr;
   ControlsGuide* control_guide = nullptr;
   QuestWaypoint* waypoint = nullptr;
-  StandInScreen* world_atlas = nullptr;
+  SettlementMap* map_page = nullptr;
+  std::unique_ptr<MapPageHost> map_host;
   StandInScreen* building_book = nullptr;
   StandInScreen* mailbox_view = nullptr;
   DockArrival cinema;

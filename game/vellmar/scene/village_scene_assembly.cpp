@@ -16,6 +16,8 @@
 #include "game/presentation/controls_overlay.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/map_page_host.hpp"
+#include "game/vellmar/scene/till_guide_host.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_art_parts.hpp"
@@ -70,6 +72,9 @@ void VillageScene::_assemble() {
   });
   _build_map_frame();
   _build_hud();
+  till_guide = add_child(std::make_unique<TillHandGuide>());
+  till_guide_host = std::make_unique<SceneTillGuideHost>(*this);
+  till_guide->mount(till_guide_host.get());
   _build_dialogues();
   _build_drawer();
   // 10. Alert, hint and the receipt toast.
@@ -379,7 +384,9 @@ void VillageScene::_build_drawer() {
   scroll->set_size_flags_vertical(engine::ui::SIZE_EXPAND_FILL);
   page_scroll = column->add_child(std::move(scroll));
   content = page_scroll->add_child(std::make_unique<engine::ui::VBoxContainer>("Content"));
-  world_atlas = _screen("WorldAtlas", 0, column);
+  map_page = column->add_child(std::make_unique<SettlementMap>());
+  map_page->hide();
+  map_host = std::make_unique<SceneMapHost>(*this);
   pack_view = _screen("PersonalPack", 0, column);
 }
 

@@ -184,6 +184,7 @@ void VillageScene::frame(double dt) {
   // 14. Manor stage.
   if (outdoor_blocked()) {
     if (order_cancel_markers) order_cancel_markers->hide();
+    if (till_guide) till_guide->_clear();
     if (engine::get_bool(v.player, "inside_manor") && manor_stage->mode == "home") {
       manor_stage->sync_player_gear();
       manor_stage->controls_enabled = !has_world_modal();
@@ -312,6 +313,7 @@ void VillageScene::frame(double dt) {
     update_order_cancel_markers();
     update_backdrop();
   }
+  if (till_guide) till_guide->sync(dt);
   // 34. Bubbles, guide, mail and tips.
   update_alarm_bubble();
   update_mailbox_bubble();

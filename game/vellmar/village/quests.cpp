@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/config_rows.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -128,6 +129,18 @@ std::int64_t count(const Village& village, std::string_view key) {
   const engine::Value* book = engine::find(village.player, "quests");
   const engine::Value* counts = book ? engine::find(*book, "counts") : nullptr;
   return counts ? engine::get_int(*counts, key) : 0;
+}
+
+bool weekly_open(const Village& village) {
+  if (village.day >= Calendar::SEASON_DAYS + 2 || count(village, "defense") > 0) return true;
+  const engine::Value* book = engine::find(village.player, "quests");
+  if (!book) return false;
+  for (std::string_view lane_table : {"active", "period", "offers"}) {
+    const engine::Value* table = engine::find(*book, lane_table);
+    if (table && table->is_object() && engine::has(*table, "weekly")) return true;
+  }
+  const engine::Value* claimed = engine::find(*book, "claimed");
+  return claimed && claimed->is_object() && engine::has(*claimed, "order");
 }
 
 Value infer_mail_meta(std::string_view key, std::string_view body) {

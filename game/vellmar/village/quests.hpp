@@ -1,6 +1,7 @@
 // Quests: the player's quest book, as far as the village rules count toward it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,14 @@ namespace vellmar::Quests {
 // The quest book in the player record ("quests"), created with its defaults when missing:
 // "counts" (counter -> integer), "mail" (letter key -> body) and "stories_seen".
 engine::Value& state(Village& village);
+// The good each season's fair (day 14) asks for, spring to winter.
+inline constexpr std::array<std::string_view, 4> FAIR_GOODS = {"seed_wild", "crucian", "millet",
+                                                               "winter_cabbage"};
+// The weekly lane exists: from the day after the first season's end plus one (day 30 with 28-day
+// seasons), after the first coastal defence, or once the lane has an accepted commission, a
+// saved stamp or saved offers, or the story "order" is claimed. Once true it stays true.
+bool weekly_open(const Village& village);
+
 // Adds the amount to a quest counter.
 void record(Village& village, std::string_view key, std::int64_t amount = 1);
 // Sets a quest counter.

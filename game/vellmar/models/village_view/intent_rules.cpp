@@ -2,7 +2,7 @@
 // official, the guide and the town residents.
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/activities/town_social.hpp"
+#include "game/vellmar/town/social.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/data/grid.hpp"
