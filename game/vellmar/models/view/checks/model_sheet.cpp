@@ -139,6 +139,17 @@ ModelSheet::ModelSheet(const SheetFamily& family, bool behind, ModelMaterials& m
              main_colours(kit, eye, 2)};
     all.add(p.bounds);
     placed_.push_back(p);
+    if (e.kind == "weed") {
+      // Tall grass is drawn as the village draws it: one instance of an instanced batch, which
+      // its ground-cover program places and colours (its vertices are white, so only its
+      // coverage is checked).
+      placed_.back().colours.clear();
+      auto batch = std::make_shared<engine::MultiMesh>(n.mesh, 1);
+      batch->set_transform(0, n.transform);
+      n.kind = engine::Node3D::Kind::MULTIMESH;
+      n.multimesh = batch;
+      n.transform = engine::Mat4{};
+    }
     world_.add(std::move(n));
   }
   // The ground: a slab whose top is height 0 (the footings reach below it and hide there).

@@ -11,6 +11,7 @@
 #include "engine/render/renderer.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/models/view/checks/model_sheet.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -53,6 +54,10 @@ int main(int argc, char** argv) {
   vellmar::view::ModelMaterials materials(r);
   // The leaves in their own colours: no season tints the sheets.
   r.set_global("village_leaf_tint", engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
+  // Tall grass in the summer turf the village's ground gives its grass material.
+  const glm::vec3 grass = vellmar::Terrain::TURF_GRASS[1], meadow = vellmar::Terrain::TURF_MEADOW[1];
+  r.set_global("grass", engine::ShaderParam::vec3({grass.x, grass.y, grass.z}));
+  r.set_global("meadow", engine::ShaderParam::vec3({meadow.x, meadow.y, meadow.z}));
   bool failed = false;
   for (bool behind : {false, true}) {
     vellmar::view::ModelSheet sheet(*family, behind, materials);
