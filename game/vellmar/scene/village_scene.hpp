@@ -39,7 +39,7 @@ class Button;
 class Label;
 class PanelContainer;
 class ScrollContainer;
-class StyleBox;
+struct StyleBox;
 class VBoxContainer;
 }  // namespace engine::ui
 
