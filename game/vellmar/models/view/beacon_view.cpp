@@ -10,29 +10,43 @@ namespace vellmar::view {
 namespace beacon = vellmar::coastal_beacon;
 
 void CoastalBeacon::enter(engine::World& world, ModelMaterials& materials, engine::NodeId parent) {
+  auto paint = std::make_shared<engine::Material>();
+  enter(world, materials.mesh(beacon::tower()), paint, parent);
+  make_smoke_program(materials, *paint);
+}
+
+void CoastalBeacon::enter(engine::World& world, std::shared_ptr<engine::Mesh> tower_mesh,
+                          std::shared_ptr<engine::Material> smoke_material,
+                          engine::NodeId parent) {
+  if (tower != 0 && world.alive(tower)) return;
   world_ = &world;
   engine::Node3D t;
   t.kind = engine::Node3D::Kind::MESH;
   t.name = "CoastalBeacon";
   t.parent = parent;
-  t.mesh = materials.mesh(beacon::tower());
+  t.mesh = std::move(tower_mesh);
   t.transform = engine::translation(
       {beacon::POSITION.x, beacon::POSITION.y, beacon::POSITION.z});
   tower = world.add(std::move(t));
-  smoke_paint = std::make_shared<engine::Material>();
-  smoke = make_smoke(world, materials, smoke_paint, tower);
+  smoke_paint = std::move(smoke_material);
+  smoke = make_smoke(world, nullptr, smoke_paint, tower);
   if (engine::Node3D* n = world.node(smoke)) n->visible = false;
 }
 
-engine::NodeId CoastalBeacon::make_smoke(engine::World& world, ModelMaterials& materials,
-                                         std::shared_ptr<engine::Material> paint,
-                                         engine::NodeId parent) {
+void CoastalBeacon::make_smoke_program(ModelMaterials& materials, engine::Material& paint) {
   MaterialDescription program;
   program.shader = "beacon_smoke";
   program.shared = false;
   const std::shared_ptr<const engine::Material> made = materials.material(program);
+  paint.mode = engine::ShadingMode::SHADER;
+  paint.shader = made ? made->shader : 0;
+}
+
+engine::NodeId CoastalBeacon::make_smoke(engine::World& world, ModelMaterials* materials,
+                                         std::shared_ptr<engine::Material> paint,
+                                         engine::NodeId parent) {
+  if (materials) make_smoke_program(*materials, *paint);
   paint->mode = engine::ShadingMode::SHADER;
-  paint->shader = made ? made->shader : 0;
   paint->blend = engine::BlendMode::ALPHA;
   paint->depth_write = false;
   paint->cull = engine::CullMode::BACK;

@@ -15,9 +15,13 @@ class CoastalBeacon {
  public:
   // Builds the tower at its place under `parent`, with its smoke hidden.
   void enter(engine::World& world, ModelMaterials& materials, engine::NodeId parent = 0);
+  // The same with a tower mesh and a smoke paint made elsewhere (a view whose programs are built
+  // later hands its own paint of the "beacon_smoke" program).
+  void enter(engine::World& world, std::shared_ptr<engine::Mesh> tower_mesh,
+             std::shared_ptr<engine::Material> smoke, engine::NodeId parent = 0);
   // A smoke column under `parent`, standing 1.59 above its origin, drawn with `paint` (which
-  // gets the smoke program and its values); returns its node.
-  static engine::NodeId make_smoke(engine::World& world, ModelMaterials& materials,
+  // gets its values, and the smoke program from `materials` when given); returns its node.
+  static engine::NodeId make_smoke(engine::World& world, ModelMaterials* materials,
                                    std::shared_ptr<engine::Material> paint,
                                    engine::NodeId parent);
   // Shows the smoke `t` seconds into its signal. Any number of calls, one a frame.
@@ -30,6 +34,7 @@ class CoastalBeacon {
   std::shared_ptr<engine::Material> smoke_paint;
 
  private:
+  static void make_smoke_program(ModelMaterials& materials, engine::Material& paint);
   engine::World* world_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/coastal_beacon.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
@@ -70,6 +71,8 @@ void VillageView::start(World& world, bool prepare_terrain) {
   if (world.sim) terrain->land = &world.sim->land;
   construction_view.start(*this);
   tools.start(*this);
+  beacon.enter(world3d, engine_mesh(coastal_beacon::tower(), paints_),
+               paints_.program("beacon_smoke"));
   _connect_signals();
   if (prepare_terrain) sync(0.0, 0.0);
 }

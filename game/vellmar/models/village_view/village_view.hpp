@@ -15,6 +15,7 @@
 #include "engine/render/world.hpp"
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/models/view/beacon_view.hpp"
 #include "game/vellmar/models/village_view/construction_view.hpp"
 #include "game/vellmar/models/village_view/crowd.hpp"
 #include "game/vellmar/models/village_view/field_goods.hpp"
@@ -175,6 +176,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   engine::RenderTargetId scene_target = 0;
   WorkProgress* work_progress = nullptr;  // the overlay, a child of the view
   ManorMailbox mailbox;
+  // The stone beacon beside the coast road's mouth; the coastal watch lights its smoke.
+  view::CoastalBeacon beacon;
   // Off while a full-screen stage covers the village: the picture is not drawn then.
   bool scene_updating = true;
   // Expires with the view, for those that keep it by pointer.

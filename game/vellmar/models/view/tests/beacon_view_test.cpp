@@ -65,7 +65,7 @@ TEST(BeaconView, TwoColumnsKeepTheirOwnTime) {
   auto incense = std::make_shared<engine::Material>();
   incense->set(coastal_beacon::CONTINUOUS, engine::ShaderParam::real(1.0f));
   incense->set(coastal_beacon::PALE, engine::ShaderParam::real(0.82f));
-  const engine::NodeId n = CoastalBeacon::make_smoke(world, materials, incense, 0);
+  const engine::NodeId n = CoastalBeacon::make_smoke(world, &materials, incense, 0);
   EXPECT_EQ(incense->params.at(coastal_beacon::PALE).v[0], 0.82f) << "its own values are kept";
   EXPECT_EQ(incense->shader, 42u);
   EXPECT_TRUE(world.node(n)->visible);

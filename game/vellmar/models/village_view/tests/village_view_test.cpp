@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/coastal_beacon.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/stock_fixture.hpp"
 
@@ -243,6 +244,28 @@ TEST(VillageViewBare, WithoutAVillageNothingBreaks) {
   EXPECT_EQ(view.pick({10, 10}).site, -1);
   EXPECT_EQ(view.pick_cell({10, 10}), -1);
   EXPECT_EQ(view.actor_height({1, 1}), 0.0);
+}
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+TEST_F(VillageViewTest, TheBeaconStandsByTheCoastRoadWithItsSmokeHidden) {
+  const engine::Node3D* tower = view.world3d.node(view.beacon.tower);
+  ASSERT_NE(tower, nullptr);
+  const engine::Vec3 at = engine::translation_of(tower->transform);
+  EXPECT_FLOAT_EQ(at.x, coastal_beacon::POSITION.x);
+  EXPECT_FLOAT_EQ(at.z, coastal_beacon::POSITION.z);
+  EXPECT_FALSE(view.world3d.node(view.beacon.smoke)->visible);
+  view.beacon.signal_at(1.5);
+  EXPECT_TRUE(view.world3d.node(view.beacon.smoke)->visible);
+  EXPECT_EQ(view.beacon.smoke_paint->params.at(coastal_beacon::SIGNAL_TIME).v[0], 1.5f);
+  view.start(world, false);  // entering again builds no second tower
+  int towers = 0;
+  view.world3d.each([&](engine::NodeId, const engine::Node3D& n) { towers += n.name == "CoastalBeacon"; });
+  EXPECT_EQ(towers, 1);
 }
 
 }  // namespace
