@@ -8,19 +8,13 @@
 #include "engine/core/hash.hpp"
 #include "engine/core/steady_math.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/land/land_math.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/terrain/terrain_stage.hpp"
 
 namespace vellmar {
 
-namespace {
-
-double smoothstep(double a, double b, double x) {
-  const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
-  return t * t * (3.0 - 2.0 * t);
-}
-
-}  // namespace
+using land_math::smoothstep;
 
 double Coast::path_x(double z) {
   return 3.5 + 0.68 * engine::steady_sin(0.31 * z) + 0.31 * engine::steady_sin(0.76 * z);

@@ -62,7 +62,6 @@ TEST(EquipMeshTest, VertexFormatAndColours) {
 }
 
 TEST(EquipMeshTest, LathedTube) {
-  using Ring = EquipMesh::Ring;
   const Color red = Color::rgb8(0xc04030), blue = Color::rgb8(0x3040c0);
   MeshData one;
   EquipMesh::_emit_ring_strip(one, {}, {{0.2f, 0.1f, 0.5f}}, 8, {red}, 0);

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "engine/render/camera.hpp"
+#include "game/vellmar/land/land_math.hpp"
 
 namespace vellmar::view::defeat {
 
 namespace {
 
 constexpr const char* PROGRESS = "progress";
-
-float smoothstep(float a, float b, float x) {
-  const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
-  return t * t * (3.0f - 2.0f * t);
-}
 
 // The material a surface shows now: the node's whole override, its own override, the mesh's.
 const engine::Material& shown(const engine::Node3D& n, std::size_t surface) {
@@ -49,7 +45,7 @@ float sway(float t) {
   return float(std::sin(8.0 * std::numbers::pi * double(t))) * 0.085f * (1.0f - t);
 }
 
-float progress(float t) { return smoothstep(0.18f, 1.0f, t); }
+float progress(float t) { return float(land_math::smoothstep(0.18f, 1.0f, t)); }
 
 std::shared_ptr<engine::Material> dissolve_material(const engine::Material& old,
                                                     const engine::Aabb& bounds,

@@ -14,7 +14,6 @@ namespace vellmar::view {
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 
 engine::Vec3 to3(engine::Vec2 p, float h = 0.0f) { return {p.x, h, p.y}; }
 

@@ -8,6 +8,7 @@
 #include "engine/core/hash.hpp"
 #include "engine/core/steady_math.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/land/land_math.hpp"
 #include "game/vellmar/models/view/regional_atlas.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 
@@ -22,7 +23,7 @@ bool in_rect(double x, double y, double rx, double ry, double w, double h) {
   return x >= rx && y >= ry && x < rx + w && y < ry + h;
 }
 
-Cell rounded(double x, double y) { return {int(std::lround(x)), int(std::lround(y))}; }
+Cell rounded(double x, double y) { return {land_math::rounded(x), land_math::rounded(y)}; }
 
 }  // namespace
 
