@@ -1,4 +1,4 @@
-// The coast's ground, road, beach and woods.
+// The coast's ground, road, beach, grass chunks and woods.
 #include "game/vellmar/models/coastal_landscape.hpp"
 
 #include <algorithm>
@@ -25,6 +25,14 @@ int Coast::sample_cell(int x, int z) {
   if (x >= 2 && x <= 5 && z >= -7 && z <= -2) return Land::EARTH;  // the fort yard
   if (std::fabs(double(x) - path_x(z)) < 1.05) return Land::EARTH;
   return Land::GRASS;
+}
+
+std::vector<Cell> Coast::grass_chunks() {
+  std::vector<Cell> out;
+  for (int z = FIRST_GRASS_CHUNK.y; z <= LAST_GRASS_CHUNK.y; ++z) {
+    for (int x = FIRST_GRASS_CHUNK.x; x <= LAST_GRASS_CHUNK.x; ++x) out.push_back({x, z});
+  }
+  return out;
 }
 
 glm::vec3 Coast::beach_point(float x, float shore, float depth) {
@@ -100,9 +108,9 @@ std::vector<Coast::Wood> Coast::plant_woods() {
       const double jx = rng.range_real(-0.7, 0.7);
       const double jz = rng.range_real(-0.7, 0.7);
       const double px = x + jx, pz = z + jz;
-      if (std::fabs(px - path_x(pz)) < 2.65) continue;      // the road
-      if (std::fabs(pz + 5.0) < 2.0) continue;               // the wall line
-      if (pz > -12.0 && px > -2.5 && px < 9.5) continue;     // the open ground before the fort
+      if (std::fabs(px - path_x(pz)) < 2.65) continue;    // the road
+      if (std::fabs(pz + 5.0) < 2.0) continue;            // the wall line
+      if (pz > -12.0 && px > -2.5 && px < 9.5) continue;  // the open ground before the fort
       const double keep = rng.fraction();
       if (keep > 0.4 + 0.16 * engine::steady_sin(0.48 * px + 0.32 * pz)) continue;
       Wood w;

@@ -95,10 +95,10 @@ void GroundFlora::rebuild_chunk(Terrain& terrain, Cell chunk) {
   apply_chunk(terrain, chunk, sample_chunk(terrain, chunk));
 }
 
-FloraSample GroundFlora::sample_chunk(const Terrain& terrain, Cell chunk, int first_row,
+FloraSample GroundFlora::sample_chunk(const FloraGround& ground, Cell chunk, int first_row,
                                       int row_count) const {
   FloraSample out;
-  const int size = terrain.chunk_size;
+  const int size = ground.chunk_cells();
   const int last = row_count < 0 ? size : std::min(size, first_row + row_count);
   // Room for a full cover of tufts, so the batch is not copied as it grows.
   const std::size_t cells = static_cast<std::size_t>(std::max(0, last - first_row) * size);
@@ -106,15 +106,14 @@ FloraSample GroundFlora::sample_chunk(const Terrain& terrain, Cell chunk, int fi
   out.inks.reserve(cells * 9);
   for (int row = first_row; row < last; ++row) {
     for (int col = 0; col < size; ++col)
-      sample_cell(terrain, {chunk.x * size + col, chunk.y * size + row}, out);
+      sample_cell(ground, {chunk.x * size + col, chunk.y * size + row}, out);
   }
   return out;
 }
 
-void GroundFlora::sample_cell(const Terrain& terrain, Cell cell, FloraSample& out) const {
-  const int index = terrain.map_index(cell);
-  if ((index >= 0 && exclusions.contains(index)) || terrain.sample_cell(cell) != Land::GRASS)
-    return;
+void GroundFlora::sample_cell(const FloraGround& ground, Cell cell, FloraSample& out) const {
+  const int index = ground.map_index(cell);
+  if ((index >= 0 && exclusions.contains(index)) || ground.sample_cell(cell) != Land::GRASS) return;
   const double x = cell.x, z = cell.y;
   engine::Rng rng(whole_numbers_hash({cell.x, HASH_SALT, cell.y}));
   const double cover =
@@ -122,15 +121,15 @@ void GroundFlora::sample_cell(const Terrain& terrain, Cell cell, FloraSample& ou
   bool bank = false, rough = false, edge = false;
   for (int j = 0; j < 8; ++j) {
     const Cell n{cell.x + NEIGHBOR_STEPS[j].x, cell.y + NEIGHBOR_STEPS[j].y};
-    const int kind = terrain.sample_cell(n);
+    const int kind = ground.sample_cell(n);
     if (j % 2 == 0 && kind == Land::WATER) bank = true;
     if (kind != Land::GRASS) rough = true;
-    const int ni = terrain.map_index(n);
+    const int ni = ground.map_index(n);
     if (kind != Land::GRASS || (ni >= 0 && exclusions.contains(ni))) edge = true;
   }
-  const bool uneven = index < 0 || bank || rough || std::abs(terrain.bed_height({x, z})) > 0.04;
+  const bool uneven = index < 0 || bank || rough || std::abs(ground.bed_height({x, z})) > 0.04;
   const bool woodland =
-      index >= 0 && terrain.village_edges
+      index >= 0 && ground.village_grid()
           ? (FieldNodes::kind_at(index) == "tree" || FieldNodes::kind_at(index) == "bamboo")
           : std::cos(0.42 * x) + std::sin(0.36 * z) > 0.55;
   const double spread = edge ? 0.72 : 1.0;
@@ -159,7 +158,7 @@ void GroundFlora::sample_cell(const Terrain& terrain, Cell cell, FloraSample& ou
     const double reach = std::max(0.0, 0.499 - width / 2.0);
     p = {std::clamp(p.x, x - reach, x + reach), std::clamp(p.y, z - reach, z + reach)};
     glm::vec4 surface{0.0f, 1.0f, 0.0f, 0.0f};
-    if (uneven) surface = terrain.grass_surface(p, cell);
+    if (uneven) surface = ground.grass_surface(p, cell);
     if (surface.w < -0.008f) continue;  // under water or down the bank
     const double turn = facing + rng.range_real(-facing_spread, facing_spread);
     double phase = rng.range_real(0.0, 0.5);

@@ -1,4 +1,4 @@
-// Grass tufts over a terrain's grass cells: one instanced batch of atlas cards per chunk, kept
+// Grass tufts over a ground's grass cells: one instanced batch of atlas cards per chunk, kept
 // off the cells that buildings, orders, walls, bridges and chests occupy.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_materials.hpp"
+#include "game/vellmar/terrain/flora_ground.hpp"
 #include "game/vellmar/terrain/terrain_stage.hpp"
 
 namespace vellmar {
@@ -44,13 +45,14 @@ class GroundFlora {
   // Marks the chunks of the four diagonal neighbours of the cell.
   static void mark_site(std::set<Cell>& dirty, Cell cell, int chunk_size);
   void rebuild_chunk(Terrain& terrain, Cell chunk);
-  // Tufts of the rows [first_row, first_row + row_count) of the chunk; touches no node.
-  FloraSample sample_chunk(const Terrain& terrain, Cell chunk, int first_row = 0,
+  // Tufts of the rows [first_row, first_row + row_count) of the chunk of any ground (the
+  // village's terrain, the coast); touches no node.
+  FloraSample sample_chunk(const FloraGround& ground, Cell chunk, int first_row = 0,
                            int row_count = -1) const;
   void apply_chunk(Terrain& terrain, Cell chunk, const FloraSample& sample);
 
  private:
-  void sample_cell(const Terrain& terrain, Cell cell, FloraSample& out) const;
+  void sample_cell(const FloraGround& ground, Cell cell, FloraSample& out) const;
   std::int64_t revision_ = -1, serial_ = -1, order_count_ = -1, building_count_ = -1;
   std::vector<std::uint8_t> handed_mask_;
   Cell handed_origin_{};

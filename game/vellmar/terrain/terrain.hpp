@@ -18,6 +18,7 @@
 
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
+#include "game/vellmar/terrain/flora_ground.hpp"
 #include "game/vellmar/terrain/point_cache.hpp"
 #include "game/vellmar/terrain/terrain_stage.hpp"
 
@@ -52,7 +53,7 @@ struct SurfaceBatch {
 // ("[1,2,3]") without building it: the same seed, at a small part of the cost.
 std::uint32_t whole_numbers_hash(std::initializer_list<int> parts);
 
-class Terrain {
+class Terrain : public FloraGround {
  public:
   static constexpr double BED = -0.46;        // a fully cut channel bed below ground level 0
   static constexpr double WATERLINE = -0.18;  // every water surface
@@ -88,19 +89,19 @@ class Terrain {
   int wet_vertices = 0;  // water vertices of the chunk being sampled
 
   Terrain();
-  virtual ~Terrain();
+  ~Terrain() override;
   Terrain(const Terrain&) = delete;
   Terrain& operator=(const Terrain&) = delete;
 
   // --- Height model ---------------------------------------------------------------------------
   // Village mode: Land::index; else y * size.x + x inside the map; -1 outside.
-  int map_index(Cell c) const;
-  int sample_cell(Cell c) const;
+  int map_index(Cell c) const final;
+  int sample_cell(Cell c) const final;
   // 1 for water, and for a dry channel unless only water counts.
   double excavation(Cell c, bool wet_only) const;
   double road_level(Cell c) const;
   // The terrain height without furrows; the one height a derived terrain reshapes.
-  virtual double bed_height(MapPoint p, bool wet_only = false) const;
+  double bed_height(MapPoint p, bool wet_only = false) const override;
   static double mountain_pass(double depth, double across);
   // The river part of bed_height alone: the shared cut of Land::bank_height over sample_cell.
   double river_bed(MapPoint p, bool wet_only) const;
@@ -112,7 +113,9 @@ class Terrain {
   glm::vec3 vertex_at(MapPoint p) const;
   glm::vec3 ground_normal(glm::vec3 vertex, Cell cell) const;
   // Normal and height of the drawn ground triangle under p.
-  glm::vec4 grass_surface(MapPoint p, Cell cell) const;
+  glm::vec4 grass_surface(MapPoint p, Cell cell) const final;
+  int chunk_cells() const final { return chunk_size; }
+  bool village_grid() const final { return village_edges; }
   // Ground height, but never deeper than 0.1 under the waterline where water stands.
   double walking_height(MapPoint p) const;
   int tile_divisions(Cell c) const;

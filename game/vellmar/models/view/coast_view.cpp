@@ -1,8 +1,10 @@
-// The coast's ground and woods as world nodes.
+// The coast's ground, grass and woods as world nodes.
 #include "game/vellmar/models/view/coast_view.hpp"
 
 #include "engine/render/camera.hpp"
 #include "game/vellmar/models/coastal_landscape.hpp"
+#include "game/vellmar/models/view/flora_batch.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
 
 namespace vellmar::view {
 
@@ -16,10 +18,14 @@ void CoastScenery::build(engine::World& world, ModelMaterials& materials,
   desc.height = Coast::SIZE.y;
   desc.filter = engine::TextureFilter::LINEAR;
   road_mask = make_mask ? make_mask(desc, mask.data(), mask.size()) : 0;
+  desc.width = desc.height = 1;
+  const std::uint8_t untilled = 0;
+  field_mask = make_mask ? make_mask(desc, &untilled, 1) : 0;
 
   const Mesh kit = Coast::ground_mesh(shore);
   auto paint = std::make_shared<engine::Material>(*materials.material(kit.surfaces[0].material));
   paint->textures["road_mask"] = road_mask;
+  paint->textures["field_mask"] = field_mask;
   engine::Node3D n;
   n.kind = engine::Node3D::Kind::MESH;
   n.name = "CoastGround";
@@ -28,7 +34,40 @@ void CoastScenery::build(engine::World& world, ModelMaterials& materials,
   n.material_override = paint;
   n.layers = engine::LAYER_GROUND;
   ground = world.add(std::move(n));
+  plant_grass(world, materials, parent);
   plant_woods(world, materials, parent);
+}
+
+void CoastScenery::plant_grass(engine::World& world, ModelMaterials& materials,
+                               engine::NodeId parent) {
+  // The village's card paint with the coast's road mask, which folds the tufts away on the road
+  // and the sand, and the summer turf the ground wears.
+  MaterialDescription card = GroundFlora::grass_material();
+  card.values["road_mask_origin"] = {float(Coast::ORIGIN.x), float(Coast::ORIGIN.y)};
+  const glm::vec3 turf = Terrain::TURF_GRASS[1], meadow = Terrain::TURF_MEADOW[1];
+  card.values["grass"] = {turf.x, turf.y, turf.z};
+  card.values["meadow"] = {meadow.x, meadow.y, meadow.z};
+  grass_paint = materials.make(card);
+  grass_paint->cull = engine::CullMode::NONE;  // cards seen from either side
+  grass_paint->textures["road_mask"] = road_mask;
+  grass_paint->textures["field_mask"] = field_mask;
+  engine::MeshData data = mesh_data(GroundFlora::card());
+  for (engine::MeshSurface& s : data.surfaces) s.material = grass_paint;
+  const std::shared_ptr<engine::Mesh> tuft = engine::Mesh::make(std::move(data));
+  const Coast land;
+  for (const Cell chunk : Coast::grass_chunks()) {
+    auto batch = flora_batch(tuft, grass.sample_chunk(land, chunk));
+    if (!batch) continue;
+    grass.patches.insert(chunk);
+    engine::Node3D n;
+    n.kind = engine::Node3D::Kind::MULTIMESH;
+    n.name = flora_batch_name(chunk);
+    n.parent = parent;
+    n.layers = engine::LAYER_GROUND;
+    n.shadow = engine::ShadowCasting::OFF;
+    n.multimesh = std::move(batch);
+    grass_batches.push_back(world.add(std::move(n)));
+  }
 }
 
 void CoastScenery::plant_woods(engine::World& world, ModelMaterials& materials,
@@ -38,7 +77,8 @@ void CoastScenery::plant_woods(engine::World& world, ModelMaterials& materials,
   for (int kind = 0; kind < 4; ++kind) {
     int count = 0;
     for (const Coast::Wood& w : planted) count += w.kind == kind;
-    auto batch = std::make_shared<engine::MultiMesh>(materials.mesh(Coast::wood_model(kind)), count);
+    auto batch =
+        std::make_shared<engine::MultiMesh>(materials.mesh(Coast::wood_model(kind)), count);
     int i = 0;
     for (const Coast::Wood& w : planted) {
       if (w.kind != kind) continue;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/vellmar/models/view/flora_batch.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
 
 namespace vellmar {
@@ -71,16 +72,11 @@ void TerrainNodes::set_flora(Cell chunk, const FloraSample* tufts) {
   if (!tufts || tufts->poses.empty()) return;
   // Every tuft is the one card; the grass program picks its frame and sways it.
   if (!tuft_) tuft_ = engine_mesh(GroundFlora::card(), paints_.grass());
-  if (!tuft_) return;
-  auto batch = std::make_shared<engine::MultiMesh>(tuft_, int(tufts->poses.size()));
-  for (std::size_t i = 0; i < tufts->poses.size(); ++i) {
-    batch->set_transform(int(i), mat(tufts->poses[i]));
-    const glm::vec4 ink = i < tufts->inks.size() ? tufts->inks[i] : glm::vec4(0.0f);
-    batch->set_custom(int(i), {ink.x, ink.y, ink.z, ink.w});
-  }
+  auto batch = view::flora_batch(tuft_, *tufts);
+  if (!batch) return;
   engine::Node3D n;
   n.kind = engine::Node3D::Kind::MULTIMESH;
-  n.name = chunk_name("GroundFlora", chunk);
+  n.name = view::flora_batch_name(chunk);
   n.parent = parent_;
   n.layers = engine::LAYER_GROUND;
   n.shadow = engine::ShadowCasting::OFF;

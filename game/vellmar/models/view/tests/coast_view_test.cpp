@@ -1,9 +1,10 @@
-// The coast's scenery in a world: one ground with its road mask, four wood batches bound to
-// the see-through foliage, built once.
+// The coast's scenery in a world: one ground with its road mask, the grass batches of its 40
+// chunks, four wood batches bound to the see-through foliage, built once.
+#include "game/vellmar/models/view/coast_view.hpp"
+
 #include <gtest/gtest.h>
 
 #include "game/vellmar/models/coastal_landscape.hpp"
-#include "game/vellmar/models/view/coast_view.hpp"
 
 namespace vellmar::view {
 namespace {
@@ -12,23 +13,54 @@ TEST(CoastView, GroundMaskAndWoodsBuiltOnce) {
   engine::World world;
   ModelMaterials materials([](const std::string&) -> engine::ShaderId { return 3; },
                            [](const std::string&) -> engine::TextureId { return 2; });
-  int masks = 0;
-  engine::TextureDesc seen;
-  const auto make_mask = [&](const engine::TextureDesc& d, const std::uint8_t*, std::size_t bytes) {
-    ++masks;
-    seen = d;
-    EXPECT_EQ(bytes, std::size_t(Coast::SIZE.x * Coast::SIZE.y));
-    return engine::TextureId(55);
+  // The road mask, then a field mask with no tilled texel.
+  std::vector<engine::TextureDesc> seen;
+  std::vector<std::uint8_t> last;
+  const auto make_mask = [&](const engine::TextureDesc& d, const std::uint8_t* texels,
+                             std::size_t bytes) {
+    seen.push_back(d);
+    last.assign(texels, texels + bytes);
+    EXPECT_EQ(bytes, std::size_t(d.width * d.height));
+    return engine::TextureId(55 + seen.size() - 1);
   };
   CoastScenery coast;
   coast.build(world, materials, make_mask, 10.2f);
   coast.build(world, materials, make_mask, 10.2f);
-  EXPECT_EQ(masks, 1);
-  EXPECT_EQ(seen.format, engine::TextureFormat::R8);
-  EXPECT_EQ(seen.width, Coast::SIZE.x);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].format, engine::TextureFormat::R8);
+  EXPECT_EQ(seen[0].width, Coast::SIZE.x);
+  EXPECT_EQ(seen[0].height, Coast::SIZE.y);
+  EXPECT_EQ(seen[1].format, engine::TextureFormat::R8);
+  EXPECT_EQ(last, std::vector<std::uint8_t>{0});
   const engine::Node3D* ground = world.node(coast.ground);
   ASSERT_NE(ground, nullptr);
   EXPECT_EQ(ground->material_override->textures.at("road_mask"), 55u);
+  EXPECT_EQ(ground->material_override->textures.at("field_mask"), 56u);
+  // One grass batch a chunk, drawn as the village's are: the card in the grass paint with the
+  // coast's road mask at its origin, no shadow, every tuft an instance.
+  ASSERT_EQ(coast.grass_batches.size(), Coast::grass_chunks().size());
+  EXPECT_EQ(coast.grass.patches.size(), 40u);
+  std::size_t tufts = 0;
+  for (engine::NodeId id : coast.grass_batches) {
+    const engine::Node3D* n = world.node(id);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->name.rfind("GroundFlora_", 0), 0u);
+    EXPECT_EQ(n->shadow, engine::ShadowCasting::OFF);
+    EXPECT_EQ(n->layers, engine::LAYER_GROUND);
+    ASSERT_EQ(n->multimesh->mesh->surface_count(), 1u);
+    EXPECT_EQ(n->multimesh->mesh->data().surfaces[0].material, coast.grass_paint);
+    tufts += std::size_t(n->multimesh->capacity());
+  }
+  EXPECT_EQ(world.node(coast.grass_batches.front())->name, "GroundFlora_-2_-7");
+  const Coast land;
+  std::size_t sampled = 0;
+  for (const Cell chunk : Coast::grass_chunks())
+    sampled += coast.grass.sample_chunk(land, chunk).poses.size();
+  EXPECT_EQ(tufts, sampled);
+  EXPECT_EQ(coast.grass_paint->textures.at("road_mask"), 55u);
+  EXPECT_EQ(coast.grass_paint->textures.at("field_mask"), 56u);
+  EXPECT_EQ(coast.grass_paint->params.at("road_mask_origin").v[1], float(Coast::ORIGIN.y));
+  EXPECT_EQ(coast.grass_paint->cull, engine::CullMode::NONE);
   int planted = 0;
   for (engine::NodeId batch : coast.woods) {
     const engine::Node3D* n = world.node(batch);
