@@ -6,8 +6,10 @@
 //   dissolve, and checks that he is whole at first (the break-up waits for 18 % of the time),
 //   then less of him is left each time.
 // - DIR/coast.png: the coast around the battle board with the shore at 10.2 and the fort gate
-//   at level 2: the road, the beach rows into the water, the woods; checks that the woods and
-//   the road show.
+//   at level 2: the road, the beach rows into the water, the grass, the woods; checks that the
+//   road shows, and, drawing it again without the grass, that the grass shows but never on the
+//   road's centre line or the sand;
+// - DIR/coast_closeup.png: the road's bend before the gate close up, its tufts beside the road.
 // Exit 1 when a check fails.
 #include <cstdio>
 #include <string>
@@ -18,11 +20,11 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
-#include "game/vellmar/models/coastal_beacon.hpp"
-#include "game/vellmar/models/view/beacon_view.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/models/coastal_beacon.hpp"
 #include "game/vellmar/models/coastal_landscape.hpp"
 #include "game/vellmar/models/fort_gate.hpp"
+#include "game/vellmar/models/view/beacon_view.hpp"
 #include "game/vellmar/models/view/coast_view.hpp"
 #include "game/vellmar/models/view/defeat.hpp"
 
@@ -66,7 +68,8 @@ vellmar::Mesh militiaman() {
   vellmar::VillageMesh kit;
   kit.start();
   const glm::vec4 coat = vellmar::color_hex("5b6e7c"), skin = vellmar::color_hex("e2b896");
-  for (float x : {-0.09f, 0.09f}) kit.box(x, 0.0f, 0.0f, 0.11f, 0.45f, 0.12f, vellmar::color_hex("3d3a36"));
+  for (float x : {-0.09f, 0.09f})
+    kit.box(x, 0.0f, 0.0f, 0.11f, 0.45f, 0.12f, vellmar::color_hex("3d3a36"));
   kit.box(0.0f, 0.45f, 0.0f, 0.36f, 0.42f, 0.22f, coat);
   kit.box(0.0f, 0.8f, 0.0f, 0.4f, 0.06f, 0.24f, vellmar::color_hex("a3423a"));
   kit.round_form({0.0f, 0.86f, 0.0f}, 0.2f, 0.1f, 0.1f, skin);
@@ -148,11 +151,12 @@ bool coast_shot(engine::Renderer& r, vellmar::view::ModelMaterials& materials,
   sun.max_distance = 60.0f;
   world.lights = {sun};
   vellmar::view::CoastScenery coast;
-  coast.build(world, materials,
-              [&](const engine::TextureDesc& d, const std::uint8_t* texels, std::size_t bytes) {
-                return r.create_texture(d, texels, bytes);
-              },
-              10.2f);
+  coast.build(
+      world, materials,
+      [&](const engine::TextureDesc& d, const std::uint8_t* texels, std::size_t bytes) {
+        return r.create_texture(d, texels, bytes);
+      },
+      10.2f);
   vellmar::VillageMesh kit;
   kit.start();
   vellmar::Gate::build(kit, 2, vellmar::Defense::DEVICE_X);
@@ -178,15 +182,54 @@ bool coast_shot(engine::Renderer& r, vellmar::view::ModelMaterials& materials,
   cam.target = {3.5f, 0.0f, -6.0f};
   cam.position = cam.target + engine::Vec3{14.0f, 22.0f, 26.0f};
   cam.far_plane = 150.0f;
-  r.begin_frame(W, H);
-  r.clear(world.environment.background);
-  r.render_world(world, cam);
-  const engine::Image picture = r.read_pixels();
+  const auto draw = [&](const engine::Camera& c) {
+    r.begin_frame(W, H);
+    r.clear(world.environment.background);
+    r.render_world(world, c);
+    return r.read_pixels();
+  };
+  const engine::Image picture = draw(cam);
   bool ok = r.save_screenshot(path) == engine::Error::OK;
+  engine::Camera close = cam;
+  close.ortho_height = 7.0f;
+  close.target = {4.0f, 0.0f, -17.0f};
+  close.position = close.target + engine::Vec3{14.0f, 22.0f, 26.0f};
+  draw(close);
+  ok = r.save_screenshot(path.substr(0, path.size() - 4) + "_closeup.png") == engine::Error::OK &&
+       ok;
+  for (engine::NodeId id : coast.grass_batches) world.node(id)->visible = false;
+  const engine::Image bare = draw(cam);
+  const auto changed = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= W || py >= H) return false;
+    const std::uint8_t *a = picture.pixel(px, py), *b = bare.pixel(px, py);
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 12;
+  };
+  int grown = 0;
+  for (int py = 0; py < H; ++py)
+    for (int px = 0; px < W; ++px) grown += changed(px, py);
+  // Points on the road's centre line and on the sand, each with a few pixels around it.
+  int misplaced = 0;
+  const auto probe = [&](float x, float z) {
+    engine::Vec2 at;
+    engine::world_to_screen(cam, {x, 0.0f, z}, W, H, at);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) misplaced += changed(int(at.x) + dx, int(at.y) + dy);
+  };
+  for (float z = -44.0f; z <= 6.0f; z += 0.5f) {
+    if (z < -8.0f || z > -1.0f)
+      probe(float(vellmar::Coast::path_x(z)), z);  // the gate stands between
+  }
+  for (float x = -14.0f; x <= 22.0f; x += 0.5f) probe(x, 9.2f);
+  std::printf("coast_shots: grass %d pixels, %d on the road or the sand\n", grown, misplaced);
+  if (grown < 40000 || misplaced > 0) {
+    std::printf("FAIL the grass does not grow where it should\n");
+    ok = false;
+  }
   // The road on the centre line inland differs from the grass beside it.
   engine::Vec2 road, grass;
   engine::world_to_screen(cam, {float(vellmar::Coast::path_x(-16.0)), 0.0f, -16.0f}, W, H, road);
-  engine::world_to_screen(cam, {float(vellmar::Coast::path_x(-16.0)) - 1.9f, 0.0f, -16.0f}, W, H, grass);
+  engine::world_to_screen(cam, {float(vellmar::Coast::path_x(-16.0)) - 1.9f, 0.0f, -16.0f}, W, H,
+                          grass);
   const std::uint8_t* a = picture.pixel(int(road.x), int(road.y));
   const std::uint8_t* b = picture.pixel(int(grass.x), int(grass.y));
   const int gap = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
