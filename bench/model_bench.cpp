@@ -2,7 +2,7 @@
 // to 3 (and the granary, the water machines with their moving parts, the embankments), every
 // landscape prop, bridge, chest, ruin, rock, lode and plant kind across its variants, a floor's
 // worth of rocks and lodes, the canteen dishes, the sign's glyph, the fort gate and
-// the coast's ground and woods. The first run prints each
+// the coast's ground, grass and woods, and the coast's whole scenery. The first run prints each
 // model's triangles and its own build time; the counters give the slowest single model.
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,9 @@
 #include "game/vellmar/models/coastal_landscape.hpp"
 #include "game/vellmar/models/fort_gate.hpp"
 #include "game/vellmar/models/occupational_models.hpp"
+#include "game/vellmar/models/view/coast_view.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
+#include "game/vellmar/terrain/ground_flora.hpp"
 
 namespace {
 
@@ -200,6 +202,40 @@ void BM_CoastGround(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CoastGround)->Unit(benchmark::kMillisecond);
+
+// The coast's grass: the planter over its 40 chunks.
+void BM_CoastGrass(benchmark::State& state) {
+  vellmar::GroundFlora planter;
+  const vellmar::Coast coast;
+  std::size_t tufts = 0;
+  for (auto _ : state) {
+    tufts = 0;
+    for (const vellmar::Cell chunk : vellmar::Coast::grass_chunks())
+      tufts += planter.sample_chunk(coast, chunk).poses.size();
+  }
+  state.counters["tufts"] = double(tufts);
+}
+BENCHMARK(BM_CoastGrass)->Unit(benchmark::kMillisecond);
+
+// The coast's `build` as the board runs it (budget 60 ms): road mask, ground, grass batches and
+// woods as world nodes, into a fresh world each time (programs and textures are fakes).
+void BM_CoastBuild(benchmark::State& state) {
+  vellmar::view::ModelMaterials materials(
+      [](const std::string&) -> engine::ShaderId { return 1; },
+      [](const std::string&) -> engine::TextureId { return 1; });
+  const auto make_mask = [](const engine::TextureDesc&, const std::uint8_t*, std::size_t) {
+    return engine::TextureId(1);
+  };
+  std::size_t nodes = 0;
+  for (auto _ : state) {
+    engine::World world;
+    vellmar::view::CoastScenery coast;
+    coast.build(world, materials, make_mask, 10.2f);
+    nodes = world.node_count();
+  }
+  state.counters["nodes"] = double(nodes);
+}
+BENCHMARK(BM_CoastBuild)->Unit(benchmark::kMillisecond);
 
 // The coast's woods (budget 3 ms).
 void BM_CoastWoods(benchmark::State& state) {
