@@ -1,7 +1,9 @@
 // The terrain pictures program: `terrain_views --offscreen --out=DIR` draws the village view of
 // a new and of the large test village at 1280 x 720 in the four seasons, in rain, in snow, close
-// up on a bank and on paving and out over the woods beyond the map, and writes DIR/<shot>.png.
-// Exit 1 when a picture cannot be written or shows nothing.
+// up on a bank and on paving, out over the woods beyond the map, and on the beacon tower at the
+// coast road's mouth, cold and then three seconds into its smoke signal, and writes
+// DIR/<shot>.png. Exit 1 when a picture cannot be written or shows nothing, or when the beacon's
+// smoke does not show above it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +49,8 @@ constexpr Shot SHOTS[] = {
     {"paving_closeup", true, 1, false, 0.42, 0.0, 0.0, 3.0},
     {"outer_woods", false, 1, false, 0.42, -10.0, 14.0, 0.6},
     {"fields_closeup", true, 1, false, 0.42, 6.0, 12.5, 2.5},
+    {"beacon", true, 1, false, 0.5, 4.2, 46.6, 2.0},
+    {"beacon_smoke", true, 1, false, 0.5, 4.2, 46.6, 2.0},
 };
 
 // A plot's soil level on the field mask: wet beside water, else dry.
@@ -107,6 +111,7 @@ int main(int argc, char** argv) {
   engine::Renderer& r = *platform->renderer();
   vellmar::testing::VillageScope scope;
   bool failed = false;
+  engine::Image cold_beacon;
   for (const Shot& shot : SHOTS) {
     if (!only.empty() && only != shot.name) continue;
     Village village(5);
@@ -141,9 +146,11 @@ int main(int argc, char** argv) {
       aim = {shot.x, shot.z};
     // Some seconds of the world, so the water has moved and the grass swayed; then the camera
     // over the shot's point.
+    const bool smoke = std::string(shot.name) == "beacon_smoke";
     for (int frame = 0; frame < 90; ++frame) {
       world.display(1.0 / 30.0);
       view->sync(1.0 / 30.0);
+      if (smoke) view->beacon.signal_at((frame + 1) / 30.0);
     }
     const vellmar::MapPoint iso = vellmar::Land::iso(aim);
     world.scale = shot.scale;
@@ -172,6 +179,25 @@ int main(int argc, char** argv) {
     if (differing < 100) {
       std::printf("FAIL %s: the picture is blank\n", path.c_str());
       failed = true;
+    }
+    if (std::string(shot.name) == "beacon") cold_beacon = picture;
+    if (smoke && !cold_beacon.rgba.empty()) {
+      // The same moment but for the column: it shows in the sky above the tower.
+      const vellmar::MapPoint tower = vellmar::Land::iso({6.2, 49.1});
+      const int cx = int(world.position.x + tower.x * shot.scale);
+      const int cy = int(world.position.y + tower.y * shot.scale);
+      int column = 0;
+      for (int py = std::max(0, cy - 320); py < std::max(0, cy - 60); ++py) {
+        for (int px = std::max(0, cx - 90); px < std::min(1280, cx + 90); ++px) {
+          const std::uint8_t *a = picture.pixel(px, py), *b = cold_beacon.pixel(px, py);
+          column += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+        }
+      }
+      std::printf("terrain_views: the beacon's smoke covers %d pixels\n", column);
+      if (column < 4000) {
+        std::printf("FAIL the beacon's smoke does not show above the tower\n");
+        failed = true;
+      }
     }
     std::printf("terrain_views: %s (%d draw calls, %llu triangles)\n", path.c_str(),
                 r.world_stats().color.draw_calls,
