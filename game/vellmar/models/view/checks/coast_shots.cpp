@@ -4,14 +4,20 @@
 //   second, a full column from two seconds on;
 // - DIR/dissolve.png: a fallen militiaman of the mesh kit at 0, 0.2, 0.5 and 0.9 of his
 //   dissolve, and checks that he is whole at first (the break-up waits for 18 % of the time),
-//   then less of him is left each time.
+//   then less of him is left each time;
+// - DIR/dissolve_skinned.png: the same four moments on a skinned figure of the character content
+//   (skinned on the CPU, its face textured), each taken off by the dissolve's own play, with the
+//   same check.
 // - DIR/coast.png: the coast around the battle board with the shore at 10.2 and the fort gate
 //   at level 2: the road, the beach rows into the water, the grass, the woods; checks that the
 //   road shows, and, drawing it again without the grass, that the grass shows but never on the
 //   road's centre line or the sand;
 // - DIR/coast_closeup.png: the road's bend before the gate close up, its tufts beside the road.
 // Exit 1 when a check fails.
+#include <stb/stb_image.h>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +31,7 @@
 #include "game/vellmar/models/coastal_landscape.hpp"
 #include "game/vellmar/models/fort_gate.hpp"
 #include "game/vellmar/models/view/beacon_view.hpp"
+#include "game/vellmar/models/view/checks/equipment_figure.hpp"
 #include "game/vellmar/models/view/coast_view.hpp"
 #include "game/vellmar/models/view/defeat.hpp"
 
@@ -80,6 +87,33 @@ vellmar::Mesh militiaman() {
   return kit.commit();
 }
 
+// Pixels left of each of four figures standing 1.2 apart along x, seen by `cam`; true when the
+// first two moments are whole alike and less is left at each later one.
+bool breaks_up(const engine::Image& picture, const engine::Camera& cam, const char* what) {
+  constexpr float MOMENTS[] = {0.0f, 0.2f, 0.5f, 0.9f};
+  int left[4];
+  for (int i = 0; i < 4; ++i) {
+    engine::Vec2 lo, hi;
+    const float x = (float(i) - 1.5f) * 1.2f;
+    engine::world_to_screen(cam, {x - 0.5f, 1.9f, 0.0f}, W, H, lo);
+    engine::world_to_screen(cam, {x + 0.5f, -0.05f, 0.0f}, W, H, hi);
+    left[i] = drawn_pixels(picture, lo, hi);
+    std::printf("coast_shots: %s dissolve %.1f: %d pixels\n", what, MOMENTS[i], left[i]);
+  }
+  if (left[1] * 50 > left[0] * 49 && left[2] < left[1] && left[3] * 4 < left[2]) return true;
+  std::printf("FAIL the %s figure does not stay whole and then break up\n", what);
+  return false;
+}
+
+engine::TextureId texture_of(engine::Renderer& r, const std::vector<std::uint8_t>& png) {
+  int w = 0, h = 0, n = 0;
+  stbi_uc* px = stbi_load_from_memory(png.data(), int(png.size()), &w, &h, &n, 4);
+  if (!px) return 0;
+  const engine::TextureId id = r.create_texture(w, h, px);
+  stbi_image_free(px);
+  return id;
+}
+
 // Four militiamen at four moments of their dissolve; true when less is left each time.
 bool dissolve_shot(engine::Renderer& r, vellmar::view::ModelMaterials& materials,
                    const std::string& path) {
@@ -119,21 +153,58 @@ bool dissolve_shot(engine::Renderer& r, vellmar::view::ModelMaterials& materials
   r.render_world(world, cam);
   const engine::Image picture = r.read_pixels();
   bool ok = r.save_screenshot(path) == engine::Error::OK;
-  int left[4];
+  return breaks_up(picture, cam, "kit") && ok;
+}
+
+// Four skinned figures at four moments of their dissolve, each started by `defeat::play`: the
+// later moments start first, so that one clock brings every figure to its own moment.
+bool skinned_dissolve_shot(engine::Renderer& r, vellmar::view::ModelMaterials& materials,
+                           const std::string& path) {
+  namespace defeat = vellmar::view::defeat;
+  constexpr float MOMENTS[] = {0.0f, 0.2f, 0.5f, 0.9f};
+  vellmar::view::FigureLibrary library;
+  std::string error;
+  if (!library.load(std::string(CONTENT_DIR) + "/", &error)) {
+    std::printf("FAIL the figure's model: %s\n", error.c_str());
+    return false;
+  }
+  for (const auto& mat : library.model.materials) {
+    if (mat.image < 0) continue;
+    const engine::TextureId t = texture_of(r, library.model.images[std::size_t(mat.image)]);
+    if (mat.name == "Face") library.face_texture = t;
+    if (mat.name == "Eyes") library.eye_texture = t;
+  }
+  engine::World world;
+  world.environment.background = engine::Color::rgb8(0xC9D6DA);
+  engine::DirectionalLight sun;
+  sun.direction = engine::normalize(engine::Vec3{-0.5f, -0.8f, -0.4f});
+  sun.energy = 0.75f;
+  world.lights = {sun};
+  std::vector<std::unique_ptr<vellmar::view::PosedFigure>> figures;
   for (int i = 0; i < 4; ++i) {
-    engine::Vec2 lo, hi;
-    const float x = (float(i) - 1.5f) * 1.2f;
-    engine::world_to_screen(cam, {x - 0.5f, 1.7f, 0.0f}, W, H, lo);
-    engine::world_to_screen(cam, {x + 0.5f, -0.05f, 0.0f}, W, H, hi);
-    const int n = drawn_pixels(picture, lo, hi);
-    std::printf("coast_shots: dissolve %.1f: %d pixels\n", MOMENTS[i], n);
-    left[i] = n;
+    figures.push_back(std::make_unique<vellmar::view::PosedFigure>(
+        world, library, engine::Vec3{(float(i) - 1.5f) * 1.2f, 0.0f, 0.0f}, 0.45f, 1.0f,
+        "work/BuildHammer", 0.55f));
+    figures.back()->pose();
   }
-  if (!(left[1] * 50 > left[0] * 49 && left[2] < left[1] && left[3] * 4 < left[2])) {
-    std::printf("FAIL the figure does not stay whole and then break up\n");
-    ok = false;
+  float clock = 0.0f;
+  for (int i = 3; i >= 0; --i) {
+    const float start = (MOMENTS[3] - MOMENTS[i]) * defeat::SECONDS;
+    world.update(start - clock);
+    clock = start;
+    defeat::play(world, figures[std::size_t(i)]->root(), materials);
   }
-  return ok;
+  engine::Camera cam;
+  cam.projection = engine::Camera::Projection::ORTHOGRAPHIC;
+  cam.ortho_height = 2.6f;
+  cam.position = {3.0f, 3.4f, 6.0f};
+  cam.target = {0.0f, 0.8f, 0.0f};
+  r.begin_frame(W, H);
+  r.clear(world.environment.background);
+  r.render_world(world, cam);
+  const engine::Image picture = r.read_pixels();
+  const bool saved = r.save_screenshot(path) == engine::Error::OK;
+  return breaks_up(picture, cam, "skinned") && saved;
 }
 
 // The coast and the gate from above the sea, the way the coastal watch looks at them.
@@ -307,6 +378,7 @@ int main(int argc, char** argv) {
     failed = true;
   }
   if (!dissolve_shot(r, materials, out + "/dissolve.png")) failed = true;
+  if (!skinned_dissolve_shot(r, materials, out + "/dissolve_skinned.png")) failed = true;
   if (!coast_shot(r, materials, out + "/coast.png")) failed = true;
   platform->present();
   return failed ? 1 : 0;

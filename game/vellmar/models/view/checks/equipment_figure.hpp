@@ -29,6 +29,8 @@ class PosedFigure : public GearFigure {
               float scale, const std::string& clip, float seconds);
   // Poses, draws the skinned parts (when `draw`) and moves the attachments onto the bones.
   void pose(bool draw = true);
+  // The figure's own node, everything of it beneath.
+  engine::NodeId root() const { return root_; }
 
   engine::World& world() override { return *world_; }
   int bone(std::string_view name) const override;
