@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/skeleton.hpp"
@@ -35,7 +36,8 @@ inline engine::Skeleton limb_skeleton() {
 }
 
 // A humanoid with the rig's bones at its rest origins; the hands carry the rig's hand frames.
-inline engine::Skeleton humanoid_skeleton() {
+// `without` names a bone to leave out (its children go with it).
+inline engine::Skeleton humanoid_skeleton(std::string_view without = {}) {
   namespace f = vellmar::figure;
   engine::Vec3 origin[21];
   auto at = [](std::string_view n) {
@@ -62,6 +64,10 @@ inline engine::Skeleton humanoid_skeleton() {
   }
   engine::Skeleton sk;
   for (std::size_t i = 0; i < f::BONES.size(); ++i) {
+    const int parent = f::BONE_PARENTS[i];
+    if (f::BONES[i] == without ||
+        (parent >= 0 && sk.find(f::BONES[static_cast<std::size_t>(parent)]) < 0))
+      continue;
     engine::Xform global;
     global.translation = origin[i];
     const std::string_view n = f::BONES[i];
@@ -73,9 +79,9 @@ inline engine::Skeleton humanoid_skeleton() {
       z = engine::normalize(z - y * engine::dot(z, y));
       global.rotation = engine::quat_from_axes(engine::cross(y, z), y, z);
     }
-    const int parent = f::BONE_PARENTS[i];
-    const engine::Xform pg = parent < 0 ? engine::Xform{} : sk.rest_global(parent);
-    sk.add(std::string(n), parent, engine::inverse_rigid(pg) * global);
+    const int p = parent < 0 ? -1 : sk.find(f::BONES[static_cast<std::size_t>(parent)]);
+    const engine::Xform pg = p < 0 ? engine::Xform{} : sk.rest_global(p);
+    sk.add(std::string(n), p, engine::inverse_rigid(pg) * global);
   }
   return sk;
 }
