@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -55,8 +56,17 @@ inline engine::Skeleton humanoid_skeleton(std::string_view without = {}) {
     auto n = [&](const char* b) { return std::string(side) + b; };
     origin[at(n("Shoulder"))] = {0.05f * s, 0.90f, 0.02f};
     origin[at(n("UpperArm"))] = {0.13f * s, 0.90f, 0.03f};
-    origin[at(n("LowerArm"))] = {0.23f * s, 0.76f, -0.04f};
-    origin[at(n("Hand"))] = {f::REST_WRIST.x * s, f::REST_WRIST.y, f::REST_WRIST.z};
+    // Upper arm 0.19 and forearm 0.175 as the rig has them, the elbow back and a little out.
+    const engine::Vec3 shoulder{0.13f * s, 0.90f, 0.03f};
+    const engine::Vec3 wrist{f::REST_WRIST.x * s, f::REST_WRIST.y, f::REST_WRIST.z};
+    const float d = engine::length(wrist - shoulder);
+    const engine::Vec3 u = (wrist - shoulder) * (1.0f / d);
+    const float along = (0.19f * 0.19f - 0.175f * 0.175f + d * d) / (2.0f * d);
+    const float h = std::sqrt(std::max(0.0f, 0.19f * 0.19f - along * along));
+    engine::Vec3 bend{0.3f * s, 0.0f, -1.0f};
+    bend = engine::normalize(bend - u * engine::dot(bend, u));
+    origin[at(n("LowerArm"))] = shoulder + u * along + bend * h;
+    origin[at(n("Hand"))] = wrist;
     origin[at(n("UpperLeg"))] = {0.085f * s, 0.47f, 0.0f};
     origin[at(n("LowerLeg"))] = {0.09f * s, 0.26f, 0.012f};
     origin[at(n("Foot"))] = {0.092f * s, 0.05f, -0.005f};
