@@ -44,6 +44,11 @@ TEST(ShowroomIdle, AManPutsHisHandsOnHisHipsFurtherOutInTheHoodedOutfit) {
     EXPECT_GT(wrist.z, 0.0f);
     EXPECT_LT(wrist.y, 0.8f);
     testing::expect_near(b.origin(hand) - wrist, {0.012f * s, 0.0f, 0.034f}, 2e-4f);
+    // The palm turns down toward the hip by at most 49° from the forearm's line.
+    const engine::Quat own =
+        engine::conjugate(sk.bone(hand).rest.rotation) * a.local(hand).rotation;
+    EXPECT_LE(engine::angle_of(own), 49.0f * DEGREE + 1e-4f);
+    EXPECT_GT(engine::angle_of(own), 5.0f * DEGREE);
   }
   // The chest stays upright, the thighs spread.
   EXPECT_LT(engine::angle_of(a.global(sk.find("Chest")).rotation), 1e-4f);
