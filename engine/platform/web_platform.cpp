@@ -42,6 +42,11 @@ EM_JS(void, village_canvas_no_menu, (const char* canvas), {
           'contextmenu', function(e) { e.preventDefault(); });
 });
 
+// The pointer's shape over the canvas is its CSS cursor.
+EM_JS(void, village_canvas_cursor, (const char* canvas, const char* cursor), {
+  document.querySelector(UTF8ToString(canvas)).style.cursor = UTF8ToString(cursor);
+});
+
 int mouse_button_from_dom(int b) {
   switch (b) {
     case 0:
@@ -129,6 +134,11 @@ class WebPlatform final : public Platform {
   // Desktop browsers deliver typed text through key events; an on-screen keyboard would need a
   // focused text field of the page, which the game does not use yet.
   void set_text_input(bool) override {}
+
+ protected:
+  void _show_cursor(CursorShape shape) override {
+    village_canvas_cursor(CANVAS, shape == CursorShape::POINTING_HAND ? "pointer" : "default");
+  }
 
  private:
   // Sizes the canvas's pixels to its CSS size times the device pixel ratio, so text is drawn at
