@@ -208,9 +208,8 @@ class SdlPlatform final : public Platform {
     const auto i = static_cast<std::size_t>(shape);
     if (i >= cursors_.size()) return;
     if (!cursors_[i]) {
-      cursors_[i] = SDL_CreateSystemCursor(shape == CursorShape::POINTING_HAND
-                                               ? SDL_SYSTEM_CURSOR_HAND
-                                               : SDL_SYSTEM_CURSOR_ARROW);
+      cursors_[i] = SDL_CreateSystemCursor(
+          shape == CursorShape::POINTING_HAND ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
       if (!cursors_[i]) return;
     }
     SDL_SetCursor(cursors_[i]);

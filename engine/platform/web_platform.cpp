@@ -9,9 +9,9 @@
 #include <map>
 
 #include "engine/core/log.hpp"
-#include "engine/platform/finger_numbers.hpp"
-#include "engine/platform/dom_input.hpp"
 #include "engine/input/keys.hpp"
+#include "engine/platform/dom_input.hpp"
+#include "engine/platform/finger_numbers.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/web.hpp"
 #include "engine/render/renderer.hpp"
@@ -43,9 +43,8 @@ EM_JS(void, village_canvas_no_menu, (const char* canvas), {
 });
 
 // The pointer's shape over the canvas is its CSS cursor.
-EM_JS(void, village_canvas_cursor, (const char* canvas, const char* cursor), {
-  document.querySelector(UTF8ToString(canvas)).style.cursor = UTF8ToString(cursor);
-});
+EM_JS(void, village_canvas_cursor, (const char* canvas, const char* cursor),
+      { document.querySelector(UTF8ToString(canvas)).style.cursor = UTF8ToString(cursor); });
 
 int mouse_button_from_dom(int b) {
   switch (b) {
