@@ -72,6 +72,8 @@ class AtlasPicture final : public engine::ui::Control, public game::WorldPicture
   // What the picture's render target is (re)made with at the control's present size.
   engine::RenderTargetSettings target_settings() const;
   const game::ViewportQuality& quality() const { return viewport_.quality(); }
+  // The render target once a picture was drawn (0 before).
+  std::uint32_t target() const { return target_; }
   view::RegionalAtlas* atlas = nullptr;
   std::optional<engine::Camera> camera;
 
