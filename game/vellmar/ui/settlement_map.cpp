@@ -117,9 +117,9 @@ AtlasPicture::AtlasPicture() : Control("AtlasPicture") {
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
   picture_update = Update::WHEN_ASKED;
   add_to_group(game::WorldPicture::GROUP);
-  // The diorama has no bodies in motion and one mesh for each model, so there is no physics step to
-  // interpolate and no level of detail to choose: of the 3D view's settings only the quality
-  // applies. A new quality remakes the target's buffers, so a made picture is drawn again.
+  // The diorama has no bodies in motion and one mesh for each model, so there is no physics
+  // step to interpolate and no level of detail to choose: of the 3D view's settings only the
+  // quality applies. A new quality remakes the target's buffers, so a made picture is drawn again.
   viewport_.setup([this](const game::ViewportQuality&) {
     if (target_) request_picture();
   });
