@@ -1,11 +1,15 @@
 // The heads-up widgets' cost per frame: all four asked to update on a frame where nothing changed
-// (the owners call them every frame), and one draw of the edge compass with its nameplate.
+// (the owners call them every frame), one draw of the edge compass with its nameplate, and the
+// pointer's shape the program asks the interface for each frame, over the card's switch.
 #include <benchmark/benchmark.h>
 
 #include "engine/render/draw_list.hpp"
+#include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/gui.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/scene/quest_card_link.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
@@ -13,6 +17,7 @@
 #include "game/vellmar/ui/sundial_clock.hpp"
 #include "game/vellmar/ui/tracked_quest_hud.hpp"
 #include "game/vellmar/ui/vital_hud.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
@@ -82,5 +87,30 @@ void BM_CompassDraw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CompassDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_PointerShapeOverTheSwitch(benchmark::State& state) {
+  vellmar::testing::VillageScope config;
+  vellmar::testing::load_shipped_translations();
+  vellmar::Village v(5);
+  v.player["training"] = "free";
+  engine::Value& book = vellmar::Quests::state(v);
+  book["mail"]["survey"] = "Survey the shore.";
+  book["tracked"] = "survey";
+  book["tracked_manual"] = true;
+  Host host(v);
+  engine::SceneTree tree;
+  engine::ui::Gui gui{tree};
+  game::Controls::drive_pointer_shape(gui);
+  gui.set_window_size({1280, 720});
+  auto* card = tree.root()->add_child(std::make_unique<vellmar::TrackedQuestHud>());
+  card->mount(host);
+  card->sync(0);
+  gui.layout();
+  auto m = engine::InputEvent::mouse_motion(card->switch_button->global_drawn_rect().center(), {});
+  tree.input(m);
+  for (auto _ : state) benchmark::DoNotOptimize(gui.cursor_shape());
+  state.SetLabel(gui.cursor_shape() == engine::CursorShape::POINTING_HAND ? "hand" : "arrow");
+}
+BENCHMARK(BM_PointerShapeOverTheSwitch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/cursor_shape.hpp"
 #include "engine/platform/launch_options.hpp"
 
 namespace engine {
@@ -74,6 +75,22 @@ class Platform {
   }
   // The display is a touch screen (a touch pad does not count).
   virtual bool touchscreen() const { return false; }
+
+  // The mouse pointer's shape over the window; the program sets it every frame, and only a
+  // change reaches the system. Back ends without a pointer (offscreen, headless) just keep it.
+  void set_cursor(CursorShape shape) {
+    if (shape == cursor_) return;
+    cursor_ = shape;
+    _show_cursor(shape);
+  }
+  CursorShape cursor() const { return cursor_; }
+
+ protected:
+  // Puts a new shape on the system's pointer.
+  virtual void _show_cursor(CursorShape shape) { (void)shape; }
+
+ private:
+  CursorShape cursor_ = CursorShape::ARROW;
 };
 
 std::unique_ptr<Platform> make_platform(const PlatformConfig& config);

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 
@@ -57,6 +58,8 @@ class SdlPlatform final : public Platform {
   ~SdlPlatform() override {
     renderer_.reset();  // its GL objects go while the context is still current
     for (auto& [instance, pad] : pads_) SDL_GameControllerClose(pad.controller);
+    for (SDL_Cursor* c : cursors_)
+      if (c) SDL_FreeCursor(c);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     if (started_) SDL_Quit();
@@ -195,6 +198,21 @@ class SdlPlatform final : public Platform {
     } else {
       SDL_StopTextInput();
     }
+  }
+
+ protected:
+  // SDL's system cursors, each made the first time it is asked for. The offscreen driver has
+  // no pointer to shape.
+  void _show_cursor(CursorShape shape) override {
+    if (!window_ || config_.backend == Backend::OFFSCREEN) return;
+    const auto i = static_cast<std::size_t>(shape);
+    if (i >= cursors_.size()) return;
+    if (!cursors_[i]) {
+      cursors_[i] = SDL_CreateSystemCursor(
+          shape == CursorShape::POINTING_HAND ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+      if (!cursors_[i]) return;
+    }
+    SDL_SetCursor(cursors_[i]);
   }
 
  private:
@@ -362,6 +380,7 @@ class SdlPlatform final : public Platform {
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   std::map<SDL_JoystickID, Pad> pads_;
+  std::array<SDL_Cursor*, 2> cursors_{};  // by CursorShape
   FingerNumbers<SDL_FingerID> fingers_;
   float scale_x_ = 1.0f, scale_y_ = 1.0f;
 };

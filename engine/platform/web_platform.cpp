@@ -9,9 +9,9 @@
 #include <map>
 
 #include "engine/core/log.hpp"
-#include "engine/platform/finger_numbers.hpp"
-#include "engine/platform/dom_input.hpp"
 #include "engine/input/keys.hpp"
+#include "engine/platform/dom_input.hpp"
+#include "engine/platform/finger_numbers.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/web.hpp"
 #include "engine/render/renderer.hpp"
@@ -41,6 +41,10 @@ EM_JS(void, village_canvas_no_menu, (const char* canvas), {
       .addEventListener(
           'contextmenu', function(e) { e.preventDefault(); });
 });
+
+// The pointer's shape over the canvas is its CSS cursor.
+EM_JS(void, village_canvas_cursor, (const char* canvas, const char* cursor),
+      { document.querySelector(UTF8ToString(canvas)).style.cursor = UTF8ToString(cursor); });
 
 int mouse_button_from_dom(int b) {
   switch (b) {
@@ -129,6 +133,11 @@ class WebPlatform final : public Platform {
   // Desktop browsers deliver typed text through key events; an on-screen keyboard would need a
   // focused text field of the page, which the game does not use yet.
   void set_text_input(bool) override {}
+
+ protected:
+  void _show_cursor(CursorShape shape) override {
+    village_canvas_cursor(CANVAS, shape == CursorShape::POINTING_HAND ? "pointer" : "default");
+  }
 
  private:
   // Sizes the canvas's pixels to its CSS size times the device pixel ratio, so text is drawn at

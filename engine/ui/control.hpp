@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/cursor_shape.hpp"
 #include "engine/scene/node.hpp"
 #include "engine/ui/geometry.hpp"
 #include "engine/ui/theme.hpp"
@@ -154,6 +155,9 @@ class Control : public Node {
   void set_input_enabled(bool on);
   // Input enabled on this control and every ancestor.
   bool is_input_enabled_in_tree() const;
+  // The mouse pointer's shape while the pointer is over this control (ARROW by default).
+  CursorShape cursor_shape() const { return cursor_shape_; }
+  void set_cursor_shape(CursorShape shape) { cursor_shape_ = shape; }
   // True while the pointer is over the control (set by the interface on enter and exit).
   bool is_hovered() const { return hovered_; }
   // Marks the current input event as handled.
@@ -331,6 +335,7 @@ class Control : public Node {
   vec2 draw_offset_{0.0f};
   bool clip_contents_ = false;
   MouseFilter mouse_filter_ = MouseFilter::STOP;
+  CursorShape cursor_shape_ = CursorShape::ARROW;
   FocusMode focus_mode_ = FocusMode::NONE;
   std::array<std::string, 4> neighbors_;
   std::array<std::pair<Control*, std::weak_ptr<void>>, 4> neighbor_refs_{};

@@ -193,6 +193,15 @@ bool Gui::is_pointer_inside(const Control* c) const {
   return c->has_point(mouse_ - c->global_drawn_rect().position);
 }
 
+CursorShape Gui::cursor_shape() const {
+  if (pointer_present_ && !pointer_present_()) return CursorShape::ARROW;
+  const Control* h = hover_.get();
+  // A control hidden, disabled or moved away since the last motion no longer holds the pointer.
+  if (!h || !h->is_visible_in_tree() || !h->is_input_enabled_in_tree() || !is_pointer_inside(h))
+    return CursorShape::ARROW;
+  return h->cursor_shape();
+}
+
 void Gui::_set_hover(Control* c) {
   Control* old = hover_.get();
   if (old == c) return;

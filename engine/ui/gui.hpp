@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/signal.hpp"
+#include "engine/input/cursor_shape.hpp"
 #include "engine/ui/geometry.hpp"
 
 namespace engine {
@@ -87,6 +88,15 @@ class Gui {
   // The control that holds the pointer while a button is down.
   Control* pointer_capture() const { return capture_.get(); }
   bool is_pointer_inside(const Control* control) const;
+  // Whether a mouse pointer is on screen now (the input layer knows; always, unless told).
+  // Without one, or with none known yet, the interface asks for the arrow.
+  void set_mouse_pointer_present(std::function<bool()> present) {
+    pointer_present_ = std::move(present);
+  }
+  // The pointer's shape the interface asks for now: the hovered control's while the pointer is
+  // over it and it is shown and takes input; otherwise the arrow. The program hands it to the
+  // platform every frame.
+  CursorShape cursor_shape() const;
 
   // --- Focus --------------------------------------------------------------------------------
   Control* focus_owner() const { return focus_.get(); }
@@ -158,6 +168,7 @@ class Gui {
   vec2 offset_{0.0f};
   bool accepted_ = false;
   bool touch_as_mouse_ = true;
+  std::function<bool()> pointer_present_;
 
   vec2 mouse_{-1.0f, -1.0f};
   bool mouse_known_ = false;

@@ -18,6 +18,7 @@
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/document_store.hpp"
 #include "framework/storage/web_durability.hpp"
+#include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 
 namespace game {
@@ -135,6 +136,8 @@ void App::start_up(engine::SceneTree& tree, AppPlatform platform) {
   if (appliers.display) appliers.display(*this);
   settings_changed_ = settings->changed.connect(
       [this](const std::string& key, const engine::Value&) { _apply_changed(key); });
+  // The 3D views follow the graphics quality themselves, from these settings.
+  set_viewport_settings(settings.get());
 }
 
 void App::_apply_changed(const std::string& key) {
@@ -151,6 +154,7 @@ void App::_apply_changed(const std::string& key) {
 
 void App::shut_down() {
   settings_changed_.disconnect();
+  if (viewport_settings() == settings.get()) set_viewport_settings(nullptr);
   registry.shutdown();
 }
 

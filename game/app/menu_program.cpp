@@ -18,6 +18,7 @@
 #include "game/app/app.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/audio_buses.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/presentation/silk_backdrop.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
@@ -106,6 +107,7 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang, bo
                                                                 framework::HostPlatform::DESKTOP);
   gui_.set_scaling(engine::ui::ScaleMode::EXPAND,
                    {float(DESIGN_SIZE.width), float(DESIGN_SIZE.height)});
+  Controls::drive_pointer_shape(gui_);
   _fit_window();
   display_ = std::make_unique<PlatformDisplay>(platform, gui_);
   // Sound on the desktop only: runs without a display stay silent, and so repeat exactly.
@@ -188,6 +190,8 @@ void MenuProgram::frame(double dt) {
   _fit_window();
   tree_.process_frame(dt);
   engine::Input::current().end_frame();
+  // After the frame's input and layout: the control under the pointer now decides its shape.
+  platform_.set_cursor(gui_.cursor_shape());
   // Also while paused: the mixer, the music and the audio server move on every frame.
   if (app_ && app_->sounds) app_->sounds->frame(dt);
 }

@@ -78,6 +78,10 @@ void Controls::add_game_actions(engine::InputMap& map) {
   }
 }
 
+void Controls::drive_pointer_shape(engine::ui::Gui& gui) {
+  gui.set_mouse_pointer_present([] { return mode() == KEYBOARD; });
+}
+
 glm::vec2 Controls::viewport_pointer(const engine::ui::Gui& gui) {
   if (mode() == KEYBOARD) return gui.to_canvas(Input::current().mouse_position());
   return state().pointer;

@@ -72,6 +72,9 @@ class Controls {
 
   // In KEYBOARD mode the mouse in `gui`'s viewport space, otherwise `pointer`.
   static glm::vec2 viewport_pointer(const engine::ui::Gui& gui);
+  // Has `gui` ask for its controls' pointer shapes only in KEYBOARD mode: in touch and pad mode
+  // there is no mouse pointer to shape, so it asks for the arrow.
+  static void drive_pointer_shape(engine::ui::Gui& gui);
   // The same point in the local space of `item`.
   static glm::vec2 local_pointer(const engine::ui::Control& item);
 

@@ -4,10 +4,21 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/settings/framework_settings.hpp"
+#include "framework/settings/menu_settings.hpp"
 
 namespace game {
 
 using framework::HostPlatform;
+
+namespace {
+framework::FrameworkSettings*& settings_slot() {
+  static framework::FrameworkSettings* settings = nullptr;
+  return settings;
+}
+}  // namespace
+
+void set_viewport_settings(framework::FrameworkSettings* settings) { settings_slot() = settings; }
+framework::FrameworkSettings* viewport_settings() { return settings_slot(); }
 
 ViewportQuality viewport_quality(HostPlatform platform, std::string_view level) {
   const int i = level == "low" ? 0 : level == "medium" ? 1 : level == "high" ? 2 : 3;
@@ -48,6 +59,17 @@ void WorldViewport::setup(framework::FrameworkSettings& settings, Sink sink,
   settings.changed.connect(tracker_, [this](const std::string& key, const nlohmann::json& v) {
     if (key == "graphics_quality") _apply(v.is_string() ? v.get<std::string>() : std::string());
   });
+}
+
+void WorldViewport::setup(Sink sink, HostPlatform platform) {
+  if (framework::FrameworkSettings* settings = viewport_settings()) {
+    setup(*settings, std::move(sink), platform);
+    return;
+  }
+  sink_ = std::move(sink);
+  platform_ = platform;
+  const nlohmann::json level = framework::MenuSettings::defaults(platform)["graphics_quality"];
+  _apply(level.is_string() ? level.get<std::string>() : std::string());
 }
 
 void WorldViewport::_apply(std::string_view level) {

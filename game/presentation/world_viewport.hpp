@@ -29,12 +29,19 @@ ViewportQuality viewport_quality(framework::HostPlatform platform, std::string_v
 engine::RenderTargetSettings with_quality(engine::RenderTargetSettings settings,
                                           const ViewportQuality& quality);
 
+// The settings the game's 3D views follow: the application sets its own once they have started
+// and clears them when it shuts down. None in tests and tools until they set some.
+void set_viewport_settings(framework::FrameworkSettings* settings);
+framework::FrameworkSettings* viewport_settings();
+
 class WorldViewport {
  public:
   using Sink = std::function<void(const ViewportQuality&)>;
   // Applies the current "graphics_quality" to `sink` now and again on every change of that key.
   void setup(framework::FrameworkSettings& settings, Sink sink,
              framework::HostPlatform platform = framework::host_platform());
+  // The same over viewport_settings(); without any, the platform's default level, once.
+  void setup(Sink sink, framework::HostPlatform platform = framework::host_platform());
   // The sink that gives a render target of `renderer` the quality (its size stays).
   static Sink target_sink(engine::Renderer& renderer, engine::RenderTargetId target);
   const ViewportQuality& quality() const { return quality_; }

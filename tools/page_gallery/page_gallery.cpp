@@ -3,8 +3,9 @@
 //
 //   page_gallery --offscreen --window 1280x720 --lang zh_CN|en --show=fan-open|fan-covered|
 //                fan-hint|calendar|hand-equip|hand-approach|hand-ready|map-zoom1|map-zoom3
-//                [--mode=keyboard|pad|touch] --screenshot F.png
+//                [--mode=keyboard|pad|touch] [--quality=low|medium|high] --screenshot F.png
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/translation.hpp"
@@ -15,10 +16,13 @@
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui.hpp"
+#include "framework/settings/framework_settings.hpp"
+#include "framework/settings/menu_settings.hpp"
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
@@ -189,9 +193,12 @@ int main(int argc, char** argv) {
   if (int code = game::start_program("page_gallery", argc, argv, start); code >= 0) return code;
   std::string show = "fan-hint";
   game::Controls::Mode mode = game::Controls::KEYBOARD;
+  std::string quality;  // the platform's default level
   for (const std::string& a : start.options.start_arguments) {
     if (a.rfind("--show=", 0) == 0) {
       show = a.substr(7);
+    } else if (a.rfind("--quality=", 0) == 0) {
+      quality = a.substr(10);
     } else if (a == "--mode=pad") {
       mode = game::Controls::PAD;
     } else if (a == "--mode=touch") {
@@ -204,6 +211,11 @@ int main(int argc, char** argv) {
   if (!game::load_village_rules()) return 1;
   vellmar::Goods::init();
   game::Controls::state().mode = mode;
+  // The map's diorama follows these settings as the game's follows the player's.
+  nlohmann::json defaults = framework::MenuSettings::defaults();
+  if (!quality.empty()) defaults["graphics_quality"] = quality;
+  framework::FrameworkSettings settings(defaults);
+  game::set_viewport_settings(&settings);
   engine::LoopSettings& loop = start.loop;
   loop.fixed_dt = 1.0 / 60.0;
   loop.pace = false;
@@ -213,6 +225,7 @@ int main(int argc, char** argv) {
     loop.max_frames = start.options.frames > 0 ? start.options.frames : gallery.frames();
     code = engine::run_loop(*start.platform, gallery, std::move(loop));
   }
+  game::set_viewport_settings(nullptr);
   game::finish_program(start);
   return code;
 }

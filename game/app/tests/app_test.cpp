@@ -20,6 +20,7 @@
 #include "framework/settings/framework_settings.hpp"
 #include "framework/storage/document_store.hpp"
 #include "framework/tests/fake_browser.hpp"
+#include "game/presentation/world_viewport.hpp"
 
 namespace game {
 namespace {
@@ -73,6 +74,8 @@ TEST_F(AppTest, BootsInDependencyOrderAndFollowsSettings) {
   EXPECT_EQ(app->registry.resolve_as<framework::SaveSlots>("saves"), app->saves.get());
   EXPECT_EQ(app->storage->folder(), dir + "/framework");
   EXPECT_EQ(app->debug_stats, nullptr);  // no display
+  // The 3D views follow the graphics quality from the started settings.
+  EXPECT_EQ(viewport_settings(), app->settings.get());
 
   // The started slots module writes through the started store.
   ASSERT_EQ(app->saves->commit("vellmar",
@@ -97,6 +100,7 @@ TEST_F(AppTest, BootsInDependencyOrderAndFollowsSettings) {
   app->shut_down();
   EXPECT_EQ(app->registry.phase(), framework::Phase::STOPPED);
   EXPECT_TRUE(app->registry.started().empty());
+  EXPECT_EQ(viewport_settings(), nullptr);
   applied.clear();
   app->settings->changed.emit("language", Value("en"));
   EXPECT_TRUE(applied.empty());
@@ -151,6 +155,7 @@ TEST_F(AppTest, FailedRegistrationIsLoggedAndNothingBoots) {
   EXPECT_EQ(app->registry.phase(), framework::Phase::NEW);
   EXPECT_TRUE(applied.empty());
   EXPECT_FALSE(app->usable());
+  EXPECT_EQ(viewport_settings(), nullptr) << "settings that never started are not followed";
 }
 
 TEST_F(AppTest, FailedBootIsLoggedWithTheSnapshotAndNothingIsApplied) {

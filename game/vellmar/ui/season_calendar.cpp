@@ -241,6 +241,7 @@ void SeasonCalendar::mount(Village& sim) {
     cell->add_child(std::move(b));
     button->set_toggle_mode(true);
     button->set_focus_mode(engine::ui::FocusMode::ALL);
+    button->set_cursor_shape(engine::CursorShape::POINTING_HAND);
     button->set_tooltip_text(tip);
     button->set_accessible_name(Calendar::date_text(d) + " " + tip);
     button->add_theme_stylebox_override("normal", engine::ui::empty_style());

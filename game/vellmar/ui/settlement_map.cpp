@@ -117,6 +117,12 @@ AtlasPicture::AtlasPicture() : Control("AtlasPicture") {
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
   picture_update = Update::WHEN_ASKED;
   add_to_group(game::WorldPicture::GROUP);
+  // The diorama has no bodies in motion and one mesh for each model, so there is no physics
+  // step to interpolate and no level of detail to choose: of the 3D view's settings only the
+  // quality applies. A new quality remakes the target's buffers, so a made picture is drawn again.
+  viewport_.setup([this](const game::ViewportQuality&) {
+    if (target_) request_picture();
+  });
 }
 
 AtlasPicture::~AtlasPicture() {
@@ -124,18 +130,24 @@ AtlasPicture::~AtlasPicture() {
     renderer_->destroy_render_target(target_);
 }
 
+engine::RenderTargetSettings AtlasPicture::target_settings() const {
+  engine::RenderTargetSettings settings;
+  settings.width = int(std::round(size().x));
+  settings.height = int(std::round(size().y));
+  settings.transparent = false;
+  return game::with_quality(settings, viewport_.quality());
+}
+
 void AtlasPicture::render_picture(engine::Renderer& renderer) {
   const vec2 s = size();
   if (!atlas || !camera || s.x < 2.0f || s.y < 2.0f) return;
   renderer_ = &renderer;
-  engine::RenderTargetSettings settings;
-  settings.width = int(std::round(s.x));
-  settings.height = int(std::round(s.y));
-  settings.transparent = false;
+  const engine::RenderTargetSettings settings = target_settings();
   if (!target_) {
     target_ = renderer.create_render_target(settings);
   } else if (const engine::RenderTargetSettings* now = renderer.render_target(target_);
-             !now || now->width != settings.width || now->height != settings.height) {
+             !now || now->width != settings.width || now->height != settings.height ||
+             now->scale_3d != settings.scale_3d || now->msaa != settings.msaa) {
     renderer.set_render_target(target_, settings);
   }
   // The atlas's trees take their own colours, whatever season tint the village view last set.

@@ -18,6 +18,7 @@
 #include "engine/ui/control.hpp"
 #include "game/presentation/pad_context.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/models/view/regional_atlas.hpp"
 #include "game/vellmar/ui/atlas_labels.hpp"
@@ -61,12 +62,18 @@ class MapPageHost {
   virtual void start_atlas_trip(const std::string& region, MapPoint point, bool landmark) = 0;
 };
 
-// The atlas's own picture: drawn only when asked.
+// The atlas's own picture: drawn only when asked, at the graphics quality's 3D scale and
+// multisampling.
 class AtlasPicture final : public engine::ui::Control, public game::WorldPicture {
  public:
   AtlasPicture();
   ~AtlasPicture() override;
   void render_picture(engine::Renderer& renderer) override;
+  // What the picture's render target is (re)made with at the control's present size.
+  engine::RenderTargetSettings target_settings() const;
+  const game::ViewportQuality& quality() const { return viewport_.quality(); }
+  // The render target once a picture was drawn (0 before).
+  std::uint32_t target() const { return target_; }
   view::RegionalAtlas* atlas = nullptr;
   std::optional<engine::Camera> camera;
 
@@ -76,6 +83,7 @@ class AtlasPicture final : public engine::ui::Control, public game::WorldPicture
  private:
   engine::Renderer* renderer_ = nullptr;
   std::uint32_t target_ = 0;
+  game::WorldViewport viewport_;
 };
 
 class SettlementMap : public engine::ui::Control, public game::PadContext {

@@ -80,6 +80,7 @@ void TrackedQuestHud::mount(QuestCardHost& game) {
   auto b = std::make_unique<ui::Button>("NextQuest");
   b->set_text("QUEST_HUD_NEXT");
   b->set_focus_mode(ui::FocusMode::NONE);
+  b->set_cursor_shape(engine::CursorShape::POINTING_HAND);
   b->add_theme_font_size_override("font_size", 11);
   b->add_theme_color_override("font_color", TITLE_GOLD);
   b->add_theme_color_override("font_hover_color", Color::rgb8(0xfff3cf));

@@ -4,8 +4,12 @@
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/scene/input_event.hpp"
+#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/data/config_rows.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/player/player_items.hpp"
@@ -341,6 +345,60 @@ TEST_F(CardTest, ClicksOpenTheQuestPageWhereThePlayerMayAct) {
   host.scene.coast_gear = true;
   EXPECT_TRUE(card.click());
   EXPECT_EQ(host.tabs.size(), 2u);
+}
+
+// The card in a running interface, its switch shown, with the mouse moving over it.
+struct CardOnScreen : CardTest {
+  engine::SceneTree tree;
+  engine::ui::Gui gui{tree};
+  TrackedQuestHud* hud = nullptr;
+  CardOnScreen() {
+    game::Controls::reset_state();
+    game::Controls::drive_pointer_shape(gui);
+    gui.set_window_size({1280, 720});
+    hud = tree.root()->add_child(std::make_unique<TrackedQuestHud>());
+    hud->mount(host);
+    book()["mail"]["survey"] = "Survey the shore.";
+    book()["tracked"] = "survey";
+    book()["tracked_manual"] = true;
+    hud->sync(0);
+    gui.layout();
+  }
+  ~CardOnScreen() override { game::Controls::reset_state(); }
+  engine::CursorShape at(engine::ui::vec2 p) {
+    auto m = engine::InputEvent::mouse_motion(p, {0, 0});
+    tree.input(m);
+    return gui.cursor_shape();
+  }
+};
+
+TEST_F(CardOnScreen, TheSwitchShowsAPointingHandToTheMouseOnly) {
+  using engine::CursorShape;
+  ASSERT_TRUE(hud->visible());
+  ASSERT_TRUE(hud->switch_button->visible());
+  const engine::ui::vec2 on = hud->switch_button->global_drawn_rect().center();
+  const engine::ui::vec2 body = hud->body_label->global_drawn_rect().center();
+  EXPECT_EQ(at(on), CursorShape::POINTING_HAND);
+  EXPECT_EQ(gui.hovered(), hud->switch_button);
+  EXPECT_EQ(at(body), CursorShape::ARROW) << "the rest of the card takes clicks with the arrow";
+  EXPECT_EQ(at({900, 600}), CursorShape::ARROW);
+  EXPECT_EQ(at(on), CursorShape::POINTING_HAND);
+  // Pressing it switches to the only other option: nothing else to switch to, so it hides
+  // under the resting pointer, which gets the arrow back.
+  hud->press_switch();
+  EXPECT_FALSE(hud->switch_button->visible());
+  EXPECT_EQ(gui.cursor_shape(), CursorShape::ARROW);
+  // In touch and pad mode there is no mouse pointer to shape.
+  book()["tracked"] = "survey";
+  hud->sync(1.0);
+  gui.layout();
+  ASSERT_TRUE(hud->switch_button->visible());
+  for (game::Controls::Mode mode : {game::Controls::TOUCH, game::Controls::PAD}) {
+    game::Controls::state().mode = mode;
+    EXPECT_EQ(at(on), CursorShape::ARROW) << mode;
+  }
+  game::Controls::state().mode = game::Controls::KEYBOARD;
+  EXPECT_EQ(at(on), CursorShape::POINTING_HAND);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ struct KitTest : ::testing::Test {
 
   KitTest() {
     game::Controls::reset_state();
+    game::Controls::drive_pointer_shape(gui);  // as the program has it
     gui.set_window_size({800, 600});
     auto r = std::make_unique<engine::ui::Control>("Root");
     r->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);

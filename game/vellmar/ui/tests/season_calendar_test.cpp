@@ -187,5 +187,39 @@ TEST_F(CalendarTest, TodaysEventsAreSelectedAtOnceAndClearTheDate) {
   EXPECT_EQ(later->legend[3], "CAL_WEEKLY");
 }
 
+TEST_F(CalendarTest, MarkedDaysShowAPointingHandToTheMouseOnly) {
+  using engine::CursorShape;
+  v.day = 10;
+  SeasonCalendar* p = page();
+  auto* fair = p->find_named<engine::ui::Button>("CalendarDay14");
+  ASSERT_NE(fair, nullptr);
+  const engine::ui::Rect2 cell = fair->parent_control()->global_rect();
+  const auto at = [&](engine::ui::vec2 point) {
+    auto m = engine::InputEvent::mouse_motion(point, {0, 0});
+    tree.input(m);
+    return gui.cursor_shape();
+  };
+  EXPECT_EQ(at(cell.center()), CursorShape::POINTING_HAND);
+  EXPECT_EQ(gui.hovered(), fair);
+  // In the gap beside the cell the button's reach still holds the pointer.
+  EXPECT_EQ(at({cell.position.x - 4, cell.center().y}), CursorShape::POINTING_HAND);
+  EXPECT_EQ(gui.hovered()->name().rfind("CalendarDay", 0), 0u);
+  // The details, and a day with nothing on it, take no click.
+  EXPECT_EQ(at(p->details->global_rect().center()), CursorShape::ARROW);
+  // Day 10's cell, after the seven weekday captions and days 1 to 9: nothing on it.
+  ASSERT_EQ(p->find_named("CalendarDay10"), nullptr);
+  const auto* ten =
+      dynamic_cast<const engine::ui::Control*>(p->find_named("CalendarGrid")->child(16));
+  ASSERT_NE(ten, nullptr);
+  EXPECT_EQ(at(ten->global_rect().center()), CursorShape::ARROW);
+  // Touch and pad modes have no mouse pointer: never the hand.
+  for (game::Controls::Mode mode : {game::Controls::TOUCH, game::Controls::PAD}) {
+    switch_to(mode);
+    EXPECT_EQ(at(cell.center()), CursorShape::ARROW) << mode;
+  }
+  switch_to(game::Controls::KEYBOARD);
+  EXPECT_EQ(at(cell.center()), CursorShape::POINTING_HAND);
+}
+
 }  // namespace
 }  // namespace vellmar

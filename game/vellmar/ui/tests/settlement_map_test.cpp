@@ -12,7 +12,10 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
+#include "framework/settings/framework_settings.hpp"
+#include "framework/settings/menu_settings.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/coastal_landscape.hpp"
 #include "game/vellmar/models/view/regional_atlas.hpp"
@@ -381,6 +384,40 @@ TEST_F(MapTest, WithADisplayItOpensStepByStepBehindTheFanAndAClosedPageStops) {
   wheel(true);
   EXPECT_EQ(map->camera_frames, before + 1);
   EXPECT_TRUE(map->picture->picture_requested());
+}
+
+TEST(MapPictureQuality, TheAtlasTargetFollowsTheGraphicsQuality) {
+  using game::viewport_quality;
+  const framework::HostPlatform here = framework::host_platform();
+  {
+    AtlasPicture alone;  // no application settings: the platform's default level
+    EXPECT_EQ(alone.quality(), viewport_quality(here, "high"));
+  }
+  framework::FrameworkSettings settings(framework::MenuSettings::DEFAULTS());
+  game::set_viewport_settings(&settings);
+  struct Restore {
+    ~Restore() { game::set_viewport_settings(nullptr); }
+  } restore;
+  AtlasPicture picture;
+  picture.set_size({640, 360});
+  const auto target = picture.target_settings();
+  EXPECT_EQ(target.width, 640);
+  EXPECT_EQ(target.height, 360);
+  EXPECT_FALSE(target.transparent);
+  const auto high = viewport_quality(here, "high");
+  EXPECT_FLOAT_EQ(target.scale_3d, float(high.render_scale));
+  EXPECT_EQ(target.msaa, high.msaa_samples);
+  for (const char* level : {"low", "medium", "high", "low"}) {
+    settings.changed.emit("graphics_quality", level);
+    const auto q = viewport_quality(here, level);
+    EXPECT_FLOAT_EQ(picture.target_settings().scale_3d, float(q.render_scale)) << level;
+    EXPECT_EQ(picture.target_settings().msaa, q.msaa_samples) << level;
+    EXPECT_EQ(picture.target_settings().width, 640) << "the size stays";
+  }
+  settings.changed.emit("music_volume", 3);
+  EXPECT_EQ(picture.quality(), viewport_quality(here, "low"));
+  // Nothing drawn yet: a change asks for no picture of its own.
+  EXPECT_FALSE(picture.picture_requested());
 }
 
 }  // namespace
