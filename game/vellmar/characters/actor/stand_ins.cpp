@@ -1,4 +1,4 @@
-// Stand-ins for the carry, dialogue and guide poses, still to be written: each keeps its state
+// Stand-ins for the carry and dialogue poses, still to be written: each keeps its state
 // so owners can drive it, and leaves the clip's pose as it is.
 #include "engine/render/camera.hpp"
 #include "game/vellmar/characters/actor/pose_hooks.hpp"
@@ -27,14 +27,6 @@ void DialoguePose::process(engine::Pose&, float dt) {
   if (!running_) return;
   left_ -= dt;
   if (left_ <= 0.0f) stop();
-}
-
-// Stands in for the guide's pose: the ledger rides in the left hand, the arms as the clip has them.
-void GuidePose::process(engine::Pose& pose, float) {
-  const int hand = pose.skeleton().find("LeftHand");
-  if (hand < 0 || world_ == nullptr || !world_->alive(ledger_)) return;
-  world_->set_transform(ledger_, engine::multiply(engine::to_matrix(pose.global(hand)),
-                                                  engine::translation({0.0f, 0.06f, 0.03f})));
 }
 
 }  // namespace vellmar
