@@ -22,7 +22,8 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr double SNAP = 1e-9;
-constexpr float VISIBLE_AGE = static_cast<float>(FieldAction::FLIGHT_TIME + FieldAction::CONTACT_HOLD);
+constexpr float VISIBLE_AGE =
+    static_cast<float>(FieldAction::FLIGHT_TIME + FieldAction::CONTACT_HOLD);
 constexpr float GOLDEN_ANGLE = 2.39996f;
 
 Vec3 mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
@@ -143,8 +144,8 @@ void FieldAction::pose_arms(engine::Pose& pose) {
     dip = elapsed <= CONTACT_TIME ? smoothstep(0.0f, 0.7f, e) : 1.0f - smoothstep(0.7f, 1.12f, e);
     const int hips = pose::find(pose, "Hips");
     if (hips >= 0)
-      pose.set_local_translation(hips, pose.local(hips).translation +
-                                           Vec3{0.0f, -0.25f * dip, 0.07f * dip});
+      pose.set_local_translation(
+          hips, pose.local(hips).translation + Vec3{0.0f, -0.25f * dip, 0.07f * dip});
     for (const std::string_view side : {pose::SIDES[1], pose::SIDES[0]}) {
       const float s = pose::side_sign(side);
       const int foot = pose::find(pose, pose::side_bone(side, "Foot"));
@@ -209,7 +210,8 @@ Vec3 FieldAction::landing(int i) const {
   Vec3 p = ground();
   if (i > 0) {
     const float theta = GOLDEN_ANGLE * static_cast<float>(i);
-    const float r = fan * (0.32f + 0.68f * std::sqrt(static_cast<float>(i) / static_cast<float>(n)));
+    const float r =
+        fan * (0.32f + 0.68f * std::sqrt(static_cast<float>(i) / static_cast<float>(n)));
     p = p + Vec3{std::cos(theta), 0.0f, std::sin(theta)} * r;
   }
   return p + Vec3{0.0f, speck_height() * 0.5f, 0.0f};
@@ -236,7 +238,8 @@ void FieldAction::fly(Vec3 throw_origin) {
         spread = {static_cast<float>(slot - 1) * 0.032f, 0.015f * static_cast<float>(slot % 2),
                   0.02f};
       } else if (i > 0) {
-        const float rim = static_cast<float>(slot) * 2.0f * PI / 3.0f + 1.1f * static_cast<float>(wave);
+        const float rim =
+            static_cast<float>(slot) * 2.0f * PI / 3.0f + 1.1f * static_cast<float>(wave);
         spread = {0.038f * std::cos(rim), 0.022f * std::sin(rim), 0.015f};
       }
       start = origins.emplace(i, throw_origin + spread).first;

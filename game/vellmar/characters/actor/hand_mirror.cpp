@@ -48,7 +48,8 @@ const GripBody& grip_body(const engine::Skeleton& figure) {
     // The skin's dye program reads each vertex's surface code from the custom channel.
     if (m->surface_codes.size() == d->positions.size()) {
       d->custom.resize(d->positions.size());
-      for (std::size_t i = 0; i < d->positions.size(); ++i) d->custom[i] = {m->surface_codes[i], 0, 0, 0};
+      for (std::size_t i = 0; i < d->positions.size(); ++i)
+        d->custom[i] = {m->surface_codes[i], 0, 0, 0};
     }
     for (auto& s : d->surfaces) s.material = nullptr;
     out.mesh = d;
@@ -82,8 +83,9 @@ void weighted_aim(engine::Pose& pose, int bone, int child, Vec3 want, float weig
 }  // namespace
 
 engine::Mat4 MirrorGrip::hand_fit() {
-  return engine::multiply(engine::translation({0.0f, 0.951f - 0.918f * 1.16f, 0.055f - 0.035f * 0.78f}),
-                          engine::scaling({0.77f, 1.16f, 0.78f}));
+  return engine::multiply(
+      engine::translation({0.0f, 0.951f - 0.918f * 1.16f, 0.055f - 0.035f * 0.78f}),
+      engine::scaling({0.77f, 1.16f, 0.78f}));
 }
 
 engine::Mat4 MirrorGrip::bind_frame() {
@@ -112,7 +114,8 @@ engine::NodeId MirrorPose::create_mirror(Actor& actor, engine::Renderer* rendere
   engine::Xform frame;
   frame.translation = engine::translation_of(bind);
   frame.rotation = engine::quat_from_matrix(bind);
-  grip_in_hand_ = (hand >= 0 ? engine::inverse_rigid(sk.rest_global(hand)) : engine::Xform{}) * frame;
+  grip_in_hand_ =
+      (hand >= 0 ? engine::inverse_rigid(sk.rest_global(hand)) : engine::Xform{}) * frame;
   // A quarter turn and a little more about the handle, so the glass faces the figure.
   grip_in_hand_.rotation = engine::normalize(
       grip_in_hand_.rotation * engine::quat_axis_angle(pose::AXIS_Y, 48.0f * PI / 180.0f));
@@ -136,14 +139,18 @@ engine::NodeId MirrorPose::create_mirror(Actor& actor, engine::Renderer* rendere
     n.layers = engine::LAYER_GROUND;  // never seen by its own reflection
     n.mesh = engine::Mesh::make(std::move(data));
     n.material_override = std::move(m);
-    n.transform = turn ? engine::multiply(engine::translation(at), turned) : engine::translation(at);
+    n.transform =
+        turn ? engine::multiply(engine::translation(at), turned) : engine::translation(at);
     return world_->add(std::move(n));
   };
-  piece("Handle", engine::cylinder_mesh(0.017f, 0.017f, 0.23f, SEGMENTS), {0, 0.022f, 0}, false, bronze);
-  piece("Back", engine::cylinder_mesh(0.145f, 0.145f, 0.019f, SEGMENTS), {0, 0.255f, 0}, true, bronze);
+  piece("Handle", engine::cylinder_mesh(0.017f, 0.017f, 0.23f, SEGMENTS), {0, 0.022f, 0}, false,
+        bronze);
+  piece("Back", engine::cylinder_mesh(0.145f, 0.145f, 0.019f, SEGMENTS), {0, 0.255f, 0}, true,
+        bronze);
   piece("Inset", engine::cylinder_mesh(0.122f, 0.122f, 0.02f, SEGMENTS), {0, 0.255f, 0.002f}, true,
         inset);
-  piece("Rim", engine::torus_mesh(0.1295f, 0.0085f, SEGMENTS, 8), {0, 0.255f, 0.012f}, true, bronze);
+  piece("Rim", engine::torus_mesh(0.1295f, 0.0085f, SEGMENTS, 8), {0, 0.255f, 0.012f}, true,
+        bronze);
   for (int i = 0; i < 8; ++i) {
     const float theta = static_cast<float>(i) * 2.0f * PI / 8.0f;
     piece("Bead", engine::ellipsoid_mesh(0.012f, 0.018f, 12, 6),
@@ -202,7 +209,8 @@ void MirrorPose::show_grip(float q) {
     const GripBody& body = grip_body(actor_->animator()->skeleton());
     if (body.mesh == nullptr) return;
     actor_->show_body(body.mesh, body.skin);
-    if (engine::SkinnedMesh* m = actor_->body_mesh()) m->set_weight(body.mesh->blend_shapes[0].name, q);
+    if (engine::SkinnedMesh* m = actor_->body_mesh())
+      m->set_weight(body.mesh->blend_shapes[0].name, q);
     gripping_ = true;
   } else if (gripping_) {
     actor_->show_body(nullptr);
@@ -217,15 +225,18 @@ void MirrorPose::process(engine::Pose& pose, float dt) {
             r_lower = pose::find(pose, "RightLowerArm"), r_hand = pose::find(pose, "RightHand"),
             head = pose::find(pose, "Head");
   // 1. The left arm raises the mirror; the right greets.
-  weighted_aim(pose, l_upper, l_lower, mix({0.44f, -0.83f, 0.32f}, {0.71f, -0.11f, 0.7f}, hold), 1.0f);
-  weighted_aim(pose, l_lower, l_hand, mix({0.14f, -0.55f, 0.5f}, {0.31f, 0.47f, 0.83f}, hold), 1.0f);
+  weighted_aim(pose, l_upper, l_lower, mix({0.44f, -0.83f, 0.32f}, {0.71f, -0.11f, 0.7f}, hold),
+               1.0f);
+  weighted_aim(pose, l_lower, l_hand, mix({0.14f, -0.55f, 0.5f}, {0.31f, 0.47f, 0.83f}, hold),
+               1.0f);
   weighted_aim(pose, r_upper, r_lower, {-0.75f, 0.44f, 0.25f}, greeting);
   weighted_aim(pose, r_lower, r_hand, {0.2f, 0.89f, 0.25f}, greeting);
   // 2. The head turns to the glass and tips with the greeting.
   if (head >= 0)
-    pose.set_local_rotation(head, engine::normalize(pose.local(head).rotation *
-                                                    engine::quat_axis_angle(pose::AXIS_Y, 0.22f * gaze) *
-                                                    engine::quat_axis_angle({0, 0, -1}, 0.11f * greeting)));
+    pose.set_local_rotation(
+        head, engine::normalize(pose.local(head).rotation *
+                                engine::quat_axis_angle(pose::AXIS_Y, 0.22f * gaze) *
+                                engine::quat_axis_angle({0, 0, -1}, 0.11f * greeting)));
   // 3. The hand closes about the handle while the mirror shows and opens over SQUEEZE_SECONDS.
   if (world_->node(mirror_)->visible)
     squeeze_ = 1.0f;
@@ -236,21 +247,20 @@ void MirrorPose::process(engine::Pose& pose, float dt) {
   // 4-5. The glass turns toward the eyes.
   const Vec3 eyes = head >= 0 ? engine::apply(pose.global(head), eyes_in_head_) : eyes_in_head_;
   if (q > 0.0f && l_hand >= 0) {
-    const Vec3 up =
-        engine::normalize(mix({0.26f, 0.87f, 0.41f}, {0.37f, 0.85f, 0.38f}, hold));
+    const Vec3 up = engine::normalize(mix({0.26f, 0.87f, 0.41f}, {0.37f, 0.85f, 0.38f}, hold));
     Vec3 away = pose.origin(l_hand) + up * 0.24f - eyes;
     away = away - up * engine::dot(away, up);
     if (engine::length(away) > 1e-6f) {
       away = engine::normalize(away);
-      const Quat facing = engine::quat_from_axes(engine::normalize(engine::cross(up, away)), up, away);
+      const Quat facing =
+          engine::quat_from_axes(engine::normalize(engine::cross(up, away)), up, away);
       const Quat wanted = facing * engine::conjugate(grip_in_hand_.rotation);
       pose::set_joint_rotation(pose, l_hand,
                                engine::slerp(pose.global(l_hand).rotation, wanted, q));
     }
   }
   // 6. The mirror in the hand.
-  const engine::Xform held =
-      (l_hand >= 0 ? pose.global(l_hand) : engine::Xform{}) * grip_in_hand_;
+  const engine::Xform held = (l_hand >= 0 ? pose.global(l_hand) : engine::Xform{}) * grip_in_hand_;
   world_->set_transform(mirror_, engine::to_matrix(held));
   // 7. The reflection looks out of the glass at the eyes.
   const engine::Mat4 skeleton = world_->global_transform(actor_->skeleton_node());

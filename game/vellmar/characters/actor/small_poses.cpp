@@ -42,7 +42,8 @@ void meal_reach(engine::Pose& pose, std::string_view side, Vec3 goal, Vec3 pole)
   if (shoulder < 0 || upper < 0 || lower < 0 || hand < 0) return;
   for (int b : {shoulder, upper, lower, hand}) pose::reset(pose, b);
   const Vec3 a = pose.origin(upper), b = pose.origin(lower), c = pose.origin(hand);
-  const float ab = engine::length(b - a), bc = engine::length(c - b), distance = engine::length(goal - a);
+  const float ab = engine::length(b - a), bc = engine::length(c - b),
+              distance = engine::length(goal - a);
   if (!(ab > 1e-6f) || !(bc > 1e-6f) || !(distance > 1e-6f)) return;
   const Vec3 direction = (goal - a) * (1.0f / distance);
   const float nearest = std::fabs(ab - bc) + MARGIN, farthest = ab + bc - MARGIN;
@@ -51,8 +52,9 @@ void meal_reach(engine::Pose& pose, std::string_view side, Vec3 goal, Vec3 pole)
   const float along = (ab * ab - bc * bc + reach * reach) / (2.0f * reach);
   const Vec3 side_dir = pole - direction * engine::dot(pole, direction);
   if (!(engine::length(side_dir) > 1e-5f)) return;  // no side to bend toward: left as animated
-  const Vec3 middle = a + direction * along +
-                      engine::normalize(side_dir) * std::sqrt(std::max(0.0f, ab * ab - along * along));
+  const Vec3 middle =
+      a + direction * along +
+      engine::normalize(side_dir) * std::sqrt(std::max(0.0f, ab * ab - along * along));
   pose::aim(pose, upper, lower, middle);
   pose::aim(pose, lower, hand, a + direction * reach);
 }
@@ -84,10 +86,10 @@ void PetPose::process(engine::Pose& pose, float) {
   }
   pose::tilt(pose, pose::find(pose, "Chest"), pose::AXIS_X, 0.64f * weight);
   const engine::Mat4 to_skeleton = engine::inverse(w->global_transform(actor_->skeleton_node()));
-  const Vec3 crown = engine::transform_point(
-                         to_skeleton, engine::translation_of(w->global_transform(head)) +
-                                          Vec3{0.0f, 0.025f, 0.0f}) +
-                     Vec3{0.0f, 0.0f, 0.055f * stroke};
+  const Vec3 crown =
+      engine::transform_point(to_skeleton, engine::translation_of(w->global_transform(head)) +
+                                               Vec3{0.0f, 0.025f, 0.0f}) +
+      Vec3{0.0f, 0.0f, 0.055f * stroke};
   const int hand = pose::find(pose, "RightHand");
   if (hand < 0) return;
   pose::solve(pose, "RightUpperArm", "RightLowerArm", "RightHand",
@@ -106,17 +108,18 @@ void GuidePose::process(engine::Pose& pose, float) {
   for (int b : {shoulder, upper, lower}) pose::reset(pose, b);
   aim_along(pose, upper, lower, engine::rotate(body, {-0.42f, -0.78f, 0.47f}));
   aim_along(pose, lower, hand, engine::rotate(body, {0.59f, 0.33f, 0.74f}));
-  if (const auto r = pose::carried_frame(body, {0.8f, 0.1f, 0.59f}, pose::AXIS_Y,
-                                         {-0.948f, -0.317f, -0.021f}, {0.3f, -0.873f, -0.385f},
-                                         pose::rest_basis(pose, hand)))
+  if (const auto r =
+          pose::carried_frame(body, {0.8f, 0.1f, 0.59f}, pose::AXIS_Y, {-0.948f, -0.317f, -0.021f},
+                              {0.3f, -0.873f, -0.385f}, pose::rest_basis(pose, hand)))
     pose::set_joint_rotation(pose, hand, *r);
   if (world_ == nullptr || !world_->alive(ledger_)) return;
   const Quat turn = body * engine::quat_axis_angle(pose::AXIS_Y, PI - 0.12f) *
                     engine::quat_axis_angle(pose::AXIS_X, -0.91f);
   const Vec3 at = pose.origin(hand) + engine::rotate(body, {0.058f, 0.027f, 0.05f}) +
                   engine::rotate(body, {0.016f, 0.004f, 0.007f});
-  world_->set_transform(ledger_, engine::multiply(engine::translation(at),
-                                                  engine::rotation_matrix(engine::normalize(turn))));
+  world_->set_transform(
+      ledger_,
+      engine::multiply(engine::translation(at), engine::rotation_matrix(engine::normalize(turn))));
 }
 
 // ---- Seated meal ---------------------------------------------------------------------------
@@ -172,7 +175,9 @@ void SitEatPose::process(engine::Pose& pose, float) {
 
 // ---- Victory -------------------------------------------------------------------------------
 
-float Gesture::clap_gap(float beat) { return 0.025f + 0.14f * (0.5f + 0.5f * std::cos(9.0f * beat)); }
+float Gesture::clap_gap(float beat) {
+  return 0.025f + 0.14f * (0.5f + 0.5f * std::cos(9.0f * beat));
+}
 
 void Gesture::process(engine::Pose& pose, float) {
   const int chest_bone = pose::find(pose, "Chest");
@@ -191,8 +196,8 @@ void Gesture::process(engine::Pose& pose, float) {
       pose::aim(pose, upper, lower, chest + Vec3{0.27f * s, 0.01f, 0.12f});
       pose::aim(pose, lower, wrist, chest + Vec3{s * gap, 0.12f, 0.3f});
     } else {
-      pose::aim(pose, upper, lower, chest + Vec3{0.3f * s + 0.5f * wave, 0.42f, 0.06f});
-      pose::aim(pose, lower, wrist, chest + Vec3{0.24f * s + wave, 0.85f, 0.1f});
+      pose::aim(pose, upper, lower, chest + Vec3{0.34f * s + 0.4f * wave, 0.42f, 0.05f});
+      pose::aim(pose, lower, wrist, chest + Vec3{0.46f * s + wave, 0.95f, 0.08f});
     }
   }
 }

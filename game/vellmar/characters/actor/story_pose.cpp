@@ -134,8 +134,8 @@ void StoryPose::collapse(engine::Pose& pose) const {
     const std::string_view side = pose::SIDES[i];
     const float s = pose::side_sign(side);
     // The left hand to the chest, the right to the brow; both to the knees as the bow comes.
-    Vec3 target = i == 0 ? Vec3{0.39f, 0.7f, 0.15f}
-                         : origin(pose, "Head") + Vec3{-0.16f, 0.18f, 0.09f};
+    Vec3 target =
+        i == 0 ? Vec3{0.39f, 0.7f, 0.15f} : origin(pose, "Head") + Vec3{-0.16f, 0.18f, 0.09f};
     target = mix(target, low_knee[i] + Vec3{0.025f * s, 0.095f, 0.08f}, bow);
     arm(pose, side, mix(origin(pose, side_bone(side, "Hand")), target, dizzy), {s, -0.35f, 0.0f});
   }

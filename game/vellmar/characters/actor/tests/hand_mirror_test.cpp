@@ -28,7 +28,8 @@ class HandMirrorTest : public testing::ActorTest {
   bool grip_body_shown() { return actor->body_mesh()->rest() != own_body; }
   float grip_weight() {
     const auto& rest = actor->body_mesh()->rest();
-    return rest->blend_shapes.empty() ? 0.0f : actor->body_mesh()->weight(rest->blend_shapes[0].name);
+    return rest->blend_shapes.empty() ? 0.0f
+                                      : actor->body_mesh()->weight(rest->blend_shapes[0].name);
   }
   void hide_mirror() { world.node(pose->mirror())->visible = false; }
 };
@@ -87,9 +88,9 @@ TEST_F(HandMirrorTest, TheGlassFacesTheEyesAndTheRightArmWaitsForTheGreeting) {
   // The glass's face (its -z) points back at the head.
   const engine::Mat4 glass = world.global_transform(pose->glass());
   const Vec3 face = engine::normalize(engine::transform_vector(glass, {0, -1, 0}));  // turned disc
-  const Vec3 to_head = engine::normalize(engine::translation_of(world.global_transform(actor->skeleton_node())) +
-                                         p.origin(p.skeleton().find("Head")) -
-                                         engine::translation_of(glass));
+  const Vec3 to_head =
+      engine::normalize(engine::translation_of(world.global_transform(actor->skeleton_node())) +
+                        p.origin(p.skeleton().find("Head")) - engine::translation_of(glass));
   EXPECT_GT(engine::dot(face, to_head), 0.5f);
   // With the greeting at 0 the right arm is the clip's.
   pose->active = false;
@@ -99,7 +100,8 @@ TEST_F(HandMirrorTest, TheGlassFacesTheEyesAndTheRightArmWaitsForTheGreeting) {
   actor->process(0.0f);
   for (const char* bone : {"RightUpperArm", "RightLowerArm"}) {
     const int b = plain.skeleton().find(bone);
-    EXPECT_NEAR(std::fabs(engine::dot(plain.local(b).rotation, actor->animator()->pose().local(b).rotation)),
+    EXPECT_NEAR(std::fabs(engine::dot(plain.local(b).rotation,
+                                      actor->animator()->pose().local(b).rotation)),
                 1.0f, 1e-6f)
         << bone;
   }

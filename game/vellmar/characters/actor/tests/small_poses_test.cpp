@@ -39,7 +39,7 @@ TEST_F(PetPoseTest, StrokesTheHeadAndLeavesTheFigureWithoutWeightOrHead) {
   pet->head = id;
   a.process(0.0f);
   EXPECT_TRUE(same(a.animator()->pose(), animated));  // weight 0
-  EXPECT_FALSE(a.trim_covered_skin);                   // the pet pose keeps the skin as it is
+  EXPECT_FALSE(a.trim_covered_skin);                  // the pet pose keeps the skin as it is
   pet->weight = 1.0f;
   a.process(0.0f);
   const engine::Pose& p = a.animator()->pose();
@@ -58,8 +58,8 @@ TEST_F(PetPoseTest, StrokesTheHeadAndLeavesTheFigureWithoutWeightOrHead) {
 
 TEST(SitEatPoseTest, PhaseWrapsIntoOneCycle) {
   SitEatPose meal;
-  const std::pair<float, float> cases[] = {
-      {1.25f, 0.25f}, {-0.25f, 0.75f}, {0.0f, 0.0f}, {3.0f, 0.0f}, {-1e-9f, 0.0f}, {0.5f, 0.5f}};
+  const std::pair<float, float> cases[] = {{1.25f, 0.25f}, {-0.25f, 0.75f}, {0.0f, 0.0f},
+                                           {3.0f, 0.0f},   {-1e-9f, 0.0f},  {0.5f, 0.5f}};
   for (const auto& [t, want] : cases) {
     meal.set_phase(t);
     EXPECT_NEAR(meal.phase(), want, 1e-6f) << t;

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "engine/render/camera.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/tests/actor_fixture.hpp"
 #include "game/vellmar/characters/actor/tests/pose_fixture.hpp"
 
 namespace vellmar {
@@ -48,14 +51,16 @@ class StoryPoseTest : public ::testing::Test {
     return engine::dot(engine::normalize(hand - shoulder), engine::normalize(goal - shoulder)) >
            cosine;
   }
-  Vec3 rest(const char* bone) const { return skeleton.rest_global(skeleton.find(bone)).translation; }
+  Vec3 rest(const char* bone) const {
+    return skeleton.rest_global(skeleton.find(bone)).translation;
+  }
 };
 
 TEST_F(StoryPoseTest, LeavesTheAnimationWhereNothingIsAsked) {
   const engine::Pose base = animated();
   const std::pair<const char*, float> untouched[] = {
-      {"collapse", 0.0f}, {"collapse", -1.0f}, {"bed", 0.0f}, {"bed", 0.97f},
-      {"bed", 1.0f},      {"litter_grip", 0.5f},  // no markers
+      {"collapse", 0.0f}, {"collapse", -1.0f}, {"bed", 0.0f},
+      {"bed", 0.97f},     {"bed", 1.0f},       {"litter_grip", 0.5f},  // no markers
       {"dance", 1.0f}};
   for (const auto& [gesture, time] : untouched)
     EXPECT_TRUE(same(posed(gesture, time), base)) << gesture << " at " << time;
@@ -112,6 +117,31 @@ TEST_F(StoryPoseTest, BedSitsUpBetweenItsEnds) {
   // Hands braced beside the pelvis.
   EXPECT_TRUE(reaches(p, "Left", at(p, "Hips") + Vec3{0.28f, 0.01f, -0.06f}, 0.999f));
   EXPECT_TRUE(reaches(p, "Right", at(p, "Hips") + Vec3{-0.28f, 0.01f, -0.06f}, 0.999f));
+}
+
+using StoryActorTest = testing::ActorTest;
+
+TEST_F(StoryActorTest, LitterHandsFollowTheirMovingPoles) {
+  Actor& a = make();
+  a.position = {1.0f, 0.0f, -2.0f};
+  a.process(0.0f);
+  auto pose = StoryPose::add_to(a, "litter_grip");
+  EXPECT_TRUE(a.trim_covered_skin);
+  engine::Node3D grip;
+  grip.name = "Grip";
+  const engine::NodeId left = world.add(grip), right = world.add(grip);
+  pose->left_grip = left;
+  pose->right_grip = right;
+  for (float lift : {0.0f, 0.05f, -0.04f}) {
+    world.set_transform(left, engine::translation(a.position + Vec3{0.2f, 0.6f + lift, 0.12f}));
+    world.set_transform(right, engine::translation(a.position + Vec3{-0.2f, 0.6f + lift, 0.12f}));
+    a.process(1.0f / 60.0f);
+    const engine::Pose& p = a.animator()->pose();
+    testing::expect_near(p.origin(p.skeleton().find("LeftHand")), {0.2f, 0.638f + lift, 0.108f},
+                         2e-3f);
+    testing::expect_near(p.origin(p.skeleton().find("RightHand")), {-0.2f, 0.638f + lift, 0.108f},
+                         2e-3f);
+  }
 }
 
 }  // namespace
