@@ -7,6 +7,7 @@
 
 #include "engine/render/camera.hpp"
 #include "game/vellmar/characters/actor/guide_actor.hpp"
+#include "game/vellmar/characters/actor/story_pose.hpp"
 #include "game/vellmar/characters/actor/tests/actor_fixture.hpp"
 #include "game/vellmar/characters/actor/tests/pose_fixture.hpp"
 
@@ -128,6 +129,39 @@ TEST(GestureTest, ClappingHandsMeetAndPart) {
   g.process(pose, 0.0f);
   for (const char* hand : {"LeftHand", "RightHand"})
     EXPECT_GT(pose.origin(sk.find(hand)).y, pose.origin(sk.find("Head")).y) << hand;
+}
+
+// Every bone at one point: no direction has a length and every look frame is degenerate. The
+// poses must leave such bones as they are rather than write a rotation that is not a number.
+TEST(DegenerateSkeletonTest, NoPoseWritesNaN) {
+  engine::Skeleton sk;
+  const engine::Skeleton shape = testing::humanoid_skeleton();
+  for (const auto& b : shape.bones()) sk.add(b.name, b.parent, engine::Xform{});
+  engine::World world;
+  engine::Node3D book;
+  const engine::NodeId ledger = world.add(book);
+  std::vector<std::shared_ptr<engine::PoseHook>> hooks;
+  for (const char* g : {"passenger", "salute", "wave", "letter", "collapse", "bed"}) {
+    auto s = std::make_shared<StoryPose>(nullptr, g);
+    s->time = std::string(g) == "bed" ? 0.5f : 1.7f;
+    hooks.push_back(s);
+  }
+  auto meal = std::make_shared<SitEatPose>();
+  meal->set_phase(0.45f);
+  hooks.push_back(meal);
+  for (bool clap : {true, false}) {
+    auto g = std::make_shared<Gesture>();
+    g->clap = clap;
+    hooks.push_back(g);
+  }
+  hooks.push_back(std::make_shared<GuidePose>(world, ledger));
+  for (const auto& h : hooks) {
+    engine::Pose pose(sk);
+    h->process(pose, 1.0f / 60.0f);
+    EXPECT_TRUE(testing::pose_finite(pose)) << h->name;
+    const engine::Mat4 m = world.node(ledger)->transform;
+    for (float v : m.m) EXPECT_TRUE(std::isfinite(v)) << h->name;
+  }
 }
 
 using GuidePoseTest = testing::ActorTest;
