@@ -1,5 +1,6 @@
-// One figure's frame on the CPU under each of the small poses (field work with its specks, the
-// collapse, the seated meal, the clap and the hand mirror), to set against the plain actor frame.
+// One figure's frame on the CPU under each pose of the field work, the stories and the small
+// moments (watering, the collapse, the seated meal, the clap, the hand mirror), against a plain
+// frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,7 +15,7 @@
 
 namespace {
 
-void BM_PoseFrame(benchmark::State& state) {
+void BM_StoryPoseFrame(benchmark::State& state) {
   engine::World world;
   vellmar::Actor actor;
   actor.scale = vellmar::Stature::WORLD_SCALE;
@@ -45,6 +46,6 @@ void BM_PoseFrame(benchmark::State& state) {
     actor.process(1.0f / 60.0f);
   }
 }
-BENCHMARK(BM_PoseFrame)->DenseRange(0, 4)->ArgName("water_collapse_meal_clap_mirror");
+BENCHMARK(BM_StoryPoseFrame)->DenseRange(0, 4)->ArgName("water_collapse_meal_clap_mirror");
 
 }  // namespace
