@@ -173,7 +173,7 @@ void Actor::perform_dialogue_line(std::string_view line, bool speaking, float se
     dialogue_->blink_requested = [this] { play_blink(); };
     animator_->add_hook(dialogue_);
   }
-  dialogue_->start(line, speaking, seconds);
+  dialogue_->begin(line, speaking, seconds);
 }
 
 void Actor::end_dialogue_performance() {

@@ -158,7 +158,8 @@ FigureLibrary::Split FigureLibrary::split_body(const engine::MeshData& body) {
     if (figure::in_hand(p)) {
       out.hands.insert(out.hands.end(), {a, b, c});
       out.clothed.insert(out.clothed.end(), {a, b, c});
-    } else if (figure::in_neck_opening(p)) {
+    } else if (figure::in_neck_opening(p) || p.y > figure::NECK_Y) {
+      // Above the neck line is the head, which no outfit covers: trimming it opened the jaw.
       neck.insert(neck.end(), {a, b, c});
       out.clothed.insert(out.clothed.end(), {a, b, c});
     }

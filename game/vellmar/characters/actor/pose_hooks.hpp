@@ -1,13 +1,11 @@
-// The figure's pose hooks after the clips: the head gaze, and the carry, dialogue and guide
-// poses (those three hold still until their poses are written; see stand_ins.cpp).
+// The figure's pose hooks after the clips: the head gaze, the carry and dialogue poses, and the
+// guide pose (its ledger in her right hand, written in small_poses.cpp).
 #pragma once
-
-#include <functional>
-#include <string>
-#include <string_view>
 
 #include "engine/anim/animator.hpp"
 #include "engine/render/world.hpp"
+#include "game/vellmar/characters/actor/carry_pose.hpp"
+#include "game/vellmar/characters/actor/dialogue_pose.hpp"
 
 namespace vellmar {
 
@@ -21,35 +19,6 @@ class HeadGaze : public engine::PoseHook {
 
  private:
   int neck_ = -1, head_ = -1;
-};
-
-// How the arms hold the carried item for the clip playing.
-class CarryPose : public engine::PoseHook {
- public:
-  CarryPose() { name = "CarryPose"; }
-  void configure(std::string_view key, std::string_view clip);
-  const std::string& key() const { return key_; }
-  const std::string& clip() const { return clip_; }
-  void process(engine::Pose& pose, float dt) override;
-
- private:
-  std::string key_, clip_;
-};
-
-// Gestures while a line of dialogue is spoken; asks the face for mouth frames and blinks.
-class DialoguePose : public engine::PoseHook {
- public:
-  DialoguePose() { name = "DialoguePose"; }
-  std::function<void(std::string_view mouth)> mouth_changed;
-  std::function<void()> blink_requested;
-  void start(std::string_view line, bool speaking, float seconds);
-  void stop();
-  bool running() const { return running_; }
-  void process(engine::Pose& pose, float dt) override;
-
- private:
-  bool running_ = false, speaking_ = false;
-  float left_ = 0.0f;
 };
 
 // The guide's ledger in her hands.

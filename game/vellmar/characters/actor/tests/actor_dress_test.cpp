@@ -71,6 +71,19 @@ TEST_F(ActorTest, TheBodySplitKeepsHandsAndTheCollarOpening) {
           bare.positions[lib.body_hands->indices[t + static_cast<std::size_t>(k)]] * (1.0f / 3.0f);
     ASSERT_TRUE(figure::in_hand({c.x, c.y, c.z}));
   }
+  // The head's skin above the neck line is never covered, so the trimmed body keeps all of it:
+  // a rower or a kneeling figure keeps its jaw.
+  auto above_neck = [&](const std::vector<std::uint32_t>& indices) {
+    int n = 0;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+      float y = 0.0f;
+      for (int k = 0; k < 3; ++k) y += bare.positions[indices[t + static_cast<std::size_t>(k)]].y;
+      n += y / 3.0f > figure::NECK_Y ? 1 : 0;
+    }
+    return n;
+  };
+  EXPECT_GT(above_neck(bare.indices), 0);
+  EXPECT_EQ(above_neck(lib.body_clothed->indices), above_neck(bare.indices));
 }
 
 TEST_F(ActorTest, FiguresShareOneTemplateAndOneDyeMaterialPerOutfitPalette) {

@@ -267,6 +267,8 @@ TEST_F(ActorTest, DialogueLinesRunThroughTheDialoguePose) {
   ASSERT_NE(a.dialogue_pose(), nullptr);
   EXPECT_NE(a.animator()->hook("DialoguePose"), nullptr);
   EXPECT_TRUE(a.dialogue_pose()->running());
+  EXPECT_EQ(a.mouth, "rest");  // the lips part a moment into the first letter
+  a.process(0.1f);
   EXPECT_EQ(a.mouth, "speak");
   a.end_dialogue_performance();
   EXPECT_FALSE(a.dialogue_pose()->running());

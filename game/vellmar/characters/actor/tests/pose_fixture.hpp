@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/skeleton.hpp"
@@ -35,7 +37,8 @@ inline engine::Skeleton limb_skeleton() {
 }
 
 // A humanoid with the rig's bones at its rest origins; the hands carry the rig's hand frames.
-inline engine::Skeleton humanoid_skeleton() {
+// `without` names a bone to leave out (its children go with it).
+inline engine::Skeleton humanoid_skeleton(std::string_view without = {}) {
   namespace f = vellmar::figure;
   engine::Vec3 origin[21];
   auto at = [](std::string_view n) {
@@ -53,8 +56,17 @@ inline engine::Skeleton humanoid_skeleton() {
     auto n = [&](const char* b) { return std::string(side) + b; };
     origin[at(n("Shoulder"))] = {0.05f * s, 0.90f, 0.02f};
     origin[at(n("UpperArm"))] = {0.13f * s, 0.90f, 0.03f};
-    origin[at(n("LowerArm"))] = {0.23f * s, 0.76f, -0.04f};
-    origin[at(n("Hand"))] = {f::REST_WRIST.x * s, f::REST_WRIST.y, f::REST_WRIST.z};
+    // Upper arm 0.19 and forearm 0.175 as the rig has them, the elbow back and a little out.
+    const engine::Vec3 shoulder{0.13f * s, 0.90f, 0.03f};
+    const engine::Vec3 wrist{f::REST_WRIST.x * s, f::REST_WRIST.y, f::REST_WRIST.z};
+    const float d = engine::length(wrist - shoulder);
+    const engine::Vec3 u = (wrist - shoulder) * (1.0f / d);
+    const float along = (0.19f * 0.19f - 0.175f * 0.175f + d * d) / (2.0f * d);
+    const float h = std::sqrt(std::max(0.0f, 0.19f * 0.19f - along * along));
+    engine::Vec3 bend{0.3f * s, 0.0f, -1.0f};
+    bend = engine::normalize(bend - u * engine::dot(bend, u));
+    origin[at(n("LowerArm"))] = shoulder + u * along + bend * h;
+    origin[at(n("Hand"))] = wrist;
     origin[at(n("UpperLeg"))] = {0.085f * s, 0.47f, 0.0f};
     origin[at(n("LowerLeg"))] = {0.09f * s, 0.26f, 0.012f};
     origin[at(n("Foot"))] = {0.092f * s, 0.05f, -0.005f};
@@ -62,6 +74,10 @@ inline engine::Skeleton humanoid_skeleton() {
   }
   engine::Skeleton sk;
   for (std::size_t i = 0; i < f::BONES.size(); ++i) {
+    const int parent = f::BONE_PARENTS[i];
+    if (f::BONES[i] == without ||
+        (parent >= 0 && sk.find(f::BONES[static_cast<std::size_t>(parent)]) < 0))
+      continue;
     engine::Xform global;
     global.translation = origin[i];
     const std::string_view n = f::BONES[i];
@@ -73,9 +89,9 @@ inline engine::Skeleton humanoid_skeleton() {
       z = engine::normalize(z - y * engine::dot(z, y));
       global.rotation = engine::quat_from_axes(engine::cross(y, z), y, z);
     }
-    const int parent = f::BONE_PARENTS[i];
-    const engine::Xform pg = parent < 0 ? engine::Xform{} : sk.rest_global(parent);
-    sk.add(std::string(n), parent, engine::inverse_rigid(pg) * global);
+    const int p = parent < 0 ? -1 : sk.find(f::BONES[static_cast<std::size_t>(parent)]);
+    const engine::Xform pg = p < 0 ? engine::Xform{} : sk.rest_global(p);
+    sk.add(std::string(n), p, engine::inverse_rigid(pg) * global);
   }
   return sk;
 }
