@@ -57,9 +57,7 @@ double FieldAction::play(Actor* model, std::string_view action, std::optional<Ve
     return 0.0;
   auto a = std::shared_ptr<FieldAction>(new FieldAction(*model, action, target));
   a->setup();
-  model->animator()->add_hook(a);
-  // Like every pose that bends the limbs deeply, it hides skin the clothes cover.
-  model->set_trim_covered_skin(true);
+  Rowing::install(*model, a);
   return Duration;
 }
 

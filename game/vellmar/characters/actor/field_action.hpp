@@ -8,14 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/animator.hpp"
 #include "engine/render/world.hpp"
+#include "game/vellmar/characters/actor/rowing.hpp"
 
 namespace vellmar {
 
 class Actor;
 
-class FieldAction : public engine::PoseHook {
+// A rowing-family pose for its limb solver: like the others it trims the skin under the clothes.
+class FieldAction : public Rowing {
  public:
   static constexpr std::string_view NAME = "FieldAction";
   static constexpr double Duration = 1.12, RELEASE_TIME = 0.3, FLIGHT_TIME = 0.4,
@@ -60,7 +61,7 @@ class FieldAction : public engine::PoseHook {
   engine::Vec3 landing(int i) const;
 
   Actor* actor_;
-  engine::World* world_;
+  engine::World* world_;  // the actor's
   long long frame_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/render/world.hpp"
 #include "game/vellmar/characters/actor/carry_pose.hpp"
 #include "game/vellmar/characters/actor/dialogue_pose.hpp"
+#include "game/vellmar/characters/actor/display_pose.hpp"
 
 namespace vellmar {
 
@@ -22,7 +23,7 @@ class HeadGaze : public engine::PoseHook {
 };
 
 // The guide's ledger in her hands.
-class GuidePose : public engine::PoseHook {
+class GuidePose : public DisplayPose {
  public:
   GuidePose(engine::World& world, engine::NodeId ledger) : world_(&world), ledger_(ledger) {
     name = "GuidePose";

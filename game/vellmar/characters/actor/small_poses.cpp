@@ -63,16 +63,14 @@ void meal_reach(engine::Pose& pose, std::string_view side, Vec3 goal, Vec3 pole)
 
 // ---- Pet -----------------------------------------------------------------------------------
 
-PetPose::PetPose(Actor* actor) : actor_(actor) { name = std::string(NAME); }
-
 std::shared_ptr<PetPose> PetPose::add_to(Actor& actor) {
-  auto p = std::make_shared<PetPose>(&actor);
-  if (actor.animator() != nullptr) actor.animator()->add_hook(p);
+  auto p = std::make_shared<PetPose>();
+  Rowing::install(actor, p);
   return p;
 }
 
 void PetPose::process(engine::Pose& pose, float) {
-  engine::World* w = actor_ != nullptr ? actor_->world() : nullptr;
+  engine::World* w = world;
   if (!(weight > 0.0f) || w == nullptr || head == 0 || !w->alive(head)) return;
   const int hips = pose::find(pose, "Hips");
   if (hips >= 0)
@@ -85,7 +83,7 @@ void PetPose::process(engine::Pose& pose, float) {
                   {0.0f, 0.0f, 1.0f});
   }
   pose::tilt(pose, pose::find(pose, "Chest"), pose::AXIS_X, 0.64f * weight);
-  const engine::Mat4 to_skeleton = engine::inverse(w->global_transform(actor_->skeleton_node()));
+  const engine::Mat4 to_skeleton = engine::inverse(w->global_transform(skeleton_node));
   const Vec3 crown =
       engine::transform_point(to_skeleton, engine::translation_of(w->global_transform(head)) +
                                                Vec3{0.0f, 0.025f, 0.0f}) +

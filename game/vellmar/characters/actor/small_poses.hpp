@@ -7,31 +7,32 @@
 #include <string_view>
 
 #include "engine/anim/animator.hpp"
-#include "engine/render/world.hpp"
+#include "game/vellmar/characters/actor/display_pose.hpp"
+#include "game/vellmar/characters/actor/rowing.hpp"
 
 namespace vellmar {
 
 class Actor;
 
-// Crouches with the feet planted and strokes the pet's head with the right hand.
-class PetPose : public engine::PoseHook {
+// Crouches with the feet planted and strokes the pet's head with the right hand. The inherited
+// `stroke` is the signed stroking offset (-1..1). Unlike the other deep poses it keeps the
+// actor's skin as it is.
+class PetPose : public Rowing {
  public:
   static constexpr std::string_view NAME = "PetPose";
-  // Unlike the other deep poses it keeps the actor's skin as it is.
-  explicit PetPose(Actor* actor = nullptr);
+  PetPose() {
+    name = std::string(NAME);
+    trims_covered_skin = false;
+  }
   static std::shared_ptr<PetPose> add_to(Actor& actor);
 
   engine::NodeId head = 0;  // the pet's head, a node of the actor's world
   float weight = 0.0f;      // 0..1
-  float stroke = 0.0f;      // a signed stroking offset, -1..1
   void process(engine::Pose& pose, float dt) override;
-
- private:
-  Actor* actor_;
 };
 
 // Sitting at a table: the bowl in the left hand, food brought to the mouth with the right.
-class SitEatPose : public engine::PoseHook {
+class SitEatPose : public DisplayPose {
  public:
   static constexpr std::string_view NAME = "SitEatPose";
   SitEatPose() { name = std::string(NAME); }

@@ -41,22 +41,19 @@ void move_pelvis(engine::Pose& pose, Vec3 by) {
 
 }  // namespace
 
-StoryPose::StoryPose(Actor* actor, std::string_view g) : gesture(g), actor_(actor) {
-  name = std::string(NAME);
-  if (actor_ != nullptr) actor_->set_trim_covered_skin(true);
-}
+StoryPose::StoryPose(std::string_view g) : gesture(g) { name = std::string(NAME); }
 
 std::shared_ptr<StoryPose> StoryPose::add_to(Actor& actor, std::string_view g) {
-  auto p = std::make_shared<StoryPose>(&actor, g);
-  if (actor.animator() != nullptr) actor.animator()->add_hook(p);
+  auto p = std::make_shared<StoryPose>(g);
+  Rowing::install(actor, p);
   return p;
 }
 
-bool StoryPose::grip_point(engine::NodeId marker, Vec3& out) const {
-  engine::World* w = actor_ != nullptr ? actor_->world() : nullptr;
-  if (w == nullptr || marker == 0 || !w->alive(marker)) return false;
-  const engine::Mat4 to_skeleton = engine::inverse(w->global_transform(actor_->skeleton_node()));
-  out = engine::transform_point(to_skeleton, engine::translation_of(w->global_transform(marker)));
+bool StoryPose::marker_point(engine::NodeId marker, Vec3& out) const {
+  if (world == nullptr || marker == 0 || !world->alive(marker)) return false;
+  const engine::Mat4 to_skeleton = engine::inverse(world->global_transform(skeleton_node));
+  out =
+      engine::transform_point(to_skeleton, engine::translation_of(world->global_transform(marker)));
   return pose::finite(out);
 }
 
@@ -89,7 +86,7 @@ void StoryPose::process(engine::Pose& pose, float) {
     for (std::string_view side : pose::SIDES) {
       const float s = pose::side_sign(side);
       Vec3 grip;
-      if (grip_point(s > 0 ? left_grip : right_grip, grip))
+      if (marker_point(s > 0 ? left_grip : right_grip, grip))
         arm(pose, side, grip + Vec3{0.0f, 0.038f, -0.012f}, {s, -0.4f, -0.6f});
     }
   }

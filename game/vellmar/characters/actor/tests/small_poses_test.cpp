@@ -142,7 +142,7 @@ TEST(DegenerateSkeletonTest, NoPoseWritesNaN) {
   const engine::NodeId ledger = world.add(book);
   std::vector<std::shared_ptr<engine::PoseHook>> hooks;
   for (const char* g : {"passenger", "salute", "wave", "letter", "collapse", "bed"}) {
-    auto s = std::make_shared<StoryPose>(nullptr, g);
+    auto s = std::make_shared<StoryPose>(g);
     s->time = std::string(g) == "bed" ? 0.5f : 1.7f;
     hooks.push_back(s);
   }

@@ -28,7 +28,7 @@ class StoryPoseTest : public ::testing::Test {
   }
   engine::Pose posed(std::string_view gesture, float time) const {
     engine::Pose p = animated();
-    StoryPose s(nullptr, gesture);
+    StoryPose s(gesture);
     s.time = time;
     s.process(p, 1.0f / 60.0f);
     EXPECT_TRUE(testing::pose_finite(p)) << gesture << " " << time;
