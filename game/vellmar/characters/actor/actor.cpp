@@ -187,11 +187,29 @@ void Actor::set_part(Slot& slot, const std::string& part) {
 }
 
 void Actor::set_body(const std::shared_ptr<const engine::MeshData>& body) {
+  auto part = library_->templ.find(figure::BODY);
+  show_body(body, part != library_->templ.end() ? part->second.skin : nullptr);
+}
+
+void Actor::show_body(std::shared_ptr<const engine::MeshData> body,
+                      std::shared_ptr<const engine::Skin> skin) {
+  if (!entered()) return;
+  if (body == nullptr) {
+    const bool hooded = engine::get_text(appearance, "outfit") == figure::HOOD_OUTFIT_ID;
+    return set_body(hooded              ? library_->body_hands
+                    : trim_covered_skin ? library_->body_clothed
+                                        : library_->body_bare);
+  }
   auto it = surfaces_.find(figure::BODY);
   if (it == surfaces_.end() || body_shown_ == body) return;
   body_shown_ = body;
-  it->second.mesh = engine::SkinnedMesh(body, it->second.mesh.skin());
+  it->second.mesh = engine::SkinnedMesh(body, skin != nullptr ? skin : it->second.mesh.skin());
   world_->node(it->second.node)->mesh = it->second.mesh.live();
+}
+
+engine::SkinnedMesh* Actor::body_mesh() {
+  auto it = surfaces_.find(figure::BODY);
+  return it == surfaces_.end() ? nullptr : &it->second.mesh;
 }
 
 void Actor::dress() {

@@ -88,6 +88,12 @@ class Actor {
   void perform_dialogue_line(std::string_view line, bool speaking, float seconds);
   void end_dialogue_performance();
   void set_trim_covered_skin(bool enabled);
+  // Shows `body` (bound by `skin`) as the figure's "Body" in place of the look's own, keeping its
+  // skin material; null gives the own body back.
+  void show_body(std::shared_ptr<const engine::MeshData> body,
+                 std::shared_ptr<const engine::Skin> skin = nullptr);
+  // The skinned mesh the "Body" shows now (null before entering).
+  engine::SkinnedMesh* body_mesh();
   void cover_body();
   void pose_in_swaddle();
   void play_motion(std::string_view clip, float blend = MOTION_BLEND);

@@ -1,11 +1,12 @@
 // The figure's pose hooks after the clips: the head gaze, the carry and dialogue poses, and the
-// guide pose (which holds still until its pose is written; see stand_ins.cpp).
+// guide pose (its ledger in her right hand, written in small_poses.cpp).
 #pragma once
 
 #include "engine/anim/animator.hpp"
 #include "engine/render/world.hpp"
 #include "game/vellmar/characters/actor/carry_pose.hpp"
 #include "game/vellmar/characters/actor/dialogue_pose.hpp"
+#include "game/vellmar/characters/actor/display_pose.hpp"
 
 namespace vellmar {
 
@@ -22,7 +23,7 @@ class HeadGaze : public engine::PoseHook {
 };
 
 // The guide's ledger in her hands.
-class GuidePose : public engine::PoseHook {
+class GuidePose : public DisplayPose {
  public:
   GuidePose(engine::World& world, engine::NodeId ledger) : world_(&world), ledger_(ledger) {
     name = "GuidePose";
