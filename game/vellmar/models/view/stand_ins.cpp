@@ -67,8 +67,8 @@ Mesh wall_segment(float length, bool start_pier, bool end_pier, bool merlons) {
   return kit.commit();
 }
 
-// The town's houses baked into one mesh: a kit house on every building plot, facing its door.
-Mesh baked_house(std::string_view id, const TownLayout& town) {
+// Stand-in for the town's own house models: the kit's home, market, inn and hall.
+Mesh bake_house(std::string_view id, const TownLayout& town) {
   if (id != "atlas_city") return {};
   VillageMesh all;
   all.start();
