@@ -2,9 +2,11 @@
 // build's content folder, so the map reads one checked file instead of building every house when
 // it opens. The file's form is in game/vellmar/models/view/baked_mesh.hpp.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 
+#include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/models/view/baked_mesh.hpp"
 #include "game/vellmar/models/view/town_meshes.hpp"
 #include "game/vellmar/town/town_layout.hpp"
@@ -16,6 +18,13 @@ int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: atlas_city CONTENT_DIR\n");
     return 2;
+  }
+  // The kit draws a kind as a house only when the building table lists it, as in the game.
+  try {
+    vellmar::Catalog::init();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "atlas_city: cannot read the building table: %s\n", e.what());
+    return 1;
   }
   const vellmar::TownLayout town;
   const vellmar::Mesh mesh = view::bake_house("atlas_city", town);

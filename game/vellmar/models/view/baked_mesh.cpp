@@ -2,20 +2,19 @@
 // bounded by the bytes left, the body checked against its checksum before anything is built.
 #include "game/vellmar/models/view/baked_mesh.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "engine/core/hash.hpp"
-
 namespace vellmar::view {
 
 namespace {
 
 constexpr std::string_view MAGIC = "VMSH";
-constexpr std::size_t HEADER = 20;
+constexpr std::size_t HEADER = 24;
 constexpr std::size_t VERTEX_FLOATS = 10;
 
 class Writer {
@@ -31,6 +30,14 @@ class Writer {
     bytes.append(t);
   }
 };
+
+// Little-endian words read in place (one load each where the machine is little-endian).
+std::uint32_t load_u32(const char* p) {
+  const auto* b = reinterpret_cast<const unsigned char*>(p);
+  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+         std::uint32_t(b[3]) << 24;
+}
+float load_f32(const char* p) { return std::bit_cast<float>(load_u32(p)); }
 
 class Reader {
  public:
@@ -61,6 +68,13 @@ class Reader {
     const float v = std::bit_cast<float>(u32());
     if (!std::isfinite(v)) fail("a number that is not finite");
     return v;
+  }
+  // The next `n` bytes, in place (null when they are not all there).
+  const char* take(std::uint64_t n) {
+    if (!room(n, 1)) return nullptr;
+    const char* p = bytes_.data() + at_;
+    at_ += std::size_t(n);
+    return p;
   }
   std::string text() {
     const std::uint32_t n = u32();
@@ -163,31 +177,39 @@ MeshSurface read_surface(Reader& r) {
   MeshSurface s;
   s.material = read_material(r);
   const bool has_uv = r.flag(), has_uv2 = r.flag();
-  const std::size_t floats = VERTEX_FLOATS + (has_uv ? 2 : 0) + (has_uv2 ? 2 : 0);
+  const std::size_t stride = 4 * (VERTEX_FLOATS + (has_uv ? 2 : 0) + (has_uv2 ? 2 : 0));
   const std::uint32_t count = r.u32();
-  if (!r.room(count, floats * 4)) return s;
-  std::vector<float> f(std::size_t(count) * floats);
-  for (float& v : f) v = r.f32();
+  const char* table = r.take(std::uint64_t(count) * stride);
+  if (!table) return s;
+  for (std::size_t at = 0; at < count * stride; at += 4) {
+    if (!std::isfinite(load_f32(table + at))) {
+      r.fail("a number that is not finite");
+      return s;
+    }
+  }
   const std::uint32_t indices = r.u32();
   if (indices % 3 != 0) r.fail("a triangle list that is not whole");
-  if (!r.room(indices, 4)) return s;
-  s.vertices.resize(indices);
-  if (has_uv) s.uv.resize(indices);
-  if (has_uv2) s.uv2.resize(indices);
-  for (std::uint32_t i = 0; i < indices && r.ok(); ++i) {
-    const std::uint32_t at = r.u32();
+  const char* order = r.take(std::uint64_t(indices) * 4);
+  if (!order || !r.ok()) return s;
+  // Reserved, not resized: every vertex is written once, so none is cleared first.
+  s.vertices.reserve(indices);
+  if (has_uv) s.uv.reserve(indices);
+  if (has_uv2) s.uv2.reserve(indices);
+  for (std::uint32_t i = 0; i < indices; ++i) {
+    const std::uint32_t at = load_u32(order + 4 * std::size_t(i));
     if (at >= count) {
       r.fail("an index past its vertices");
       break;
     }
-    const float* v = &f[std::size_t(at) * floats];
-    s.vertices[i] = {{v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8], v[9]}};
-    std::size_t next = VERTEX_FLOATS;
+    const char* v = table + std::size_t(at) * stride;
+    const auto f = [v](int k) { return load_f32(v + 4 * k); };
+    s.vertices.push_back({{f(0), f(1), f(2)}, {f(3), f(4), f(5)}, {f(6), f(7), f(8), f(9)}});
+    int next = int(VERTEX_FLOATS);
     if (has_uv) {
-      s.uv[i] = {v[next], v[next + 1]};
+      s.uv.push_back({f(next), f(next + 1)});
       next += 2;
     }
-    if (has_uv2) s.uv2[i] = {v[next], v[next + 1]};
+    if (has_uv2) s.uv2.push_back({f(next), f(next + 1)});
   }
   return s;
 }
@@ -197,7 +219,24 @@ std::uint32_t read_u32_at(std::string_view bytes, std::size_t at) {
   return r.u32();
 }
 
+std::uint64_t read_u64_at(std::string_view bytes, std::size_t at) {
+  return read_u32_at(bytes, at) | std::uint64_t(read_u32_at(bytes, at + 4)) << 32;
+}
+
 }  // namespace
+
+// A word at a time: a byte at a time would cost more than all the reading.
+std::uint64_t baked_mesh_checksum(std::string_view body) {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  for (std::size_t at = 0; at < body.size(); at += 8) {
+    std::uint64_t word = 0;
+    const std::size_t n = std::min<std::size_t>(8, body.size() - at);
+    for (std::size_t i = 0; i < n; ++i)
+      word |= std::uint64_t(std::uint8_t(body[at + i])) << (8 * i);
+    h = (h ^ word) * 0x100000001B3ull;
+  }
+  return h;
+}
 
 std::string encode_baked_mesh(const Mesh& mesh, std::uint32_t source) {
   Writer body;
@@ -208,7 +247,9 @@ std::string encode_baked_mesh(const Mesh& mesh, std::uint32_t source) {
   file.u32(BAKED_MESH_VERSION);
   file.u32(source);
   file.u32(std::uint32_t(body.bytes.size()));
-  file.u32(engine::stable_hash(std::string_view(body.bytes)));
+  const std::uint64_t sum = baked_mesh_checksum(body.bytes);
+  file.u32(std::uint32_t(sum));
+  file.u32(std::uint32_t(sum >> 32));
   return file.bytes + body.bytes;
 }
 
@@ -225,7 +266,7 @@ bool decode_baked_mesh(std::string_view bytes, std::uint32_t source, Mesh& out, 
   const std::string_view body = bytes.substr(HEADER);
   if (read_u32_at(bytes, 12) != body.size())
     return refuse(read_u32_at(bytes, 12) > body.size() ? "truncated" : "trailing bytes");
-  if (read_u32_at(bytes, 16) != engine::stable_hash(body)) return refuse("checksum mismatch");
+  if (read_u64_at(bytes, 16) != baked_mesh_checksum(body)) return refuse("checksum mismatch");
   Reader r(body);
   Mesh mesh;
   const std::uint32_t surfaces = r.u32();

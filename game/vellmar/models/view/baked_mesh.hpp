@@ -1,7 +1,7 @@
 // Kit meshes baked ahead of time into packaged files, and read back with their checks.
 //
 // The file ("VMSH", version 1) is little-endian throughout:
-//   header   "VMSH", u32 version, u32 source, u32 body size, u32 body checksum
+//   header   "VMSH", u32 version, u32 source, u32 body size, u64 body checksum
 //   body     u32 surface count, then for each surface:
 //              material: text shader, u32 value count {text name, u32 n, f32 × n},
 //                        u32 texture count {text sampler, text path},
@@ -11,7 +11,8 @@
 //                  then uv × 2 and uv2 × 2 when the surface has them
 //              u32 index count (a multiple of 3), u32 index × count into the distinct vertices
 // A text is u32 length then its bytes. `source` is a hash of what the mesh was baked from (the
-// reader names the one it expects); the checksum is engine::stable_hash of the body's bytes.
+// reader names the one it expects); the checksum is FNV-1a (64-bit) over the body taken as 8-byte
+// little-endian words, the last one padded with zeros.
 // The indices only share equal vertices: the mesh read back is the kit's unindexed triangle list,
 // vertex for vertex as it was written.
 #pragma once
@@ -34,5 +35,7 @@ std::string encode_baked_mesh(const Mesh& mesh, std::uint32_t source);
 // corrupted bytes, an index past its vertices or a number that is not finite.
 bool decode_baked_mesh(std::string_view bytes, std::uint32_t source, Mesh& out,
                        std::string* why = nullptr);
+// The header's checksum of a body.
+std::uint64_t baked_mesh_checksum(std::string_view body);
 
 }  // namespace vellmar::view

@@ -33,8 +33,8 @@ Mesh baked_house(std::string_view id, const TownLayout& town);
 Mesh bake_house(std::string_view id, const TownLayout& town);
 // Resource path of a baked house mesh ("assets/vellmar/town/atlas_city.vmsh").
 std::string baked_house_path(std::string_view id);
-// Hash of what the houses are built from (the plots: id, kind, side, door, area and depth); a
-// baked file of another plan is refused.
+// Hash of what `bake_house` builds from (the plots, their kit models and the building table's
+// say on them); a baked file of another plan is refused.
 std::uint32_t house_plan_hash(const TownLayout& town);
 // The fort's gate complex at a level under `parent`, with its name plaques (the watchtower's
 // only at level 3). The battle board adds its gate doors itself.

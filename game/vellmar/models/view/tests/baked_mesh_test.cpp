@@ -7,14 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 
-#include "engine/core/hash.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/render/mesh.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
 #include "game/vellmar/models/view/town_meshes.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 
 namespace vellmar::view {
@@ -109,8 +108,8 @@ std::string packaged_city() {
 
 // The file with its checksum made right again, to reach the checks behind it.
 std::string resealed(std::string bytes) {
-  const std::uint32_t sum = engine::stable_hash(std::string_view(bytes).substr(20));
-  for (int i = 0; i < 4; ++i) bytes[std::size_t(16 + i)] = char((sum >> (8 * i)) & 0xFFu);
+  const std::uint64_t sum = baked_mesh_checksum(std::string_view(bytes).substr(24));
+  for (int i = 0; i < 8; ++i) bytes[std::size_t(16 + i)] = char((sum >> (8 * i)) & 0xFFu);
   return bytes;
 }
 
@@ -119,6 +118,7 @@ void put_u32(std::string& bytes, std::size_t at, std::uint32_t v) {
 }
 
 TEST(BakedCity, ThePackagedFileIsTheMeshThePlanBuilds) {
+  testing::VillageScope config;  // the building table, as the game has it
   const TownLayout town;
   const Mesh built = bake_house("atlas_city", town);
   ASSERT_GT(built.triangle_count(), 0u);
@@ -170,6 +170,7 @@ TEST(BakedMesh, KeepsEverySurfaceMaterialAndUvExactly) {
 }
 
 TEST(BakedMesh, RefusesEveryDamagedFileAndLeavesTheMeshAlone) {
+  testing::VillageScope config;
   const TownLayout town;
   const std::uint32_t plan = house_plan_hash(town);
   const std::string good = encode_baked_mesh(bake_house("atlas_city", town), plan);
@@ -182,14 +183,14 @@ TEST(BakedMesh, RefusesEveryDamagedFileAndLeavesTheMeshAlone) {
   std::string bad_index = good;
   put_u32(bad_index, n - 4, 0xFFFFFFu);
   std::string bad_count = good;
-  put_u32(bad_count, 20, 0x7FFFFFFFu);
+  put_u32(bad_count, 24, 0x7FFFFFFFu);
   // A mesh of the plain material: its first position follows the surface count, the empty
   // shader text, the value and texture counts, four flags and the vertex count.
   VillageMesh kit;
   kit.start();
   kit.box(0, 0, 0, 1, 1, 1, VillageMesh::WOOD);
   std::string not_finite = encode_baked_mesh(kit.commit(MaterialDescription{}), plan);
-  put_u32(not_finite, 20 + 4 + 4 + 4 + 4 + 4 + 4, 0x7FC00000u);
+  put_u32(not_finite, 24 + 4 + 4 + 4 + 4 + 4 + 4, 0x7FC00000u);
   const struct {
     const char* what;
     std::string bytes;
@@ -197,8 +198,8 @@ TEST(BakedMesh, RefusesEveryDamagedFileAndLeavesTheMeshAlone) {
   } CASES[] = {
       {"empty", "", plan},
       {"magic only", good.substr(0, 4), plan},
-      {"header cut", good.substr(0, 19), plan},
-      {"header only", good.substr(0, 20), plan},
+      {"header cut", good.substr(0, 23), plan},
+      {"header only", good.substr(0, 24), plan},
       {"half", good.substr(0, n / 2), plan},
       {"last byte lost", good.substr(0, n - 1), plan},
       {"a byte more", good + '\0', plan},
@@ -206,7 +207,7 @@ TEST(BakedMesh, RefusesEveryDamagedFileAndLeavesTheMeshAlone) {
       {"another version", flipped(4), plan},
       {"another plan", good, plan + 1},
       {"a body byte flipped", flipped(n / 2), plan},
-      {"the checksum flipped", flipped(17), plan},
+      {"the checksum flipped", flipped(22), plan},
       {"an index past the vertices", resealed(bad_index), plan},
       {"a surface count no file holds", resealed(bad_count), plan},
       {"a position not a number", resealed(not_finite), plan},
@@ -222,6 +223,7 @@ TEST(BakedMesh, RefusesEveryDamagedFileAndLeavesTheMeshAlone) {
 }
 
 TEST(BakedCity, AMissingOrDamagedFileIsBuiltNowAndLogged) {
+  testing::VillageScope config;
   const TownLayout town;
   const Mesh built = bake_house("atlas_city", town);
   const std::string good = packaged_city();
@@ -245,6 +247,21 @@ TEST(BakedCity, AMissingOrDamagedFileIsBuiltNowAndLogged) {
     EXPECT_EQ(log.lines[0].first, c.level) << c.what;
     EXPECT_NE(log.lines[0].second.find("BAKED_HOUSE"), std::string::npos) << c.what;
   }
+}
+
+// The kit draws a kind the building table does not list as scenery: with another table the
+// packaged houses are not what the plan builds, and the file says so.
+TEST(BakedCity, AnotherBuildingTableRefusesTheFile) {
+  testing::VillageScope config([](std::string_view base, nlohmann::json& rows) {
+    if (base != "vl_tbbuilding") return;
+    for (auto it = rows.begin(); it != rows.end();)
+      it = it->value("id", "") == "market" ? rows.erase(it) : it + 1;
+  });
+  const TownLayout town;
+  LogLines log;
+  expect_same_mesh(baked_house("atlas_city", town), bake_house("atlas_city", town));
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].second.find("another source"), std::string::npos) << log.lines[0].second;
 }
 
 }  // namespace
