@@ -3,8 +3,8 @@
 #include "game/vellmar/models/view/baked_mesh.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,6 +17,16 @@ constexpr std::string_view MAGIC = "VMSH";
 constexpr std::size_t HEADER = 24;
 constexpr std::size_t VERTEX_FLOATS = 10;
 
+// The same bits seen as another type of their size (the browser build's library is older than
+// the standard's own cast).
+template <typename To, typename From>
+To same_bits(From v) {
+  static_assert(sizeof(To) == sizeof(From));
+  To out;
+  std::memcpy(&out, &v, sizeof out);
+  return out;
+}
+
 class Writer {
  public:
   std::string bytes;
@@ -24,7 +34,7 @@ class Writer {
   void u32(std::uint32_t v) {
     for (int i = 0; i < 4; ++i) bytes.push_back(char((v >> (8 * i)) & 0xFFu));
   }
-  void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
+  void f32(float v) { u32(same_bits<std::uint32_t>(v)); }
   void text(std::string_view t) {
     u32(std::uint32_t(t.size()));
     bytes.append(t);
@@ -37,7 +47,7 @@ std::uint32_t load_u32(const char* p) {
   return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
          std::uint32_t(b[3]) << 24;
 }
-float load_f32(const char* p) { return std::bit_cast<float>(load_u32(p)); }
+float load_f32(const char* p) { return same_bits<float>(load_u32(p)); }
 
 class Reader {
  public:
@@ -65,7 +75,7 @@ class Reader {
     return v;
   }
   float f32() {
-    const float v = std::bit_cast<float>(u32());
+    const float v = same_bits<float>(u32());
     if (!std::isfinite(v)) fail("a number that is not finite");
     return v;
   }

@@ -1,7 +1,7 @@
 // Stand-ins of the model views for parts other work will write.
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/hash.hpp"
@@ -89,7 +89,8 @@ void add_text(std::string& out, std::string_view t) {
 }
 
 void add_number(std::string& out, double v) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
   for (int i = 0; i < 8; ++i) out.push_back(char((bits >> (8 * i)) & 0xFFu));
 }
 
