@@ -1,12 +1,15 @@
 // Regional map benchmarks on the large village: each of the atlas's seven build steps on its own
-// (budget 12 ms a step), and one label layout with every place (budget 2 ms).
+// (budget 12 ms a step), one label layout with every place (budget 2 ms), and the town's houses
+// read from their baked file against building them from the town's plan.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "game/vellmar/models/view/regional_atlas.hpp"
+#include "game/vellmar/models/view/town_meshes.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/ui/atlas_labels.hpp"
 
 namespace {
@@ -70,5 +73,23 @@ void BM_AtlasLabelPass(benchmark::State& state) {
   state.counters["labelled"] = double(labels.hit_labels().size());
 }
 BENCHMARK(BM_AtlasLabelPass)->Unit(benchmark::kMillisecond);
+
+// The town's houses as the map gets them: read from the packaged baked file.
+void BM_AtlasCityRead(benchmark::State& state) {
+  large_village();  // its configuration: the building table, as the game has it
+  const vellmar::TownLayout town;
+  for (auto _ : state) benchmark::DoNotOptimize(vellmar::view::baked_house("atlas_city", town));
+  state.counters["triangles"] =
+      double(vellmar::view::baked_house("atlas_city", town).triangle_count());
+}
+BENCHMARK(BM_AtlasCityRead)->Unit(benchmark::kMillisecond);
+
+// The same houses built from the town's plan, as the map does when the file is missing.
+void BM_AtlasCityBuilt(benchmark::State& state) {
+  large_village();
+  const vellmar::TownLayout town;
+  for (auto _ : state) benchmark::DoNotOptimize(vellmar::view::bake_house("atlas_city", town));
+}
+BENCHMARK(BM_AtlasCityBuilt)->Unit(benchmark::kMillisecond);
 
 }  // namespace

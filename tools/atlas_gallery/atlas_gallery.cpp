@@ -1,8 +1,8 @@
 // Shows the regional map's atlas with its ink layer over a new village, for screenshots: the
 // whole region at zoom 1 or the village and the coast road at zoom 3, with a walking route, a
-// quest goal and the player, optionally in pad mode.
+// quest goal and the player, optionally in pad mode; or the market town at zoom 3, its houses.
 //
-//   atlas_gallery --offscreen --window 1280x720 --lang zh_CN|en --zoom=1|3 [--pad]
+//   atlas_gallery --offscreen --window 1280x720 --lang zh_CN|en --zoom=1|3 [--pad] [--town]
 //                 --screenshot F.png
 #include <cstdio>
 #include <string>
@@ -18,12 +18,12 @@
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
+#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/coastal_landscape.hpp"
 #include "game/vellmar/models/view/regional_atlas.hpp"
+#include "game/vellmar/models/village_mesh.hpp"
 #include "game/vellmar/ui/atlas_labels.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/land/land.hpp"
-#include "game/vellmar/models/village_mesh.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
@@ -33,18 +33,20 @@ using vellmar::view::RegionalAtlas;
 
 class Gallery final : public engine::FrameClient {
  public:
-  Gallery(engine::Platform& platform, float zoom)
+  Gallery(engine::Platform& platform, float zoom, bool town_view)
       : platform_(platform),
         materials_(*platform.renderer()),
-        atlas_(materials_,
-               [&platform](int w, int h, const std::vector<std::uint8_t>& rgba) {
-                 return platform.renderer()->create_texture(w, h, rgba.data());
-               },
-               [&platform](const std::string& path) {
-                 return platform.renderer()->load_texture(path);
-               }),
+        atlas_(
+            materials_,
+            [&platform](int w, int h, const std::vector<std::uint8_t>& rgba) {
+              return platform.renderer()->create_texture(w, h, rgba.data());
+            },
+            [&platform](const std::string& path) {
+              return platform.renderer()->load_texture(path);
+            }),
         village_(1),
-        zoom_(zoom) {
+        zoom_(zoom),
+        town_(town_view) {
     platform.renderer()->set_global("village_leaf_tint",
                                     engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
     atlas_.build({&village_, village_models(), nullptr, 2});
@@ -60,14 +62,16 @@ class Gallery final : public engine::FrameClient {
     host_.location = engine::tr("PIN_VELLMAR");
     host_.zoom = zoom_;
     const engine::NodeId v = atlas_.village, c = atlas_.coast, town = atlas_.city;
-    host_.player = atlas_.world_point(v, {float(village_.player["x"].get<double>()),
-                                          float(village_.player["y"].get<double>())});
+    host_.player = atlas_.world_point(
+        v, {float(village_.player["x"].get<double>()), float(village_.player["y"].get<double>())});
     // The route from the village to the fort gate down the coast road.
-    for (const engine::Vec2 p : {engine::Vec2{4.0f, 9.0f}, {6.0f, 24.0f}, {4.0f, 40.0f}, {3.5f, 48.35f}})
+    for (const engine::Vec2 p :
+         {engine::Vec2{4.0f, 9.0f}, {6.0f, 24.0f}, {4.0f, 40.0f}, {3.5f, 48.35f}})
       host_.route.push_back(atlas_.world_point(v, p));
     for (float z = -41.0f; z <= -5.0f; z += 4.0f)
       host_.route.push_back(atlas_.world_point(c, {float(vellmar::Coast::path_x(z)), z}));
-    host_.goal = vellmar::AtlasGoal{"city", engine::tr("PIN_DONGSHAN_MINE"), {55.0f, -8.0f}, std::nullopt};
+    host_.goal =
+        vellmar::AtlasGoal{"city", engine::tr("PIN_DONGSHAN_MINE"), {55.0f, -8.0f}, std::nullopt};
     host_.goal_point = atlas_.world_point(town, {55.0f, -8.0f});
     labels_->set_atlas(&host_);
   }
@@ -80,10 +84,11 @@ class Gallery final : public engine::FrameClient {
       const std::string kind = engine::get_text(record, "kind");
       const vellmar::Extent size = village_.lot_size(site, kind);
       vellmar::MapPoint at = vellmar::Land::lot_point(site);
-      if (site < vellmar::Land::CELL_COUNT) at = {at.x + (size.w - 1) / 2.0, at.y + (size.h - 1) / 2.0};
-      out.push_back({materials_.mesh(vellmar::VillageMesh::make(kind, int(engine::get_int(record, "level", 1)))),
-                     engine::translation({float(at.x), 0.0f, float(at.y)}),
-                     nullptr});
+      if (site < vellmar::Land::CELL_COUNT)
+        at = {at.x + (size.w - 1) / 2.0, at.y + (size.h - 1) / 2.0};
+      out.push_back({materials_.mesh(vellmar::VillageMesh::make(
+                         kind, int(engine::get_int(record, "level", 1)))),
+                     engine::translation({float(at.x), 0.0f, float(at.y)}), nullptr});
     }
     return out;
   }
@@ -96,9 +101,12 @@ class Gallery final : public engine::FrameClient {
   void draw(engine::Renderer& renderer, int width, int height) override {
     gui_.set_window_size({float(width), float(height)});
     gui_.layout();
-    // Zoomed in, the map centres on the village; out, on the whole footprint.
+    // Zoomed in, the map centres on the village (or the town's main street); out, on the whole
+    // footprint.
     engine::Camera cam = atlas_.camera;
-    const engine::Vec3 focus = zoom_ > 1.5f ? host_.player : atlas_.center;
+    const engine::Vec3 focus = town_          ? atlas_.world_point(atlas_.city, {46.0f, 40.0f})
+                               : zoom_ > 1.5f ? host_.player
+                                              : atlas_.center;
     const engine::Vec3 offset = cam.position - cam.target;
     cam.target = focus;
     cam.position = focus + offset;
@@ -125,6 +133,7 @@ class Gallery final : public engine::FrameClient {
   RegionalAtlas atlas_;
   vellmar::Village village_;
   float zoom_ = 1.0f;
+  bool town_ = false;
   vellmar::AtlasHost host_;
   engine::SceneTree tree_;
   engine::ui::Gui gui_{tree_};
@@ -138,9 +147,12 @@ int main(int argc, char** argv) {
   game::ProgramStart start;
   if (int code = game::start_program("atlas_gallery", argc, argv, start); code >= 0) return code;
   float zoom = 1.0f;
+  bool town = false;
   for (const std::string& a : start.options.start_arguments) {
     if (a == "--zoom=3") {
       zoom = 3.0f;
+    } else if (a == "--town") {
+      town = true;
     } else if (a == "--pad") {
       game::Controls::state().mode = game::Controls::PAD;
     } else if (a != "--zoom=1") {
@@ -155,7 +167,7 @@ int main(int argc, char** argv) {
   loop.max_frames = start.options.frames > 0 ? start.options.frames : 3;
   int code = 0;
   {
-    Gallery gallery(*start.platform, zoom);
+    Gallery gallery(*start.platform, zoom, town);
     code = engine::run_loop(*start.platform, gallery, std::move(loop));
   }
   game::finish_program(start);

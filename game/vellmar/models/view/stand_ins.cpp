@@ -1,10 +1,13 @@
 // Stand-ins of the model views for parts other work will write.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/hash.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/render/camera.hpp"
+#include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/fort_gate.hpp"
 #include "game/vellmar/models/view/foliage_cutaway.hpp"
@@ -26,10 +29,10 @@ Mesh stone_well() { return VillageMesh::make("well"); }
 
 // A stall: four posts, a counter and an awning in the trade's colour.
 Mesh market_stall(std::string_view trade) {
-  const glm::vec4 awning = trade == "fish"      ? color_hex("5b7f8e")
-                           : trade == "seeds"   ? color_hex("8b9a4f")
-                           : trade == "cloth"   ? color_hex("a3503f")
-                                                : color_hex("b98c53");
+  const glm::vec4 awning = trade == "fish"    ? color_hex("5b7f8e")
+                           : trade == "seeds" ? color_hex("8b9a4f")
+                           : trade == "cloth" ? color_hex("a3503f")
+                                              : color_hex("b98c53");
   VillageMesh kit;
   kit.start();
   for (float x : {-0.55f, 0.55f})
@@ -67,8 +70,34 @@ Mesh wall_segment(float length, bool start_pier, bool end_pier, bool merlons) {
   return kit.commit();
 }
 
-// The town's houses baked into one mesh: a kit house on every building plot, facing its door.
-Mesh baked_house(std::string_view id, const TownLayout& town) {
+namespace {
+
+struct HouseModel {
+  const char* kind;
+  int level;
+};
+
+// The kit model standing for a plot's building.
+HouseModel house_model(const PlotRecord& p) {
+  const int level = p.kind == "hall" || p.kind == "temple" ? 3 : p.kind == "inn" ? 2 : 1;
+  return {p.kind == "shop" ? "market" : "home", level};
+}
+
+void add_text(std::string& out, std::string_view t) {
+  out.append(t);
+  out.push_back('\0');
+}
+
+void add_number(std::string& out, double v) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  for (int i = 0; i < 8; ++i) out.push_back(char((bits >> (8 * i)) & 0xFFu));
+}
+
+}  // namespace
+
+// Stand-in for the town's own house models: the kit's home and market on every building plot.
+Mesh bake_house(std::string_view id, const TownLayout& town) {
   if (id != "atlas_city") return {};
   VillageMesh all;
   all.start();
@@ -78,19 +107,39 @@ Mesh baked_house(std::string_view id, const TownLayout& town) {
     const double inward = 0.64 + total_depth(p) / 2.0;
     const glm::vec3 at{float(p.door.x - out.x * inward), 0.0f, float(p.door.y - out.y * inward)};
     const float yaw = std::atan2(float(out.x), float(out.y));
-    const int level = p.kind == "hall" || p.kind == "temple" ? 3 : p.kind == "inn" ? 2 : 1;
-    const Mesh house = VillageMesh::make(p.kind == "shop" ? "market" : "home", level);
-    const glm::mat4 place = glm::rotate(glm::translate(glm::mat4(1.0f), at), yaw,
-                                        glm::vec3(0.0f, 1.0f, 0.0f)) *
-                            glm::scale(glm::mat4(1.0f), glm::vec3(1.6f));
+    const HouseModel model = house_model(p);
+    const Mesh house = VillageMesh::make(model.kind, model.level);
+    const glm::mat4 place =
+        glm::rotate(glm::translate(glm::mat4(1.0f), at), yaw, glm::vec3(0.0f, 1.0f, 0.0f)) *
+        glm::scale(glm::mat4(1.0f), glm::vec3(1.6f));
     for (const MeshSurface& s : house.surfaces) all.append(s, place);
   }
   return all.commit();
 }
 
+// Everything `bake_house` reads: the plots, and whether the building table makes each kit model
+// a house (the kit draws a kind it does not list as scenery).
+std::uint32_t house_plan_hash(const TownLayout& town) {
+  std::string plan;
+  for (const PlotRecord& p : town.plots) {
+    add_text(plan, p.id);
+    add_text(plan, p.kind);
+    add_text(plan, p.side);
+    for (double v : {p.door.x, p.door.y, p.area.position.x, p.area.position.y, p.area.size.x,
+                     p.area.size.y, total_depth(p)})
+      add_number(plan, v);
+    if (p.kind.empty()) continue;
+    const HouseModel model = house_model(p);
+    add_text(plan, model.kind);
+    add_number(plan, model.level);
+    add_text(plan, Catalog::BUILD().count(model.kind) > 0 ? "house" : "scenery");
+  }
+  return engine::stable_hash(std::string_view(plan));
+}
+
 // Stand-in for the battle board's fort: the gate complex and its plaques.
-engine::NodeId populate_fort(engine::World& world, ModelMaterials& materials,
-                             engine::NodeId parent, int level) {
+engine::NodeId populate_fort(engine::World& world, ModelMaterials& materials, engine::NodeId parent,
+                             int level) {
   level = std::clamp(level, 1, 3);
   VillageMesh kit;
   kit.start();

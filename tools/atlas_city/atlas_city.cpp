@@ -1,0 +1,56 @@
+// atlas_city: bakes the regional map's town houses ("atlas_city") from the town's plan into the
+// build's content folder, so the map reads one checked file instead of building every house when
+// it opens. The file's form is in game/vellmar/models/view/baked_mesh.hpp.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/models/view/baked_mesh.hpp"
+#include "game/vellmar/models/view/town_meshes.hpp"
+#include "game/vellmar/town/town_layout.hpp"
+
+namespace fs = std::filesystem;
+namespace view = vellmar::view;
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: atlas_city CONTENT_DIR\n");
+    return 2;
+  }
+  // The kit draws a kind as a house only when the building table lists it, as in the game.
+  try {
+    vellmar::Catalog::init();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "atlas_city: cannot read the building table: %s\n", e.what());
+    return 1;
+  }
+  const vellmar::TownLayout town;
+  const vellmar::Mesh mesh = view::bake_house("atlas_city", town);
+  if (mesh.triangle_count() == 0) {
+    std::fprintf(stderr, "atlas_city: the town's plan gives no houses\n");
+    return 1;
+  }
+  const std::string bytes = view::encode_baked_mesh(mesh, view::house_plan_hash(town));
+  const fs::path path = fs::path(argv[1]) / view::baked_house_path("atlas_city");
+  fs::create_directories(path.parent_path());
+  // Written beside the target and renamed over it, so a stopped build never leaves half a file.
+  const fs::path part = fs::path(path.string() + ".part");
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out) {
+      std::fprintf(stderr, "atlas_city: cannot write %s\n", part.string().c_str());
+      return 1;
+    }
+  }
+  std::error_code e;
+  fs::rename(part, path, e);
+  if (e) {
+    std::fprintf(stderr, "atlas_city: cannot write %s: %s\n", path.string().c_str(),
+                 e.message().c_str());
+    return 1;
+  }
+  return 0;
+}
