@@ -151,8 +151,6 @@ class ResidentPreview final : public PortraitPicture {
   static constexpr float STILL_SECONDS = 0.12f, HIT_BLEND = 0.08f;
   // The clothing colours a resident may choose, by palette slot.
   static constexpr std::string_view CLOTHING_COLORS[4] = {"jade", "ochre", "plum", "blue"};
-  // The look of a resident with none stored (the crowd's seeded look).
-  using LookOf = std::function<AppearanceRecord(std::int64_t id)>;
 
   ResidentPreview();
   ~ResidentPreview() override;
@@ -171,13 +169,13 @@ class ResidentPreview final : public PortraitPicture {
   static engine::Value stamp_of(const ResidentRecord& resident, std::int64_t day);
   // The palette slot of a clothing colour name (0 for any other name).
   static int palette_of(std::string_view clothing_color);
-  // The look the preview shows for a resident (stored or seeded, hat and clothing colour on).
-  static AppearanceRecord look_of(const ResidentRecord& resident, const LookOf& seeded);
+  // The look the preview shows for a resident: the stored one, or without one the look the crowd
+  // draws for its id; the worn hat and the clothing colour on top.
+  static AppearanceRecord look_of(const ResidentRecord& resident);
 
   bool full_length = false;
   float frame_row = 0.0f;  // the full-length figure's clip position, seconds
   float turn = TURN;
-  LookOf seeded_look;  // set before the first sync; the crowd's resident_look by default
   PortraitFigure* figure() { return figure_.get(); }
   const std::string& hand_item() const { return hand_; }
   engine::RenderTargetSettings target_settings() const override;

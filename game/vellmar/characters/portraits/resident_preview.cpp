@@ -10,6 +10,7 @@
 #include "engine/core/resources.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/portraits/portraits.hpp"
+#include "game/vellmar/models/village_crowd.hpp"
 
 namespace vellmar {
 namespace {
@@ -71,12 +72,11 @@ engine::Value ResidentPreview::stamp_of(const ResidentRecord& resident, std::int
   return stamp;
 }
 
-AppearanceRecord ResidentPreview::look_of(const ResidentRecord& resident, const LookOf& seeded) {
+AppearanceRecord ResidentPreview::look_of(const ResidentRecord& resident) {
   const engine::Value* stored = engine::find(resident, "appearance");
   const bool has_look = stored != nullptr && stored->is_object() && !stored->empty();
-  const engine::Value base = has_look ? *stored
-                             : seeded ? seeded(engine::get_int(resident, "id"))
-                                      : engine::Value::object();
+  const engine::Value base =
+      has_look ? *stored : Crowd::resident_look(engine::get_int(resident, "id"));
   AppearanceRecord look = Appearance::with_head(base, engine::get_text(resident, "head"));
   if (const engine::Value* color = engine::find(resident, "clothing_color");
       color != nullptr && color->is_string())
@@ -108,7 +108,7 @@ void ResidentPreview::sync(const ResidentRecord& resident, float delta, std::int
   if (changed) {
     stamp_ = std::move(stamp);
     stamped_ = true;
-    figure_->actor.apply_appearance(look_of(resident, seeded_look));
+    figure_->actor.apply_appearance(look_of(resident));
     hand_ = engine::get_text(resident, "weapon");
     figure_->gear.display(*figure_, engine::get_text(resident, "body"), hand_);
     figure_->actor.play_motion("Idle", 0.0f);

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/portraits/portraits.hpp"
+#include "game/vellmar/models/village_crowd.hpp"
 
 namespace vellmar {
 namespace {
@@ -96,6 +98,37 @@ TEST(ResidentPreviewTest, ClothingColourChoosesThePalette) {
   ResidentPreview bust;
   bust.sync({{"id", 7}, {"appearance", {{"sex", "F"}, {"palette", 4}}}}, 0.0f);
   EXPECT_EQ(engine::get_int(bust.figure()->actor.appearance, "palette"), 4);
+}
+
+TEST(ResidentPreviewTest, WithoutAStoredLookTheBustShowsTheCrowdsFigure) {
+  // The same looks the crowd pins for these ids, drawn in a bust.
+  const struct {
+    std::int64_t id;
+    const char *sex, *outfit, *hair;
+    int palette;
+  } cases[] = {{11, "F", "Outfit_F01", "Hair_F04", 1},
+               {901, "M", "Outfit_M02", "Hair_M02", 3},
+               {1000, "M", "Outfit_M02", "Hair_M01", 1}};
+  for (const auto& c : cases) {
+    for (const Value& stored : {Value(nullptr), Value::object()}) {
+      ResidentPreview bust;
+      Value resident = {{"id", c.id}};
+      if (!stored.is_null()) resident["appearance"] = stored;
+      bust.sync(resident, 0.0f);
+      const Value& shown = bust.figure()->actor.appearance;
+      EXPECT_EQ(shown, Appearance::normalize(Crowd::resident_look(c.id))) << c.id;
+      EXPECT_EQ(engine::get_text(shown, "sex"), c.sex) << c.id;
+      EXPECT_EQ(engine::get_text(shown, "outfit"), c.outfit) << c.id;
+      EXPECT_EQ(engine::get_text(shown, "hair"), c.hair) << c.id;
+      EXPECT_EQ(engine::get_int(shown, "palette"), c.palette) << c.id;
+    }
+  }
+  // A worn hat and a clothing colour go over the seeded look.
+  ResidentPreview bust;
+  bust.sync({{"id", 11}, {"head", "cap"}, {"clothing_color", "plum"}}, 0.0f);
+  EXPECT_EQ(engine::get_text(bust.figure()->actor.appearance, "headwear"), "Headwear_H01");
+  EXPECT_EQ(engine::get_int(bust.figure()->actor.appearance, "palette"), 2);
+  EXPECT_EQ(engine::get_text(bust.figure()->actor.appearance, "hair"), "Hair_F04");
 }
 
 TEST(ResidentPreviewTest, ABustRendersOnlyWhenItsStampChanges) {
