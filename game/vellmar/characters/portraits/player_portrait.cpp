@@ -37,10 +37,9 @@ void PlayerPortrait::build_stage() {
 
 void PlayerPortrait::show_player(const engine::Value& data) {
   const engine::Value* stored = engine::find(data, "appearance");
-  const AppearanceRecord look =
-      Appearance::with_head(stored != nullptr && stored->is_object() ? *stored
-                                                                     : engine::Value::object(),
-                            engine::get_text(data, "head"));
+  const AppearanceRecord look = Appearance::with_head(
+      stored != nullptr && stored->is_object() ? *stored : engine::Value::object(),
+      engine::get_text(data, "head"));
   const engine::Value body = engine::get_text(data, "body");
   if (!figure_) build_stage();
   if (shown_once_ && look == last_look_ && body == last_body_) return;

@@ -32,7 +32,8 @@ std::shared_ptr<const engine::ClipLibrary> work_clips() {
 }
 
 engine::Vec3 eye_from(engine::Vec3 aim, float angle) {
-  return aim + engine::Vec3{std::sin(angle), 0.06f, std::cos(angle)} * ResidentPreview::EYE_DISTANCE;
+  return aim +
+         engine::Vec3{std::sin(angle), 0.06f, std::cos(angle)} * ResidentPreview::EYE_DISTANCE;
 }
 
 }  // namespace

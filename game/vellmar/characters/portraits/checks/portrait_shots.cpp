@@ -26,8 +26,8 @@ struct Shown {
 };
 
 // One full-length resident, played `seconds` into an attack (or idling when `attack` is none).
-std::unique_ptr<vellmar::ResidentPreview> full_length(const Value& resident, int turns,
-                                                      int attack, float seconds) {
+std::unique_ptr<vellmar::ResidentPreview> full_length(const Value& resident, int turns, int attack,
+                                                      float seconds) {
   auto p = std::make_unique<vellmar::ResidentPreview>();
   p->full_length = true;
   p->sync(resident, 0.0f);
@@ -70,11 +70,15 @@ int main(int argc, char** argv) {
         {{"id", 901}},
         {{"id", 1000}},
         {{"id", 5}, {"appearance", {{"sex", "F"}, {"hair", "Hair_F04"}}}, {"head", "straw"}},
-        {{"id", 6}, {"appearance", {{"sex", "M"}, {"hair", "Hair_M02"}}}, {"head", "helm"},
+        {{"id", 6},
+         {"appearance", {{"sex", "M"}, {"hair", "Hair_M02"}}},
+         {"head", "helm"},
          {"body", "armor"}},
-        {{"id", 8}, {"appearance", {{"sex", "F"}, {"outfit", "Outfit_F01"}}},
+        {{"id", 8},
+         {"appearance", {{"sex", "F"}, {"outfit", "Outfit_F01"}}},
          {"clothing_color", "plum"}},
-        {{"id", 8}, {"appearance", {{"sex", "F"}, {"outfit", "Outfit_F01"}}},
+        {{"id", 8},
+         {"appearance", {{"sex", "F"}, {"outfit", "Outfit_F01"}}},
          {"clothing_color", "blue"}},
         {{"id", 9}, {"appearance", {{"sex", "M"}, {"eyes", 1}}}, {"young_until", 10}},
     };

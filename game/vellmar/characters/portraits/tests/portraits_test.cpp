@@ -1,5 +1,7 @@
 // Portraits without a window: the light set, the target settings per platform, when a bust or the
 // player's portrait asks for a new picture, and what the figure wears and plays.
+#include "game/vellmar/characters/portraits/portraits.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <numbers>
 
 #include "game/vellmar/characters/appearance.hpp"
-#include "game/vellmar/characters/portraits/portraits.hpp"
 #include "game/vellmar/models/village_crowd.hpp"
 
 namespace vellmar {
@@ -133,9 +134,8 @@ TEST(ResidentPreviewTest, WithoutAStoredLookTheBustShowsTheCrowdsFigure) {
 
 TEST(ResidentPreviewTest, ABustRendersOnlyWhenItsStampChanges) {
   ResidentPreview bust;
-  Value resident = {{"id", 12},
-                    {"appearance", {{"sex", "M"}, {"hair", "Hair_M03"}}},
-                    {"young_until", 5}};
+  Value resident = {
+      {"id", 12}, {"appearance", {{"sex", "M"}, {"hair", "Hair_M03"}}}, {"young_until", 5}};
   bust.sync(resident, 0.016f, 3);
   EXPECT_EQ(bust.renders(), 1u);
   EXPECT_TRUE(bust.picture_requested());
