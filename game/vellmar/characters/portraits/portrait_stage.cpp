@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "engine/anim/anim_math.hpp"
 #include "engine/ui/canvas.hpp"

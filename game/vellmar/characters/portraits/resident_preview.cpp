@@ -1,6 +1,8 @@
 // A resident's preview: the bust or full-length figure in the resident's look and gear, drawn
 // again only when what the resident wears or is changes, and the full-length figure's clips.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <numbers>

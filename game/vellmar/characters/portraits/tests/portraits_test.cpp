@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "engine/scene/scene_tree.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/models/village_crowd.hpp"
 
@@ -37,7 +38,7 @@ TEST(PortraitLightingTest, KeyFromTheFrontRimFromBehind) {
   EXPECT_FLOAT_EQ(rim.energy, 0.18f);
   EXPECT_FALSE(rim.shadows);
   // The figure faces +z toward the camera: the key falls on its face (travelling toward -z) from
-  // the upper right of the picture, the rim from behind.
+  // the upper left of the picture, the rim from behind.
   EXPECT_NEAR(key.direction.y, -std::sin(47.0 * std::numbers::pi / 180.0), 1e-5);
   EXPECT_LT(key.direction.z, -0.5f);
   EXPECT_GT(key.direction.x, 0.2f);
@@ -276,6 +277,32 @@ TEST(PlayerPortraitTest, CameraAndStillOrIdling) {
   portrait.set_animated(false);
   EXPECT_EQ(portrait.picture_update, game::WorldPicture::Update::WHEN_ASKED);
   EXPECT_NEAR(portrait.figure()->actor.animator()->player().position(), 0.12f, 1e-5);
+}
+
+TEST(PlayerPortraitTest, IdlesOnlyWhileShownAndAnimated) {
+  engine::SceneTree tree;
+  auto* portrait = tree.root()->add_child(std::make_unique<PlayerPortrait>());
+  portrait->set_size({300.0f, 520.0f});
+  portrait->show_player({{"appearance", {{"sex", "F"}}}});
+  const engine::ClipPlayer& player = portrait->figure()->actor.animator()->player();
+  const float start = player.position();
+  portrait->hide();
+  for (int i = 0; i < 10; ++i) tree.process_frame(0.05);
+  EXPECT_FLOAT_EQ(player.position(), start) << "hidden, nothing runs";
+  EXPECT_EQ(portrait->renders(), 0u);
+  portrait->show();
+  for (int i = 0; i < 10; ++i) tree.process_frame(0.05);
+  EXPECT_NEAR(player.position(), start + 0.5f, 1e-3);
+  EXPECT_EQ(portrait->renders(), 10u);
+  // A still portrait neither runs nor draws again until the look changes.
+  portrait->set_animated(false);
+  const std::uint64_t still = portrait->renders();
+  for (int i = 0; i < 10; ++i) tree.process_frame(0.05);
+  EXPECT_FLOAT_EQ(player.position(), 0.12f);
+  EXPECT_EQ(portrait->renders(), still);
+  EXPECT_EQ(portrait->target_settings().width, 300);
+  EXPECT_EQ(portrait->target_settings().msaa,
+            framework::host_platform() == framework::HostPlatform::ANDROID ? 0 : 2);
 }
 
 }  // namespace
