@@ -12,15 +12,20 @@ PlayerPortrait::PlayerPortrait() : PortraitPicture("PlayerPortrait") {}
 
 PlayerPortrait::~PlayerPortrait() = default;
 
+void PlayerPortrait::ask_still() {
+  figure_->actor.animator()->player().seek(STILL_SECONDS);
+  figure_->pose(0.0f);
+  const engine::RenderTargetSettings s = target_settings();
+  still_size_[0] = s.width;
+  still_size_[1] = s.height;
+  ask_render();
+}
+
 void PlayerPortrait::set_animated(bool animated) {
   animated_ = animated;
   picture_update = animated && figure_ ? Update::ALWAYS : Update::WHEN_ASKED;
   // A portrait that stops idling holds the still pose of a change.
-  if (!animated && figure_) {
-    figure_->actor.animator()->player().seek(STILL_SECONDS);
-    figure_->pose(0.0f);
-    ask_render();
-  }
+  if (!animated && figure_) ask_still();
 }
 
 void PlayerPortrait::build_stage() {
@@ -50,16 +55,18 @@ void PlayerPortrait::show_player(const engine::Value& data) {
   last_body_ = body;
   shown_once_ = true;
   ++applied_;
-  if (!animated_) {
-    figure_->actor.animator()->player().seek(STILL_SECONDS);
-    figure_->pose(0.0f);
-    ask_render();
-  }
+  if (!animated_) ask_still();
 }
 
 void PlayerPortrait::_process(double dt) {
-  // Hidden, the figure stands still; a still portrait does not run at all.
-  if (!animated_ || !figure_ || !is_visible_in_tree()) return;
+  // Hidden, the figure stands still; a still portrait does not run at all, but a new size of its
+  // container draws the still again at that size.
+  if (!figure_ || !is_visible_in_tree()) return;
+  if (!animated_) {
+    const engine::RenderTargetSettings s = target_settings();
+    if (shown_once_ && (s.width != still_size_[0] || s.height != still_size_[1])) ask_still();
+    return;
+  }
   figure_->pose(static_cast<float>(dt));
   ++renders_;
 }

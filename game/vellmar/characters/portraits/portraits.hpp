@@ -132,8 +132,11 @@ class PlayerPortrait final : public PortraitPicture {
 
  private:
   void build_stage();
+  // Puts the idle at its still moment and asks for one picture at the current size.
+  void ask_still();
   std::unique_ptr<PortraitFigure> figure_;
   std::shared_ptr<DisplayPose> display_;
+  int still_size_[2] = {0, 0};
   engine::Value last_look_, last_body_;
   bool shown_once_ = false, animated_ = true;
   int applied_ = 0;

@@ -1,5 +1,5 @@
 // portrait_shots --offscreen --screenshot out.png --scene=bust|full_length|player: portraits drawn
-// offscreen as the interface shows them, on paper at 1280 x 720: a row of resident busts (stored
+// offscreen as the interface shows them, on paper at 1280 x 720: resident busts (stored
 // and seeded looks, a hat, a helm, clothing colours, a child), full-length previews (idle, turned
 // around, drawing a bow, slashing, taking a hit), and the player's portrait of either sex.
 #include <cstdio>
@@ -82,13 +82,19 @@ int main(int argc, char** argv) {
          {"clothing_color", "blue"}},
         {{"id", 9}, {"appearance", {{"sex", "M"}, {"eyes", 1}}}, {"young_until", 10}},
     };
-    // Two rows of four at twice their size, and one at the size a card shows it.
+    // The first four at twice their size, the rest as they are drawn, and all eight at the size
+    // the battle report shows them.
     for (std::size_t i = 0; i < std::size(residents); ++i) {
       auto p = std::make_unique<vellmar::ResidentPreview>();
       p->sync(residents[i], 0.0f, 0);
-      const float x = 40.0f + static_cast<float>(i % 4) * 300.0f;
-      const float y = 30.0f + static_cast<float>(i / 4) * 340.0f;
-      shown.push_back({p.get(), {x, y, 288.0f, 320.0f}});
+      const float f = static_cast<float>(i % 4);
+      if (i < 4)
+        shown.push_back({p.get(), {40.0f + f * 300.0f, 20.0f, 288.0f, 320.0f}});
+      else
+        shown.push_back({p.get(), {40.0f + f * 170.0f, 360.0f, 144.0f, 160.0f}});
+      shown.push_back({p.get(),
+                       {740.0f + static_cast<float>(i % 4) * 62.0f,
+                        380.0f + static_cast<float>(i / 4) * 70.0f, 52.0f, 57.0f}});
       pictures.push_back(std::move(p));
     }
   } else if (scene == "full_length") {

@@ -300,7 +300,11 @@ TEST(PlayerPortraitTest, IdlesOnlyWhileShownAndAnimated) {
   for (int i = 0; i < 10; ++i) tree.process_frame(0.05);
   EXPECT_FLOAT_EQ(player.position(), 0.12f);
   EXPECT_EQ(portrait->renders(), still);
-  EXPECT_EQ(portrait->target_settings().width, 300);
+  // The container grows: the still is drawn again once at the new size.
+  portrait->set_size({360.0f, 600.0f});
+  for (int i = 0; i < 10; ++i) tree.process_frame(0.05);
+  EXPECT_EQ(portrait->renders(), still + 1);
+  EXPECT_EQ(portrait->target_settings().width, 360);
   EXPECT_EQ(portrait->target_settings().msaa,
             framework::host_platform() == framework::HostPlatform::ANDROID ? 0 : 2);
 }
