@@ -17,7 +17,7 @@
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/models/view/beacon_view.hpp"
 #include "game/vellmar/models/village_view/construction_view.hpp"
-#include "game/vellmar/models/village_view/crowd.hpp"
+#include "game/vellmar/models/village_crowd.hpp"
 #include "game/vellmar/models/village_view/field_goods.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/labor_feedback.hpp"

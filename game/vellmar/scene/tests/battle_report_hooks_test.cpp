@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/keys.hpp"
+#include "game/vellmar/characters/portraits/portraits.hpp"
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
@@ -88,6 +89,25 @@ TEST_F(BattleReportHooks, TheWatchFightsAtTheFixedStepSettlesAndHandsOverToTheRe
   EXPECT_TRUE(Defense::state(sim())["match"].empty());
   ASSERT_NE(scene->battle_report, nullptr);
   EXPECT_FALSE(Defense::state(sim())["pending_report"]["won"].get<bool>()) << "nobody defended";
+}
+
+TEST_F(BattleReportHooks, EachPersonShowsAsABustInTheirLook) {
+  mount();
+  wait_outcome();
+  sim().people.push_back({{"id", 77},
+                          {"name", "阿禾"},
+                          {"hp", 60},
+                          {"appearance", {{"sex", "F"}, {"hair", "Hair_F03"}}},
+                          {"head", "helm"}});
+  Defense::state(sim())["pending_report"]["people"] = {{"77", "light"}};
+  scene->open_battle_report();
+  ASSERT_NE(scene->battle_report, nullptr);
+  auto* bust = dynamic_cast<ResidentPreview*>(scene->battle_report->find_child("ResidentPreview"));
+  ASSERT_NE(bust, nullptr);
+  EXPECT_FALSE(bust->full_length);
+  EXPECT_EQ(bust->renders(), 1u);
+  EXPECT_EQ(engine::get_text(bust->figure()->actor.appearance, "hair"), "Hair_F03");
+  EXPECT_EQ(engine::get_text(bust->figure()->actor.appearance, "headwear"), "Headwear_H02");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The crowd renderer as the village view uses it: the view owns one anchor node a person (with
-// its torso and ground-shadow children), hands each to the crowd every frame between `begin` and
-// `finish`, and reads the crowd's record of each member.
+// The crowd renderer: many people drawn from instanced part batches. The village view owns one
+// anchor node a person (with its head anchor and ground-shadow children), hands each to the crowd
+// every frame between `begin` and `finish`, and reads the crowd's record of each member.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "engine/core/value.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/world.hpp"
+#include "game/vellmar/data/records.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 
 namespace vellmar {
@@ -46,6 +47,10 @@ class Crowd {
   static constexpr double WORLD_SCALE = 0.245;  // model units to ground units
   static constexpr double HEAD_Y = 1.26;        // the head anchor, in model units
   static constexpr double MAX_TURN = 0.9;       // the head turns this far from the body
+
+  // The look of a resident that has none stored: the same every time it is drawn, in the
+  // village, the people book and the resident previews.
+  static AppearanceRecord resident_look(std::int64_t id);
 
   // A contracted worker's tool struck this frame (the person's resident record).
   engine::Signal<const engine::Value&> bench_contact;
