@@ -21,6 +21,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/presentation/silk_backdrop.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/app/figure_programs.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 
 #if defined(__EMSCRIPTEN__)
@@ -109,6 +110,9 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang, bo
                    {float(DESIGN_SIZE.width), float(DESIGN_SIZE.height)});
   Controls::drive_pointer_shape(gui_);
   _fit_window();
+  // Figures get their dye and iris programs from the renderer before the first one is dressed;
+  // without a renderer (headless) their materials keep every parameter and no program.
+  use_figure_programs(platform.renderer());
   display_ = std::make_unique<PlatformDisplay>(platform, gui_);
   // Sound on the desktop only: runs without a display stay silent, and so repeat exactly.
   if (platform.backend() == engine::Backend::SDL)
@@ -160,6 +164,8 @@ MenuProgram::~MenuProgram() {
   if (shell_) tree_.root()->remove_child(shell_);
   shell_ = nullptr;
   app_.reset();
+  // The programs' source is the renderer, which outlives the program only until shutdown.
+  use_figure_programs(nullptr);
 }
 
 void MenuProgram::_fit_window() {
