@@ -94,8 +94,8 @@ void BM_OrderCancelMarkers(benchmark::State& state) {
   s.view3d->construction.clear();
   for (int i = 0; i < 12; ++i) {
     const vellmar::MapPoint at{me.x - 3.0 + (i % 4) * 2.0, me.y - 2.0 + (i / 4) * 2.0};
-    s.view3d->construction.push_back({Land::index({int(at.x), int(at.y)}), 100 + i, -1.0,
-                                      {at.x, 1.2, at.y}});
+    s.view3d->construction.push_back(
+        {Land::index({int(at.x), int(at.y)}), 100 + i, -1.0, {at.x, 1.2, at.y}});
   }
   s.update_order_cancel_markers();
   for (auto _ : state) s.update_order_cancel_markers();

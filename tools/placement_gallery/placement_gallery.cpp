@@ -5,6 +5,7 @@
 //
 //   placement_gallery --offscreen --window 1280x720 --lang zh_CN|en [--touch]
 //                     --look=house|refused|road|bridge|sheet|cancel|markers --screenshot F.png
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -142,7 +143,9 @@ class Gallery final : public engine::FrameClient {
       s.invest(start);
       const vellmar::Cell a = Land::cell(start);
       // The first L-shaped run from the start that can be built and paid for.
-      for (const auto [dx, dy] : {std::pair{-3, 2}, {-2, 3}, {3, -2}, {-3, -2}, {2, 3}, {3, 2}}) {
+      constexpr std::array<std::pair<int, int>, 6> ends = {
+          {{-3, 2}, {-2, 3}, {3, -2}, {-3, -2}, {2, 3}, {3, 2}}};
+      for (const auto& [dx, dy] : ends) {
         s.invest(cell(a.x + dx, a.y + dy));
         if (s.world->preview_ok && s.world->road.has_bend) break;
       }

@@ -17,10 +17,10 @@
 #include "game/vellmar/construction/construction_quote.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
-#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
@@ -29,8 +29,8 @@
 namespace vellmar {
 
 namespace ui = engine::ui;
-using game::Controls;
 using Economy::operating;
+using game::Controls;
 using Residents::assigned_workers;
 using Residents::commission_road;
 using Residents::find_resident;
@@ -190,8 +190,8 @@ void VillageScene::_show_road_builder(ui::Control* column, const engine::Value& 
     list->add_item(Militia::label(*sim_, *r), int(engine::get_int(*r, "id")));
   }
   HudArt::dress_button(list);
-  ui::Button* hire = button(
-      row, engine::format(engine::tr("ROAD_HIRE"), {wage}), [this, list, order_id] {
+  ui::Button* hire =
+      button(row, engine::format(engine::tr("ROAD_HIRE"), {wage}), [this, list, order_id] {
         ResidentRecord* person = find_resident(*sim_, list->selected_id());
         OrderRecord* o = find_order(*sim_, order_id);
         if (person && o && commission_road(*sim_, *o, *person)) {
@@ -208,9 +208,8 @@ void VillageScene::_show_road_builder(ui::Control* column, const engine::Value& 
   // 5. The shift, or what is missing.
   const VlGlobalConfig& cfg = ConfigDB::cfg();
   centred(column,
-          affordable ? engine::format(engine::tr("ROAD_SHIFT"),
-                                      {std::int64_t(cfg.shift_start_hour),
-                                       std::int64_t(cfg.shift_end_hour)})
+          affordable ? engine::format(engine::tr("ROAD_SHIFT"), {std::int64_t(cfg.shift_start_hour),
+                                                                 std::int64_t(cfg.shift_end_hour)})
                      : engine::format(engine::tr("BUILD_COST"), {wage}),
           13, HudArt::MUTED)
       ->set_name("Shift");
@@ -266,8 +265,8 @@ void VillageScene::update_order_cancel_markers() {
       auto it = order_cancel_buttons.find(entry.order_id);
       ui::Button* marker = it == order_cancel_buttons.end() ? nullptr : it->second;
       const std::optional<ui::vec2> seen = view3d->project(entry.top);
-      const ui::vec2 at = seen ? *seen + view3d->position() + ui::vec2{8.0f, -(size + 4.0f)}
-                               : ui::vec2{0.0f};
+      const ui::vec2 at =
+          seen ? *seen + view3d->position() + ui::vec2{8.0f, -(size + 4.0f)} : ui::vec2{0.0f};
       if (!seen || at.x < 0 || at.y < 0 || at.x + size > frame.x || at.y + size > frame.y) {
         if (marker) marker->hide();
         continue;

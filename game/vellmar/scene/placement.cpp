@@ -52,7 +52,9 @@ void VillageScene::bind_placement_rules() {
       for (const int c : target.span) cells.push_back(c);
       out["cells"] = cells;
     } else {
-      out["kind"] = target.kind == "farm" ? "field" : target.kind == "locker" ? "quarter" : "building";
+      out["kind"] = target.kind == "farm"     ? "field"
+                    : target.kind == "locker" ? "quarter"
+                                              : "building";
     }
     return out;
   };
@@ -76,22 +78,22 @@ bool VillageScene::quarter_tool() const {
 }
 
 void VillageScene::choose(const std::string& kind, bool granary) {
-  if (coastal_watch) return;  // 1
+  if (coastal_watch) return;       // 1
   world->preview_rotated = false;  // 2
   world->clear_relocate();
   world->preview("", -1);
   const bool same = kind == tool_ && (kind != "warehouse" || granary == world->preview_granary);
-  set_tool(same ? std::string() : kind);  // 3
+  set_tool(same ? std::string() : kind);                               // 3
   if (tool_ == "warehouse" && granary) world->preview_granary = true;  // 4
-  tab.clear();  // 5
+  tab.clear();                                                         // 5
   set_bridge_start(-1);
   pending_build_lot = -1;
   sync_placement_grid();
   if (hint) {  // 6
-    const char* key = tool_ == "demolish"   ? "DEMOLISH_SELECT"
-                      : tool_ == "relocate" ? "RELOCATE_SELECT"
+    const char* key = tool_ == "demolish"                      ? "DEMOLISH_SELECT"
+                      : tool_ == "relocate"                    ? "RELOCATE_SELECT"
                       : (tool_ == "bridge" || tool_ == "arch") ? "BUILD_SELECT_BANKS"
-                                                                 : "BUILD_SELECT_SITE";
+                                                               : "BUILD_SELECT_SITE";
     hint->set_text(tool_.empty() ? "WORLD_HELP_HINT" : key);
   }
   rebuild_drawer();  // 7
@@ -112,8 +114,8 @@ int VillageScene::pick_build_lot() {
 int VillageScene::pick_build_lot(engine::ui::vec2 pointer) {
   if (!view3d) return -1;
   if (tool_ == "fill_field") return view3d->pick_cell(pointer, true);
-  const bool choosing = tool_ == "relocate" && world->relocate_source_site < 0 &&
-                        world->relocate_order_id < 0;
+  const bool choosing =
+      tool_ == "relocate" && world->relocate_source_site < 0 && world->relocate_order_id < 0;
   if (tool_ == "demolish" || choosing) {
     const int site = view3d->pick(pointer).site;
     if (site >= 0) {

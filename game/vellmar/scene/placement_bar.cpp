@@ -107,9 +107,11 @@ PlacementBarState VillageScene::placement_bar_state() {
            world->preview_tool == tool_;
   };
   if (tool_ == "mill_chest") {
-    s.title = engine::tr(picking_input_chest() ? "BUILD_PICK_INPUT_CHEST" : "BUILD_PICK_OUTPUT_CHEST");
-    s.detail = Controls::hint(engine::tr("BUILD_MILL_PICK_MOUSE"), engine::tr("BUILD_MILL_PICK_PAD"),
-                              engine::tr("BUILD_MILL_PICK_TOUCH"));
+    s.title =
+        engine::tr(picking_input_chest() ? "BUILD_PICK_INPUT_CHEST" : "BUILD_PICK_OUTPUT_CHEST");
+    s.detail =
+        Controls::hint(engine::tr("BUILD_MILL_PICK_MOUSE"), engine::tr("BUILD_MILL_PICK_PAD"),
+                       engine::tr("BUILD_MILL_PICK_TOUCH"));
     if (waterworks_chests(*sim_, world->mill_chest_site).empty())
       s.detail = engine::format(engine::tr("BUILD_MILL_PICK_EMPTY"), {MILL_REACH});
   } else if (removal) {
@@ -142,7 +144,7 @@ PlacementBarState VillageScene::placement_bar_state() {
       plan.error = check_construction_budget(*sim_, *plan.bill).message();
       world->preview_ok = plan.error.empty();
     }
-    s.detail = engine::tr(plan.start < 0 ? "ROAD_GESTURE" : "ROAD_END");  // (c)
+    s.detail = engine::tr(plan.start < 0 ? "ROAD_GESTURE" : "ROAD_END");            // (c)
     if (plan.start >= 0 && plan.blocked < 0 && !plan.cells.empty() && plan.bill) {  // (d)
       const ConstructionQuoteRecord& bill = *plan.bill;
       s.materials = true;
@@ -151,9 +153,9 @@ PlacementBarState VillageScene::placement_bar_state() {
       s.stone_shown = bill.rock > 0;
       if (s.stone_shown) {
         const auto name = Catalog::NAMES().find("rock");
-        s.stone = engine::format("%s ×%d", {name == Catalog::NAMES().end() ? std::string("rock")
-                                                                             : name->second,
-                                           bill.rock});
+        s.stone = engine::format(
+            "%s ×%d",
+            {name == Catalog::NAMES().end() ? std::string("rock") : name->second, bill.rock});
       }
       s.duration = work_time(bill.duration);
       if (pending != plan.start) s.detail.clear();

@@ -144,6 +144,26 @@ bool VillageScene::farm_ripe_at(int) const { return false; }
 void VillageScene::open_ship(int) {
   if (ship_trade) ship_trade->open();
 }
+// Stands in for the sounds module's cue (application framework): the cue is only kept.
+void VillageScene::play_cue(const std::string& id) { cues.push_back(id); }
+// Stands in for moving an order (relocation and demolition): nothing moves.
+void VillageScene::begin_relocate_order(std::int64_t) {}
+// Stands in for the tap-to-act walker's work walk (player avatar): the avatar walks to the
+// target's work cell; working the order on arrival is the walker's.
+void VillageScene::begin_work_walk(const engine::Value& target) {
+  village_click.walk_to(int(engine::get_int(target, "work_cell", -1)));
+}
+// Stands in for the relocation, demolition and field-filling steps of applying a tool
+// (relocation and demolition): the plot waits as the pending one.
+void VillageScene::invest_site_tool(int plot) { pending_build_lot = plot; }
+// Stands in for the mill chest pick's stage (mill chest linking): the input chest comes first.
+bool VillageScene::picking_input_chest() const { return true; }
+// Stands in for the field-removal shortcut's label (field management).
+std::string VillageScene::field_removal_label() const {
+  return engine::tr(tool_ == "demolish" ? "DEMOLISH_SELECT" : "FILL_FIELD_SELECT");
+}
+// Stands in for the controls guide's road keys (controls guide).
+std::string VillageScene::road_keys() const { return engine::tr("ROAD_KEYS"); }
 // Stand in for the field removal and the mill chest (relocation, demolition and mill chest).
 void VillageScene::begin_fill_field(int) {}
 void VillageScene::_mill_chest_map_input(const engine::InputEvent&) {}
@@ -185,27 +205,6 @@ bool VillageScene::player_inside_manor() const { return manor_stage && manor_sta
 bool VillageScene::opening_playing() const { return false; }
 // Stands in for the guide card's refresh (opening guide).
 void VillageScene::update_guide() {}
-
-// Stands in for the sounds module's cue (application framework): the cue is only kept.
-void VillageScene::play_cue(const std::string& id) { cues.push_back(id); }
-// Stands in for moving an order (relocation and demolition): nothing moves.
-void VillageScene::begin_relocate_order(std::int64_t) {}
-// Stands in for the tap-to-act walker's work walk (player avatar): the avatar walks to the
-// target's work cell; working the order on arrival is the walker's.
-void VillageScene::begin_work_walk(const engine::Value& target) {
-  village_click.walk_to(int(engine::get_int(target, "work_cell", -1)));
-}
-// Stands in for the relocation, demolition and field-filling steps of applying a tool
-// (relocation and demolition): the plot waits as the pending one.
-void VillageScene::invest_site_tool(int plot) { pending_build_lot = plot; }
-// Stands in for the mill chest pick's stage (mill chest linking): the input chest comes first.
-bool VillageScene::picking_input_chest() const { return true; }
-// Stands in for the field-removal shortcut's label (field management).
-std::string VillageScene::field_removal_label() const {
-  return engine::tr(tool_ == "demolish" ? "DEMOLISH_SELECT" : "FILL_FIELD_SELECT");
-}
-// Stands in for the controls guide's road keys (controls guide).
-std::string VillageScene::road_keys() const { return engine::tr("ROAD_KEYS"); }
 
 // Stands in for the opening sequence (opening sequence and the opening saves): once the terrain
 // stands, the introduction ends at once and is saved; a good save removes the opening

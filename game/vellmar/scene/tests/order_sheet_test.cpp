@@ -97,14 +97,14 @@ TEST_F(OrderSheetTest, TheRoadBuilderBlockFollowsWhoCanBeHired) {
       {"no residents", 0, [](OrderSheetTest&) {}, false, false, false, false},
       {"free residents", 2, [](OrderSheetTest&) {}, true, false, false, true},
       {"someone works at the manor", 2,
-       [](OrderSheetTest& t) { t.sim().people[1]["contract"] = t.sim().manor_site; }, false, true, false,
-       false},
-      {"copper below the wage", 1, [](OrderSheetTest& t) { t.sim().copper = 2; }, true, false, false,
-       false},
+       [](OrderSheetTest& t) { t.sim().people[1]["contract"] = t.sim().manor_site; }, false, true,
+       false, false},
+      {"copper below the wage", 1, [](OrderSheetTest& t) { t.sim().copper = 2; }, true, false,
+       false, false},
       {"a builder on duty", 2,
        [road](OrderSheetTest& t) {
-         ASSERT_TRUE(Residents::commission_road(t.sim(), *find_order(t.sim(), road),
-                                                t.sim().people[0]));
+         ASSERT_TRUE(
+             Residents::commission_road(t.sim(), *find_order(t.sim(), road), t.sim().people[0]));
        },
        false, false, true, false},
   };
@@ -119,16 +119,18 @@ TEST_F(OrderSheetTest, TheRoadBuilderBlockFollowsWhoCanBeHired) {
     EXPECT_EQ(in_sheet("Hire") != nullptr, c.hire) << c.what;
     EXPECT_EQ(in_sheet("Busy") != nullptr, c.busy) << c.what;
     EXPECT_EQ(in_sheet("Release") != nullptr, c.release) << c.what;
-    if (c.release) EXPECT_EQ(in_sheet("Builders"), nullptr) << c.what;
+    if (c.release) {
+      EXPECT_EQ(in_sheet("Builders"), nullptr) << c.what;
+    }
     if (auto* hire = in_sheet<ui::Button>("Hire")) {
       EXPECT_EQ(hire->text(), engine::format(tr("ROAD_HIRE"), {wage})) << c.what;
       EXPECT_EQ(hire->disabled(), !c.hire_enabled) << c.what;
       const VlGlobalConfig& cfg = ConfigDB::cfg();
       EXPECT_EQ(in_sheet<ui::Label>("Shift")->text(),
-                c.hire_enabled ? engine::format(tr("ROAD_SHIFT"),
-                                                {std::int64_t(cfg.shift_start_hour),
-                                                 std::int64_t(cfg.shift_end_hour)})
-                               : engine::format(tr("BUILD_COST"), {wage}))
+                c.hire_enabled
+                    ? engine::format(tr("ROAD_SHIFT"), {std::int64_t(cfg.shift_start_hour),
+                                                        std::int64_t(cfg.shift_end_hour)})
+                    : engine::format(tr("BUILD_COST"), {wage}))
           << c.what;
     }
   }
@@ -189,10 +191,10 @@ TEST_F(OrderSheetTest, CancellingGivesBackCopperWoodAndRockAndAVanishedOrderIsNo
   EXPECT_EQ(s->demolish_modal->name(), "CancelOrderConfirmModal");
   EXPECT_EQ(s->demolish_modal->z_index(), 45);
   const OrderRefundRecord refund = order_refund(sim(), *find_order(sim(), id));
-  EXPECT_EQ(in_prompt<ui::Label>("Prompt")->text(),
-            engine::format(tr("ORDER_CANCEL_PROMPT"),
-                           {Catalog::building_name(*find_order(sim(), id)), refund.cost,
-                            refund.wood, refund.rock}));
+  EXPECT_EQ(
+      in_prompt<ui::Label>("Prompt")->text(),
+      engine::format(tr("ORDER_CANCEL_PROMPT"), {Catalog::building_name(*find_order(sim(), id)),
+                                                 refund.cost, refund.wood, refund.rock}));
   EXPECT_EQ(in_prompt<ui::Button>("Back")->custom_minimum_size(), ui::vec2(108, 38));
   in_prompt<ui::Button>("Confirm")->pressed.emit();
   EXPECT_EQ(s->demolish_modal, nullptr);

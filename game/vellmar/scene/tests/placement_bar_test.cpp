@@ -16,8 +16,8 @@
 namespace vellmar::testing {
 namespace {
 
-using game::Controls;
 using engine::tr;
+using game::Controls;
 
 std::string name_of(const char* kind, bool granary = false) {
   engine::Value b = {{"kind", kind}};
@@ -54,19 +54,33 @@ TEST_F(PlacementBarTest, ShowsWhatTheToolAndTheSituationAsk) {
       {"house, mouse", Controls::KEYBOARD, [](PlacementTest& t) { t.s->choose("home"); },
        [](PlacementTest&) {
          return Expect{engine::format(tr("PLACEMENT_BAR_BUILD"), {name_of("home")}),
-                       tr("PLACEMENT_HINT_PC_FLIP"), false, "BUILD_CONFIRM_PLACE", false, false,
+                       tr("PLACEMENT_HINT_PC_FLIP"),
+                       false,
+                       "BUILD_CONFIRM_PLACE",
+                       false,
+                       false,
                        true};
        }},
-      {"granary, mouse", Controls::KEYBOARD, [](PlacementTest& t) { t.s->choose("warehouse", true); },
+      {"granary, mouse", Controls::KEYBOARD,
+       [](PlacementTest& t) { t.s->choose("warehouse", true); },
        [](PlacementTest&) {
          return Expect{engine::format(tr("PLACEMENT_BAR_BUILD"), {name_of("warehouse", true)}),
-                       tr("PLACEMENT_HINT_PC_FLIP"), false, "BUILD_CONFIRM_PLACE", false, false,
+                       tr("PLACEMENT_HINT_PC_FLIP"),
+                       false,
+                       "BUILD_CONFIRM_PLACE",
+                       false,
+                       false,
                        true};
        }},
-      {"house, touch, nothing tapped", Controls::TOUCH, [](PlacementTest& t) { t.s->choose("home"); },
+      {"house, touch, nothing tapped", Controls::TOUCH,
+       [](PlacementTest& t) { t.s->choose("home"); },
        [](PlacementTest&) {
          return Expect{engine::format(tr("PLACEMENT_BAR_BUILD"), {name_of("home")}),
-                       tr("PLACEMENT_TAP_TO_PREVIEW"), false, "BUILD_CONFIRM_PLACE", false, true,
+                       tr("PLACEMENT_TAP_TO_PREVIEW"),
+                       false,
+                       "BUILD_CONFIRM_PLACE",
+                       false,
+                       true,
                        true};
        }},
       {"house, touch, open plot", Controls::TOUCH,
@@ -75,8 +89,13 @@ TEST_F(PlacementBarTest, ShowsWhatTheToolAndTheSituationAsk) {
          static_cast<PlacementBarTest&>(t).tap(open);
        },
        [](PlacementTest&) {
-         return Expect{engine::format(tr("PLACEMENT_BAR_BUILD"), {name_of("home")}), "", false,
-                       "BUILD_CONFIRM_PLACE", true, true, true};
+         return Expect{engine::format(tr("PLACEMENT_BAR_BUILD"), {name_of("home")}),
+                       "",
+                       false,
+                       "BUILD_CONFIRM_PLACE",
+                       true,
+                       true,
+                       true};
        }},
       {"house, touch, river", Controls::TOUCH,
        [](PlacementTest& t) {
@@ -85,13 +104,17 @@ TEST_F(PlacementBarTest, ShowsWhatTheToolAndTheSituationAsk) {
        },
        [](PlacementTest& t) {
          return Expect{engine::format(tr("PLACEMENT_BAR_BUILD"), {name_of("home")}),
-                       placement_error(t.sim(), "home", {t.crossing().water}), true,
-                       "BUILD_CONFIRM_PLACE", false, true, true};
+                       placement_error(t.sim(), "home", {t.crossing().water}),
+                       true,
+                       "BUILD_CONFIRM_PLACE",
+                       false,
+                       true,
+                       true};
        }},
       {"road, before the start", Controls::KEYBOARD, [](PlacementTest& t) { t.s->choose("earth"); },
        [](PlacementTest&) {
-         return Expect{name_of("earth"), tr("ROAD_GESTURE"), false, "ROAD_CONFIRM", false, true,
-                       false};
+         return Expect{
+             name_of("earth"), tr("ROAD_GESTURE"), false, "ROAD_CONFIRM", false, true, false};
        }},
       {"road, too dear", Controls::KEYBOARD,
        [open](PlacementTest& t) {
@@ -101,13 +124,23 @@ TEST_F(PlacementBarTest, ShowsWhatTheToolAndTheSituationAsk) {
          t.s->invest(tile(6, 13));
        },
        [](PlacementTest&) {
-         return Expect{name_of("stone"), engine::format(tr("BUILD_COST"), {8}), true,
-                       "ROAD_CONFIRM", false, true, false};
+         return Expect{name_of("stone"),
+                       engine::format(tr("BUILD_COST"), {8}),
+                       true,
+                       "ROAD_CONFIRM",
+                       false,
+                       true,
+                       false};
        }},
       {"bridge, first bank", Controls::KEYBOARD, [](PlacementTest& t) { t.s->choose("bridge"); },
        [](PlacementTest&) {
          return Expect{engine::format(tr("PLACEMENT_BAR_BRIDGE_START"), {name_of("bridge")}),
-                       tr("PLACEMENT_HINT_PC"), false, "BUILD_CONFIRM_BANK", false, false, false};
+                       tr("PLACEMENT_HINT_PC"),
+                       false,
+                       "BUILD_CONFIRM_BANK",
+                       false,
+                       false,
+                       false};
        }},
       {"bridge, opposite bank on touch", Controls::TOUCH,
        [](PlacementTest& t) {
@@ -116,8 +149,13 @@ TEST_F(PlacementBarTest, ShowsWhatTheToolAndTheSituationAsk) {
          static_cast<PlacementBarTest&>(t).tap(t.crossing().east);
        },
        [](PlacementTest&) {
-         return Expect{engine::format(tr("PLACEMENT_BAR_BRIDGE_END"), {name_of("bridge")}), "",
-                       false, "BUILD_CONFIRM_PLACE", true, true, false};
+         return Expect{engine::format(tr("PLACEMENT_BAR_BRIDGE_END"), {name_of("bridge")}),
+                       "",
+                       false,
+                       "BUILD_CONFIRM_PLACE",
+                       true,
+                       true,
+                       false};
        }},
       {"chest pick without chests", Controls::KEYBOARD,
        [](PlacementTest& t) {
@@ -126,8 +164,12 @@ TEST_F(PlacementBarTest, ShowsWhatTheToolAndTheSituationAsk) {
        },
        [](PlacementTest&) {
          return Expect{tr("BUILD_PICK_INPUT_CHEST"),
-                       engine::format(tr("BUILD_MILL_PICK_EMPTY"), {2.0}), false,
-                       "BUILD_CONFIRM_PLACE", false, false, false};
+                       engine::format(tr("BUILD_MILL_PICK_EMPTY"), {2.0}),
+                       false,
+                       "BUILD_CONFIRM_PLACE",
+                       false,
+                       false,
+                       false};
        }},
       {"demolish on touch, a building", Controls::TOUCH,
        [](PlacementTest& t) {
@@ -135,19 +177,24 @@ TEST_F(PlacementBarTest, ShowsWhatTheToolAndTheSituationAsk) {
          t.s->pending_build_lot = t.sim().manor_site;
        },
        [](PlacementTest& t) {
-         return Expect{t.s->field_removal_label(), "", false, "DEMOLISH_ACTION", true, true,
-                       false};
+         return Expect{t.s->field_removal_label(), "", false, "DEMOLISH_ACTION", true, true, false};
        }},
-      {"demolish with the mouse", Controls::KEYBOARD, [](PlacementTest& t) { t.s->choose("demolish"); },
+      {"demolish with the mouse", Controls::KEYBOARD,
+       [](PlacementTest& t) { t.s->choose("demolish"); },
        [](PlacementTest& t) {
-         return Expect{t.s->field_removal_label(), "", false, "DEMOLISH_ACTION", false, false,
-                       false};
+         return Expect{
+             t.s->field_removal_label(), "", false, "DEMOLISH_ACTION", false, false, false};
        }},
       {"relocate, nothing picked, touch", Controls::TOUCH,
        [](PlacementTest& t) { t.s->choose("relocate"); },
        [](PlacementTest&) {
-         return Expect{tr("PLACEMENT_BAR_RELOCATE_PICK"), "", false, "BUILD_RELOCATE_ACTION",
-                       false, false, false};
+         return Expect{tr("PLACEMENT_BAR_RELOCATE_PICK"),
+                       "",
+                       false,
+                       "BUILD_RELOCATE_ACTION",
+                       false,
+                       false,
+                       false};
        }},
   };
   for (const Case& c : cases) {
