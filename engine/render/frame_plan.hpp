@@ -1,6 +1,7 @@
 // Draw-list building for a 3D world, without GL: culling against the view (and each shadowed
-// light's box), sorting, batching equal mesh + material pairs into instanced draws, and the
-// per-pass statistics the debug overlay shows. The renderer only submits what this produces.
+// light's box), sorting, batching equal mesh + material pairs (nodes and instance batches) into
+// instanced draws, and the per-pass statistics the debug overlay shows. The renderer only
+// submits what this produces.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,11 @@ struct DrawItem {
   const Mesh* mesh = nullptr;
   std::uint32_t surface = 0;
   const Material* material = nullptr;
-  // Instances from a MultiMesh's own buffer, each multiplied by `node_transform`; else
-  // `instance_count` records from `first_instance` of the pass's array (node_transform identity).
+  // Instances from a lone MultiMesh's own buffer; else `instance_count` records from
+  // `first_instance` of the pass's array (plain nodes' and merged batches' records, in order).
+  // Either way each is multiplied by `node_transform`: the batches' node transform, identity
+  // for plain nodes. Batches merge only with equal node transforms, so the records stay as
+  // their shaders expect them.
   const MultiMesh* multimesh = nullptr;
   Mat4 node_transform;
   std::uint32_t first_instance = 0, instance_count = 0;
