@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/render/primitives.hpp"
+#include "engine/render/shadow_blocks.hpp"
 
 namespace engine {
 
@@ -25,11 +26,13 @@ struct FramePlan::Entry {
   int priority;
   float depth;
   bool transparent, depth_test;
-  bool merged;  // drawn with an earlier entry of its run
-  Aabb bounds;  // world bounds of a shadow caster
+  bool merged;       // drawn with an earlier entry of its run
+  Aabb bounds;       // world bounds of a shadow caster
+  int block;         // a shadow caster's block (-1: none), or the block an entry draws
+  bool world_space;  // a block: its mesh is in world space
 };
 
-FramePlan::FramePlan() = default;
+FramePlan::FramePlan() : blocks(std::make_unique<ShadowBlocks>()) {}
 FramePlan::~FramePlan() = default;
 
 namespace {
@@ -168,6 +171,20 @@ struct Builder {
   }
 };
 
+// The depth pass's two materials: culling back faces, or none.
+const Material& cull_back() {
+  static const Material m;
+  return m;
+}
+const Material& cull_none() {
+  static const Material m = [] {
+    Material c;
+    c.cull = CullMode::NONE;
+    return c;
+  }();
+  return m;
+}
+
 const Material* resolve(const Node3D& n, const Mesh& mesh, std::uint32_t surface,
                         const MultiMesh* mm) {
   if (n.material_override) return n.material_override.get();
@@ -242,7 +259,7 @@ bool same_draw(const FramePlan::Entry& a, const FramePlan::Entry& b) {
 // its node's space; a plain node's record is its whole transform.
 const Mat4& basis_of(const FramePlan::Entry& e, const std::vector<Mat4>& globals) {
   static const Mat4 identity;
-  return e.multimesh ? globals[e.node] : identity;
+  return e.multimesh && !e.world_space ? globals[e.node] : identity;
 }
 
 bool same_matrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
@@ -250,7 +267,7 @@ bool same_matrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, si
 void append_records(PassPlan& pass, const FramePlan::Entry& e, const std::vector<Mat4>& globals) {
   if (!e.multimesh) {
     InstanceRecord& rec = pass.instances.emplace_back();
-    write_rows(globals[e.node], rec.rows);
+    write_rows(e.world_space ? Mat4{} : globals[e.node], rec.rows);
     rec.color = e.color;
     rec.custom = e.custom;
     return;
@@ -332,7 +349,10 @@ void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries,
         item.multimesh = entries[k].multimesh;
       } else {
         item.first_instance = static_cast<std::uint32_t>(pass.instances.size());
-        pass.instances.reserve(pass.instances.size() + count);
+        // Grown by doubling: an exact reserve would copy the whole stream for every draw.
+        const std::size_t needed = pass.instances.size() + count;
+        if (needed > pass.instances.capacity())
+          pass.instances.reserve(std::max(needed, pass.instances.capacity() * 2));
         append_records(pass, entries[k], globals);
         for (std::size_t m = k + 1; m < j && members > 1; ++m) {
           if (entries[m].merged || !same_matrix(basis_of(entries[m], globals), basis)) continue;
@@ -389,6 +409,7 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
     }
   }
 
+  plan.blocks->begin(world);
   Builder b{world, plan, plan.entries};
   auto& shadow_entries = plan.shadow_entries;
   for (auto& e : shadow_entries) e.clear();
@@ -495,12 +516,18 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
       }
     }
     if (casts && (n.kind == Node3D::Kind::MESH || n.kind == Node3D::Kind::MULTIMESH)) {
-      for (int li = 0; li < plan.shadow_count; ++li) {
-        if (!light_frustums[li].intersects(bounds)) continue;
-        const std::uint32_t surfaces = static_cast<std::uint32_t>(mesh->surface_count());
-        for (std::uint32_t s = 0; s < surfaces; ++s) {
-          const Material* m = resolve(n, *mesh, s, mm);
-          if (m->transparent()) continue;  // only opaque surfaces cast
+      const std::uint32_t surfaces = static_cast<std::uint32_t>(mesh->surface_count());
+      for (std::uint32_t s = 0; s < surfaces; ++s) {
+        const Material* m = resolve(n, *mesh, s, mm);
+        if (m->transparent()) continue;  // only opaque surfaces cast
+        // The depth pass needs no material values, only the cull mode: share one per mode so
+        // equal meshes batch across materials.
+        const Material* depth_material = m->cull == CullMode::BACK ? &cull_back() : &cull_none();
+        // Every caster joins its block, seen or not, so panning leaves the blocks as they are.
+        const int block =
+            plan.blocks->note(id, *mesh, s, mm, g, bounds, depth_material == &cull_none());
+        for (int li = 0; li < plan.shadow_count; ++li) {
+          if (!light_frustums[li].intersects(bounds)) continue;
           FramePlan::Entry e{};
           e.program = DrawProgram::MATERIAL;
           e.depth_test = true;
@@ -509,14 +536,8 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
           e.multimesh = mm;
           e.surface = s;
           e.bounds = bounds;
-          // The depth pass needs no material values, only the cull mode: share one per mode so
-          // equal meshes batch across materials.
-          static const Material cull_back, cull_none = [] {
-            Material c;
-            c.cull = CullMode::NONE;
-            return c;
-          }();
-          e.material = m->cull == CullMode::BACK ? &cull_back : &cull_none;
+          e.block = block;
+          e.material = depth_material;
           shadow_entries[li].push_back(e);
         }
       }
@@ -527,6 +548,31 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
     std::erase_if(shadow_entries[li], [&](const FramePlan::Entry& e) {
       return !reaches_view(view_frustum, receivers, light_frustums[li], reach[li], e.bounds);
     });
+    for (const FramePlan::Entry& e : shadow_entries[li]) plan.blocks->want(e.block);
+  }
+  plan.blocks->finish();
+  for (int li = 0; li < plan.shadow_count; ++li) {
+    auto& casters = shadow_entries[li];
+    // A merged block is drawn in one piece when any of its members casts into the view.
+    auto& used = plan.blocks_used;
+    used.clear();
+    std::erase_if(casters, [&](const FramePlan::Entry& e) {
+      if (!plan.blocks->ready(e.block)) return false;
+      used.push_back(e.block);
+      return true;
+    });
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (int block : used) {
+      FramePlan::Entry e{};
+      e.program = DrawProgram::MATERIAL;
+      e.depth_test = true;
+      e.mesh = plan.blocks->mesh(block);
+      e.material = plan.blocks->two_sided(block) ? &cull_none() : &cull_back();
+      e.block = block;
+      e.world_space = true;
+      casters.push_back(e);
+    }
   }
   for (int li = 0; li < plan.shadow_count; ++li)
     finish_pass(plan.shadows[li].pass, shadow_entries[li], plan.globals, true);

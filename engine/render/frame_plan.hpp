@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class ShadowBlocks;
+
 // What an instance looks like in the instance buffer: the model matrix's first three rows (the
 // last is 0 0 0 1), the instance colour and four custom floats.
 struct InstanceRecord {
@@ -84,6 +86,9 @@ struct FramePlan {
   struct Entry;
   std::vector<Entry> entries;
   std::vector<Entry> shadow_entries[MAX_SHADOWED_LIGHTS];
+  // Casters that have stood still, merged per patch for the shadow passes.
+  std::unique_ptr<ShadowBlocks> blocks;
+  std::vector<int> blocks_used;
   ~FramePlan();
   FramePlan();
 };
