@@ -3,7 +3,10 @@
 // calls; and the batched first build of terrain and props.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/render/frame_plan.hpp"
 #include "game/vellmar/life/world.hpp"
@@ -39,13 +42,29 @@ struct Stage {
 };
 
 // The large village panned in a slow circle at `clock`, as a player dragging the map would:
-// the last frame's and the worst frame's draw calls, colour and shadow passes together.
+// the last frame's and the worst frame's draw calls, colour and shadow passes together, and the
+// worst once the view has stood a second (still shadow casters merged by then).
 void pan(benchmark::State& state, double clock) {
   large_village().clock = clock;
   Stage stage;
+  if (getenv("COUNT")) {
+    long plain_nodes = 0, plain_tris = 0, batches = 0, batch_tris = 0, batch_inst = 0;
+    stage.view.world3d.each([&](engine::NodeId id, const engine::Node3D& n) {
+      if (n.shadow == engine::ShadowCasting::OFF || !stage.view.world3d.visible_in_tree(id)) return;
+      if (n.kind == engine::Node3D::Kind::MESH && n.mesh)
+        ++plain_nodes, plain_tris += n.mesh->triangles();
+      if (n.kind == engine::Node3D::Kind::MULTIMESH && n.multimesh && n.multimesh->mesh) {
+        ++batches;
+        batch_inst += n.multimesh->drawn_count();
+        batch_tris += long(n.multimesh->mesh->triangles()) * n.multimesh->drawn_count();
+      }
+    });
+    fprintf(stderr, "casters: %ld plain nodes %ld tris; %ld batches %ld instances %ld tris\n",
+            plain_nodes, plain_tris, batches, batch_inst, batch_tris);
+  }
   engine::FramePlan plan;
   double t = 0.0;
-  int calls = 0, most = 0, batched = 0;
+  int calls = 0, most = 0, batched = 0, settled_most = 0, frames = 0;
   for (auto _ : state) {
     t += 0.016;
     stage.world.position = {-400.0 + 300.0 * std::cos(t * 0.7), -500.0 + 200.0 * std::sin(t * 0.7)};
@@ -61,10 +80,12 @@ void pan(benchmark::State& state, double clock) {
       for (int s = 0; s < plan.shadow_count; ++s)
         for (const auto& item : plan.shadows[s].pass.items) batched += item.multimesh != nullptr;
     }
+    if (++frames > 60) settled_most = std::max(settled_most, calls);
     benchmark::DoNotOptimize(plan.color.items.size());
   }
   state.counters["draw_calls"] = calls;
   state.counters["most_calls"] = most;
+  state.counters["settled_most"] = settled_most;
   state.counters["most_batched"] = batched;
   state.counters["color_calls"] = plan.color.stats.draw_calls;
   state.counters["shadow_passes"] = plan.shadow_count;
