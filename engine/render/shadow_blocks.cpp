@@ -89,12 +89,14 @@ void ShadowBlocks::want(int block) {
 
 void ShadowBlocks::finish() {
   std::size_t budget = VERTEX_BUDGET;
-  // Blocks this build's shadows need first, then the rest.
+  // Blocks this build's shadows need first, then those they needed lately (the view may come
+  // back); blocks far from where the view has been are not merged at all.
   for (const bool wanted : {true, false}) {
     for (Block& b : blocks_) {
       if (wanted != (b.wanted == build_)) continue;
       b.ready = b.seen == build_ && b.mesh && same_members(b, b.built);
       if (b.ready || b.seen != build_ || budget == 0) continue;
+      if (b.wanted == 0 || b.wanted + FORGET_BUILDS < build_) continue;
       budget -= std::min(budget, merge_some(b, budget));
       if (b.next < b.members.size()) continue;
       b.pending.surfaces = {{0, static_cast<std::uint32_t>(b.pending.indices.size()), nullptr}};
@@ -107,9 +109,9 @@ void ShadowBlocks::finish() {
       b.ready = b.mesh != nullptr;
     }
   }
-  // Blocks no caster has joined for a while give their meshes back.
+  // Blocks no shadow has needed for a while give their meshes back.
   for (Block& b : blocks_) {
-    if (b.seen + FORGET_BUILDS >= build_ || (!b.mesh && b.pending.positions.empty())) continue;
+    if (b.wanted + FORGET_BUILDS >= build_ || (!b.mesh && b.pending.positions.empty())) continue;
     b.mesh.reset();
     b.built.clear(), b.merging.clear();
     b.pending = {};

@@ -25,7 +25,7 @@ class ShadowBlocks {
   // Vertices a build may merge (about a millisecond); a block larger than that is merged
   // over several builds.
   static constexpr std::size_t VERTEX_BUDGET = 120000;
-  // Builds a block may go without members before its mesh is freed.
+  // Builds a block may go undrawn before its mesh is freed (and it is no longer kept merged).
   static constexpr std::uint64_t FORGET_BUILDS = 600;
 
   // The start of a build over `world`: another world than last time forgets every block.
