@@ -32,7 +32,7 @@ struct FramePlan::Entry {
   bool world_space;  // a block: its mesh is in world space
 };
 
-FramePlan::FramePlan() : blocks(std::make_unique<ShadowBlocks>()) {}
+FramePlan::FramePlan() = default;
 FramePlan::~FramePlan() = default;
 
 namespace {
@@ -409,7 +409,15 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
     }
   }
 
-  plan.blocks->begin(world);
+  // Each world its own blocks: a frame may draw more than one (the atlas and the village).
+  ShadowBlocks* blocks = nullptr;
+  for (auto& [w, b] : plan.blocks)
+    if (w == &world) blocks = b.get();
+  if (!blocks) {
+    if (plan.blocks.size() >= 4) plan.blocks.erase(plan.blocks.begin());
+    blocks = plan.blocks.emplace_back(&world, std::make_unique<ShadowBlocks>()).second.get();
+  }
+  blocks->begin(world);
   Builder b{world, plan, plan.entries};
   auto& shadow_entries = plan.shadow_entries;
   for (auto& e : shadow_entries) e.clear();
@@ -524,8 +532,7 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
         // equal meshes batch across materials.
         const Material* depth_material = m->cull == CullMode::BACK ? &cull_back() : &cull_none();
         // Every caster joins its block, seen or not, so panning leaves the blocks as they are.
-        const int block =
-            plan.blocks->note(id, *mesh, s, mm, g, bounds, depth_material == &cull_none());
+        const int block = blocks->note(id, *mesh, s, mm, g, bounds, depth_material == &cull_none());
         for (int li = 0; li < plan.shadow_count; ++li) {
           if (!light_frustums[li].intersects(bounds)) continue;
           FramePlan::Entry e{};
@@ -548,16 +555,16 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
     std::erase_if(shadow_entries[li], [&](const FramePlan::Entry& e) {
       return !reaches_view(view_frustum, receivers, light_frustums[li], reach[li], e.bounds);
     });
-    for (const FramePlan::Entry& e : shadow_entries[li]) plan.blocks->want(e.block);
+    for (const FramePlan::Entry& e : shadow_entries[li]) blocks->want(e.block);
   }
-  plan.blocks->finish();
+  blocks->finish();
   for (int li = 0; li < plan.shadow_count; ++li) {
     auto& casters = shadow_entries[li];
     // A merged block is drawn in one piece when any of its members casts into the view.
     auto& used = plan.blocks_used;
     used.clear();
     std::erase_if(casters, [&](const FramePlan::Entry& e) {
-      if (!plan.blocks->ready(e.block)) return false;
+      if (!blocks->ready(e.block)) return false;
       used.push_back(e.block);
       return true;
     });
@@ -567,8 +574,8 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
       FramePlan::Entry e{};
       e.program = DrawProgram::MATERIAL;
       e.depth_test = true;
-      e.mesh = plan.blocks->mesh(block);
-      e.material = plan.blocks->two_sided(block) ? &cull_none() : &cull_back();
+      e.mesh = blocks->mesh(block);
+      e.material = blocks->two_sided(block) ? &cull_none() : &cull_back();
       e.block = block;
       e.world_space = true;
       casters.push_back(e);

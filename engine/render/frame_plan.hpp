@@ -1,11 +1,12 @@
-// Draw-list building for a 3D world, without GL: culling against the view (and each shadowed
-// light's box), sorting, batching equal mesh + material pairs (nodes and instance batches) into
-// instanced draws, and the per-pass statistics the debug overlay shows. The renderer only
-// submits what this produces.
+// Draw-list building for a 3D world, without GL: culling against the view (and shadow casters
+// to those whose shadow can reach it), sorting, batching equal mesh + material pairs (nodes and
+// instance batches) into instanced draws, merging still shadow casters per patch, and the
+// per-pass statistics the debug overlay shows. The renderer only submits what this produces.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/camera.hpp"
@@ -86,8 +87,9 @@ struct FramePlan {
   struct Entry;
   std::vector<Entry> entries;
   std::vector<Entry> shadow_entries[MAX_SHADOWED_LIGHTS];
-  // Casters that have stood still, merged per patch for the shadow passes.
-  std::unique_ptr<ShadowBlocks> blocks;
+  // Casters that have stood still, merged per patch for the shadow passes, for each of the
+  // last few worlds built.
+  std::vector<std::pair<const World*, std::unique_ptr<ShadowBlocks>>> blocks;
   std::vector<int> blocks_used;
   ~FramePlan();
   FramePlan();

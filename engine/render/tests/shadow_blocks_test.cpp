@@ -1,6 +1,6 @@
 // Shadow blocks in the frame plan: casters that stand still are drawn per patch in one call with
 // exactly the triangles they had, a caster that moves leaves its block at once, a large block is
-// merged over several builds, and another world starts afresh.
+// merged over several builds, and each world drawn with the plan keeps its own.
 #include "engine/render/shadow_blocks.hpp"
 
 #include <gtest/gtest.h>
@@ -165,13 +165,15 @@ TEST(ShadowBlocks, ALargeBlockIsMergedOverSeveralBuilds) {
   EXPECT_EQ(plan.shadows[0].pass.stats.draw_calls, 1);
 }
 
-TEST(ShadowBlocks, AnotherWorldStartsAfresh) {
+TEST(ShadowBlocks, EachWorldHasItsOwnBlocks) {
   Yard first, second;
   FramePlan plan;
   first.build(plan, ShadowBlocks::SETTLE_BUILDS + 2);
   ASSERT_EQ(plan.shadows[0].pass.stats.draw_calls, 1);
   second.build(plan);
   EXPECT_EQ(plan.shadows[0].pass.stats.draw_calls, 7);
+  first.build(plan);
+  EXPECT_EQ(plan.shadows[0].pass.stats.draw_calls, 1) << "the first world keeps its blocks";
 }
 
 }  // namespace
