@@ -83,6 +83,10 @@ void pan(benchmark::State& state, double clock) {
     if (++frames > 60) settled_most = std::max(settled_most, calls);
     benchmark::DoNotOptimize(plan.color.items.size());
   }
+  std::uint64_t shadow_tris = 0;
+  for (int s = 0; s < plan.shadow_count; ++s) shadow_tris += plan.shadows[s].pass.stats.triangles;
+  state.counters["color_tris"] = double(plan.color.stats.triangles);
+  state.counters["shadow_tris"] = double(shadow_tris);
   state.counters["draw_calls"] = calls;
   state.counters["most_calls"] = most;
   state.counters["settled_most"] = settled_most;
