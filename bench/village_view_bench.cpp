@@ -1,9 +1,12 @@
 // Village view benchmarks on the large village: a stepped frame (world layer, view sync and the
-// draw-list build) with the camera panning, reported per frame with the draw calls; and the
-// batched first build of terrain and props.
+// draw-list build) with the camera panning by day and at dawn, reported per frame with the draw
+// calls; and the batched first build of terrain and props.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/render/frame_plan.hpp"
 #include "game/vellmar/life/world.hpp"
@@ -38,13 +41,31 @@ struct Stage {
   }
 };
 
-void BM_VillageViewFrame(benchmark::State& state) {
+// The large village panned in a slow circle at `clock`, as a player dragging the map would:
+// the last frame's and the worst frame's draw calls, colour and shadow passes together, and the
+// worst once the view has stood a second (still shadow casters merged by then).
+void pan(benchmark::State& state, double clock) {
+  large_village().clock = clock;
   Stage stage;
+  if (getenv("COUNT")) {
+    long plain_nodes = 0, plain_tris = 0, batches = 0, batch_tris = 0, batch_inst = 0;
+    stage.view.world3d.each([&](engine::NodeId id, const engine::Node3D& n) {
+      if (n.shadow == engine::ShadowCasting::OFF || !stage.view.world3d.visible_in_tree(id)) return;
+      if (n.kind == engine::Node3D::Kind::MESH && n.mesh)
+        ++plain_nodes, plain_tris += n.mesh->triangles();
+      if (n.kind == engine::Node3D::Kind::MULTIMESH && n.multimesh && n.multimesh->mesh) {
+        ++batches;
+        batch_inst += n.multimesh->drawn_count();
+        batch_tris += long(n.multimesh->mesh->triangles()) * n.multimesh->drawn_count();
+      }
+    });
+    fprintf(stderr, "casters: %ld plain nodes %ld tris; %ld batches %ld instances %ld tris\n",
+            plain_nodes, plain_tris, batches, batch_inst, batch_tris);
+  }
   engine::FramePlan plan;
   double t = 0.0;
-  int calls = 0, frames = 0, most = 0, batched = 0;
+  int calls = 0, most = 0, batched = 0, settled_most = 0, frames = 0;
   for (auto _ : state) {
-    // Pan across the village in a slow circle, as a player dragging the map would.
     t += 0.016;
     stage.world.position = {-400.0 + 300.0 * std::cos(t * 0.7), -500.0 + 200.0 * std::sin(t * 0.7)};
     stage.world.display(0.016, 0.5);
@@ -59,16 +80,29 @@ void BM_VillageViewFrame(benchmark::State& state) {
       for (int s = 0; s < plan.shadow_count; ++s)
         for (const auto& item : plan.shadows[s].pass.items) batched += item.multimesh != nullptr;
     }
-    ++frames;
+    if (++frames > 60) settled_most = std::max(settled_most, calls);
     benchmark::DoNotOptimize(plan.color.items.size());
   }
+  std::uint64_t shadow_tris = 0;
+  for (int s = 0; s < plan.shadow_count; ++s) shadow_tris += plan.shadows[s].pass.stats.triangles;
+  state.counters["color_tris"] = double(plan.color.stats.triangles);
+  state.counters["shadow_tris"] = double(shadow_tris);
   state.counters["draw_calls"] = calls;
   state.counters["most_calls"] = most;
+  state.counters["settled_most"] = settled_most;
   state.counters["most_batched"] = batched;
   state.counters["color_calls"] = plan.color.stats.draw_calls;
+  state.counters["shadow_passes"] = plan.shadow_count;
   state.counters["prop_batches"] = double(stage.view.resource_batches.groups.size());
+  large_village().clock = 0.42;
 }
+
+// By day: the sun's shadow pass.
+void BM_VillageViewFrame(benchmark::State& state) { pan(state, 0.42); }
 BENCHMARK(BM_VillageViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// At dawn, sun and moon both low and both casting: two shadow passes of long shadows.
+void BM_VillageViewFrameDawn(benchmark::State& state) { pan(state, 0.25); }
+BENCHMARK(BM_VillageViewFrameDawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_VillageViewFirstBuild(benchmark::State& state) {
   for (auto _ : state) {

@@ -1,12 +1,15 @@
 // Draw-list building: visible nodes become entries per pass, entries are sorted and equal
-// opaque mesh + material runs merge into one instanced draw.
+// opaque mesh + material runs (plain nodes and instance batches alike) merge into one
+// instanced draw.
 #include "engine/render/frame_plan.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/primitives.hpp"
+#include "engine/render/shadow_blocks.hpp"
 
 namespace engine {
 
@@ -23,6 +26,10 @@ struct FramePlan::Entry {
   int priority;
   float depth;
   bool transparent, depth_test;
+  bool merged;       // drawn with an earlier entry of its run
+  Aabb bounds;       // world bounds of a shadow caster
+  int block;         // a shadow caster's block (-1: none), or the block an entry draws
+  bool world_space;  // a block: its mesh is in world space
 };
 
 FramePlan::FramePlan() = default;
@@ -164,6 +171,20 @@ struct Builder {
   }
 };
 
+// The depth pass's two materials: culling back faces, or none.
+const Material& cull_back() {
+  static const Material m;
+  return m;
+}
+const Material& cull_none() {
+  static const Material m = [] {
+    Material c;
+    c.cull = CullMode::NONE;
+    return c;
+  }();
+  return m;
+}
+
 const Material* resolve(const Node3D& n, const Mesh& mesh, std::uint32_t surface,
                         const MultiMesh* mm) {
   if (n.material_override) return n.material_override.get();
@@ -175,7 +196,111 @@ const Material* resolve(const Node3D& n, const Mesh& mesh, std::uint32_t surface
   return &default_material();
 }
 
-void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries, const World& world,
+// Where a shadowed light's shadows go: its direction and how far around a point its filter reads.
+struct ShadowReach {
+  Vec3 direction;
+  float margin = 0.0f;
+};
+
+// Whether a caster's shadow can fall on anything the camera sees: the caster's box (grown by the
+// filter's reach) swept along the light, until it has passed the light box's far plane, must
+// at some point of the sweep meet both the view and the box around every surface the colour
+// pass shades. A caster beside or behind the view, or one whose shadow goes under the ground
+// before it reaches the view, throws it where no one looks. Conservative: at each point of the
+// sweep the box is tested plane by plane, as Frustum::intersects does.
+bool reaches_view(const Frustum& view, const Aabb& receivers, const Frustum& light_box,
+                  const ShadowReach& light, const Aabb& bounds) {
+  if (receivers.empty()) return false;
+  const Vec3 d = light.direction;
+  const Vec3 grow{light.margin, light.margin, light.margin};
+  const Aabb box{bounds.min - grow, bounds.max + grow};
+  // Signed distance of the box corner furthest along the plane's normal.
+  const auto furthest = [&](const float* p) {
+    const float x = p[0] >= 0 ? box.max.x : box.min.x;
+    const float y = p[1] >= 0 ? box.max.y : box.min.y;
+    const float z = p[2] >= 0 ? box.max.z : box.min.z;
+    return p[0] * x + p[1] * y + p[2] * z + p[3];
+  };
+  const auto rate = [&](const float* p) { return p[0] * d.x + p[1] * d.y + p[2] * d.z; };
+  // How far the box travels along the light before it is wholly beyond the far plane.
+  const float* far_plane = light_box.planes[5];
+  const float closing = -rate(far_plane);
+  if (closing <= 1e-6f) return true;
+  // The part [from, to] of the sweep where the box is inside every plane so far.
+  float from = 0.0f, to = std::max(0.0f, furthest(far_plane)) / closing;
+  const auto keep_inside = [&](const float* p) {
+    const float f = furthest(p), r = rate(p);
+    if (r > 1e-6f)
+      from = std::max(from, -f / r);
+    else if (r < -1e-6f)
+      to = std::min(to, f / -r);
+    else if (f < 0.0f)
+      to = -1.0f;
+    return from <= to;
+  };
+  for (const auto& p : view.planes)
+    if (!keep_inside(p)) return false;
+  const Vec3 lo = receivers.min, hi = receivers.max;
+  const float sides[6][4] = {{1, 0, 0, -lo.x}, {-1, 0, 0, hi.x}, {0, 1, 0, -lo.y},
+                             {0, -1, 0, hi.y}, {0, 0, 1, -lo.z}, {0, 0, -1, hi.z}};
+  for (const auto& p : sides)
+    if (!keep_inside(p)) return false;
+  return true;
+}
+
+// Whether two sorted entries draw alike: everything but the node and its transform equal.
+bool same_draw(const FramePlan::Entry& a, const FramePlan::Entry& b) {
+  return a.transparent == b.transparent && a.priority == b.priority && a.program == b.program &&
+         a.material == b.material && a.mesh == b.mesh && a.surface == b.surface &&
+         a.depth_test == b.depth_test;
+}
+
+// The transform an entry's instance records are relative to: an instance batch's records sit in
+// its node's space; a plain node's record is its whole transform.
+const Mat4& basis_of(const FramePlan::Entry& e, const std::vector<Mat4>& globals) {
+  static const Mat4 identity;
+  return e.multimesh && !e.world_space ? globals[e.node] : identity;
+}
+
+bool same_matrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
+
+void append_records(PassPlan& pass, const FramePlan::Entry& e, const std::vector<Mat4>& globals) {
+  if (!e.multimesh) {
+    InstanceRecord& rec = pass.instances.emplace_back();
+    write_rows(e.world_space ? Mat4{} : globals[e.node], rec.rows);
+    rec.color = e.color;
+    rec.custom = e.custom;
+    return;
+  }
+  const MultiMesh& mm = *e.multimesh;
+  const int n = mm.drawn_count();
+  for (int i = 0; i < n; ++i) {
+    InstanceRecord& rec = pass.instances.emplace_back();
+    write_rows(mm.transforms()[std::size_t(i)], rec.rows);
+    rec.color = mm.colors()[std::size_t(i)];
+    rec.custom = mm.custom()[std::size_t(i)];
+  }
+}
+
+std::uint32_t drawn_instances(const FramePlan::Entry& e) {
+  return e.multimesh ? static_cast<std::uint32_t>(e.multimesh->drawn_count()) : 1u;
+}
+
+void add_item(PassPlan& pass, const DrawItem& item, bool shadow) {
+  if (item.instance_count == 0) return;
+  const auto& surf = item.mesh->data().surfaces[item.surface];
+  const std::uint64_t tris = surf.count / 3 * std::uint64_t(item.instance_count);
+  for (const Material* m = item.material; m; m = shadow ? nullptr : m->next_pass.get()) {
+    DrawItem pass_item = item;
+    pass_item.material = m;
+    pass.items.push_back(pass_item);
+    pass.stats.draw_calls += 1;
+    pass.stats.instances += static_cast<int>(item.instance_count);
+    pass.stats.triangles += tris;
+  }
+}
+
+void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries,
                  const std::vector<Mat4>& globals, bool shadow) {
   // Opaque first, by priority then material, mesh and surface so equal runs touch; transparent
   // after, by priority then far to near.
@@ -190,54 +315,55 @@ void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries, const W
               if (a.surface != b.surface) return a.surface < b.surface;
               return a.depth < b.depth;
             });
-  (void)world;
   for (std::size_t i = 0; i < entries.size();) {
     const FramePlan::Entry& e = entries[i];
-    DrawItem item;
-    item.program = e.program;
-    item.mesh = e.mesh;
-    item.surface = e.surface;
-    item.material = e.material;
-    item.texture = e.texture;
-    item.depth_test = e.depth_test;
-    item.priority = e.priority;
-    item.depth = e.depth;
+    // Sprites and labels carry per-object data and transparent surfaces keep their far-to-near
+    // order, so only opaque material surfaces batch.
     std::size_t j = i + 1;
-    if (e.multimesh) {
-      item.multimesh = e.multimesh;
-      item.node_transform = globals[e.node];
-      item.instance_count = static_cast<std::uint32_t>(e.multimesh->drawn_count());
-    } else {
-      item.first_instance = static_cast<std::uint32_t>(pass.instances.size());
-      // Sprites and labels carry per-object data, so they batch only in the material program.
-      const bool batchable = e.program == DrawProgram::MATERIAL && !e.transparent;
-      while (batchable && j < entries.size() && !entries[j].multimesh &&
-             entries[j].transparent == e.transparent && entries[j].priority == e.priority &&
-             entries[j].program == e.program && entries[j].material == e.material &&
-             entries[j].mesh == e.mesh && entries[j].surface == e.surface)
-        ++j;
-      for (std::size_t k = i; k < j; ++k) {
-        InstanceRecord rec;
-        write_rows(globals[entries[k].node], rec.rows);
-        rec.color = entries[k].color;
-        rec.custom = entries[k].custom;
-        pass.instances.push_back(rec);
+    if (e.program == DrawProgram::MATERIAL && !e.transparent)
+      while (j < entries.size() && same_draw(entries[j], e)) ++j;
+    // The run [i, j) draws alike; each transform the records are relative to makes one draw of
+    // every visible node and batch in it, a lone batch from its own buffer, the rest from the
+    // pass's instance stream.
+    for (std::size_t k = i; k < j; ++k) {
+      if (entries[k].merged) continue;
+      const Mat4& basis = basis_of(entries[k], globals);
+      std::size_t members = 1;
+      std::uint32_t count = drawn_instances(entries[k]);
+      for (std::size_t m = k + 1; m < j; ++m) {
+        if (entries[m].merged || !same_matrix(basis_of(entries[m], globals), basis)) continue;
+        ++members, count += drawn_instances(entries[m]);
       }
-      item.instance_count = static_cast<std::uint32_t>(j - i);
+      DrawItem item;
+      item.program = e.program;
+      item.mesh = e.mesh;
+      item.surface = e.surface;
+      item.material = e.material;
+      item.texture = entries[k].texture;
+      item.depth_test = e.depth_test;
+      item.priority = e.priority;
+      item.depth = entries[k].depth;
+      item.node_transform = basis;
+      item.instance_count = count;
+      if (members == 1 && entries[k].multimesh) {
+        item.multimesh = entries[k].multimesh;
+      } else {
+        item.first_instance = static_cast<std::uint32_t>(pass.instances.size());
+        // Grown by doubling: an exact reserve would copy the whole stream for every draw.
+        const std::size_t needed = pass.instances.size() + count;
+        if (needed > pass.instances.capacity())
+          pass.instances.reserve(std::max(needed, pass.instances.capacity() * 2));
+        append_records(pass, entries[k], globals);
+        for (std::size_t m = k + 1; m < j && members > 1; ++m) {
+          if (entries[m].merged || !same_matrix(basis_of(entries[m], globals), basis)) continue;
+          append_records(pass, entries[m], globals);
+          entries[m].merged = true;
+        }
+      }
+      pass.stats.objects += static_cast<int>(members);
+      add_item(pass, item, shadow);
     }
-    pass.stats.objects += static_cast<int>(j - i);
     i = j;
-    if (item.instance_count == 0) continue;
-    const auto& surf = item.mesh->data().surfaces[item.surface];
-    const std::uint64_t tris = surf.count / 3 * std::uint64_t(item.instance_count);
-    for (const Material* m = item.material; m; m = shadow ? nullptr : m->next_pass.get()) {
-      DrawItem pass_item = item;
-      pass_item.material = m;
-      pass.items.push_back(pass_item);
-      pass.stats.draw_calls += 1;
-      pass.stats.instances += static_cast<int>(item.instance_count);
-      pass.stats.triangles += tris;
-    }
   }
 }
 
@@ -260,6 +386,7 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
   const Vec3 forward = camera_forward(camera);
 
   Frustum light_frustums[MAX_SHADOWED_LIGHTS];
+  ShadowReach reach[MAX_SHADOWED_LIGHTS];
   if (options.shadows) {
     for (std::size_t i = 0; i < world.lights.size() && plan.shadow_count < MAX_SHADOWED_LIGHTS;
          ++i) {
@@ -275,14 +402,29 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
       // No near plane: casters between the light and the box still throw their shadow in.
       f.planes[4][0] = f.planes[4][1] = f.planes[4][2] = 0.0f;
       f.planes[4][3] = 1.0f;
+      // The shadow filter reads a texel or so around the point, moved along the normal first.
+      reach[plan.shadow_count] = {normalize(l.direction),
+                                  (std::fabs(l.normal_bias) + 3.0f) * s.texel_world};
       light_frustums[plan.shadow_count++] = f;
     }
   }
 
+  // Each world its own blocks: a frame may draw more than one (the atlas and the village).
+  ShadowBlocks* blocks = nullptr;
+  for (auto& [w, b] : plan.blocks)
+    if (w == &world) blocks = b.get();
+  if (!blocks) {
+    if (plan.blocks.size() >= 4) plan.blocks.erase(plan.blocks.begin());
+    blocks = plan.blocks.emplace_back(&world, std::make_unique<ShadowBlocks>()).second.get();
+  }
+  blocks->begin(world);
   Builder b{world, plan, plan.entries};
   auto& shadow_entries = plan.shadow_entries;
   for (auto& e : shadow_entries) e.clear();
   plan.entries.clear();
+  // Everything the material programs draw in colour may be shadowed; sprites, labels and
+  // particles are not.
+  Aabb receivers;
   FontLibrary& label_fonts = options.fonts ? *options.fonts : fonts();
   world.each([&](NodeId id, const Node3D& n) {
     if (n.kind == Node3D::Kind::EMPTY) return;
@@ -377,16 +519,22 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
           e.transparent = m->transparent();
           e.priority = m->render_priority + n.render_priority;
           plan.entries.push_back(e);
+          if (e.program == DrawProgram::MATERIAL) receivers.add(bounds);
         }
       }
     }
     if (casts && (n.kind == Node3D::Kind::MESH || n.kind == Node3D::Kind::MULTIMESH)) {
-      for (int li = 0; li < plan.shadow_count; ++li) {
-        if (!light_frustums[li].intersects(bounds)) continue;
-        const std::uint32_t surfaces = static_cast<std::uint32_t>(mesh->surface_count());
-        for (std::uint32_t s = 0; s < surfaces; ++s) {
-          const Material* m = resolve(n, *mesh, s, mm);
-          if (m->transparent()) continue;  // only opaque surfaces cast
+      const std::uint32_t surfaces = static_cast<std::uint32_t>(mesh->surface_count());
+      for (std::uint32_t s = 0; s < surfaces; ++s) {
+        const Material* m = resolve(n, *mesh, s, mm);
+        if (m->transparent()) continue;  // only opaque surfaces cast
+        // The depth pass needs no material values, only the cull mode: share one per mode so
+        // equal meshes batch across materials.
+        const Material* depth_material = m->cull == CullMode::BACK ? &cull_back() : &cull_none();
+        // Every caster joins its block, seen or not, so panning leaves the blocks as they are.
+        const int block = blocks->note(id, *mesh, s, mm, g, bounds, depth_material == &cull_none());
+        for (int li = 0; li < plan.shadow_count; ++li) {
+          if (!light_frustums[li].intersects(bounds)) continue;
           FramePlan::Entry e{};
           e.program = DrawProgram::MATERIAL;
           e.depth_test = true;
@@ -394,22 +542,47 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
           e.mesh = mesh;
           e.multimesh = mm;
           e.surface = s;
-          // The depth pass needs no material values, only the cull mode: share one per mode so
-          // equal meshes batch across materials.
-          static const Material cull_back, cull_none = [] {
-            Material c;
-            c.cull = CullMode::NONE;
-            return c;
-          }();
-          e.material = m->cull == CullMode::BACK ? &cull_back : &cull_none;
+          e.bounds = bounds;
+          e.block = block;
+          e.material = depth_material;
           shadow_entries[li].push_back(e);
         }
       }
     }
   });
-  finish_pass(plan.color, plan.entries, world, plan.globals, false);
+  finish_pass(plan.color, plan.entries, plan.globals, false);
+  for (int li = 0; li < plan.shadow_count; ++li) {
+    std::erase_if(shadow_entries[li], [&](const FramePlan::Entry& e) {
+      return !reaches_view(view_frustum, receivers, light_frustums[li], reach[li], e.bounds);
+    });
+    for (const FramePlan::Entry& e : shadow_entries[li]) blocks->want(e.block);
+  }
+  blocks->finish();
+  for (int li = 0; li < plan.shadow_count; ++li) {
+    auto& casters = shadow_entries[li];
+    // A merged block is drawn in one piece when any of its members casts into the view.
+    auto& used = plan.blocks_used;
+    used.clear();
+    std::erase_if(casters, [&](const FramePlan::Entry& e) {
+      if (!blocks->ready(e.block)) return false;
+      used.push_back(e.block);
+      return true;
+    });
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (int block : used) {
+      FramePlan::Entry e{};
+      e.program = DrawProgram::MATERIAL;
+      e.depth_test = true;
+      e.mesh = blocks->mesh(block);
+      e.material = blocks->two_sided(block) ? &cull_none() : &cull_back();
+      e.block = block;
+      e.world_space = true;
+      casters.push_back(e);
+    }
+  }
   for (int li = 0; li < plan.shadow_count; ++li)
-    finish_pass(plan.shadows[li].pass, shadow_entries[li], world, plan.globals, true);
+    finish_pass(plan.shadows[li].pass, shadow_entries[li], plan.globals, true);
   const double ms = ms_since(start);
   plan.color.stats.build_ms = ms;
   for (int li = 0; li < plan.shadow_count; ++li) plan.shadows[li].pass.stats.build_ms = ms;

@@ -1,16 +1,20 @@
-// Draw-list building for a 3D world, without GL: culling against the view (and each shadowed
-// light's box), sorting, batching equal mesh + material pairs into instanced draws, and the
+// Draw-list building for a 3D world, without GL: culling against the view (and shadow casters
+// to those whose shadow can reach it), sorting, batching equal mesh + material pairs (nodes and
+// instance batches) into instanced draws, merging still shadow casters per patch, and the
 // per-pass statistics the debug overlay shows. The renderer only submits what this produces.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/render/camera.hpp"
 #include "engine/render/world.hpp"
 
 namespace engine {
+
+class ShadowBlocks;
 
 // What an instance looks like in the instance buffer: the model matrix's first three rows (the
 // last is 0 0 0 1), the instance colour and four custom floats.
@@ -28,8 +32,11 @@ struct DrawItem {
   const Mesh* mesh = nullptr;
   std::uint32_t surface = 0;
   const Material* material = nullptr;
-  // Instances from a MultiMesh's own buffer, each multiplied by `node_transform`; else
-  // `instance_count` records from `first_instance` of the pass's array (node_transform identity).
+  // Instances from a lone MultiMesh's own buffer; else `instance_count` records from
+  // `first_instance` of the pass's array (plain nodes' and merged batches' records, in order).
+  // Either way each is multiplied by `node_transform`: the batches' node transform, identity
+  // for plain nodes. Batches merge only with equal node transforms, so the records stay as
+  // their shaders expect them.
   const MultiMesh* multimesh = nullptr;
   Mat4 node_transform;
   std::uint32_t first_instance = 0, instance_count = 0;
@@ -80,6 +87,10 @@ struct FramePlan {
   struct Entry;
   std::vector<Entry> entries;
   std::vector<Entry> shadow_entries[MAX_SHADOWED_LIGHTS];
+  // Casters that have stood still, merged per patch for the shadow passes, for each of the
+  // last few worlds built.
+  std::vector<std::pair<const World*, std::unique_ptr<ShadowBlocks>>> blocks;
+  std::vector<int> blocks_used;
   ~FramePlan();
   FramePlan();
 };

@@ -62,12 +62,13 @@ TEST(FramePlan, CullsBatchesAndMasks) {
 TEST(FramePlan, ShadowPassesAndCasting) {
   World w;
   auto box = Mesh::make(box_mesh({1, 1, 1}));
-  const NodeId a = add(w, box, {0, 0, 0});
-  const NodeId b = add(w, box, {2, 0, 0});
-  w.node(a)->shadow = ShadowCasting::SHADOWS_ONLY;
-  w.node(b)->shadow = ShadowCasting::OFF;
   DirectionalLight sun, moon;
   sun.shadows = moon.shadows = true;
+  // b stands in a's shadow, so a's shadow is seen.
+  const NodeId a = add(w, box, {0, 0, 0});
+  const NodeId b = add(w, box, normalize(sun.direction) * 2.5f);
+  w.node(a)->shadow = ShadowCasting::SHADOWS_ONLY;
+  w.node(b)->shadow = ShadowCasting::OFF;
   moon.direction = {0.4f, -1, 0.4f};
   DirectionalLight fill;  // unshadowed
   w.lights = {sun, fill, moon};
@@ -125,7 +126,8 @@ TEST(FramePlan, SurfaceOverridesStandInForTheirSurfacesOnly) {
   auto whole = std::make_shared<Material>();
   w.node(n)->material_override = whole;
   build_frame_plan(w, looking_down_z(), 1.5f, plan);
-  for (const auto& item : plan.color.items) EXPECT_EQ(item.material, whole.get()) << "the whole-node override wins";
+  for (const auto& item : plan.color.items)
+    EXPECT_EQ(item.material, whole.get()) << "the whole-node override wins";
 }
 
 TEST(FramePlan, InstanceBatchesDrawTheirCount) {

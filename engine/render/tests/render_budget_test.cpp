@@ -1,7 +1,9 @@
 // The draw-list budget on the large village's stand-in (bench/render_standin.hpp) at the
 // default zoom: at most 150 colour-pass draw calls and 250k triangles at "high", both shadow
-// passes built, and the building time far inside 4 ms a frame. (bench/render_bench.cpp reports
-// the numbers; "low" and the widest zoom are reported there, not gated.)
+// passes built, the building time far inside 4 ms a frame, and once the still shadow casters
+// are merged at most 150 draw calls for the colour and shadow passes together.
+// (bench/render_bench.cpp reports the numbers; "low" and the widest zoom are reported there, not
+// gated.)
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +28,11 @@ TEST(RenderBudget, LargeVillageStandInAtTheDefaultZoom) {
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
       20;
   EXPECT_LT(ms, 4.0);
+  // Once its still casters are merged, the whole frame, both shadow passes too, fits the calls.
+  for (int i = 0; i < 40; ++i) build_frame_plan(s->world, s->camera, 1280.0f / 720.0f, plan);
+  EXPECT_LE(plan.color.stats.draw_calls + plan.shadows[0].pass.stats.draw_calls +
+                plan.shadows[1].pass.stats.draw_calls,
+            150);
 }
 
 }  // namespace
