@@ -157,7 +157,6 @@ void VillageScene::_assemble() {
   resized.connect(tracker(), [this] { fit_management_sheet(); });
   fit_management_sheet();
   sync_world_pause();
-  begin_opening();
 }
 
 void VillageScene::_build_map_frame() {
