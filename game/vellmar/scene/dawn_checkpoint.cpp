@@ -92,9 +92,13 @@ void VillageScene::_confirm_dawn() {
       dawn_dialog = d;
       d->confirmed.connect(tracker(), [this] { dawn_save_choice.emit(true); });
       d->canceled.connect(tracker(), [this] { dawn_save_choice.emit(false); });
-      // Closed any other way: the player goes on unsaved.
+      // Closed any other way: the player goes on unsaved. The buttons hide the dialog just
+      // before they answer, so the answer is looked for a frame later.
       d->visibility_changed.connect(tracker(), [this, d] {
-        if (!d->visible() && dawn_dialog == d) dawn_save_choice.emit(false);
+        if (d->visible()) return;
+        tasks.after_frames(1, [this, d] {
+          if (dawn_dialog == d && !d->visible()) dawn_save_choice.emit(false);
+        });
       });
       d->popup();
     });
