@@ -8,6 +8,7 @@
 #include "engine/core/translation.hpp"
 #include "engine/scene/easing.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/scene/error_texts.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -20,24 +21,42 @@ namespace {
 
 using engine::ui::LayoutPreset;
 using engine::ui::MouseFilter;
+using engine::ui::vec2;
 
 constexpr double BADGE_IN = 0.28, BADGE_STAY = 2.4, BADGE_OUT = 0.55;
 
-
-engine::ui::Label* status_line(engine::ui::Control& stage) {
-  auto l = std::make_unique<engine::ui::Label>("DawnSaving", "DAWN_SAVING");
+// A line of pale text in a dark frame with the inner margins, ignoring the pointer.
+engine::ui::PanelContainer* framed_line(engine::ui::Control& parent, std::string name,
+                                        std::string text, float font_size, vec2 inner) {
+  auto p = std::make_unique<engine::ui::PanelContainer>(std::move(name));
+  p->set_mouse_filter(MouseFilter::IGNORE);
+  p->add_theme_stylebox_override("panel", HudArt::frame(HudArt::NIGHT, inner));
+  auto* l = p->add_child(std::make_unique<engine::ui::Label>("Text", std::move(text)));
+  l->set_auto_translate(false);
   l->set_mouse_filter(MouseFilter::IGNORE);
-  l->add_theme_stylebox_override("normal", HudArt::frame(HudArt::NIGHT, {16, 8}));
+  l->add_theme_font_size_override("font_size", font_size);
   l->add_theme_color_override("font_color", HudArt::PEARL);
   l->set_horizontal_alignment(engine::ui::HAlign::CENTER);
-  l->set_anchors_preset(LayoutPreset::CENTER);
-  l->set_grow(engine::ui::GrowDirection::BOTH, engine::ui::GrowDirection::BOTH);
-  return stage.add_child(std::move(l));
+  return parent.add_child(std::move(p));
 }
 
 }  // namespace
 
-// The dawn_run_ checkpoint: its retry step and its end.
+void VillageScene::_show_dawn_saving(bool shown) {
+  if (!shown) {
+    if (dawn_status) dawn_status->hide();
+    return;
+  }
+  if (!dawn_status && manor_stage && manor_stage->layer) {
+    dawn_status = framed_line(*manor_stage->layer, "DawnSaving", engine::tr("DAWN_SAVING"), 16,
+                              {16, 8});
+    dawn_status->set_anchors_preset(LayoutPreset::CENTER);
+    dawn_status->set_grow(engine::ui::GrowDirection::BOTH, engine::ui::GrowDirection::BOTH);
+  }
+  if (dawn_status) dawn_status->show();
+}
+
+// The running checkpoint: its retry step and its end.
 struct DawnRun {
   std::function<void()> attempt;
   std::function<void(bool saved)> finish;
@@ -65,7 +84,6 @@ void VillageScene::_confirm_dawn() {
     });
   }
   manor_stage->waiting_for_checkpoint = true;
-  dawn_status = status_line(*manor_stage->layer);
   auto run = std::make_shared<DawnRun>();
   dawn_run_ = run;
   const std::weak_ptr<void> alive = tracker().token();
@@ -79,11 +97,11 @@ void VillageScene::_confirm_dawn() {
   run->attempt = [this, alive, profile] {
     if (alive.expired()) return;
     ++dawn_saves;
-    if (dawn_status) dawn_status->show();
+    _show_dawn_saving(true);
     profile->save_confirmed(*this, [this, alive](engine::Error e) {
       if (alive.expired() || !dawn_run_) return;
       if (e == engine::Error::OK) return dawn_run_->finish(true);
-      if (dawn_status) dawn_status->hide();
+      _show_dawn_saving(false);
       ConfirmDialog* d = HudArt::confirm_dialog(
           this, engine::format(engine::tr("DAWN_SAVE_FAILED"), {error_text(e)}),
           engine::tr("SAVE_RETRY"), engine::tr("SAVE_CONTINUE_UNSAVED"));
@@ -113,20 +131,13 @@ void VillageScene::_show_dawn_saved_badge() {
     old->set_name("DawnSavedBadgeGone");
     old->queue_free();
   }
-  auto b = std::make_unique<engine::ui::Label>("DawnSavedBadge");
-  b->set_auto_translate(false);
-  b->set_text(engine::format(engine::tr("DAWN_SAVED"), {sim_->day}));
-  b->set_mouse_filter(MouseFilter::IGNORE);
-  b->add_theme_font_size_override("font_size", 15);
-  b->add_theme_stylebox_override("normal", HudArt::frame(HudArt::NIGHT, {14, 6}));
-  b->add_theme_color_override("font_color", HudArt::PEARL);
-  b->set_horizontal_alignment(engine::ui::HAlign::CENTER);
-  b->set_anchors_preset(LayoutPreset::CENTER_TOP);
-  b->set_offset(engine::ui::SIDE_TOP, 18);
-  b->set_offset(engine::ui::SIDE_BOTTOM, 52);
-  b->set_grow(engine::ui::GrowDirection::BOTH, engine::ui::GrowDirection::END);
-  b->set_modulate({1, 1, 1, 0});
-  engine::ui::Label* badge = stage.add_child(std::move(b));
+  engine::ui::PanelContainer* badge = framed_line(
+      stage, "DawnSavedBadge", engine::format(engine::tr("DAWN_SAVED"), {sim_->day}), 15, {14, 6});
+  badge->set_anchors_preset(LayoutPreset::CENTER_TOP);
+  badge->set_offset(engine::ui::SIDE_TOP, 18);
+  badge->set_offset(engine::ui::SIDE_BOTTOM, 52);
+  badge->set_grow(engine::ui::GrowDirection::BOTH, engine::ui::GrowDirection::END);
+  badge->set_modulate({1, 1, 1, 0});
   const std::weak_ptr<void> token = badge->tracker().token();
   auto t = std::make_shared<double>(0.0);
   tasks.add([this, badge, token, t] {

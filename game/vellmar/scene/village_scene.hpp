@@ -427,6 +427,8 @@ class VillageScene : public engine::ui::Control,
   void rest_in_manor();
   // The save after a night or a rescue; waits for the storage and for the failure dialog.
   void _confirm_dawn();
+  // The "DAWN_SAVING" status line at the centre of the stage, shown or hidden.
+  void _show_dawn_saving(bool shown);
   void _show_dawn_saved_badge();
   void _show_morning_accounts(bool hidden);
   void open_manor_workbench();
@@ -436,7 +438,7 @@ class VillageScene : public engine::ui::Control,
   bool accounts_due = false;
   MorningAccounts* morning_accounts = nullptr;
   ManorPack manor_pack;
-  engine::ui::Label* dawn_status = nullptr;  // "DAWN_SAVING" on the stage while the save runs
+  engine::ui::Control* dawn_status = nullptr;  // "DAWN_SAVING" on the stage while the save runs
   ConfirmDialog* dawn_dialog = nullptr;      // "DawnSaveError" while it waits for an answer
   int dawn_saves = 0;                        // dawn saves started, retries included
   int rooster_cues = 0;                      // "rooster_dawn" played

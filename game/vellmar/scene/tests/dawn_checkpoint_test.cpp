@@ -70,9 +70,13 @@ struct DawnTest : InputTest {
     VillageStartRecord loaded = reader.load();
     return loaded.error == engine::Error::OK ? loaded.world->day : -1;
   }
-  engine::ui::Label* badge() {
-    return dynamic_cast<engine::ui::Label*>(
+  engine::ui::Control* badge() {
+    return dynamic_cast<engine::ui::Control*>(
         s->manor_stage->layer->find_child("DawnSavedBadge", false));
+  }
+  std::string badge_text() {
+    auto* l = badge() ? dynamic_cast<engine::ui::Label*>(badge()->find_child("Text")) : nullptr;
+    return l ? l->text() : std::string();
   }
   std::string failure_text(engine::Error e) {
     return engine::format(engine::tr("DAWN_SAVE_FAILED"), {error_text(e)});
@@ -118,7 +122,7 @@ TEST_F(DawnTest, AFailedDawnSaveAsksUntilARetrySavesTheNewDay) {
     EXPECT_EQ(sim().day, day0 + 1);
     EXPECT_EQ(day_on_disk(), day0 + 1);
     ASSERT_NE(badge(), nullptr);
-    EXPECT_EQ(badge()->text(), engine::format(engine::tr("DAWN_SAVED"), {day0 + 1}));
+    EXPECT_EQ(badge_text(), engine::format(engine::tr("DAWN_SAVED"), {day0 + 1}));
     // Waking: the crow once, then the room and the accounts.
     frames(int(ManorStage::WAKING * 60) + 2);
     EXPECT_EQ(s->manor_stage->mode, "home");
