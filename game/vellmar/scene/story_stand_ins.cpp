@@ -9,6 +9,9 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/core/value.hpp"
+#include "engine/input/input.hpp"
+#include "engine/input/input_map.hpp"
+#include "engine/scene/scene_tree.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/containers.hpp"
@@ -38,23 +41,66 @@ class ManorStageLayer : public engine::ui::Control {
     set_mouse_filter(engine::ui::MouseFilter::IGNORE);
     auto c = std::make_unique<engine::ui::Label>("Caption");
     c->set_auto_translate(false);
-    c->set_anchors_preset(engine::ui::LayoutPreset::CENTER_BOTTOM);
+    // Above the prologue's hills and the room's bed.
+    c->set_anchors_preset(engine::ui::LayoutPreset::CENTER_TOP);
     c->set_offset(engine::ui::SIDE_LEFT, -300);
     c->set_offset(engine::ui::SIDE_RIGHT, 300);
-    c->set_offset(engine::ui::SIDE_TOP, -70);
-    c->set_offset(engine::ui::SIDE_BOTTOM, -36);
+    c->set_offset(engine::ui::SIDE_TOP, 84);
+    c->set_offset(engine::ui::SIDE_BOTTOM, 118);
+    c->set_autowrap(true);
+    c->add_theme_font_size_override("font_size", 18);
     c->set_horizontal_alignment(engine::ui::HAlign::CENTER);
     c->add_theme_color_override("font_color", HudArt::PEARL);
     c->hide();
     caption = add_child(std::move(c));
+    set_process(true);
   }
   engine::ui::Label* caption = nullptr;
   void detach() { stage_ = nullptr; }
 
  protected:
+  // The guide's lines are read on with a click, a tap or the accept key.
+  void _gui_input(engine::InputEvent& e) override {
+    if (!stage_ || !stage_->speech_visible) return;
+    if (e.type == engine::InputType::MOUSE_BUTTON && e.pressed &&
+        e.button == engine::MOUSE_BUTTON_LEFT) {
+      accept_event();
+      stage_->advance_speech();
+    }
+  }
+  void _unhandled_input(engine::InputEvent& e) override {
+    if (!stage_ || !stage_->speech_visible || !is_visible_in_tree() || e.echo) return;
+    if (!engine::Input::current().map().event_is_action_pressed(e, "ui_accept")) return;
+    if (tree()) tree()->set_input_as_handled();
+    stage_->advance_speech();
+  }
+  void _process(double) override {
+    set_mouse_filter(stage_ && stage_->speech_visible ? engine::ui::MouseFilter::STOP
+                                                      : engine::ui::MouseFilter::IGNORE);
+    // Ink on the prologue's paper, pale on the room's dark walls.
+    const bool paper = on_paper();
+    if (paper == paper_) return;
+    paper_ = paper;
+    caption->add_theme_color_override("font_color", paper ? HudArt::INK : HudArt::PEARL);
+  }
+  bool on_paper() const {
+    if (!stage_ || stage_->has_outdoor) return false;
+    const std::string& m = stage_->mode;
+    return m == "birth" || m == "court" || (m == "intro" && stage_->shot < 3);
+  }
   void _draw(engine::ui::Canvas& c) override {
     if (!stage_ || stage_->has_outdoor) return;  // a shot over the village's own view
     const vec2 s = size();
+    if (on_paper()) {
+      // The prologue and the journey: ink-wash hills on paper under the caption.
+      c.rect({{0, 0}, s}, Color::rgb8(0xF2E8D5));
+      const float h = s.y, w = s.x;
+      c.disc({w * 0.72f, h * 0.22f}, h * 0.09f, Color::rgb8(0xB5533F));
+      c.disc({w * 0.2f, h * 1.05f}, h * 0.5f, Color::rgba8(0x6B5E4E60));
+      c.disc({w * 0.62f, h * 1.12f}, h * 0.55f, Color::rgb8(0x2A2520));
+      c.disc({w * 0.95f, h * 1.0f}, h * 0.42f, Color::rgba8(0x6B5E4E80));
+      return;
+    }
     const float day = float(std::clamp(1.0 - std::abs(stage_->village_clock - 0.5) * 2.0, 0.0, 1.0));
     const Color wall = mix(Color::rgb8(0x2B2420), Color::rgb8(0x6B5443), day);
     c.rect({{0, 0}, s}, wall);
@@ -74,6 +120,7 @@ class ManorStageLayer : public engine::ui::Control {
 
  private:
   ManorStage* stage_;
+  bool paper_ = false;
 };
 
 ManorStage::~ManorStage() {
@@ -117,11 +164,13 @@ void ManorStage::_enter(const std::string& next) {
 void ManorStage::play_birth() {
   begin("birth");
   has_outdoor = false;
+  set_caption(engine::tr("PROLOGUE_BIRTH"));
 }
 
 void ManorStage::start_south() {
   begin("intro");
   shot = 1;
+  set_caption(engine::tr("JOURNEY_WOODS"));
   journey_started.emit();
 }
 
@@ -135,6 +184,7 @@ void ManorStage::begin(const std::string& sequence, bool outdoor) {
 void ManorStage::start_village_arrival() {
   shot = 3;
   t_ = 0.0;
+  set_caption("");
 }
 
 void ManorStage::close_stage() {
@@ -219,12 +269,14 @@ void ManorStage::tick(double dt) {
   if (mode == "birth" && t_ >= BIRTH_SECONDS) {
     _enter("court");
     prologue_walk = true;
+    set_caption(engine::tr("PROLOGUE_COURT"));
   } else if (mode == "court" && t_ >= COURT_SECONDS) {
     prologue_walk = false;
     start_south();
   } else if (mode == "intro" && shot < 3 && t_ >= SHOT_SECONDS) {
     t_ = 0.0;
-    if (++shot == 3 && reached_coast) reached_coast();  // the river shot ended at the coast
+    if (++shot == 2) set_caption(engine::tr("JOURNEY_RIVER"));
+    if (shot == 3 && reached_coast) reached_coast();  // the river shot ended at the coast
   } else if (mode == "intro" && shot == 3 && t_ >= ARRIVAL_SECONDS) {
     shot = 4;
     village_reached.emit(StageFigure{{3.5, 40.0}, 0.6});
