@@ -375,13 +375,23 @@ MorningAccounts::MorningAccounts() : Control("MorningAccounts") {
 
 void MorningAccounts::open(const engine::Value& cash_yesterday) {
   ++opened;
+  // The game waits while the statement is read; the sheet itself keeps taking input.
+  set_process_mode(engine::ProcessMode::ALWAYS);
+  if (tree() && !tree()->paused()) {
+    tree()->set_paused(true);
+    paused_ = true;
+  }
   const std::int64_t income = engine::get_int(cash_yesterday, "income", 0);
   const std::int64_t spent = engine::get_int(cash_yesterday, "expense", 0);
   body->set_text(engine::format(engine::tr("ACCOUNTS_LINE"), {income, spent}));
   show();
 }
 
-void MorningAccounts::dismiss() { hide(); }
+void MorningAccounts::dismiss() {
+  hide();
+  if (paused_ && tree()) tree()->set_paused(false);
+  paused_ = false;
+}
 
 void MorningAccounts::_gui_input(engine::InputEvent& e) {
   if (e.type == engine::InputType::MOUSE_BUTTON && e.pressed) {

@@ -184,6 +184,9 @@ class MorningAccounts : public engine::ui::Control {
 
  protected:
   void _gui_input(engine::InputEvent& event) override;
+
+ private:
+  bool paused_ = false;  // this sheet paused the game
 };
 
 // The manor's workbench and indoor chest (stand-ins of the personal pack's): which mode the pack

@@ -151,7 +151,8 @@ TEST_F(DawnTest, CarryingOnUnsavedKeepsThePreviousDayOnDiskAndPlaysTheNewOne) {
   frames(int(ManorStage::WAKING * 60) + 2);
   EXPECT_EQ(badge(), nullptr);
   EXPECT_EQ(s->manor_stage->mode, "home");
-  EXPECT_TRUE(s->morning_accounts && s->morning_accounts->visible());
+  ASSERT_TRUE(s->morning_accounts && s->morning_accounts->visible());
+  s->morning_accounts->dismiss();
   EXPECT_EQ(sim().day, day0 + 1);
   EXPECT_EQ(day_on_disk(), day0);
 }
@@ -196,7 +197,10 @@ TEST_F(DawnTest, ANightWithoutACheckpointWritesNothingAndStillOpensTheAccounts) 
     frames(int(ManorStage::WAKING * 60) + 2);
     EXPECT_EQ(badge(), nullptr);
     EXPECT_EQ(s->rooster_cues, 1);
-    EXPECT_TRUE(s->morning_accounts && s->morning_accounts->visible());
+    ASSERT_TRUE(s->morning_accounts && s->morning_accounts->visible());
+    EXPECT_TRUE(tree.paused()) << "the statement pauses the game";
+    s->morning_accounts->dismiss();
+    EXPECT_FALSE(tree.paused());
     tree.root()->remove_child(scene->parent());
   }
 }
