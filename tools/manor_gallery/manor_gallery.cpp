@@ -129,8 +129,10 @@ int main(int argc, char** argv) {
   engine::LoopSettings& loop = start.loop;
   loop.fixed_dt = 1.0 / 60.0;
   loop.pace = false;
-  // The night's save is asked for 2.66 s after lying down; the badge is fully in 0.28 s later.
-  loop.max_frames = start.options.frames > 0 ? start.options.frames : 200;
+  // The night's save is asked for 2.66 s after lying down and the badge is fully in 0.28 s
+  // later; the status line and the welcome card stand within a few frames.
+  const int frames = look == "saved" || look == "failed" ? 200 : 40;
+  loop.max_frames = start.options.frames > 0 ? start.options.frames : frames;
   int code = 0;
   {
     Gallery gallery(*start.platform, look);

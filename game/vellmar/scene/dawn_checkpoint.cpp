@@ -48,8 +48,8 @@ void VillageScene::_show_dawn_saving(bool shown) {
     return;
   }
   if (!dawn_status && manor_stage && manor_stage->layer) {
-    dawn_status = framed_line(*manor_stage->layer, "DawnSaving", engine::tr("DAWN_SAVING"), 16,
-                              {16, 8});
+    dawn_status =
+        framed_line(*manor_stage->layer, "DawnSaving", engine::tr("DAWN_SAVING"), 16, {16, 8});
     dawn_status->set_anchors_preset(LayoutPreset::CENTER);
     dawn_status->set_grow(engine::ui::GrowDirection::BOTH, engine::ui::GrowDirection::BOTH);
   }

@@ -43,9 +43,8 @@ void VillageScene::_wire_manor_stage() {
     set_rest_hud_hidden(active);
     _show_morning_accounts(active);
   });
-  stage.finished.connect(tracker(), [this](std::string sequence) {
-    finish_manor_sequence(sequence);
-  });
+  stage.finished.connect(tracker(),
+                         [this](std::string sequence) { finish_manor_sequence(sequence); });
   stage.village_reached.connect(tracker(),
                                 [this](StageFigure figure) { welcome_in_village(figure); });
   stage.workbench_requested.connect(tracker(), [this] { open_manor_workbench(); });

@@ -3,9 +3,8 @@
 // the landing save with its retry and the opening reservation, the end of the introduction and
 // its save, and covering the village's own interface while a stage shows.
 #include <cmath>
-#include <numbers>
-
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"

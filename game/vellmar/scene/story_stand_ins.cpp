@@ -11,8 +11,8 @@
 #include "engine/core/value.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_map.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/scene/input_event.hpp"
+#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
@@ -22,6 +22,7 @@
 namespace vellmar {
 
 using engine::Color;
+using engine::ui::Rect2;
 using engine::ui::vec2;
 
 // --- ManorStage (story scenes) -------------------------------------------------------------------
@@ -101,7 +102,8 @@ class ManorStageLayer : public engine::ui::Control {
       c.disc({w * 0.95f, h * 1.0f}, h * 0.42f, Color::rgba8(0x6B5E4E80));
       return;
     }
-    const float day = float(std::clamp(1.0 - std::abs(stage_->village_clock - 0.5) * 2.0, 0.0, 1.0));
+    const float day =
+        float(std::clamp(1.0 - std::abs(stage_->village_clock - 0.5) * 2.0, 0.0, 1.0));
     const Color wall = mix(Color::rgb8(0x2B2420), Color::rgb8(0x6B5443), day);
     c.rect({{0, 0}, s}, wall);
     // The floor boards, the bed against the back wall and the window's light.
@@ -116,6 +118,17 @@ class ManorStageLayer : public engine::ui::Control {
            engine::RectStyle{Color::rgb8(0x5A3F2C), 6.0f, 2.0f, Color::rgb8(0x1E1511)});
     c.rect({{s.x * 0.19f, floor_top - s.y * 0.08f}, {s.x * 0.07f, s.y * 0.05f}},
            Color::rgb8(0xD9CDB0));
+    // A paper screen by the door, lit from the lamp behind it, with its lattice.
+    const Rect2 screen{{s.x * 0.76f, s.y * 0.2f}, {s.x * 0.16f, s.y * 0.36f}};
+    c.rect(screen, engine::RectStyle{Color::rgb8(0xF4EAD2), 2.0f, 3.0f, Color::rgb8(0x2A1E17)});
+    for (int i = 1; i < 4; ++i) {
+      c.rect({{screen.position.x + screen.size.x * float(i) / 4.0f, screen.position.y},
+              {1.5f, screen.size.y}},
+             Color::rgb8(0x5A4332));
+      c.rect({{screen.position.x, screen.position.y + screen.size.y * float(i) / 4.0f},
+              {screen.size.x, 1.5f}},
+             Color::rgb8(0x5A4332));
+    }
   }
 
  private:

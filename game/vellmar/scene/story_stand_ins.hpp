@@ -61,11 +61,11 @@ struct ManorStage {
   int z_index = 30;
   int shot = 0;  // the shot of the "intro" mode: 1 room and woods, 2 river, 3 village arrival
   double village_clock = 0.0;
-  bool in_mountain = false;   // the rescue's fall happened in the mountain
-  bool has_outdoor = false;   // the stage shares the village's 3D view
-  std::string caption_text;   // the text line at the bottom
+  bool in_mountain = false;        // the rescue's fall happened in the mountain
+  bool has_outdoor = false;        // the stage shares the village's 3D view
+  std::string caption_text;        // the text line at the bottom
   std::vector<std::string> lines;  // the field visit's lines, the current one first
-  bool welcome = false;       // the field visit is the opening's welcome
+  bool welcome = false;            // the field visit is the opening's welcome
   int gear_syncs = 0;
   engine::ui::Control* layer = nullptr;  // the stage's screen in the scene, once mounted
 

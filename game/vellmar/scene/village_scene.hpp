@@ -241,9 +241,7 @@ class VillageScene : public engine::ui::Control,
   // --- MenuGameHooks --------------------------------------------------------------------------
   bool book_is_pause() const override { return book_is_pause_; }
   engine::ui::Control* drawer() const override;
-  bool pause_blocked() const override {
-    return manor_stage && manor_stage->waiting_for_checkpoint;
-  }
+  bool pause_blocked() const override { return manor_stage && manor_stage->waiting_for_checkpoint; }
 
   // --- Assembly helpers -----------------------------------------------------------------------
   void attach_standalone_menu();
@@ -439,9 +437,9 @@ class VillageScene : public engine::ui::Control,
   MorningAccounts* morning_accounts = nullptr;
   ManorPack manor_pack;
   engine::ui::Control* dawn_status = nullptr;  // "DAWN_SAVING" on the stage while the save runs
-  ConfirmDialog* dawn_dialog = nullptr;      // "DawnSaveError" while it waits for an answer
-  int dawn_saves = 0;                        // dawn saves started, retries included
-  int rooster_cues = 0;                      // "rooster_dawn" played
+  ConfirmDialog* dawn_dialog = nullptr;        // "DawnSaveError" while it waits for an answer
+  int dawn_saves = 0;                          // dawn saves started, retries included
+  int rooster_cues = 0;                        // "rooster_dawn" played
   bool dawn_choice_wired = false;
   std::shared_ptr<DawnRun> dawn_run_;  // the checkpoint under way, none when idle
 

@@ -60,8 +60,9 @@ struct DawnTest : InputTest {
   void fail_slot(engine::Error code = engine::Error::ERR_FILE_CANT_WRITE,
                  std::string stage = "rename") {
     engine::set_file_fault([=](std::string_view step, const std::string& path) {
-      return step == stage && path.find("slot_vellmar.json") != std::string::npos ? code
-                                                                              : engine::Error::OK;
+      return step == stage && path.find("slot_vellmar.json") != std::string::npos
+                 ? code
+                 : engine::Error::OK;
     });
   }
   std::int64_t day_on_disk() {
@@ -92,8 +93,7 @@ TEST_F(DawnTest, AFailedDawnSaveAsksUntilARetrySavesTheNewDay) {
     sleep();
     ASSERT_NE(s->dawn_dialog, nullptr);
     EXPECT_EQ(s->dawn_dialog->name(), "DawnSaveError");
-    EXPECT_EQ(s->dawn_dialog->text_label->text(),
-              failure_text(engine::Error::ERR_FILE_CANT_WRITE));
+    EXPECT_EQ(s->dawn_dialog->text_label->text(), failure_text(engine::Error::ERR_FILE_CANT_WRITE));
     EXPECT_EQ(s->dawn_dialog->ok_button->text(), engine::tr("SAVE_RETRY"));
     EXPECT_EQ(s->dawn_dialog->cancel_button->text(), engine::tr("SAVE_CONTINUE_UNSAVED"));
     EXPECT_TRUE(s->dawn_dialog->ok_button->has_focus());

@@ -160,8 +160,8 @@ TEST_F(GuideTest, CoveringTwiceAndUncoveringOnceShowsWhatShowedBefore) {
   scene->set_homestead_covered(true);
   scene->set_homestead_covered(true);
   for (engine::Node* n : shown)
-    if (n != scene->travel_fan && n != scene->tracked_quest_hud &&
-        n != scene->hotbar_tutorial && n != scene->till_guide)
+    if (n != scene->travel_fan && n != scene->tracked_quest_hud && n != scene->hotbar_tutorial &&
+        n != scene->till_guide)
       EXPECT_FALSE(static_cast<engine::ui::Control*>(n)->visible()) << n->name();
   scene->set_homestead_covered(false);
   for (engine::Node* n : shown)

@@ -63,7 +63,8 @@ struct OpeningTest : SceneTest {
     if (!scene->play_opening_on_mount) return "ended";
     const ManorStage* st = scene->manor_stage.get();
     if (!st || st->mode.empty()) return "none";
-    if (st->mode == "intro") return st->shot < 3 ? "journey" : st->shot == 3 ? "arrival" : "welcome";
+    if (st->mode == "intro")
+      return st->shot < 3 ? "journey" : st->shot == 3 ? "arrival" : "welcome";
     return st->mode;
   }
   CoastRoad* road() { return scene->coastal_watch ? scene->coastal_watch->road.get() : nullptr; }
