@@ -399,6 +399,7 @@ void GameMenuShell::_load_failed(Error error) {
 
 void GameMenuShell::_pause() {
   if (screen_ != Screen::PLAY) return;
+  if (auto* hooks = dynamic_cast<MenuGameHooks*>(game_); hooks && hooks->pause_blocked()) return;
   engine::ui::Gui* gui = engine::ui::Gui::of(tree());
   _play_focus = gui ? gui->focus_owner() : nullptr;
   if (tree()) tree()->set_paused(true);

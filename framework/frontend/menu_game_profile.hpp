@@ -34,6 +34,9 @@ class MenuGameHooks {
   virtual bool book_is_pause() const { return false; }
   // The control of that book (the pause page's card while book_is_pause holds).
   virtual engine::ui::Control* drawer() const { return nullptr; }
+  // The game awaits something the player must not leave (a save and its answer): the shell
+  // neither pauses nor saves meanwhile.
+  virtual bool pause_blocked() const { return false; }
 };
 
 class MenuGameProfile {

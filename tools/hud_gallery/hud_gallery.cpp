@@ -71,7 +71,7 @@ class Gallery final : public engine::FrameClient {
     if (look.weather == "snow") find_weather(v, year * 3 / 4 + 1, year);
     if (look.weather == "clear") {
       v.day = 3;
-      v.clock = look.night ? 0.19 : 0.5;
+      v.clock = look.night ? 0.93 : 0.5;  // before the night's cut-off, when one passes out
       for (std::int64_t day = 3; day < year * 3 / 4 && vellmar::precipitation_strength(v) > 0.15;
            ++day)
         v.day = day;

@@ -422,6 +422,7 @@ void StandInCoastalWatch::begin() {
 }
 
 void StandInCoastalWatch::_process(double dt) {
+  if (road) road->tick(dt);
   if (!begun_) return;
   engine::Value& d = Defense::state(sim_);
   if (engine::get_text(d["match"], "phase") == "combat") {

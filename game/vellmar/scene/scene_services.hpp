@@ -22,6 +22,7 @@
 #include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/ui/tracked_quest_hud.hpp"
 
 namespace vellmar {
@@ -207,20 +208,8 @@ class StandInCoastalWatch : public engine::ui::Control {
   void begin();
   double banked() const { return bank_; }
 
-  // The coast road (none on the battle screen): what the scene's input and touch questions read.
-  struct Road {
-    bool arrival = false, returning = false;
-    double landing_time = -1.0;  // below 0 when no landing plays
-    bool panel_visible = false;  // the fort-gate panel
-    bool near_gate = false;
-    bool gear = true;  // gear may be used (no landing, return, panel or window in the way)
-    double zoom_scale = 1.0;
-    int casts = 0, rebuilds = 0, gear_syncs = 0;
-    void sync_gear_ui() { ++gear_syncs; }
-    bool can_use_gear() const { return gear && !panel_visible && landing_time < 0 && !returning; }
-    void cast_tool() { ++casts; }
-    void rebuild() { panel_visible = true, ++rebuilds; }
-  };
+  // The coast road (none on the battle screen).
+  using Road = CoastRoad;
   std::unique_ptr<Road> road;
   double fov = 35.0;  // the battle screen's camera, degrees
   bool curtain_visible = false, inspector_visible = false;
@@ -315,23 +304,6 @@ struct QuestPin {
 namespace QuestTarget {
 std::optional<QuestPin> target(Village& sim, const QuestRules& rules);
 }  // namespace QuestTarget
-
-// The manor stage (stand-in of the story scenes'): a mode and whether it covers the village.
-struct ManorStage {
-  std::string mode;  // "home", "rescue", ...
-  bool covers_village = false;
-  bool controls_enabled = false;
-  bool rescue_indoors = false;
-  bool speech_visible = false;          // the stage's speech box
-  bool prologue_walk = false;           // the court scene's walk of the prologue
-  bool waiting_for_checkpoint = false;  // the dawn save is awaited
-  bool player_inside = false;           // the player stands inside the manor
-  double room_zoom = 1.0;
-  int z_index = 30;
-  double village_clock = 0.0;
-  void set_village_clock(double clock) { village_clock = clock; }
-  void sync_player_gear() {}
-};
 
 // The market town (stand-in of the town's).
 struct TownStage {

@@ -37,12 +37,30 @@ void VillageScene::update_fatigue_feedback(double) {}
 // Stand in for the town trip's state and return (town trips).
 bool VillageScene::visiting_town() const { return town && town->visible; }
 void VillageScene::return_from_town() {}
-// Stands in for the rescue (manor home, rest and rescue).
-void VillageScene::rescue_player(bool) {}
 // Stand in for the village books (coast, battle report and village book hooks).
 bool VillageScene::expedition_book_open() const { return village_book && expedition; }
 void VillageScene::close_village_book() {}
-void VillageScene::open_coastal_watch(bool) {}
+// Stands in for opening the coastal watch (coast hooks): a visit shows the coast road, in its
+// arrival mode while the opening plays, the traveller at the saved coast position or the exit.
+void VillageScene::open_coastal_watch(bool visit) {
+  if (coastal_watch || !visit || !sim_) return;
+  coastal_watch = add_child(std::make_unique<StandInCoastalWatch>(*sim_, nullptr));
+  coastal_watch->set_z_index(40);
+  auto road = std::make_unique<CoastRoad>();
+  road->arrival = play_opening_on_mount;
+  const engine::Value* at = engine::find(sim_->player, "coast_position");
+  if (at && at->is_array() && at->size() == 2)
+    road->traveler = {engine::to_real((*at)[0]), engine::to_real((*at)[1])};
+  road->landed = [this] { land_at_coast(); };
+  road->retry = [this] { land_at_coast(); };
+  road->arrived = [this] {
+    sim_->player.erase("coast_position");
+    arrive_from_coast();
+  };
+  road->movement = [this] { return movement ? movement() : engine::ui::vec2{0.0f}; };
+  coastal_watch->road = std::move(road);
+  sync_world_pause();
+}
 
 // Stands in for the trip to the coast (coast hooks): the stand-in watch fights the raid at once,
 // and once it is settled the battle report takes over.
@@ -57,8 +75,6 @@ void VillageScene::travel_to_battle() {
   coastal_watch->begin();
   sync_world_pause();
 }
-// Stands in for the manor stage's cover (opening sequence and stage set-up).
-bool VillageScene::outdoor_blocked() const { return manor_stage && manor_stage->covers_village; }
 // Stands in for the village's special stories (village story triggers).
 bool VillageScene::try_village_special_story() { return false; }
 // Stand in for the journal and the book's pages (quest journal, book tabs).
@@ -72,16 +88,7 @@ void VillageScene::start_field_conversation(bool) {}
 // placement mode).
 bool VillageScene::drag_in_progress() const { return false; }
 bool VillageScene::map_frame_hovered() const { return map_frame && map_frame->is_hovered(); }
-// Stands in for the map refit (camera framing): the world layer fitted to the map frame and
-// moved by the placement pan, then the camera clamp.
-void VillageScene::refit() {
-  if (!map_frame || !world) return;
-  world->fit({map_frame->size().x, map_frame->size().y});
-  world->position = {world->position.x + pan.x, world->position.y + pan.y};
-  clamp_camera();
-}
-// Stand in for the camera clamp and the live pointer (camera framing, pointer input).
-void VillageScene::clamp_camera() {}
+// Stands in for the live pointer (pointer input).
 bool VillageScene::pointer_live() const { return true; }
 // Stand in for tool targeting and use (tool targeting, tool use and fatigue feedback).
 void VillageScene::sync_front_tool_highlight() {}
@@ -113,15 +120,10 @@ void VillageScene::refresh_ui() {
   _sync_placement_bar();
 }
 void VillageScene::show_ending() {}
-// Stands in for the manor stage set-up (opening sequence).
-void VillageScene::setup_homestead_stage() {}
 // Stand in for the drawer, the pack and the pages (book drawer, selection, book tabs).
 void VillageScene::rebuild_drawer() {}
 void VillageScene::open_pack() {}
 void VillageScene::close_page() {}
-// Stand in for the guide's card and choices (opening guide and camera framing).
-void VillageScene::fit_field_guide() {}
-void VillageScene::on_guide_choice(const std::string&) {}
 
 // Stand in for the interaction targets and the work hold (guide figure and interaction targets,
 // interaction and work hold): the avatar's nearest offer for the action; nothing is held.
@@ -200,49 +202,7 @@ void VillageScene::finish_fishing(const std::string& message) {
   if (fishing_panel) fishing_panel->close();
   set_alert(message);
 }
-// Stand in for the manor's home mode and the opening (manor home, opening sequence).
+// Stands in for the manor's home mode (manor home).
 bool VillageScene::player_inside_manor() const { return manor_stage && manor_stage->player_inside; }
-bool VillageScene::opening_playing() const { return false; }
-// Stands in for the guide card's refresh (opening guide).
-void VillageScene::update_guide() {}
-
-// Stands in for the opening sequence (opening sequence and the opening saves): once the terrain
-// stands, the introduction ends at once and is saved; a good save removes the opening
-// reservation when it names this village's slot, as the landing does.
-void VillageScene::begin_opening() {
-  if (!play_opening_on_mount) return;
-  tasks.when(
-      [this] { return !stage_initial_terrain; },
-      [this] {
-        sim_->player["intro_seen"] = true;
-        play_opening_on_mount = false;
-        opening_changed.emit();
-        VillageProfile* profile = opening_profile;
-        if (!profile) return;
-        const std::weak_ptr<void> alive = tracker().token();
-        profile->save_confirmed(*this, [this, alive, profile](engine::Error e) {
-          if (alive.expired()) return;
-          if (e != engine::Error::OK) {
-            set_alert(
-                engine::format(engine::tr("SAVE_FAILED"), {std::string(engine::error_name(e))}));
-            return;
-          }
-          // The reservation as it is stored: once the village is saved the profile no longer counts
-          // it as pending, so its own reading would always be empty here.
-          framework::SaveSlots& slots = profile->save_slots();
-          const framework::SlotReadRecord read = slots.read_slot(VillageProfile::OPENING_SLOT);
-          const engine::Value* birth =
-              read.error == engine::Error::OK ? engine::find(*read.sections, "birth") : nullptr;
-          const engine::Value* data = birth ? engine::find(*birth, "data") : nullptr;
-          if (!data || engine::get_text(*data, "slot") != profile->slot) return;
-          slots.remove_slot_confirmed(
-              VillageProfile::OPENING_SLOT, [this, alive](engine::Error removed) {
-                if (alive.expired() || removed == engine::Error::OK) return;
-                set_alert(engine::format(engine::tr("SAVE_DELETE_FAILED"),
-                                         {std::string(engine::error_name(removed))}));
-              });
-        });
-      });
-}
 
 }  // namespace vellmar

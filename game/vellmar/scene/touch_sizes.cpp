@@ -31,21 +31,6 @@ void VillageScene::_sync_touch_buttons() {
                                                        : engine::ui::vec2{72, 34});
 }
 
-void VillageScene::_show_welcome() {
-  if (!field_guide) return;
-  const std::string mode_hint = game::Controls::hint(
-      engine::tr("WELCOME_KEYBOARD"), engine::tr("WELCOME_PAD"), engine::tr("WELCOME_TOUCH"));
-  framework::DialoguePageRecord page;
-  page.id = "welcome";
-  page.speaker = engine::tr("GUIDE_CLERK");
-  page.text = engine::format(engine::tr("WELCOME_LEDGER"), {mode_hint});
-  page.featured = false;
-  page.choices = std::vector<framework::DialogueChoiceRecord>{};
-  guide_stage = "welcome";
-  guide = field_guide;
-  field_guide->play({page});
-}
-
 void VillageScene::_on_input_mode_changed() {
   _sync_touch_buttons();
   fit_field_guide();

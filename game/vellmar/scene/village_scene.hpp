@@ -18,6 +18,7 @@
 #include "engine/core/signal.hpp"
 #include "engine/scene/frame_tasks.hpp"
 #include "engine/ui/control.hpp"
+#include "framework/dialogue/dialogue_records.hpp"
 #include "framework/frontend/menu_game_profile.hpp"
 #include "game/presentation/pad_context.hpp"
 #include "game/presentation/scene_controls.hpp"
@@ -51,6 +52,8 @@ class GameMenuShell;
 
 namespace vellmar {
 
+class ConfirmDialog;
+struct DawnRun;
 class HudMotionLayer;
 class HudPanel;
 class IsometricView;
@@ -239,6 +242,7 @@ class VillageScene : public engine::ui::Control,
   // --- MenuGameHooks --------------------------------------------------------------------------
   bool book_is_pause() const override { return book_is_pause_; }
   engine::ui::Control* drawer() const override;
+  bool pause_blocked() const override { return manor_stage && manor_stage->waiting_for_checkpoint; }
 
   // --- Assembly helpers -----------------------------------------------------------------------
   void attach_standalone_menu();
@@ -339,8 +343,6 @@ class VillageScene : public engine::ui::Control,
   virtual void build_placement_bar();
   // The input mode changed: touch sizes, the guide card, the welcome text.
   virtual void _on_input_mode_changed();
-  // The opening (stand-in until the opening sequence exists): ends the introduction at once.
-  virtual void begin_opening();
   std::int64_t mail_tip_seq = 0;  // the quest state's `mail_seq` the new-mail tip last saw
 
   // --- Modal state, world pause, touch questions and zoom ---------------------------------------
@@ -449,6 +451,59 @@ class VillageScene : public engine::ui::Control,
   virtual int pick_build_lot(engine::ui::vec2 point);
   virtual bool opening_playing() const;
   virtual void update_guide();
+
+  // --- Manor home, rest, rescue and the dawn checkpoint (manor.cpp, dawn_checkpoint.cpp) -------
+  MapPoint manor_gate() const;           // the manor's cell + (0.5, 1.64)
+  MapPoint manor_mailbox_point() const;  // the manor's cell + (1.62, 1.82)
+  void enter_manor(bool at_bed = false);
+  void leave_manor();
+  void rest_in_manor();
+  // The save after a night or a rescue; waits for the storage and for the failure dialog.
+  void _confirm_dawn();
+  // The "DAWN_SAVING" status line at the centre of the stage, shown or hidden.
+  void _show_dawn_saving(bool shown);
+  void _show_dawn_saved_badge();
+  void _show_morning_accounts(bool hidden);
+  void open_manor_workbench();
+  void finish_manor_sequence(const std::string& sequence);
+  void _wire_manor_stage();
+  void _finish_rescue();
+  bool accounts_due = false;
+  MorningAccounts* morning_accounts = nullptr;
+  ManorPack manor_pack;
+  engine::ui::Control* dawn_status = nullptr;  // "DAWN_SAVING" on the stage while the save runs
+  ConfirmDialog* dawn_dialog = nullptr;        // "DawnSaveError" while it waits for an answer
+  int dawn_saves = 0;                          // dawn saves started, retries included
+  int rooster_cues = 0;                        // "rooster_dawn" played
+  bool dawn_choice_wired = false;
+  std::shared_ptr<DawnRun> dawn_run_;  // the checkpoint under way, none when idle
+
+  // --- Opening sequence, coast landing and the opening saves (opening.cpp) ----------------------
+  bool landing_playing() const;
+  void skip_opening();
+  void approach_coast();
+  void land_at_coast();
+  void arrive_from_coast();
+  void welcome_in_village(const StageFigure& guide_figure);
+  void set_homestead_covered(bool covered);
+  // The items the cover hid, each with its node's token (an item freed meanwhile stays gone).
+  std::vector<std::pair<engine::ui::Control*, std::weak_ptr<void>>> covered_homestead;
+  bool _confirming_landing = false;
+
+  // --- Opening guide, task journal and camera framing (guide.cpp) -------------------------------
+  static const std::array<std::string_view, 3> OPENING_CHAPTERS;
+  static constexpr double WELCOME_SECONDS = 5.0;
+  void guide_page(const std::string& id, const std::string& words,
+                  std::vector<framework::DialogueChoiceRecord> options = {});
+  void guide_choice(const std::string& id);
+  void mark_trained();
+  void restore_guide() override;
+  void update_task_journal();
+  int opening_stage() const;
+  std::string current_guide_objective(int stage = -1) const;
+  std::string homestead_tutorial() const;
+  engine::ui::Label* journal_objective = nullptr;
+  std::vector<engine::ui::Label*> journal_chapters;
 
   // --- PadContext and VillageTouch ------------------------------------------------------------
   bool handle_pad_button(int button, bool pressed) override;

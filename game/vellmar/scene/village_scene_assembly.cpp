@@ -129,6 +129,13 @@ void VillageScene::_assemble() {
   // 17. Motion layers.
   install_ui_motion({vital_hud, sundial_hud, nav_dock, toolbar, receipt, task_hint, selection_panel,
                      field_guide, action_label, official_bubble});
+  // The welcome card moved into its motion layer in the middle of its fade, which leaving the
+  // tree stopped: it enters again from there.
+  if (field_guide->visible() && guide_stage == "welcome") {
+    field_guide->hide();
+    guide_stage.clear();
+    _show_welcome();
+  }
   // 19. Cut-scene, story director, mailbox.
   story_director.sim = sim_.get();
   story_director.finished = [this] { sync_world_pause(); };
@@ -154,10 +161,13 @@ void VillageScene::_assemble() {
   // The touch sizes now and on every change of the input mode; the sheet on every resize.
   _sync_touch_buttons();
   game::Controls::watch(*this, [this] { _on_input_mode_changed(); });
-  resized.connect(tracker(), [this] { fit_management_sheet(); });
+  resized.connect(tracker(), [this] {
+    fit_management_sheet();
+    fit_field_guide();
+  });
   fit_management_sheet();
+  fit_field_guide();
   sync_world_pause();
-  begin_opening();
 }
 
 void VillageScene::_build_map_frame() {

@@ -1,4 +1,4 @@
-// A headless run as the program makes one: the profile starts a new village, the opening ends,
+// A headless run as the program makes one: the profile starts a new village, the opening plays,
 // ten game hours pass in 1/60-s frames with walking, the village is saved, loaded and continued.
 #include <unistd.h>
 
@@ -27,7 +27,7 @@ struct HeadlessRun : SceneTest {
   // Creates and mounts a scene through the profile, as the menu shell does.
   ProbeScene* start(VillageProfile& profile, bool continuing) {
     framework::PackedScene packed;
-    packed.instantiate = [] { return std::make_unique<ProbeScene>(); };
+    packed.instantiate = [] { return std::make_unique<StageScene>(); };
     std::unique_ptr<engine::Node> game;
     profile.create_game(packed, continuing, [&](framework::GameSessionRecord r) {
       EXPECT_EQ(r.error, engine::Error::OK);
@@ -55,7 +55,7 @@ TEST_F(HeadlessRun, ANewVillagePlaysTenHoursAndSavesAndLoadsTheSame) {
   ASSERT_NE(start(profile, false), nullptr);
   EXPECT_TRUE(scene->play_opening_on_mount);
   EXPECT_FALSE(scene->stage_initial_terrain);
-  frame(1.0 / 60);  // the opening ends at once and the introduction is saved
+  play_opening();  // the prologue, the landing and its save, the road, the welcome
   EXPECT_FALSE(scene->play_opening_on_mount);
   EXPECT_TRUE(engine::get_bool(sim().player, "intro_seen"));
   EXPECT_EQ(profile.slot, "vellmar");

@@ -38,6 +38,13 @@ class ProbeScene : public VillageScene {
   void update_opening_waypoint(double) override { ++calls["opening_waypoint"]; }
 };
 
+// A probe scene whose coast road and rescue are the scene's own, for the opening and the manor.
+class StageScene : public ProbeScene {
+ public:
+  void open_coastal_watch(bool visit) override { VillageScene::open_coastal_watch(visit); }
+  void rescue_player(bool in_mountain) override { VillageScene::rescue_player(in_mountain); }
+};
+
 struct SceneTest : ::testing::Test {
   VillageScope config;
   engine::SceneTree tree;
@@ -72,6 +79,20 @@ struct SceneTest : ::testing::Test {
     scene->frame(dt);
   }
   Village& sim() { return scene->sim(); }
+  // Plays a new game's opening in frames of 0.05 s until the introduction ends (or `frames`
+  // ran): the prologue and the journey play out, the traveller walks up the coast road once
+  // ashore, and the welcome's lines are read one a frame.
+  void play_opening(int frames = 4000) {
+    for (int i = 0; i < frames && scene->play_opening_on_mount; ++i) {
+      if (scene->manor_stage && scene->manor_stage->mode == "field_visit")
+        scene->manor_stage->advance_speech();
+      const bool ashore = scene->coastal_watch && scene->coastal_watch->road &&
+                          scene->coastal_watch->road->landing_time == -1.0;
+      walk = ashore ? engine::ui::vec2{0.0f, -1.0f} : engine::ui::vec2{0.0f};
+      frame(0.05);
+    }
+    walk = {0.0f, 0.0f};
+  }
   void place_player(double x, double y) {
     sim().player["x"] = x;
     sim().player["y"] = y;

@@ -125,7 +125,7 @@ TEST_F(TouchQuestions, ContextAndButtonsFollowTheViewAndTheTool) {
        },
        "build", true, false, false, false, true},
       {"court", [this](InputScene& x) { manor(x, "court"); }, "roam", false, false, false, false,
-       true},
+       false},
       {"manor home",
        [this](InputScene& x) {
          manor(x, "home");
