@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/translation.hpp"
 #include "engine/render/camera.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/rowing.hpp"
@@ -83,7 +82,7 @@ void MerchantFleet::start(VillageView& v, engine::ui::Control& scene) {
 }
 
 void MerchantFleet::_show_arrival() {
-  arrival_label->set_text(engine::tr("DOCK_SHIP_ARRIVED"));
+  arrival_label->set_text("DOCK_SHIP_ARRIVED");
   const engine::ui::vec2 fit = arrival_label->combined_minimum_size();
   arrival_label->set_size(fit);
   arrival_label->set_position({(size().x - fit.x) / 2.0f, float(NOTICE_Y)});

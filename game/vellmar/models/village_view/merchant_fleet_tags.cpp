@@ -36,11 +36,12 @@ std::vector<Rect2> MerchantFleet::_hud_rects() const {
   for (std::size_t i = 0; i < hud->child_count(); ++i) {
     auto* child = dynamic_cast<engine::ui::Control*>(hud->child(i));
     if (!child || child == parent()) continue;
+    // The scene's own children: their own flags say whether they show.
     if (auto* layer = dynamic_cast<HudMotionLayer*>(child); layer && layer->widget) {
-      if (!layer->is_visible_in_tree()) continue;
+      if (!layer->visible()) continue;
       child = layer->widget;
     }
-    if (!child->is_visible_in_tree()) continue;
+    if (!child->visible()) continue;
     const Rect2 r = child->global_rect();
     out.push_back(Rect2{r.position - origin, r.size}.grown(HUD_GROWTH));
   }
