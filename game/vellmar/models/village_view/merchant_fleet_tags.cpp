@@ -42,8 +42,13 @@ std::vector<Rect2> MerchantFleet::_hud_rects() const {
       child = layer->widget;
     }
     if (!child->visible()) continue;
-    const Rect2 r = child->global_rect();
-    out.push_back(Rect2{r.position - origin, r.size}.grown(HUD_GROWTH));
+    const Rect2 r{child->global_rect().position - origin, child->global_rect().size};
+    // An overlay over the whole layer (the quest waypoint's) is no panel to step around: every
+    // tag would be pushed off the top.
+    if (r.position.x <= 0.0f && r.position.y <= 0.0f && r.end().x >= size().x &&
+        r.end().y >= size().y)
+      continue;
+    out.push_back(r.grown(HUD_GROWTH));
   }
   return out;
 }

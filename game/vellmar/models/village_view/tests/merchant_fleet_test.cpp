@@ -170,8 +170,9 @@ TEST_F(FleetTest, TagsKeepClearOfTheDisplayAndOfEachOther) {
   EXPECT_NEAR(tag(0).rect().end().y, 40.0f - 3.0f - 2.0f, 0.01f);
   EXPECT_LT(tag(1).rect().position.y, 0.0f);
   EXPECT_EQ(tag(0).rect().position.x, alone.position.x);
-  // The map frame itself never counts as display.
-  panel->hide();
+  // Neither the map frame nor an overlay over the whole layer counts as a panel.
+  panel->set_position({0, 0});
+  panel->set_size({1280, 720});
   fleet->sync(true);
   EXPECT_EQ(tag(0).rect(), alone);
 }
