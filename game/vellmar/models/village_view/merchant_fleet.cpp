@@ -37,15 +37,18 @@ MerchantFleet::MerchantFleet() : Control("MerchantFleet") {
   set_mouse_filter(engine::ui::MouseFilter::PASS);
   set_z_index(3);
   set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-  auto label = std::make_unique<engine::ui::Label>("ArrivalNotice");
+  auto notice = std::make_unique<engine::ui::PanelContainer>("ArrivalNotice");
+  notice->add_theme_stylebox_override("panel", HudArt::frame(HudArt::NIGHT, {13, 7}));
+  notice->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  notice->hide();
+  arrival_notice = add_child(std::move(notice));
+  auto label = std::make_unique<engine::ui::Label>("ArrivalText");
   label->set_horizontal_alignment(engine::ui::HAlign::CENTER);
   label->add_theme_font_size_override("font_size", 15);
   label->add_theme_color_override("font_color", HudArt::PEARL);
-  label->add_theme_stylebox_override("normal", HudArt::frame(HudArt::NIGHT, {13, 7}));
   label->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
-  label->hide();
-  arrival_label = add_child(std::move(label));
-  HudArt::floating_shadow(arrival_label);
+  arrival_label = arrival_notice->add_child(std::move(label));
+  HudArt::floating_shadow(arrival_notice);
 }
 
 MerchantFleet::~MerchantFleet() { _drop_boats(); }
@@ -83,11 +86,11 @@ void MerchantFleet::start(VillageView& v, engine::ui::Control& scene) {
 
 void MerchantFleet::_show_arrival() {
   arrival_label->set_text("DOCK_SHIP_ARRIVED");
-  const engine::ui::vec2 fit = arrival_label->combined_minimum_size();
-  arrival_label->set_size(fit);
-  arrival_label->set_position({(size().x - fit.x) / 2.0f, float(NOTICE_Y)});
-  arrival_label->set_modulate(engine::WHITE);
-  arrival_label->show();
+  const engine::ui::vec2 fit = arrival_notice->combined_minimum_size();
+  arrival_notice->set_size(fit);
+  arrival_notice->set_position({(size().x - fit.x) / 2.0f, float(NOTICE_Y)});
+  arrival_notice->set_modulate(engine::WHITE);
+  arrival_notice->show();
   notice_left = NOTICE_HOLD + NOTICE_FADE;
 }
 
@@ -96,8 +99,8 @@ void MerchantFleet::advance(double dt) {
     notice_left = std::max(0.0, notice_left - dt);
     engine::Color c = engine::WHITE;
     c.a = float(std::min(1.0, notice_left / NOTICE_FADE));
-    arrival_label->set_modulate(c);
-    if (notice_left <= 0.0) arrival_label->hide();
+    arrival_notice->set_modulate(c);
+    if (notice_left <= 0.0) arrival_notice->hide();
   }
   if (view_life_.expired()) return;
   for (Boat& b : boats) b.model->process(float(dt));

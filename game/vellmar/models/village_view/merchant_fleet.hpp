@@ -14,6 +14,7 @@
 #include "engine/render/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/control.hpp"
+#include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/data/records.hpp"
 #include "game/vellmar/models/village_view/river_skiff.hpp"
@@ -61,6 +62,8 @@ class MerchantFleet : public engine::ui::Control {
   engine::NodeId fleet_root = 0;
   std::vector<Boat> boats;
   engine::Value signature = engine::Value::array();
+  // The arrival notice: the night frame and its text.
+  engine::ui::PanelContainer* arrival_notice = nullptr;
   engine::ui::Label* arrival_label = nullptr;
   double notice_left = 0.0;  // seconds until the notice has faded; 0 when hidden
 

@@ -56,11 +56,11 @@ TEST_F(FleetArrival, AMooringShowsTheNoticeAndTheTagOpensThatShipsTrade) {
   frame(1.0 / 60);
   MerchantFleet& fleet = *s->fleet_view;
   ASSERT_EQ(fleet.boats.size(), 2u);
-  EXPECT_FALSE(fleet.arrival_label->visible());
+  EXPECT_FALSE(fleet.arrival_notice->visible());
   EXPECT_FALSE(fleet.boats[1].bubble->visible());
 
   Harbor::complete_arrival(v, v.fleet[1]);
-  EXPECT_TRUE(fleet.arrival_label->visible());
+  EXPECT_TRUE(fleet.arrival_notice->visible());
   frame(1.0 / 60);
   engine::ui::Button& tag = *fleet.boats[1].bubble;
   ASSERT_TRUE(tag.visible());

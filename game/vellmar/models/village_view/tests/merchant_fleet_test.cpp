@@ -180,21 +180,22 @@ TEST_F(FleetTest, TagsKeepClearOfTheDisplayAndOfEachOther) {
 TEST_F(FleetTest, ASecondMooringRestartsTheNotice) {
   village.fleet = json::array({ship("inbound"), ship("inbound")});
   fleet->sync(true);
-  EXPECT_FALSE(fleet->arrival_label->visible());
+  EXPECT_FALSE(fleet->arrival_notice->visible());
   Harbor::complete_arrival(village, village.fleet[0]);
-  EXPECT_TRUE(fleet->arrival_label->visible());
+  EXPECT_TRUE(fleet->arrival_notice->visible());
   EXPECT_EQ(fleet->arrival_label->shown_text(), "The merchant ship has moored.");
-  EXPECT_FLOAT_EQ(fleet->arrival_label->position().y, 66.0f);
+  EXPECT_FLOAT_EQ(fleet->arrival_notice->position().y, 66.0f);
+  EXPECT_FLOAT_EQ(fleet->arrival_notice->rect().center().x, 640.0f) << "centred on the layer";
   fleet->advance(2.5);
   Harbor::complete_arrival(village, village.fleet[1]);
   fleet->advance(2.9);
-  EXPECT_TRUE(fleet->arrival_label->visible());
-  EXPECT_FLOAT_EQ(fleet->arrival_label->modulate().a, 1.0f) << "3 s again from the second";
+  EXPECT_TRUE(fleet->arrival_notice->visible());
+  EXPECT_FLOAT_EQ(fleet->arrival_notice->modulate().a, 1.0f) << "3 s again from the second";
   fleet->advance(0.2);
-  EXPECT_GT(fleet->arrival_label->modulate().a, 0.0f);
-  EXPECT_LT(fleet->arrival_label->modulate().a, 1.0f);
+  EXPECT_GT(fleet->arrival_notice->modulate().a, 0.0f);
+  EXPECT_LT(fleet->arrival_notice->modulate().a, 1.0f);
   fleet->advance(0.3);
-  EXPECT_FALSE(fleet->arrival_label->visible());
+  EXPECT_FALSE(fleet->arrival_notice->visible());
 }
 
 TEST_F(FleetTest, PlacesAndHeadingsBlendBetweenSteps) {
@@ -262,7 +263,7 @@ TEST_F(FleetTest, AnArrivalShowsTheNoticeAndItsTagOpensTheShip) {
   EXPECT_FALSE(tag(0).visible());
   Harbor::complete_arrival(village, village.fleet[0]);
   fleet->sync(true);
-  EXPECT_TRUE(fleet->arrival_label->visible());
+  EXPECT_TRUE(fleet->arrival_notice->visible());
   ASSERT_TRUE(tag(0).visible());
   EXPECT_EQ(tag(0).text(), "DOCK_CONSIGN");
   EXPECT_EQ(tag(0).translated(tag(0).text()), "Consign");
