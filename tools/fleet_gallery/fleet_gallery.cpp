@@ -77,7 +77,8 @@ class Gallery final : public engine::FrameClient {
   Gallery(engine::Platform& platform, bool moored) : platform_(platform), moored_(moored) {
     fit();
     // The rowers are figures: their programs and pictures come from this renderer.
-    if (engine::Renderer* r = platform.renderer()) vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(*r));
+    if (engine::Renderer* r = platform.renderer())
+      vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(*r));
     vellmar::testing::build_mid_village(village_);
     village_.clock = 0.42;
     village_.merchant_day = village_.day;
@@ -152,11 +153,12 @@ class Gallery final : public engine::FrameClient {
     const Value path = river_path(village_, berth_, 14);
     const double last = double(path.size()) - 1.0;
     for (int i = 0; i < 2; ++i) {
-      Value ship = {{"site", dock_},     {"path", path},          {"phase", "inbound"},
-                    {"delay", 0.0},      {"held", false},         {"mooring", berth_},
-                    {"voyage_day", village_.day}};
+      Value ship = {
+          {"site", dock_}, {"path", path},      {"phase", "inbound"},        {"delay", 0.0},
+          {"held", false}, {"mooring", berth_}, {"voyage_day", village_.day}};
       // Moored boats lie one behind the other at the berth; rowing ones a few cells apart.
-      const double d = moored_ ? std::max(0.0, last - 1.7 * i) : std::max(0.0, last - 2.5 - 2.2 * i);
+      const double d =
+          moored_ ? std::max(0.0, last - 1.7 * i) : std::max(0.0, last - 2.5 - 2.2 * i);
       ship["distance"] = d;
       const MapPoint t = vellmar::Harbor::position_tangent(ship, d);
       ship["yaw"] = -std::atan2(t.y, t.x);

@@ -65,6 +65,8 @@ void MerchantFleet::_drop_boats() {
     if (b.bubble) b.bubble->queue_free();
   }
   boats.clear();
+  // Whatever the fleet is now, the next sync builds its boats afresh.
+  signature = engine::Value::array();
 }
 
 void MerchantFleet::start(VillageView& v, engine::ui::Control& scene) {
@@ -166,8 +168,8 @@ void MerchantFleet::sync(bool show_labels, double fraction) {
   const std::int64_t first = count > 0 ? engine::get_int(fleet[0], "site", -1) : -1;
   const engine::Value now = engine::Value::array({sim->merchant_day, count, first});
   if (now != signature) {
-    signature = now;
     _rebuild();
+    signature = now;
   }
   const double seconds = (sim->clock - Harbor::DAWN) * Village::DAY;
   engine::World& world = view->world3d;

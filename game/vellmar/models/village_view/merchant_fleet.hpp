@@ -5,16 +5,15 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/signal.hpp"
-#include <nlohmann/json.hpp>
-
 #include "engine/core/value.hpp"
 #include "engine/render/world.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/control.hpp"
 #include "engine/ui/containers.hpp"
+#include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/data/records.hpp"
 #include "game/vellmar/models/village_view/river_skiff.hpp"

@@ -63,8 +63,8 @@ void MerchantFleet::_lay_out_tags(bool show_labels) {
     const engine::Vec3 at = engine::translation_of(view->world3d.global_transform(skiff.node));
     const std::optional<vec2> seen = view->project({at.x, at.y + TAG_RISE, at.z});
     const vec2 anchor = seen ? *seen + _view_offset() : vec2{-1.0f};
-    const bool inside = seen && anchor.x >= 0.0f && anchor.y >= 0.0f && anchor.x <= layer.x &&
-                        anchor.y <= layer.y;
+    const bool inside =
+        seen && anchor.x >= 0.0f && anchor.y >= 0.0f && anchor.x <= layer.x && anchor.y <= layer.y;
     if (!show_labels || !skiff.visible() || !Harbor::moored(*sim, fleet[b]) || !inside) {
       tag->hide();
       continue;

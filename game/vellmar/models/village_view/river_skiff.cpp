@@ -159,7 +159,8 @@ void Ferry::pose_oars(engine::World& world, const Pivots& pivots, double phase, 
         engine::rotation(float(side * 0.92 * buried * weight), {0.0f, 0.0f, 1.0f});
     const engine::Mat4 dip = engine::rotation(float(side * pitch), {1.0f, 0.0f, 0.0f});
     const engine::Mat4 turn = engine::rotation(float(side * sweep), {0.0f, 1.0f, 0.0f});
-    world.set_transform(pivots[std::size_t(i)], engine::multiply(turn, engine::multiply(dip, roll)));
+    world.set_transform(pivots[std::size_t(i)],
+                        engine::multiply(turn, engine::multiply(dip, roll)));
   }
 }
 
@@ -198,9 +199,10 @@ void Ferry::water_rings() {
   const float boat_y = engine::translation_of(world.global_transform(node)).y;
   for (int i = 0; i < 2; ++i) {
     // Always 0.84 along the shaft, where the default oar's blade is.
-    const engine::Vec3 blade = engine::transform_point(
-        world.global_transform(oars[std::size_t(i)]), {0.0f, 0.0f, BLADE_Z * float(2 * i - 1)});
-    const engine::Vec3 at = engine::transform_point(to_parent, {blade.x, boat_y + RING_RISE, blade.z});
+    const engine::Vec3 blade = engine::transform_point(world.global_transform(oars[std::size_t(i)]),
+                                                       {0.0f, 0.0f, BLADE_Z * float(2 * i - 1)});
+    const engine::Vec3 at =
+        engine::transform_point(to_parent, {blade.x, boat_y + RING_RISE, blade.z});
     auto paint = std::make_shared<engine::Material>();
     paint->mode = engine::ShadingMode::UNSHADED;
     paint->albedo_source = engine::AlbedoSource::COLOR;
@@ -236,8 +238,8 @@ void Ferry::process(float dt) {
 }
 
 void Ferry::place(engine::Vec3 at, float yaw) {
-  world.set_transform(node, engine::multiply(engine::translation(at),
-                                             engine::rotation(yaw, {0.0f, 1.0f, 0.0f})));
+  world.set_transform(
+      node, engine::multiply(engine::translation(at), engine::rotation(yaw, {0.0f, 1.0f, 0.0f})));
 }
 
 bool Ferry::visible() const { return world.visible_in_tree(node); }

@@ -6,9 +6,8 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/value.hpp"
 #include "engine/render/world.hpp"
@@ -30,8 +29,8 @@ class Ferry {
   static constexpr float GRIP_LENGTH = 0.21f;  // inboard, oarlock to grip
   static constexpr engine::Vec3 ROWER_STANCE{-0.23f, 0.153f, 0.0f};
   static constexpr engine::Vec3 PASSENGER{0.32f, 0.125f, 0.0f};
-  static constexpr float SEAT_DROP = 0.114f;     // a seated rower sits this much lower
-  static constexpr double STROKE_RATE = 4.2;     // radians a second at full weight
+  static constexpr float SEAT_DROP = 0.114f;  // a seated rower sits this much lower
+  static constexpr double STROKE_RATE = 4.2;  // radians a second at full weight
   static constexpr double RING_SECONDS = 0.59;
 
   using Pivots = std::array<engine::NodeId, 2>;

@@ -24,8 +24,9 @@ class HarborMooredTest : public testing::ConstructionTest {
     village.clock = 0.5;
   }
   json ship() const {
-    return {{"site", dock}, {"path", json::array({json::array({9, 0}), json::array({9, 14})})},
-            {"phase", "moored"}, {"distance", 1.0}, {"yaw", 0.0}, {"delay", 0.0},
+    return {{"site", dock},      {"path", json::array({json::array({9, 0}), json::array({9, 14})})},
+            {"phase", "moored"}, {"distance", 1.0},
+            {"yaw", 0.0},        {"delay", 0.0},
             {"mooring", berth},  {"voyage_day", 3}};
   }
   const int dock = tile(9, 13);

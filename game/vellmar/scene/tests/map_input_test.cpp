@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/life/world.hpp"
 #include "engine/render/camera.hpp"
+#include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
@@ -81,9 +81,13 @@ TEST_F(MapInput, WithNothingToInteractARightClickSelectsOrOpensABoatsTrade) {
       engine::screen_ray(view->camera, {local.x, local.y}, view->size().x, view->size().y);
   const engine::Vec3 at = ray.at(-ray.origin.y / ray.direction.y);  // where it meets height 0
   const MapPoint under{at.x, at.z};
-  sim().fleet = engine::Value::array({engine::Value{
-      {"site", 0},       {"path", engine::Value::array({engine::Value::array({under.x, under.y})})},
-      {"phase", "inbound"}, {"distance", 0.0}, {"yaw", 0.0}, {"delay", 0.0}}});
+  sim().fleet = engine::Value::array(
+      {engine::Value{{"site", 0},
+                     {"path", engine::Value::array({engine::Value::array({under.x, under.y})})},
+                     {"phase", "inbound"},
+                     {"distance", 0.0},
+                     {"yaw", 0.0},
+                     {"delay", 0.0}}});
   s->fleet_view->sync(true);
   click(engine::MOUSE_BUTTON_RIGHT, MIDDLE_OF_MAP);
   EXPECT_EQ(s->take(), (Log{"ship 0"}));

@@ -50,21 +50,20 @@ class FleetTest : public testing::ViewStage {
   ~FleetTest() override { village.fleet = json::array(); }
 
   json ship(const char* phase = "moored") const {
-    return {{"site", dock},
-            {"path", json::array({json::array({5, 14}), json::array({7, 14}), json::array({9, 14})})},
-            {"phase", phase},
-            {"distance", 2.0},
-            {"yaw", 0.0},
-            {"delay", 0.0},
-            {"held", false},
-            {"mooring", berth},
-            {"voyage_day", 3}};
+    return {
+        {"site", dock},
+        {"path", json::array({json::array({5, 14}), json::array({7, 14}), json::array({9, 14})})},
+        {"phase", phase},
+        {"distance", 2.0},
+        {"yaw", 0.0},
+        {"delay", 0.0},
+        {"held", false},
+        {"mooring", berth},
+        {"voyage_day", 3}};
   }
   Ferry& boat(std::size_t i) { return *fleet->boats.at(i).model; }
   engine::ui::Button& tag(std::size_t i) { return *fleet->boats.at(i).bubble; }
-  bool rower_shown(std::size_t i) {
-    return view.world3d.node(boat(i).fisher->root())->visible;
-  }
+  bool rower_shown(std::size_t i) { return view.world3d.node(boat(i).fisher->root())->visible; }
   engine::Vec3 boat_point(std::size_t i) {
     return engine::translation_of(view.world3d.global_transform(boat(i).node));
   }

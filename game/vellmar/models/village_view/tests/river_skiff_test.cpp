@@ -152,8 +152,7 @@ TEST_F(SkiffTest, AShortBladeDistanceGetsLowerLocksAndShorterShafts) {
   Ferry plain(world, 0);
   float lock = 0.0f, shaft = 0.0f, plain_shaft = 0.0f;
   world.each([&](engine::NodeId, const engine::Node3D& n) {
-    if (n.name == "OarMount" && n.parent == boat.node)
-      lock = engine::translation_of(n.transform).y;
+    if (n.name == "OarMount" && n.parent == boat.node) lock = engine::translation_of(n.transform).y;
     if (n.name != "Shaft") return;
     // Shaft -> pivot -> mount -> boat.
     const engine::NodeId mount = world.node(n.parent)->parent;
