@@ -153,12 +153,17 @@ class Gallery final : public engine::FrameClient {
     const Value path = river_path(village_, berth_, 14);
     const double last = double(path.size()) - 1.0;
     for (int i = 0; i < 2; ++i) {
+      // A mooring ends the voyage at the path's last point: the second boat to moor lies two
+      // cells behind the first, so its route stops short.
+      Value route = path;
+      if (moored_ && i == 1 && route.size() > 3)
+        route.erase(route.size() - 1), route.erase(route.size() - 1);
       Value ship = {
-          {"site", dock_}, {"path", path},      {"phase", "inbound"},        {"delay", 0.0},
+          {"site", dock_}, {"path", route},     {"phase", "inbound"},        {"delay", 0.0},
           {"held", false}, {"mooring", berth_}, {"voyage_day", village_.day}};
-      // Moored boats lie one behind the other at the berth; rowing ones a few cells apart.
-      const double d =
-          moored_ ? std::max(0.0, last - 1.7 * i) : std::max(0.0, last - 2.5 - 2.2 * i);
+      // Rowing boats a few cells apart, moored ones at their route's end.
+      const double end = double(route.size()) - 1.0;
+      const double d = moored_ ? end : std::max(0.0, last - 2.5 - 2.2 * i);
       ship["distance"] = d;
       const MapPoint t = vellmar::Harbor::position_tangent(ship, d);
       ship["yaw"] = -std::atan2(t.y, t.x);
@@ -186,7 +191,7 @@ class Gallery final : public engine::FrameClient {
         engine::translation_of(view_->world3d.global_transform(fleet_->boats[0].model->node));
     const auto seen = view_->project({at.x, at.y + vellmar::MerchantFleet::TAG_RISE, at.z});
     if (!seen) return;
-    panel_->set_position({seen->x + 12.0f, seen->y - 34.0f});
+    panel_->set_position({seen->x - 12.0f - vellmar::VitalHud::WIDTH, seen->y - 34.0f});
   }
 
   engine::Platform& platform_;
