@@ -112,6 +112,11 @@ TEST_F(FleetTest, TheSignatureRebuildsEveryBoatAndTag) {
     EXPECT_EQ(tag(0).name(), "ConsignTag");
     EXPECT_EQ(fleet->boats.size(), village.fleet.size());
   }
+  // The view leaving the tree takes the boats down while its world stands; they come back.
+  view.tree_exiting.emit();
+  EXPECT_TRUE(fleet->boats.empty());
+  fleet->sync(true);
+  EXPECT_EQ(fleet->boats.size(), village.fleet.size());
 }
 
 TEST_F(FleetTest, BoatsRowersAndTagsFollowTheShipsPhases) {
