@@ -138,6 +138,14 @@ bool merchant_at_dock(const Village& village) {
   return false;
 }
 
+bool moored(const Village& village, const ShipRecord& ship) {
+  if (engine::get_text(ship, "phase") != "moored" || village.clock >= CLOSE) return false;
+  if (engine::get_int(ship, "voyage_day", -1) != village.day) return false;
+  if (berth(village, static_cast<int>(engine::get_int(ship, "site", -1))) < 0) return false;
+  const auto mooring = static_cast<int>(engine::get_int(ship, "mooring", -1));
+  return mooring >= 0 && mooring < Land::CELL_COUNT && village.land.ground[mooring] == Land::WATER;
+}
+
 void complete_arrival(Village& village, ShipRecord& ship) {
   if (engine::get_text(ship, "phase") == "moored") return;
   const engine::Value* path = engine::find(ship, "path");

@@ -46,6 +46,10 @@ MapPoint position_tangent(const ShipRecord& ship, double distance);
 // not pending: the dock merchant stands at her stall.
 bool merchant_at_dock(const Village& village);
 
+// The ship lies at its berth now: phase "moored", before the harbour's closing time, on its
+// voyage day, its dock still has a berth and its mooring cell is still water.
+bool moored(const Village& village, const ShipRecord& ship);
+
 // Moors a ship of the fleet that is not moored yet: phase "moored" at its path's last point,
 // the dock consignment settled, "DOCK_SHIP_ARRIVED" logged and `ship_moored` emitted. `ship`
 // must be an element of village.fleet.

@@ -1,7 +1,7 @@
 // Stand-ins for the screens and helpers of other subsystems that the village's input reaches:
 // the hotbar lesson and the controls guide (heads-up display), the field shortcut (management
-// pages), the merchant fleet (village view), the street pets' pick (town) and the fishing cast
-// point (player avatar and fishing). Each behaves as far as the scene relies on it.
+// pages), the street pets' pick (town) and the fishing cast point (player avatar and fishing).
+// Each behaves as far as the scene relies on it.
 #pragma once
 
 #include <functional>
@@ -81,19 +81,6 @@ class FieldShortcut : public StandInScreen {
     if (near_field < 0) return false;
     ++opened_sheets;
     return true;
-  }
-};
-
-// The merchant fleet (stand-in of the village view's): the boats' screen rectangles.
-class MerchantFleet : public StandInScreen {
- public:
-  MerchantFleet() : StandInScreen("MerchantFleet") {}
-  std::vector<engine::ui::Rect2> boats;  // in the map frame's space, by fleet index
-  // The boat drawn under the point, -1 for none.
-  int boat_at(engine::ui::vec2 point) const {
-    for (std::size_t i = 0; i < boats.size(); ++i)
-      if (boats[i].has_point(point)) return int(i);
-    return -1;
   }
 };
 

@@ -23,6 +23,7 @@
 #include "game/presentation/pad_context.hpp"
 #include "game/presentation/scene_controls.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/models/village_view/merchant_fleet.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/placement_bar.hpp"
 #include "game/vellmar/scene/quest_card_link.hpp"

@@ -16,6 +16,7 @@
 #include "game/presentation/controls_overlay.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/fleet_link.hpp"
 #include "game/vellmar/scene/map_page_host.hpp"
 #include "game/vellmar/scene/till_guide_host.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -114,6 +115,7 @@ void VillageScene::_assemble() {
       tracker(), [this](std::string message, std::string key) { on_tool_resolved(message, key); });
   // 14. Fleet, ship trade, fishing, waypoint.
   fleet_view = _screen_of<MerchantFleet>(3, map_frame);
+  mount_fleet(*this);
   ship_trade = _screen("ShipTrade", 40);
   ship_trade->visibility_changed.connect(tracker(), [this] {
     _wharf(ship_trade->visible());

@@ -13,6 +13,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/life/world_ambience.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/fleet_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -309,6 +310,7 @@ void VillageScene::frame(double dt) {
   // 33. The view and what is drawn over it.
   if (view3d) {
     view3d->sync(world_dt, clock_accum);
+    sync_fleet(*this);
     update_interaction_prompt(dt);
     update_order_cancel_markers();
     update_backdrop();

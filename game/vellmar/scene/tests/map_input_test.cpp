@@ -3,8 +3,12 @@
 // states in which the map ignores the pointer.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/render/camera.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 
 namespace vellmar::testing {
@@ -69,7 +73,22 @@ TEST_F(MapInput, WithNothingToInteractARightClickSelectsOrOpensABoatsTrade) {
   start();
   click(engine::MOUSE_BUTTON_RIGHT, MIDDLE_OF_MAP);
   EXPECT_EQ(s->take(), (Log{"invest " + std::to_string(lot_at(MIDDLE_OF_MAP))}));
-  s->fleet_view->boats = {{{680, 380}, {60, 40}}};
+  // A merchant boat rowing in on the river under the pointer.
+  auto* view = dynamic_cast<VillageView*>(s->view3d);
+  ASSERT_NE(view, nullptr);
+  const engine::ui::vec2 local = MIDDLE_OF_MAP - view->global_position();
+  const engine::Ray ray =
+      engine::screen_ray(view->camera, {local.x, local.y}, view->size().x, view->size().y);
+  const engine::Vec3 at = ray.at(-ray.origin.y / ray.direction.y);  // where it meets height 0
+  const MapPoint under{at.x, at.z};
+  sim().fleet = engine::Value::array(
+      {engine::Value{{"site", 0},
+                     {"path", engine::Value::array({engine::Value::array({under.x, under.y})})},
+                     {"phase", "inbound"},
+                     {"distance", 0.0},
+                     {"yaw", 0.0},
+                     {"delay", 0.0}}});
+  s->fleet_view->sync(true);
   click(engine::MOUSE_BUTTON_RIGHT, MIDDLE_OF_MAP);
   EXPECT_EQ(s->take(), (Log{"ship 0"}));
   EXPECT_TRUE(s->ship_trade->visible());
