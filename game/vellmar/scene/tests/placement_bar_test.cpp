@@ -270,5 +270,17 @@ TEST_F(PlacementBarTest, IsHiddenWithoutAToolAndUnderAWorldModal) {
   EXPECT_FALSE(s->bar.panel->visible());
 }
 
+// Covering the homestead (a story scene over the village) hides the bar, and uncovering leaves
+// it to its own sync rather than showing it from the remembered list.
+TEST_F(PlacementBarTest, CoveringTheHomesteadHidesTheBarAndUncoveringDoesNotShowIt) {
+  start();
+  s->choose("home");
+  ASSERT_TRUE(s->bar.panel->visible());
+  s->set_homestead_covered(true);
+  EXPECT_FALSE(s->bar.panel->visible());
+  s->set_homestead_covered(false);
+  EXPECT_FALSE(s->bar.panel->visible());
+}
+
 }  // namespace
 }  // namespace vellmar::testing
