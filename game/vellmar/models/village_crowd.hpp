@@ -146,6 +146,9 @@ class Crowd {
   // The part batch of a key (its name has "/" as "_"), null before it is needed.
   const engine::MultiMesh* batch(std::string_view key) const;
   const engine::MultiMesh* shadows() const { return shadows_.get(); }
+  // A batch by its place (a person's `parts` and `slots` name batches so), and its part key.
+  const engine::MultiMesh* batch_at(int index) const;
+  std::string batch_key(int index) const;
   const CrowdBake& bake() const { return *bake_; }
   // The shared skinning material (made on the first `setup`); `resolve` builds its program and
   // uploads its tables once a renderer draws.

@@ -222,3 +222,16 @@ const engine::MultiMesh* Crowd::batch(std::string_view key) const {
 }
 
 }  // namespace vellmar
+
+namespace vellmar {
+
+const engine::MultiMesh* Crowd::batch_at(int index) const {
+  return index >= 0 && index < int(batches_.size()) ? batches_[std::size_t(index)]->multimesh.get()
+                                                     : nullptr;
+}
+
+std::string Crowd::batch_key(int index) const {
+  return index >= 0 && index < int(batches_.size()) ? batches_[std::size_t(index)]->key : "";
+}
+
+}  // namespace vellmar

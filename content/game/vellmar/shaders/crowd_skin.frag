@@ -66,7 +66,8 @@ void main() {
   } else if (code < 2.5) {
     albedo = mix(albedo, to_linear(vec3(0.78, 0.77, 0.75)), clamp(v_grey, 0.0, 1.0));
   } else if (code > 7.5 && has_iris > 0.5) {
-    albedo *= to_linear(texture(iris, v_uv).rgb) * 1.6;
+    vec4 ring = texture(iris, v_uv);
+    albedo = mix(albedo, to_linear(ring.rgb), ring.a);
   }
   vec3 light = u_ambient;
   for (int i = 0; i < 4; ++i) {
