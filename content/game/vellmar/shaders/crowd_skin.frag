@@ -47,6 +47,17 @@ float shadow_of(int which, vec3 n) {
   return mix(1.0, lit, params.x);
 }
 
+// A dye row holds the four channels' linear ratios, three floats each, packed into three texels.
+vec3 dye_of(int channel, int row) {
+  vec4 t0 = texelFetch(dyes, ivec2(0, row), 0);
+  vec4 t1 = texelFetch(dyes, ivec2(1, row), 0);
+  vec4 t2 = texelFetch(dyes, ivec2(2, row), 0);
+  if (channel == 0) return t0.rgb;
+  if (channel == 1) return vec3(t0.a, t1.rg);
+  if (channel == 2) return vec3(t1.ba, t2.r);
+  return t2.gba;
+}
+
 void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
@@ -54,7 +65,7 @@ void main() {
   float code = v_code;
   if (code < 0.9) {
     int channel = int(floor(code * 4.0 + 0.5));
-    albedo *= texelFetch(dyes, ivec2(channel, int(v_dye_row)), 0).rgb;
+    albedo *= dye_of(channel, int(v_dye_row));
   } else if (code < 1.5) {
     // Skin: 1 is the authored tone; below it paler, above it sun-browned.
     if (has_mouth_atlas > 0.5 && v_uv.x > 0.0 && v_uv.y > 0.0 && v_uv.x < 0.25 && v_uv.y < 1.0) {

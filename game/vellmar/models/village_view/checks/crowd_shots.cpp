@@ -1,9 +1,10 @@
 // The crowd's pictures: `crowd_shots --offscreen --out=DIR` draws sixty residents in the village
 // view at 1280 x 720 (walking, hammering, hoeing, carrying, eating and talking) from near, where
-// they take the detailed parts, and from far, where all take the coarse ones; writes
-// DIR/crowd_near.png and DIR/crowd_far.png (exit 1 when a shot cannot be written).
+// they take the detailed parts, from far, where all take the coarse ones, and close on two
+// groups; writes DIR/crowd_*.png (exit 1 when a shot cannot be written).
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,11 @@
 #include "engine/platform/platform.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/figure_gpu.hpp"
+#include "game/vellmar/characters/actor/figure_kinds.hpp"
 #include "game/vellmar/life/puppets.hpp"
+#include "game/vellmar/models/village_crowd.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
@@ -108,17 +113,77 @@ bool shoot(engine::Renderer& r, Stage& s, const std::string& path) {
   return ok;
 }
 
-bool crowd_shot(engine::Renderer& r, const std::string& out, double scale) {
+bool crowd_shot(engine::Renderer& r, const std::string& out, double scale, MapPoint look = {}) {
   Stage s;
   const double cx = 14.0, cy = 24.0;
   s.village.player["x"] = cx + 4.5;
   s.village.player["y"] = cy + 3.5;
-  s.aim({cx, cy}, scale);
+  s.aim({cx + look.x, cy + look.y}, scale);
   for (int f = 0; f < 30; ++f) {
     populate(s, cx, cy, f * 0.033);
     s.view.sync(0.033);
   }
   return shoot(r, s, out);
+}
+
+// A crowd figure (right) beside an actor (left) of the same look, both standing idle, under the
+// same light: the crowd's parts, dyes and proportions against the actor's.
+bool beside_shot(engine::Renderer& r, const std::string& out) {
+  engine::World world;
+  world.environment.background = engine::Color::rgb8(0xE8E4CC);
+  world.environment.ambient = engine::Color::rgb8(0xCADCE9);
+  world.environment.ambient_energy = 0.45f;
+  engine::DirectionalLight sun;
+  sun.direction = engine::normalize(engine::Vec3{-0.5f, -0.8f, -0.5f});
+  sun.color = engine::Color::rgb8(0xFFE8C8);
+  sun.energy = 0.8f;
+  world.lights.push_back(sun);
+  engine::Camera camera;
+  camera.projection = engine::Camera::Projection::ORTHOGRAPHIC;
+  camera.position = {0.0f, 0.45f, 6.0f};
+  camera.target = {0.0f, 0.25f, 0.0f};
+  camera.ortho_height = 0.62f;
+  FigureLibrary::use_gpu(figure_gpu(r));
+  int shown = 0;
+  std::vector<std::unique_ptr<Actor>> actors;
+  for (int pair = 0; pair < 3; ++pair) {
+    const std::int64_t id = pair == 0 ? 11 : pair == 1 ? 901 : 1000;
+    const Value look = Crowd::resident_look(id);
+    const float x = -0.4f + 0.4f * float(pair);
+    auto actor = std::make_unique<Actor>();
+    actor->village_lighting = true;
+    actor->apply_appearance(look);
+    actor->position = {x - 0.09f, 0.0f, 0.0f};
+    actor->yaw = 0.0f;
+    actor->scale = Stature::WORLD_SCALE;
+    actor->enter(world);
+    actor->process(0.0f);
+    actors.push_back(std::move(actor));
+    shown += 1;
+  }
+  Crowd crowd;
+  const engine::NodeId root = world.add(engine::Node3D{});
+  crowd.setup(world, root, nullptr, nullptr);
+  crowd.begin(camera, 1280.0f, 720.0f);
+  for (int pair = 0; pair < 3; ++pair) {
+    const std::int64_t id = pair == 0 ? 11 : pair == 1 ? 901 : 1000;
+    engine::Node3D n;
+    n.parent = root;
+    n.transform = engine::translation({-0.4f + 0.4f * float(pair) + 0.09f, 0.0f, 0.0f});
+    const engine::NodeId a = world.add(std::move(n));
+    Puppet p;
+    p.record = Value{{"id", id}, {"idle_yaw", 0.0}};
+    crowd.put({a, 0, 0}, p, 0.0, 1, {NAN, NAN}, false);
+  }
+  crowd.finish_bodies();
+  Crowd::resolve(r);
+  r.begin_frame(1280, 720);
+  r.clear(world.environment.background);
+  r.render_world(world, camera);
+  const bool ok = r.save_screenshot(out) == engine::Error::OK;
+  std::printf("crowd_shots: %s %s (%d actors beside %d crowd figures)\n", out.c_str(),
+              ok ? "written" : "NOT WRITTEN", shown, crowd.drawn());
+  return ok;
 }
 
 }  // namespace
@@ -155,5 +220,9 @@ int main(int argc, char** argv) {
   engine::Renderer& r = *platform->renderer();
   bool ok = vellmar::crowd_shot(r, out + "/crowd_near.png", 5.0);
   ok = vellmar::crowd_shot(r, out + "/crowd_far.png", 1.4) && ok;
+  // Close on the hammering and the talking groups: faces, dyes and held tools.
+  ok = vellmar::crowd_shot(r, out + "/crowd_close_work.png", 14.0, {0.0, -1.7}) && ok;
+  ok = vellmar::crowd_shot(r, out + "/crowd_close_talk.png", 14.0, {3.2, 1.7}) && ok;
+  ok = vellmar::beside_shot(r, out + "/crowd_beside_actor.png") && ok;
   return ok ? 0 : 1;
 }
