@@ -260,5 +260,35 @@ TEST_F(CrowdTest, ABlendingPersonsPoseDataDecodesBack) {
   }
 }
 
+TEST_F(CrowdTest, TownWalkersAndTheTalkPose) {
+  const CrowdAnchor near = anchor({16.0, 24.0}), far = anchor({-200.0, 24.0});
+  const engine::Value look = {{"sex", "M"}, {"height", 0.9}, {"silver", 0.5}, {"hair_tint", 0.1},
+                              {"sun_tone", 1.4}, {"prop", "scroll"}};
+  crowd.begin(camera(60), 1280.0f, 720.0f);
+  crowd.put_walker(near, 5, look, false, false, 3.0, true, {NONE, NONE});
+  crowd.put_walker(far, 6, look, true, false, 3.0, false, {NONE, NONE});
+  crowd.finish_bodies();
+  EXPECT_EQ(crowd.member(far.node), nullptr) << "off screen a walker is not even kept";
+  const CrowdMember& m = *crowd.member(near.node);
+  EXPECT_DOUBLE_EQ(m.stature, 0.9);
+  EXPECT_EQ(m.hand, "scroll");
+  const CrowdPose pose = CrowdPose::unpack(instance_custom(m));
+  EXPECT_NEAR(pose.grey, 0.6, 1e-6);
+  EXPECT_NEAR(pose.skin, 1.4, 1e-5);
+  // Asleep, the figure lies on its back: its up axis turned to the ground plane.
+  const engine::Vec3 up = engine::transform_vector(instance_transform(m), {0.0f, 1.0f, 0.0f});
+  EXPECT_NEAR(up.y, 0.0, 1e-5);
+  // The talk pose after the upload: the talk clip's row, the open mouth, the talk glance code.
+  crowd.talk_pose(near.node, 0.5, true, {NONE, NONE});
+  const CrowdClip& talk = *crowd.bake().clip("Talk");
+  const CrowdPose said = CrowdPose::unpack(instance_custom(m));
+  EXPECT_GE(said.row, talk.first);
+  EXPECT_LT(said.row, talk.first + talk.rows);
+  EXPECT_TRUE(said.mouth_open);
+  EXPECT_NEAR(said.grey, 0.6, 1e-6);
+  const CrowdSlot& s = m.slots.front();
+  EXPECT_NEAR(crowd.batch_at(s.batch)->colors().at(std::size_t(s.index)).a, 0.5, 1e-6);
+}
+
 }  // namespace
 }  // namespace vellmar
