@@ -187,11 +187,17 @@ void VillageView::_sync_player(double dt, bool ground_changed) {
     place_shadow(f.shadow, p, f.ground);
     f.sampled = true;
   }
-  static const Puppet standing = [] {
+  // Drawn in the player's own look (the crowd takes it when it first meets the figure).
+  static Puppet standing = [] {
     Puppet puppet;
     puppet.activity = "walk";
     return puppet;
   }();
+  if (!crowd.holds(f.node)) {
+    standing.record = engine::Value{{"id", Village::PLAYER_ID}};
+    if (const auto look = v.player.find("appearance"); look != v.player.end() && look->is_object())
+      standing.record["appearance"] = *look;
+  }
   const double inf = std::numeric_limits<double>::infinity();
   crowd.put({f.node, f.torso, f.shadow}, standing, dt, int(v.day), {inf, inf}, false);
 }
