@@ -50,7 +50,9 @@ struct Stage {
       Puppet p;
       p.record = engine::Value{{"id", 11 + i}, {"contract", i % 2 ? 3 : -1}};
       switch (i % 4) {
-        case 0: p.activity = "walk"; break;
+        case 0:
+          p.activity = "walk";
+          break;
         case 1:
           p.activity = "work";
           p.record["work_kind"] = kinds[i % 5];
@@ -59,7 +61,8 @@ struct Stage {
           p.activity = "walk";
           p.cargo_amount = 2;
           break;
-        default: p.activity = i % 8 == 3 ? "eat" : "idle";
+        default:
+          p.activity = i % 8 == 3 ? "eat" : "idle";
       }
       if (i % 7 == 0) p.record["head"] = "straw";
       puppets.push_back(p);

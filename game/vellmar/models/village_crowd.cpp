@@ -45,8 +45,7 @@ Crowd::Crowd() : bake_(&CrowdBake::shared()) {}
 Crowd::Crowd(const CrowdBake& bake) : bake_(&bake) {}
 Crowd::~Crowd() = default;
 
-void Crowd::setup(engine::World& world, engine::NodeId parent,
-                  std::shared_ptr<engine::Mesh> shadow,
+void Crowd::setup(engine::World& world, engine::NodeId parent, std::shared_ptr<engine::Mesh> shadow,
                   std::shared_ptr<const engine::Material> shadow_paint) {
   world_ = &world;
   parent_ = parent;
@@ -78,8 +77,8 @@ void Crowd::begin(const engine::Camera& camera, float width, float height, float
   right_ = width_ + margin;
   bottom_ = height_ + margin;
   const double per_unit = double(height_) / std::max(0.0001f, camera.ortho_height);
-  frame_tier_ = crowd_rules::frame_tier(per_unit * Stature::WORLD_SCALE * Stature::HEIGHT,
-                                        frame_tier_);
+  frame_tier_ =
+      crowd_rules::frame_tier(per_unit * Stature::WORLD_SCALE * Stature::HEIGHT, frame_tier_);
   detail_count_ = 0;
   shadow_count_ = 0;
   for (auto& b : batches_) b->count = 0;
@@ -243,7 +242,8 @@ void Crowd::put(const CrowdAnchor& anchor, const Puppet& puppet, double delta, i
   if (puppet.activity == "eat" && r.contains("eat_yaw")) {
     wanted = engine::get_real(r, "eat_yaw");
   } else if (chatting && aims) {
-    wanted = std::atan2(target.x - point.x, target.y - point.y) + engine::get_real(r, "face") * 0.13;
+    wanted =
+        std::atan2(target.x - point.x, target.y - point.y) + engine::get_real(r, "face") * 0.13;
   } else if (working && (kind == "timber" || kind == "quarry") && r.contains("resource_yaw")) {
     wanted = engine::get_real(r, "resource_yaw");
   } else if (working && r.contains("work_yaw")) {
@@ -258,11 +258,12 @@ void Crowd::put(const CrowdAnchor& anchor, const Puppet& puppet, double delta, i
              first_pose) {
     wanted = crowd_rules::screen_bearing(engine::get_real(r, "face"), engine::get_bool(r, "rear"));
   }
-  if (wanted) m.yaw = wrap(first_pose ? *wanted : m.yaw + wrap(*wanted - m.yaw) * ease(delta, 16.0));
+  if (wanted)
+    m.yaw = wrap(first_pose ? *wanted : m.yaw + wrap(*wanted - m.yaw) * ease(delta, 16.0));
   // 4. Glance, stature and the head anchor.
-  const float goal = Gaze::glance_angle({float(point.x), float(point.y)}, float(m.yaw),
-                                        aims ? engine::Vec2{float(target.x), float(target.y)}
-                                             : engine::Vec2{NAN, NAN});
+  const float goal = Gaze::glance_angle(
+      {float(point.x), float(point.y)}, float(m.yaw),
+      aims ? engine::Vec2{float(target.x), float(target.y)} : engine::Vec2{NAN, NAN});
   m.glance += (goal - m.glance) * ease(delta, 6.0);
   m.stature = engine::get_real(r, "young_until", -1.0) > day ? 0.82 : 1.0;
   if (anchor.head && world_->alive(anchor.head))
@@ -308,8 +309,8 @@ void Crowd::put(const CrowdAnchor& anchor, const Puppet& puppet, double delta, i
   } else if (working && puppet.work_cycle >= 0.0) {
     m.phase = puppet.work_cycle * length;
   } else if (walk) {
-    const bool backwards = puppet.show_cart && stepping &&
-                           d.x * std::sin(m.yaw) + d.y * std::cos(m.yaw) < 0.0;
+    const bool backwards =
+        puppet.show_cart && stepping && d.x * std::sin(m.yaw) + d.y * std::cos(m.yaw) < 0.0;
     m.phase += backwards ? -travel : travel;
   } else {
     m.phase += delta;
@@ -322,8 +323,7 @@ void Crowd::put(const CrowdAnchor& anchor, const Puppet& puppet, double delta, i
     if (crowd_rules::crossed(before, m.phase, marker, length)) bench_contact.emit(r);
   }
   // 11. The row.
-  double x = !action.empty() ? std::clamp(m.phase / length, 0.0, 1.0)
-                             : frac(m.phase / length);
+  double x = !action.empty() ? std::clamp(m.phase / length, 0.0, 1.0) : frac(m.phase / length);
   if (m.clip == "work/PickUp" && action.empty()) x = crowd_rules::pickup_hold(x);
   m.row = crowd_rules::row_at(c, x);
   // 12. Off screen: not drawn.
@@ -333,8 +333,8 @@ void Crowd::put(const CrowdAnchor& anchor, const Puppet& puppet, double delta, i
   const engine::Value* town_look = town ? stored_look(r) : nullptr;
   const std::string hat = town ? (town_look ? TownAttire::head_key_for(*town_look) : "")
                                : std::string(Appearance::head_model(engine::get_text(r, "head")));
-  const std::string armor = town ? (town_look ? TownAttire::gear_key_for(*town_look) : "")
-                                 : engine::get_text(r, "body");
+  const std::string armor =
+      town ? (town_look ? TownAttire::gear_key_for(*town_look) : "") : engine::get_text(r, "body");
   const std::string outfit = engine::get_text(m.look, "outfit");
   const auto pos = std::find(bake_->outfits.begin(), bake_->outfits.end(), outfit);
   const int slot = r.contains("clothing_color")
@@ -354,8 +354,8 @@ void Crowd::put(const CrowdAnchor& anchor, const Puppet& puppet, double delta, i
   }
   const float s = float(Stature::WORLD_SCALE * m.stature), b = float(m.breadth) * s;
   const engine::Mat4 basis = engine::multiply(
-      engine::translation(at),
-      engine::multiply(engine::rotation(float(m.yaw), {0.0f, 1.0f, 0.0f}), engine::scaling({b, s, b})));
+      engine::translation(at), engine::multiply(engine::rotation(float(m.yaw), {0.0f, 1.0f, 0.0f}),
+                                                engine::scaling({b, s, b})));
   submit(m, basis, !world_->visible_in_tree(anchor.node));
 }
 

@@ -47,15 +47,15 @@ struct CrowdMember {
   AppearanceRecord look = engine::Value::object();  // normalised
   std::string hat, hand, armor;
   bool full_hair = true;
-  int tier = -1;                  // -1 before the first assembly
-  std::vector<int> parts;         // batch of each part
-  std::vector<CrowdSlot> slots;   // this frame's instances
-  int shadow_slot = -1;           // -1: not drawn this frame
+  int tier = -1;                 // -1 before the first assembly
+  std::vector<int> parts;        // batch of each part
+  std::vector<CrowdSlot> slots;  // this frame's instances
+  int shadow_slot = -1;          // -1: not drawn this frame
   int dye_row = 0;
   int row = 0, previous_row = 0;
   double transition_left = 0.0;  // seconds of the clip blend left
-  std::string clip;               // "" before the first pose
-  double phase = 0.0;             // seconds into the clip
+  std::string clip;              // "" before the first pose
+  double phase = 0.0;            // seconds into the clip
   double walk_pause = 0.0;
   double yaw = 0.7853981633974483;  // pi / 4: facing the camera at first
   double glance = 0.0;
@@ -65,7 +65,7 @@ struct CrowdMember {
   double stature = 1.0, breadth = 1.0;
   double grey = 0.0, skin = 1.0;
   bool sleeping = false;
-  engine::Mat4 basis;            // this frame's transform while shown
+  engine::Mat4 basis;             // this frame's transform while shown
   std::uint64_t drawn_frame = 0;  // the frame whose slots these are
 };
 

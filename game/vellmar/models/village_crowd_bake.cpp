@@ -91,7 +91,8 @@ CrowdBake CrowdBake::read(const std::vector<std::uint8_t>& bytes, std::string* e
   out.poses = view_floats(bytes, doc, bin, bin_size, extras["poses"]);
   out.pose_rows = extras["poses"].value("rows", 0);
   out.floats_per_row = extras["poses"].value("floats_per_row", 0);
-  if (out.floats_per_row <= 0 || out.poses.size() < std::size_t(out.pose_rows * out.floats_per_row)) {
+  if (out.floats_per_row <= 0 ||
+      out.poses.size() < std::size_t(out.pose_rows * out.floats_per_row)) {
     if (error) *error = "the crowd library's pose table is short";
     return {};
   }

@@ -42,9 +42,9 @@ engine::Mat4 zero_scale(engine::Mat4 m) {
 engine::Color CrowdPose::pack(int row, int dye_row, double grey, double skin, int previous_row,
                               double transition_left, bool mouth_open) {
   const bool blending = previous_row >= 0 && transition_left > 0.0;
-  const double place = blending ? smoothstep(0.0, Crowd::BLEND_SECONDS,
-                                             Crowd::BLEND_SECONDS - transition_left)
-                                : std::clamp(skin, 0.0, 1.999);
+  const double place =
+      blending ? smoothstep(0.0, Crowd::BLEND_SECONDS, Crowd::BLEND_SECONDS - transition_left)
+               : std::clamp(skin, 0.0, 1.999);
   return {float(row % 16), float(dye_row) + (mouth_open ? 0.25f : 0.0f),
           blending ? float(-1 - previous_row) : float(std::max(0.0, grey)),
           float(std::floor(row / 16) * 2) + float(std::min(place, 1.999))};
@@ -113,8 +113,8 @@ void Crowd::put_walker(const CrowdAnchor& anchor, std::int64_t id, const engine:
   engine::Mat4 basis = engine::multiply(engine::rotation(float(m.yaw), {0.0f, 1.0f, 0.0f}),
                                         engine::scaling({b, s, b}));
   if (sleeping)
-    basis = engine::multiply(engine::rotation(-float(std::numbers::pi / 2), {1.0f, 0.0f, 0.0f}),
-                             basis);
+    basis =
+        engine::multiply(engine::rotation(-float(std::numbers::pi / 2), {1.0f, 0.0f, 0.0f}), basis);
   submit(m, engine::multiply(engine::translation(at), basis),
          !world_->visible_in_tree(anchor.node));
 }
@@ -130,7 +130,8 @@ void Crowd::talk_pose(engine::NodeId anchor, double beat, bool mouth_open, MapPo
   const double yaw = yaw_of(g);
   const bool aims = std::isfinite(target.x) && std::isfinite(target.y);
   const float goal =
-      aims ? Gaze::glance_angle({at.x, at.z}, float(yaw), {float(target.x), float(target.y)}) : 0.0f;
+      aims ? Gaze::glance_angle({at.x, at.z}, float(yaw), {float(target.x), float(target.y)})
+           : 0.0f;
   m.glance += (goal - m.glance) * (1.0 - std::exp(-6.0 * dt));
   const CrowdClip* talk = bake_->clip("Talk");
   const CrowdClip* clip = talk ? talk : bake_->clip("Idle");
@@ -227,7 +228,7 @@ namespace vellmar {
 
 const engine::MultiMesh* Crowd::batch_at(int index) const {
   return index >= 0 && index < int(batches_.size()) ? batches_[std::size_t(index)]->multimesh.get()
-                                                     : nullptr;
+                                                    : nullptr;
 }
 
 std::string Crowd::batch_key(int index) const {

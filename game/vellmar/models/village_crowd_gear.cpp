@@ -121,8 +121,8 @@ void add_crowd_gear(CrowdBake& bake, const std::vector<engine::Mat4>& rest) {
   // as the figure's worn-gear display holds them.
   const engine::Mat4 hand = engine::multiply(
       rest[RIGHT_HAND],
-      hand_parts::to_mat4(glm::rotate(glm::mat4(1.0f), -0.44f * std::numbers::pi_v<float>,
-                                      glm::vec3(0, 1, 0))));
+      hand_parts::to_mat4(
+          glm::rotate(glm::mat4(1.0f), -0.44f * std::numbers::pi_v<float>, glm::vec3(0, 1, 0))));
   const auto put = [&](const std::string& key, engine::MeshData d) {
     if (auto mesh = finish(std::move(d))) bake.meshes[key] = std::move(mesh);
   };
@@ -139,8 +139,9 @@ void add_crowd_gear(CrowdBake& bake, const std::vector<engine::Mat4>& rest) {
   }
   for (const char* key : {"blade", "sword"}) {
     engine::MeshData d;
-    append_all(d, key == std::string("sword") ? EquipMesh::build_sword(RIGHT_HAND)
-                                              : EquipMesh::build_blade(RIGHT_HAND, key),
+    append_all(d,
+               key == std::string("sword") ? EquipMesh::build_sword(RIGHT_HAND)
+                                           : EquipMesh::build_blade(RIGHT_HAND, key),
                hand, engine::WHITE, true, RIGHT_HAND);
     put(key, std::move(d));
   }

@@ -35,8 +35,8 @@ engine::TextureId table(engine::Renderer& r, const std::vector<float>& floats, i
   d.height = rows;
   d.filter = engine::TextureFilter::NEAREST;
   std::string why;
-  const engine::TextureId id = r.create_texture(
-      d, floats.data(), engine::texture_bytes(d.format, d.width, d.height), &why);
+  const engine::TextureId id =
+      r.create_texture(d, floats.data(), engine::texture_bytes(d.format, d.width, d.height), &why);
   if (!id) engine::log_error("CROWD: a table texture failed: " + why);
   return id;
 }

@@ -109,7 +109,8 @@ bool crossed(double before, double after, double marker, double length) {
   const double ahead = raw >= 0.0 ? raw : raw + length;
   if (raw < 0.0 && ahead > length * 0.5) return false;  // it went back
   if (ahead <= 0.0) return false;
-  return (a < marker && marker <= a + ahead) || (a < marker + length && marker + length <= a + ahead);
+  return (a < marker && marker <= a + ahead) ||
+         (a < marker + length && marker + length <= a + ahead);
 }
 
 int clothing_slot(std::string_view colour) {

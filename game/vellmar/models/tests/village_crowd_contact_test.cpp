@@ -9,8 +9,6 @@
 #include "engine/render/camera.hpp"
 #include "game/vellmar/clock/update.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/village/station_tiles.hpp"
-#include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/puppets.hpp"
@@ -19,6 +17,8 @@
 #include "game/vellmar/models/village_crowd_bake.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
 #include "game/vellmar/testing/stock_fixture.hpp"
+#include "game/vellmar/village/station_tiles.hpp"
+#include "game/vellmar/village/stock.hpp"
 
 namespace vellmar {
 namespace {
@@ -60,7 +60,8 @@ class CrowdContactTest : public testing::StockTest {
     for (const auto& [id, puppet] : world.people) {
       auto [slot, fresh] = anchors.try_emplace(id);
       if (fresh) slot->second.node = child();
-      const double x = engine::get_real(puppet.record, "x"), y = engine::get_real(puppet.record, "y");
+      const double x = engine::get_real(puppet.record, "x"),
+                   y = engine::get_real(puppet.record, "y");
       scene.set_transform(slot->second.node, engine::translation({float(x), 0.0f, float(y)}));
       crowd.put(slot->second, puppet, dt, int(village.day), {NONE, NONE}, false);
     }
@@ -92,8 +93,7 @@ TEST_F(CrowdContactTest, AWorkingHourStrikesOncePerMarkerForTheSmithAndTheWeaver
   world.setup(village);
   world.display(0.0);
   std::map<std::int64_t, int> told, expected;
-  crowd.bench_contact.connect(
-      [&](const engine::Value& r) { ++told[engine::get_int(r, "id")]; });
+  crowd.bench_contact.connect([&](const engine::Value& r) { ++told[engine::get_int(r, "id")]; });
   const CrowdBake& bake = crowd.bake();
   const double contact = bake.contact_seconds / bake.clip("work/BuildHammer")->seconds;
   const double lift = bake.lift_seconds / bake.clip("work/PickUp")->seconds;
@@ -128,7 +128,8 @@ TEST_F(CrowdContactTest, AWorkingHourStrikesOncePerMarkerForTheSmithAndTheWeaver
       const double now = p.work_cycle, gone = now - before;
       const double from = before - std::floor(before);
       if (mark >= 0.0 && gone > 0.0 && gone < 1.0 &&
-          ((from < mark && mark <= from + gone) || (from < mark + 1.0 && mark + 1.0 <= from + gone)))
+          ((from < mark && mark <= from + gone) ||
+           (from < mark + 1.0 && mark + 1.0 <= from + gone)))
         ++expected[id];
     }
     draw(0.05);

@@ -105,8 +105,16 @@ TEST_F(CrowdTest, AZoomSweepKeepsTheTierBetween37And41Pixels) {
     double pixels;
     int tier;
   };
-  for (const Step s : std::vector<Step>{{60, 0}, {40, 0}, {38, 0}, {36.5, 1}, {38, 1}, {40.9, 1},
-                                        {41.5, 0}, {39, 0}, {20, 1}, {45, 0}}) {
+  for (const Step s : std::vector<Step>{{60, 0},
+                                        {40, 0},
+                                        {38, 0},
+                                        {36.5, 1},
+                                        {38, 1},
+                                        {40.9, 1},
+                                        {41.5, 0},
+                                        {39, 0},
+                                        {20, 1},
+                                        {45, 0}}) {
     frame({{a, p}}, 0.05, s.pixels);
     EXPECT_EQ(crowd.frame_tier(), s.tier) << s.pixels;
     EXPECT_EQ(crowd.member(a.node)->tier, s.tier) << s.pixels;
@@ -119,7 +127,8 @@ TEST_F(CrowdTest, TheFortyFirstPersonOnScreenIsCoarse) {
     people.push_back({anchor({12.0 + (i % 9), 20.0 + (i / 9)}), puppet(100 + i)});
   frame(people);
   for (int i = 0; i < 45; ++i)
-    EXPECT_EQ(crowd.member(people[std::size_t(i)].first.node)->tier, i < Crowd::DETAIL_BUDGET ? 0 : 1)
+    EXPECT_EQ(crowd.member(people[std::size_t(i)].first.node)->tier,
+              i < Crowd::DETAIL_BUDGET ? 0 : 1)
         << i;
   const engine::MultiMesh* detailed = nullptr;
   const engine::MultiMesh* coarse = nullptr;
@@ -262,8 +271,8 @@ TEST_F(CrowdTest, ABlendingPersonsPoseDataDecodesBack) {
 
 TEST_F(CrowdTest, TownWalkersAndTheTalkPose) {
   const CrowdAnchor near = anchor({16.0, 24.0}), far = anchor({-200.0, 24.0});
-  const engine::Value look = {{"sex", "M"}, {"height", 0.9}, {"silver", 0.5}, {"hair_tint", 0.1},
-                              {"sun_tone", 1.4}, {"prop", "scroll"}};
+  const engine::Value look = {{"sex", "M"},       {"height", 0.9},   {"silver", 0.5},
+                              {"hair_tint", 0.1}, {"sun_tone", 1.4}, {"prop", "scroll"}};
   crowd.begin(camera(60), 1280.0f, 720.0f);
   crowd.put_walker(near, 5, look, false, false, 3.0, true, {NONE, NONE});
   crowd.put_walker(far, 6, look, true, false, 3.0, false, {NONE, NONE});

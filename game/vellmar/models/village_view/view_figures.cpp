@@ -43,7 +43,9 @@ VillageView::Figure VillageView::_make_figure(std::int64_t id) {
   engine::Node3D torso;
   torso.name = "Torso";
   torso.parent = f.node;
-  torso.transform = engine::translation({0.0f, Stature::WORLD_SCALE * Stature::head_point({0.0f, float(Crowd::HEAD_Y), 0.0f}).y, 0.0f});
+  torso.transform = engine::translation(
+      {0.0f, Stature::WORLD_SCALE * Stature::head_point({0.0f, float(Crowd::HEAD_Y), 0.0f}).y,
+       0.0f});
   f.torso = world3d.add(std::move(torso));
   loads.attach(world3d, f.node);
   engine::Node3D shadow;
