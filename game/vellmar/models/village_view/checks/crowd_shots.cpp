@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
   vellmar::testing::load_shipped_translations();
   vellmar::testing::VillageScope scope;
   engine::Renderer& r = *platform->renderer();
-  bool ok = vellmar::crowd_shot(r, out + "/crowd_near.png", 5.0);
+  bool ok = vellmar::crowd_shot(r, out + "/crowd_near.png", 3.6, {1.0, 0.0});
   ok = vellmar::crowd_shot(r, out + "/crowd_far.png", 1.4) && ok;
   // Close on the hammering and the talking groups: faces, dyes and held tools.
   ok = vellmar::crowd_shot(r, out + "/crowd_close_work.png", 14.0, {0.0, -1.7}) && ok;
