@@ -131,17 +131,9 @@ const CrowdBake& CrowdBake::shared() {
         b.lift_seconds = c->second->marker_time(figure::LIFT_MARKER);
     }
     engine::ModelAsset gaits;
-    std::vector<engine::Mat4> rest;
-    if (read_file(figure::GAITS, bytes) && engine::load_model_bytes(bytes, gaits, &why)) {
+    if (read_file(figure::GAITS, bytes) && engine::load_model_bytes(bytes, gaits, &why))
       if (auto c = gaits.clips->find(figure::WALK); c != gaits.clips->end())
         b.walk_stride = std::max(0.01, c->second->meta(figure::STRIDE_KEY, 1.0));
-      for (std::string_view bone : figure::BONES) {
-        const int i = gaits.skeleton->find(bone);
-        if (i < 0) break;
-        rest.push_back(engine::to_matrix(gaits.skeleton->rest_global(i)));
-      }
-    }
-    if (b.pose_rows > 0) add_crowd_gear(b, rest);
     return b;
   }();
   return bake;

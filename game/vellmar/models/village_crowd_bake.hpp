@@ -40,17 +40,12 @@ struct CrowdBake {
   const engine::Mesh* mesh(std::string_view key) const;
   const CrowdClip* clip(std::string_view name) const;
 
-  // The process's library: read once from the content files, the held and worn gear added. A
-  // missing file leaves the library empty (logged once): nobody is drawn, the rules still run.
+  // The process's library: read once from the content files. A missing file leaves the library
+  // empty (logged once): nobody is drawn, the rules still run.
   static const CrowdBake& shared();
-  // A library from the bytes of the bake file (no gear, no markers); empty with `error` set
+  // A library from the bytes of the bake file (no markers); empty with `error` set
   // when they cannot be read.
   static CrowdBake read(const std::vector<std::uint8_t>& bytes, std::string* error);
 };
-
-// The gear pieces the crowd holds and wears, as meshes in the figure's rest pose bound rigidly to
-// one bone: held tools and weapons on the right hand, the bow on the left, the armour on the chest.
-// `rest` holds every bone's rest transform in skeleton space, in the figure's bone order.
-void add_crowd_gear(CrowdBake& bake, const std::vector<engine::Mat4>& rest);
 
 }  // namespace vellmar

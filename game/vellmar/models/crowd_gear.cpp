@@ -1,20 +1,21 @@
 // The crowd's gear pieces: the hand tools, weapons and armour of the figure's own models, and the
 // village figures' pieces (the smith's forge hammer, the official's scroll, the wharf merchant's
-// ledger case and a diner's bowl), each merged into one rigid mesh in the figure's rest pose.
+// ledger case and a diner's bowl), each merged into one rigid mesh in the figure's rest pose for
+// the character content to bake.
+#include "game/vellmar/models/crowd_gear.hpp"
+
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <numbers>
 #include <string>
 #include <vector>
 
-#include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/models/equip_mesh.hpp"
 #include "game/vellmar/models/hand_tools.hpp"
 #include "game/vellmar/models/hand_tools_parts.hpp"
-#include "game/vellmar/models/village_crowd_bake.hpp"
 
 namespace vellmar {
 namespace {
@@ -104,18 +105,11 @@ void box(engine::MeshData& out, const engine::Mat4& m, engine::Vec3 c, engine::V
   append_all(out, b, m, engine::WHITE, false, bone);
 }
 
-std::shared_ptr<engine::Mesh> finish(engine::MeshData d) {
-  if (d.positions.empty()) return nullptr;
-  return engine::Mesh::make(std::move(d));
-}
-
 }  // namespace
 
-void add_crowd_gear(CrowdBake& bake, const std::vector<engine::Mat4>& rest) {
-  if (rest.size() < figure::BONES.size()) {
-    engine::log_error("CROWD_BAKE: the rest skeleton is missing; no gear for the crowd");
-    return;
-  }
+std::map<std::string, engine::MeshData> crowd_gear(const std::vector<engine::Mat4>& rest) {
+  std::map<std::string, engine::MeshData> gear;
+  if (rest.size() < figure::BONES.size()) return gear;
   const engine::Mat4 identity;
   // Held pieces lie in the right hand turned a little less than a quarter about the vertical,
   // as the figure's worn-gear display holds them.
@@ -124,7 +118,7 @@ void add_crowd_gear(CrowdBake& bake, const std::vector<engine::Mat4>& rest) {
       hand_parts::to_mat4(
           glm::rotate(glm::mat4(1.0f), -0.44f * std::numbers::pi_v<float>, glm::vec3(0, 1, 0))));
   const auto put = [&](const std::string& key, engine::MeshData d) {
-    if (auto mesh = finish(std::move(d))) bake.meshes[key] = std::move(mesh);
+    if (!d.positions.empty()) gear[key] = std::move(d);
   };
   {
     engine::MeshData d;
@@ -182,6 +176,7 @@ void add_crowd_gear(CrowdBake& bake, const std::vector<engine::Mat4>& rest) {
     box(d, hand, {0.0f, -0.012f, 0.06f}, {0.04f, 0.006f, 0.04f}, 0x3f6f8c, RIGHT_HAND);
     put("meal_bowl", std::move(d));
   }
+  return gear;
 }
 
 }  // namespace vellmar
