@@ -327,7 +327,11 @@ void Crowd::put(const CrowdAnchor& anchor, const Puppet& puppet, double delta, i
   if (m.clip == "work/PickUp" && action.empty()) x = crowd_rules::pickup_hold(x);
   m.row = crowd_rules::row_at(c, x);
   // 12. Off screen: not drawn.
-  if (!on_screen(at)) return;
+  if (!on_screen(at)) {
+    m.slots.clear();
+    m.shadow_slot = -1;
+    return;
+  }
   // 13. Hat, armour and dye; the tier, the parts, the instances and the shadow.
   const bool town = r.contains("town_id");
   const engine::Value* town_look = town ? stored_look(r) : nullptr;

@@ -73,7 +73,13 @@ void Crowd::put_walker(const CrowdAnchor& anchor, std::int64_t id, const engine:
   if (!world_ || !world_->alive(anchor.node)) return;
   const engine::Mat4 g = world_->global_transform(anchor.node);
   const engine::Vec3 at = engine::translation_of(g);
-  if (!on_screen(at)) return;  // not even advanced
+  if (!on_screen(at)) {  // not even advanced
+    if (auto it = members_.find(anchor.node); it != members_.end()) {
+      it->second.slots.clear();
+      it->second.shadow_slot = -1;
+    }
+    return;
+  }
   CrowdMember& m = person(anchor, id, &look);
   m.stature = engine::get_real(look, "height", young ? 0.77 : 1.0);
   m.breadth = engine::get_real(look, "width", 1.0);

@@ -147,6 +147,13 @@ TEST_F(CrowdTest, TheFortyFirstPersonOnScreenIsCoarse) {
   crowd.put(far, puppet(7), 0.05, 1, {NONE, NONE}, false);
   crowd.finish();
   EXPECT_EQ(crowd.member(far.node)->shadow_slot, -1);
+  // One who walks off screen is no longer drawn from the next frame.
+  const CrowdAnchor& first = people.front().first;
+  EXPECT_GE(crowd.member(first.node)->shadow_slot, -1);
+  move(first, {-300.0, -300.0});
+  frame({{first, puppet(100)}});
+  EXPECT_EQ(crowd.member(first.node)->shadow_slot, -1);
+  EXPECT_TRUE(crowd.member(first.node)->slots.empty());
   EXPECT_EQ(crowd.drawn(), 0);
   EXPECT_EQ(crowd.draw_calls(), 0);
 }
