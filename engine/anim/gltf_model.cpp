@@ -145,7 +145,7 @@ bool read_mesh(const tinygltf::Model& m, const tinygltf::Node& node, ModelMesh& 
     };
     const bool has_normals = attr("NORMAL") >= 0, has_colors = attr("COLOR_0") >= 0,
                has_uvs = attr("TEXCOORD_0") >= 0, has_joints = attr("JOINTS_0") >= 0,
-               has_codes = attr("_SURFACE") >= 0;
+               has_codes = attr("_SURFACE") >= 0, has_custom = attr("_CROWD") >= 0;
     if (has_normals || !d.normals.empty())
       append("NORMAL", 3, [&](const float* v) { d.normals.push_back({v[0], v[1], v[2]}); },
              [&] { d.normals.push_back({0, 1, 0}); });
@@ -173,6 +173,10 @@ bool read_mesh(const tinygltf::Model& m, const tinygltf::Node& node, ModelMesh& 
     if (has_codes || !out.surface_codes.empty())
       append("_SURFACE", 1, [&](const float* v) { out.surface_codes.push_back(v[0]); },
              [&] { out.surface_codes.push_back(0.0f); });
+    // Four free floats a vertex (the crowd's bone pair, weight and surface code).
+    if (has_custom || !d.custom.empty())
+      append("_CROWD", 4, [&](const float* v) { d.custom.push_back({v[0], v[1], v[2], v[3]}); },
+             [&] { d.custom.push_back({0, 0, 0, 0}); });
     // Blend shapes: offsets per target, named by the mesh's targetNames.
     for (std::size_t t = 0; t < prim.targets.size(); ++t) {
       if (d.blend_shapes.size() <= t) {

@@ -1,8 +1,9 @@
 // The crowd's baked library: every part at two detail tiers with per-vertex bone pairs and
-// surface codes, a pose table of skinning matrices for every frame of the crowd's clips, the
-// hands' grip point per frame, the dye table and the outfit order.
+// surface codes, the gear pieces unsuffixed, a pose table of skinning matrices for every frame of
+// the crowd's clips, the hands' grip point per frame, the dye table and the outfit order.
 #include <cmath>
 
+#include "game/vellmar/models/crowd_gear.hpp"
 #include "tools/character_content/content.hpp"
 #include "tools/character_content/figure.hpp"
 #include "tools/character_content/glb.hpp"
@@ -36,6 +37,24 @@ Part base_part(int eyes, int lod) {
   return p;
 }
 
+// A gear piece of the models as a crowd part: every vertex bound to the one bone it rides on.
+Part gear_part(const std::string& key, const engine::MeshData& d) {
+  Part p;
+  p.name = key;
+  for (std::size_t i = 0; i < d.positions.size(); ++i) {
+    Vertex v;
+    v.p = d.positions[i];
+    v.n = i < d.normals.size() ? d.normals[i] : Vec3{0, 1, 0};
+    v.c = i < d.colors.size() ? d.colors[i] : engine::WHITE;
+    const engine::Color c = i < d.custom.size() ? d.custom[i] : engine::Color{0, 0, 1, 0};
+    v.wt = {static_cast<int>(c.r), static_cast<int>(c.g), 1.0f};
+    v.code = c.a;
+    p.v.push_back(v);
+    p.idx.push_back(static_cast<std::uint32_t>(i));
+  }
+  return p;
+}
+
 const engine::Clip* find_clip(const std::vector<engine::Clip>& clips, std::string_view name) {
   for (const auto& c : clips)
     if (c.name == name) return &c;
@@ -63,8 +82,12 @@ bool write_crowd_bake(const f::WardrobeCatalog& cat, const std::string& root, st
     for (const auto& id : cat.headwear)
       if (!id.empty()) w.add_part(renamed(build_headwear(id, lod), id + tier), -1, material, true);
   }
-  // The pose table: rows of skinning matrices (pose times inverse bind, first three rows).
+  // The gear the crowd holds and wears, rigid on its bone, the same at both tiers.
   const auto& sk = rest_skeleton();
+  std::vector<engine::Mat4> rest;
+  for (std::size_t b = 0; b < sk.size(); ++b) rest.push_back(engine::to_matrix(sk.rest_global(static_cast<int>(b))));
+  for (const auto& [key, mesh] : vellmar::crowd_gear(rest)) w.add_part(gear_part(key, mesh), -1, material, true);
+  // The pose table: rows of skinning matrices (pose times inverse bind, first three rows).
   std::vector<engine::Clip> clips = build_gaits();
   for (auto& c : build_motions()) clips.push_back(std::move(c));
   std::vector<float> poses, grips;

@@ -88,7 +88,7 @@ bool FishModel::spotted(std::string_view id) {
 
 ModelPart& FishModel::oval(ModelGroup& parent, Vec3 where, Vec3 dimensions, Color tint) {
   ModelPart& p = HandTools::add_part(parent, engine::Mesh::make(engine::sphere_mesh(0.5f, 12, 6)),
-                                     fauna_paint::make(tint), where);
+                                     FaunaPaint::make(tint), where);
   p.node.name = "oval";
   hand_parts::place(p, glm::scale(hand_parts::to_glm(p.node.transform),
                                   glm::vec3(dimensions.x, dimensions.y, dimensions.z)));
@@ -146,7 +146,7 @@ ModelGroup FishModel::make(std::string_view item) {
   ModelGroup root;
   root.name = std::string(item);
   ModelPart& body = HandTools::add_part(root, hand_parts::kit_mesh(kit.commit()),
-                                        fauna_paint::make(engine::WHITE, true), {});
+                                        FaunaPaint::make(engine::WHITE, true), {});
   body.node.name = "body";
   for (float sd : {-1.0f, 1.0f}) {
     const Vec3 eye{0.36f * L, 0.12f * D, 0.34f * W * sd};

@@ -3,23 +3,9 @@
 #include <tuple>
 
 #include "game/vellmar/models/equip_mesh.hpp"
-#include "game/vellmar/models/fauna_paint.hpp"
 #include "game/vellmar/models/gear_display.hpp"
 
 namespace vellmar {
-
-// Stands in for the animal shader's paint of the characters and crowds: the renderer's standard
-// lit material in the tint, with the vertex colours when asked, both faces drawn.
-std::shared_ptr<engine::Material> fauna_paint::make(engine::Color tint, bool vertex_colors) {
-  auto m = std::make_shared<engine::Material>();
-  m->mode = engine::ShadingMode::STANDARD;
-  m->albedo_source =
-      vertex_colors ? engine::AlbedoSource::VERTEX_COLOR : engine::AlbedoSource::COLOR;
-  m->albedo = tint;
-  m->roughness = 0.7f;
-  m->cull = engine::CullMode::NONE;
-  return m;
-}
 
 // Stands in for the crowd kit's packaged "armor" and "bow" part meshes until the character content
 // packs them: the procedural armour (modelled around the chest in the rest pose) and the bow with

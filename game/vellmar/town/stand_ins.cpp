@@ -1,6 +1,6 @@
-// Stand-in for the market town's layout until the town is built: a small plan of ours on the
-// 88 x 64 grid with everything the village's screens read of it (streets, the river with an
-// arch and a bridge, the market, plots with their doors, walls, groves, the mine camp).
+// Stand-ins for the market town until the town is built: a small plan of ours on the 88 x 64
+// grid with everything the village's screens read of it (streets, the river with an arch and a
+// bridge, the market, plots with their doors, walls, groves, the mine camp), and its attire.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "engine/core/steady_math.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/town/town_attire.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 
 namespace vellmar {
@@ -165,3 +166,53 @@ std::string TownLayout::plot_title(std::string_view id) {
 }
 
 }  // namespace vellmar
+
+// --- Stand-in for the town attire (until the market town is built) ---------------------------
+// The keys follow the town's naming; the town has made none of its pieces yet, so every key that
+// names a piece is checked against an empty wardrobe and town looks go bare-headed and ungeared.
+namespace vellmar::TownAttire {
+namespace {
+
+bool made(const std::string&) { return false; }  // the town's pieces: none yet
+
+std::string sex_form(const engine::Value& look) {
+  return engine::get_text(look, "sex") == "M" ? "_m" : "_f";
+}
+
+// The headpiece a profession names, before asking whether the town has it.
+std::string head_name(const engine::Value& look) {
+  const std::string job = engine::get_text(look, "uniform");
+  if (job.empty()) return "";
+  if (job == "scholar" && engine::get_text(look, "sex") == "M" &&
+      engine::get_real(look, "silver") >= 0.75)
+    return "head_scholar_elder";
+  if (job == "doctor" || job == "cloth" || job == "merchant" || job == "scholar")
+    return "head_" + job + sex_form(look);
+  return "head_" + job;
+}
+
+}  // namespace
+
+std::string gear_key_for(const engine::Value& look) {
+  const std::string job = engine::get_text(look, "uniform");
+  if (job.empty()) return "";
+  if (job == "merchant") return "gear_merchant" + sex_form(look);
+  const std::string key = "gear_" + job;
+  return made(key) ? key : "";
+}
+
+std::string head_key_for(const engine::Value& look) {
+  const std::string key = head_name(look);
+  return !key.empty() && made(key) ? key : "";
+}
+
+bool keeps_full_hair(const engine::Value& look) {
+  const std::string key = head_key_for(look);
+  for (const char* over : {"head_maker", "head_smith", "head_doctor_f", "head_cloth_f",
+                           "head_scholar_f", "head_kiln", "head_cook", "head_merchant_f",
+                           "head_pupil"})
+    if (key == over) return true;
+  return key.empty();
+}
+
+}  // namespace vellmar::TownAttire

@@ -6,6 +6,7 @@
 
 #include "engine/render/math3d.hpp"
 #include "engine/render/primitives.hpp"
+#include "game/vellmar/characters/actor/figure_kinds.hpp"
 #include "game/vellmar/life/village_life.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
@@ -21,12 +22,6 @@ constexpr double RESAMPLE_SQUARED = 0.0036;  // 0.06 units moved re-tilts the sh
 }  // namespace
 
 void VillageView::_setup_crowd() {
-  // Until the crowd renderer draws residents, each is a simple figure 0.49 units tall.
-  VillageMesh kit;
-  kit.round_form({0.0f, 0.0f, 0.0f}, 0.3f, 0.085f, 0.07f, color_hex("4F5A66"), 8);
-  kit.round_form({0.0f, 0.3f, 0.0f}, 0.05f, 0.035f, 0.035f, color_hex("D9B894"), 8);
-  kit.leaf_crown({0.0f, 0.4f, 0.0f}, 0.075f, color_hex("D9B894"), 0.0f);
-  auto body = engine_mesh(kit.commit(), paints_);
   std::string error;
   shadow_mesh = engine::Mesh::make(engine::quad_mesh(0.98f, 0.98f), &error);
   shadow_paint = paints_.program("villager_shadow");
@@ -34,7 +29,7 @@ void VillageView::_setup_crowd() {
   shadow_paint->depth_write = false;
   shadow_paint->cull = engine::CullMode::NONE;
   shadow_paint->render_priority = -1;
-  crowd.setup(world3d, root, shadow_mesh, shadow_paint, body);
+  crowd.setup(world3d, root, shadow_mesh, shadow_paint);
   crowd.bench_contact.connect(tracker_,
                               [this](const engine::Value& worker) { on_bench_contact(worker); });
 }
@@ -48,7 +43,9 @@ VillageView::Figure VillageView::_make_figure(std::int64_t id) {
   engine::Node3D torso;
   torso.name = "Torso";
   torso.parent = f.node;
-  torso.transform = engine::translation({0.0f, float(Crowd::WORLD_SCALE * Crowd::HEAD_Y), 0.0f});
+  torso.transform = engine::translation(
+      {0.0f, Stature::WORLD_SCALE * Stature::head_point({0.0f, float(Crowd::HEAD_Y), 0.0f}).y,
+       0.0f});
   f.torso = world3d.add(std::move(torso));
   loads.attach(world3d, f.node);
   engine::Node3D shadow;
@@ -121,7 +118,7 @@ void VillageView::_sync_figures(double dt) {
     world3d.remove(it->second.node);
     it = actors.erase(it);
   }
-  crowd.begin(camera);
+  crowd.begin(camera, std::max(1.0f, size().x), std::max(1.0f, size().y));
   for (const auto& [id, puppet] : world_->people) {
     auto [slot, fresh] = actors.try_emplace(id);
     Figure& f = slot->second;
@@ -192,11 +189,17 @@ void VillageView::_sync_player(double dt, bool ground_changed) {
     place_shadow(f.shadow, p, f.ground);
     f.sampled = true;
   }
-  static const Puppet standing = [] {
+  // Drawn in the player's own look (the crowd takes it when it first meets the figure).
+  static Puppet standing = [] {
     Puppet puppet;
     puppet.activity = "walk";
     return puppet;
   }();
+  if (!crowd.holds(f.node)) {
+    standing.record = engine::Value{{"id", Village::PLAYER_ID}};
+    if (const auto look = v.player.find("appearance"); look != v.player.end() && look->is_object())
+      standing.record["appearance"] = *look;
+  }
   const double inf = std::numeric_limits<double>::infinity();
   crowd.put({f.node, f.torso, f.shadow}, standing, dt, int(v.day), {inf, inf}, false);
 }

@@ -243,6 +243,7 @@ void VillageView::render_picture(engine::Renderer& renderer) {
   if (s.x <= 1.0f || s.y <= 1.0f || !world_ || !scene_updating) return;
   renderer_ = &renderer;
   paints_.resolve(renderer);
+  Crowd::resolve(renderer);
   _resolve_flag(renderer);
   engine::RenderTargetSettings settings;
   settings.width = int(std::round(s.x));

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/render/math3d.hpp"
+#include "game/vellmar/characters/actor/figure_kinds.hpp"
 #include "game/vellmar/life/village_life.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
@@ -62,13 +63,17 @@ TEST_F(ViewFiguresTest, PeopleStandOnTheGroundWithTorsoAndShadow) {
   ASSERT_GE(p.x, 0.0);
   put(5, p);
   put(6, {p.x + 1.0, p.y}, true);
+  // The player beside them, so the camera has all three on screen.
+  village.player["x"] = p.x + 0.5;
+  village.player["y"] = p.y + 0.5;
   view.sync(0.016);
   ASSERT_EQ(view.actors.size(), 2u);
   const VillageView::Figure& f = view.actors.at(5);
   const double ground = view.actor_height(p);
   EXPECT_NEAR(at(f.node).y, ground + 0.014, 1e-5);
   EXPECT_NEAR(at(f.node).x, p.x, 1e-4);
-  EXPECT_NEAR(at(f.torso).y - at(f.node).y, 0.245 * 1.26, 1e-5);
+  EXPECT_NEAR(at(f.torso).y - at(f.node).y,
+              Stature::WORLD_SCALE * Stature::head_point({0.0f, 1.26f, 0.0f}).y, 1e-5);
   EXPECT_NEAR(at(f.shadow).y, ground + 0.029, 1e-4);
   EXPECT_EQ(view.world3d.node(f.torso)->name, "Torso");
   EXPECT_EQ(view.world3d.node(f.shadow)->name, "GroundShadow");
