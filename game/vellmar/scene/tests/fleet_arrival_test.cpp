@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/camera.hpp"
+#include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
@@ -29,6 +30,10 @@ struct FleetArrival : InputTest {
 
 TEST_F(FleetArrival, AMooringShowsTheNoticeAndTheTagOpensThatShipsTrade) {
   start();
+  // A new village greets the player first; the tags stay down while a guide page is open.
+  if (s->guide && s->guide->visible()) s->guide->dismiss();
+  frames(60);
+  ASSERT_FALSE(s->guide && s->guide->visible());
   Village& v = sim();
   // A dock at (9, 13) with its berth in the river below it.
   const int dock = Land::index({9, 13});
