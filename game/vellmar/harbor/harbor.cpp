@@ -138,6 +138,15 @@ bool merchant_at_dock(const Village& village) {
   return false;
 }
 
+bool moored(const Village& village, const ShipRecord& ship) {
+  if (engine::get_text(ship, "phase") != "moored" || village.clock >= CLOSE) return false;
+  if (engine::get_int(ship, "voyage_day", -1) != village.day) return false;
+  const int site = static_cast<int>(engine::get_int(ship, "site", -1));
+  if (site < 0 || berth(village, site) < 0) return false;
+  const int cell = static_cast<int>(engine::get_int(ship, "mooring", -1));
+  return cell >= 0 && cell < Land::CELL_COUNT && village.land.ground[cell] == Land::WATER;
+}
+
 void complete_arrival(Village& village, ShipRecord& ship) {
   if (engine::get_text(ship, "phase") == "moored") return;
   const engine::Value* path = engine::find(ship, "path");
