@@ -207,6 +207,7 @@ class Pioneer {
   double progress_linger_ = 0.0;
   std::string tool_name_;
   std::string look_key_;
+  engine::ScopedConnection impact_link_, slot_link_;
 };
 
 }  // namespace vellmar

@@ -32,10 +32,9 @@ double turn_toward(double from, double goal, double step) {
 void Pioneer::start(Village& village, World* layer) {
   sim = &village;
   world = layer;
-  village.impact.connect([this](const engine::Value& target, int amount) {
-    _on_impact(target, amount);
-  });
-  village.hotbar_selection_changed.connect([this] { _on_slot_changed(); });
+  impact_link_ = village.impact.connect(
+      [this](const engine::Value& target, int amount) { _on_impact(target, amount); });
+  slot_link_ = village.hotbar_selection_changed.connect([this] { _on_slot_changed(); });
 }
 
 MapPoint Pioneer::point() const {

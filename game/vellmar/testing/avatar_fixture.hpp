@@ -101,7 +101,7 @@ class AvatarVillage {
   StubBody body;
   Pioneer avatar;
 
-  explicit AvatarVillage() {
+  explicit AvatarVillage(Patch patch = {}) : config(std::move(patch)) {
     for (int y = 20; y <= 40; ++y)
       for (int x = 16; x <= 30; ++x) v.land.ground[Land::index({x, y})] = Land::GRASS;
     v.land.refresh();
