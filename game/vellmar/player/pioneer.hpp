@@ -139,8 +139,8 @@ class Pioneer {
   using Contact = std::function<ToolOutcome()>;
   double perform(const std::string& action, double rate = 1.0, const std::string& prop = "",
                  bool combat = false);
-  bool start_swing(const std::string& action, double rate, const std::string& prop,
-                   Contact contact, int resource_tile = -1);
+  bool start_swing(const std::string& action, double rate, const std::string& prop, Contact contact,
+                   int resource_tile = -1);
   bool _start_field_action(const std::string& action, double x, double height, double y,
                            Contact contact);
   void _advance_action(double time);
@@ -211,4 +211,3 @@ class Pioneer {
 };
 
 }  // namespace vellmar
-

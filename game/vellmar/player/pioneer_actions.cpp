@@ -164,8 +164,11 @@ ProgressBarRecord Pioneer::harvest_progress() const {
   const double ratio =
       std::clamp((total - remaining(progress_tile_) + wind_up) / double(total), 0.0, 1.0);
   static const std::map<std::string, std::string, std::less<>> LABELS = {
-      {"weed", "ACTION_WEED"},     {"bush", "ACTION_CLEAR_BUSH"}, {"outcrop", "ACTION_QUARRY"},
-      {"bamboo", "ACTION_BAMBOO"}, {"tree", "ACTION_LOGGING"}};
+      {"weed", "ACTION_WEED"},
+      {"bush", "ACTION_CLEAR_BUSH"},
+      {"outcrop", "ACTION_QUARRY"},
+      {"bamboo", "ACTION_BAMBOO"},
+      {"tree", "ACTION_LOGGING"}};
   const auto label = LABELS.find(kind);
   return engine::Value{{"cell", progress_tile_},
                        {"ratio", ratio},

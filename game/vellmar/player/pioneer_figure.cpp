@@ -16,8 +16,8 @@ engine::Value Pioneer::_active_work_job() const {
   auto building = [&](const engine::Value& job) -> const engine::Value* {
     return engine::find(sim->houses, std::to_string(engine::get_int(job, "site", -1)));
   };
-  if (const engine::Value* job = engine::find(p, "craft_job"); job && job->is_object() &&
-                                                               !job->empty()) {
+  if (const engine::Value* job = engine::find(p, "craft_job");
+      job && job->is_object() && !job->empty()) {
     if (building(*job) && Craft::within_job_reach(*sim, *job)) return *job;
     return engine::Value::object();
   }

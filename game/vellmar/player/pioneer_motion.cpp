@@ -144,8 +144,8 @@ bool Pioneer::_step_out_of_obstacle(double delta) {
   const MapPoint dir{(evacuating_to_.x - at.x) / d, (evacuating_to_.y - at.y) / d};
   const MapPoint to{at.x + dir.x * stride, at.y + dir.y * stride};
   put(to);
-  sim->player["facing"] = turn_toward(engine::get_real(sim->player, "facing"),
-                                      std::atan2(dir.x, dir.y), 16.0 * delta);
+  sim->player["facing"] =
+      turn_toward(engine::get_real(sim->player, "facing"), std::atan2(dir.x, dir.y), 16.0 * delta);
   velocity_ = {dir.x * speed, dir.y * speed};
   travel_speed_ = stride / std::max(delta, 0.0001);
   running_ = false;
@@ -225,9 +225,8 @@ bool Pioneer::move_input(MapPoint screen, double delta, bool sprint, double limi
   const double moved = distance(start, at);
   travel_speed_ = moved / std::max(delta, 0.0001);
   if (travel_speed_ > 0.025) {
-    sim->player["facing"] =
-        turn_toward(engine::get_real(sim->player, "facing"),
-                    std::atan2(at.x - start.x, at.y - start.y), 16.0 * delta);
+    sim->player["facing"] = turn_toward(engine::get_real(sim->player, "facing"),
+                                        std::atan2(at.x - start.x, at.y - start.y), 16.0 * delta);
   }
   running_ = sprint && travel_speed_ > WALK_SPEED * rate * 1.05;
   step_fraction_ = std::clamp(

@@ -19,8 +19,8 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pioneer.hpp"
 #include "game/vellmar/player/player_items.hpp"
-#include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
+#include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/station_tiles.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -33,7 +33,7 @@ double distance(MapPoint a, MapPoint b) { return std::hypot(a.x - b.x, a.y - b.y
 engine::Value point_value(MapPoint p) { return engine::Value::array({p.x, p.y}); }
 
 bool station_kind(const std::string& kind) {
-  static const char* const KINDS[] = {"timber", "quarry",   "kiln",   "smith",  "weaver",
+  static const char* const KINDS[] = {"timber",  "quarry",   "kiln",   "smith",  "weaver",
                                       "pasture", "workshop", "armory", "freight"};
   return std::find(std::begin(KINDS), std::end(KINDS), kind) != std::end(KINDS);
 }
@@ -128,8 +128,9 @@ std::vector<InteractionOfferRecord> Pioneer::targets(bool include_falling) const
         if (station_offered[site] || !Economy::near(*sim, sim->player, site)) continue;
         station_offered[site] = true;
         const int work = Economy::station(*sim, site);
-        const std::string text =
-            Economy::effective_queue(*sim, *house).empty() ? "WORLD_WORK_DETAILS" : "WORLD_WORK_HOLD";
+        const std::string text = Economy::effective_queue(*sim, *house).empty()
+                                     ? "WORLD_WORK_DETAILS"
+                                     : "WORLD_WORK_HOLD";
         offer(out, Land::lot_point(work % Land::CELL_COUNT), "station", site, work,
               engine::tr(text), -0.2);
       } else {
@@ -206,8 +207,7 @@ InteractionOfferRecord Pioneer::nearest_target(int preferred, const std::string&
     if (action == "craft") return kind == "station";
     return true;
   };
-  const std::string item =
-      needs_tool ? engine::get_text(hotbar_item(*sim), "item") : std::string();
+  const std::string item = needs_tool ? engine::get_text(hotbar_item(*sim), "item") : std::string();
   const InteractionOfferRecord* best = nullptr;
   double best_score = 0.0;
   const std::vector<InteractionOfferRecord> all = targets(action == "pickup");
@@ -237,8 +237,11 @@ std::string Pioneer::resource_action(int tile) const {
   if (FieldNodes::giant(tile, kind))
     return engine::tr(kind == "tree" ? "ACTION_GIANT_TREE" : "ACTION_GIANT_STONE");
   static const std::map<std::string, std::string, std::less<>> VERBS = {
-      {"weed", "ACTION_WEED"},     {"bush", "ACTION_BUSH"}, {"outcrop", "ACTION_QUARRY"},
-      {"bamboo", "ACTION_BAMBOO"}, {"tree", "ACTION_TREE"}};
+      {"weed", "ACTION_WEED"},
+      {"bush", "ACTION_BUSH"},
+      {"outcrop", "ACTION_QUARRY"},
+      {"bamboo", "ACTION_BAMBOO"},
+      {"tree", "ACTION_TREE"}};
   const auto at = VERBS.find(kind);
   return at == VERBS.end() ? std::string() : engine::tr(at->second);
 }
@@ -246,15 +249,15 @@ std::string Pioneer::resource_action(int tile) const {
 std::string Pioneer::resource_tool(int tile) const {
   if (is_stump(*sim, tile)) return "pick";
   if (remaining(tile) == 0) return {};
-  const VlResourceNode* row =
-      ConfigDB::tables().tbResourceNode.get_item(FieldNodes::kind_at(tile));
+  const VlResourceNode* row = ConfigDB::tables().tbResourceNode.get_item(FieldNodes::kind_at(tile));
   return row ? row->tool_kind : std::string();
 }
 
 bool Pioneer::matches_resource_tool(const std::string& item, const std::string& required) {
   if (required.empty()) return false;
   auto ends = [&](std::string_view tail) {
-    return item.size() >= tail.size() && item.compare(item.size() - tail.size(), tail.size(), tail) == 0;
+    return item.size() >= tail.size() &&
+           item.compare(item.size() - tail.size(), tail.size(), tail) == 0;
   };
   if (required == "hoe") return Rural::is_hoe(item) || ends("scythe");
   return ends("_" + required);
@@ -289,7 +292,8 @@ bool Pioneer::can_apply_tool(int site, const engine::Value& selected) const {
                                                             : std::string();
   };
   auto ends = [&](std::string_view tail) {
-    return item.size() >= tail.size() && item.compare(item.size() - tail.size(), tail.size(), tail) == 0;
+    return item.size() >= tail.size() &&
+           item.compare(item.size() - tail.size(), tail.size(), tail) == 0;
   };
   if (ends("scythe")) {
     const int field = farm_at(*sim, site);

@@ -60,7 +60,8 @@ bool same_house(Village& v, int site, std::int64_t stamp) {
 }
 
 ToolOutcome plan_failure(const engine::Value& plan) {
-  if (const std::string key = engine::get_text(plan, "key"); !key.empty()) return Result(false, key);
+  if (const std::string key = engine::get_text(plan, "key"); !key.empty())
+    return Result(false, key);
   return engine::get_text(plan, "message");
 }
 
@@ -174,12 +175,15 @@ ToolOutcome Pioneer::begin_tool(int site) {
       const bool stump = is_stump(*sim, tile);
       const std::int64_t day = sim->day;
       const Using held = snapshot();
-      const std::string clip = tool == "hoe" ? "Hoe" : tool == "pick" ? "BuildHammer" : "SwordSlash";
-      start_swing(clip, tool == "hoe" ? 1.6 : 2.2, item,
-                  [this, tile, deposit, held, day, stump] {
-                    return _resolve_resource(tile, deposit, held, day, stump);
-                  },
-                  tile);
+      const std::string clip = tool == "hoe"    ? "Hoe"
+                               : tool == "pick" ? "BuildHammer"
+                                                : "SwordSlash";
+      start_swing(
+          clip, tool == "hoe" ? 1.6 : 2.2, item,
+          [this, tile, deposit, held, day, stump] {
+            return _resolve_resource(tile, deposit, held, day, stump);
+          },
+          tile);
       return std::string();
     }
   }
@@ -216,7 +220,8 @@ ToolOutcome Pioneer::begin_tool(int site) {
     return Homestead::field_hint(*sim, *field_record);
   }
   if (hoe) {
-    whiff_swing(item, tier, clear ? engine::get_text(plan, "message") : engine::tr("ACTION_BLOCKED"));
+    whiff_swing(item, tier,
+                clear ? engine::get_text(plan, "message") : engine::tr("ACTION_BLOCKED"));
     return std::string();
   }
   if (can) {
@@ -229,8 +234,8 @@ ToolOutcome Pioneer::begin_tool(int site) {
   return plan_failure(plan);
 }
 
-ToolOutcome Pioneer::_resolve_resource(int tile, MapPoint target, const Using& u,
-                                       std::int64_t day, bool was_stump) {
+ToolOutcome Pioneer::_resolve_resource(int tile, MapPoint target, const Using& u, std::int64_t day,
+                                       bool was_stump) {
   if (sim->day != day || is_stump(*sim, tile) != was_stump) return std::string();
   if (!was_stump && remaining(tile) <= 0) return std::string();
   if (!still_using(u) || !_clear_path(target)) return std::string();
@@ -259,9 +264,11 @@ ToolOutcome Pioneer::_collect(int tile, bool sweeping, int power) {
   if (left < 0) return std::string();
   tool_contact.emit(tool_name_);
   sim->labor_contact.emit(sweeping ? "cut_blades" : kind, tile, me);
-  if ((kind == "tree" || kind == "bamboo") && left == 0) sim->labor_contact.emit("tree_fall", tile, me);
+  if ((kind == "tree" || kind == "bamboo") && left == 0)
+    sim->labor_contact.emit("tree_fall", tile, me);
   if (left > 0)
-    return Result(true, "TOOL_STRIKES_LEFT", {std::int64_t((left + power - 1) / std::max(1, power))});
+    return Result(true, "TOOL_STRIKES_LEFT",
+                  {std::int64_t((left + power - 1) / std::max(1, power))});
   const VlResourceNode* row = ConfigDB::tables().tbResourceNode.get_item(kind);
   if (kind == "weed" && FieldNodes::seed_at(tile, sim->day).empty()) {
     if (row) Skills::gain(*sim, row->xp_skill, row->xp_gain);
@@ -305,7 +312,8 @@ ToolOutcome Pioneer::_reap(const Using& u, std::int64_t day, int field_site,
       if (first < 0) first = tile;
       const std::uint32_t roll =
           engine::stable_hash_of({engine::Value(tile), engine::Value(day), engine::Value("hay")});
-      if (pasture && std::int64_t(roll % 100) < hay) drop_goods(*sim, tile, "hay", 1, sim->manor_site);
+      if (pasture && std::int64_t(roll % 100) < hay)
+        drop_goods(*sim, tile, "hay", 1, sim->manor_site);
     }
   }
   std::vector<int> ripe;

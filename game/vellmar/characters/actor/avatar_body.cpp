@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "engine/anim/gltf_model.hpp"
 #include "engine/core/log.hpp"
@@ -120,7 +120,8 @@ std::shared_ptr<const engine::ClipLibrary> check_work_clips(
   for (const auto& [clip, marker] : MARKERS) {
     const auto found = clips->find(clip);
     if (found == clips->end() || found->second->marker_time(marker) < 0) {
-      if (error) *error = std::string("the work clip ") + clip + " has no marker " + std::string(marker);
+      if (error)
+        *error = std::string("the work clip ") + clip + " has no marker " + std::string(marker);
       return nullptr;
     }
   }
@@ -201,7 +202,8 @@ void ActorBody::show_tool(const std::string& key) {
   tool_ = key;
   if (key.empty()) return;
   auto [at, made] = tools_.try_emplace(key, 0);
-  if (made) at->second = HandTools::make(HandTools::carry_key(key)).add_to(*world, actor_.skeleton_node());
+  if (made)
+    at->second = HandTools::make(HandTools::carry_key(key)).add_to(*world, actor_.skeleton_node());
   if (at->second) world->node(at->second)->visible = true;
   pose_tool();
 }
@@ -217,8 +219,8 @@ void ActorBody::pose_tool() {
     const int hand = actor_.animator()->skeleton().find("RightHand");
     if (hand < 0) return;
     const engine::Mat4 at = engine::to_matrix(actor_.animator()->pose().global(hand));
-    world->set_transform(node, engine::multiply(at, engine::rotation(float(-0.44 * std::numbers::pi),
-                                                                     {0, 1, 0})));
+    world->set_transform(
+        node, engine::multiply(at, engine::rotation(float(-0.44 * std::numbers::pi), {0, 1, 0})));
     return;
   }
   engine::Vec3 position;
@@ -231,7 +233,8 @@ void ActorBody::pose_tool() {
   x.translation = position;
   x.rotation = rotation;
   engine::Mat4 m = engine::to_matrix(x);
-  if (clip == "work/Hoe") m = engine::multiply(m, engine::rotation(float(std::numbers::pi), {0, 1, 0}));
+  if (clip == "work/Hoe")
+    m = engine::multiply(m, engine::rotation(float(std::numbers::pi), {0, 1, 0}));
   world->set_transform(node, m);
 }
 

@@ -27,9 +27,8 @@ TEST(PioneerActions, ASwingLastsItsClipOverTheRateAndRecoversAfter) {
   EXPECT_FALSE(w.avatar.start_swing("SwordSlash", 2.2, "", [] { return ToolOutcome(); }))
       << "refused while not ready";
   std::vector<std::string> told;
-  w.avatar.tool_resolved.connect([&](std::string message, std::string key) {
-    told.push_back(message + "|" + key);
-  });
+  w.avatar.tool_resolved.connect(
+      [&](std::string message, std::string key) { told.push_back(message + "|" + key); });
   double t = 0.0;
   while (!w.avatar.tool_ready()) {
     w.avatar.step(0.01);
@@ -45,7 +44,8 @@ TEST(PioneerActions, AFrameSpanningTheMarkerLandsTheContactExactlyThere) {
     const char* name;
     double marker, frame;
   };
-  const Case cases[] = {{"a 0.3 s frame over the marker", 0.55, 0.3}, {"a marker at 0", 0.0, 0.016}};
+  const Case cases[] = {{"a 0.3 s frame over the marker", 0.55, 0.3},
+                        {"a marker at 0", 0.0, 0.016}};
   for (const Case& c : cases) {
     AvatarVillage w;
     w.body.clips["work/SwordSlash"].markers["Strike"] = c.marker;

@@ -44,7 +44,8 @@ TEST(PioneerTargets, ReachScoresAndTheChoiceAmongOffers) {
   const Value* ahead = offer_of(offers, "person", 804);
   ASSERT_TRUE(behind && ahead);
   EXPECT_NEAR(engine::get_real(*behind, "score") - engine::get_real(*ahead, "score"), 0.24, 1e-9);
-  EXPECT_EQ(engine::get_text(*ahead, "text"), engine::format(engine::tr("ACTION_TALK_TO"), {"阿804"}));
+  EXPECT_EQ(engine::get_text(*ahead, "text"),
+            engine::format(engine::tr("ACTION_TALK_TO"), {"阿804"}));
   EXPECT_EQ(engine::get_int(w.avatar.nearest_target(), "id"), 804);
   // The preferred tile wins against an offer less than 3 better.
   const int tile_behind = Land::index({22, 29});
@@ -145,7 +146,8 @@ TEST(PioneerTargets, ResourceSpotsTheirToolsAndTheGiantsWarnings) {
   w.v.land.refresh();
   FieldNodes::set_spot(giant, "tree");
   if (!deposit_ground(w.v, giant)) GTEST_SKIP() << "the giant's cell is built on";
-  EXPECT_EQ(w.avatar.resource_tool_warning(giant, "wood_axe"), engine::tr("ACTION_NEED_BRONZE_AXE"));
+  EXPECT_EQ(w.avatar.resource_tool_warning(giant, "wood_axe"),
+            engine::tr("ACTION_NEED_BRONZE_AXE"));
   EXPECT_EQ(w.avatar.resource_tool_warning(giant, "iron_axe"), "");
   EXPECT_EQ(w.avatar.resource_tool_warning(giant, "iron_pick"), "") << "no use here at all";
   EXPECT_EQ(w.avatar.resource_action(giant), engine::tr("ACTION_GIANT_TREE"));

@@ -88,7 +88,10 @@ TEST(PioneerTools, MovingSwitchingOrANewDayBeforeTheContactCancelsEffectAndCost)
     void (*meddle)(AvatarVillage&);
   };
   const Case cases[] = {
-      {"moved", [](AvatarVillage& w) { w.put({22.01, 30.0}); }},
+      {"moved",
+       [](AvatarVillage& w) {
+         w.put({22.01, 30.0});
+       }},
       {"another slot", [](AvatarVillage& w) { hotbar_select(w.v, 2); }},
       {"another piece in the slot",
        [](AvatarVillage& w) {
@@ -122,9 +125,9 @@ TEST(PioneerTools, TheScytheSweepsAheadWithASliverBehind) {
     double radius;
     bool in;
   };
-  const Case cases[] = {{{22.0, 31.25}, 1.25, true},  {{22.0, 31.26}, 1.25, false},
-                        {{23.2, 29.96}, 1.25, true},  {{23.2, 29.94}, 1.25, false},
-                        {{22.0, 31.7}, 1.75, true},   {{22.0, 32.2}, 2.25, true}};
+  const Case cases[] = {{{22.0, 31.25}, 1.25, true}, {{22.0, 31.26}, 1.25, false},
+                        {{23.2, 29.96}, 1.25, true}, {{23.2, 29.94}, 1.25, false},
+                        {{22.0, 31.7}, 1.75, true},  {{22.0, 32.2}, 2.25, true}};
   for (const Case& c : cases)
     EXPECT_EQ(w.avatar.in_sweep(o, c.p, ahead, c.radius), c.in) << c.p.x << "," << c.p.y;
   // A tier-1 sweep cuts the weed ahead, not the one behind, costs nothing and drops no hay

@@ -35,8 +35,11 @@ inline int pile_at_player(Village& v) {
   const int cell = Land::index({int(std::lround(engine::get_real(v.player, "x"))),
                                 int(std::lround(engine::get_real(v.player, "y")))});
   if (!v.ground_piles.is_array()) v.ground_piles = engine::Value::array();
-  v.ground_piles.push_back(
-      {{"cell", cell}, {"item", "wood"}, {"amount", 1}, {"destination", v.manor_site}, {"settle", 0.0}});
+  v.ground_piles.push_back({{"cell", cell},
+                            {"item", "wood"},
+                            {"amount", 1},
+                            {"destination", v.manor_site},
+                            {"settle", 0.0}});
   return cell;
 }
 

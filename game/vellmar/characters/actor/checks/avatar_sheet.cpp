@@ -79,8 +79,8 @@ struct Case {
   int tile_ahead(double by) const {
     const vellmar::MapPoint p = avatar.point();
     const double f = engine::to_real(village->player["facing"]);
-    return vellmar::Land::index({int(std::lround(p.x + std::sin(f) * by)),
-                                 int(std::lround(p.y + std::cos(f) * by))});
+    return vellmar::Land::index(
+        {int(std::lround(p.x + std::sin(f) * by)), int(std::lround(p.y + std::cos(f) * by))});
   }
 };
 
@@ -150,7 +150,8 @@ void build(World& world, std::vector<std::unique_ptr<Case>>& cases) {
                                   vellmar::Land::CELL_COUNT);
     c.village->player["x"] = at.x;
     c.village->player["y"] = at.y;
-    c.village->player["hand_batch"] = {{"site", site}, {"item", "hammer"}, {"time", 4.0}, {"duration", 5.0}};
+    c.village->player["hand_batch"] = {
+        {"site", site}, {"item", "hammer"}, {"time", 4.0}, {"duration", 5.0}};
     c.frames(3);
     c.caption = engine::tr("WORLD_WORK_HOLD");
   }

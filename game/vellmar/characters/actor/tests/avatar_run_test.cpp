@@ -149,7 +149,8 @@ TEST_F(AvatarRun, FromTheManorToATreeThenStumpTillSowAndWater) {
     for (const Cell d : {Cell{0, -1}, Cell{-1, 0}, Cell{1, 0}, Cell{0, 1}}) {
       const MapPoint s{double(c.x + d.x), double(c.y + d.y)};
       const double far = std::hypot(s.x - manor.x, s.y - manor.y);
-      if (far < best && avatar->_fits(s) && FieldNodes::kind_at(Land::index({c.x + d.x, c.y + d.y})).empty()) {
+      if (far < best && avatar->_fits(s) &&
+          FieldNodes::kind_at(Land::index({c.x + d.x, c.y + d.y})).empty()) {
         tree = t, stand = s, best = far;
       }
     }
