@@ -212,6 +212,10 @@ void ActorBody::pose_tool() {
   engine::World* world = actor_.world();
   if (!world) return;
   actor_.process(0.0f);  // the pose of the clip's present position
+  const engine::Pose& pose = actor_.animator()->pose();
+  for (const auto& [attachment, b] : attachments_)
+    if (b >= 0) world->set_transform(attachment, engine::to_matrix(pose.global(b)));
+  gear_.late_update();
   const engine::NodeId node = tool_node();
   if (!node) return;
   const std::string clip = player().current();
@@ -253,9 +257,41 @@ void ActorBody::apply_look(const engine::Value& appearance, const std::string& h
   actor_.apply_appearance(Appearance::with_head(appearance, head));
 }
 
-// The worn body item shows once the worn-gear display is joined to the figure; the avatar keeps
-// the key so that a change reaches it then.
-void ActorBody::show_worn(const std::string&) {}
+void ActorBody::show_worn(const std::string& body_item) {
+  if (actor_.world()) gear_.display(*this, body_item, "");
+}
+
+int ActorBody::bone(std::string_view name) const {
+  return actor_.animator() ? actor_.animator()->skeleton().find(name) : -1;
+}
+
+engine::Mat4 ActorBody::bone_rest(int b) const {
+  return engine::to_matrix(actor_.animator()->skeleton().rest_global(b));
+}
+
+engine::NodeId ActorBody::attach(int b) {
+  engine::Node3D n;
+  n.name = "WornGear";
+  n.parent = actor_.skeleton_node();
+  const engine::NodeId id = actor_.world()->add(std::move(n));
+  attachments_.push_back({id, b});
+  if (b >= 0)
+    actor_.world()->set_transform(id, engine::to_matrix(actor_.animator()->pose().global(b)));
+  return id;
+}
+
+void ActorBody::detach(engine::NodeId attachment) {
+  std::erase_if(attachments_, [attachment](const auto& a) { return a.first == attachment; });
+  if (actor_.world() && actor_.world()->alive(attachment)) actor_.world()->remove(attachment);
+}
+
+std::string_view ActorBody::current_animation() const { return player().current(); }
+
+engine::Mat4 ActorBody::world_transform() const {
+  return engine::multiply(engine::multiply(engine::translation(actor_.position),
+                                           engine::rotation(actor_.yaw, {0, 1, 0})),
+                          engine::scaling({actor_.scale, actor_.scale, actor_.scale}));
+}
 
 void ActorBody::footfalls() { actor_.sync_footfalls(); }
 

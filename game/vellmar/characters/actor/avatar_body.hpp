@@ -11,6 +11,7 @@
 
 #include "engine/anim/clip.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/models/gear_display.hpp"
 #include "game/vellmar/player/pioneer.hpp"
 
 namespace vellmar {
@@ -42,7 +43,7 @@ std::shared_ptr<const engine::ClipLibrary> check_work_clips(
 // The packaged work clips, loaded and checked once; a bad file stops the program naming the clip.
 std::shared_ptr<const engine::ClipLibrary> shared_work_clips();
 
-class ActorBody : public AvatarBody {
+class ActorBody : public AvatarBody, public GearFigure {
  public:
   // The actor must have entered its world; its player gets the "work" and "travel" libraries.
   ActorBody(Actor& actor, std::shared_ptr<const engine::ClipLibrary> work,
@@ -70,7 +71,18 @@ class ActorBody : public AvatarBody {
   void footfalls() override;
   double cadence(bool running) const override;
 
+  // The figure as the worn-gear display sees it: bones, attachments that follow them, the clip
+  // and the placement.
+  engine::World& world() override { return *actor_.world(); }
+  int bone(std::string_view name) const override;
+  engine::Mat4 bone_rest(int bone) const override;
+  engine::NodeId attach(int bone) override;
+  void detach(engine::NodeId attachment) override;
+  std::string_view current_animation() const override;
+  engine::Mat4 world_transform() const override;
+
   Actor& actor() { return actor_; }
+  const GearDisplay& gear() const { return gear_; }
   // The shown tool's node, 0 when none.
   engine::NodeId tool_node() const;
   const std::string& tool() const { return tool_; }
@@ -82,6 +94,8 @@ class ActorBody : public AvatarBody {
   std::map<std::string, engine::NodeId> tools_;
   std::string tool_, carried_;
   double rate_ = 1.0;
+  GearDisplay gear_;
+  std::vector<std::pair<engine::NodeId, int>> attachments_;  // node, bone
 };
 
 }  // namespace vellmar

@@ -159,6 +159,15 @@ TEST_F(AvatarRun, FromTheManorToATreeThenStumpTillSowAndWater) {
   const MapPoint start = avatar->_free_near(manor);
   v->player["x"] = start.x;
   v->player["y"] = start.y;
+  // Worn armour rides on the chest and comes off with the record.
+  v->player["body"] = "armor";
+  avatar->sync_figure(0.0);
+  EXPECT_EQ(body->gear().item("body"), "armor");
+  const engine::NodeId worn = body->gear().attachment("body");
+  EXPECT_TRUE(world.alive(worn));
+  v->player["body"] = "";
+  avatar->sync_figure(0.0);
+  EXPECT_FALSE(world.alive(worn));
   ASSERT_TRUE(walk_to(stand)) << "walked from the manor";
   EXPECT_EQ(body->current_clip(), "Idle");
 
