@@ -2,12 +2,12 @@
 // several times a frame), and one frame's step with the movement held.
 #include <benchmark/benchmark.h>
 
+#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/pioneer.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/land/land.hpp"
 
 namespace {
 
