@@ -225,8 +225,11 @@ std::vector<engine::Clip> build_motions() {
   slash["RightUpperArm"] = {-0.7f, 0.5f, 0.5f};
   slash["RightLowerArm"] = {-0.2f, 0, 0};
   slash["Chest"] = {0.18f, 0.4f, 0};
-  out.push_back(keyed("SwordSlash", f::SWORD_SLASH_SECONDS,
-                      {{0.0f, guard}, {0.3f, wind}, {0.45f, slash}, {0.6f, slash}, {0.9f, guard}}, true));
+  engine::Clip sword = keyed("SwordSlash", f::SWORD_SLASH_SECONDS,
+                             {{0.0f, guard}, {0.3f, wind}, {0.45f, slash}, {0.6f, slash}, {0.9f, guard}}, true);
+  // The blade (or the axe, the scythe) meets its target where the slash is fully out.
+  sword.markers.push_back({std::string(f::STRIKE_MARKER), 0.45f});
+  out.push_back(std::move(sword));
 
   const std::map<std::string, Vec3> bow_ready = {{"LeftUpperArm", {-1.45f, 0.0f, -0.45f}}, {"LeftLowerArm", {-0.1f, 0, 0}},
                                                  {"RightUpperArm", {-1.35f, 0.0f, 0.45f}}, {"RightLowerArm", {-0.6f, 0, 0}},
@@ -274,8 +277,11 @@ std::vector<engine::Clip> build_motions() {
   const std::map<std::string, Vec3> hoe_down = {{"LeftUpperArm", {-0.7f, 0, -0.3f}}, {"RightUpperArm", {-0.75f, 0, 0.3f}},
                                                 {"LeftLowerArm", {-0.3f, 0, 0}}, {"RightLowerArm", {-0.3f, 0, 0}},
                                                 {"Chest", {0.35f, 0, 0}}, {"Spine", {0.2f, 0, 0}}};
-  out.push_back(keyed("Hoe", 1.2f, {{0.0f, hoe_down, {0, -0.03f, 0}}, {0.45f, hoe_up, {}}, {0.65f, hoe_down, {0, -0.03f, 0}}, {1.2f, hoe_down, {0, -0.03f, 0}}},
-                      true));
+  engine::Clip hoe = keyed("Hoe", 1.2f, {{0.0f, hoe_down, {0, -0.03f, 0}}, {0.45f, hoe_up, {}}, {0.65f, hoe_down, {0, -0.03f, 0}}, {1.2f, hoe_down, {0, -0.03f, 0}}},
+                           true);
+  // The blade bites the ground as the arms come down.
+  hoe.markers.push_back({std::string(f::CONTACT_MARKER), 0.65f});
+  out.push_back(std::move(hoe));
 
   // Seated at a table: the bowl in the left hand, the right hand bringing food up.
   const std::map<std::string, Vec3> seat = {{"LeftUpperLeg", {-1.5f, 0, 0.05f}}, {"RightUpperLeg", {-1.5f, 0, -0.05f}},

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/vellmar/data/records.hpp"
 
@@ -11,6 +12,8 @@ class Village;
 }
 
 namespace vellmar::Mining {
+// How many strikes a blow of the pick takes off a rock, by its tool tier 0 to 4: 0, 1, 2, 2, 3.
+int pick_power(std::string_view item);
 bool shift(Village& village, ResidentRecord& resident, double seconds);
 int site_for(const Village& village, const ResidentRecord& resident);
 void dawn(Village& village);

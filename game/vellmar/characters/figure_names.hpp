@@ -146,7 +146,8 @@ inline constexpr std::array<std::string_view, 10> MOTION_CLIPS = {
 inline constexpr std::array<std::string_view, 8> WORK_CLIPS = {
     "BuildHammer", "SwordSlash", "BowShoot", "Hit", "PickUp", "SetDown", "CarryWalk", "Hoe"};
 inline constexpr std::string_view WORK_LIBRARY = "work", TRAVEL_LIBRARY = "travel";
-inline constexpr std::string_view CONTACT_MARKER = "Contact";     // in BuildHammer: the strike
+inline constexpr std::string_view CONTACT_MARKER = "Contact";     // in BuildHammer and Hoe: the strike
+inline constexpr std::string_view STRIKE_MARKER = "Strike";       // in SwordSlash: the blow lands
 inline constexpr std::string_view LIFT_MARKER = "握稳起箱";        // in PickUp: the box is held
 inline constexpr float PICKUP_HOLD = 0.61f;                      // PickUp stops here (fraction)
 // Combat clip lengths in seconds (the puppets time their blows by them).

@@ -141,9 +141,10 @@ bool merchant_at_dock(const Village& village) {
 bool moored(const Village& village, const ShipRecord& ship) {
   if (engine::get_text(ship, "phase") != "moored" || village.clock >= CLOSE) return false;
   if (engine::get_int(ship, "voyage_day", -1) != village.day) return false;
-  if (berth(village, static_cast<int>(engine::get_int(ship, "site", -1))) < 0) return false;
-  const auto mooring = static_cast<int>(engine::get_int(ship, "mooring", -1));
-  return mooring >= 0 && mooring < Land::CELL_COUNT && village.land.ground[mooring] == Land::WATER;
+  const int site = static_cast<int>(engine::get_int(ship, "site", -1));
+  if (site < 0 || berth(village, site) < 0) return false;
+  const int cell = static_cast<int>(engine::get_int(ship, "mooring", -1));
+  return cell >= 0 && cell < Land::CELL_COUNT && village.land.ground[cell] == Land::WATER;
 }
 
 void complete_arrival(Village& village, ShipRecord& ship) {

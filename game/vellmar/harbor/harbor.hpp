@@ -45,9 +45,8 @@ MapPoint position_tangent(const ShipRecord& ship, double distance);
 // A merchant ship of the fleet lies moored at the primary dock and the dock's arrival story is
 // not pending: the dock merchant stands at her stall.
 bool merchant_at_dock(const Village& village);
-
-// The ship lies at its berth now: phase "moored", before the harbour's closing time, on its
-// voyage day, its dock still has a berth and its mooring cell is still water.
+// The ship lies moored at its berth today: phase "moored", before the harbour closes, on its
+// voyage of today, its dock with a berth and its mooring cell water.
 bool moored(const Village& village, const ShipRecord& ship);
 
 // Moors a ship of the fleet that is not moored yet: phase "moored" at its path's last point,

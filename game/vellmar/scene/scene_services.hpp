@@ -1,5 +1,5 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
-// and marked with the subsystem that will build it: the avatar and click-walk (player avatar),
+// and marked with the subsystem that will build it: click-walk (player avatar),
 // the belt (heads-up display), street pets and the town
 // (town), the dock cut-scene and manor stage (story scenes), the story director and its
 // catalogue, the quest book's rules and the quest's pin (quests and stories), and the screens that
@@ -22,6 +22,7 @@
 #include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/player/pioneer.hpp"
 #include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/ui/tracked_quest_hud.hpp"
 
@@ -34,56 +35,6 @@ class Village;
 bool is_cancel_command(const engine::InputEvent& event);
 class World;
 class IsometricView;
-
-// Player avatar (stand-in): walks the player record by the movement input.
-class Pioneer {
- public:
-  static constexpr double WALK = 0.88;  // cells a second
-  static constexpr double FOOT_RADIUS = 0.105;
-  static constexpr double FOCUS_RATE = 12.0;  // the focus follows with 1 - e^(-12 dt)
-
-  Village* sim = nullptr;
-  World* world = nullptr;
-  // Movement input of this frame (screen directions, length at most 1); the scene fills it from
-  // the input layer, tests set it.
-  std::function<engine::ui::vec2()> movement;
-  // Called after the focus moved, to refit the map.
-  std::function<void()> refit;
-  int field_target = -1;
-  engine::Signal<std::string, std::string> tool_resolved;  // message, key
-
-  MapPoint point() const;
-  bool ready() const { return true; }
-  // Moves the avatar by the movement input while `controls` holds (not while a click-walk
-  // drives it) and moves the world layer's focus toward it.
-  void step(double dt, bool controls = true, bool click_walking = false);
-  // Whether the hotbar piece can act on the plot now: never outside the land's five site bands;
-  // what the homestead rules would do with it there, or an axe at an open tree or bamboo and a
-  // pick at an open outcrop. (The avatar's own issue adds the tool tiers and the clear path.)
-  bool can_apply_tool(int site, const engine::Value& piece) const;
-  // Stops walking, running and any approach at once.
-  void stop_travel() { ++travel_stops; }
-  int travel_stops = 0;
-  // What the avatar can interact with now: the offers of things within reach, each a target
-  // record {kind, id, point, text}; the avatar's reach finder fills them, tests may too.
-  std::vector<engine::Value> offers;
-  // The offer with the lowest score (distance, less 3 on the preferred tile) that the action
-  // keeps: "interact" drops resources, "build" keeps orders, "pickup" piles, "craft" stations,
-  // "work" drops piles, "details" buildings and stations; empty when none.
-  engine::Value nearest_target(int preferred_tile = -1, const std::string& action = "any") const;
-  // The avatar can stand at the point: its cell and a ring of the foot around it walkable, no
-  // bridge rail touched, no chest within 0.25, no unworked deposit's solid disc covering it.
-  bool _fits(MapPoint p) const;
-  // The solid discs of the unworked resource deposits (natural spots) on the land.
-  bool _in_deposit(MapPoint p) const;
-  // The nearest whole-cell point around the rounded point (clamped to the land) where the avatar
-  // fits, searched in square rings; the point itself when none.
-  MapPoint _free_near(MapPoint p) const;
-
- private:
-  bool walkable_cell(Cell c) const;
-  bool first_ = true;
-};
 
 class ActiveToolbar;
 

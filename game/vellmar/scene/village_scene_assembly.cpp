@@ -7,7 +7,9 @@
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
+#include "engine/ui/gui.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/line_edit.hpp"
 #include "engine/ui/panel.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
@@ -107,9 +109,17 @@ void VillageScene::_assemble() {
   view3d->start(*world, !stage_initial_terrain);
   view3d->add_sign("SIGN_TOWN", {-1.1, 0.62, Land::TOWN_PATH.position.y + 0.5});
   village_click.cell_at = [this](engine::ui::vec2 at) { return view3d->pick_cell(at); };
-  pioneer.sim = sim_.get();
-  pioneer.world = world.get();
-  pioneer.movement = [this] { return movement ? movement() : engine::ui::vec2{0.0f}; };
+  pioneer.start(*sim_, world.get());
+  pioneer.movement = [this] {
+    const engine::ui::vec2 m = movement ? movement() : engine::ui::vec2{0.0f};
+    return MapPoint{m.x, m.y};
+  };
+  pioneer.sprinting = [] { return game::Controls::sprinting(); };
+  pioneer.text_focused = [this] {
+    const engine::ui::Gui* g = gui();
+    return g && dynamic_cast<const engine::ui::LineEdit*>(g->focus_owner()) != nullptr;
+  };
+  pioneer.walk_height = [this](MapPoint p) { return view3d ? view3d->actor_height(p) : 0.0; };
   pioneer.refit = [this] { refit(); };
   pioneer.tool_resolved.connect(
       tracker(), [this](std::string message, std::string key) { on_tool_resolved(message, key); });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <string>
@@ -355,6 +356,30 @@ TEST(HarborGeometry, PositionAndTangentAlongASpline) {
   const MapPoint lone =
       Harbor::position_tangent(json{{"path", json::array({json::array({4, 4})})}}, 0.0);
   EXPECT_EQ(lone, (MapPoint{0.0, 0.0}));
+}
+
+TEST_F(HarborRestoreTest, AShipIsMooredOnlyAtItsBerthOnItsDayBeforeClosing) {
+  json ship = moving_ship();
+  ship["phase"] = "moored";
+  village.clock = 0.5;
+  EXPECT_TRUE(Harbor::moored(village, ship));
+  struct Case {
+    const char* name;
+    std::function<void(json&)> change;
+  };
+  const Case cases[] = {
+      {"under way", [](json& s) { s["phase"] = "inbound"; }},
+      {"yesterday's voyage", [](json& s) { s["voyage_day"] = 2; }},
+      {"moored on dry land", [&](json& s) { s["mooring"] = tile(2, 2); }},
+      {"no dock there", [](json& s) { s["site"] = tile(1, 1); }},
+      {"after closing", [&](json&) { village.clock = Harbor::CLOSE; }},
+  };
+  for (const Case& c : cases) {
+    json changed = ship;
+    c.change(changed);
+    EXPECT_FALSE(Harbor::moored(village, changed)) << c.name;
+    village.clock = 0.5;
+  }
 }
 
 }  // namespace

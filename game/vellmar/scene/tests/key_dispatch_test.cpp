@@ -7,6 +7,7 @@
 #include "engine/ui/line_edit.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
 
@@ -147,12 +148,14 @@ TEST_F(KeyDispatch, RAndFFlipWhilePlacingAndActOtherwiseAndEnterConfirmsOnlyRoad
   EXPECT_EQ(s->take(), (Log{"tab 日报", "tab 任务"}));
   // F picks up a pile in reach, else holds the station's work.
   s->tab.clear();
-  s->pioneer.offers.push_back({{"kind", "station"}, {"id", 81}, {"point", {5.4, 6.0}}});
+  const int yard = stand_at_station(sim(), s->pioneer);
+  ASSERT_GE(yard, 0);
   tap(engine::KEY_F);
-  s->pioneer.offers.push_back({{"kind", "pile"}, {"id", 9}, {"point", {5.4, 6.0}}});
+  pile_at_player(sim());
   tap(engine::KEY_F);
   const std::string f = std::to_string(engine::KEY_F);
-  EXPECT_EQ(s->take(), (Log{"hold station 81 " + f, "release " + f, "interact pile " + f}));
+  EXPECT_EQ(s->take(),
+            (Log{"hold station " + std::to_string(yard) + " " + f, "release " + f, "interact pile " + f}));
 }
 
 TEST_F(KeyDispatch, AHotbarKeyEndsAHeldToolAndTheWheelOfThePadTurnsTheBelt) {

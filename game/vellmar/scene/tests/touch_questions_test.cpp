@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
+#include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
 
 namespace vellmar::testing {
@@ -186,11 +188,16 @@ TEST_F(TouchQuestions, CraftShowsForAHeldStationOrAStationWithWorkAndNeverBeside
   EXPECT_EQ(x.touch_has_craft(), true) << "the F key holds a station's work";
   x.held_work_source = engine::MOUSE_BUTTON_RIGHT;
   EXPECT_EQ(x.touch_has_craft(), false);
-  // A station whose building has nothing queued, then a pile in reach as well.
-  x.sim().houses["77"] = {{"kind", "farm"}, {"level", 1}};
-  x.pioneer.offers.push_back({{"kind", "station"}, {"id", 77}, {"point", {5.4, 6.0}}});
-  EXPECT_EQ(x.touch_has_craft(), false) << "a field is no station";
-  x.pioneer.offers.push_back({{"kind", "pile"}, {"id", 3}, {"point", {5.4, 6.0}}});
+  // A station in reach shows it when it has something to make; a pile in reach as well hides it.
+  const int yard = testing::stand_at_station(x.sim(), x.pioneer);
+  ASSERT_GE(yard, 0);
+  x.held_work_source = engine::MOUSE_BUTTON_RIGHT;
+  EXPECT_EQ(x.touch_has_craft(),
+            !Economy::effective_queue(x.sim(), *x.sim().house(yard)).empty());
+  x.sim().houses[std::to_string(yard)]["ruined"] = true;
+  EXPECT_EQ(x.touch_has_craft(), false) << "a ruin is no station";
+  x.sim().houses[std::to_string(yard)]["ruined"] = false;
+  testing::pile_at_player(x.sim());
   EXPECT_EQ(x.touch_has_craft(), false);
   x.set_tool("house");
   x.held_work_source = engine::KEY_F;

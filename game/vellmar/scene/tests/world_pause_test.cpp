@@ -2,6 +2,8 @@
 // size and the touch sizes per input mode.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -108,13 +110,22 @@ TEST_F(WorldPause, EachOfTheTwentyConditionsIsAWorldModalAndTheIgnoreFlagsDropTh
 
 TEST_F(WorldPause, OpeningAPageStopsTheAvatarAndTheMapAtOnceAndClosingItRestoresBoth) {
   start();
-  const int stops = s->pioneer.travel_stops;
+  // The avatar is walking when the page opens.
+  const MapPoint at = s->pioneer._free_near({12.0, 20.0});
+  sim().player["x"] = at.x;
+  sim().player["y"] = at.y;
+  s->pioneer.movement = [] { return MapPoint{0.5, 0.5}; };
+  s->pioneer.step(0.05);
+  s->pioneer.movement = nullptr;
+  ASSERT_GT(std::hypot(s->pioneer.velocity().x, s->pioneer.velocity().y), 0.0);
   s->tab = "任务";
   s->drawer_panel->opened = true;
   s->prompt_timer = 0.7;
   s->action_label->show();
   s->sync_world_pause();
-  EXPECT_EQ(s->pioneer.travel_stops, stops + 1);
+  EXPECT_EQ(s->pioneer.velocity().x, 0.0);
+  EXPECT_EQ(s->pioneer.velocity().y, 0.0);
+  EXPECT_EQ(s->pioneer.travel_speed(), 0.0);
   EXPECT_FALSE(s->map_frame->input_enabled());
   EXPECT_FALSE(s->map_frame->can_process());
   EXPECT_FALSE(s->view3d->can_process()) << "the view goes with its frame";
@@ -129,12 +140,16 @@ TEST_F(WorldPause, OpeningAPageStopsTheAvatarAndTheMapAtOnceAndClosingItRestores
 
   s->tab.clear();
   s->drawer_panel->opened = false;
+  s->pioneer.movement = [] { return MapPoint{0.5, 0.5}; };
+  s->pioneer.step(0.05);
+  s->pioneer.movement = nullptr;
+  const MapPoint walking = s->pioneer.velocity();
   s->sync_world_pause();
+  EXPECT_EQ(s->pioneer.velocity().x, walking.x) << "closing the page does not stop the avatar";
   EXPECT_TRUE(s->map_frame->input_enabled());
   EXPECT_TRUE(s->map_frame->can_process());
   EXPECT_FALSE(s->toolbar->world_modal);
   EXPECT_TRUE(s->view_progress_shown);
-  EXPECT_EQ(s->pioneer.travel_stops, stops + 1);
   click(engine::MOUSE_BUTTON_RIGHT, {700, 400});
   EXPECT_EQ(s->take(), (std::vector<std::string>{"hold order 4 2 tap", "release 2"}));
 }

@@ -1,0 +1,15 @@
+// The strike power of the player's picks: better picks break rock faster, in steps.
+#include <algorithm>
+#include <array>
+
+#include "game/vellmar/activities/mining.hpp"
+#include "game/vellmar/data/rural.hpp"
+
+namespace vellmar::Mining {
+
+int pick_power(std::string_view item) {
+  static constexpr std::array<int, 5> POWER = {0, 1, 2, 2, 3};
+  return POWER[static_cast<std::size_t>(std::clamp(Rural::tier(item), 0, 4))];
+}
+
+}  // namespace vellmar::Mining
