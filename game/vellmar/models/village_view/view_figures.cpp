@@ -179,7 +179,12 @@ void VillageView::_sync_player(double dt, bool ground_changed) {
   const MapPoint p{engine::get_real(v.player, "x"), engine::get_real(v.player, "y")};
   const bool shown =
       v.player.is_object() && v.player.contains("x") && !engine::get_bool(v.player, "inside_manor");
-  world3d.node(player_figure_.node)->visible = shown;
+  engine::Node3D& node = *world3d.node(player_figure_.node);
+  if (node.visible != shown) {
+    node.visible = shown;
+    // The crowd draws the figure; it rewrites the figure's instances when its anchor shows or hides.
+    if (crowd.holds(player_figure_.node)) crowd.refresh_visibility(player_figure_.node);
+  }
   if (!shown) return;
   Figure& f = player_figure_;
   if (ground_changed || !f.sampled || p.x != f.at.x || p.y != f.at.z) {
