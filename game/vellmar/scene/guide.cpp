@@ -232,6 +232,8 @@ void VillageScene::clamp_camera() {
   const double y = 0.5 * (offset.y / Land::HALF_Y - offset.x / Land::HALF_X);
   const MapPoint clamped{std::clamp(x, 0.0, double(Land::W - 1)),
                          std::clamp(y, 0.0, double(Land::H - 1))};
+  // A centre over the land stays exactly where it is (the round trip would move it by rounding).
+  if (clamped.x == x && clamped.y == y) return;
   const MapPoint at = Land::iso(clamped);
   world->position = {half.x - at.x * s, half.y - at.y * s};
   pan.x += float(world->position.x - before.x);
