@@ -72,7 +72,6 @@ void VillageScene::start_field_conversation(bool) {}
 // placement mode).
 bool VillageScene::drag_in_progress() const { return false; }
 bool VillageScene::map_frame_hovered() const { return map_frame && map_frame->is_hovered(); }
-int VillageScene::pick_build_lot() { return -1; }
 // Stands in for the map refit (camera framing): the world layer fitted to the map frame and
 // moved by the placement pan, then the camera clamp.
 void VillageScene::refit() {
@@ -94,9 +93,8 @@ void VillageScene::use_selected_tool(int) {}
 void VillageScene::on_tool_resolved(const std::string&, const std::string&) {}
 // Stands in for the work hold's update (interaction and work hold).
 void VillageScene::update_work_hold(double) {}
-// Stand in for the prompt, the cancel markers and the backdrop (HUD refresh, order sheet).
+// Stand in for the prompt and the backdrop (HUD refresh).
 void VillageScene::update_interaction_prompt(double) {}
-void VillageScene::update_order_cancel_markers() {}
 void VillageScene::update_backdrop() {}
 // Stand in for the bubbles, tips and tab tutorials (in-map bubbles and tips).
 void VillageScene::update_alarm_bubble() {}
@@ -105,10 +103,14 @@ void VillageScene::update_mail_tip() {}
 void VillageScene::update_auto_quest_tip() {}
 void VillageScene::update_tab_tutorials() {}
 std::string VillageScene::music_cue() const { return {}; }
-// Stands in for the HUD refresh (HUD refresh, action label and ending): the bars and the sundial.
+// Stands in for the HUD refresh (HUD refresh, action label and ending): the bars, the sundial,
+// and while placing the placement bar and its hint line.
 void VillageScene::refresh_ui() {
   if (vital_hud) vital_hud->update_state(*sim_);
   if (sundial_hud) sundial_hud->update_state(*sim_);
+  if (tool_.empty()) return;
+  if (hint) hint->set_text(placement_hint());
+  _sync_placement_bar();
 }
 void VillageScene::show_ending() {}
 // Stands in for the manor stage set-up (opening sequence).
@@ -120,8 +122,6 @@ void VillageScene::close_page() {}
 // Stand in for the guide's card and choices (opening guide and camera framing).
 void VillageScene::fit_field_guide() {}
 void VillageScene::on_guide_choice(const std::string&) {}
-// Stands in for the placement bar (placement mode).
-void VillageScene::build_placement_bar() {}
 
 // Stand in for the interaction targets and the work hold (guide figure and interaction targets,
 // interaction and work hold): the avatar's nearest offer for the action; nothing is held.
@@ -144,25 +144,34 @@ bool VillageScene::farm_ripe_at(int) const { return false; }
 void VillageScene::open_ship(int) {
   if (ship_trade) ship_trade->open();
 }
-// Stand in for placing (placement mode, relocation and the mill chest): the plot becomes the
-// road's end or the placement's pending plot; nothing is ordered.
-void VillageScene::invest(int plot) { pending_build_lot = plot; }
-void VillageScene::_confirm_pending_placement() {}
-void VillageScene::_flip_placement() {}
-bool VillageScene::can_flip_building() const { return false; }
-void VillageScene::_sync_placement_bar() {}
+// Stands in for the sounds module's cue (application framework): the cue is only kept.
+void VillageScene::play_cue(const std::string& id) { cues.push_back(id); }
+// Stands in for moving an order (relocation and demolition): nothing moves.
+void VillageScene::begin_relocate_order(std::int64_t) {}
+// Stands in for the tap-to-act walker's work walk (player avatar): the avatar walks to the
+// target's work cell; working the order on arrival is the walker's.
+void VillageScene::begin_work_walk(const engine::Value& target) {
+  village_click.walk_to(int(engine::get_int(target, "work_cell", -1)));
+}
+// Stands in for the relocation, demolition and field-filling steps of applying a tool
+// (relocation and demolition): the plot waits as the pending one.
+void VillageScene::invest_site_tool(int plot) { pending_build_lot = plot; }
+// Stands in for the mill chest pick's stage (mill chest linking): the input chest comes first.
+bool VillageScene::picking_input_chest() const { return true; }
+// Stands in for the field-removal shortcut's label (field management).
+std::string VillageScene::field_removal_label() const {
+  return engine::tr(tool_ == "demolish" ? "DEMOLISH_SELECT" : "FILL_FIELD_SELECT");
+}
+// Stands in for the controls guide's road keys (controls guide).
+std::string VillageScene::road_keys() const { return engine::tr("ROAD_KEYS"); }
+// Stand in for the field removal and the mill chest (relocation, demolition and mill chest).
 void VillageScene::begin_fill_field(int) {}
 void VillageScene::_mill_chest_map_input(const engine::InputEvent&) {}
 void VillageScene::_finish_mill_chest_selection() { set_tool(""); }
-int VillageScene::pick_build_lot(engine::ui::vec2) { return -1; }
 // Stand in for closing the confirmations, sheets and books (relocation and demolition, order
-// sheet, map trips, fitting, selection): the screen goes and the world pause is applied again.
+// map trips, fitting, selection): the screen goes and the world pause is applied again.
 void VillageScene::_close_demolish_confirm() {
   if (demolish_modal) demolish_modal->queue_free(), demolish_modal = nullptr;
-  sync_world_pause();
-}
-void VillageScene::_close_order_modal() {
-  if (order_modal) order_modal->queue_free(), order_modal = nullptr;
   sync_world_pause();
 }
 void VillageScene::close_atlas_overlay() {

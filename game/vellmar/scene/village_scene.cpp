@@ -50,6 +50,7 @@ VillageScene::VillageScene()
   set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
   movement = [] { return game::Controls::movement(); };
+  bind_placement_rules();
   set_process(true);
 }
 
@@ -66,7 +67,7 @@ void VillageScene::set_tool(const std::string& value) {
   const bool was_road = std::find(Village::ROAD_KINDS.begin(), Village::ROAD_KINDS.end(), tool_) !=
                         Village::ROAD_KINDS.end();
   if (value != tool_ && was_road) {
-    world->preview_cells.clear();
+    world->road.clear();
     ++road_plan_resets;
   }
   if (value != tool_) {

@@ -23,6 +23,7 @@
 #include "game/presentation/scene_controls.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
+#include "game/vellmar/scene/placement_bar.hpp"
 #include "game/vellmar/scene/quest_card_link.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/scene/screen_services.hpp"
@@ -174,8 +175,8 @@ class VillageScene : public engine::ui::Control,
   StandInScreen* village_book = nullptr;
   StandInScreen* atlas_overlay = nullptr;
   StandInScreen* fitting = nullptr;
-  StandInScreen* demolish_modal = nullptr;
-  StandInScreen* order_modal = nullptr;
+  engine::ui::Control* demolish_modal = nullptr;
+  engine::ui::Control* order_modal = nullptr;
   StandInScreen* people_book = nullptr;
   std::unique_ptr<RangeExpedition> expedition;  // the village book's expedition, when it is one
   std::string building_book_mode;               // the building book's page, "" when none
@@ -373,6 +374,40 @@ class VillageScene : public engine::ui::Control,
   bool game_paused() const;
   bool text_entry_focused() const;
   std::string equipped_item() const;
+
+  // --- Placement and the construction order sheet (placement*.cpp, order_sheet*.cpp) ---------
+  // Enters placement with the tool, or leaves it when the kind (and granary form) is the tool.
+  void choose(const std::string& kind, bool granary = false);
+  // The plot at a point in cell coordinates for the current tool, -1 outside the land.
+  int build_lot_at(MapPoint point) const;
+  bool quarter_tool() const;
+  void sync_placement_grid();
+  // The hint line while placing (the HUD refresh writes it).
+  std::string placement_hint() const;
+  // What the bar shows now; _sync_placement_bar draws it.
+  PlacementBarState placement_bar_state();
+  void _position_placement_bar();
+  // The world layer's construction rules, asked of this scene's village.
+  void bind_placement_rules();
+  PlacementBar bar;
+  void _open_order_modal(std::int64_t order_id);
+  void _show_road_builder(engine::ui::Control* column, const engine::Value& order);
+  void prompt_cancel_order(std::int64_t order_id);
+  // The point the work walk of an order heads for: the nearest point of its cells' squares.
+  MapPoint order_work_point(const engine::Value& order) const;
+  std::map<std::int64_t, engine::ui::Button*> order_cancel_buttons;
+  // Plays a sound cue; every cue is kept in `cues` (stand_ins.cpp: the sounds module's cue).
+  virtual void play_cue(const std::string& id);
+  std::vector<std::string> cues;
+  // Calls into later parts (stand_ins.cpp): moving an order, the work walk of the tap-to-act
+  // walker, the relocation and field-removal branches of applying a tool, the mill chest pick,
+  // the field-removal label and the controls guide's road keys.
+  virtual void begin_relocate_order(std::int64_t order_id);
+  virtual void begin_work_walk(const engine::Value& target);
+  virtual void invest_site_tool(int plot);
+  virtual bool picking_input_chest() const;
+  virtual std::string field_removal_label() const;
+  virtual std::string road_keys() const;
 
   // --- Input dispatch ---------------------------------------------------------------------------
   // Leaves placement mode (the mill-chest selection finishes instead).
