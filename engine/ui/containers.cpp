@@ -233,7 +233,15 @@ Rect2 ScrollContainer::_inner() const {
 vec2 ScrollContainer::max_scroll() const {
   const Control* c = _content();
   if (!c) return vec2(0.0f);
-  return glm::max(c->combined_minimum_size() - _inner().size, vec2(0.0f));
+  const vec2 m = glm::max(c->combined_minimum_size() - _inner().size, vec2(0.0f));
+  return {m.x, vertical_ ? m.y : 0.0f};
+}
+
+void ScrollContainer::set_vertical_enabled(bool on) {
+  if (vertical_ == on) return;
+  vertical_ = on;
+  if (!on) scroll_.y = 0.0f;
+  _layout_children();
 }
 
 void ScrollContainer::set_scroll_vertical(float v) {
@@ -253,7 +261,7 @@ void ScrollContainer::_layout_children() {
   scroll_ = glm::clamp(scroll_, vec2(0.0f), max_scroll());
   const Rect2 inner = _inner();
   const vec2 s{horizontal_ ? std::max(m.x, inner.size.x) : inner.size.x,
-               std::max(m.y, inner.size.y)};
+               vertical_ ? std::max(m.y, inner.size.y) : inner.size.y};
   c->fit_rect({inner.position - scroll_, s});
 }
 
@@ -294,7 +302,7 @@ void ScrollContainer::_draw(Canvas& canvas) {
 
 void ScrollContainer::_gui_input(InputEvent& e) {
   if (e.type == InputType::MOUSE_BUTTON && e.pressed) {
-    if (e.button == MOUSE_BUTTON_WHEEL_UP || e.button == MOUSE_BUTTON_WHEEL_DOWN) {
+    if (vertical_ && (e.button == MOUSE_BUTTON_WHEEL_UP || e.button == MOUSE_BUTTON_WHEEL_DOWN)) {
       const float step = 48.0f * (e.factor > 0 ? e.factor : 1.0f);
       set_scroll_vertical(scroll_.y + (e.button == MOUSE_BUTTON_WHEEL_DOWN ? step : -step));
       accept_event();

@@ -114,6 +114,9 @@ class ScrollContainer : public Container {
   vec2 max_scroll() const;
   void set_horizontal_enabled(bool on) { horizontal_ = on; }
   bool horizontal_enabled() const { return horizontal_; }
+  // Off: the content is fitted to the visible height and never scrolls (it may scroll itself).
+  void set_vertical_enabled(bool on);
+  bool vertical_enabled() const { return vertical_; }
   // Scrolls so that `descendant` is inside the visible rectangle (on each enabled axis).
   void ensure_visible(const Control* descendant);
   // Brings `control` into view in every scroll container around it, innermost first.
@@ -131,6 +134,7 @@ class ScrollContainer : public Container {
   Rect2 _inner() const;
   vec2 scroll_{0.0f};
   bool horizontal_ = false;
+  bool vertical_ = true;
   bool dragging_bar_ = false;
 };
 
