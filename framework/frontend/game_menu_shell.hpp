@@ -119,6 +119,10 @@ class GameMenuShell : public engine::Node {
  private:
   void _setup();
   void _connect();
+  // Hands the running game the answers its book asks for (resume, leave).
+  void _bind_book();
+  // Lends the game's book to the pause screen in place of the pause card, or takes it back.
+  void _lend_book(bool lend);
   void _place_pickers();
   void _play_splash();
   void _on_splash_input(const engine::InputEvent& event);

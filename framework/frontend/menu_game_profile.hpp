@@ -34,6 +34,22 @@ class MenuGameHooks {
   virtual bool book_is_pause() const { return false; }
   // The control of that book (the pause page's card while book_is_pause holds).
   virtual engine::ui::Control* drawer() const { return nullptr; }
+  // The game's book is open on one of its pages (in play, not as the pause book).
+  virtual bool book_open() const { return false; }
+  // Lends the book to the pause screen's `host` and opens it on its settings page, and takes it
+  // back; the shell calls these around its own pause.
+  virtual void open_pause_book(engine::ui::Control* host) { (void)host; }
+  virtual void close_pause_book() {}
+  // Turns the book to a page ("设置" settings, "操作" controls).
+  virtual void change_book_page(const std::string& page) { (void)page; }
+  // The shell's answers to the book: `resume` closes the pause book and plays on; `leave` saves
+  // first when asked (a failure's text goes into the game's label, through `fail`) and returns
+  // to the title. The game keeps them and calls them from its own buttons.
+  struct BookAnswers {
+    std::function<void()> resume;
+    std::function<void(bool save_first, std::function<void(const std::string&)> fail)> leave;
+  };
+  virtual void bind_book(BookAnswers answers) { (void)answers; }
 };
 
 class MenuGameProfile {

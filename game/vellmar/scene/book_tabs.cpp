@@ -9,6 +9,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/gui.hpp"
+#include "engine/ui/label.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/config_db.hpp"
@@ -101,6 +102,22 @@ void VillageScene::open_pause_book(engine::ui::Control* host) {
   tab = "设置";
   rebuild();
   if (auto it = page_tabs.find("设置"); it != page_tabs.end()) it->second->grab_focus();
+}
+
+void VillageScene::bind_book(BookAnswers answers) {
+  auto shared = std::make_shared<BookAnswers>(std::move(answers));
+  resume_book.connect(tracker(), [shared] {
+    if (shared->resume) shared->resume();
+  });
+  leave_book.connect(tracker(), [shared](bool save_first, engine::ui::Label* feedback) {
+    if (!shared->leave) return;
+    std::weak_ptr<void> alive = feedback ? feedback->tracker().token() : std::weak_ptr<void>();
+    shared->leave(save_first, [feedback, alive](const std::string& text) {
+      if (!feedback || alive.expired()) return;
+      feedback->set_text(text);
+      feedback->show();
+    });
+  });
 }
 
 void VillageScene::close_pause_book() {

@@ -239,6 +239,10 @@ class VillageScene : public engine::ui::Control,
   // --- MenuGameHooks --------------------------------------------------------------------------
   bool book_is_pause() const override { return book_is_pause_; }
   engine::ui::Control* drawer() const override;
+  bool book_open() const override { return !tab.empty() && !book_is_pause_; }
+  void change_book_page(const std::string& page) override { change_tab(page); }
+  // Keeps the shell's answers and gives them `resume_book` and `leave_book`.
+  void bind_book(BookAnswers answers) override;
 
   // --- Assembly helpers -----------------------------------------------------------------------
   void attach_standalone_menu();
@@ -463,8 +467,8 @@ class VillageScene : public engine::ui::Control,
   bool tab_offered(std::string_view page) const;
   // Keeps `tab` and the pack screen in step when the pack shows or hides.
   void _pack_visibility();
-  void open_pause_book(engine::ui::Control* host);
-  void close_pause_book();
+  void open_pause_book(engine::ui::Control* host) override;
+  void close_pause_book() override;
   // The red notice dot on a button, redrawn only when `active` changes.
   static void set_notice(engine::ui::Control* button, bool active);
   static bool notice(const engine::ui::Control* button);
