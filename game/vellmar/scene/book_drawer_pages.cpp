@@ -79,9 +79,13 @@ void VillageScene::_build_page(const std::string& page, bool entering) {
     for (const VlBuilding& row : ConfigDB::tables().tbBuilding.get_data_list())
       if (row.sector == category) known = true;
     if (!known) category = "生活";
-    for (const auto& [sector, key] : sector_keys()) {
-      const std::string s = sector;
-      SheetKit::tab(sectors, key, s == category, [this, s] {
+    std::vector<std::string> order;  // the sectors in table order
+    for (const VlBuilding& row : ConfigDB::tables().tbBuilding.get_data_list())
+      if (sector_keys().count(row.sector) &&
+          std::find(order.begin(), order.end(), row.sector) == order.end())
+        order.push_back(row.sector);
+    for (const std::string& s : order) {
+      SheetKit::tab(sectors, sector_keys().find(s)->second, s == category, [this, s] {
         category = s;
         rebuild();
       });

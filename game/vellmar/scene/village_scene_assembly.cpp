@@ -130,6 +130,10 @@ void VillageScene::_assemble() {
   // 17. Motion layers.
   install_ui_motion({vital_hud, sundial_hud, nav_dock, toolbar, receipt, task_hint, selection_panel,
                      field_guide, action_label, official_bubble});
+  // The in-map labels' layers keep the labels' stacking, above the view they are drawn over.
+  for (engine::ui::Control* w : {action_label, official_bubble})
+    if (auto it = rest_hud_layers.find(w); it != rest_hud_layers.end())
+      it->second->set_z_index(w->z_index());
   // 19. Cut-scene, story director, mailbox.
   story_director.sim = sim_.get();
   story_director.finished = [this] { sync_world_pause(); };

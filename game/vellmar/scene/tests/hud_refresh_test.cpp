@@ -119,6 +119,8 @@ TEST_F(HudRefresh, TheLabelShowsOnlyWhollyInsideTheMapFrame) {
   const bool centred = scene->action_label->visible();
   const engine::ui::vec2 at = scene->action_label->position();
   EXPECT_TRUE(centred) << "over the avatar in the middle of the map";
+  EXPECT_GT(scene->action_label->parent_control()->z_index(), scene->view3d->z_index())
+      << "its motion layer draws above the view";
   // Far off to the side: hidden where it would be, not pulled back onto the screen.
   const MapPoint p = scene->pioneer.point();
   scene->pioneer.offers = {
