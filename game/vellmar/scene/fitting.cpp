@@ -47,7 +47,7 @@ void equipment_panel(engine::ui::Control* parent, Village& sim, const engine::Va
       const std::string item = engine::get_text(piece, "item");
       if (item.empty()) continue;
       VillageScene::text_line(
-          bag, item_title(item) + " ×" + std::to_string(engine::get_int(piece, "count", 1)), 14)
+          bag, item_title(item) + " ×" + std::to_string(engine::get_int(piece, "amount", 1)), 14)
           ->set_auto_translate(false);
       any = true;
     }
@@ -138,8 +138,9 @@ void VillageScene::animate_window(engine::ui::Control* host, engine::ui::Control
 void VillageScene::close_animated_window(engine::ui::Control* host) {
   if (!host) return;
   // The leaving window takes no more input and does no more frame work.
+  // (Its own frame callback stops; the motion's tween, which the host drives, runs on.)
   host->set_input_enabled(false);
-  host->set_process_mode(engine::ProcessMode::DISABLED);
+  host->set_process(false);
   auto motion = std::static_pointer_cast<framework::PanelMotion>(host->meta("window_motion"));
   auto* foreground = static_cast<engine::ui::Control*>(host->meta("moving_panel").get());
   if (!motion || !foreground) return host->queue_free();

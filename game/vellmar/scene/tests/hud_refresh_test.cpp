@@ -210,6 +210,9 @@ TEST_F(HudRefresh, TheFittingShowsACopyGivesTheFocusBackAndStacksOverTheCoast) {
   EXPECT_EQ(scene->fitting, nullptr);
   EXPECT_TRUE(holder->has_focus());
   EXPECT_FALSE(first->input_enabled()) << "a window sliding out takes no input";
+  const std::weak_ptr<void> veil = first->tracker().token();
+  for (int i = 0; i < 20; ++i) frame(0.05);
+  EXPECT_TRUE(veil.expired()) << "freed once it has slid out";
   // With the coast HUD mounted it opens above the coastal screen; with no one it stays shut.
   scene->coast_hud_mounted = true;
   scene->show_fitting();
