@@ -91,6 +91,48 @@ void BoxContainer::_layout_children() {
   }
 }
 
+// --- Flow ----------------------------------------------------------------------------------------
+
+std::vector<Rect2> HFlowContainer::_rows(float width, float& height) const {
+  const float sep = theme_constant("separation");
+  std::vector<Rect2> out;
+  float x = 0.0f, y = 0.0f, row = 0.0f;
+  for (Control* c : _placed_children()) {
+    const vec2 m = c->combined_minimum_size();
+    if (x > 0.0f && x + m.x > width) {
+      x = 0.0f;
+      y += row + sep;
+      row = 0.0f;
+    }
+    out.push_back({{x, y}, m});
+    x += m.x + sep;
+    row = std::max(row, m.y);
+  }
+  height = out.empty() ? 0.0f : y + row;
+  return out;
+}
+
+vec2 HFlowContainer::_minimum_size() const {
+  float widest = 0.0f, all = 0.0f;
+  for (Control* c : _placed_children()) {
+    const float w = c->combined_minimum_size().x;
+    widest = std::max(widest, w);
+    all += w;
+  }
+  // Before it has a width it asks for one row.
+  float height = 0.0f;
+  _rows(size().x > 0.0f ? size().x : all + 1e6f, height);
+  return {widest, height};
+}
+
+void HFlowContainer::_layout_children() {
+  float height = 0.0f;
+  const std::vector<Rect2> rects = _rows(size().x, height);
+  const auto kids = _placed_children();
+  for (std::size_t i = 0; i < kids.size(); ++i) _fit_child(kids[i], rects[i]);
+  if (std::abs(height - combined_minimum_size().y) > 0.5f) invalidate_minimum_size();
+}
+
 // --- Grid ----------------------------------------------------------------------------------------
 
 void GridContainer::set_columns(int columns) {

@@ -48,6 +48,24 @@ class HBoxContainer : public BoxContainer {
   explicit HBoxContainer(std::string name = {}) : BoxContainer(std::move(name), false) {}
 };
 
+// Lays its children out left to right at their minimum sizes and starts a new row when the next
+// one would pass its width; its minimum height is that of the rows at its current width.
+class HFlowContainer : public Container {
+ public:
+  explicit HFlowContainer(std::string name = {}) : Container(std::move(name)) {}
+  std::vector<std::string_view> theme_types() const override {
+    return {"HFlowContainer", "HBoxContainer"};
+  }
+
+ protected:
+  vec2 _minimum_size() const override;
+  void _layout_children() override;
+
+ private:
+  // The rectangles of the children at `width`; the rows' total height in `height`.
+  std::vector<Rect2> _rows(float width, float& height) const;
+};
+
 class GridContainer : public Container {
  public:
   explicit GridContainer(std::string name = {}, int columns = 2)

@@ -61,7 +61,7 @@ void VillageScene::show_ending() {
   engine::ui::Label* title = text_line(column, sim_->victory, 30, VERMILION);
   title->set_auto_translate(false);
   title->set_horizontal_alignment(engine::ui::HAlign::CENTER);
-  auto* pills = column->add_child(std::make_unique<engine::ui::HBoxContainer>("Pills"));
+  auto* pills = column->add_child(std::make_unique<engine::ui::HFlowContainer>("Pills"));
   SheetKit::pill(pills, engine::format(engine::tr("ENDING_DAY"), {sim_->day}), "muted");
   SheetKit::pill(pills, engine::format(engine::tr("ENDING_RAIDS"), {sim_->wave}), "red");
   const std::int64_t people = sim_->people.is_array() ? std::int64_t(sim_->people.size()) : 0;

@@ -376,7 +376,7 @@ void VillageScene::_build_drawer() {
   CurvedModalHeader* header = HudArt::modal_header(column, "BOOK_TITLE");
   heading = header->subtitle_label;
   drawer_close_button = button(column, "BOOK_CLOSE", [this] { close_page(); });
-  auto* tabs = column->add_child(std::make_unique<engine::ui::HBoxContainer>("Tabs"));
+  auto* tabs = column->add_child(std::make_unique<engine::ui::HFlowContainer>("Tabs"));
   for (const BookPage& page : PAGES) {
     const std::string id(page.id);
     auto it = HudArt::TAB_LABELS.find(id);

@@ -4,7 +4,6 @@
 //
 //   book_drawer_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,12 +126,6 @@ class Shots final : public engine::FrameClient {
     renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
     if (waiting_ == 0 || --waiting_ > 0) return;
     const std::string path = out_ + "/" + shots_[next_].name + ".png";
-    if (std::getenv("BOOK_SHOTS_DEBUG"))
-      std::fprintf(stderr, "%s end=%d label=%d '%s' at %.0f,%.0f z=%d modal=%d\n", path.c_str(),
-                   scene_->last_frame_end, scene_->action_label->visible(),
-                   scene_->action_label->text().c_str(), scene_->action_label->position().x,
-                   scene_->action_label->position().y, scene_->action_label->z_index(),
-                   scene_->has_world_modal());
     if (renderer.save_screenshot(path) != engine::Error::OK) {
       std::fprintf(stderr, "book_drawer_shots: cannot write %s\n", path.c_str());
       failed_ = true;
