@@ -414,13 +414,12 @@ void GameMenuShell::_bind_book() {
 
 void GameMenuShell::_lend_book(bool lend) {
   auto* hooks = dynamic_cast<MenuGameHooks*>(game_);
-  if (!hooks) return;
+  if (!hooks || !lend_game_book) return;
   Control* page = element("Pause");
   Control* card = page ? page->find<Control>("Center/PauseCard") : nullptr;
   if (lend) {
     Control* host = page ? page->find<Control>("Center") : nullptr;
-    if (card) card->hide();
-    hooks->open_pause_book(host);
+    if (hooks->open_pause_book(host) && card) card->hide();
   } else if (hooks->book_is_pause()) {
     hooks->close_pause_book();
     if (card) card->show();
@@ -440,7 +439,7 @@ void GameMenuShell::_load_failed(Error error) {
 void GameMenuShell::_pause() {
   if (screen_ != Screen::PLAY) return;
   // With the game's book already open the pause key only turns it to its settings.
-  auto* hooks = dynamic_cast<MenuGameHooks*>(game_);
+  auto* hooks = lend_game_book ? dynamic_cast<MenuGameHooks*>(game_) : nullptr;
   if (hooks && hooks->book_open() && !hooks->book_is_pause()) {
     hooks->change_book_page("设置");
     return;

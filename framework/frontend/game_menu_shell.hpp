@@ -56,6 +56,9 @@ class GameMenuShell : public engine::Node {
   std::vector<std::string> start_arguments;
   bool on_web = false;
   bool embedded = false;
+  // The pause screen shows the game's own book (MenuGameHooks) in place of the pause card; the
+  // game's title screen turns it on.
+  bool lend_game_book = false;
   // On the web, when the browser keeps no files (no IndexedDB, a private window): the title
   // refuses new games, which could never be saved, and says why ("WEB_SAVE_VOLATILE").
   bool volatile_storage = false;

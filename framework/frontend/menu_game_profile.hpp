@@ -36,9 +36,12 @@ class MenuGameHooks {
   virtual engine::ui::Control* drawer() const { return nullptr; }
   // The game's book is open on one of its pages (in play, not as the pause book).
   virtual bool book_open() const { return false; }
-  // Lends the book to the pause screen's `host` and opens it on its settings page, and takes it
-  // back; the shell calls these around its own pause.
-  virtual void open_pause_book(engine::ui::Control* host) { (void)host; }
+  // Lends the book to the pause screen's `host` and opens it on its settings page (true when the
+  // game has such a book), and takes it back; the shell calls these around its own pause.
+  virtual bool open_pause_book(engine::ui::Control* host) {
+    (void)host;
+    return false;
+  }
   virtual void close_pause_book() {}
   // Turns the book to a page ("设置" settings, "操作" controls).
   virtual void change_book_page(const std::string& page) { (void)page; }

@@ -465,8 +465,9 @@ struct BookField : Field {
   BookAnswers answers;
   bool book_is_pause() const override { return lent; }
   bool book_open() const override { return open_page; }
-  void open_pause_book(engine::ui::Control* h) override {
+  bool open_pause_book(engine::ui::Control* h) override {
     calls.push_back("open"), lent = true, host = h;
+    return true;
   }
   void close_pause_book() override { calls.push_back("close"), lent = false; }
   void change_book_page(const std::string& page) override { calls.push_back("page " + page); }
@@ -487,6 +488,7 @@ TEST_F(ShellTest, TheGamesBookIsLentToThePauseScreenAndAnswersResumeAndLeave) {
   });
   profile.first_scene = "test/book";
   open();
+  shell->lend_game_book = true;
   play();
   ASSERT_NE(field, nullptr);
   ASSERT_TRUE(field->answers.resume && field->answers.leave);

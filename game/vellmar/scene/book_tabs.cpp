@@ -89,7 +89,7 @@ void VillageScene::change_tab(const std::string& page) {
 
 void VillageScene::close_page() { change_tab(""); }
 
-void VillageScene::open_pause_book(engine::ui::Control* host) {
+bool VillageScene::open_pause_book(engine::ui::Control* host) {
   if (hotbar_tutorial) hotbar_tutorial->cancel();
   pause_over_activity =
       has_world_modal() || visiting_town() || manor_stage != nullptr || return_choice_;
@@ -102,6 +102,7 @@ void VillageScene::open_pause_book(engine::ui::Control* host) {
   tab = "设置";
   rebuild();
   if (auto it = page_tabs.find("设置"); it != page_tabs.end()) it->second->grab_focus();
+  return true;
 }
 
 void VillageScene::bind_book(BookAnswers answers) {

@@ -467,7 +467,7 @@ class VillageScene : public engine::ui::Control,
   bool tab_offered(std::string_view page) const;
   // Keeps `tab` and the pack screen in step when the pack shows or hides.
   void _pack_visibility();
-  void open_pause_book(engine::ui::Control* host) override;
+  bool open_pause_book(engine::ui::Control* host) override;
   void close_pause_book() override;
   // The red notice dot on a button, redrawn only when `active` changes.
   static void set_notice(engine::ui::Control* button, bool active);
