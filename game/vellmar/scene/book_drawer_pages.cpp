@@ -117,7 +117,10 @@ void VillageScene::_build_page(const std::string& page, bool entering) {
     }
     for (const engine::Value& person : sim_->people) {
       auto* row = SheetKit::row(content);
-      text_line(row, engine::get_text(person, "name"), 15)->set_auto_translate(false);
+      engine::ui::Label* name = text_line(row, engine::get_text(person, "name"), 15);
+      name->set_auto_translate(false);
+      name->set_autowrap(false);
+      name->set_custom_minimum_size({160, 0});
       const std::int64_t id = engine::get_int(person, "id", -1);
       SheetKit::small_button(row, "GOV_INSPECT_KIT", [this, id] { show_fitting(id); });
     }
