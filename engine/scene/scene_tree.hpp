@@ -60,7 +60,12 @@ class SceneTree {
   Node* first_node_in_group(std::string_view group) const;
 
   bool paused() const { return paused_; }
-  void set_paused(bool paused) { paused_ = paused; }
+  // Emits pause_changed when the value changes.
+  void set_paused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    pause_changed.emit(paused);
+  }
   // Factor on the time given to nodes, timers and tweens (not below 0).
   double time_scale() const { return time_scale_; }
   void set_time_scale(double scale);
@@ -84,6 +89,7 @@ class SceneTree {
   int exit_code() const { return exit_code_; }
 
   Signal<> frame_started;    // at the start of every frame
+  Signal<bool> pause_changed;  // the tree was paused (true) or resumed (false)
   Signal<Node*> node_added;  // every node entering the tree, parents before children
 
  private:

@@ -91,6 +91,48 @@ void BoxContainer::_layout_children() {
   }
 }
 
+// --- Flow ----------------------------------------------------------------------------------------
+
+std::vector<Rect2> HFlowContainer::_rows(float width, float& height) const {
+  const float sep = theme_constant("separation");
+  std::vector<Rect2> out;
+  float x = 0.0f, y = 0.0f, row = 0.0f;
+  for (Control* c : _placed_children()) {
+    const vec2 m = c->combined_minimum_size();
+    if (x > 0.0f && x + m.x > width) {
+      x = 0.0f;
+      y += row + sep;
+      row = 0.0f;
+    }
+    out.push_back({{x, y}, m});
+    x += m.x + sep;
+    row = std::max(row, m.y);
+  }
+  height = out.empty() ? 0.0f : y + row;
+  return out;
+}
+
+vec2 HFlowContainer::_minimum_size() const {
+  float widest = 0.0f, all = 0.0f;
+  for (Control* c : _placed_children()) {
+    const float w = c->combined_minimum_size().x;
+    widest = std::max(widest, w);
+    all += w;
+  }
+  // Before it has a width it asks for one row.
+  float height = 0.0f;
+  _rows(size().x > 0.0f ? size().x : all + 1e6f, height);
+  return {widest, height};
+}
+
+void HFlowContainer::_layout_children() {
+  float height = 0.0f;
+  const std::vector<Rect2> rects = _rows(size().x, height);
+  const auto kids = _placed_children();
+  for (std::size_t i = 0; i < kids.size(); ++i) _fit_child(kids[i], rects[i]);
+  if (std::abs(height - combined_minimum_size().y) > 0.5f) invalidate_minimum_size();
+}
+
 // --- Grid ----------------------------------------------------------------------------------------
 
 void GridContainer::set_columns(int columns) {
@@ -233,7 +275,15 @@ Rect2 ScrollContainer::_inner() const {
 vec2 ScrollContainer::max_scroll() const {
   const Control* c = _content();
   if (!c) return vec2(0.0f);
-  return glm::max(c->combined_minimum_size() - _inner().size, vec2(0.0f));
+  const vec2 m = glm::max(c->combined_minimum_size() - _inner().size, vec2(0.0f));
+  return {m.x, vertical_ ? m.y : 0.0f};
+}
+
+void ScrollContainer::set_vertical_enabled(bool on) {
+  if (vertical_ == on) return;
+  vertical_ = on;
+  if (!on) scroll_.y = 0.0f;
+  _layout_children();
 }
 
 void ScrollContainer::set_scroll_vertical(float v) {
@@ -253,7 +303,7 @@ void ScrollContainer::_layout_children() {
   scroll_ = glm::clamp(scroll_, vec2(0.0f), max_scroll());
   const Rect2 inner = _inner();
   const vec2 s{horizontal_ ? std::max(m.x, inner.size.x) : inner.size.x,
-               std::max(m.y, inner.size.y)};
+               vertical_ ? std::max(m.y, inner.size.y) : inner.size.y};
   c->fit_rect({inner.position - scroll_, s});
 }
 
@@ -294,7 +344,7 @@ void ScrollContainer::_draw(Canvas& canvas) {
 
 void ScrollContainer::_gui_input(InputEvent& e) {
   if (e.type == InputType::MOUSE_BUTTON && e.pressed) {
-    if (e.button == MOUSE_BUTTON_WHEEL_UP || e.button == MOUSE_BUTTON_WHEEL_DOWN) {
+    if (vertical_ && (e.button == MOUSE_BUTTON_WHEEL_UP || e.button == MOUSE_BUTTON_WHEEL_DOWN)) {
       const float step = 48.0f * (e.factor > 0 ? e.factor : 1.0f);
       set_scroll_vertical(scroll_.y + (e.button == MOUSE_BUTTON_WHEEL_DOWN ? step : -step));
       accept_event();

@@ -48,6 +48,24 @@ class HBoxContainer : public BoxContainer {
   explicit HBoxContainer(std::string name = {}) : BoxContainer(std::move(name), false) {}
 };
 
+// Lays its children out left to right at their minimum sizes and starts a new row when the next
+// one would pass its width; its minimum height is that of the rows at its current width.
+class HFlowContainer : public Container {
+ public:
+  explicit HFlowContainer(std::string name = {}) : Container(std::move(name)) {}
+  std::vector<std::string_view> theme_types() const override {
+    return {"HFlowContainer", "HBoxContainer"};
+  }
+
+ protected:
+  vec2 _minimum_size() const override;
+  void _layout_children() override;
+
+ private:
+  // The rectangles of the children at `width`; the rows' total height in `height`.
+  std::vector<Rect2> _rows(float width, float& height) const;
+};
+
 class GridContainer : public Container {
  public:
   explicit GridContainer(std::string name = {}, int columns = 2)
@@ -114,6 +132,9 @@ class ScrollContainer : public Container {
   vec2 max_scroll() const;
   void set_horizontal_enabled(bool on) { horizontal_ = on; }
   bool horizontal_enabled() const { return horizontal_; }
+  // Off: the content is fitted to the visible height and never scrolls (it may scroll itself).
+  void set_vertical_enabled(bool on);
+  bool vertical_enabled() const { return vertical_; }
   // Scrolls so that `descendant` is inside the visible rectangle (on each enabled axis).
   void ensure_visible(const Control* descendant);
   // Brings `control` into view in every scroll container around it, innermost first.
@@ -131,6 +152,7 @@ class ScrollContainer : public Container {
   Rect2 _inner() const;
   vec2 scroll_{0.0f};
   bool horizontal_ = false;
+  bool vertical_ = true;
   bool dragging_bar_ = false;
 };
 

@@ -369,6 +369,7 @@ void GameMenuShell::_enter_game(const PackedSceneRef& packed) {
     profile->mount(std::move(record.game), world, [this, alive](engine::Node* placed) {
       if (alive.expired()) return;
       game_ = placed;
+      _bind_book();
       _show(Screen::PLAY);
     });
   });
@@ -384,7 +385,45 @@ void GameMenuShell::adopt_running_game(engine::Node* instance) {
     if (owned) world->add_child(std::move(owned));
   }
   game_ = instance;
+  _bind_book();
   _show(Screen::PLAY);
+}
+
+void GameMenuShell::_bind_book() {
+  auto* hooks = dynamic_cast<MenuGameHooks*>(game_);
+  if (!hooks) return;
+  std::weak_ptr<void> alive = alive_.token();
+  MenuGameHooks::BookAnswers answers;
+  answers.resume = [this, alive] {
+    if (!alive.expired()) _resume();
+  };
+  answers.leave = [this, alive](bool save_first, std::function<void(const std::string&)> fail) {
+    if (alive.expired()) return;
+    if (!save_first || !profile || !game_) return _leave();
+    profile->save_confirmed(game_, [this, alive, fail](Error e) {
+      if (alive.expired()) return;
+      if (e != Error::OK) {
+        if (fail) fail(_failed("SAVE_FAILED", e));
+        return;
+      }
+      _leave();
+    });
+  };
+  hooks->bind_book(std::move(answers));
+}
+
+void GameMenuShell::_lend_book(bool lend) {
+  auto* hooks = dynamic_cast<MenuGameHooks*>(game_);
+  if (!hooks || !lend_game_book) return;
+  Control* page = element("Pause");
+  Control* card = page ? page->find<Control>("Center/PauseCard") : nullptr;
+  if (lend) {
+    Control* host = page ? page->find<Control>("Center") : nullptr;
+    if (hooks->open_pause_book(host) && card) card->hide();
+  } else if (hooks->book_is_pause()) {
+    hooks->close_pause_book();
+    if (card) card->show();
+  }
 }
 
 void GameMenuShell::_load_failed(Error error) {
@@ -399,17 +438,26 @@ void GameMenuShell::_load_failed(Error error) {
 
 void GameMenuShell::_pause() {
   if (screen_ != Screen::PLAY) return;
-  if (auto* hooks = dynamic_cast<MenuGameHooks*>(game_); hooks && hooks->pause_blocked()) return;
+  if (auto* blocker = dynamic_cast<MenuGameHooks*>(game_); blocker && blocker->pause_blocked())
+    return;
+  // With the game's book already open the pause key only turns it to its settings.
+  auto* hooks = lend_game_book ? dynamic_cast<MenuGameHooks*>(game_) : nullptr;
+  if (hooks && hooks->book_open() && !hooks->book_is_pause()) {
+    hooks->change_book_page("设置");
+    return;
+  }
   engine::ui::Gui* gui = engine::ui::Gui::of(tree());
   _play_focus = gui ? gui->focus_owner() : nullptr;
   if (tree()) tree()->set_paused(true);
   paused_by_shell_ = true;
   _set_note("PauseNote", "");
   _show(Screen::PAUSE, element("Resume"));
+  _lend_book(true);
 }
 
 void GameMenuShell::_resume() {
   if (screen_ != Screen::PAUSE) return;
+  _lend_book(false);
   if (tree()) tree()->set_paused(false);
   paused_by_shell_ = false;
   _show(Screen::PLAY, _play_focus.get());
@@ -510,6 +558,7 @@ void GameMenuShell::_save_return() {
 }
 
 void GameMenuShell::_leave() {
+  _lend_book(false);
   if (tree()) tree()->set_paused(false);
   paused_by_shell_ = false;
   if (game_ && game_->parent()) game_->parent()->remove_child(game_);  // frees it
@@ -542,6 +591,15 @@ void GameMenuShell::_unhandled_input(engine::InputEvent& e) {
       e.type == engine::InputType::KEY && e.pressed && !e.echo && e.keycode == engine::KEY_BACK;
   const bool cancel = e.type != engine::InputType::PAD_AXIS &&
                       engine::Input::current().map().event_is_action_pressed(e, "ui_cancel");
+  // F1 in the game's pause book turns it to its controls page.
+  if (screen_ == Screen::PAUSE && e.type == engine::InputType::KEY && e.pressed && !e.echo &&
+      e.keycode == engine::KEY_F1) {
+    if (auto* hooks = dynamic_cast<MenuGameHooks*>(game_); hooks && hooks->book_is_pause()) {
+      hooks->change_book_page("操作");
+      if (tree()) tree()->set_input_as_handled();
+      return;
+    }
+  }
   if (!back && !cancel) return;
   switch (screen_) {
     case Screen::SPLASH:

@@ -56,6 +56,9 @@ class GameMenuShell : public engine::Node {
   std::vector<std::string> start_arguments;
   bool on_web = false;
   bool embedded = false;
+  // The pause screen shows the game's own book (MenuGameHooks) in place of the pause card; the
+  // game's title screen turns it on.
+  bool lend_game_book = false;
   // On the web, when the browser keeps no files (no IndexedDB, a private window): the title
   // refuses new games, which could never be saved, and says why ("WEB_SAVE_VOLATILE").
   bool volatile_storage = false;
@@ -119,6 +122,10 @@ class GameMenuShell : public engine::Node {
  private:
   void _setup();
   void _connect();
+  // Hands the running game the answers its book asks for (resume, leave).
+  void _bind_book();
+  // Lends the game's book to the pause screen in place of the pause card, or takes it back.
+  void _lend_book(bool lend);
   void _place_pickers();
   void _play_splash();
   void _on_splash_input(const engine::InputEvent& event);

@@ -37,6 +37,25 @@ class MenuGameHooks {
   // The game awaits something the player must not leave (a save and its answer): the shell
   // neither pauses nor saves meanwhile.
   virtual bool pause_blocked() const { return false; }
+  // The game's book is open on one of its pages (in play, not as the pause book).
+  virtual bool book_open() const { return false; }
+  // Lends the book to the pause screen's `host` and opens it on its settings page (true when the
+  // game has such a book), and takes it back; the shell calls these around its own pause.
+  virtual bool open_pause_book(engine::ui::Control* host) {
+    (void)host;
+    return false;
+  }
+  virtual void close_pause_book() {}
+  // Turns the book to a page ("设置" settings, "操作" controls).
+  virtual void change_book_page(const std::string& page) { (void)page; }
+  // The shell's answers to the book: `resume` closes the pause book and plays on; `leave` saves
+  // first when asked (a failure's text goes into the game's label, through `fail`) and returns
+  // to the title. The game keeps them and calls them from its own buttons.
+  struct BookAnswers {
+    std::function<void()> resume;
+    std::function<void(bool save_first, std::function<void(const std::string&)> fail)> leave;
+  };
+  virtual void bind_book(BookAnswers answers) { (void)answers; }
 };
 
 class MenuGameProfile {

@@ -457,5 +457,76 @@ TEST_F(ShellTest, LeavingTheProgramWhilePausedUnpauses) {
   EXPECT_FALSE(tree.paused());
 }
 
+// A game that shows its own book as the pause screen.
+struct BookField : Field {
+  std::vector<std::string> calls;
+  bool open_page = false, lent = false;
+  engine::ui::Control* host = nullptr;
+  BookAnswers answers;
+  bool book_is_pause() const override { return lent; }
+  bool book_open() const override { return open_page; }
+  bool open_pause_book(engine::ui::Control* h) override {
+    calls.push_back("open"), lent = true, host = h;
+    return true;
+  }
+  void close_pause_book() override { calls.push_back("close"), lent = false; }
+  void change_book_page(const std::string& page) override { calls.push_back("page " + page); }
+  void bind_book(BookAnswers a) override { answers = std::move(a); }
+};
+
+TEST_F(ShellTest, TheGamesBookIsLentToThePauseScreenAndAnswersResumeAndLeave) {
+  BookField* field = nullptr;
+  scenes.add("test/book", [&field] {
+    auto packed = std::make_shared<PackedScene>();
+    packed->path = "test/book";
+    packed->instantiate = [&field] {
+      auto f = std::make_unique<BookField>();
+      field = f.get();
+      return f;
+    };
+    return PackedSceneRef(packed);
+  });
+  profile.first_scene = "test/book";
+  open();
+  shell->lend_game_book = true;
+  play();
+  ASSERT_NE(field, nullptr);
+  ASSERT_TRUE(field->answers.resume && field->answers.leave);
+  // An open book only turns to its settings.
+  field->open_page = true;
+  escape();
+  EXPECT_EQ(shell->screen(), Screen::PLAY);
+  EXPECT_EQ(field->calls, (std::vector<std::string>{"page 设置"}));
+  field->open_page = false;
+  // The pause lends the book in place of the pause card; F1 turns it to the controls.
+  escape();
+  EXPECT_EQ(shell->screen(), Screen::PAUSE);
+  EXPECT_TRUE(tree.paused());
+  EXPECT_TRUE(field->lent);
+  EXPECT_EQ(field->host, el("Pause")->find<Control>("Center"));
+  EXPECT_FALSE(el("PauseCard")->visible());
+  engine::ui::testing::tap_key(tree, engine::KEY_F1);
+  EXPECT_EQ(field->calls.back(), "page 操作");
+  // resume_book closes it and plays on.
+  field->answers.resume();
+  EXPECT_EQ(shell->screen(), Screen::PLAY);
+  EXPECT_FALSE(tree.paused());
+  EXPECT_EQ(field->calls.back(), "close");
+  EXPECT_TRUE(el("PauseCard")->visible());
+  // leave_book: a failed save writes into the game's label and stays; without saving it leaves.
+  escape();
+  profile.save_code = Error::ERR_FILE_CANT_WRITE;
+  std::string feedback;
+  field->answers.leave(true, [&feedback](const std::string& text) { feedback = text; });
+  frames(2);
+  EXPECT_EQ(feedback, failed("SAVE_FAILED", Error::ERR_FILE_CANT_WRITE));
+  EXPECT_EQ(shell->screen(), Screen::PAUSE);
+  field->answers.leave(false, nullptr);
+  frames(1);
+  EXPECT_EQ(shell->screen(), Screen::TITLE);
+  EXPECT_EQ(shell->game(), nullptr);
+  EXPECT_FALSE(tree.paused());
+}
+
 }  // namespace
 }  // namespace framework

@@ -42,6 +42,12 @@ class HotbarLesson : public StandInScreen {
   void on_tab_opened(const std::string& page) {
     if (step == OPEN_TAB && !page.empty()) cancel();
   }
+  // The pack must stay open while the lesson waits for a piece in the hotbar.
+  bool blocks_pack_close() const { return step == PLACE_IN_HOTBAR; }
+  // The pack closed while the lesson waited for a piece: the lesson ends.
+  void on_pack_hidden() {
+    if (step == PLACE_IN_HOTBAR) cancel();
+  }
 };
 
 // The controls guide (stand-in of the heads-up display's): opened, open and dismiss.

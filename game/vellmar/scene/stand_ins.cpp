@@ -26,8 +26,6 @@ void VillageScene::enter_town(bool) {}
 // Stand in for the atlas trip (map trips).
 void VillageScene::tick_atlas_trip(double) {}
 void VillageScene::cancel_atlas_trip() {}
-// Stands in for the notice dots (book drawer).
-void VillageScene::refresh_notices() {}
 // The tracked quest card and the quest waypoint, every frame of play.
 void VillageScene::update_waypoint(double dt) {
   if (quest_card) quest_card->update_waypoint(dt);
@@ -77,9 +75,8 @@ void VillageScene::travel_to_battle() {
 }
 // Stands in for the village's special stories (village story triggers).
 bool VillageScene::try_village_special_story() { return false; }
-// Stand in for the journal and the book's pages (quest journal, book tabs).
+// Stand in for the journal's sections (quest journal).
 void VillageScene::select_journal_section(const std::string&) {}
-void VillageScene::change_tab(const std::string&) {}
 // Stand in for the guide figure, the household visitor and the field talk (guide figure).
 void VillageScene::sync_field_guide_actor(double) {}
 void VillageScene::sync_household_visitor(double) {}
@@ -100,9 +97,6 @@ void VillageScene::use_selected_tool(int) {}
 void VillageScene::on_tool_resolved(const std::string&, const std::string&) {}
 // Stands in for the work hold's update (interaction and work hold).
 void VillageScene::update_work_hold(double) {}
-// Stand in for the prompt and the backdrop (HUD refresh).
-void VillageScene::update_interaction_prompt(double) {}
-void VillageScene::update_backdrop() {}
 // Stand in for the bubbles, tips and tab tutorials (in-map bubbles and tips).
 void VillageScene::update_alarm_bubble() {}
 void VillageScene::update_mailbox_bubble() {}
@@ -110,20 +104,14 @@ void VillageScene::update_mail_tip() {}
 void VillageScene::update_auto_quest_tip() {}
 void VillageScene::update_tab_tutorials() {}
 std::string VillageScene::music_cue() const { return {}; }
-// Stands in for the HUD refresh (HUD refresh, action label and ending): the bars, the sundial,
-// and while placing the placement bar and its hint line.
-void VillageScene::refresh_ui() {
-  if (vital_hud) vital_hud->update_state(*sim_);
-  if (sundial_hud) sundial_hud->update_state(*sim_);
-  if (tool_.empty()) return;
-  if (hint) hint->set_text(placement_hint());
-  _sync_placement_bar();
+// Stands in for opening the pack (selection and service actions): the book turns to the pack's
+// page and the pack screen shows.
+void VillageScene::open_pack() {
+  if (!pack_view || pack_view->visible()) return;
+  tab = "行囊";
+  rebuild();
+  pack_view->open();
 }
-void VillageScene::show_ending() {}
-// Stand in for the drawer, the pack and the pages (book drawer, selection, book tabs).
-void VillageScene::rebuild_drawer() {}
-void VillageScene::open_pack() {}
-void VillageScene::close_page() {}
 
 // Stand in for the interaction targets and the work hold (guide figure and interaction targets,
 // interaction and work hold): the avatar's nearest offer for the action; nothing is held.
@@ -171,17 +159,13 @@ void VillageScene::begin_fill_field(int) {}
 void VillageScene::_mill_chest_map_input(const engine::InputEvent&) {}
 void VillageScene::_finish_mill_chest_selection() { set_tool(""); }
 // Stand in for closing the confirmations, sheets and books (relocation and demolition, order
-// map trips, fitting, selection): the screen goes and the world pause is applied again.
+// map trips, selection): the screen goes and the world pause is applied again.
 void VillageScene::_close_demolish_confirm() {
   if (demolish_modal) demolish_modal->queue_free(), demolish_modal = nullptr;
   sync_world_pause();
 }
 void VillageScene::close_atlas_overlay() {
   if (atlas_overlay) atlas_overlay->queue_free(), atlas_overlay = nullptr;
-  sync_world_pause();
-}
-void VillageScene::close_fitting() {
-  if (fitting) fitting->queue_free(), fitting = nullptr;
   sync_world_pause();
 }
 void VillageScene::close_people_book() {

@@ -178,7 +178,7 @@ class VillageScene : public engine::ui::Control,
   BattleReport* battle_report = nullptr;  // the open report, at most one
   StandInScreen* village_book = nullptr;
   StandInScreen* atlas_overlay = nullptr;
-  StandInScreen* fitting = nullptr;
+  engine::ui::Control* fitting = nullptr;  // the fitting's veil while it is open
   engine::ui::Control* demolish_modal = nullptr;
   engine::ui::Control* order_modal = nullptr;
   StandInScreen* people_book = nullptr;
@@ -244,6 +244,10 @@ class VillageScene : public engine::ui::Control,
   bool book_is_pause() const override { return book_is_pause_; }
   engine::ui::Control* drawer() const override;
   bool pause_blocked() const override { return manor_stage && manor_stage->waiting_for_checkpoint; }
+  bool book_open() const override { return !tab.empty() && !book_is_pause_; }
+  void change_book_page(const std::string& page) override { change_tab(page); }
+  // Keeps the shell's answers and gives them `resume_book` and `leave_book`.
+  void bind_book(BookAnswers answers) override;
 
   // --- Assembly helpers -----------------------------------------------------------------------
   void attach_standalone_menu();
@@ -505,6 +509,76 @@ class VillageScene : public engine::ui::Control,
   std::string homestead_tutorial() const;
   engine::ui::Label* journal_objective = nullptr;
   std::vector<engine::ui::Label*> journal_chapters;
+  // --- Book drawer, pause book and notices (book_drawer*.cpp, book_tabs*.cpp) ----------------
+  std::string last_sheet_page;  // the page at the previous rebuild
+  std::string category = "生活";  // the catalogue's sector, kept while the scene lives
+  int report_page = 0;
+  std::size_t cached_report_count = 0;
+  bool pause_over_activity = false;
+  // Brings the drawer and the open page up to date (`rebuild`).
+  void rebuild();
+  void update_nav_selection();
+  // Whether the page's tab is offered here and now.
+  bool tab_offered(std::string_view page) const;
+  // Keeps `tab` and the pack screen in step when the pack shows or hides.
+  void _pack_visibility();
+  bool open_pause_book(engine::ui::Control* host) override;
+  void close_pause_book() override;
+  // The red notice dot on a button, redrawn only when `active` changes.
+  static void set_notice(engine::ui::Control* button, bool active);
+  static bool notice(const engine::ui::Control* button);
+  bool story_ready(const std::string& id);
+  bool commission_ready(const std::string& lane);
+  std::vector<std::string> unseen_tech() const;
+  bool recipe_unread(const std::string& id) const;
+  void refresh_translated_ui();
+  // The platform's notifications, as the scene reacts to them.
+  void on_translation_changed();
+  void on_tree_paused();
+  void on_focus_lost();
+  void on_drag_ended(bool accepted);
+  void _connect_notifications();
+  // A first household waits to move in and its visitor stands in the village.
+  virtual bool household_visitor_waiting() const;
+  // Builds the open page into `content` (or mounts the map or the pack in its place).
+  void _build_page(const std::string& page, bool entering);
+  bool notice_flags[3] = {false, false, false};  // 乡民, 任务, 科技 at the last refresh
+  // The town's shortcut dock (buttons tagged "page"); none until the town builds one.
+  engine::ui::Control* town_dock = nullptr;
+  engine::ui::Control* pause_host = nullptr;  // where the drawer is lent, while it is
+  // The HUD's motion layers sit on the coastal screen (the coast hooks set it).
+  bool coast_hud_mounted = false;
+
+  // --- HUD refresh, action label and ending (hud_refresh*.cpp, ending*.cpp) -------------------
+  engine::Value prompt_target;  // the action label's cached target
+  std::string prompt_item;      // the equipped item at the last lookup
+  engine::ui::Control* wash = nullptr;  // the paper wash behind the map
+  engine::ui::Control* ending = nullptr;
+  void update_action_label(double delta);
+  void show_interaction_hint(const engine::Value& target);
+  std::string action_prefix(const std::string& kind) const;
+  bool showing_player_progress() const;
+  void refresh_resource_totals();
+  // The avatar's answers about resources: the warning for the equipped piece, and whether the
+  // piece can still work the target.
+  virtual std::string resource_tool_warning(const engine::Value& target) const;
+  virtual bool can_use_resource(const engine::Value& target) const;
+  // The avatar's harvest progress shows (the avatar's; false until it swings).
+  bool harvest_progress_shown = false;
+  // Leaving a finished game: through the menu shell's buttons, or the program's main scene.
+  void return_title();
+  void restart();
+  int scene_reloads = 0;  // scene switches asked for without a menu shell
+  // Switches the program's scene without a menu shell: a path, or "" to reload the current one.
+  static std::function<void(const std::string&)> scene_switcher;
+
+  // --- Fitting and window motion (fitting*.cpp) -----------------------------------------------
+  engine::ui::Control* fitting_focus = nullptr;
+  std::weak_ptr<void> fitting_focus_alive;  // expires when that control is freed
+  engine::Value sample;  // the fitting's copy of the resident
+  void show_fitting(std::int64_t resident_id = -1);
+  void animate_window(engine::ui::Control* host, engine::ui::Control* foreground);
+  void close_animated_window(engine::ui::Control* host);
 
   // --- PadContext and VillageTouch ------------------------------------------------------------
   bool handle_pad_button(int button, bool pressed) override;

@@ -48,6 +48,7 @@ void VillageScene::_ready() {
   if (assembled_) return;
   assembled_ = true;
   _assemble();
+  _connect_notifications();
 }
 
 void VillageScene::_enter_tree() {
@@ -148,6 +149,10 @@ void VillageScene::_assemble() {
     guide_stage.clear();
     _show_welcome();
   }
+  // The in-map labels' layers keep the labels' stacking, above the view they are drawn over.
+  for (engine::ui::Control* w : {action_label, official_bubble})
+    if (auto it = rest_hud_layers.find(w); it != rest_hud_layers.end())
+      it->second->set_z_index(w->z_index());
   // 19. Cut-scene, story director, mailbox.
   story_director.sim = sim_.get();
   story_director.finished = [this] { sync_world_pause(); };
@@ -188,12 +193,12 @@ void VillageScene::_build_map_frame() {
   frame->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
   frame->set_clip_contents(true);
   map_frame = add_child(std::move(frame));
-  auto wash = std::make_unique<engine::ui::TextureRect>("PaperWash");
-  wash->set_texture(HudArt::texture(PAPER_WASH));
-  wash->set_stretch_mode(engine::ui::StretchMode::COVER);
-  wash->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-  wash->set_mouse_filter(MouseFilter::IGNORE);
-  map_frame->add_child(std::move(wash));
+  auto paper = std::make_unique<engine::ui::TextureRect>("PaperWash");
+  paper->set_texture(HudArt::texture(PAPER_WASH));
+  paper->set_stretch_mode(engine::ui::StretchMode::COVER);
+  paper->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+  paper->set_mouse_filter(MouseFilter::IGNORE);
+  wash = map_frame->add_child(std::move(paper));
   map_frame->resized.connect(tracker(), [this] { refit(); });
   map_frame->gui_input.connect(tracker(), [this](const engine::InputEvent& e) { map_input(e); });
   map_frame->mouse_exited.connect(tracker(), [this] {
@@ -393,7 +398,7 @@ void VillageScene::_build_drawer() {
   CurvedModalHeader* header = HudArt::modal_header(column, "BOOK_TITLE");
   heading = header->subtitle_label;
   drawer_close_button = button(column, "BOOK_CLOSE", [this] { close_page(); });
-  auto* tabs = column->add_child(std::make_unique<engine::ui::HBoxContainer>("Tabs"));
+  auto* tabs = column->add_child(std::make_unique<engine::ui::HFlowContainer>("Tabs"));
   for (const BookPage& page : PAGES) {
     const std::string id(page.id);
     auto it = HudArt::TAB_LABELS.find(id);
@@ -410,6 +415,7 @@ void VillageScene::_build_drawer() {
   map_page->hide();
   map_host = std::make_unique<SceneMapHost>(*this);
   pack_view = _screen("PersonalPack", 0, column);
+  pack_view->visibility_changed.connect(tracker(), [this] { _pack_visibility(); });
 }
 
 void VillageScene::build_initial_terrain(std::function<void()> done) {
