@@ -19,6 +19,7 @@
 #include "game/app/program_start.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -76,19 +77,22 @@ class Shots final : public engine::FrameClient {
                         s.close_pause_book();
                         pause_->hide();
                       }});
-    for (const char* kind : {"pile", "station"})
-      shots_.push_back(
-          {std::string("label_") + kind,
-           [kind](vellmar::VillageScene& s) {
-             const vellmar::MapPoint p = s.pioneer.point();
-             int site = -1;
-             for (const auto& [key, house] : s.sim().houses.items())
-               if (std::stoi(key) != s.sim().manor_site) site = std::stoi(key);
-             s.pioneer.offers = {json{
-                 {"kind", kind}, {"id", site}, {"point", {p.x + 0.6, p.y - 0.4}}, {"text", ""}}};
-             s.prompt_timer = 0.0;
-           },
-           [](vellmar::VillageScene& s) { s.pioneer.offers.clear(); }});
+    // The label over goods lying at the avatar's feet, and over a workshop it stands at.
+    shots_.push_back({"label_pile",
+                      [](vellmar::VillageScene& s) {
+                        vellmar::testing::pile_at_player(s.sim());
+                        s.prompt_timer = 0.0;
+                      },
+                      [](vellmar::VillageScene& s) {
+                        if (s.sim().ground_piles.is_array() && !s.sim().ground_piles.empty())
+                          s.sim().ground_piles.erase(s.sim().ground_piles.size() - 1);
+                      }});
+    shots_.push_back({"label_station",
+                      [](vellmar::VillageScene& s) {
+                        vellmar::testing::stand_at_station(s.sim(), s.pioneer);
+                        s.prompt_timer = 0.0;
+                      },
+                      [](vellmar::VillageScene&) {}});
     shots_.push_back({"fitting", [](vellmar::VillageScene& s) { s.show_fitting(1); },
                       [](vellmar::VillageScene& s) { s.close_fitting(); }});
     shots_.push_back({"ending",

@@ -33,8 +33,7 @@ struct HudRefresh : SceneTest {
   }
   void offer(const std::string& kind, json id, const std::string& text = "") {
     const MapPoint p = scene->pioneer.point();
-    scene->pioneer.offers = {
-        json{{"kind", kind}, {"id", id}, {"point", {p.x, p.y}}, {"text", text}}};
+    scene->offered = json{{"kind", kind}, {"id", id}, {"point", {p.x, p.y}}, {"text", text}};
     scene->prompt_timer = 0.0;
   }
   std::string label() const { return scene->action_label->text(); }
@@ -123,8 +122,7 @@ TEST_F(HudRefresh, TheLabelShowsOnlyWhollyInsideTheMapFrame) {
       << "its motion layer draws above the view";
   // Far off to the side: hidden where it would be, not pulled back onto the screen.
   const MapPoint p = scene->pioneer.point();
-  scene->pioneer.offers = {
-      json{{"kind", "pile"}, {"id", 2}, {"point", {p.x - 40.0, p.y + 40.0}}, {"text", ""}}};
+  scene->offered = json{{"kind", "pile"}, {"id", 2}, {"point", {p.x - 40.0, p.y + 40.0}}, {"text", ""}};
   scene->prompt_timer = 0.0;
   scene->update_action_label(0.016);
   EXPECT_FALSE(scene->action_label->visible());
@@ -152,7 +150,7 @@ TEST_F(HudRefresh, TheRefreshDropsTheManorAndTintsTheBackdropByTheClock) {
     EXPECT_NEAR(m.b, c.colour.b, 1e-4) << c.hour;
   }
   // No tool and no target: the play hint of the input mode.
-  scene->pioneer.offers.clear();
+  scene->offered = engine::Value();
   Controls::state().mode = Controls::TOUCH;
   scene->refresh_ui();
   EXPECT_EQ(scene->hint->text(), "HINT_PLAY_TOUCH");

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scene/scene_tree.hpp"
@@ -36,6 +37,12 @@ class ProbeScene : public VillageScene {
   void change_tab(const std::string& page) override { ++calls["tab " + page]; }
   void start_field_conversation(bool) override { ++calls["field_talk"]; }
   void update_opening_waypoint(double) override { ++calls["opening_waypoint"]; }
+  // A target handed to the HUD in place of the avatar's nearest one, for cases that name its
+  // kind; unset, the avatar's own.
+  std::optional<engine::Value> offered;
+  engine::Value interaction_target(const std::string& action) override {
+    return offered ? *offered : VillageScene::interaction_target(action);
+  }
 };
 
 // A probe scene whose coast road and rescue are the scene's own, for the opening and the manor.
