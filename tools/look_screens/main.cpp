@@ -25,15 +25,24 @@
 #include "game/app/figure_programs.hpp"
 #include "game/app/program_start.hpp"
 #include "game/presentation/controls.hpp"
+#include "game/presentation/scene_controls.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "tools/look_screens/screens.hpp"
 
 namespace {
 
+// The screen's scene as the input layer sees it: a menu worked by focus, so pad buttons move and
+// press the focus as they will when the title screen opens it.
+class ScreenRoot final : public engine::ui::Control, public game::SceneControls {
+ public:
+  ScreenRoot() : Control("Root") {}
+  bool pointer_only_menu() const override { return true; }
+};
+
 struct Options {
   std::string screen = "workshop", show;
-  bool touch = false;
+  bool touch = false, pad = false;
   long long seed = 7;
 };
 
@@ -52,7 +61,9 @@ class LookScreens final : public engine::FrameClient {
     game::AppPlatform host;
     host.headless = true;
     app_->start_up(tree_, host);
-    auto root = std::make_unique<engine::ui::Control>("Root");
+    // A pad in hand from the start: the screens open as they do for a pad player.
+    if (options_.pad) game::Controls::state().mode = game::Controls::PAD;
+    auto root = std::make_unique<ScreenRoot>();
     root->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
     root->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
     root->set_theme(vellmar::HudArt::theme());
@@ -124,6 +135,7 @@ int main(int argc, char** argv) {
     if (arg.rfind("--show=", 0) == 0) options.show = arg.substr(7);
     if (arg.rfind("--seed=", 0) == 0) options.seed = std::stoll(arg.substr(7));
     if (arg == "--touch") options.touch = true;
+    if (arg == "--pad") options.pad = true;
   }
   engine::LoopSettings& loop = start.loop;
   loop.fixed_dt = 1.0 / 60.0;

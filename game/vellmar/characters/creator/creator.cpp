@@ -134,6 +134,10 @@ void Creator::build_interface() {
     SkinArt::tab(t, i, i == section_);
     tab_group_->add(t);
     tabs_[std::size_t(i)] = t;
+    if (i > 0) {
+      t->set_focus_neighbor_control(ui::SIDE_LEFT, tabs_[std::size_t(i - 1)]);
+      tabs_[std::size_t(i - 1)]->set_focus_neighbor_control(ui::SIDE_RIGHT, t);
+    }
     t->pressed.connect(tracker(), [this, i] { select_section(i); });
   }
 
@@ -162,8 +166,10 @@ void Creator::build_interface() {
     b->set_size_flags_vertical(ui::SIZE_SHRINK_CENTER);
     return b;
   };
-  action("UndoButton", "LOOK_UNDO", 4)->pressed.connect(tracker(), [this] { undo(); });
-  action("RollButton", "LOOK_ROLL", 5)->pressed.connect(tracker(), [this] { roll(); });
+  ui::Button* undo_button = action("UndoButton", "LOOK_UNDO", 4);
+  undo_button->pressed.connect(tracker(), [this] { undo(); });
+  ui::Button* roll_button = action("RollButton", "LOOK_ROLL", 5);
+  roll_button->pressed.connect(tracker(), [this] { roll(); });
   status_ = actions->add_child(std::make_unique<ui::Label>("Status"));
   status_->set_auto_translate(false);
   status_->add_theme_font_size_override("font_size", 14);
@@ -183,6 +189,12 @@ void Creator::build_interface() {
   confirm_->set_size_flags_vertical(ui::SIZE_SHRINK_CENTER);
   confirm_->set_cursor_shape(engine::CursorShape::POINTING_HAND);
   confirm_->pressed.connect(tracker(), [this] { confirmed.emit(); });
+  // Along the bar, left and right step from one action to the next.
+  const std::array<ui::Button*, 4> row{undo_button, roll_button, save_button_, confirm_};
+  for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+    row[i]->set_focus_neighbor_control(ui::SIDE_RIGHT, row[i + 1]);
+    row[i + 1]->set_focus_neighbor_control(ui::SIDE_LEFT, row[i]);
+  }
 
   // The view dock and the hold-to-turn buttons.
   auto* dock = layout->add_child(std::make_unique<ui::HBoxContainer>("ViewDock"));
@@ -229,7 +241,12 @@ void Creator::build_interface() {
     stage_->actor().apply_appearance(appearance_);
     reselect_chips(picker_key_);
   });
-  picker_->popup_hidden.connect(tracker(), [this] { picker_pushed_ = false; });
+  picker_->popup_hidden.connect(tracker(), [this] {
+    picker_pushed_ = false;
+    // The button that opened the picker takes the focus back.
+    if (ui::Control* opener = picker_opener_.get(); opener && opener->is_visible_in_tree())
+      opener->grab_focus();
+  });
 
   // Everything but the skip button waits for the intro to end.
   for (ui::Control* c :

@@ -143,6 +143,7 @@ class Creator : public Workshop {
   engine::Value presets_;
   LookHistory history_;
   std::string picker_key_;
+  engine::ui::ControlRef picker_opener_;
   bool picker_pushed_ = false;
   float glass_diameter_ = 0.0f;
   engine::ui::vec2 glass_travel_{0.0f};

@@ -2,6 +2,7 @@
 // free colour picker, the looks section, and the undo history and random roll behind them.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/core/format.hpp"
@@ -176,6 +177,17 @@ void Creator::rebuild_options() {
   } else {
     presets_section(form_);
   }
+  // From the section bar, up leads into the top of the form.
+  ui::Control* top = nullptr;
+  std::function<void(engine::Node*)> first = [&](engine::Node* n) {
+    for (std::size_t i = 0; i < n->child_count() && !top; ++i) {
+      auto* c = dynamic_cast<ui::Control*>(n->child(i));
+      if (c && c->focus_mode() == ui::FocusMode::ALL && c->visible()) top = c;
+      if (!top) first(n->child(i));
+    }
+  };
+  first(form_);
+  for (ui::Button* t : tabs_) t->set_focus_neighbor_control(ui::SIDE_TOP, top);
   if (!focused.empty())
     if (auto* c = form_->find_named<ui::Control>(focused)) c->grab_focus();
 }
@@ -264,6 +276,7 @@ void Creator::pick_color(std::string_view key, const std::string& hex) {
 void Creator::open_picker(std::string_view key, ui::Control* near) {
   picker_key_ = std::string(key);
   picker_pushed_ = false;
+  picker_opener_ = near;
   picker_->set_color(*ui::from_hex(color_of(key)));
   const ui::Rect2 r = near ? near->global_rect() : ui::Rect2{{100, 100}, {0, 0}};
   picker_->popup(r.position + vec2(r.size.x + 8.0f, -40.0f));

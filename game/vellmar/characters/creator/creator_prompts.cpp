@@ -84,7 +84,12 @@ void Creator::open_save_prompt() {
   prompt_error_->set_text("");
   layout_->set_input_enabled(false);
   prompt_->show();
-  prompt_field_->grab_focus();
+  // With a pad the named look is one press away, as in the workshop's add card.
+  if (game::Controls::mode() == game::Controls::PAD) {
+    if (auto* save = prompt_->find_named<ui::Button>("ConfirmSave")) save->grab_focus();
+  } else {
+    prompt_field_->grab_focus();
+  }
   // The caret waits at the end of the name.
   prompt_field_->set_caret(int(engine::utf8_to_utf32(prompt_field_->text()).size()));
 }

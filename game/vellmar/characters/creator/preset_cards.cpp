@@ -112,8 +112,11 @@ PresetCards::Built PresetCards::card(ui::Control* parent, const std::string& lab
   auto* preview = stack->add_child(std::make_unique<PresetPreview>());
   preview->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
   // The picture is drawn once the card is in the tree.
-  preview->tree_entered.connect(preview->tracker(),
-                                [preview, look] { preview->render_look(look); });
+  if (preview->is_inside_tree())
+    preview->render_look(look);
+  else
+    preview->tree_entered.connect(preview->tracker(),
+                                  [preview, look] { preview->render_look(look); });
   if (selected) {
     auto* mark = stack->add_child(std::make_unique<AlbumMark>());
     mark->selected = true;

@@ -42,6 +42,9 @@ void Swatch::_draw(engine::ui::Canvas& canvas) {
   const float radius = radius_for(size());
   if (radius < 3.0f || colors.empty()) return;
   const vec2 c = size() * 0.5f;
+  // The chip has no face of its own, so the focus shows as a ring around it.
+  if (auto* owner = dynamic_cast<engine::ui::Control*>(parent()); owner && owner->has_focus())
+    canvas.ring(c, radius + 2.0f, 2.0f, Color::rgb8(0xA17744));
   canvas.disc(c, radius, selected_ ? SELECTED_RING : RING);
   canvas.disc(c, radius - (selected_ ? 1.7f : 0.7f), PAPER);
   const float r = radius - (selected_ ? 3.0f : 2.0f);
