@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/files.hpp"
+#include "engine/core/translation.hpp"
 #include "engine/input/input.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "engine/render/draw_list.hpp"
@@ -44,6 +45,7 @@ struct Options {
   std::string screen = "workshop", show;
   bool touch = false, pad = false;
   long long seed = 7;
+  std::string lang;
 };
 
 class LookScreens final : public engine::FrameClient {
@@ -61,6 +63,8 @@ class LookScreens final : public engine::FrameClient {
     game::AppPlatform host;
     host.headless = true;
     app_->start_up(tree_, host);
+    // The shell applies the stored language; a --lang of the run wins over it.
+    if (!options_.lang.empty()) engine::set_locale(options_.lang);
     // A pad in hand from the start: the screens open as they do for a pad player.
     if (options_.pad) game::Controls::state().mode = game::Controls::PAD;
     auto root = std::make_unique<ScreenRoot>();
@@ -130,6 +134,7 @@ int main(int argc, char** argv) {
   game::ProgramStart start;
   if (int code = game::start_program("look_screens", argc, argv, start); code >= 0) return code;
   Options options;
+  options.lang = start.options.lang;
   for (const std::string& arg : start.options.start_arguments) {
     if (arg.rfind("--screen=", 0) == 0) options.screen = arg.substr(9);
     if (arg.rfind("--show=", 0) == 0) options.show = arg.substr(7);
