@@ -182,7 +182,8 @@ void VillageView::_sync_player(double dt, bool ground_changed) {
   engine::Node3D& node = *world3d.node(player_figure_.node);
   if (node.visible != shown) {
     node.visible = shown;
-    // The crowd draws the figure; it rewrites the figure's instances when its anchor shows or hides.
+    // The crowd draws the figure; it rewrites the figure's instances when its anchor shows or
+    // hides.
     if (crowd.holds(player_figure_.node)) crowd.refresh_visibility(player_figure_.node);
   }
   // The avatar's own figure, once made, stands in for the crowd's body of the player.

@@ -16,8 +16,8 @@
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/models/view/beacon_view.hpp"
-#include "game/vellmar/models/village_view/construction_view.hpp"
 #include "game/vellmar/models/village_crowd.hpp"
+#include "game/vellmar/models/village_view/construction_view.hpp"
 #include "game/vellmar/models/village_view/field_goods.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/labor_feedback.hpp"
@@ -265,7 +265,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::shared_ptr<engine::Mesh> board_mesh_;
   engine::Renderer* flag_renderer_ = nullptr;
   std::array<std::int64_t, 3> shadow_stamp_{-1, -1, -1};
-  Figure player_figure_;      // the player's anchor, torso and ground shadow
+  Figure player_figure_;  // the player's anchor, torso and ground shadow
   StarterChest starter_;
   engine::Tracker tracker_;  // ends the village's connections with the view
   std::shared_ptr<const engine::Material> lamp_paint_;

@@ -95,9 +95,9 @@ TEST_F(AvatarFigureTest, OnceDrawnTheActorStandsInForTheCrowdAndItsSwingMovesThe
     EXPECT_NEAR(body->clip_position(), strike, 2.2 / 60 + 1e-6);
     const engine::Vec3 contact = bone_point(*body, "RightHand");
     EXPECT_EQ(body->current_clip(), "work/SwordSlash");
-    EXPECT_GT(engine::length(engine::Vec3{contact.x - start.x, contact.y - start.y,
-                                          contact.z - start.z}),
-              0.05);
+    EXPECT_GT(
+        engine::length(engine::Vec3{contact.x - start.x, contact.y - start.y, contact.z - start.z}),
+        0.05);
     const engine::Vec3 axe =
         engine::translation_of(view()->world3d.global_transform(body->tool_node()));
     EXPECT_NEAR(axe.x, contact.x, 1e-3);
