@@ -1,6 +1,7 @@
 // Village view benchmarks on the large village: a stepped frame (world layer, view sync and the
 // draw-list build) with the camera panning by day and at dawn, reported per frame with the draw
-// calls; and the batched first build of terrain and props.
+// calls; the same frame with the player's posed figure walking; and the batched first build of
+// terrain and props.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/platform/platform.hpp"
 #include "engine/render/frame_plan.hpp"
+#include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
+#include "game/vellmar/player/pioneer.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 
@@ -103,6 +107,54 @@ BENCHMARK(BM_VillageViewFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // At dawn, sun and moon both low and both casting: two shadow passes of long shadows.
 void BM_VillageViewFrameDawn(benchmark::State& state) { pan(state, 0.25); }
 BENCHMARK(BM_VillageViewFrameDawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// By day with the player's figure walking a circle at a run and its clips driven by its
+// controller, as the scene drives them; the view is drawn once first so it makes the figure.
+void BM_VillageViewFrameWithAvatar(benchmark::State& state) {
+  engine::PlatformConfig config;
+  config.backend = engine::Backend::OFFSCREEN;
+  config.width = 1280;
+  config.height = 720;
+  auto platform = engine::make_platform(config);
+  std::string error;
+  if (!platform->start(&error)) {
+    state.SkipWithError(("no GL ES 3 context: " + error).c_str());
+    return;
+  }
+  vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(*platform->renderer()));
+  {
+    Stage stage;
+    stage.view.render_picture(*platform->renderer());
+    vellmar::Pioneer avatar;
+    avatar.start(large_village(), &stage.world);
+    avatar.body = stage.view.avatar_body();
+    if (!avatar.body) {
+      state.SkipWithError("the view made no figure");
+      return;
+    }
+    double t = 0.0;
+    avatar.movement = [&t] { return vellmar::MapPoint{std::cos(t), std::sin(t)}; };
+    avatar.sprinting = [] { return true; };
+    avatar.text_focused = [] { return false; };
+    avatar.walk_height = [&stage](vellmar::MapPoint p) { return stage.view.actor_height(p); };
+    avatar.refit = [] {};
+    const engine::Value start = large_village().player;
+    engine::FramePlan plan;
+    for (auto _ : state) {
+      t += 0.016;
+      stage.world.display(0.016, 0.5);
+      avatar.step(0.016);
+      avatar.sync_figure(0.016);
+      stage.view.sync(0.016, 0.0);
+      engine::build_frame_plan(stage.view.world3d, stage.view.camera, 1280.0f / 720.0f, plan);
+      benchmark::DoNotOptimize(plan.color.items.size());
+    }
+    state.counters["draw_calls"] = plan.color.stats.draw_calls;
+    large_village().player = start;
+  }
+  vellmar::FigureLibrary::use_gpu(vellmar::FigureGpu{});
+}
+BENCHMARK(BM_VillageViewFrameWithAvatar)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_VillageViewFirstBuild(benchmark::State& state) {
   for (auto _ : state) {

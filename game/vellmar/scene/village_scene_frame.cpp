@@ -267,6 +267,8 @@ void VillageScene::frame(double dt) {
     world->preview(tool_, map_frame_hovered() ? pick_build_lot() : -1);
   // 29. Avatar, camera and tools.
   if (view3d) {
+    // The avatar's figure, once the view can show one: its clips time the swings.
+    pioneer.body = view3d->avatar_body();
     const MapPoint before = pioneer.point();
     const bool click_walking = village_click.has_pending();
     pioneer.step(dt, !(tool_ == "mill_chest") && !click_walking, click_walking);
@@ -309,6 +311,8 @@ void VillageScene::frame(double dt) {
   world->display(world_dt, clock_accum / STEP);
   // 33. The view and what is drawn over it.
   if (view3d) {
+    // The figure takes this frame's clip, place and hand tool before the view mirrors the village.
+    pioneer.sync_figure(world_dt);
     view3d->sync(world_dt, clock_accum);
     sync_fleet(*this);
     update_interaction_prompt(dt);

@@ -18,6 +18,7 @@
 namespace vellmar {
 
 class World;
+class AvatarBody;
 
 // A point of the village in the view's space: across, up and down the land.
 struct ViewPoint {
@@ -78,6 +79,9 @@ class IsometricView : public engine::ui::Control {
   virtual std::optional<engine::ui::vec2> project(ViewPoint point) const = 0;
   // A billboard sign with a translated text standing at the point.
   virtual void add_sign(std::string text, ViewPoint point) = 0;
+  // The player's own posed figure for the avatar's controller; none while the view cannot show
+  // one (before a renderer has drawn it, and always in a headless run).
+  virtual AvatarBody* avatar_body() { return nullptr; }
 };
 
 // The village view the scene creates.

@@ -182,8 +182,14 @@ void VillageView::_sync_player(double dt, bool ground_changed) {
   engine::Node3D& node = *world3d.node(player_figure_.node);
   if (node.visible != shown) {
     node.visible = shown;
-    // The crowd draws the figure; it rewrites the figure's instances when its anchor shows or hides.
+    // The crowd draws the figure; it rewrites the figure's instances when its anchor shows or
+    // hides.
     if (crowd.holds(player_figure_.node)) crowd.refresh_visibility(player_figure_.node);
+  }
+  // The avatar's own figure, once made, stands in for the crowd's body of the player.
+  if (avatar_body_) {
+    world3d.node(avatar_node_)->visible = shown;
+    _show_player_shadow();
   }
   if (!shown) return;
   Figure& f = player_figure_;
@@ -194,6 +200,8 @@ void VillageView::_sync_player(double dt, bool ground_changed) {
     place_shadow(f.shadow, p, f.ground);
     f.sampled = true;
   }
+  // The crowd must not draw a second body beside the avatar's figure.
+  if (avatar_body_) return;
   // Drawn in the player's own look (the crowd takes it when it first meets the figure).
   static Puppet standing = [] {
     Puppet puppet;

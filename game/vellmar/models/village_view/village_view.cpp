@@ -8,6 +8,7 @@
 
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/panel.hpp"
+#include "game/vellmar/characters/actor/avatar_body.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/coastal_beacon.hpp"

@@ -16,8 +16,8 @@
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/models/view/beacon_view.hpp"
-#include "game/vellmar/models/village_view/construction_view.hpp"
 #include "game/vellmar/models/village_crowd.hpp"
+#include "game/vellmar/models/village_view/construction_view.hpp"
 #include "game/vellmar/models/village_view/field_goods.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/labor_feedback.hpp"
@@ -35,6 +35,8 @@
 namespace vellmar {
 
 struct WorldMarker;
+class Actor;
+class ActorBody;
 
 // How much each sync rebuilt, for tests and the debug figures.
 struct ViewCounters {
@@ -66,6 +68,13 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::optional<engine::ui::vec2> project(ViewPoint point) const override;
   void add_sign(std::string text, ViewPoint point) override;
   void render_picture(engine::Renderer& renderer) override;
+  // Made on the first call after a renderer drew the view: the actor under the 3D root, posed by
+  // the avatar's controller. From then on the crowd no longer draws the player.
+  AvatarBody* avatar_body() override;
+  // The player's figure once made, else null.
+  ActorBody* avatar() const { return avatar_body_.get(); }
+  // The player's anchor node (its "Torso" and "GroundShadow" below), 0 before the first sync.
+  engine::NodeId player_anchor() const { return player_figure_.node; }
 
   // The ground point of a position of the 2D world layer (the inverse of the map projection).
   static engine::Vec3 grid_point(engine::ui::vec2 point);
@@ -226,6 +235,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   MapPoint _gaze_target(std::int64_t id) const;
   void _sync_figures(double dt);
   void _sync_player(double dt, bool ground_changed);
+  void _show_player_shadow();
   void _wheel_turned(engine::NodeId figure);
   void _set_lid(double angle);
   void _sync_starter_chest(double dt);
@@ -255,8 +265,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::shared_ptr<engine::Mesh> board_mesh_;
   engine::Renderer* flag_renderer_ = nullptr;
   std::array<std::int64_t, 3> shadow_stamp_{-1, -1, -1};
-  Figure player_figure_;
-  StarterChest starter_;     // the player's own figure, drawn with the residents
+  Figure player_figure_;  // the player's anchor, torso and ground shadow
+  StarterChest starter_;
   engine::Tracker tracker_;  // ends the village's connections with the view
   std::shared_ptr<const engine::Material> lamp_paint_;
   std::map<engine::NodeId, engine::Vec3> anchors_;  // lamp anchor of each building node
@@ -266,6 +276,10 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::vector<engine::NodeId> sign_nodes_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   engine::Renderer* renderer_ = nullptr;
+  // The player's posed figure under its "PlayerCharacter" node (the body holds the actor).
+  engine::NodeId avatar_node_ = 0;
+  std::unique_ptr<Actor> avatar_actor_;
+  std::unique_ptr<ActorBody> avatar_body_;
   engine::FrameTasks tasks_{*this};
 };
 
