@@ -6,8 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world.hpp"
@@ -119,26 +118,12 @@ void build(Sheet& s, const std::string& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  LaunchOptions options;
-  std::string error;
-  if (!parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "actor_sheet: %s\n", error.c_str());
-    return 2;
-  }
-  std::string scene = "lineup";
-  for (const auto& a : options.start_arguments)
-    if (a.starts_with("--scene=")) scene = a.substr(8);
-  PlatformConfig config;
-  config.backend = Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "actor_sheet: %s\n", error.c_str());
-    return 1;
-  }
-  Renderer& r = *platform->renderer();
+  OffscreenCheck check("actor_sheet");
+  if (!check.parse(argc, argv)) return 2;
+  const std::string scene = check.argument("--scene=", "lineup");
+  if (!check.start()) return 1;
+  const LaunchOptions& options = check.options;
+  Renderer& r = check.renderer();
   vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(r));
   Sheet sheet;
   build(sheet, scene);

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
@@ -148,30 +147,16 @@ void build(Sheet& s, const std::string& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  LaunchOptions options;
-  std::string error;
-  if (!parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "pose_sheet_a: %s\n", error.c_str());
-    return 2;
-  }
-  std::string scene = "showroom";
+  OffscreenCheck check("pose_sheet_a");
+  if (!check.parse(argc, argv)) return 2;
+  const std::string scene = check.argument("--scene=", "showroom");
   // --focus=x,y,height looks closer at one part of a sheet (for checking hands by eye).
   float fx = 0.0f, fy = 0.0f, fh = 0.0f;
-  for (const auto& a : options.start_arguments) {
-    if (a.starts_with("--scene=")) scene = a.substr(8);
-    if (a.starts_with("--focus=")) std::sscanf(a.c_str() + 8, "%f,%f,%f", &fx, &fy, &fh);
-  }
-  PlatformConfig config;
-  config.backend = Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "pose_sheet_a: %s\n", error.c_str());
-    return 1;
-  }
-  Renderer& r = *platform->renderer();
+  const std::string focus = check.argument("--focus=", "");
+  if (!focus.empty()) std::sscanf(focus.c_str(), "%f,%f,%f", &fx, &fy, &fh);
+  if (!check.start()) return 1;
+  const LaunchOptions& options = check.options;
+  Renderer& r = check.renderer();
   vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(r));
   Sheet sheet;
   build(sheet, scene);

@@ -8,8 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/primitives.hpp"
@@ -205,26 +204,12 @@ bool reflection_is_clean(Sheet& s, Renderer& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  LaunchOptions options;
-  std::string error;
-  if (!parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "pose_sheet_b: %s\n", error.c_str());
-    return 2;
-  }
-  std::string scene = "field";
-  for (const auto& a : options.start_arguments)
-    if (a.starts_with("--scene=")) scene = a.substr(8);
-  PlatformConfig config;
-  config.backend = Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "pose_sheet_b: %s\n", error.c_str());
-    return 1;
-  }
-  Renderer& r = *platform->renderer();
+  OffscreenCheck check("pose_sheet_b");
+  if (!check.parse(argc, argv)) return 2;
+  const std::string scene = check.argument("--scene=", "field");
+  if (!check.start()) return 1;
+  const LaunchOptions& options = check.options;
+  Renderer& r = check.renderer();
   vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(r));
   Sheet sheet;
   build(sheet, scene, r);
