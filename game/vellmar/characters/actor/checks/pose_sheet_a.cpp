@@ -15,6 +15,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/world.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/checks/sheet_stage.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/characters/actor/rowing.hpp"
 #include "game/vellmar/models/hand_tools.hpp"
@@ -62,7 +63,6 @@ void settle(Actor& a, float fraction) {
 }
 
 void build(Sheet& s, const std::string& scene) {
-  s.world.environment.background = Color::rgb8(0xE8E4CC);
   s.camera.projection = Camera::Projection::ORTHOGRAPHIC;
   s.camera.position = {0, 1.3f, 10};
   s.camera.target = {0, 0.8f, 0};
@@ -135,13 +135,7 @@ void build(Sheet& s, const std::string& scene) {
       for (int i = 0; i < (r.speaking ? 12 : 19); ++i) a.process(1.0f / 30.0f);
     }
   }
-  s.world.environment.ambient = Color::rgb8(0xCADCE9);
-  s.world.environment.ambient_energy = 0.45f;
-  DirectionalLight sun;
-  sun.direction = normalize(Vec3{-0.5f, -0.8f, -0.5f});
-  sun.color = Color::rgb8(0xFFE8C8);
-  sun.energy = 0.8f;
-  s.world.lights.push_back(sun);
+  vellmar::light_sheet(s.world);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world.hpp"
+#include "game/vellmar/characters/actor/checks/sheet_stage.hpp"
 #include "game/vellmar/characters/actor/field_action.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/characters/actor/guide_actor.hpp"
@@ -158,14 +159,7 @@ void build(Sheet& s, const std::string& scene, Renderer& r) {
       s.mirrors.push_back(m);
     }
   }
-  s.world.environment.background = Color::rgb8(0xE8E4CC);
-  s.world.environment.ambient = Color::rgb8(0xCADCE9);
-  s.world.environment.ambient_energy = 0.45f;
-  DirectionalLight sun;
-  sun.direction = normalize(Vec3{-0.5f, -0.8f, -0.5f});
-  sun.color = Color::rgb8(0xFFE8C8);
-  sun.energy = 0.8f;
-  s.world.lights.push_back(sun);
+  vellmar::light_sheet(s.world);
 }
 
 bool same_picture(const Image& a, const Image& b) { return a.rgba == b.rgba; }
