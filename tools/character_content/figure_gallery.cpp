@@ -8,8 +8,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/anim/gltf_model.hpp"
 #include "engine/core/resources.hpp"
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/skinning.hpp"
@@ -233,39 +232,24 @@ std::vector<std::pair<Look, Vec3>> scene(const std::string& name, const Library&
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  LaunchOptions options;
+  OffscreenCheck check("figure_gallery");
+  if (!check.parse(argc, argv)) return 2;
+  const std::string which = check.argument("--scene=", "hair");
+  if (!check.start()) return 1;
+  const LaunchOptions& options = check.options;
+  Renderer& r = check.renderer();
   std::string error;
-  if (!parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "figure_gallery: %s\n", error.c_str());
-    return 2;
-  }
-  std::string which = "hair";
-  for (const auto& a : options.start_arguments)
-    if (a.starts_with("--scene=")) which = a.substr(8);
-  PlatformConfig config;
-  config.backend = Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "figure_gallery: %s\n", error.c_str());
-    return 1;
-  }
-  Renderer& r = *platform->renderer();
   Library lib;
   const std::string dir = std::string(CONTENT_DIR) + "/";
   if (!load_model(dir + std::string(f::WARDROBE_MODEL), lib.model, &error) ||
       !load_model(dir + std::string(f::HOOD_MODEL), lib.hood, &error) ||
       !load_model(dir + std::string(f::GAITS), lib.gaits, &error) ||
       !load_model(dir + std::string(f::MOTIONS), lib.motions, &error)) {
-    std::fprintf(stderr, "figure_gallery: %s\n", error.c_str());
-    return 1;
+    return check.fail(error, 1);
   }
   engine::add_resource_root(SOURCE_CONTENT_DIR);
   if (!f::load_wardrobe(lib.catalog, &error)) {
-    std::fprintf(stderr, "figure_gallery: %s\n", error.c_str());
-    return 1;
+    return check.fail(error, 1);
   }
   for (const auto& mat : lib.model.materials) {
     if (mat.image < 0) continue;

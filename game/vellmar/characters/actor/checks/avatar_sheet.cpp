@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/primitives.hpp"
@@ -160,27 +159,15 @@ void build(World& world, std::vector<std::unique_ptr<Case>>& cases) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  LaunchOptions options;
-  std::string error;
-  if (!parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "avatar_sheet: %s\n", error.c_str());
-    return 2;
-  }
-  PlatformConfig config;
-  config.backend = Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "avatar_sheet: %s\n", error.c_str());
-    return 1;
-  }
+  OffscreenCheck check("avatar_sheet");
+  if (!check.parse(argc, argv)) return 2;
+  if (!check.start()) return 1;
+  const LaunchOptions& options = check.options;
   vellmar::testing::load_shipped_translations();
   engine::set_locale(options.lang.empty() ? "zh_CN" : options.lang);
   vellmar::testing::VillageScope scope;
   vellmar::testing::BareLand spots;
-  Renderer& r = *platform->renderer();
+  Renderer& r = check.renderer();
   vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(r));
   World world;
   Node3D ground;

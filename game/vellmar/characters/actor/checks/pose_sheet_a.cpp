@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/checks/sheet_stage.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/characters/actor/rowing.hpp"
 #include "game/vellmar/models/hand_tools.hpp"
@@ -63,7 +63,6 @@ void settle(Actor& a, float fraction) {
 }
 
 void build(Sheet& s, const std::string& scene) {
-  s.world.environment.background = Color::rgb8(0xE8E4CC);
   s.camera.projection = Camera::Projection::ORTHOGRAPHIC;
   s.camera.position = {0, 1.3f, 10};
   s.camera.target = {0, 0.8f, 0};
@@ -136,42 +135,22 @@ void build(Sheet& s, const std::string& scene) {
       for (int i = 0; i < (r.speaking ? 12 : 19); ++i) a.process(1.0f / 30.0f);
     }
   }
-  s.world.environment.ambient = Color::rgb8(0xCADCE9);
-  s.world.environment.ambient_energy = 0.45f;
-  DirectionalLight sun;
-  sun.direction = normalize(Vec3{-0.5f, -0.8f, -0.5f});
-  sun.color = Color::rgb8(0xFFE8C8);
-  sun.energy = 0.8f;
-  s.world.lights.push_back(sun);
+  vellmar::light_sheet(s.world);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  LaunchOptions options;
-  std::string error;
-  if (!parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "pose_sheet_a: %s\n", error.c_str());
-    return 2;
-  }
-  std::string scene = "showroom";
+  OffscreenCheck check("pose_sheet_a");
+  if (!check.parse(argc, argv)) return 2;
+  const std::string scene = check.argument("--scene=", "showroom");
   // --focus=x,y,height looks closer at one part of a sheet (for checking hands by eye).
   float fx = 0.0f, fy = 0.0f, fh = 0.0f;
-  for (const auto& a : options.start_arguments) {
-    if (a.starts_with("--scene=")) scene = a.substr(8);
-    if (a.starts_with("--focus=")) std::sscanf(a.c_str() + 8, "%f,%f,%f", &fx, &fy, &fh);
-  }
-  PlatformConfig config;
-  config.backend = Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "pose_sheet_a: %s\n", error.c_str());
-    return 1;
-  }
-  Renderer& r = *platform->renderer();
+  const std::string focus = check.argument("--focus=", "");
+  if (!focus.empty()) std::sscanf(focus.c_str(), "%f,%f,%f", &fx, &fy, &fh);
+  if (!check.start()) return 1;
+  const LaunchOptions& options = check.options;
+  Renderer& r = check.renderer();
   vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(r));
   Sheet sheet;
   build(sheet, scene);

@@ -8,13 +8,13 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world.hpp"
+#include "game/vellmar/characters/actor/checks/sheet_stage.hpp"
 #include "game/vellmar/characters/actor/field_action.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/characters/actor/guide_actor.hpp"
@@ -159,14 +159,7 @@ void build(Sheet& s, const std::string& scene, Renderer& r) {
       s.mirrors.push_back(m);
     }
   }
-  s.world.environment.background = Color::rgb8(0xE8E4CC);
-  s.world.environment.ambient = Color::rgb8(0xCADCE9);
-  s.world.environment.ambient_energy = 0.45f;
-  DirectionalLight sun;
-  sun.direction = normalize(Vec3{-0.5f, -0.8f, -0.5f});
-  sun.color = Color::rgb8(0xFFE8C8);
-  sun.energy = 0.8f;
-  s.world.lights.push_back(sun);
+  vellmar::light_sheet(s.world);
 }
 
 bool same_picture(const Image& a, const Image& b) { return a.rgba == b.rgba; }
@@ -205,26 +198,12 @@ bool reflection_is_clean(Sheet& s, Renderer& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  LaunchOptions options;
-  std::string error;
-  if (!parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "pose_sheet_b: %s\n", error.c_str());
-    return 2;
-  }
-  std::string scene = "field";
-  for (const auto& a : options.start_arguments)
-    if (a.starts_with("--scene=")) scene = a.substr(8);
-  PlatformConfig config;
-  config.backend = Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "pose_sheet_b: %s\n", error.c_str());
-    return 1;
-  }
-  Renderer& r = *platform->renderer();
+  OffscreenCheck check("pose_sheet_b");
+  if (!check.parse(argc, argv)) return 2;
+  const std::string scene = check.argument("--scene=", "field");
+  if (!check.start()) return 1;
+  const LaunchOptions& options = check.options;
+  Renderer& r = check.renderer();
   vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(r));
   Sheet sheet;
   build(sheet, scene, r);

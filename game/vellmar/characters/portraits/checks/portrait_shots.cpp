@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/panel.hpp"
@@ -40,26 +39,12 @@ std::unique_ptr<vellmar::ResidentPreview> full_length(const Value& resident, int
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  LaunchOptions options;
-  std::string error;
-  if (!parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "portrait_shots: %s\n", error.c_str());
-    return 2;
-  }
-  std::string scene = "bust";
-  for (const auto& a : options.start_arguments)
-    if (a.starts_with("--scene=")) scene = a.substr(8);
-  PlatformConfig config;
-  config.backend = Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "portrait_shots: %s\n", error.c_str());
-    return 1;
-  }
-  Renderer& r = *platform->renderer();
+  OffscreenCheck check("portrait_shots");
+  if (!check.parse(argc, argv)) return 2;
+  const std::string scene = check.argument("--scene=", "bust");
+  if (!check.start()) return 1;
+  const LaunchOptions& options = check.options;
+  Renderer& r = check.renderer();
   vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(r));
 
   std::vector<std::unique_ptr<vellmar::PortraitPicture>> pictures;
@@ -131,8 +116,7 @@ int main(int argc, char** argv) {
       pictures.push_back(std::move(p));
     }
   } else {
-    std::fprintf(stderr, "portrait_shots: unknown scene %s\n", scene.c_str());
-    return 2;
+    return check.fail("unknown scene " + scene, 2);
   }
 
   for (auto& p : pictures) p->render_picture(r);

@@ -21,8 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
@@ -315,26 +314,15 @@ bool coast_shot(engine::Renderer& r, vellmar::view::ModelMaterials& materials,
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  engine::LaunchOptions options;
-  std::string error, out = ".";
-  if (!engine::parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "coast_shots: %s\n", error.c_str());
-    return 2;
-  }
+  engine::OffscreenCheck check("coast_shots");
+  if (!check.parse(argc, argv)) return 2;
+  const engine::LaunchOptions& options = check.options;
+  std::string out = ".";
   for (const std::string& a : options.start_arguments)
     if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = W;
-  config.height = H;
-  config.title = "烽火台";
-  auto platform = engine::make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "coast_shots: %s\n", error.c_str());
-    return 1;
-  }
-  engine::Renderer& r = *platform->renderer();
+  if (!check.start("烽火台", W, H)) return 1;
+  engine::Platform& platform = *check.platform;
+  engine::Renderer& r = check.renderer();
   vellmar::view::ModelMaterials materials(r);
   // Summer leaves in their own colours.
   r.set_global("village_leaf_tint", engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
@@ -367,7 +355,7 @@ int main(int argc, char** argv) {
   const engine::Image picture = r.read_pixels();
   const std::string path = out + "/beacon.png";
   bool failed = r.save_screenshot(path) != engine::Error::OK;
-  platform->present();
+  platform.present();
   int n[4];
   for (int i = 0; i < 4; ++i) {
     n[i] = smoke_pixels(picture, cam, (float(i) - 1.5f) * SPACING);
@@ -380,6 +368,6 @@ int main(int argc, char** argv) {
   if (!dissolve_shot(r, materials, out + "/dissolve.png")) failed = true;
   if (!skinned_dissolve_shot(r, materials, out + "/dissolve_skinned.png")) failed = true;
   if (!coast_shot(r, materials, out + "/coast.png")) failed = true;
-  platform->present();
+  platform.present();
   return failed ? 1 : 0;
 }

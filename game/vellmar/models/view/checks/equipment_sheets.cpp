@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "engine/core/resources.hpp"
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/vellmar/data/catalog.hpp"
@@ -143,33 +142,22 @@ engine::TextureId texture_of(engine::Renderer& r, const std::vector<std::uint8_t
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  engine::LaunchOptions options;
+  engine::OffscreenCheck check("equipment_sheets");
+  if (!check.parse(argc, argv)) return 2;
+  const engine::LaunchOptions& options = check.options;
   std::string error, out = ".", only;
-  if (!engine::parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "equipment_sheets: %s\n", error.c_str());
-    return 2;
-  }
   for (const std::string& a : options.start_arguments) {
     if (a.rfind("--out=", 0) == 0) {
       out = a.substr(6);
     } else if (a.rfind("--only=", 0) == 0) {  // a few kinds, large, to look at closely
       only = a.substr(7);
     } else {
-      std::fprintf(stderr, "equipment_sheets: unknown option %s\n", a.c_str());
-      return 2;
+      return check.fail("unknown option " + a, 2);
     }
   }
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = W;
-  config.height = H;
-  auto platform = engine::make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "equipment_sheets: %s\n", error.c_str());
-    return 1;
-  }
-  engine::Renderer& r = *platform->renderer();
+  if (!check.start("", W, H)) return 1;
+  engine::Platform& platform = *check.platform;
+  engine::Renderer& r = check.renderer();
   Catalog::init();
   Goods::init();
   view::ModelMaterials materials(r);
@@ -178,8 +166,7 @@ int main(int argc, char** argv) {
   };
   view::FigureLibrary library;
   if (!library.load(std::string(CONTENT_DIR) + "/", &error)) {
-    std::fprintf(stderr, "equipment_sheets: %s\n", error.c_str());
-    return 1;
+    return check.fail(error, 1);
   }
   for (const auto& mat : library.model.materials) {
     if (mat.image < 0) continue;
@@ -273,9 +260,9 @@ int main(int argc, char** argv) {
     r.clear(BACKGROUND);
     r.render_world(world, front_camera(view_h));
     const engine::Image picture = r.read_pixels();
-    ok &= save(r, *platform,
-               out + (turn ? "/equipment_tools_back.png" : "/equipment_tools_front.png"),
-               check_cells(picture, columns, rows, static_cast<int>(shown.size()), cell_px));
+    ok &=
+        save(r, platform, out + (turn ? "/equipment_tools_back.png" : "/equipment_tools_front.png"),
+             check_cells(picture, columns, rows, static_cast<int>(shown.size()), cell_px));
   }
   // 2. The caught fish and driftwood, side on and a little from above.
   {
@@ -293,7 +280,7 @@ int main(int argc, char** argv) {
     r.clear(BACKGROUND);
     r.render_world(world, front_camera(static_cast<float>(fr) + 0.3f));
     const engine::Image picture = r.read_pixels();
-    ok &= save(r, *platform, out + "/equipment_fish.png",
+    ok &= save(r, platform, out + "/equipment_fish.png",
                check_cells(picture, fc, fr, static_cast<int>(fish.size()), H / (fr + 0.3f)));
   }
   // 3. Figures wearing the armour: shooting the bow, walking with it, and holding an axe.
@@ -327,7 +314,7 @@ int main(int argc, char** argv) {
     cam.target = {0, 0.0f, 0};
     r.render_world(world, cam);
     const engine::Image picture = r.read_pixels();
-    ok &= save(r, *platform, out + "/equipment_figures.png", {});
+    ok &= save(r, platform, out + "/equipment_figures.png", {});
     (void)picture;
   }
   return ok ? 0 : 1;

@@ -6,29 +6,23 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/models/view/checks/model_sheet.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  engine::LaunchOptions options;
-  std::string error;
-  if (!engine::parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "model_sheets: %s\n", error.c_str());
-    return 2;
-  }
+  engine::OffscreenCheck check("model_sheets");
+  if (!check.parse(argc, argv)) return 2;
+  const engine::LaunchOptions& options = check.options;
   std::string family_name, out = ".";
   const auto& rest = options.start_arguments;
   for (std::size_t i = 0; i < rest.size(); ++i) {
     if (rest[i].rfind("--sheet=", 0) == 0) family_name = rest[i].substr(8);
     else if (rest[i].rfind("--out=", 0) == 0) out = rest[i].substr(6);
     else {
-      std::fprintf(stderr, "model_sheets: unknown option %s\n", rest[i].c_str());
-      return 2;
+      return check.fail("unknown option " + rest[i], 2);
     }
   }
   const vellmar::view::SheetFamily* family = vellmar::view::sheet_family(family_name);
@@ -36,21 +30,12 @@ int main(int argc, char** argv) {
     std::string names;
     for (const vellmar::view::SheetFamily& f : vellmar::view::sheet_families())
       names += (names.empty() ? "" : ", ") + f.name;
-    std::fprintf(stderr, "model_sheets: --sheet= one of %s\n", names.c_str());
-    return 2;
+    return check.fail("--sheet= one of " + names, 2);
   }
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  config.title = "模型样张";
-  auto platform = engine::make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "model_sheets: %s\n", error.c_str());
-    return 1;
-  }
+  if (!check.start("模型样张")) return 1;
   vellmar::Catalog::init();  // the shipped building table routes the houses
-  engine::Renderer& r = *platform->renderer();
+  engine::Platform& platform = *check.platform;
+  engine::Renderer& r = check.renderer();
   vellmar::view::ModelMaterials materials(r);
   // The leaves in their own colours: no season tints the sheets.
   r.set_global("village_leaf_tint", engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
@@ -61,7 +46,7 @@ int main(int argc, char** argv) {
   bool failed = false;
   for (bool behind : {false, true}) {
     vellmar::view::ModelSheet sheet(*family, behind, materials);
-    r.begin_frame(config.width, config.height);
+    r.begin_frame(1280, 720);
     r.clear(sheet.world().environment.background);
     r.render_world(sheet.world(), sheet.camera());
     r.draw(sheet.captions());
@@ -71,7 +56,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "model_sheets: cannot write %s\n", path.c_str());
       failed = true;
     }
-    platform->present();
+    platform.present();
     for (const std::string& f : sheet.check(picture)) {
       std::printf("FAIL %s: %s\n", path.c_str(), f.c_str());
       failed = true;

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
@@ -190,34 +189,21 @@ bool beside_shot(engine::Renderer& r, const std::string& out) {
 }  // namespace vellmar
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  engine::LaunchOptions options;
-  std::string error, out = ".";
-  if (!engine::parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "crowd_shots: %s\n", error.c_str());
-    return 2;
-  }
+  engine::OffscreenCheck check("crowd_shots");
+  if (!check.parse(argc, argv)) return 2;
+  const engine::LaunchOptions& options = check.options;
+  std::string out = ".";
   for (const std::string& a : options.start_arguments) {
     if (a.rfind("--out=", 0) == 0) {
       out = a.substr(6);
     } else {
-      std::fprintf(stderr, "crowd_shots: unknown option %s\n", a.c_str());
-      return 2;
+      return check.fail("unknown option " + a, 2);
     }
   }
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  config.title = "村民";
-  auto platform = engine::make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "crowd_shots: %s\n", error.c_str());
-    return 1;
-  }
+  if (!check.start("村民")) return 1;
   vellmar::testing::load_shipped_translations();
   vellmar::testing::VillageScope scope;
-  engine::Renderer& r = *platform->renderer();
+  engine::Renderer& r = check.renderer();
   bool ok = vellmar::crowd_shot(r, out + "/crowd_near.png", 3.6, {1.0, 0.0});
   ok = vellmar::crowd_shot(r, out + "/crowd_far.png", 1.4) && ok;
   // Close on the hammering and the talking groups: faces, dyes and held tools.

@@ -10,8 +10,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/translation.hpp"
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/vellmar/construction/construction_quote.hpp"
@@ -241,36 +240,23 @@ bool crop_sheet(engine::Renderer& r, const std::string& out, bool ripe, double r
 }  // namespace vellmar
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  engine::LaunchOptions options;
-  std::string error, out = ".", lang = "zh_CN";
-  if (!engine::parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "site_shots: %s\n", error.c_str());
-    return 2;
-  }
+  engine::OffscreenCheck check("site_shots");
+  if (!check.parse(argc, argv)) return 2;
+  const engine::LaunchOptions& options = check.options;
+  std::string out = ".", lang = "zh_CN";
   if (!options.lang.empty()) lang = options.lang;
   for (const std::string& a : options.start_arguments) {
     if (a.rfind("--out=", 0) == 0)
       out = a.substr(6);
     else {
-      std::fprintf(stderr, "site_shots: unknown option %s\n", a.c_str());
-      return 2;
+      return check.fail("unknown option " + a, 2);
     }
   }
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  config.title = "地面与工地";
-  auto platform = engine::make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "site_shots: %s\n", error.c_str());
-    return 1;
-  }
+  if (!check.start("地面与工地")) return 1;
   vellmar::testing::load_shipped_translations();
   engine::set_locale(lang);
   vellmar::testing::VillageScope scope;
-  engine::Renderer& r = *platform->renderer();
+  engine::Renderer& r = check.renderer();
   bool ok = true;
   const std::string tail = "_" + lang + ".png";
   ok = vellmar::build_shot(r, out + "/build" + tail) && ok;

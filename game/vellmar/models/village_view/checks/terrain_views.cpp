@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/launch_options.hpp"
-#include "engine/platform/platform.hpp"
+#include "engine/platform/offscreen_check.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "game/vellmar/data/calendar.hpp"
@@ -80,13 +79,9 @@ vellmar::MapPoint cell_where(const Village& v, int kind, int beside) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  engine::LaunchOptions options;
-  std::string error;
-  if (!engine::parse_launch_options(args, options, error)) {
-    std::fprintf(stderr, "terrain_views: %s\n", error.c_str());
-    return 2;
-  }
+  engine::OffscreenCheck check("terrain_views");
+  if (!check.parse(argc, argv)) return 2;
+  const engine::LaunchOptions& options = check.options;
   std::string out = ".", only;
   for (const std::string& a : options.start_arguments) {
     if (a.rfind("--out=", 0) == 0)
@@ -94,21 +89,12 @@ int main(int argc, char** argv) {
     else if (a.rfind("--shot=", 0) == 0)
       only = a.substr(7);
     else {
-      std::fprintf(stderr, "terrain_views: unknown option %s\n", a.c_str());
-      return 2;
+      return check.fail("unknown option " + a, 2);
     }
   }
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  config.title = "地形";
-  auto platform = engine::make_platform(config);
-  if (!platform->start(&error)) {
-    std::fprintf(stderr, "terrain_views: %s\n", error.c_str());
-    return 1;
-  }
-  engine::Renderer& r = *platform->renderer();
+  if (!check.start("地形")) return 1;
+  engine::Platform& platform = *check.platform;
+  engine::Renderer& r = check.renderer();
   vellmar::testing::VillageScope scope;
   bool failed = false;
   engine::Image cold_beacon;
@@ -156,9 +142,9 @@ int main(int argc, char** argv) {
     world.scale = shot.scale;
     world.position = {640.0 - iso.x * shot.scale, 360.0 - iso.y * shot.scale};
     view->sync_camera();
-    r.begin_frame(config.width, config.height);
+    r.begin_frame(1280, 720);
     view->render_picture(r);
-    r.begin_frame(config.width, config.height);
+    r.begin_frame(1280, 720);
     r.clear(engine::Color::rgb8(0xE9E1CC));  // the map's paper under the picture
     engine::DrawList list;
     // As the view shows it: a render target's first row is the picture's bottom.
@@ -171,7 +157,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "terrain_views: cannot write %s\n", path.c_str());
       failed = true;
     }
-    platform->present();
+    platform.present();
     // A picture of one colour means the world was not drawn.
     int differing = 0;
     for (std::size_t i = 4; i < picture.rgba.size(); i += 4 * 97)
