@@ -271,7 +271,7 @@ void Workshop::build_interface() {
     if (k == "LOOK_RANDOMIZE")
       b->pressed.connect(tracker(), [this] { randomize(); });
     else
-      b->pressed.connect(tracker(), [this, save] { open_presets(save); });
+      b->pressed.connect(tracker(), [this, saving = save] { open_presets(saving); });
   }
 }
 

@@ -135,7 +135,7 @@ void Workshop::refresh_modal() {
                                   [this, l] { overwrite(l); });
       else
         built = PresetCards::card(
-            grid, l, look, "", false, [this, l, look] { apply_preset(l, look); },
+            grid, l, look, "", false, [this, l, chosen = look] { apply_preset(l, chosen); },
             [this, l] { delete_preset(l); });
       if (!first) first = built.hit;
     }
