@@ -162,19 +162,19 @@ double AudioServer::effective_gain(PlayerId id) const {
 
 ListenerId AudioServer::create_listener() {
   ListenerId id = next_id_++;
-  listeners_.emplace(id, Pose{});
+  listeners_.emplace(id, SoundPose{});
   return id;
 }
 
 void AudioServer::free_listener(ListenerId id) { listeners_.erase(id); }
 bool AudioServer::listener_exists(ListenerId id) const { return listeners_.count(id) != 0; }
 
-void AudioServer::set_listener_pose(ListenerId id, const Pose& pose) {
+void AudioServer::set_listener_pose(ListenerId id, const SoundPose& pose) {
   auto it = listeners_.find(id);
   if (it != listeners_.end()) it->second = pose;
 }
 
-std::optional<Pose> AudioServer::listener_pose(ListenerId id) const {
+std::optional<SoundPose> AudioServer::listener_pose(ListenerId id) const {
   auto it = listeners_.find(id);
   if (it == listeners_.end()) return std::nullopt;
   return it->second;

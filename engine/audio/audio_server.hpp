@@ -87,8 +87,8 @@ class AudioServer {
   ListenerId create_listener();
   void free_listener(ListenerId id);
   bool listener_exists(ListenerId id) const;
-  void set_listener_pose(ListenerId id, const Pose& pose);
-  std::optional<Pose> listener_pose(ListenerId id) const;
+  void set_listener_pose(ListenerId id, const SoundPose& pose);
+  std::optional<SoundPose> listener_pose(ListenerId id) const;
 
   // The game's pause: PAUSABLE players hold still while set.
   void set_paused(bool paused);
@@ -109,7 +109,7 @@ class AudioServer {
   std::array<double, BUS_COUNT> bus_db_{};
   std::array<bool, BUS_COUNT> bus_muted_{};
   std::map<PlayerId, std::unique_ptr<Player>> players_;
-  std::map<ListenerId, Pose> listeners_;
+  std::map<ListenerId, SoundPose> listeners_;
   PlayerId next_id_ = 1;
   bool paused_ = false;
 };

@@ -11,7 +11,7 @@ std::optional<Bus> bus_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-glm::vec3 Pose::to_local(const glm::vec3& world) const {
+glm::vec3 SoundPose::to_local(const glm::vec3& world) const {
   return glm::transpose(basis) * (world - origin);
 }
 

@@ -29,7 +29,7 @@ inline double linear_to_db(double linear) {
 
 // A rigid pose: columns of `basis` are the object's x, y and z axes in world space. Listeners and
 // cameras look along -z with +y up.
-struct Pose {
+struct SoundPose {
   glm::vec3 origin{0.0f};
   glm::mat3 basis{1.0f};
   glm::vec3 forward() const { return -basis[2]; }

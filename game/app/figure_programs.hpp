@@ -1,5 +1,5 @@
-// Hands the figures' dye and iris programs their renderer (a unit of its own: the animation and
-// audio layers each name a `Pose`, and the program's header sees the audio one).
+// Hands the figures their dye and iris programs from the renderer: the menu program at its start
+// and the check programs that run the game without it.
 #pragma once
 
 namespace engine {

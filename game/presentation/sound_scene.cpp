@@ -39,8 +39,8 @@ bool audible_scene(const SoundScene& scene, ObjectId id) {
   return true;
 }
 
-engine::Pose listen_transform(const CameraInfo& camera) {
-  engine::Pose pose = camera.pose;
+engine::SoundPose listen_transform(const CameraInfo& camera) {
+  engine::SoundPose pose = camera.pose;
   glm::vec3 back = pose.basis[2];
   if (back.y > 0.08f) {
     // The forward axis is -back; it meets height 0 after origin.y / back.y units.

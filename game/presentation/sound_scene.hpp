@@ -19,7 +19,7 @@ inline constexpr ObjectId NO_OBJECT = 0;
 enum class NodeKind { PLAIN, SPATIAL, CANVAS, VIEW };
 
 struct CameraInfo {
-  engine::Pose pose;  // world pose without scale; looks along -z
+  engine::SoundPose pose;  // world pose without scale; looks along -z
   float far = 4000.0f;
 };
 
@@ -61,7 +61,7 @@ bool audible_scene(const SoundScene& scene, ObjectId id);
 // The listener's pose under a camera: when the camera looks down (its backward axis rises more
 // than 0.08), it moves along the view axis to 1.8 units short of where the axis meets height 0,
 // never behind the camera nor past its far distance.
-engine::Pose listen_transform(const CameraInfo& camera);
+engine::SoundPose listen_transform(const CameraInfo& camera);
 
 // A scene with nothing in it but the window's view, which has no 3D camera: every voice is plain.
 // Used until a node tree is wired in, and by headless runs.

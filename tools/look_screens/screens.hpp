@@ -1,5 +1,4 @@
-// The look screens as the check program opens them, kept apart from the application shell's
-// headers (the sound layer's Pose and the skeleton's Pose share a name).
+// The look screens as the check program opens them, apart from its command line and start-up.
 #pragma once
 
 #include <cstdint>

@@ -56,7 +56,7 @@ TEST(AudioServer, BusVolumeAndMuteMultiplyWithMaster) {
 TEST(AudioServer, PositionalLevelFallsOffAndCutsAtRange) {
   Rig r;
   auto listener = r.server->create_listener();
-  engine::Pose pose;
+  engine::SoundPose pose;
   pose.origin = {10, 0, 0};
   r.server->set_listener_pose(listener, pose);
   PlayerDesc d;

@@ -71,7 +71,7 @@ TEST(ListenTransform, SitsOnTheViewAxisShortOfTheGround) {
     // Rotation about x: the camera's -z axis tilts down by `a`.
     cam.pose.basis[1] = {0, std::cos(a), -std::sin(a)};
     cam.pose.basis[2] = {0, std::sin(a), std::cos(a)};
-    engine::Pose p = game::listen_transform(cam);
+    engine::SoundPose p = game::listen_transform(cam);
     glm::vec3 moved = p.origin - cam.pose.origin;
     EXPECT_NEAR(glm::length(moved), c.want_move, 1e-4) << c.pitch_deg << " " << c.height;
     EXPECT_EQ(p.basis, cam.pose.basis);
