@@ -5,8 +5,7 @@
 
 #include <memory>
 
-#include "engine/scene/scene_tree.hpp"
-#include "engine/ui/gui.hpp"
+#include "bench/mounted_scene.hpp"
 #include "game/vellmar/construction/construction_orders.hpp"
 #include "game/vellmar/construction/construction_placement.hpp"
 #include "game/vellmar/data/grid.hpp"
@@ -21,29 +20,15 @@ namespace {
 
 using vellmar::Land;
 
-struct Mounted {
-  vellmar::testing::VillageScope config;
-  engine::SceneTree tree;
-  engine::ui::Gui gui{tree};
-  vellmar::VillageScene* scene = nullptr;
-  Mounted() {
-    vellmar::testing::load_shipped_translations();
-    gui.set_window_size({1280, 720});
-    auto made = std::make_unique<vellmar::VillageScene>();
-    vellmar::Village& v = made->sim();
-    v.player["intro_seen"] = true;
-    v.player["training"] = "free";
-    v.copper = 2000;
-    vellmar::Grid::store_piece(v.player["bag"], "rock", engine::Value::object(), 40);
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    engine::Node* placed = tree.root()->add_child(std::move(host));
-    scene = placed->add_child(std::move(made));
-    gui.layout();
-    tree.process_frame(0.0);
-  }
+struct Mounted : bench::MountedScene {
+  Mounted()
+      : MountedScene([](vellmar::VillageScene& s) {
+          vellmar::Village& v = s.sim();
+          v.player["intro_seen"] = true;
+          v.player["training"] = "free";
+          v.copper = 2000;
+          vellmar::Grid::store_piece(v.player["bag"], "rock", engine::Value::object(), 40);
+        }) {}
   // The first cell near (x, y) the kind may take.
   int open_near(const char* kind, int x, int y) {
     for (int r = 0; r < 12; ++r)

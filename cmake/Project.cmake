@@ -78,3 +78,19 @@ function(village_tests name)
   village_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# A picture test: PROGRAM runs offscreen at SIZE ("WxH") in LANG with ARGS, in a user data
+# folder of the test's own beside the picture, and writes PNG; png_check then asks the picture
+# for its size and for at least 1/LIGHT light and 1/DARK dark pixels.
+function(village_picture_test name)
+  cmake_parse_arguments(P "" "PROGRAM;PNG;SIZE;LANG;LIGHT;DARK" "ARGS" ${ARGN})
+  string(REPLACE "x" ";" _wh ${P_SIZE})
+  list(GET _wh 0 _w)
+  list(GET _wh 1 _h)
+  get_filename_component(_dir ${P_PNG} DIRECTORY)
+  set(_user ${_dir}/user-${name})
+  list(JOIN P_ARGS " " _args)
+  add_test(NAME ${name}
+           COMMAND sh -c "mkdir -p '${_dir}' && rm -rf '${P_PNG}' '${_user}' && \"$1\" --offscreen --window ${P_SIZE} --lang ${P_LANG} ${_args} --user-data '${_user}' --screenshot '${P_PNG}' && \"$2\" '${P_PNG}' ${_w} ${_h} ${P_LIGHT} ${P_DARK}"
+                   sh $<TARGET_FILE:${P_PROGRAM}> $<TARGET_FILE:png_check>)
+endfunction()

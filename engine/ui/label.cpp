@@ -31,7 +31,8 @@ void Label::set_autowrap(bool on) {
 std::vector<std::string> Label::lines() const {
   const Font* font = theme_font();
   if (!font) return {shown_text()};
-  return break_lines(shown_text(), *font, autowrap_ ? size().x : 0.0f);
+  const vec2 box = theme_stylebox("normal")->minimum_size();
+  return break_lines(shown_text(), *font, autowrap_ ? std::max(0.0f, size().x - box.x) : 0.0f);
 }
 
 int Label::total_characters() const { return static_cast<int>(utf8_to_utf32(shown_text()).size()); }
@@ -42,17 +43,24 @@ vec2 Label::_minimum_size() const {
   if (!font || text_.empty()) return {0.0f, 0.0f};
   const float spacing = theme_constant("line_spacing");
   const float outline = theme_constant("outline_size");
-  const float wrap = autowrap_ ? std::max(size().x, custom_minimum_size().x) : 0.0f;
+  // A label with a "normal" box (a pill, a note frame) holds its text inside the box's margins.
+  const vec2 box = theme_stylebox("normal")->minimum_size();
+  const float wrap =
+      autowrap_ ? std::max(0.0f, std::max(size().x, custom_minimum_size().x) - box.x) : 0.0f;
   const auto ls = break_lines(shown_text(), *font, wrap);
   float w = 0.0f;
   for (const auto& l : ls) w = std::max(w, font->measure(l).width);
   const float h = ls.size() * font->line_height() + (ls.size() - 1) * spacing;
-  return {autowrap_ ? 0.0f : std::ceil(w + outline * 2), std::ceil(h + outline * 2)};
+  return {autowrap_ ? 0.0f : std::ceil(w + outline * 2) + box.x, std::ceil(h + outline * 2) + box.y};
 }
 
 void Label::_draw(Canvas& canvas) {
   Font* font = theme_font();
-  if (!font || text_.empty() || visible_ == 0) return;
+  if (!font || text_.empty()) return;
+  const StyleBoxRef box = theme_stylebox("normal");
+  canvas.style(*box, {{0, 0}, size()});
+  if (visible_ == 0) return;
+  const Rect2 inner = box->content_rect({{0, 0}, size()});
   const std::string shown = shown_text();
   // Byte offset in the shown text where the visible characters end.
   std::size_t cutoff = shown.size();
@@ -65,11 +73,11 @@ void Label::_draw(Canvas& canvas) {
   const float spacing = theme_constant("line_spacing");
   const float lh = font->line_height();
   const float total = ls.size() * lh + (ls.size() - 1) * spacing;
-  float y = 0.0f;
+  float y = inner.position.y;
   if (v_align_ == VAlign::CENTER)
-    y = (size().y - total) / 2;
+    y += (inner.size.y - total) / 2;
   else if (v_align_ == VAlign::BOTTOM)
-    y = size().y - total;
+    y += inner.size.y - total;
   TextStyle style;
   style.face = font->face();
   style.size = font->size();
@@ -84,11 +92,11 @@ void Label::_draw(Canvas& canvas) {
     if (start >= cutoff && !line.empty()) break;
     cursor = start + line.size();
     const float w = font->measure(line).width;
-    float x = 0.0f;
+    float x = inner.position.x;
     if (h_align_ == HAlign::CENTER)
-      x = (size().x - w) / 2;
+      x += (inner.size.x - w) / 2;
     else if (h_align_ == HAlign::RIGHT)
-      x = size().x - w;
+      x += inner.size.x - w;
     const std::string_view part = std::string_view(line).substr(0, cutoff - start);
     canvas.text({std::round(x), std::round(y)}, part, style);
     y += lh + spacing;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/app/gallery_client.hpp"
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/world_pictures.hpp"
@@ -72,13 +74,10 @@ Value river_path(const vellmar::Village& v, int berth, int most) {
   return path;
 }
 
-class Gallery final : public engine::FrameClient {
+class Gallery final : public game::GalleryClient {
  public:
-  Gallery(engine::Platform& platform, bool moored) : platform_(platform), moored_(moored) {
+  Gallery(engine::Platform& platform, bool moored) : GalleryClient(platform), moored_(moored) {
     fit();
-    // The rowers are figures: their programs and pictures come from this renderer.
-    if (engine::Renderer* r = platform.renderer())
-      vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(*r));
     vellmar::testing::build_mid_village(village_);
     village_.clock = 0.42;
     village_.merchant_day = village_.day;
@@ -128,21 +127,8 @@ class Gallery final : public engine::FrameClient {
     tree_.process_frame(dt);
   }
 
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    renderer.clear(engine::Color::rgb8(0x8FA37A));
-    game::render_world_pictures(tree_, renderer);
-    list_.clear();
-    gui_.draw(list_);
-    const vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-  }
 
  private:
-  void fit() {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-  }
 
   // Two ships of today at the dock's berth: rowing in along the river, or at its end.
   void stage_ships() {
@@ -194,10 +180,7 @@ class Gallery final : public engine::FrameClient {
     panel_->set_position({seen->x - 12.0f - vellmar::VitalHud::WIDTH, seen->y - 34.0f});
   }
 
-  engine::Platform& platform_;
   bool moored_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
   vellmar::Village village_{5};
   vellmar::World world_;
   engine::ui::Control* root_ = nullptr;
@@ -207,7 +190,6 @@ class Gallery final : public engine::FrameClient {
   vellmar::MerchantFleet* fleet_ = nullptr;
   int dock_ = -1, berth_ = -1, frames_ = 0;
   MapPoint focus_;
-  engine::DrawList list_;
 };
 
 }  // namespace
@@ -224,17 +206,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!game::load_village_rules()) return 1;
-  vellmar::Goods::init();
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = start.options.frames > 0 ? start.options.frames : 40;
-  int code = 0;
-  {
-    Gallery gallery(*start.platform, moored);
-    code = engine::run_loop(*start.platform, gallery, std::move(loop));
-  }
-  game::finish_program(start);
-  return code;
+  return game::run_gallery(start, 40, [&](engine::Platform& platform) {
+    return std::make_unique<Gallery>(platform, moored);
+  });
 }

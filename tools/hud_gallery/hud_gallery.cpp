@@ -5,6 +5,7 @@
 //   hud_gallery --offscreen --window 1280x720 --lang zh_CN|en --weather=clear|rain|snow
 //               [--night] [--compass] --screenshot F.png
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/platform/launch_options.hpp"
@@ -14,6 +15,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/app/gallery_client.hpp"
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/world_pictures.hpp"
@@ -51,9 +53,9 @@ void find_weather(vellmar::Village& v, std::int64_t from, std::int64_t to) {
   }
 }
 
-class Gallery final : public engine::FrameClient {
+class Gallery final : public game::GalleryClient {
  public:
-  Gallery(engine::Platform& platform, const Look& look) : platform_(platform) {
+  Gallery(engine::Platform& platform, const Look& look) : GalleryClient(platform) {
     fit();
     auto root = std::make_unique<engine::ui::Control>("Gallery");
     root->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
@@ -89,29 +91,11 @@ class Gallery final : public engine::FrameClient {
     tree_.process_frame(dt);
   }
 
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.set_viewport(0, 0, width, height);
-    renderer.clear(engine::Color::rgb8(0x8FA37A));
-    list_.clear();
-    gui_.draw(list_);
-    const vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-  }
 
  private:
-  void fit() {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-  }
 
-  engine::Platform& platform_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
   engine::ui::Control* root_ = nullptr;
   vellmar::VillageScene* scene_ = nullptr;
-  engine::DrawList list_;
 };
 
 }  // namespace
@@ -132,17 +116,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!game::load_village_rules()) return 1;
-  vellmar::Goods::init();
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = start.options.frames > 0 ? start.options.frames : 150;
-  int code = 0;
-  {
-    Gallery gallery(*start.platform, look);
-    code = engine::run_loop(*start.platform, gallery, std::move(loop));
-  }
-  game::finish_program(start);
-  return code;
+  return game::run_gallery(start, 150, [&](engine::Platform& platform) {
+    return std::make_unique<Gallery>(platform, look);
+  });
 }

@@ -5,6 +5,7 @@
 //   manor_gallery --offscreen --window 1280x720 --lang zh_CN|en
 //                 --look=saving|failed|saved|welcome|welcome_touch --screenshot F.png
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/core/files.hpp"
@@ -17,6 +18,7 @@
 #include "engine/ui/ui.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/storage/document_store.hpp"
+#include "game/app/gallery_client.hpp"
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
@@ -30,9 +32,9 @@ namespace {
 
 using engine::ui::vec2;
 
-class Gallery final : public engine::FrameClient {
+class Gallery final : public game::GalleryClient {
  public:
-  Gallery(engine::Platform& platform, std::string look) : platform_(platform), look_(look) {
+  Gallery(engine::Platform& platform, std::string look) : GalleryClient(platform), look_(look) {
     fit();
     slots_.attach(&store_);
     profile_.slot = "vellmar";
@@ -75,33 +77,15 @@ class Gallery final : public engine::FrameClient {
     scene_->manor_stage->begin_bed_rest();
   }
 
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.set_viewport(0, 0, width, height);
-    renderer.clear(engine::Color::rgb8(0x8FA37A));
-    list_.clear();
-    gui_.draw(list_);
-    const vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-  }
 
  private:
-  void fit() {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-  }
 
-  engine::Platform& platform_;
   std::string look_;
   framework::DocumentStore store_;
   framework::SaveSlots slots_;
   vellmar::VillageProfile profile_{slots_};
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
   engine::ui::Control* root_ = nullptr;
   vellmar::VillageScene* scene_ = nullptr;
-  engine::DrawList list_;
   int frames_ = 0;
 };
 
@@ -124,20 +108,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "manor_gallery: unknown look %s\n", look.c_str());
     return 2;
   }
-  if (!game::load_village_rules()) return 1;
-  vellmar::Goods::init();
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
   // The night's save is asked for 2.66 s after lying down and the badge is fully in 0.28 s
   // later; the status line and the welcome card stand within a few frames.
   const int frames = look == "saved" || look == "failed" ? 200 : 40;
-  loop.max_frames = start.options.frames > 0 ? start.options.frames : frames;
-  int code = 0;
-  {
-    Gallery gallery(*start.platform, look);
-    code = engine::run_loop(*start.platform, gallery, std::move(loop));
-  }
-  game::finish_program(start);
-  return code;
+  return game::run_gallery(start, frames, [&](engine::Platform& platform) {
+    return std::make_unique<Gallery>(platform, look);
+  });
 }

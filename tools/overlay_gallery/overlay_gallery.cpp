@@ -6,6 +6,7 @@
 //   overlay_gallery --offscreen --window 1280x720 --lang zh_CN|en --screenshot F.png
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 
 #include "engine/core/translation.hpp"
@@ -16,6 +17,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/app/gallery_client.hpp"
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/world_pictures.hpp"
@@ -90,9 +92,9 @@ void stage(vellmar::Village& v, MapPoint c) {
                           Value::object());
 }
 
-class Gallery final : public engine::FrameClient {
+class Gallery final : public game::GalleryClient {
  public:
-  explicit Gallery(engine::Platform& platform) : platform_(platform) {
+  explicit Gallery(engine::Platform& platform) : GalleryClient(platform) {
     fit();
     vellmar::testing::build_mid_village(village_);
     village_.clock = 0.42;
@@ -121,31 +123,14 @@ class Gallery final : public engine::FrameClient {
     tree_.process_frame(dt);
   }
 
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    renderer.clear(engine::Color::rgb8(0x8FA37A));
-    game::render_world_pictures(tree_, renderer);
-    list_.clear();
-    gui_.draw(list_);
-    const vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-  }
 
  private:
-  void fit() {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-  }
 
-  engine::Platform& platform_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
   vellmar::Village village_{5};
   vellmar::World world_;
   engine::ui::Control* root_ = nullptr;
   vellmar::VillageView* view_ = nullptr;
   MapPoint centre_;
-  engine::DrawList list_;
 };
 
 }  // namespace
@@ -158,17 +143,7 @@ int main(int argc, char** argv) {
                  start.options.start_arguments.front().c_str());
     return 2;
   }
-  if (!game::load_village_rules()) return 1;
-  vellmar::Goods::init();
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = start.options.frames > 0 ? start.options.frames : 40;
-  int code = 0;
-  {
-    Gallery gallery(*start.platform);
-    code = engine::run_loop(*start.platform, gallery, std::move(loop));
-  }
-  game::finish_program(start);
-  return code;
+  return game::run_gallery(start, 40, [&](engine::Platform& platform) {
+    return std::make_unique<Gallery>(platform);
+  });
 }

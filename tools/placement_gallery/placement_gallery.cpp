@@ -7,6 +7,7 @@
 //                     --look=house|refused|road|bridge|sheet|cancel|markers --screenshot F.png
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/app/gallery_client.hpp"
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
@@ -74,10 +76,10 @@ void add_resident(Village& v, const std::string& name) {
   v.people.push_back(std::move(person));
 }
 
-class Gallery final : public engine::FrameClient {
+class Gallery final : public game::GalleryClient {
  public:
   Gallery(engine::Platform& platform, std::string look, bool touch)
-      : platform_(platform), look_(std::move(look)), touch_(touch) {
+      : GalleryClient(platform), look_(std::move(look)), touch_(touch) {
     fit();
     auto root = std::make_unique<engine::ui::Control>("Gallery");
     root->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
@@ -105,16 +107,6 @@ class Gallery final : public engine::FrameClient {
     tree_.process_frame(dt);
   }
 
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.set_viewport(0, 0, width, height);
-    renderer.clear(engine::Color::rgb8(0x8FA37A));
-    list_.clear();
-    gui_.draw(list_);
-    const engine::ui::vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-  }
 
  private:
   // Puts the scene into the look, as the player's clicks would.
@@ -183,20 +175,12 @@ class Gallery final : public engine::FrameClient {
     }
   }
 
-  void fit() {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-  }
 
-  engine::Platform& platform_;
   std::string look_;
   bool touch_ = false;
   int frames_ = 0;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
   engine::ui::Control* root_ = nullptr;
   vellmar::VillageScene* scene_ = nullptr;
-  engine::DrawList list_;
 };
 
 }  // namespace
@@ -217,17 +201,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!game::load_village_rules()) return 1;
-  vellmar::Goods::init();
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = start.options.frames > 0 ? start.options.frames : 90;
-  int code = 0;
-  {
-    Gallery gallery(*start.platform, look, touch);
-    code = engine::run_loop(*start.platform, gallery, std::move(loop));
-  }
-  game::finish_program(start);
-  return code;
+  return game::run_gallery(start, 90, [&](engine::Platform& platform) {
+    return std::make_unique<Gallery>(platform, look, touch);
+  });
 }

@@ -5,6 +5,7 @@
 //   report_gallery --offscreen --window 1280x720 --lang zh_CN|en --raid=held|breach
 //                  --screenshot F.png
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/core/translation.hpp"
@@ -15,6 +16,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/app/gallery_client.hpp"
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/vellmar/data/goods.hpp"
@@ -67,9 +69,9 @@ Value sample(vellmar::Village& v, bool held, bool en) {
           {"rewards", Value::object()}};
 }
 
-class Gallery final : public engine::FrameClient {
+class Gallery final : public game::GalleryClient {
  public:
-  Gallery(engine::Platform& platform, bool held) : platform_(platform) {
+  Gallery(engine::Platform& platform, bool held) : GalleryClient(platform) {
     fit();
     auto root = std::make_unique<engine::ui::Control>("Gallery");
     root->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
@@ -90,28 +92,12 @@ class Gallery final : public engine::FrameClient {
     tree_.process_frame(dt);
   }
 
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    renderer.clear(engine::Color::rgb8(0x8FA37A));
-    list_.clear();
-    gui_.draw(list_);
-    const vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-  }
 
  private:
-  void fit() {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-  }
 
-  engine::Platform& platform_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
   vellmar::Village village_;
   Value outcome_;
   engine::ui::Control* root_ = nullptr;
-  engine::DrawList list_;
 };
 
 }  // namespace
@@ -128,18 +114,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!game::load_village_rules()) return 1;
-  vellmar::Goods::init();
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  // Past the curtain and the card's fade-in.
-  loop.max_frames = start.options.frames > 0 ? start.options.frames : 60;
-  int code = 0;
-  {
-    Gallery gallery(*start.platform, held);
-    code = engine::run_loop(*start.platform, gallery, std::move(loop));
-  }
-  game::finish_program(start);
-  return code;
+  return game::run_gallery(start, 60, [&](engine::Platform& platform) {
+    return std::make_unique<Gallery>(platform, held);
+  });
 }

@@ -90,6 +90,7 @@ void VillageScene::_assemble() {
   receipt = add_child(std::make_unique<engine::ui::Label>("Receipt"));
   receipt->set_auto_translate(false);
   receipt->add_theme_stylebox_override("normal", HudArt::frame(HudArt::NIGHT, {14, 6}));
+  receipt->add_theme_color_override("font_color", HudArt::PEARL);
   floating(receipt, LayoutPreset::CENTER_BOTTOM, {{-160, -150}, {320, 36}});
   receipt->hide();
   update_receipt(0.0);
@@ -149,10 +150,6 @@ void VillageScene::_assemble() {
     guide_stage.clear();
     _show_welcome();
   }
-  // The in-map labels' layers keep the labels' stacking, above the view they are drawn over.
-  for (engine::ui::Control* w : {action_label, official_bubble})
-    if (auto it = rest_hud_layers.find(w); it != rest_hud_layers.end())
-      it->second->set_z_index(w->z_index());
   // 19. Cut-scene, story director, mailbox.
   story_director.sim = sim_.get();
   story_director.finished = [this] { sync_world_pause(); };
@@ -225,6 +222,7 @@ void VillageScene::_build_map_frame() {
   mailbox_bubble->add_theme_font_face_override("font", HudArt::HANDWRITING);
   action_label = label("InteractionPrompt", 6);
   action_label->add_theme_stylebox_override("normal", HudArt::frame(HudArt::NIGHT, {10, 4}));
+  action_label->add_theme_color_override("font_color", HudArt::PEARL);
   action_label->set_modulate({1, 1, 1, 0.9f});
   auto markers = std::make_unique<engine::ui::Control>("OrderCancelMarkers");
   markers->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
@@ -462,7 +460,8 @@ void VillageScene::set_rest_hud_hidden(bool hidden) {
       hidden && manor_stage && manor_stage->mode == "rescue" && !manor_stage->rescue_indoors;
   for (auto& [widget, layer] : rest_hud_layers) {
     layer->suppress("rest", hidden);
-    if (layer->parent() == this) layer->set_z_index(outdoor_rescue ? manor_stage->z_index + 1 : 0);
+    if (layer->parent() == this)
+      layer->set_z_index(outdoor_rescue ? manor_stage->z_index + 1 : widget->z_index());
   }
 }
 

@@ -18,6 +18,8 @@ HudMotionLayer* HudMotionLayer::mount(engine::ui::Control* target) {
   std::unique_ptr<engine::Node> owned = parent->remove_child(target);
   auto* layer = parent->add_child(std::make_unique<HudMotionLayer>());
   parent->move_child(layer, at);
+  // The layer stands where the widget stood among its siblings, stacking level included.
+  layer->set_z_index(target->z_index());
   layer->widget = target;
   layer->add_child(std::move(owned));
   if (engine::SceneTree* tree = layer->tree()) {

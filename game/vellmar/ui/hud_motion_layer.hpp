@@ -20,7 +20,8 @@ class HudMotionLayer : public engine::ui::Control {
   // The reasons hiding the widget now ("rest", "wharf", ...).
   std::map<std::string, bool, std::less<>> hidden_for;
 
-  // A new layer in the widget's place (same parent, same index, so the drawing order stays),
+  // A new layer in the widget's place (same parent, same index and stacking level, so the
+  // drawing order stays),
   // covering the parent, with the widget moved inside keeping its anchors and offsets; the
   // widget is revealed from the edge at the end of the frame. nullptr for a widget without a
   // parent.

@@ -16,6 +16,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/app/figure_programs.hpp"
 #include "game/app/program_start.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/economy/economy.hpp"
@@ -166,11 +167,14 @@ int main(int argc, char** argv) {
   loop.max_frames = 2000;
   int code = 0;
   bool failed = false;
+  // The avatar is a figure: its programs come from this renderer.
+  game::use_figure_programs(start.platform->renderer());
   {
     Shots shots(*start.platform, out);
     code = engine::run_loop(*start.platform, shots, std::move(loop));
     failed = shots.failed();
   }
+  game::use_figure_programs(nullptr);
   game::finish_program(start);
   return code != 0 ? code : failed ? 1 : 0;
 }

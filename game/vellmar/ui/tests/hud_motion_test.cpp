@@ -69,6 +69,16 @@ struct LayerTest : KitTest {
   }
 };
 
+TEST_F(LayerTest, MountKeepsAStackedWidgetAboveItsSiblings) {
+  // An in-map label stacked over the 3D view must stay over it once wrapped.
+  auto* label = static_cast<ui::Control*>(hud->child(2));
+  label->set_z_index(12);
+  HudMotionLayer* raised = HudMotionLayer::mount(label);
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->z_index(), 12);
+  EXPECT_EQ(hud->children_in_draw_order().back(), raised);
+}
+
 TEST_F(LayerTest, MountTakesTheWidgetsPlaceAndRevealsItAtTheFrameEnd) {
   ASSERT_TRUE(layer);
   EXPECT_EQ(hud->child(1), layer) << "same index";
