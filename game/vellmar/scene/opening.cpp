@@ -201,7 +201,7 @@ void VillageScene::set_homestead_covered(bool covered) {
     for (std::size_t i = 0; i < child_count(); ++i) {
       auto* c = dynamic_cast<engine::ui::Control*>(child(i));
       if (!c || !c->visible() || stage_layer(c) || c == travel_fan || c == hotbar_tutorial ||
-          c == till_guide || c == till_hand_guide || c == tracked_quest_hud || c == bar.panel)
+          c == till_guide || c == tracked_quest_hud || c == bar.panel)
         continue;
       covered_homestead.emplace_back(c, c->tracker().token());
       c->hide();
@@ -210,8 +210,7 @@ void VillageScene::set_homestead_covered(bool covered) {
   }
   for (auto& [item, token] : covered_homestead) {
     if (token.expired()) continue;
-    if (item == hotbar_tutorial || item == till_guide || item == till_hand_guide ||
-        item == tracked_quest_hud || item == bar.panel)
+    if (item == hotbar_tutorial || item == till_guide || item == tracked_quest_hud || item == bar.panel)
       continue;
     if (auto* p = dynamic_cast<HudPanel*>(item); p && !p->opened) continue;
     if (auto* box = dynamic_cast<framework::DialogueBox*>(item);

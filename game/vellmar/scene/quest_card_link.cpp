@@ -120,7 +120,8 @@ void SceneQuestCard::update_waypoint(double dt) {
   marker->clear_marker();
   if (!g.tab.empty() || shown(g.atlas_overlay) || shown(g.hunter_dialogue)) return;
   const std::string tracked = engine::get_text(rules.state(*g.sim_), "tracked");
-  if (shown(g.till_hand_guide) && tracked != "daily" && tracked != "weekly") return;
+  // The hand guide points at the field itself; only a daily or weekly errand keeps its compass.
+  if (g.till_guide && g.till_guide->is_active() && tracked != "daily" && tracked != "weekly") return;
   waypoint_time -= dt;
   if (waypoint_time <= 0) {
     waypoint_time = WAYPOINT_LOOKUP;

@@ -117,7 +117,6 @@ class VillageScene : public engine::ui::Control,
   HotbarLesson* hotbar_tutorial = nullptr;
   TillHandGuide* till_guide = nullptr;
   std::unique_ptr<TillGuideHost> till_guide_host;
-  StandInScreen* till_hand_guide = nullptr;
   TrackedQuestHud* tracked_quest_hud = nullptr;
   ControlsGuide* control_guide = nullptr;
   QuestWaypoint* waypoint = nullptr;

@@ -164,8 +164,6 @@ void VillageScene::_assemble() {
   hotbar_tutorial = _screen_of<HotbarLesson>(95);
   hotbar_tutorial->sim = sim_.get();
   hotbar_tutorial->set_mouse_filter(MouseFilter::IGNORE);
-  till_hand_guide = _screen("TillHandGuide", 18);
-  till_hand_guide->set_mouse_filter(MouseFilter::IGNORE);
   quest_card = std::make_unique<SceneQuestCard>(*this);
   tracked_quest_hud = add_child(std::make_unique<TrackedQuestHud>());
   tracked_quest_hud->mount(*quest_card);

@@ -1,5 +1,6 @@
 // The scene's heads-up widgets in play: the quest card and the waypoint follow the tracked quest
-// every frame and give way to an open book; the HUD refresh repaints the bars and the sundial.
+// every frame and give way to an open book and to the tilling hand guide; the HUD refresh
+// repaints the bars and the sundial.
 #include <gtest/gtest.h>
 
 #include "engine/core/format.hpp"
@@ -30,6 +31,14 @@ TEST_F(SceneTest, TheCardAndTheWaypointFollowTheTrackedQuest) {
   scene->tab.clear();
   frame(1.0 / 60);
   EXPECT_TRUE(scene->tracked_quest_hud->visible());
+  EXPECT_TRUE(scene->waypoint->active);
+
+  // While the tilling hand guide points at a field, the story's compass gives way to it.
+  scene->till_guide->point_at({200, 200}, 1.0 / 60);
+  scene->quest_card->update_waypoint(1.0 / 60);
+  EXPECT_FALSE(scene->waypoint->active);
+  scene->till_guide->_clear();
+  scene->quest_card->update_waypoint(1.0 / 60);
   EXPECT_TRUE(scene->waypoint->active);
 
   // A quest without a place has no waypoint once the target is looked up again.
