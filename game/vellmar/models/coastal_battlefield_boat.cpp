@@ -59,8 +59,7 @@ void deckhouse(VillageMesh& kit) {
   kit.box(0.0f, 1.8f, -0.55f, 0.99f, 0.1f, 0.12f, VillageMesh::TIMBER);
   kit.box(-0.27f, 1.89f, 0.0f, 3.48f, 0.11f, 1.27f, BOAT_WOOD);
   for (int i = 0; i < 12; ++i)
-    kit.box(-1.87f + 0.29f * float(i), 2.0f, 0.0f, 0.025f, 0.025f, 1.26f,
-            darken(BOAT_WOOD, 0.22f));
+    kit.box(-1.87f + 0.29f * float(i), 2.0f, 0.0f, 0.025f, 0.025f, 1.26f, darken(BOAT_WOOD, 0.22f));
 }
 
 void masts(VillageMesh& kit) {
@@ -108,7 +107,8 @@ Mesh spray_mesh() {
     const glm::vec3 tip =
         glm::vec3(c, 0.0f, s) * (0.32f + 0.09f * float(engine::steady_sin(1.7 * i)));
     const glm::vec3 crosswise = glm::vec3(-s, 0.0f, c) * 0.038f;
-    kit.triangle(tip - crosswise, tip + glm::vec3(0.0f, 0.07f + 0.04f * float(engine::steady_cos(i)), 0.0f),
+    kit.triangle(tip - crosswise,
+                 tip + glm::vec3(0.0f, 0.07f + 0.04f * float(engine::steady_cos(i)), 0.0f),
                  tip + crosswise, color_hex("d4e8dc"));
   }
   return surface_mesh(kit);

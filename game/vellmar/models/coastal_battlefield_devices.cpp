@@ -128,8 +128,7 @@ Flight flight(const engine::Value& missile, float alpha) {
   const double tx = engine::get_real(missile, "tx", x), tz = engine::get_real(missile, "tz", z);
   const double age = engine::get_real(missile, "age");
   const double duration = engine::get_real(missile, "duration");
-  const double f =
-      duration > 0.0 ? std::max(0.0, age - 1.0 + double(alpha)) / duration : 1.0;
+  const double f = duration > 0.0 ? std::max(0.0, age - 1.0 + double(alpha)) / duration : 1.0;
   const double h0 = z < 0.0 ? 1.92 : 0.48;
   Flight out;
   out.fraction = float(f);

@@ -33,9 +33,9 @@ std::string board_clip(const engine::Value& board, const engine::Value& piece, b
 float clip_speed(const std::string& clip) { return clip.starts_with("work/") ? 1.5f : 1.0f; }
 
 std::string stats_text(const engine::Value& piece, bool enemy) {
-  return engine::format("血%d\n防%d 攻%d", {engine::get_int(piece, "hp"),
-                                             Defense::protection(piece, enemy),
-                                             engine::get_int(piece, "power")});
+  return engine::format("血%d\n防%d 攻%d",
+                        {engine::get_int(piece, "hp"), Defense::protection(piece, enemy),
+                         engine::get_int(piece, "power")});
 }
 
 float flourish_phase(float time, std::int64_t id) {

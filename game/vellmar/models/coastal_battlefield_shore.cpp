@@ -48,8 +48,7 @@ void reef(VillageMesh& kit, const Reef& reef) {
   const float r = reef.r;
   const glm::vec3 c{reef.x, -0.18f, reef.z};
   shelf(kit, c, 1.44f * r, 0.89f * r, 0.29f, color_hex("c0b699"));
-  shelf(kit, c + glm::vec3(-0.11f, 0.13f, 0.07f), 1.18f * r, 0.74f * r, 0.24f,
-        color_hex("86a471"));
+  shelf(kit, c + glm::vec3(-0.11f, 0.13f, 0.07f), 1.18f * r, 0.74f * r, 0.24f, color_hex("86a471"));
   shelf(kit, c + glm::vec3(0.19f, 0.21f, -0.08f), 0.66f * r, 0.49f * r, 0.6f * r,
         color_hex("8d9c95"));
   shelf(kit, c + glm::vec3(-0.58f * r, 0.17f, -0.22f), 0.4f * r, 0.36f * r, 0.31f * r,
@@ -106,8 +105,8 @@ void shelf(VillageMesh& kit, glm::vec3 c, float rx, float rz, float h, glm::vec4
     for (int i = 0; i < 9; ++i) {
       const double a = 2.0 * std::numbers::pi * i / 9.0;
       const float r = RING[l] * (1.0f + 0.13f * sinf_(3.0 * a + c.x));
-      ring[l][i] = c + glm::vec3(rx * (r * cosf_(a) - 0.05f * float(l)), h * RISE[l],
-                                 rz * r * sinf_(a));
+      ring[l][i] =
+          c + glm::vec3(rx * (r * cosf_(a) - 0.05f * float(l)), h * RISE[l], rz * r * sinf_(a));
     }
   }
   for (int l = 0; l < 2; ++l) {

@@ -34,10 +34,10 @@ bool finite(const Mesh& m) {
 TEST(BattleShapes, PebblesOfTheirSeedLieOffTheBoardAndItsFences) {
   const std::vector<BS::Pebble> kept = BS::pebbles();
   const std::vector<BS::Pebble> pinned = {
-      {8.49518f, 5.48546f, 0.30599f},  {-0.64862f, 1.36684f, 0.28826f},
-      {-4.29775f, 0.04769f, 0.46125f}, {9.39580f, 3.20869f, 0.43733f},
+      {8.49518f, 5.48546f, 0.30599f},   {-0.64862f, 1.36684f, 0.28826f},
+      {-4.29775f, 0.04769f, 0.46125f},  {9.39580f, 3.20869f, 0.43733f},
       {-3.65294f, -1.60709f, 0.43792f}, {10.52292f, 0.21505f, 0.37495f},
-      {-2.23937f, 1.46641f, 0.48405f}, {7.67520f, 0.91959f, 0.41914f},
+      {-2.23937f, 1.46641f, 0.48405f},  {7.67520f, 0.91959f, 0.41914f},
       {-2.23037f, 3.30151f, 0.19662f}};
   ASSERT_EQ(kept.size(), pinned.size());
   for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -87,7 +87,8 @@ TEST(BattleShapes, DoorLeavesRiseToAnArchAndTheHullToItsSheer) {
   EXPECT_FLOAT_EQ(BS::hull_sheer(-1.0f), 0.63f);
   EXPECT_FLOAT_EQ(BS::hull_sheer(0.0f), 0.0f);
   // The sides flare: the gunwale is wider than the bilge.
-  EXPECT_GT(std::fabs(BS::hull_point(0.3f, 1.0f, 1.0f).z), std::fabs(BS::hull_point(0.3f, 1.0f, 0.0f).z));
+  EXPECT_GT(std::fabs(BS::hull_point(0.3f, 1.0f, 1.0f).z),
+            std::fabs(BS::hull_point(0.3f, 1.0f, 0.0f).z));
   EXPECT_TRUE(finite(BS::boat_body()));
 }
 
@@ -144,11 +145,16 @@ TEST(BattleShapes, ClipsFollowTheSwingTheHitAndTheHeldGate) {
     bool walking;
     const char* clip;
   } cases[] = {
-      {100, &blade, false, "work/Hit"},        {103, &blade, false, "work/Hit"},
-      {104, &blade, false, "work/SwordSlash"}, {109, &blade, true, "work/SwordSlash"},
-      {110, &blade, false, "Idle"},            {110, &blade, true, "Walk"},
-      {105, &archer, false, "work/BowShoot"},  {110, &archer, false, "Idle"},
-      {0, &still, false, "Idle"},              {0, &still, true, "Walk"},
+      {100, &blade, false, "work/Hit"},
+      {103, &blade, false, "work/Hit"},
+      {104, &blade, false, "work/SwordSlash"},
+      {109, &blade, true, "work/SwordSlash"},
+      {110, &blade, false, "Idle"},
+      {110, &blade, true, "Walk"},
+      {105, &archer, false, "work/BowShoot"},
+      {110, &archer, false, "Idle"},
+      {0, &still, false, "Idle"},
+      {0, &still, true, "Walk"},
   };
   for (const Case& c : cases) {
     const Value board{{"phase", "combat"}, {"frame", c.frame}};
@@ -194,8 +200,8 @@ TEST(BattleShapes, TheBoatSailsInAndTheRaidersComeAshoreInTurn) {
   // At age 1 two thirds of the way down the gangway.
   const glm::mat4 placed = BS::boat_transform(laid);
   const glm::vec3 lip = glm::vec3(placed * glm::vec4(BS::GANGWAY_HINGE, 1.0f));
-  const glm::vec3 foot =
-      glm::vec3(placed * BS::gangway_transform(laid.gangway_tilt) * glm::vec4(0, 0.015f, -1.62f, 1));
+  const glm::vec3 foot = glm::vec3(placed * BS::gangway_transform(laid.gangway_tilt) *
+                                   glm::vec4(0, 0.015f, -1.62f, 1));
   EXPECT_NEAR(foot.z, 9.2f, 0.05f);
   const BS::Disembark down = BS::disembark(laid, 1.0f, dest);
   const float along = glm::length(down.at - lip) / glm::length(foot - lip);
@@ -220,7 +226,8 @@ TEST(BattleShapes, RaidersBrandishInFourGroupsAndTheBannerBearerOnlyWaves) {
   EXPECT_NEAR(BS::flourish_phase(0.0f, 1), 0.42f, 1e-6f);
   EXPECT_NEAR(BS::flourish_phase(4.6f, 0), 0.0f, 1e-5f);
   EXPECT_NEAR(BS::flourish_phase(0.0f, 7), 1.26f, 1e-5f);
-  for (float phase = 0.0f; phase < 4.6f; phase += 0.1f) EXPECT_EQ(BS::flourish_clip(1, phase), "Idle");
+  for (float phase = 0.0f; phase < 4.6f; phase += 0.1f)
+    EXPECT_EQ(BS::flourish_clip(1, phase), "Idle");
   EXPECT_EQ(BS::flourish_clip(0, 1.0f), "work/SwordSlash");
   EXPECT_EQ(BS::flourish_clip(2, 1.0f), "work/BowShoot");
   EXPECT_EQ(BS::flourish_clip(0, 2.1f), "Idle");

@@ -43,8 +43,7 @@ std::map<std::pair<int, const engine::Material*>, Cached>& gate_meshes() {
 
 std::shared_ptr<engine::Mesh> Fort::gate_mesh(ModelMaterials& materials, int level) {
   level = std::clamp(level, 1, 3);
-  const std::shared_ptr<const engine::Material> paint =
-      materials.material(architecture_material());
+  const std::shared_ptr<const engine::Material> paint = materials.material(architecture_material());
   Cached& c = gate_meshes()[{level, paint.get()}];
   if (!c.mesh) {
     c.paint = paint;

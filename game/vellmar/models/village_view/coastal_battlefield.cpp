@@ -27,8 +27,8 @@ engine::Mat4 to_engine(const glm::mat4& m) {
 // the first texture coordinate (the reef wash reads it).
 std::shared_ptr<engine::Mesh> flat_square(float half_x, float half_z) {
   engine::MeshData d;
-  d.positions = {{-half_x, 0, -half_z}, {half_x, 0, -half_z}, {half_x, 0, half_z},
-                 {-half_x, 0, half_z}};
+  d.positions = {
+      {-half_x, 0, -half_z}, {half_x, 0, -half_z}, {half_x, 0, half_z}, {-half_x, 0, half_z}};
   d.normals.assign(4, {0, 1, 0});
   d.uvs = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
   d.indices = {0, 2, 1, 0, 3, 2};
@@ -47,7 +47,8 @@ void BoardFigure::pose(float dt) {
   if (!actor.entered()) return;
   actor.process(dt);
   const engine::Pose& p = actor.animator()->pose();
-  for (const Attachment& a : attachments_) world_->set_transform(a.node, engine::to_matrix(p.global(a.bone)));
+  for (const Attachment& a : attachments_)
+    world_->set_transform(a.node, engine::to_matrix(p.global(a.bone)));
   gear.late_update();
 }
 
@@ -136,8 +137,8 @@ void Battlefield::build(bool ferry_pier, int level) {
     m->depth_write = false;
     return m;
   };
-  for (const auto& [mesh, alpha, name] :
-       {std::tuple{BS::tiles_mesh(), 0.23f, "Tiles"}, std::tuple{BS::lines_mesh(), 0.5f, "Lines"}}) {
+  for (const auto& [mesh, alpha, name] : {std::tuple{BS::tiles_mesh(), 0.23f, "Tiles"},
+                                          std::tuple{BS::lines_mesh(), 0.5f, "Lines"}}) {
     const engine::NodeId id = Fort::finish(world_, materials_, mesh, grid, name);
     if (engine::Node3D* n = world_.node(id)) {
       n->material_override = translucent(alpha);

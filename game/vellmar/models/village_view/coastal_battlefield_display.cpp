@@ -93,8 +93,8 @@ void Battlefield::show_piece(const engine::Value& board, const engine::Value& pi
     label->visible = engine::get_bool(board, "introduced") || phase == "combat";
     set_stats(world_, figure.health, piece, enemy);
   }
-  figure.actor.yaw = engine::has(piece, "facing") ? float(engine::get_real(piece, "facing"))
-                                                  : (enemy ? PI : 0.0f);
+  figure.actor.yaw =
+      engine::has(piece, "facing") ? float(engine::get_real(piece, "facing")) : (enemy ? PI : 0.0f);
   const std::string clip = BS::board_clip(board, piece, walking);
   if (clip.empty()) {
     if (figure.clip() != "Idle") figure.actor.play_motion("Idle", 0.18f);
@@ -167,8 +167,8 @@ void Battlefield::rebuild_mounts(const engine::Value& slots) {
     m.slot = int(i);
     m.node = make_device(kind, "base", markers);
     if (engine::Node3D* n = world_.node(m.node)) n->name = "Mount";
-    world_.set_transform(m.node, engine::translation({float(Defense::DEVICE_X[i]), BS::MOUNT_Y,
-                                                      BS::MOUNT_Z}));
+    world_.set_transform(
+        m.node, engine::translation({float(Defense::DEVICE_X[i]), BS::MOUNT_Y, BS::MOUNT_Z}));
     m.turret = make_device(kind, "turret", m.node);
     if (engine::Node3D* n = world_.node(m.turret)) n->name = "Turret";
     mounts_.push_back(m);

@@ -20,7 +20,8 @@ TEST(CoastalFort, TheBrushFaceWritesThePlaquesWithoutFallingBack) {
   for (const char* words : {Fort::GATE_WORDS, Fort::TOWER_WORDS}) {
     const std::string text = words;
     std::size_t at = 0;
-    while (at < text.size()) EXPECT_TRUE(brush->has_own_glyph(engine::decode_utf8(text, at))) << words;
+    while (at < text.size())
+      EXPECT_TRUE(brush->has_own_glyph(engine::decode_utf8(text, at))) << words;
   }
 }
 

@@ -65,8 +65,8 @@ void light(engine::World& world) {
 }
 
 Value piece(std::int64_t id, std::int64_t cell, std::int64_t role, std::int64_t hp) {
-  return Value{{"id", id}, {"cell", cell}, {"role", role}, {"hp", hp}, {"max_hp", 60},
-               {"power", 9}};
+  return Value{{"id", id}, {"cell", cell}, {"role", role},
+               {"hp", hp}, {"max_hp", 60}, {"power", 9}};
 }
 
 std::string device_id(std::size_t kind) {
@@ -131,8 +131,9 @@ int main(int argc, char** argv) {
 
   const Value slots = Value::array({device_id(0), device_id(2), device_id(1)});
   std::vector<Shot> shots;
-  shots.push_back({"visit", "探访：渡口栈桥", "Visit: the ferry pier", wide_camera(), true, 1,
-                   [&](vellmar::view::Battlefield& b, engine::World&) { b.display(Value::object(), slots); }});
+  shots.push_back(
+      {"visit", "探访：渡口栈桥", "Visit: the ferry pier", wide_camera(), true, 1,
+       [&](vellmar::view::Battlefield& b, engine::World&) { b.display(Value::object(), slots); }});
   for (int level = 1; level <= 3; ++level)
     shots.push_back({"level" + std::to_string(level), "堡垒 " + std::to_string(level) + " 级",
                      "Fort level " + std::to_string(level), wide_camera(), false, level,
@@ -156,25 +157,26 @@ int main(int argc, char** argv) {
       {"combat", "交战：弩箭、炮弹与尘烟", "Combat: bolts, cannonballs and dust", wide_camera(),
        false, 3, [&](vellmar::view::Battlefield& b, engine::World& world) {
          Value board{{"phase", "combat"}, {"frame", 200}, {"introduced", true}};
-         board["allies"] = Value::array({piece(1, 2, 2, 40), piece(2, 4, 0, 55), piece(3, 13, 0, 30),
-                                         piece(4, 6, 2, 44)});
+         board["allies"] = Value::array(
+             {piece(1, 2, 2, 40), piece(2, 4, 0, 55), piece(3, 13, 0, 30), piece(4, 6, 2, 44)});
          board["allies"][0]["weapon"] = "bow";
          board["allies"][3]["weapon"] = "bow";
          board["allies"][1]["swing"] = 196;
-         board["foes"] = Value::array({piece(0, 28, 0, 50), piece(1, 49, 1, 45), piece(2, 46, 2, 38),
-                                       piece(3, 33, 0, 20), piece(4, 39, 0, 31)});
+         board["foes"] =
+             Value::array({piece(0, 28, 0, 50), piece(1, 49, 1, 45), piece(2, 46, 2, 38),
+                           piece(3, 33, 0, 20), piece(4, 39, 0, 31)});
          board["foes"][3]["hit_frame"] = 199;
          board["foes"][0]["from_x"] = 4.0;
          board["foes"][0]["from_z"] = 4.0;
          const auto shot = [](int slot, double x, double z, double tx, double tz, int age) {
-           return Value{{"active", true}, {"device_slot", slot}, {"x", x},   {"z", z},
-                        {"tx", tx},       {"tz", tz},           {"age", age}, {"duration", 12}};
+           return Value{
+               {"active", true}, {"device_slot", slot}, {"x", x},        {"z", z}, {"tx", tx},
+               {"tz", tz},       {"age", age},          {"duration", 12}};
          };
-         board["missiles"] = Value::array({shot(1, 6.45, -4.25, 4.0, 3.5, 6),
-                                           shot(1, 6.45, -4.25, 1.0, 4.1, 9),
-                                           shot(0, 0.7, -4.25, 7.0, 4.9, 5),
-                                           shot(-1, 2.0, 0.0, 1.0, 6.1, 4),
-                                           shot(2, -1.05, -4.25, 4.0, 3.5, 8)});
+         board["missiles"] =
+             Value::array({shot(1, 6.45, -4.25, 4.0, 3.5, 6), shot(1, 6.45, -4.25, 1.0, 4.1, 9),
+                           shot(0, 0.7, -4.25, 7.0, 4.9, 5), shot(-1, 2.0, 0.0, 1.0, 6.1, 4),
+                           shot(2, -1.05, -4.25, 4.0, 3.5, 8)});
          b.display(board, slots, 0.5f);
          b.combat_puff({5.0f, 0.05f, 4.6f}, engine::Color::rgb8(0xC9B48E), true);
          b.combat_puff({2.0f, 0.05f, 6.0f}, engine::Color::rgb8(0xC9B48E), true);
@@ -188,25 +190,27 @@ int main(int argc, char** argv) {
     char zh[64], en[64];
     std::snprintf(zh, sizeof zh, "登岸 %.1f 秒", double(t));
     std::snprintf(en, sizeof en, "Landing at %.1f s", double(t));
-    shots.push_back({name, zh, en, wide_camera(), false, 2, [t](vellmar::view::Battlefield& b, engine::World&) {
-                       Value board{{"phase", "deployment"}};
-                       board["allies"] = Value::array();
-                       board["foes"] = Value::array();
-                       for (int i = 0; i < 6; ++i)
-                         board["foes"].push_back(piece(i, 58 + i % 4 - 8 * (i / 4), i % 3, 50));
-                       b.display(board, Value::array());
-                       b.landing(board, t);
-                       b.process(0.0f, double(t));
-                     }});
+    shots.push_back(
+        {name, zh, en, wide_camera(), false, 2, [t](vellmar::view::Battlefield& b, engine::World&) {
+           Value board{{"phase", "deployment"}};
+           board["allies"] = Value::array();
+           board["foes"] = Value::array();
+           for (int i = 0; i < 6; ++i)
+             board["foes"].push_back(piece(i, 58 + i % 4 - 8 * (i / 4), i % 3, 50));
+           b.display(board, Value::array());
+           b.landing(board, t);
+           b.process(0.0f, double(t));
+         }});
   }
-  Shot devices{"devices", "三种器械：整体、底座与炮塔", "The three devices: whole, base and turret"};
+  Shot devices{"devices", "三种器械：整体、底座与炮塔",
+               "The three devices: whole, base and turret"};
   devices.cam.target = {3.5f, 0.4f, 3.0f};
   devices.cam.position = devices.cam.target + engine::Vec3{2.2f, 2.6f, 5.4f};
   devices.cam.fov_y_degrees = 40.0f;
   devices.stage = [](vellmar::view::Battlefield& b, engine::World& world) {
     const auto place = [&](engine::NodeId id, engine::Vec3 at, float yaw) {
-      world.set_transform(id, engine::multiply(engine::translation(at),
-                                               engine::rotation(yaw, {0.0f, 1.0f, 0.0f})));
+      world.set_transform(
+          id, engine::multiply(engine::translation(at), engine::rotation(yaw, {0.0f, 1.0f, 0.0f})));
     };
     for (int kind = 0; kind < 3; ++kind) {
       const engine::NodeId whole = b.make_device(kind, "whole", b.root);
@@ -280,8 +284,8 @@ int main(int argc, char** argv) {
       engine::Vec2 ground;
       if (!engine::world_to_screen(s.cam, p + engine::Vec3{0.0f, 0.45f, 0.0f}, W, H, at)) continue;
       engine::world_to_screen(s.cam, p + engine::Vec3{0.45f, 0.0f, 0.0f}, W, H, ground);
-      const std::uint8_t* under = picture.pixel(std::clamp(int(ground.x), 0, W - 1),
-                                                std::clamp(int(ground.y), 0, H - 1));
+      const std::uint8_t* under =
+          picture.pixel(std::clamp(int(ground.x), 0, W - 1), std::clamp(int(ground.y), 0, H - 1));
       if (differing(picture, at, 3, under) < 8) {
         std::printf("FAIL %s: the figure %s does not show\n", s.name.c_str(), key.c_str());
         ok = false;

@@ -70,15 +70,15 @@ TEST_F(BattlefieldTest, FiguresStandOnTheirCellsOrWhereTheyWalk) {
   EXPECT_FLOAT_EQ(troop("allies3")->actor.position.z, 5.1f);
   EXPECT_FLOAT_EQ(troop("allies1")->actor.yaw, 0.0f);  // militia face the sea
 
-  Value combat = board_of(Value::array({piece(1, 19), moving}), Value::array({piece(0, 40)}),
-                          "combat");
+  Value combat =
+      board_of(Value::array({piece(1, 19), moving}), Value::array({piece(0, 40)}), "combat");
   field.display(combat, Value::array(), 0.5f);
   EXPECT_FLOAT_EQ(troop("allies2")->actor.position.x, 2.0f);
   EXPECT_NEAR(troop("allies2")->actor.position.z, 2.95f, 1e-6f);
   EXPECT_EQ(troop("allies2")->clip(), "Walk");
   EXPECT_EQ(troop("allies1")->clip(), "Idle");
   EXPECT_FLOAT_EQ(troop("foes0")->actor.yaw, PI);  // raiders face the fort
-  EXPECT_EQ(troop("allies3"), nullptr);             // off the board: freed
+  EXPECT_EQ(troop("allies3"), nullptr);            // off the board: freed
 }
 
 TEST_F(BattlefieldTest, SwingsAndHitsPlayForTheirFramesAndAHeldGateSettlesToIdle) {
@@ -162,7 +162,7 @@ TEST_F(BattlefieldTest, MissilesShareTwoMeshesInAPoolThatOnlyGrows) {
   const Value slots = Value::array({device(0), device(1), device(2)});
   const auto shot = [](std::int64_t slot, bool active = true) {
     return Value{{"active", active}, {"device_slot", slot}, {"x", 1.0}, {"z", -4.25},
-                 {"tx", 3.0},        {"tz", 4.0},           {"age", 3},  {"duration", 10}};
+                 {"tx", 3.0},        {"tz", 4.0},           {"age", 3}, {"duration", 10}};
   };
   Value board = board_of(Value::array(), Value::array(), "combat");
   board["missiles"] = Value::array({shot(2), shot(-1), shot(7), shot(1), shot(0, false)});
@@ -237,7 +237,8 @@ TEST_F(BattlefieldTest, TheFortShowsItsLevelClamped) {
 }
 
 TEST_F(BattlefieldTest, TheRaidersComeAshoreAfterTheBoatMoors) {
-  Value board = board_of(Value::array(), Value::array({piece(0, 40), piece(1, 41, 1), piece(2, 42, 2)}));
+  Value board =
+      board_of(Value::array(), Value::array({piece(0, 40), piece(1, 41, 1), piece(2, 42, 2)}));
   field.display(board, Value::array());
   field.landing(board, 0.0f);
   EXPECT_NEAR(at(field.boat).z, 17.95f, 1e-4f);
@@ -282,14 +283,16 @@ TEST_F(BattlefieldTest, LooksComeFromTheCrowdForcedForRaidersKeptForMilitia) {
   forced["outfit"] = "Outfit_M03";
   forced["palette"] = 0;
   const Value gear = Defense::equipment(raider, true);
-  EXPECT_EQ(figure->actor.appearance, Appearance::with_head(forced, engine::get_text(gear, "head")));
+  EXPECT_EQ(figure->actor.appearance,
+            Appearance::with_head(forced, engine::get_text(gear, "head")));
   EXPECT_EQ(figure->actor.appearance["outfit"], "Outfit_M03");
   EXPECT_FLOAT_EQ(figure->actor.scale, 0.56f);
   EXPECT_EQ(figure->pennant, 0u);
   Value own = piece(7, 3);
   own["appearance"] = Appearance::random_for_seed(99);
   auto militia = field.make_actor(own, false, field.root);
-  EXPECT_EQ(militia->actor.appearance["outfit"], Appearance::normalize(own["appearance"])["outfit"]);
+  EXPECT_EQ(militia->actor.appearance["outfit"],
+            Appearance::normalize(own["appearance"])["outfit"]);
   auto plain = field.make_actor(piece(7, 3), false, field.root);
   EXPECT_EQ(plain->actor.appearance["hair"], Crowd::resident_look(7)["hair"]);
   EXPECT_TRUE(figure->actor.animator()->player().has_library("work"));
