@@ -20,8 +20,7 @@ void main() {
   float ring = 1.0 - smoothstep(0.0, 0.1, abs(r - band));
   float spread = fract(t * 0.25);
   float outer = (1.0 - smoothstep(0.0, 0.06, abs(r - mix(band, 1.0, spread)))) * (1.0 - spread);
-  float inner = (1.0 - smoothstep(band - 0.25, band, r)) * 0.0;
-  float foam = clamp(ring * 0.85 + outer * 0.45 + inner, 0.0, 1.0) * (1.0 - smoothstep(0.9, 1.0, r));
+  float foam = clamp(ring * 0.85 + outer * 0.45, 0.0, 1.0) * (1.0 - smoothstep(0.9, 1.0, r));
   vec3 light = u_ambient;
   for (int i = 0; i < 4; ++i) {
     if (i >= u_light_count) break;

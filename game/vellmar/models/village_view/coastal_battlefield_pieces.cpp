@@ -85,7 +85,6 @@ std::unique_ptr<BoardFigure> Battlefield::make_actor(const engine::Value& who, b
   label.name = "Health";
   label.parent = actor.root();
   label.shadow = engine::ShadowCasting::OFF;
-  label.layers = engine::LAYER_OVERLAYS;
   label.transform = engine::translation({0.0f, BS::LABEL_HEIGHT, 0.0f});
   label.label.billboard = true;
   label.label.depth_test = false;

@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
              Value::array({shot(1, 6.45, -4.25, 4.0, 3.5, 6), shot(1, 6.45, -4.25, 1.0, 4.1, 9),
                            shot(0, 0.7, -4.25, 7.0, 4.9, 5), shot(-1, 2.0, 0.0, 1.0, 6.1, 4),
                            shot(2, -1.05, -4.25, 4.0, 3.5, 8)});
+         // Twice: the mounts made by the first call turn toward their shots on the second.
+         b.display(board, slots, 0.5f);
          b.display(board, slots, 0.5f);
          b.combat_puff({5.0f, 0.05f, 4.6f}, engine::Color::rgb8(0xC9B48E), true);
          b.combat_puff({2.0f, 0.05f, 6.0f}, engine::Color::rgb8(0xC9B48E), true);
