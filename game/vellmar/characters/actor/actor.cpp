@@ -124,6 +124,11 @@ void Actor::enter(engine::World& world, engine::NodeId parent) {
 void Actor::leave() {
   if (!entered()) return;
   if (world_->alive(root_)) world_->remove(root_);
+  abandon();
+}
+
+void Actor::abandon() {
+  if (!entered()) return;
   world_ = nullptr;
   root_ = skeleton_node_ = carried_ = 0;
   surfaces_.clear();

@@ -66,6 +66,9 @@ class Actor {
   virtual void enter(engine::World& world, engine::NodeId parent = 0);
   // Removes the figure's nodes.
   void leave();
+  // Lets go of the figure's nodes without removing them: another owner (the defeat dissolve)
+  // frees them, and node ids freed there may be reused before this actor is destroyed.
+  void abandon();
   bool entered() const { return world_ != nullptr; }
   // Every frame: turns and lids, clips and pose hooks, skins, attachments, placement.
   void process(float dt);

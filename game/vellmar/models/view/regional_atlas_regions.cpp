@@ -10,6 +10,7 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/coastal_landscape.hpp"
 #include "game/vellmar/models/view/coast_view.hpp"
+#include "game/vellmar/models/view/coastal_fort.hpp"
 #include "game/vellmar/models/view/regional_atlas.hpp"
 #include "game/vellmar/models/view/town_meshes.hpp"
 #include "game/vellmar/town/town_layout.hpp"
@@ -160,7 +161,7 @@ void RegionalAtlas::add_coast() {
   });
   CoastScenery scenery;
   scenery.plant_woods(world, materials_, coast);
-  populate_fort(world, materials_, coast, sources_.fort_level);
+  Fort::populate_fort(world, materials_, coast, nullptr, int(sources_.fort_level));
   pin(coast, engine::tr("PIN_DIZUVEZID_FORT"), {4.0f, -10.0f}, true);
   pin(coast, engine::tr("PIN_COAST_ROAD"), {float(Coast::path_x(-24.0)), -24.0f});
   pin(coast, engine::tr("PIN_FORT_GATE"), {3.5f, -4.55f});

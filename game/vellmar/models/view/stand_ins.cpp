@@ -5,10 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/hash.hpp"
-#include "engine/core/translation.hpp"
-#include "engine/render/camera.hpp"
 #include "game/vellmar/data/catalog.hpp"
-#include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/fort_gate.hpp"
 #include "game/vellmar/models/view/foliage_cutaway.hpp"
 #include "game/vellmar/models/view/town_meshes.hpp"
@@ -135,37 +132,6 @@ std::uint32_t house_plan_hash(const TownLayout& town) {
     add_text(plan, Catalog::BUILD().count(model.kind) > 0 ? "house" : "scenery");
   }
   return engine::stable_hash(std::string_view(plan));
-}
-
-// Stand-in for the battle board's fort: the gate complex and its plaques.
-engine::NodeId populate_fort(engine::World& world, ModelMaterials& materials, engine::NodeId parent,
-                             int level) {
-  level = std::clamp(level, 1, 3);
-  VillageMesh kit;
-  kit.start();
-  Gate::build(kit, level, Defense::DEVICE_X);
-  engine::Node3D fort;
-  fort.kind = engine::Node3D::Kind::MESH;
-  fort.name = "Fort";
-  fort.parent = parent;
-  fort.mesh = materials.mesh(kit.commit());
-  const engine::NodeId id = world.add(std::move(fort));
-  const auto plaque = [&](const char* key, engine::Vec3 at) {
-    engine::Node3D n;
-    n.kind = engine::Node3D::Kind::LABEL;
-    n.parent = id;
-    n.label.text = engine::tr(key);
-    n.label.billboard = false;
-    n.label.font_size = 28.0f;
-    n.label.pixel_size = 0.005f;
-    n.label.color = engine::Color::rgb8(0xE9D6A0);
-    n.transform = engine::translation(at);
-    world.add(std::move(n));
-  };
-  const glm::vec3 g = Gate::GATE;
-  plaque("FORT_PLAQUE_GATE", {g.x, 1.31f, g.z + 0.71f});
-  if (level == 3) plaque("FORT_PLAQUE_TOWER", {g.x, 3.16f, g.z - 2.0f});
-  return id;
 }
 
 }  // namespace vellmar::view

@@ -36,9 +36,5 @@ std::string baked_house_path(std::string_view id);
 // Hash of what `bake_house` builds from (the plots, their kit models and the building table's
 // say on them); a baked file of another plan is refused.
 std::uint32_t house_plan_hash(const TownLayout& town);
-// The fort's gate complex at a level under `parent`, with its name plaques (the watchtower's
-// only at level 3). The battle board adds its gate doors itself.
-engine::NodeId populate_fort(engine::World& world, ModelMaterials& materials, engine::NodeId parent,
-                             int level);
 
 }  // namespace vellmar::view
