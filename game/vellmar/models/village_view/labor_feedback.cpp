@@ -145,6 +145,7 @@ bool LaborFeedback::burst(engine::NodeId anchor, engine::Vec3 at, const std::str
   const Debris& d = debris->second;
   engine::ParticleEmitter e;
   e.mesh = fragment(kind);
+  e.material = e.mesh->data().surfaces.front().material;
   e.count = quality == "low" ? std::max(2, d.count / 2) : d.count;
   e.explosiveness = 0.97f;
   e.lifetime = d.lifetime;
