@@ -168,6 +168,7 @@ bool LaborFeedback::burst(engine::NodeId anchor, engine::Vec3 at, const std::str
   if (engine::Node3D* n = world_->node(id)) n->shadow = engine::ShadowCasting::OFF;
   live_.push_back(id);
   bursts_.push_back({kind, at, e.direction, e.count});
+  ++thrown_;
   if (bursts_.size() > KEPT) bursts_.erase(bursts_.begin());
   return true;
 }

@@ -72,6 +72,8 @@ class LaborFeedback {
   int live();
   // The latest bursts thrown, oldest first, at most KEPT.
   const std::vector<LaborBurst>& bursts() const { return bursts_; }
+  // Every burst thrown so far.
+  std::size_t thrown() const { return thrown_; }
   // The shared fragment mesh of a kind (made on first use), null for an unknown kind.
   static std::shared_ptr<engine::Mesh> fragment(std::string_view kind);
 
@@ -84,6 +86,7 @@ class LaborFeedback {
   std::vector<engine::NodeId> live_;
   std::vector<LaborBurst> bursts_;
   std::uint32_t seed_ = 1;
+  std::size_t thrown_ = 0;
 };
 
 }  // namespace vellmar
