@@ -28,7 +28,7 @@ out vec4 o_color;
 // of one circle a texel, row by row. Only a surface nearer the camera than the person opens.
 uniform mat4 u_view;
 uniform mat4 u_projection;
-uniform sampler2D actor_circles;
+uniform highp sampler2D actor_circles;
 uniform float actor_count;
 uniform vec4 actor_bounds;  // min x, min y, max x, max y of every circle, pixels
 uniform vec4 player_circle;

@@ -110,8 +110,8 @@ void ActorOcclusion::index_buildings(const Basis& basis) {
     b.min_y = lo[1] - PLAYER_RADIUS;
     b.max_x = hi[0] + PLAYER_RADIUS;
     b.max_y = hi[1] + PLAYER_RADIUS;
-    for (int y = int(std::floor(b.min_y / BUCKET_SIZE)); y <= int(std::floor(b.max_y / BUCKET_SIZE));
-         ++y)
+    for (int y = int(std::floor(b.min_y / BUCKET_SIZE));
+         y <= int(std::floor(b.max_y / BUCKET_SIZE)); ++y)
       for (int x = int(std::floor(b.min_x / BUCKET_SIZE));
            x <= int(std::floor(b.max_x / BUCKET_SIZE)); ++x)
         buckets_[{x, y}].push_back(id);
@@ -161,8 +161,8 @@ void ActorOcclusion::update(const engine::Camera& camera, float width, float hei
   // 2. The centres, the player's first.
   std::vector<engine::Vec3> centres;
   centres.reserve(actors.size() + 1);
-  const bool player = player_center && world_.alive(player_center) &&
-                      world_.visible_in_tree(player_center);
+  const bool player =
+      player_center && world_.alive(player_center) && world_.visible_in_tree(player_center);
   if (player) centres.push_back(engine::translation_of(world_.global_transform(player_center)));
   int speaker_index = -1;
   for (engine::NodeId a : actors) {
@@ -216,14 +216,14 @@ void ActorOcclusion::update(const engine::Camera& camera, float width, float hei
     if (c.x < -margin || c.y < -margin || c.x > width + margin || c.y > height + margin) continue;
     const float vx = engine::dot(centres[i], basis[0]), vy = engine::dot(centres[i], basis[1]);
     const float depth = engine::dot(centres[i], basis[2]);
-    auto bucket = buckets_.find({int(std::floor(vx / BUCKET_SIZE)), int(std::floor(vy / BUCKET_SIZE))});
+    auto bucket =
+        buckets_.find({int(std::floor(vx / BUCKET_SIZE)), int(std::floor(vy / BUCKET_SIZE))});
     if (bucket == buckets_.end()) continue;
     for (engine::NodeId id : bucket->second) {
       const Blocker& b = blockers_.at(id);
       if (depth >= b.nearest) continue;
       if (vx < b.min_x || vx > b.max_x || vy < b.min_y || vy > b.max_y) continue;
-      const float reach =
-          std::min(camera_depth - camera.near_plane, b.nearest + 0.001f) - depth;
+      const float reach = std::min(camera_depth - camera.near_plane, b.nearest + 0.001f) - depth;
       if (reach <= 0.0f || !hides_body(b, centres[i], basis, reach)) continue;
       Hit& h = hits[id];
       h.circles.push_back(c);
@@ -273,9 +273,11 @@ void ActorOcclusion::apply_circles(Blocker& b, const std::vector<CutCircle>& cir
     b.material->cull = engine::CullMode::NONE;
     b.texture = std::make_shared<CircleTexture>();
     b.texture->use_on(b.material);
-    if (b.model_shadow != engine::ShadowCasting::OFF) b.model_proxy = proxy_of(b.model, b.model_override);
+    if (b.model_shadow != engine::ShadowCasting::OFF)
+      b.model_proxy = proxy_of(b.model, b.model_override);
     if (lamp) {
-      if (b.lamp_shadow != engine::ShadowCasting::OFF) b.lamp_proxy = proxy_of(b.lamp, b.lamp_override);
+      if (b.lamp_shadow != engine::ShadowCasting::OFF)
+        b.lamp_proxy = proxy_of(b.lamp, b.lamp_override);
       b.lamp_material = make_cutaway_material(make_material, "lamp_cutaway");
       const engine::Color glow = b.lamp_override ? b.lamp_override->albedo : engine::WHITE;
       b.lamp_material->set("lamp_color", engine::ShaderParam::vec4(glow));

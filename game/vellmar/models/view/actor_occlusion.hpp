@@ -38,8 +38,8 @@ class ActorOcclusion {
     std::shared_ptr<const engine::Material> model_override, lamp_override;
     engine::ShadowCasting model_shadow = engine::ShadowCasting::ON,
                           lamp_shadow = engine::ShadowCasting::ON;
-    engine::NodeId model_proxy = 0, lamp_proxy = 0;  // shadow-only copies, made on first cut
-    engine::Mat4 inverse;                            // of the model's world transform
+    engine::NodeId model_proxy = 0, lamp_proxy = 0;    // shadow-only copies, made on first cut
+    engine::Mat4 inverse;                              // of the model's world transform
     float min_x = 0, min_y = 0, max_x = 0, max_y = 0;  // view-plane box, grown by PLAYER_RADIUS
     float nearest = 0.0f;                              // largest view z
     std::shared_ptr<const Triangles> triangles;

@@ -135,8 +135,8 @@ bool LaborFeedback::burst(engine::NodeId anchor, engine::Vec3 at, const std::str
   if (size.x <= 0.0f || size.y <= 0.0f ||
       !engine::world_to_screen(*camera_, at, size.x, size.y, screen))
     return false;
-  if (screen.x < -SCREEN_MARGIN || screen.y < -SCREEN_MARGIN ||
-      screen.x > size.x + SCREEN_MARGIN || screen.y > size.y + SCREEN_MARGIN)
+  if (screen.x < -SCREEN_MARGIN || screen.y < -SCREEN_MARGIN || screen.x > size.x + SCREEN_MARGIN ||
+      screen.y > size.y + SCREEN_MARGIN)
     return false;
   // 2. A cap of live bursts by quality.
   const std::string quality = level();
@@ -211,8 +211,7 @@ void LaborFeedback::present(const LaborContact& contact, VillageView& view) {
     direction = engine::normalize({float(0.54 * dx), 1.0f, float(0.54 * dy)});
   }
   // 4. The sound, at the spot.
-  if (!a.cue.empty())
-    view.cue_at(a.cue, view.root, at, contact.action == "refill" ? 0.84 : 1.0);
+  if (!a.cue.empty()) view.cue_at(a.cue, view.root, at, contact.action == "refill" ? 0.84 : 1.0);
   // 5. The debris: a worked tree or outcrop throws its own chips toward the worker.
   if ((contact.action == "tree" || contact.action == "outcrop") && worker) {
     view.deposit_chips(contact.site, contact.action == "outcrop", contact.worker);

@@ -49,7 +49,7 @@ class LaborFeedback {
   static const std::map<std::string_view, Debris, std::less<>>& DEBRIS();
   static constexpr std::size_t KEPT = 16;
   static constexpr float SCREEN_MARGIN = 24.0f;  // pixels beyond the screen a burst still shows
-  static constexpr std::uint32_t LAYER = 8;       // the overlay render layer
+  static constexpr std::uint32_t LAYER = 8;      // the overlay render layer
 
   // The world bursts are thrown into, the node they hang under by default, the camera they must
   // be seen by and the viewport's size in pixels.

@@ -21,9 +21,7 @@ double smooth(double e0, double e1, double x) {
   return t * t * (3.0 - 2.0 * t);
 }
 
-engine::Vec3 mix(engine::Vec3 a, engine::Vec3 b, double t) {
-  return a + (b - a) * float(t);
-}
+engine::Vec3 mix(engine::Vec3 a, engine::Vec3 b, double t) { return a + (b - a) * float(t); }
 
 // A box by its centre x, bottom y, centre z and size.
 void part(VillageMesh& kit, float x, float y, float z, float w, float h, float d, glm::vec4 c) {
@@ -59,7 +57,7 @@ Mesh Loads::chassis_model() {
     part(kit, side * 0.058f, 0.14f, 0.22f, 0.021f, 0.083f, 0.024f, VillageMesh::WOOD);  // post
     part(kit, side * 0.058f, 0.211f, 0.084f, 0.022f, 0.022f, 0.044f, color_hex("c69a64"));
   }
-  part(kit, 0.0f, 0.14f, 0.41f, 0.218f, 0.04f, 0.016f, VillageMesh::WOOD);     // front board
+  part(kit, 0.0f, 0.14f, 0.41f, 0.218f, 0.04f, 0.016f, VillageMesh::WOOD);       // front board
   part(kit, 0.0f, 0.066f, 0.308f, 0.293f, 0.019f, 0.022f, VillageMesh::TIMBER);  // axle beam
   return kit.commit();
 }
@@ -177,8 +175,8 @@ bool Loads::sync(engine::World& world, engine::NodeId figure, const Puppet& doll
   bool creak = false;
   if (cart) {
     creak = roll(world, c, figure, true, delta);
-    world.set_transform(c.cart, engine::multiply(facing, engine::translation(
-                                                             {float(ASIDE * (1.0 - b)), 0, 0})));
+    world.set_transform(
+        c.cart, engine::multiply(facing, engine::translation({float(ASIDE * (1.0 - b)), 0, 0})));
   }
   if (engine::Node3D* n = world.node(c.cart)) n->visible = cart;
   // 4. The parcel between the hands and the bed.
@@ -201,8 +199,9 @@ bool Loads::sync(engine::World& world, engine::NodeId figure, const Puppet& doll
       scale = HELD_SCALE + (BED_SCALE - HELD_SCALE) * b;
     }
     const float s = float(scale);
-    world.set_transform(c.parcel, engine::multiply(facing, engine::multiply(engine::translation(held),
-                                                                             engine::scaling({s, s, s}))));
+    world.set_transform(c.parcel,
+                        engine::multiply(facing, engine::multiply(engine::translation(held),
+                                                                  engine::scaling({s, s, s}))));
   }
   // 5.
   return creak;

@@ -16,7 +16,8 @@ void VillageView::_setup_cutaway() {
   foliage.adopt = [this](const std::shared_ptr<engine::Material>& m, const std::string& shader) {
     paints_.adopt(m, shader);
   };
-  resource_batches.on_group = [this](engine::NodeId node, const std::shared_ptr<engine::Mesh>& mesh) {
+  resource_batches.on_group = [this](engine::NodeId node,
+                                     const std::shared_ptr<engine::Mesh>& mesh) {
     foliage.bind(world3d, node, mesh);
   };
   labor.attach(world3d, root, camera, [this] {

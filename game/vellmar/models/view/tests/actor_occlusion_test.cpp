@@ -1,10 +1,11 @@
 // The cut-away on a small fixture: a wall or a house, an isometric camera and people at set
 // points; and the see-through foliage's binding and circles.
+#include "game/vellmar/models/view/actor_occlusion.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/math3d.hpp"
 #include "engine/render/primitives.hpp"
-#include "game/vellmar/models/view/actor_occlusion.hpp"
 #include "game/vellmar/models/view/foliage_cutaway.hpp"
 
 namespace vellmar::view {
@@ -54,9 +55,7 @@ class CutawayTest : public ::testing::Test {
   void frame(const std::vector<engine::NodeId>& people, engine::NodeId player = 0) {
     occlusion.update(camera, 1280.0f, 720.0f, people, 0.0, player);
   }
-  bool cut(engine::NodeId m) const {
-    return world.node(m)->material_override != paint;
-  }
+  bool cut(engine::NodeId m) const { return world.node(m)->material_override != paint; }
   engine::World world;
   ActorOcclusion occlusion;
   engine::Camera camera = iso_camera();

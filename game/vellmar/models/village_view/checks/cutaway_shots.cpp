@@ -157,8 +157,7 @@ bool burst_shot(engine::Renderer& r, const std::string& out, bool forge) {
   if (forge) s.village.clock = 0.8;  // an evening: the sparks glow against the dusk
   int smithy = -1;
   for (auto it = s.village.houses.begin(); it != s.village.houses.end(); ++it)
-    if (engine::get_text(it.value(), "kind") == "smith" && smithy < 0)
-      smithy = std::stoi(it.key());
+    if (engine::get_text(it.value(), "kind") == "smith" && smithy < 0) smithy = std::stoi(it.key());
   // A tree of the village standing clear of the buildings, so that nothing hides its chips.
   int tile = -1;
   double clearest = -1.0;
@@ -178,8 +177,8 @@ bool burst_shot(engine::Renderer& r, const std::string& out, bool forge) {
   s.settle();
   s.view.labor.quality = [] { return std::string("high"); };
   const engine::NodeId model = s.model_of(smithy);
-  const engine::Vec3 bench = engine::transform_point(s.view.world3d.global_transform(model),
-                                                     {0.22f, 0.24f, 0.32f});
+  const engine::Vec3 bench =
+      engine::transform_point(s.view.world3d.global_transform(model), {0.22f, 0.24f, 0.32f});
   for (int k = 0; k < 4; ++k) {
     if (forge)
       s.view.labor.burst("spark", bench, engine::normalize({0.3f, 1.0f, 0.2f}));

@@ -29,7 +29,9 @@ class LaborFeedbackTest : public testing::StockTest {
     view->set_size({1280.0f, 720.0f});
     aim(smithy);
     view->play_cue = [this](std::string_view id, engine::NodeId from, engine::Vec3, double pitch,
-                            double) { cues.push_back({std::string(id), from, pitch}); };
+                            double) {
+      cues.push_back({std::string(id), from, pitch});
+    };
   }
   void aim(int site) {
     const MapPoint iso = Land::iso(Land::lot_point(site));
@@ -69,8 +71,8 @@ TEST_F(LaborFeedbackTest, ActionsSoundAndThrowAsTheirRowsSay) {
   for (const auto& [node, site] : view->ownership)
     if (site == smithy) model = node;
   ASSERT_NE(model, 0u);
-  const engine::Vec3 bench = engine::transform_point(view->world3d.global_transform(model),
-                                                     {0.22f, 0.24f, 0.32f});
+  const engine::Vec3 bench =
+      engine::transform_point(view->world3d.global_transform(model), {0.22f, 0.24f, 0.32f});
   view->on_labor_contact("smith", smithy, {lot.x, lot.y + 1.0});
   EXPECT_EQ(cues.back().id, "forge_hit");
   ASSERT_EQ(thrown(), 2u);

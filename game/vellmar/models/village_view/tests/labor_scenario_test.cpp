@@ -13,8 +13,8 @@
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
+#include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/work_stances.hpp"
@@ -48,7 +48,8 @@ class LaborScenario : public ::testing::Test {
     for (auto& [key, house] : village.houses.items()) {
       if (engine::get_text(house, "kind") == "warehouse") house.erase("grid");
       const Economy::Options options = Economy::recipes(village, engine::get_text(house, "kind"));
-      if (!options.empty()) house["queue"] = engine::Value::array({engine::Value(options.begin()->first)});
+      if (!options.empty())
+        house["queue"] = engine::Value::array({engine::Value(options.begin()->first)});
     }
     world.setup(village);
     world.display(0.0);
@@ -115,8 +116,7 @@ TEST_F(LaborScenario, CartsCreakAndRaiseDustOnEarthAndStrokesBurstAtTheBenches) 
       const engine::Vec3 at = creaks[c].at;
       const int cell = Land::index({int(std::lround(at.x)), int(std::lround(at.z))});
       ASSERT_GE(cell, 0);
-      const bool earth =
-          village.land.ground[std::size_t(cell)] == Land::EARTH && !bridged(cell);
+      const bool earth = village.land.ground[std::size_t(cell)] == Land::EARTH && !bridged(cell);
       const bool dust = std::any_of(thrown.begin(), thrown.end(), [&](const LaborBurst& b) {
         return b.kind == "dust" && near(b.from, at);
       });
@@ -125,9 +125,8 @@ TEST_F(LaborScenario, CartsCreakAndRaiseDustOnEarthAndStrokesBurstAtTheBenches) 
     }
     for (const LaborBurst& b : thrown) {
       if (b.kind == "dust") continue;
-      const bool at_bench = std::any_of(benches.begin(), benches.end(), [&](const auto& e) {
-        return near(e.second, b.from);
-      });
+      const bool at_bench = std::any_of(benches.begin(), benches.end(),
+                                        [&](const auto& e) { return near(e.second, b.from); });
       bench_bursts += at_bench;
     }
   }

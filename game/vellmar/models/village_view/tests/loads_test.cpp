@@ -1,5 +1,7 @@
 // Handcarts and carried parcels: rolling and creaking, teleports, and the parcel between the
 // hands and the bed through a pickup; goods carried without a cart.
+#include "game/vellmar/models/village_view/loads.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
 #include "game/vellmar/life/puppets.hpp"
 #include "game/vellmar/models/village_crowd.hpp"
-#include "game/vellmar/models/village_view/loads.hpp"
 
 namespace vellmar {
 namespace {
