@@ -69,11 +69,15 @@ void pan(benchmark::State& state, double clock) {
   engine::FramePlan plan;
   double t = 0.0;
   int calls = 0, most = 0, batched = 0, settled_most = 0, frames = 0;
+  std::int64_t cutaway_us = 0;
+  std::size_t most_open = 0;
   for (auto _ : state) {
     t += 0.016;
     stage.world.position = {-400.0 + 300.0 * std::cos(t * 0.7), -500.0 + 200.0 * std::sin(t * 0.7)};
     stage.world.display(0.016, 0.5);
     stage.view.sync(0.016, 0.0);
+    cutaway_us += stage.view.cutaway_us;
+    most_open = std::max(most_open, stage.view.occlusion.active().size());
     engine::build_frame_plan(stage.view.world3d, stage.view.camera, 1280.0f / 720.0f, plan);
     calls = plan.color.stats.draw_calls;
     for (int s = 0; s < plan.shadow_count; ++s) calls += plan.shadows[s].pass.stats.draw_calls;
@@ -98,6 +102,10 @@ void pan(benchmark::State& state, double clock) {
   state.counters["color_calls"] = plan.color.stats.draw_calls;
   state.counters["shadow_passes"] = plan.shadow_count;
   state.counters["prop_batches"] = double(stage.view.resource_batches.groups.size());
+  // The building and foliage cut-away's part of each frame, and how many buildings it opened.
+  state.counters["cutaway_ms"] = double(cutaway_us) / 1000.0 / double(std::max<int>(1, frames));
+  state.counters["most_cut_open"] = double(most_open);
+  state.counters["blockers"] = double(stage.view.occlusion.blockers().size());
   large_village().clock = 0.42;
 }
 

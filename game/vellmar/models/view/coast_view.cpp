@@ -4,6 +4,7 @@
 #include "engine/render/camera.hpp"
 #include "game/vellmar/models/coastal_landscape.hpp"
 #include "game/vellmar/models/view/flora_batch.hpp"
+#include "game/vellmar/models/village_materials.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 
 namespace vellmar::view {
@@ -74,6 +75,12 @@ void CoastScenery::plant_woods(engine::World& world, ModelMaterials& materials,
                                engine::NodeId parent) {
   if (woods[0] != 0) return;
   const std::vector<Coast::Wood> planted = Coast::plant_woods();
+  // The woods' crowns are the kit's shared foliage materials.
+  cutaway.recognise(materials.material(foliage_material()), "seasonal_foliage");
+  cutaway.recognise(materials.material(evergreen_foliage_material()), "evergreen_foliage");
+  cutaway.adopt = [&materials](const std::shared_ptr<engine::Material>& m, const std::string& s) {
+    materials.adopt(m, s);
+  };
   for (int kind = 0; kind < 4; ++kind) {
     int count = 0;
     for (const Coast::Wood& w : planted) count += w.kind == kind;
@@ -92,8 +99,9 @@ void CoastScenery::plant_woods(engine::World& world, ModelMaterials& materials,
     n.parent = parent;
     n.multimesh = batch;
     woods[kind] = world.add(std::move(n));
-    cutaway.bind(woods[kind]);
+    cutaway.bind(world, woods[kind], batch->mesh);
   }
+  cutaway.adopt = nullptr;  // the materials are the caller's only for this call
 }
 
 }  // namespace vellmar::view

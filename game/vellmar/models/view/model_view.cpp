@@ -109,6 +109,14 @@ std::shared_ptr<engine::Material> ModelMaterials::make(const MaterialDescription
   return m;
 }
 
+void ModelMaterials::adopt(const std::shared_ptr<engine::Material>& m, const std::string& name) {
+  m->mode = engine::ShadingMode::SHADER;
+  if (make_shader_)
+    m->shader = shader(name);
+  else
+    waiting_.push_back({m, name, {}});
+}
+
 engine::MeshData mesh_data(const Mesh& kit) {
   engine::MeshData out;
   out.winding = engine::Winding::CLOCKWISE;

@@ -51,6 +51,9 @@ class ModelMaterials {
   // its "roughness", "metallic" and "normal_scale" values and its "normal_map" texture set the
   // lit material's own.
   std::shared_ptr<engine::Material> make(const MaterialDescription& description);
+  // Lets a material made elsewhere (a copy of one of ours) be drawn by a packaged program: at
+  // once when programs can be built, else with the next `resolve`.
+  void adopt(const std::shared_ptr<engine::Material>& material, const std::string& shader);
   // The kit mesh as one renderer mesh: a surface for each kit surface with its material, no
   // indices, clockwise front faces; UVs when any surface has them (zeros for the others).
   // nullptr for a mesh without vertices.

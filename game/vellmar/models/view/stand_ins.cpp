@@ -7,17 +7,8 @@
 #include "engine/core/hash.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/models/fort_gate.hpp"
-#include "game/vellmar/models/view/foliage_cutaway.hpp"
 #include "game/vellmar/models/view/town_meshes.hpp"
 #include "game/vellmar/town/town_layout.hpp"
-
-namespace vellmar::view {
-
-// Stand-in for the cut-away of buildings and foliage: it remembers the batches bound to it and
-// turns nothing see-through yet.
-void FoliageCutaway::bind(engine::NodeId batch) { batches_.push_back(batch); }
-
-}  // namespace vellmar::view
 
 // --- Stand-ins for the town's meshes (until the market town is built) --------------------------
 namespace vellmar::view {

@@ -65,6 +65,7 @@ void ResourceBatches::update_prop(engine::NodeId prop) {
     node.layers = engine::LAYER_MODELS;
     node.shadow = casts_shadow(mesh) ? engine::ShadowCasting::ON : engine::ShadowCasting::OFF;
     g.node = world_->add(std::move(node));
+    if (on_group) on_group(g.node, mesh);
   }
   const int index = int(g.members.size());
   g.members.push_back(prop);

@@ -46,6 +46,9 @@ class ResourceBatches {
     return true;
   };
 
+  // Told of every group node made (the view makes tall foliage see-through there).
+  std::function<void(engine::NodeId, const std::shared_ptr<engine::Mesh>&)> on_group;
+
   std::map<Key, Group> groups;
   std::map<engine::NodeId, Slot> slots;
 

@@ -8,8 +8,6 @@
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/life/puppets.hpp"
 #include "game/vellmar/models/village_crowd.hpp"
-#include "game/vellmar/models/village_view/labor_feedback.hpp"
-#include "game/vellmar/models/village_view/loads.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
 
 namespace vellmar {
@@ -97,75 +95,5 @@ class StarStandIn final : public SlashTrails {
 }  // namespace
 
 std::unique_ptr<SlashTrails> make_slash_trails() { return std::make_unique<StarStandIn>(); }
-
-}  // namespace vellmar
-
-namespace vellmar {
-
-// Stands in for the labour feedback (village view): keeps the latest contacts it was handed and
-// plays no cue, bubble or debris of its own; bursts are kept the same way.
-void LaborFeedback::present(const LaborContact& contact) {
-  recent_.push_back(contact);
-  if (recent_.size() > KEPT) recent_.erase(recent_.begin());
-}
-
-void LaborFeedback::burst(const std::string& kind, engine::Vec3 from, engine::Vec3 along) {
-  bursts_.push_back({kind, from, along});
-  if (bursts_.size() > KEPT) bursts_.erase(bursts_.begin());
-}
-
-}  // namespace vellmar
-
-namespace vellmar {
-
-// Stands in for the handcarts and carried goods (village view): the anchors only, with no cart
-// or parcel model; the cart sits behind the person along their facing, and its wheel comes round
-// every WHEEL_ROUND units rolled while the cart shows.
-engine::NodeId Loads::attach(engine::World& world, engine::NodeId figure) {
-  Cart& c = carts_[figure];
-  engine::Node3D cart;
-  cart.name = "Handcart";
-  cart.parent = figure;
-  cart.visible = false;
-  c.cart = world.add(std::move(cart));
-  engine::Node3D parcel;
-  parcel.name = "CarriedParcel";
-  parcel.parent = figure;
-  parcel.visible = false;
-  parcel.transform = engine::translation({0.0f, 0.22f, 0.06f});
-  c.parcel = world.add(std::move(parcel));
-  return c.cart;
-}
-
-engine::NodeId Loads::handcart(engine::NodeId figure) const {
-  auto at = carts_.find(figure);
-  return at == carts_.end() ? 0 : at->second.cart;
-}
-
-bool Loads::sync(engine::World& world, engine::NodeId figure, const Puppet& puppet,
-                 const CrowdMember* member, double) {
-  auto at = carts_.find(figure);
-  if (at == carts_.end()) return false;
-  Cart& c = at->second;
-  if (engine::Node3D* n = world.node(c.cart)) n->visible = puppet.show_cart;
-  if (engine::Node3D* n = world.node(c.parcel))
-    n->visible = !puppet.show_cart && puppet.cargo_amount > 0;
-  const engine::Vec3 p = engine::translation_of(world.global_transform(figure));
-  const MapPoint here{p.x, p.z};
-  const double step = c.placed ? std::hypot(here.x - c.last.x, here.y - c.last.y) : 0.0;
-  c.last = here;
-  c.placed = true;
-  if (!puppet.show_cart) {
-    c.rolled = 0.0;
-    return false;
-  }
-  const double yaw = member ? member->yaw : 0.0;
-  world.set_transform(c.cart, engine::translation({float(-0.2 * std::sin(yaw)), 0.0f,
-                                                   float(-0.2 * std::cos(yaw))}));
-  c.rolled += step;
-  if (c.rolled < WHEEL_ROUND) return false;
-  c.rolled -= WHEEL_ROUND;
-  return true;
-}
 
 }  // namespace vellmar

@@ -209,6 +209,9 @@ void VillageView::_add_prop(const PropSpec& spec, bool terrain_changed) {
       const engine::Vec3 o = engine::translation_of(t);
       t.m[13] = float(_grounded(spec.kind, {o.x, o.z}));
       world3d.set_transform(id, t);
+      // A blocker is indexed where it stands: moved, it registers anew.
+      if (auto b = occlusion.blockers().find(id); b != occlusion.blockers().end())
+        occlusion.register_blocker(id, b->second.lamp);
     } else if (spec.building && !among(spec.kind, {"farm", "market", "water_pestle", "irrigator",
                                                    "bridge", "arch", "wall", "locker"})) {
       _fit_embankment(id, spec);
@@ -296,9 +299,16 @@ void VillageView::_add_prop(const PropSpec& spec, bool terrain_changed) {
     body.box_size = size;
     world3d.picking.add(std::move(body));
   }
+  engine::NodeId lamp = 0;
   if (spec.building && spec.visible != "ruin")
     for (const LampPlace& place : LAMP_PLACES)
-      if (spec.kind == place.kind) _add_lamp(id, place.at, place.size);
+      if (spec.kind == place.kind) {
+        _add_lamp(id, place.at, place.size);
+        lamp = lamps.back();
+      }
+  // Buildings open around the people behind them; people walk over bridges and arches.
+  if (spec.building && mesh && !hidden && !among(spec.kind, {"bridge", "arch"}))
+    occlusion.register_blocker(id, lamp);
   if (spec.building) _waterworks_added(id, spec);
   // The starter chest stands open once the welcome is over and until its tools are taken.
   if (spec.building && spec.kind == "locker" && engine::get_bool(*v.house(spec.site), "starter") &&
@@ -350,6 +360,7 @@ void VillageView::_sync_lamps(double night) {
 }
 
 void VillageView::_drop_model(engine::NodeId id) {
+  occlusion.unregister(id);
   if (uncut_.contains(id)) natural_removed_ = true;
   resource_batches.remove_prop(id);
   world3d.picking.remove_node(id);

@@ -20,7 +20,7 @@ void VillageView::_connect_signals() {
 }
 
 void VillageView::on_labor_contact(const std::string& action, int site, MapPoint worker) {
-  labor.present({action, site, worker});
+  labor.present({action, site, worker}, *this);
 }
 
 void VillageView::on_bench_contact(const engine::Value& worker) {

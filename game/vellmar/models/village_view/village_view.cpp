@@ -39,6 +39,7 @@ VillageView::VillageView() : IsometricView("IsometricView") {
   _setup_crowd();
   _setup_preview();
   resource_batches.attach(world3d, root);
+  _setup_cutaway();
   resource_batches.casts_shadow = [this](const std::shared_ptr<engine::Mesh>& mesh) {
     return !grass_meshes_.contains(mesh.get());
   };
@@ -168,6 +169,7 @@ void VillageView::sync(double dt, double remainder) {
   construction_active = !construction.empty();
   _sync_figures(dt);
   sync_camera();
+  _sync_cutaway();
   update_overlay();
   tools.update_effects(dt);
   _sync_overlays(dt);
@@ -245,6 +247,8 @@ void VillageView::render_picture(engine::Renderer& renderer) {
   renderer_ = &renderer;
   paints_.resolve(renderer);
   Crowd::resolve(renderer);
+  occlusion.use_renderer(renderer);
+  foliage.use_renderer(renderer);
   _resolve_flag(renderer);
   engine::RenderTargetSettings settings;
   settings.width = int(std::round(s.x));

@@ -15,7 +15,9 @@
 #include "engine/render/world.hpp"
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/models/view/actor_occlusion.hpp"
 #include "game/vellmar/models/view/beacon_view.hpp"
+#include "game/vellmar/models/view/foliage_cutaway.hpp"
 #include "game/vellmar/models/village_crowd.hpp"
 #include "game/vellmar/models/village_view/construction_view.hpp"
 #include "game/vellmar/models/village_view/field_goods.hpp"
@@ -122,6 +124,14 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::shared_ptr<engine::Mesh> shadow_mesh;
   std::shared_ptr<engine::Material> shadow_paint;
   LaborFeedback labor;
+  // --- Cut-away ------------------------------------------------------------------------------
+  // Buildings open around the people they hide; tall trees and bamboo turn see-through.
+  view::ActorOcclusion occlusion{world3d};
+  view::FoliageCutaway foliage;
+  // The person a dialogue speaks through (a centre anchor), opened wider; 0: none.
+  engine::NodeId speaker_center = 0;
+  // Microseconds the last sync spent on both cut-aways (the benchmark reports the share).
+  std::int64_t cutaway_us = 0;
   // Tilts a person's ground shadow to the slope at p and lays it at height h (flat on the water
   // below the waterline).
   void place_shadow(engine::NodeId shadow, MapPoint p, double h);
@@ -235,6 +245,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   MapPoint _gaze_target(std::int64_t id) const;
   void _sync_figures(double dt);
   void _sync_player(double dt, bool ground_changed);
+  void _setup_cutaway();
+  void _sync_cutaway();
   void _show_player_shadow();
   void _wheel_turned(engine::NodeId figure);
   void _set_lid(double angle);

@@ -68,7 +68,7 @@ TEST(CoastView, GroundMaskAndWoodsBuiltOnce) {
     planted += n->multimesh->capacity();
   }
   EXPECT_EQ(planted, int(Coast::plant_woods().size()));
-  EXPECT_EQ(coast.cutaway.batches().size(), 4u);
+  EXPECT_EQ(coast.cutaway.bound().size(), 4u);
 }
 
 TEST(CoastView, WoodsAloneForTheRegionalMap) {
@@ -78,7 +78,7 @@ TEST(CoastView, WoodsAloneForTheRegionalMap) {
   CoastScenery coast;
   coast.plant_woods(world, materials);
   EXPECT_EQ(coast.ground, 0u);
-  EXPECT_EQ(coast.cutaway.batches().size(), 4u);
+  EXPECT_EQ(coast.cutaway.bound().size(), 4u);
   EXPECT_EQ(world.node_count(), 4u);
 }
 

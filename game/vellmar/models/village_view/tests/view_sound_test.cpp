@@ -122,11 +122,14 @@ TEST_F(ViewSoundTest, APushedCartsWheelCreaksAndRaisesDustOnEarth) {
     heard_cues.push_back({std::string(id), pitch, gain});
   };
   const Cell c = Land::cell(earth);
+  // The cart's dust is thrown only where the camera sees it.
+  const MapPoint iso = Land::iso({double(c.x), double(c.y)});
+  world.position = {640.0 - iso.x, 360.0 - iso.y};
   Puppet& p = world.people[12];
   p.show_cart = true;
-  // Rolled across the cell in small steps: the wheel comes round once each WHEEL_ROUND units.
-  for (int k = 0; k <= 12; ++k) {
-    p.position = Land::iso({c.x - 0.3 + 0.05 * k, double(c.y)});
+  // Rolled along the row in small steps: the wheel creaks once every 1.15 units rolled.
+  for (int k = 0; k <= 24; ++k) {
+    p.position = Land::iso({c.x - 0.6 + 0.05 * k, double(c.y)});
     view->sync(0.016);
   }
   ASSERT_EQ(heard_cues.size(), 1u);
