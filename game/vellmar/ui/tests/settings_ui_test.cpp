@@ -121,7 +121,8 @@ TEST_F(SettingsPageTest, ApplyWritesOnlyTheChangesAndTheWindowRowsOnlyOnADesktop
     EXPECT_EQ(el("fullscreen") != nullptr, desktop);
     EXPECT_EQ(el("Resolution") != nullptr, desktop);
     std::vector<std::string> keys;
-    settings.changed.connect(body->tracker(), [&](const std::string& k, const nlohmann::json&) {
+    engine::Tracker listening;
+    settings.changed.connect(listening, [&](const std::string& k, const nlohmann::json&) {
       keys.push_back(k);
     });
     el<ui::Slider>("MusicVolume")->set_value(desktop ? 12 : 40);
