@@ -11,6 +11,9 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/ui/ui.hpp"
+#include "framework/frontend/game_menu_shell.hpp"
+#include "framework/frontend/menu_game_profile.hpp"
+#include "framework/frontend/menu_scene.hpp"
 #include "framework/frontend/settings_pickers.hpp"
 #include "framework/settings/framework_settings.hpp"
 #include "framework/settings/menu_settings.hpp"
@@ -238,6 +241,50 @@ TEST_F(SettingsPageTest, TheExitPageResumesOrAsksToLeaveWithItsMessageLine) {
   line->set_text(failed(Error::ERR_FILE_CANT_WRITE) + " %s%n");
   frame();
   EXPECT_EQ(drawn_texts(line->text()), 1);
+}
+
+struct SettingsProfile : framework::MenuGameProfile {
+  FrameworkSettings* settings = nullptr;
+  FrameworkSettings* menu_preferences() override { return settings; }
+};
+
+TEST_F(SettingsPageTest, TheTitleCardIsRestyledIntoTheSameTwoTabs) {
+  for (bool desktop : {false, true}) {
+    SCOPED_TRACE(desktop ? "desktop" : "touch or web");
+    MenuSettings::set_desktop_display(desktop);
+    SettingsProfile profile;
+    profile.settings = &settings;
+    auto made = std::make_unique<framework::GameMenuShell>();
+    made->profile = &profile;
+    made->add_child(framework::build_menu_scene());
+    framework::GameMenuShell* shell = tree.root()->add_child(std::move(made));
+    frame();
+    ui::Button* sound = SettingsUI::title_layout(*shell);
+    frame();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->name(), "SETTINGS_AUDIO");
+    auto find = [shell](const char* name) {
+      return dynamic_cast<ui::Control*>(shell->find_child(name, true));
+    };
+    // The close button sits in the header; the note is the body's last line.
+    ASSERT_NE(find("RightSlot"), nullptr);
+    EXPECT_EQ(find("Back")->parent(), find("RightSlot"));
+    engine::Node* body = find("SettingsBody");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->child(body->child_count() - 1), find("SettingsNote"));
+    EXPECT_EQ(find("Volume")->parent()->parent()->parent(), find("SoundCard"));
+    EXPECT_EQ(find("Mute")->parent(), find("Volume")->parent()->parent());
+    EXPECT_EQ(find("JoystickRow"), nullptr) << "the shell's row is gone";
+    EXPECT_EQ(find("Resolution") != nullptr, desktop);
+    EXPECT_EQ(find("Fullscreen")->parent()->parent() == find("DisplayCard")->child(0), desktop);
+    // The display tab shows its card alone.
+    dynamic_cast<ui::Button*>(find("SETTINGS_DISPLAY"))->pressed.emit();
+    EXPECT_FALSE(find("SoundCard")->visible());
+    EXPECT_TRUE(find("DisplayCard")->visible());
+    shell->queue_free();
+    frame();
+  }
+  MenuSettings::set_desktop_display(false);
 }
 
 }  // namespace
