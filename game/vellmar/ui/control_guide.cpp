@@ -1,11 +1,12 @@
 // The controls guide's tables, the rows every mode adds, and the caption rule that turns a key
 // group into the labels of the keys the player has bound.
+#include "game/vellmar/ui/control_guide.hpp"
+
 #include <cstdint>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/keys.hpp"
-#include "game/vellmar/ui/control_guide.hpp"
 
 namespace vellmar {
 
@@ -20,10 +21,10 @@ constexpr std::string_view COMBAT = "PAD_COMBAT_FISH";
 constexpr std::string_view QUESTIONS = "ASK_DUVIVO";
 
 // The twelve hotbar commands: 1 to 9, 0, minus and equal.
-constexpr int HOTBAR_COMMANDS[] = {engine::KEY_1, engine::KEY_2,     engine::KEY_3, engine::KEY_4,
-                                   engine::KEY_5, engine::KEY_6,     engine::KEY_7, engine::KEY_8,
-                                   engine::KEY_9, engine::KEY_0,     engine::KEY_MINUS,
-                                   engine::KEY_EQUAL};
+constexpr int HOTBAR_COMMANDS[] = {engine::KEY_1, engine::KEY_2,     engine::KEY_3,
+                                   engine::KEY_4, engine::KEY_5,     engine::KEY_6,
+                                   engine::KEY_7, engine::KEY_8,     engine::KEY_9,
+                                   engine::KEY_0, engine::KEY_MINUS, engine::KEY_EQUAL};
 
 ControlGuide::Group* group_of(ControlGuide::Groups& groups, std::string_view key) {
   for (ControlGuide::Group& g : groups)
@@ -140,7 +141,9 @@ ControlGuide::Groups ControlGuide::groups_for(Controls::Mode mode) {
   const bool touch = mode == Controls::TOUCH;
   Groups groups = pad ? PAD_GROUPS() : touch ? TOUCH_GROUPS() : GROUPS();
   auto by_mode = [mode](const char* keyboard, const char* gamepad, const char* finger) {
-    return std::string(mode == Controls::PAD ? gamepad : mode == Controls::TOUCH ? finger : keyboard);
+    return std::string(mode == Controls::PAD     ? gamepad
+                       : mode == Controls::TOUCH ? finger
+                                                 : keyboard);
   };
   if (Group* work = group_of(groups, WORK)) {
     if (!pad) work->rows.emplace_back(touch ? "INPUT_TAP" : "INPUT_LEFT", "GUIDE_TAP_TARGET");
@@ -150,8 +153,9 @@ ControlGuide::Groups ControlGuide::groups_for(Controls::Mode mode) {
   if (Group* build = group_of(groups, BUILD)) {
     build->rows.insert(build->rows.begin(),
                        {"GUIDE_PAVE", by_mode("ROAD_KEYBOARD", "ROAD_PAD", "ROAD_TOUCH")});
-    build->rows.insert(build->rows.begin() + 1,
-                       {"FILL_FIELD", by_mode("GUIDE_FILL_KEYS", "GUIDE_FILL_PAD", "GUIDE_FILL_TOUCH")});
+    build->rows.insert(
+        build->rows.begin() + 1,
+        {"FILL_FIELD", by_mode("GUIDE_FILL_KEYS", "GUIDE_FILL_PAD", "GUIDE_FILL_TOUCH")});
   }
   if (Group* pack = group_of(groups, PACK)) {
     pack->rows.insert(pack->rows.begin(), {"GUIDE_SUPPLY", "GUIDE_SHELF"});

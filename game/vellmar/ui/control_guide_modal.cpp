@@ -68,7 +68,8 @@ void ControlGuide::_enter_tree() {
   populate(inset);
   resized.connect(tracker(), [this] { _fit(); });
   _fit();
-  HudArt::bind_backdrop_dismiss(this, panel, [this] { dismiss(); }, [this] { return opened; });
+  HudArt::bind_backdrop_dismiss(
+      this, panel, [this] { dismiss(); }, [this] { return opened; });
 }
 
 void ControlGuide::_fit() {

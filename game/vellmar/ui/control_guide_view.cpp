@@ -182,7 +182,8 @@ void ControlGuide::_build(ui::Control* parent, const std::shared_ptr<Groups>& gr
     tab->set_focus_mode(ui::FocusMode::ALL);
     if (key == COMBAT) tab->set_visible(Controls::mode() == Controls::PAD);
     // By key, not by place: a mode switch may hand the tabs a list of another length.
-    tab->pressed.connect(tab->tracker(), [column, key] { column->show_group(column->index_of(key)); });
+    tab->pressed.connect(tab->tracker(),
+                         [column, key] { column->show_group(column->index_of(key)); });
     if (!column->tabs.empty()) {
       tab->set_focus_neighbor_control(ui::SIDE_TOP, column->tabs.back());
       column->tabs.back()->set_focus_neighbor_control(ui::SIDE_BOTTOM, tab);

@@ -92,8 +92,8 @@ void SettingsUI::_pair(ui::Control* parent, ui::Control* left, ui::Control* righ
   row->add_theme_constant_override("separation", SPACING);
   _place(row, left);
   _place(row, right);
-  left->set_custom_minimum_size({std::max(210.0f, left->custom_minimum_size().x),
-                                 left->custom_minimum_size().y});
+  left->set_custom_minimum_size(
+      {std::max(210.0f, left->custom_minimum_size().x), left->custom_minimum_size().y});
   left->set_size_flags_horizontal(ui::SIZE_FILL);
   right->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
 }
@@ -163,8 +163,7 @@ ui::Button* SettingsUI::_layout(ui::Control* body, const std::vector<SliderRow>&
     options.fullscreen->set_text("SETTINGS_FULLSCREEN_DISPLAY");
     _pair(display, options.fullscreen, options.resolution);
   }
-  if (options.joystick && options.stick_size)
-    _pair(display, options.joystick, options.stick_size);
+  if (options.joystick && options.stick_size) _pair(display, options.joystick, options.stick_size);
   if (options.language) {
     _place(body, options.language);
     HudArt::button_shadow(options.language);
@@ -182,9 +181,9 @@ ui::Button* SettingsUI::_layout(ui::Control* body, const std::vector<SliderRow>&
 }
 
 void SettingsUI::save_changes(FrameworkSettings& settings, ui::Slider* volume, ui::Slider* music,
-                              ui::CheckBox* mute, ui::OptionButton* quality,
-                              ui::CheckBox* joystick, ui::OptionButton* stick_size,
-                              ui::CheckBox* fullscreen, ui::OptionButton* resolution,
+                              ui::CheckBox* mute, ui::OptionButton* quality, ui::CheckBox* joystick,
+                              ui::OptionButton* stick_size, ui::CheckBox* fullscreen,
+                              ui::OptionButton* resolution,
                               std::function<void(engine::Error)> done) {
   SettingsChanges all;
   if (volume) all.emplace_back("master_volume", int(volume->value()));

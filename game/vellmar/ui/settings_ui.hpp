@@ -81,8 +81,7 @@ struct SettingsUI {
                     engine::ui::Control* right);
   // Lays out a settings body (sound and display tabs, language, apply) and returns the sound tab.
   static engine::ui::Button* _layout(engine::ui::Control* body,
-                                     const std::vector<SliderRow>& sliders,
-                                     const Options& options);
+                                     const std::vector<SliderRow>& sliders, const Options& options);
   // Restyles the title's settings card once at set-up; returns its sound tab.
   static engine::ui::Button* title_layout(framework::GameMenuShell& shell);
   // Writes the values that differ from the stored ones in one confirmed write; `done` gets the
@@ -91,8 +90,8 @@ struct SettingsUI {
   static void save_changes(framework::FrameworkSettings& settings, engine::ui::Slider* volume,
                            engine::ui::Slider* music, engine::ui::CheckBox* mute,
                            engine::ui::OptionButton* quality, engine::ui::CheckBox* joystick,
-                           engine::ui::OptionButton* stick_size,
-                           engine::ui::CheckBox* fullscreen, engine::ui::OptionButton* resolution,
+                           engine::ui::OptionButton* stick_size, engine::ui::CheckBox* fullscreen,
+                           engine::ui::OptionButton* resolution,
                            std::function<void(engine::Error)> done);
   // Builds the book page "设置" into `body`.
   static void populate(BookPageHost& game, engine::ui::Control* body);

@@ -125,7 +125,7 @@ ui::Button* SettingsUI::title_layout(framework::GameMenuShell& shell) {
   // The shell's rows that held these controls go once they are empty.
   std::vector<engine::Node*> old_rows;
   for (ui::Control* c : std::initializer_list<ui::Control*>{options.quality, options.resolution,
-                                                           options.joystick, options.language})
+                                                            options.joystick, options.language})
     if (c && c->parent()) old_rows.push_back(c->parent());
   ui::Button* sound = _layout(body, sliders, options);
   for (const char* row : {"VolumeRow", "MusicRow"})
@@ -200,15 +200,17 @@ void SettingsUI::populate(BookPageHost& game, ui::Control* body) {
   options.quality = column->add_child(MenuSettings::quality_picker());
   options.quality->select(MenuSettings::quality_index(value("graphics_quality")));
   // 6.
-  options.apply = column->add_child(std::make_unique<ui::Button>("ApplySettings", "SETTINGS_APPLY"));
+  options.apply =
+      column->add_child(std::make_unique<ui::Button>("ApplySettings", "SETTINGS_APPLY"));
 
   auto refs = std::make_shared<PageRefs>();
   refs->message = message;
   refs->mute = options.mute;
   refs->apply = options.apply;
-  for (ui::Control* c : std::initializer_list<ui::Control*>{
-           sliders[0].slider, sliders[1].slider, options.mute, options.fullscreen, options.resolution,
-           options.joystick, options.stick_size, options.quality, options.language})
+  for (ui::Control* c :
+       std::initializer_list<ui::Control*>{sliders[0].slider, sliders[1].slider, options.mute,
+                                           options.fullscreen, options.resolution, options.joystick,
+                                           options.stick_size, options.quality, options.language})
     if (c) refs->inputs.emplace_back(c);
   if (settings) {
     ui::CheckBox* mute = options.mute;
@@ -233,8 +235,8 @@ void SettingsUI::populate(BookPageHost& game, ui::Control* body) {
                      set_enabled(*refs, true);
                      auto* line = dynamic_cast<ui::Label*>(refs->message.get());
                      if (!line) return;
-                     set_plain(line, e == engine::Error::OK ? engine::tr("SETTINGS_SAVED")
-                                                            : failed(e));
+                     set_plain(line,
+                               e == engine::Error::OK ? engine::tr("SETTINGS_SAVED") : failed(e));
                    });
     });
   } else {
@@ -262,8 +264,8 @@ void SettingsUI::populate_exit(BookPageHost& game, ui::Control* body) {
   ui::Label* hint = game.page_text(column, "BOOK_EXIT_HINT", 13, HudArt::MUTED);
   hint->set_horizontal_alignment(ui::HAlign::CENTER);
   hint->set_autowrap(true);
-  auto* rule = column->add_child(
-      std::make_unique<ui::ColorRect>("ExitRule", engine::Color::rgb8(0xDFD3BB)));
+  auto* rule =
+      column->add_child(std::make_unique<ui::ColorRect>("ExitRule", engine::Color::rgb8(0xDFD3BB)));
   rule->set_custom_minimum_size({0, 1});
   // 3. The message line is made first so the buttons can name it; it is shown last.
   auto message = std::make_unique<ui::Label>("ExitMessage");

@@ -103,9 +103,8 @@ TEST_F(SettingsPageTest, ApplyingWhatWasOpenedWritesNothing) {
   ASSERT_EQ(settings.set_values({{"master_volume", 35}, {"joystick_size", 2}}), Error::OK);
   const auto before = framework::testing::folder_state(store.folder());
   int signals = 0;
-  settings.changed.connect(body->tracker(), [&](const std::string&, const nlohmann::json&) {
-    ++signals;
-  });
+  settings.changed.connect(body->tracker(),
+                           [&](const std::string&, const nlohmann::json&) { ++signals; });
   open();
   EXPECT_EQ(el<ui::Slider>("MasterVolume")->value(), 35);
   EXPECT_EQ(el<ui::OptionButton>("JoystickSize")->selected(), 2);
@@ -125,9 +124,8 @@ TEST_F(SettingsPageTest, ApplyWritesOnlyTheChangesAndTheWindowRowsOnlyOnADesktop
     EXPECT_EQ(el("Resolution") != nullptr, desktop);
     std::vector<std::string> keys;
     engine::Tracker listening;
-    settings.changed.connect(listening, [&](const std::string& k, const nlohmann::json&) {
-      keys.push_back(k);
-    });
+    settings.changed.connect(
+        listening, [&](const std::string& k, const nlohmann::json&) { keys.push_back(k); });
     el<ui::Slider>("MusicVolume")->set_value(desktop ? 12 : 40);
     EXPECT_EQ(percent_of("MusicVolume"), desktop ? "12%" : "40%") << "the label follows";
     apply();
@@ -179,8 +177,8 @@ TEST_F(SettingsPageTest, TheColumnAndTheExitCardFitTheView) {
   struct Case {
     float width, column, card;
   };
-  for (const Case& c : {Case{400, 340, 300}, Case{1000, 580, 420}, Case{600, 460, 420},
-                        Case{200, 340, 300}}) {
+  for (const Case& c :
+       {Case{400, 340, 300}, Case{1000, 580, 420}, Case{600, 460, 420}, Case{200, 340, 300}}) {
     SCOPED_TRACE(c.width);
     host.size = {c.width, 600};
     clear();
