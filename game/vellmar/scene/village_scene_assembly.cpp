@@ -68,6 +68,7 @@ void VillageScene::_exit_tree() {
 void VillageScene::_assemble() {
   // 1. Pad context, music cue, theme, travel fan, the deferred stage set-up and menu.
   add_to_group(game::PAD_CONTEXT_GROUP);
+  hand_music_cue();
   set_theme(HudArt::theme());
   travel_fan = add_child(std::make_unique<TravelFan>());
   tasks.after_frames(1, [this] {
@@ -174,7 +175,7 @@ void VillageScene::_assemble() {
   tracked_quest_hud->mount(*quest_card);
   build_placement_bar();
   // 21. Letters present at load raise no tip. 22. The world pause.
-  mail_tip_seq = engine::get_int(Quests::state(*sim_), "mail_seq", 0);
+  alerted_mail_seq = engine::get_int(Quests::state(*sim_), "mail_seq", 0);
   // The touch sizes now and on every change of the input mode; the sheet on every resize.
   _sync_touch_buttons();
   game::Controls::watch(*this, [this] { _on_input_mode_changed(); });
