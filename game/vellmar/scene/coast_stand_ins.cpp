@@ -32,7 +32,7 @@ constexpr Color VERMILION = Color::rgb8(0x8A4836);
 // The road's depth on screen: the north end at the top, the shore's exit at the bottom.
 float road_y(double z, float h) {
   const double f = (z - CoastRoad::NORTH_END) / (CoastRoad::EXIT_Z - CoastRoad::NORTH_END);
-  return float(h * (0.1 + 0.78 * f));
+  return float(h * (0.08 + 0.62 * f));
 }
 
 // The trail bends gently on its way to the village.

@@ -224,6 +224,14 @@ void VillageScene::_build_map_frame() {
   mailbox_bubble = label("MailboxUnreadBubble", 6);
   mailbox_bubble->set_text("！");
   mailbox_bubble->add_theme_font_face_override("font", HudArt::HANDWRITING);
+  // In-map labels draw no panel behind them: a paper outline keeps them legible over the view.
+  mailbox_bubble->add_theme_font_size_override("font_size", 28);
+  mailbox_bubble->add_theme_color_override("font_color", VERMILION);
+  mailbox_bubble->add_theme_color_override("font_outline_color", engine::Color::rgb8(0xF0EAD7));
+  mailbox_bubble->add_theme_constant_override("outline_size", 6);
+  official_bubble->add_theme_color_override("font_color", VERMILION);
+  official_bubble->add_theme_color_override("font_outline_color", engine::Color::rgb8(0xF0EAD7));
+  official_bubble->add_theme_constant_override("outline_size", 4);
   action_label = label("InteractionPrompt", 6);
   action_label->add_theme_stylebox_override("normal", HudArt::frame(HudArt::NIGHT, {10, 4}));
   action_label->set_modulate({1, 1, 1, 0.9f});
