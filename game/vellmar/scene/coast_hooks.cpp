@@ -47,7 +47,8 @@ void VillageScene::open_coastal_watch(bool visit) {
       if (coastal_watch) coastal_watch->close();
       open_battle_report();
     };
-    if (travel_fan) {
+    // A fan still folding away would swallow the trip: then home at once.
+    if (travel_fan && !travel_fan->visible()) {
       travel_fan->travel("home", home, HOME_HOLD);
     } else {
       home();

@@ -59,9 +59,7 @@ void StandInCoastalWatch::open(VillageScene& scene, bool visit_mode) {
     sim_.player.erase("coast_position");
     scene.arrive_from_coast();
   };
-  made->movement = [&scene] {
-    return scene.movement ? scene.movement() : engine::ui::vec2{0.0f};
-  };
+  made->movement = [&scene] { return scene.movement ? scene.movement() : engine::ui::vec2{0.0f}; };
   if (!made->arrival) {
     made->hint = engine::tr("ROAD_TO_VILLAGE");
     made->advance = [this, &scene](double dt) {
@@ -70,7 +68,7 @@ void StandInCoastalWatch::open(VillageScene& scene, bool visit_mode) {
         sim_.player["coast_position"] = engine::Value::array({road->traveler.x, road->traveler.y});
     };
     made->walked_home = [this, &scene] {
-      if (!scene.travel_fan) return scene.return_from_coast();
+      if (!scene.travel_fan || scene.travel_fan->visible()) return scene.return_from_coast();
       scene.travel_fan->travel(
           "home", [&scene] { scene.return_from_coast(); }, VillageScene::HOME_HOLD);
     };

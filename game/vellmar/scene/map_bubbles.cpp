@@ -8,8 +8,8 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
 #include "game/vellmar/ui/hud_motion_layer.hpp"
+#include "game/vellmar/ui/hud_panel.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -60,8 +60,10 @@ bool VillageScene::place_bubble(engine::ui::Label* bubble, const ViewPoint& poin
   const vec2 size = bubble->combined_minimum_size();
   bubble->set_size(size);
   vec2 top_left{at.x - 0.5f * size.x, at.y - size.y - gap};
-  top_left.x = std::clamp(top_left.x, area.position.x, std::max(area.position.x, area.end().x - size.x));
-  top_left.y = std::clamp(top_left.y, area.position.y, std::max(area.position.y, area.end().y - size.y));
+  top_left.x =
+      std::clamp(top_left.x, area.position.x, std::max(area.position.x, area.end().x - size.x));
+  top_left.y =
+      std::clamp(top_left.y, area.position.y, std::max(area.position.y, area.end().y - size.y));
   bubble->set_position(top_left);
   return true;
 }
@@ -94,7 +96,8 @@ void VillageScene::update_alarm_bubble() {
   }
   if (shown(vital_hud)) covered.push_back(local(vital_hud));
   if (shown(sundial_hud)) covered.push_back(local(sundial_hud));
-  const Rect2 mine = Rect2{official_bubble->position(), official_bubble->size()}.grown(ALARM_CLEARANCE);
+  const Rect2 mine =
+      Rect2{official_bubble->position(), official_bubble->size()}.grown(ALARM_CLEARANCE);
   for (const Rect2& r : covered)
     if (overlaps(mine, r)) return;
   official_bubble->show();

@@ -32,13 +32,11 @@ std::string VillageScene::music_cue() const {
   }
   if (play_opening_on_mount) return "opening";
   if (coastal_watch) {
-    const bool fighting =
-        !coastal_watch->road && sim_ && Defense::match_running(*sim_);
+    const bool fighting = !coastal_watch->road && sim_ && Defense::match_running(*sim_);
     return fighting ? "defense" : "";
   }
   if (ended || ending) return {};
-  if (expedition_book_open() && expedition->depth > 0 && expedition->depth % 10 != 0)
-    return "mine";
+  if (expedition_book_open() && expedition->depth > 0 && expedition->depth % 10 != 0) return "mine";
   if (!sim_) return {};
   return sim_->clock >= DAY_FROM && sim_->clock < DAY_UNTIL ? "day" : "";
 }

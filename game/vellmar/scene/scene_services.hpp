@@ -2,8 +2,9 @@
 // and marked with the subsystem that will build it: click-walk (player avatar),
 // the belt (heads-up display), street pets and the town
 // (town), the dock cut-scene and manor stage (story scenes), the story director and its
-// catalogue, the quest book's rules and the quest's pin (quests and stories), and the screens that
-// stay hidden until opened.
+// catalogue, the quest book's rules, the main line's acceptance and the quest's pin (quests and
+// stories), the coastal watch (coastal defence), the mine's departure rule (mountain expedition),
+// the building books (management pages), and the screens that stay hidden until opened.
 #pragma once
 
 #include <cmath>

@@ -97,9 +97,9 @@ namespace MainStories {
 
 const std::vector<std::string>& ORDER() {
   static const std::vector<std::string> order = {
-      "seed",    "plant_crop",    "woodcraft",  "storehouse",  "market",  "dock",    "first_home",
-      "canteen", "rod",           "fish",       "sale",        "recipe",  "work",    "mine",
-      "lift",    "copper_lesson", "kiln_build", "bronze_work", "muster",  "defend",  "rebuild",
+      "seed",    "plant_crop",    "woodcraft",  "storehouse",  "market", "dock",   "first_home",
+      "canteen", "rod",           "fish",       "sale",        "recipe", "work",   "mine",
+      "lift",    "copper_lesson", "kiln_build", "bronze_work", "muster", "defend", "rebuild",
       "harvest", "trade",         "homes",      "apprentice"};
   return order;
 }

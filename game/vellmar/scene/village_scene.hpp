@@ -559,7 +559,7 @@ class VillageScene : public engine::ui::Control,
   // music_cue.cpp)
   // Each HUD motion layer lent to the coast road, with its index among the scene's children.
   std::map<HudMotionLayer*, std::size_t> coast_hud_slots;
-  double mail_bubble_clock = 0.0;     // drives the mailbox bubble's bob while it may show
+  double mail_bubble_clock = 0.0;      // drives the mailbox bubble's bob while it may show
   std::int64_t alerted_mail_seq = -1;  // the `mail_seq` last announced; -1 until primed
   bool auto_accept_primed = false;     // the first automatic acceptance after loading is silent
   int mail_chimes = 0;                 // mail chimes played (the sounds module's when present)

@@ -79,25 +79,25 @@ class Shots final : public engine::FrameClient {
                         if (s.town && s.town->dialogue) s.town->dialogue->queue_free();
                         s.town.reset();
                       }});
-    shots_.push_back({"tab_tutorial",
-                      [](vellmar::VillageScene& s) {
-                        s.sim().player["training"] = "guided";
-                        s.sim().player["hotbar_guided"] = true;
-                        s.sim().player["guide_step"] = 2;
-                        // The seeds wait in the pack, none on the belt yet.
-                        json& belt = s.sim().player["hotbar"]["pieces"];
-                        json kept = json::array();
-                        for (const json& piece : belt)
-                          if (!engine::get_text(piece, "item").starts_with("seed_"))
-                            kept.push_back(piece);
-                        belt = kept;
-                        json& bag = s.sim().player["bag"];
-                        bag["w"] = std::max<std::int64_t>(engine::get_int(bag, "w"), 4);
-                        bag["h"] = std::max<std::int64_t>(engine::get_int(bag, "h"), 3);
-                        bag["pieces"].push_back(json{{"id", 90}, {"item", "seed_wild"}, {"x", 0},
-                                                     {"y", 0}, {"rot", 0}, {"amount", 3}});
-                      },
-                      nullptr});
+    shots_.push_back(
+        {"tab_tutorial",
+         [](vellmar::VillageScene& s) {
+           s.sim().player["training"] = "guided";
+           s.sim().player["hotbar_guided"] = true;
+           s.sim().player["guide_step"] = 2;
+           // The seeds wait in the pack, none on the belt yet.
+           json& belt = s.sim().player["hotbar"]["pieces"];
+           json kept = json::array();
+           for (const json& piece : belt)
+             if (!engine::get_text(piece, "item").starts_with("seed_")) kept.push_back(piece);
+           belt = kept;
+           json& bag = s.sim().player["bag"];
+           bag["w"] = std::max<std::int64_t>(engine::get_int(bag, "w"), 4);
+           bag["h"] = std::max<std::int64_t>(engine::get_int(bag, "h"), 3);
+           bag["pieces"].push_back(json{
+               {"id", 90}, {"item", "seed_wild"}, {"x", 0}, {"y", 0}, {"rot", 0}, {"amount", 3}});
+         },
+         nullptr});
   }
 
   bool wants_quit() const override { return next_ >= shots_.size() && waiting_ == 0; }
@@ -150,8 +150,7 @@ class Shots final : public engine::FrameClient {
 
 int main(int argc, char** argv) {
   game::ProgramStart start;
-  if (int code = game::start_program("coast_cue_shots", argc, argv, start); code >= 0)
-    return code;
+  if (int code = game::start_program("coast_cue_shots", argc, argv, start); code >= 0) return code;
   std::string out = ".";
   for (const std::string& a : start.options.start_arguments)
     if (a.rfind("--out=", 0) == 0) out = a.substr(6);

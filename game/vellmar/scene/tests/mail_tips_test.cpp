@@ -27,9 +27,7 @@ struct MailTips : testing::SceneTest {
     if (read) Quests::state(sim())["mail_meta"][key]["read"] = true;
     return key;
   }
-  std::string tip_for(int unread) {
-    return engine::format(engine::tr("MAIL_NEW_TIP"), {unread});
-  }
+  std::string tip_for(int unread) { return engine::format(engine::tr("MAIL_NEW_TIP"), {unread}); }
 };
 
 TEST_F(MailTips, LettersAreAnnouncedOnceBySequenceNumberNotByCount) {

@@ -89,8 +89,8 @@ TEST_F(VillageBooks, TheDescentStartsOnlyIfNothingChangedUnderTheFan) {
        false},
       {"back in the village", [](VillageBooks& t) { t.scene->town->visible = false; }, false},
       {"fainted", [](VillageBooks& t) { t.sim().player["passed_out"] = true; }, false},
-      {"an alarm to answer",
-       [](VillageBooks& t) { Defense::state(t.sim())["due"] = t.sim().day; }, false},
+      {"an alarm to answer", [](VillageBooks& t) { Defense::state(t.sim())["due"] = t.sim().day; },
+       false},
       {"not a station", nothing, false},
   };
   for (const auto& c : cases) {
