@@ -20,6 +20,7 @@
 #include "framework/storage/web_durability.hpp"
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
 
 namespace game {
 
@@ -93,6 +94,7 @@ void App::start_up(engine::SceneTree& tree, AppPlatform platform) {
     if (debug_overlay_) debug_overlay_alive_ = debug_overlay_->tracker().token();
   }
   sounds->set_tree(&tree);  // clicks and dialogue blips for what joins the tree
+  vellmar::VillageScene::sounds = sounds.get();  // the village's music cue and mail chime
   sound_scene->set_tree(&tree);
   views_added_ = tree.node_added.connect([this](engine::Node* node) {
     if (auto* view = dynamic_cast<vellmar::VillageView*>(node)) hear_view(*view);
@@ -154,6 +156,7 @@ void App::_apply_changed(const std::string& key) {
 
 void App::shut_down() {
   settings_changed_.disconnect();
+  if (vellmar::VillageScene::sounds == sounds.get()) vellmar::VillageScene::sounds = nullptr;
   if (viewport_settings() == settings.get()) set_viewport_settings(nullptr);
   registry.shutdown();
 }

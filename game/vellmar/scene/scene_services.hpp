@@ -2,8 +2,9 @@
 // and marked with the subsystem that will build it: click-walk (player avatar),
 // the belt (heads-up display), street pets and the town
 // (town), the dock cut-scene and manor stage (story scenes), the story director and its
-// catalogue, the quest book's rules and the quest's pin (quests and stories), and the screens that
-// stay hidden until opened.
+// catalogue, the quest book's rules, the main line's acceptance and the quest's pin (quests and
+// stories), the coastal watch (coastal defence), the mine's departure rule (mountain expedition),
+// the building books (management pages), and the screens that stay hidden until opened.
 #pragma once
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/signal.hpp"
@@ -26,9 +28,14 @@
 #include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/ui/tracked_quest_hud.hpp"
 
+namespace framework {
+class DialogueBox;
+}
+
 namespace vellmar {
 
 class Village;
+class VillageScene;
 
 // The platform's cancel action pressed (Escape on the keyboard, made from the pad's B and the
 // touch cancel button): the one test every screen's "cancel" uses.
@@ -151,13 +158,23 @@ class StandInScreen : public engine::ui::Control {
 // does. Begin sets the board fighting; then one combat step runs per 0.05 s banked (at most
 // 0.25 s banked a frame) until the report, the raid is settled and `settled` hands over to the
 // battle report.
+// Replaced by the coastal watch screen, battle flow and homecoming march (its road by the coast
+// road). Opened by the scene, the watch shows the coast road in visit mode and the raid board
+// otherwise; a settled raid travels home and hands over to the battle report.
 class StandInCoastalWatch : public engine::ui::Control {
  public:
   static constexpr double STEP = 0.05;
   static constexpr double MAX_FRAME = 0.25;
   StandInCoastalWatch(Village& sim, std::function<void()> settled);
+  // Visit: the coast road (its arrival while the opening plays, the traveller at the saved coast
+  // position or the exit), walked with the scene's movement, advancing the village meanwhile,
+  // home through the fan at its north end. Otherwise the raid board, fought at once.
+  void open(VillageScene& scene, bool visit);
+  // Forgets the coast position when on the road and lets the scene close the watch.
+  void close();
   void begin();
   double banked() const { return bank_; }
+  bool visit = false;
 
   // The coast road (none on the battle screen).
   using Road = CoastRoad;
@@ -170,8 +187,10 @@ class StandInCoastalWatch : public engine::ui::Control {
 
  protected:
   void _process(double dt) override;
+  void _draw(engine::ui::Canvas& c) override;
 
  private:
+  VillageScene* scene_ = nullptr;
   Village& sim_;
   std::function<void()> settled_;
   double bank_ = 0.0;
@@ -271,6 +290,48 @@ struct TownStage {
   void update_conversation_view(double) { ++conversation_updates; }
   void set_exploration_hud_visible(bool on) { exploration_hud = on; }
   void tick(double, double) { ++ticks; }
+  // The mine mouth and the town's dialogue, as the mine stop's gate asks them (coast hooks).
+  bool near_mine_mouth = false;
+  bool render_always = true;  // the town's picture updates; off under the expedition
+  framework::DialogueBox* dialogue = nullptr;  // made on first use, in the scene
+};
+
+// The town's dialogue box on the scene (made once, z-layer 24), playing one titled page whose
+// choices dismiss it.
+framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::string& title,
+                                           const std::string& text,
+                                           const std::vector<std::string>& choices);
+
+// The mountain's mining rules (stand-in of the mountain expedition's): a trip may leave from a
+// station (every fifth floor, the foot included) no deeper than the deepest floor the day record
+// `range_survey` reached. Today's stops are not recorded yet, so a started trip is not asked.
+namespace Mining {
+bool can_depart(const Village& sim, int depth);
+}  // namespace Mining
+
+// The main line's automatic acceptance (stand-in of the quest rules'), over the story table.
+namespace MainStories {
+// The main line in its order; ids the story table lacks are passed over.
+const std::vector<std::string>& ORDER();
+// "main": the open main stories in order; any other kind: the open side stories in table order.
+std::vector<std::string> open_stories_by_kind(Village& sim, const QuestBookStandIn& rules,
+                                              std::string_view kind);
+// Marks each newly open main story "auto_" + id in the seen stories and returns them in order;
+// outside the opening guide a tracked quest is ensured.
+std::vector<std::string> auto_accept_main_stories(Village& sim, const QuestBookStandIn& rules);
+}  // namespace MainStories
+
+// The village books of a building (stand-ins of the village management pages': the register
+// and the field book), shown over the village with a back button that closes them.
+class StandInVillageBook : public StandInScreen {
+ public:
+  explicit StandInVillageBook(std::string name) : StandInScreen(std::move(name)) {}
+  std::string page;
+  int site = -1;
+  void open(VillageScene& scene, const std::string& page_id, int at_site);
+
+ protected:
+  void _draw(engine::ui::Canvas& c) override;
 };
 
 }  // namespace vellmar

@@ -42,12 +42,34 @@ class HotbarLesson : public StandInScreen {
   void on_tab_opened(const std::string& page) {
     if (step == OPEN_TAB && !page.empty()) cancel();
   }
+  // The tab guide: an arrow at the nav dock's button of the page with a card of the title and
+  // body keys, until that page opens. False while a lesson runs or the page's button is hidden.
+  bool start_tab_guide(const std::string& page, const std::string& title_key,
+                       const std::string& body_key);
+  // The nav dock's button of a page (the scene's), none when it has none.
+  std::function<engine::ui::Control*(const std::string&)> tab_button;
+  std::string title, body;  // the tab guide's keys
+
   // The pack must stay open while the lesson waits for a piece in the hotbar.
   bool blocks_pack_close() const { return step == PLACE_IN_HOTBAR; }
   // The pack closed while the lesson waited for a piece: the lesson ends.
   void on_pack_hidden() {
     if (step == PLACE_IN_HOTBAR) cancel();
   }
+
+ protected:
+  void _draw(engine::ui::Canvas& c) override;
+  void _process(double dt) override;
+
+ private:
+  engine::ui::Control* card_ = nullptr;
+  engine::ui::Label* title_label_ = nullptr;
+  engine::ui::Label* body_label_ = nullptr;
+  double bob_ = 0.0;
+  engine::ui::Rect2 card_rect_;
+  engine::ui::vec2 tip_{0.0f};
+  // Places the arrow beside the page's button and the card beside the arrow.
+  void _layout_guide();
 };
 
 // The field shortcut (stand-in of the management pages'): fills fields and opens their sheet.
@@ -76,6 +98,9 @@ class FieldShortcut : public StandInScreen {
 // The mountain expedition as the village book (stand-in of the expedition's): what the scene's
 // input and touch questions read of it.
 struct RangeExpedition {
+  // Opens at the mine stop of the start depth (coast hooks' village book).
+  void open(int from_depth) { start_depth = from_depth, depth = 0, ended = false; }
+  int start_depth = 0;
   int depth = 0;  // 0 at the mine stop
   bool ended = false;
   bool dialogue_visible = false;

@@ -35,44 +35,6 @@ void VillageScene::update_fatigue_feedback(double) {}
 // Stand in for the town trip's state and return (town trips).
 bool VillageScene::visiting_town() const { return town && town->visible; }
 void VillageScene::return_from_town() {}
-// Stand in for the village books (coast, battle report and village book hooks).
-bool VillageScene::expedition_book_open() const { return village_book && expedition; }
-void VillageScene::close_village_book() {}
-// Stands in for opening the coastal watch (coast hooks): a visit shows the coast road, in its
-// arrival mode while the opening plays, the traveller at the saved coast position or the exit.
-void VillageScene::open_coastal_watch(bool visit) {
-  if (coastal_watch || !visit || !sim_) return;
-  coastal_watch = add_child(std::make_unique<StandInCoastalWatch>(*sim_, nullptr));
-  coastal_watch->set_z_index(40);
-  auto road = std::make_unique<CoastRoad>();
-  road->arrival = play_opening_on_mount;
-  const engine::Value* at = engine::find(sim_->player, "coast_position");
-  if (at && at->is_array() && at->size() == 2)
-    road->traveler = {engine::to_real((*at)[0]), engine::to_real((*at)[1])};
-  road->landed = [this] { land_at_coast(); };
-  road->retry = [this] { land_at_coast(); };
-  road->arrived = [this] {
-    sim_->player.erase("coast_position");
-    arrive_from_coast();
-  };
-  road->movement = [this] { return movement ? movement() : engine::ui::vec2{0.0f}; };
-  coastal_watch->road = std::move(road);
-  sync_world_pause();
-}
-
-// Stands in for the trip to the coast (coast hooks): the stand-in watch fights the raid at once,
-// and once it is settled the battle report takes over.
-void VillageScene::travel_to_battle() {
-  if (coastal_watch != nullptr || !sim_ || !Defense::match_running(*sim_)) return;
-  coastal_watch = add_child(std::make_unique<StandInCoastalWatch>(*sim_, [this] {
-    coastal_watch->queue_free();
-    coastal_watch = nullptr;
-    open_battle_report();
-    sync_world_pause();
-  }));
-  coastal_watch->begin();
-  sync_world_pause();
-}
 // Stands in for the village's special stories (village story triggers).
 bool VillageScene::try_village_special_story() { return false; }
 // Stand in for the journal's sections (quest journal).
@@ -97,13 +59,6 @@ void VillageScene::use_selected_tool(int) {}
 void VillageScene::on_tool_resolved(const std::string&, const std::string&) {}
 // Stands in for the work hold's update (interaction and work hold).
 void VillageScene::update_work_hold(double) {}
-// Stand in for the bubbles, tips and tab tutorials (in-map bubbles and tips).
-void VillageScene::update_alarm_bubble() {}
-void VillageScene::update_mailbox_bubble() {}
-void VillageScene::update_mail_tip() {}
-void VillageScene::update_auto_quest_tip() {}
-void VillageScene::update_tab_tutorials() {}
-std::string VillageScene::music_cue() const { return {}; }
 // Stands in for opening the pack (selection and service actions): the book turns to the pack's
 // page and the pack screen shows.
 void VillageScene::open_pack() {
@@ -175,10 +130,6 @@ void VillageScene::building_book_back() {
   if (building_book_mode.empty() && building_book) building_book->close();
 }
 bool VillageScene::field_book_back() { return false; }
-void VillageScene::close_coastal_watch() {
-  if (coastal_watch) coastal_watch->queue_free(), coastal_watch = nullptr;
-  sync_world_pause();
-}
 // Stands in for ending a fishing round (fishing): the panel goes with the message.
 void VillageScene::finish_fishing(const std::string& message) {
   if (fishing_panel) fishing_panel->close();

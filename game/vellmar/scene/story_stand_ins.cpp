@@ -359,10 +359,16 @@ void CoastRoad::tick(double dt) {
     }
     return;
   }
-  if (landing_time == -2.0 || !movement) return;
+  if (landing_time == -2.0 || returning) return;
+  if (!arrival && advance) advance(dt);
+  if (!movement) return;
   const vec2 m = movement();
   traveler.y = std::min(EXIT_Z, traveler.y + double(m.y) * WALK * dt);
   if (arrival && traveler.y <= NORTH_END) curtain = 0.0;
+  if (!arrival && traveler.y <= NORTH_END && walked_home) {
+    returning = true;
+    walked_home();
+  }
 }
 
 // --- MorningAccounts (village management pages) --------------------------------------------------

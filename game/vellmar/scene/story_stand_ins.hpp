@@ -156,6 +156,10 @@ struct CoastRoad {
   std::function<void()> landed, retry, arrived;
   // The movement input (screen directions); up walks north.
   std::function<engine::ui::vec2()> movement;
+  // Outside the arrival: the village advances while the road is walked (the scene's bank,
+  // the frame capped), and reaching the north end walks home (coast hooks).
+  std::function<void(double)> advance;
+  std::function<void()> walked_home;
 
   void sync_gear_ui() { ++gear_syncs; }
   bool can_use_gear() const { return gear && !panel_visible && landing_time < 0 && !returning; }

@@ -48,6 +48,10 @@ struct StyleBox;
 class VBoxContainer;
 }  // namespace engine::ui
 
+namespace game {
+class SoundsModule;
+}  // namespace game
+
 namespace framework {
 class DialogueBox;
 class GameMenuShell;
@@ -60,6 +64,8 @@ struct DawnRun;
 class HudMotionLayer;
 class HudPanel;
 class IsometricView;
+class MusicPlayer;
+struct ViewPoint;
 class World;
 class WorldAmbience;
 
@@ -333,10 +339,10 @@ class VillageScene : public engine::ui::Control,
   virtual void update_order_cancel_markers();
   virtual void update_backdrop();
   virtual void update_alarm_bubble();
-  virtual void update_mailbox_bubble();
-  virtual void update_mail_tip();
-  virtual void update_auto_quest_tip();
-  virtual void update_tab_tutorials();
+  virtual void update_mailbox_bubble(double dt);
+  virtual void check_new_mail_tip();
+  virtual void check_auto_accepted_quests();
+  virtual void check_tab_tutorials();
   virtual void refresh_ui();
   virtual void show_ending();
   virtual void setup_homestead_stage();
@@ -352,7 +358,6 @@ class VillageScene : public engine::ui::Control,
   virtual void build_placement_bar();
   // The input mode changed: touch sizes, the guide card, the welcome text.
   virtual void _on_input_mode_changed();
-  std::int64_t mail_tip_seq = 0;  // the quest state's `mail_seq` the new-mail tip last saw
 
   // --- Modal state, world pause, touch questions and zoom ---------------------------------------
   bool has_world_modal(bool ignore_coast, bool ignore_drawer = false) const;
@@ -550,8 +555,35 @@ class VillageScene : public engine::ui::Control,
   // The town's shortcut dock (buttons tagged "page"); none until the town builds one.
   engine::ui::Control* town_dock = nullptr;
   engine::ui::Control* pause_host = nullptr;  // where the drawer is lent, while it is
-  // The HUD's motion layers sit on the coastal screen (the coast hooks set it).
+  // The HUD's motion layers sit on the coastal screen (set with `coast_hud_slots`).
   bool coast_hud_mounted = false;
+
+  // --- Coast hooks, village books, in-map bubbles, tips, tab tutorials and music cue ----------
+  // (coast_hooks.cpp, village_books.cpp, map_bubbles.cpp, mail_tips.cpp, tab_tutorials.cpp,
+  // music_cue.cpp)
+  // Each HUD motion layer lent to the coast road, with its index among the scene's children.
+  std::map<HudMotionLayer*, std::size_t> coast_hud_slots;
+  double mail_bubble_clock = 0.0;      // drives the mailbox bubble's bob while it may show
+  std::int64_t alerted_mail_seq = -1;  // the `mail_seq` last announced; -1 until primed
+  bool auto_accept_primed = false;     // the first automatic acceptance after loading is silent
+  int mail_chimes = 0;                 // mail chimes played (the sounds module's when present)
+  // The program's sounds: the scene hands its music cue to their music player at assembly and
+  // plays the mail chime there. None in tests and tools without a sounds module.
+  static game::SoundsModule* sounds;
+  void mount_coast_hud();
+  void restore_coast_hud();
+  void return_from_coast();
+  void open_village_book(const std::string& page, int site = -1);
+  void _show_village_book(const std::string& page, int site, std::int64_t departure_day = -1);
+  // The tips' common gate: free play in the open village after the introduction.
+  bool tips_allowed() const;
+  // Places an in-map bubble over a point of the 3D view: the map frame shrunk by `inset`, the
+  // bubble lifted by its height plus `gap`; false (and hidden) when the point lies outside.
+  bool place_bubble(engine::ui::Label* bubble, const ViewPoint& point, float inset, float gap);
+  // Hands `music_cue` to the music player (the sounds module's when none is given).
+  void hand_music_cue(MusicPlayer* player = nullptr);
+  MusicPlayer* music_player = nullptr;  // the player asking `music_cue`, none without sound
+  void play_mail_chime();
 
   // --- HUD refresh, action label and ending (hud_refresh*.cpp, ending*.cpp) -------------------
   engine::Value prompt_target;  // the action label's cached target

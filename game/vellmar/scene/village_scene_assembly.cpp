@@ -68,6 +68,7 @@ void VillageScene::_exit_tree() {
 void VillageScene::_assemble() {
   // 1. Pad context, music cue, theme, travel fan, the deferred stage set-up and menu.
   add_to_group(game::PAD_CONTEXT_GROUP);
+  hand_music_cue();
   set_theme(HudArt::theme());
   travel_fan = add_child(std::make_unique<TravelFan>());
   tasks.after_frames(1, [this] {
@@ -169,7 +170,7 @@ void VillageScene::_assemble() {
   tracked_quest_hud->mount(*quest_card);
   build_placement_bar();
   // 21. Letters present at load raise no tip. 22. The world pause.
-  mail_tip_seq = engine::get_int(Quests::state(*sim_), "mail_seq", 0);
+  alerted_mail_seq = engine::get_int(Quests::state(*sim_), "mail_seq", 0);
   // The touch sizes now and on every change of the input mode; the sheet on every resize.
   _sync_touch_buttons();
   game::Controls::watch(*this, [this] { _on_input_mode_changed(); });
@@ -218,6 +219,14 @@ void VillageScene::_build_map_frame() {
   mailbox_bubble = label("MailboxUnreadBubble", 6);
   mailbox_bubble->set_text("！");
   mailbox_bubble->add_theme_font_face_override("font", HudArt::HANDWRITING);
+  // In-map labels draw no panel behind them: a paper outline keeps them legible over the view.
+  mailbox_bubble->add_theme_font_size_override("font_size", 28);
+  mailbox_bubble->add_theme_color_override("font_color", VERMILION);
+  mailbox_bubble->add_theme_color_override("font_outline_color", engine::Color::rgb8(0xF0EAD7));
+  mailbox_bubble->add_theme_constant_override("outline_size", 6);
+  official_bubble->add_theme_color_override("font_color", VERMILION);
+  official_bubble->add_theme_color_override("font_outline_color", engine::Color::rgb8(0xF0EAD7));
+  official_bubble->add_theme_constant_override("outline_size", 4);
   action_label = label("InteractionPrompt", 6);
   action_label->add_theme_stylebox_override("normal", HudArt::frame(HudArt::NIGHT, {10, 4}));
   action_label->add_theme_color_override("font_color", HudArt::PEARL);

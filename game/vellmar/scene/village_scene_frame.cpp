@@ -322,10 +322,10 @@ void VillageScene::frame(double dt) {
   if (till_guide) till_guide->sync(dt);
   // 34. Bubbles, guide, mail and tips.
   update_alarm_bubble();
-  update_mailbox_bubble();
-  update_mail_tip();
-  update_auto_quest_tip();
-  update_tab_tutorials();
+  update_mailbox_bubble(dt);
+  check_new_mail_tip();
+  check_auto_accepted_quests();
+  check_tab_tutorials();
   // 35. HUD refresh. 36. The ending.
   ui_clock += dt;
   if (ui_clock >= UI_SECONDS) {

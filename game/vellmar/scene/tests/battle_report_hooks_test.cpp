@@ -71,17 +71,20 @@ TEST_F(BattleReportHooks, ClosingDismissesTheOutcomeAndKeepsTheNews) {
 }
 
 TEST_F(BattleReportHooks, TheWatchFightsAtTheFixedStepSettlesAndHandsOverToTheReport) {
-  mount();
+  mount(std::make_unique<testing::StageScene>());  // the scene's own coastal watch
   Defense::state(sim())["due"] = sim().day;
   ASSERT_EQ(answer_alarm(sim()), "城外守军集结");
   scene->VillageScene::travel_to_battle();
+  EXPECT_EQ(scene->coastal_watch, nullptr) << "the fan covers the trip first";
+  for (int i = 0; i < 40 && scene->coastal_watch == nullptr; ++i) tree.process_frame(0.05);
   ASSERT_NE(scene->coastal_watch, nullptr);
   const json& board = Defense::state(sim())["match"];
   EXPECT_EQ(board["phase"], "combat");
+  const std::int64_t fought = engine::get_int(board, "frame");
   tree.process_frame(1.0);  // a long frame banks only 0.25 s: five steps
-  EXPECT_EQ(engine::get_int(board, "frame"), 5);
+  EXPECT_EQ(engine::get_int(board, "frame"), fought + 5);
   tree.process_frame(0.07);  // one step, 0.02 s left in the bank
-  EXPECT_EQ(engine::get_int(board, "frame"), 6);
+  EXPECT_EQ(engine::get_int(board, "frame"), fought + 6);
   EXPECT_NEAR(scene->coastal_watch->banked(), 0.02, 1e-9);
   for (int i = 0; i < 2000 && scene->coastal_watch != nullptr; ++i) tree.process_frame(0.25);
   EXPECT_EQ(scene->coastal_watch, nullptr);

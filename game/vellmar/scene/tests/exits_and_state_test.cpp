@@ -179,7 +179,7 @@ TEST_F(SceneTest, LettersPresentAtLoadRaiseNoTipAndTheFirstFrameShowsTheAlert) {
   const std::int64_t seq = engine::get_int(Quests::state(made->sim()), "mail_seq");
   ASSERT_GT(seq, 0);
   mount(std::move(made));
-  EXPECT_EQ(scene->mail_tip_seq, seq);
+  EXPECT_EQ(scene->alerted_mail_seq, seq);
   scene->alert("SAVE_PREVIOUS_RESTORED");
   frame(0.1);
   ASSERT_FALSE(scene->toolbar->shown.empty());

@@ -1,0 +1,96 @@
+// The village books over the scene, one at a time: a building's register ("详情", "工位",
+// "编队", "platforms"), the field book ("管田", or any book of a field) and the mountain
+// expedition that leaves from the town's mine mouth ("井下") behind the hunter's gate.
+#include "engine/core/translation.hpp"
+#include "game/vellmar/activities/hunter.hpp"
+#include "game/vellmar/clock/day.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+namespace {
+
+constexpr double WOODS_HOLD = 0.48;  // the fan's hold on the way to the mountain
+
+std::string site_kind(const Village& sim, int site) {
+  const BuildingRecord* house = sim.house(site);
+  return house ? engine::get_text(*house, "kind") : std::string();
+}
+
+bool passed_out(const Village& sim) { return engine::get_bool(sim.player, "passed_out"); }
+
+}  // namespace
+
+bool VillageScene::expedition_book_open() const { return village_book && expedition; }
+
+void VillageScene::open_village_book(const std::string& page, int site) {
+  if (village_book || !sim_) return;
+  if (page == "井下") {
+    if (!visiting_town() || !town->near_mine_mouth) return;
+    if (!Hunter::unlocked(*sim_)) {
+      show_town_dialogue(*this, "HUNTER_UI_GATE", "HUNTER_UI_PASS_CLOSED", {"HUNTER_UI_ACK"});
+      return;
+    }
+    if ((travel_fan && travel_fan->visible()) || !Mining::can_depart(*sim_, site)) return;
+    const std::int64_t day = sim_->day;
+    travel_fan->travel(
+        "woods", [this, page, site, day] { _show_village_book(page, site, day); }, WOODS_HOLD);
+    return;
+  }
+  if (site_kind(*sim_, site) == "manor") return;
+  _show_village_book(page, site);
+}
+
+void VillageScene::_show_village_book(const std::string& page, int site,
+                                      std::int64_t departure_day) {
+  if (village_book || !sim_) return;
+  const bool descent = page == "井下";
+  if (descent) {
+    // The fan's cover took its time: the day, the place and the player may have moved on.
+    if (departure_day >= 0 && sim_->day != departure_day) return;
+    if (!visiting_town() || !town->near_mine_mouth) return;
+    if (can_answer_alarm(*sim_) || passed_out(*sim_) || !Mining::can_depart(*sim_, site)) return;
+  }
+  if (building_book) building_book->close();
+  building_book_mode.clear();
+  if (!tab.empty()) change_tab("");
+  std::string name = "BuildingRegister";
+  if (descent) {
+    name = "RangeExpedition";
+  } else if (page == "管田" || site_kind(*sim_, site) == "farm") {
+    name = "FieldBook";
+  }
+  auto book = std::make_unique<StandInVillageBook>(name);
+  book->set_z_index(40);
+  StandInVillageBook* placed = add_child(std::move(book));
+  village_book = placed;
+  placed->open(*this, page, site);
+  if (descent) {
+    expedition = std::make_unique<RangeExpedition>();
+    expedition->open(site);
+    // The town is not drawn under the expedition.
+    town->render_always = false;
+  } else {
+    animate_window(placed, placed);
+  }
+  sync_world_pause();
+}
+
+void VillageScene::close_village_book() {
+  if (!village_book) return;
+  engine::ui::Control* leaving = village_book;
+  village_book = nullptr;
+  if (expedition) {
+    expedition.reset();
+    leaving->hide();
+    leaving->queue_free();
+    if (town) town->render_always = true;
+  } else {
+    close_animated_window(leaving);
+  }
+  sync_world_pause();
+  rebuild_drawer();
+}
+
+}  // namespace vellmar
