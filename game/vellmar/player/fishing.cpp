@@ -19,7 +19,9 @@ namespace vellmar::Fishing {
 
 namespace {
 
-const VlFish* row(std::string_view item) { return ConfigDB::tables().tbFish.get_item(std::string(item)); }
+const VlFish* row(std::string_view item) {
+  return ConfigDB::tables().tbFish.get_item(std::string(item));
+}
 
 bool holds(const std::vector<std::string>& list, std::string_view value) {
   return std::find(list.begin(), list.end(), value) != list.end();
@@ -115,8 +117,10 @@ engine::Value journal_order(const Village& sim) {
     const int group = now ? (seen ? 1 : 0) : in_season(f, season) ? (seen ? 3 : 2) : 4;
     std::vector<std::string>& g = groups[group];
     // Champions lead their group: each one goes in front of those before it.
-    if (f.champion) g.insert(g.begin(), f.id);
-    else g.push_back(f.id);
+    if (f.champion)
+      g.insert(g.begin(), f.id);
+    else
+      g.push_back(f.id);
   }
   engine::Value ids = engine::Value::array();
   for (const auto& g : groups)
@@ -163,8 +167,10 @@ CastPoint facing_cast_point(CastPoint bank, MapPoint forward, double height,
                             const std::function<bool(CastPoint)>& wet) {
   double fx = forward.x, fz = forward.y;
   const double length = std::hypot(fx, fz);
-  if (length > 0.0) fx /= length, fz /= length;
-  else fx = 0.0, fz = 1.0;
+  if (length > 0.0)
+    fx /= length, fz /= length;
+  else
+    fx = 0.0, fz = 1.0;
   static constexpr double SHARES[4] = {0.8, 0.5, 0.98, 0.25};
   const double reach = REACH();
   for (int k = 0; k < 16; ++k) {

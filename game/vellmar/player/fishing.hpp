@@ -89,8 +89,8 @@ std::vector<std::string> weighted_pool(const std::vector<std::string>& fish, int
                                        int skill_level);
 // A cast from the bank: spends the stamina, counts the cast, draws the fish, takes the bait,
 // rolls driftwood, the speed and the delay. Errors come back as {"error": message}.
-CastOfferRecord cast_from_bank(Village& sim, std::int64_t tile, const std::vector<std::string>& fish,
-                               bool sea = false);
+CastOfferRecord cast_from_bank(Village& sim, std::int64_t tile,
+                               const std::vector<std::string>& fish, bool sea = false);
 // Gives the landed catch (accuracy 0 to 1: the share of the fight with the fish in the zone):
 // the bag or the ground for the manor, the journal, the counters and the experience. The message.
 std::string land_catch(Village& sim, const CastOfferRecord& cast, double accuracy);

@@ -72,7 +72,9 @@ std::vector<std::string> weighted_pool(const std::vector<std::string>& fish, int
     const double d = difficulty_of(id);
     easiest = left.empty() ? d : std::min(easiest, d);
     left.push_back(id);
-    (d <= cfg.fish_easy_difficulty ? easy : d <= cfg.fish_medium_difficulty ? medium : hard)
+    (d <= cfg.fish_easy_difficulty     ? easy
+     : d <= cfg.fish_medium_difficulty ? medium
+                                       : hard)
         .push_back(id);
   }
   std::vector<std::string> pool;
@@ -105,8 +107,8 @@ std::vector<std::string> weighted_pool(const std::vector<std::string>& fish, int
   return pool;
 }
 
-CastOfferRecord cast_from_bank(Village& sim, std::int64_t tile, const std::vector<std::string>& fish,
-                               bool sea) {
+CastOfferRecord cast_from_bank(Village& sim, std::int64_t tile,
+                               const std::vector<std::string>& fish, bool sea) {
   const VlGlobalConfig& cfg = ConfigDB::cfg();
   engine::Value* rod = selected_piece(sim);
   if (!rod || engine::get_text(*rod, "item") != "fishing_rod")
@@ -138,7 +140,8 @@ CastOfferRecord cast_from_bank(Village& sim, std::int64_t tile, const std::vecto
   const bool wood = DIFFICULTY().find(item) == DIFFICULTY().end();
   double speed = (wood ? cfg.fish_driftwood_speed : difficulty_of(item)) * cfg.fish_bar_speed_scale;
   if (rod_level <= 1) {
-    speed = std::min(speed, sea ? cfg.fish_training_sea_speed_cap : cfg.fish_training_river_speed_cap);
+    speed =
+        std::min(speed, sea ? cfg.fish_training_sea_speed_cap : cfg.fish_training_river_speed_cap);
     if (skill <= cfg.fish_beginner_skill) speed *= cfg.fish_beginner_speed_scale;
   }
   if (sea) speed *= 1.0 - Skills::bonus(sim.player, "fish", 0);
@@ -214,8 +217,9 @@ std::string land_catch(Village& sim, const CastOfferRecord& cast, double accurac
   entry[region] = engine::get_int(entry, region) + 1;
   if (engine::get_bool(cast, "mountain_pool")) Quests::record(sim, "ridge_fish");
 
-  const std::uint32_t size_roll = engine::stable_hash_of(
-      {engine::Value(engine::get_int(cast, "roll", 0)), engine::Value(item), engine::Value("length")});
+  const std::uint32_t size_roll =
+      engine::stable_hash_of({engine::Value(engine::get_int(cast, "roll", 0)), engine::Value(item),
+                              engine::Value("length")});
   const double size = double(size_roll % 1001u) / 1000.0;
   const VlFish* row = ConfigDB::tables().tbFish.get_item(item);
   const double max_cm = row ? double(row->max_cm) : 0.0;
@@ -233,12 +237,14 @@ std::string land_catch(Village& sim, const CastOfferRecord& cast, double accurac
 
   const auto& names = Catalog::NAMES();
   const auto name = names.find(item);
-  std::string message = engine::format(
-      engine::tr("FISH_LANDED"),
-      {name == names.end() ? item : name->second, Crops::quality_name(stars)});
+  std::string message =
+      engine::format(engine::tr("FISH_LANDED"),
+                     {name == names.end() ? item : name->second, Crops::quality_name(stars)});
   message += "  " + engine::format("%d cm", {length});
-  if (first) message += "  " + engine::tr("FISH_DISCOVERED");
-  else if (length > best) message += "  " + engine::tr("FISH_PERSONAL_BEST");
+  if (first)
+    message += "  " + engine::tr("FISH_DISCOVERED");
+  else if (length > best)
+    message += "  " + engine::tr("FISH_PERSONAL_BEST");
   return message;
 }
 

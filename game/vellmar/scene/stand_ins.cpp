@@ -181,11 +181,6 @@ void VillageScene::close_coastal_watch() {
   if (coastal_watch) coastal_watch->queue_free(), coastal_watch = nullptr;
   sync_world_pause();
 }
-// Stands in for ending a fishing round (fishing): the panel goes with the message.
-void VillageScene::finish_fishing(const std::string& message) {
-  if (fishing_panel) fishing_panel->close();
-  set_alert(message);
-}
 // Stands in for the manor's home mode (manor home).
 bool VillageScene::player_inside_manor() const { return manor_stage && manor_stage->player_inside; }
 

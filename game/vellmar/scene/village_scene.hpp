@@ -30,6 +30,7 @@
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
+#include "game/vellmar/ui/fishing_panel.hpp"
 #include "game/vellmar/ui/quest_waypoint.hpp"
 #include "game/vellmar/ui/settlement_map.hpp"
 #include "game/vellmar/ui/sundial_clock.hpp"
@@ -106,7 +107,16 @@ class VillageScene : public engine::ui::Control,
   std::unique_ptr<WorldAmbience> world_ambience;
   MerchantFleet* fleet_view = nullptr;
   StandInScreen* ship_trade = nullptr;
-  StandInScreen* fishing_panel = nullptr;
+  // --- Fishing (fishing_link.cpp) ---
+  FishingPanel* fishing_panel = nullptr;
+  // Clips the panel asked to play, in order (the scene reaches no sound module yet).
+  std::vector<std::string> fishing_sounds;
+  // Starts fishing at a water tile of the village: the cast at the tile, then the panel on the
+  // avatar's figure; the error is shown as the tool message instead. Answers the offer.
+  engine::Value start_fishing(int tile);
+  // The avatar's figure and the view's camera as the panel plays on them (empty when headless).
+  FishingPanel::Stage fishing_stage();
+  void mount_fishing_panel();
   StandInScreen* pack_view = nullptr;
   FieldShortcut* field_removal = nullptr;
   ActiveToolbar* toolbar = nullptr;

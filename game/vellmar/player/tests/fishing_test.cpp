@@ -7,8 +7,8 @@
 
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,9 +31,15 @@ using nlohmann::json;
 json fish(std::string id, double difficulty, json waters, json seasons = {0, 1, 2, 3},
           double from = 6, double to = 26, bool champion = false, bool downstream = false,
           bool wet = false, int max_cm = 40) {
-  return {{"id", id},          {"difficulty", difficulty}, {"seasons", seasons},
-          {"min_hour", from},  {"max_hour", to},           {"require_precipitation", wet},
-          {"downstream_only", downstream}, {"waters", waters}, {"max_cm", max_cm},
+  return {{"id", id},
+          {"difficulty", difficulty},
+          {"seasons", seasons},
+          {"min_hour", from},
+          {"max_hour", to},
+          {"require_precipitation", wet},
+          {"downstream_only", downstream},
+          {"waters", waters},
+          {"max_cm", max_cm},
           {"champion", champion}};
 }
 
@@ -66,8 +72,8 @@ class FishingTest : public ::testing::Test {
   FishingTest() {
     testing::load_shipped_translations();
     engine::set_locale("zh_CN");
-    village.day = 1;        // spring
-    village.clock = 0.5;    // noon
+    village.day = 1;      // spring
+    village.clock = 0.5;  // noon
     village.player["x"] = 5.0;
     village.player["y"] = 30.0;
     give_rod(1);
@@ -106,19 +112,22 @@ TEST_F(FishingTest, FishBiteByWaterSeasonHourWeatherAndRiverHalf) {
   EXPECT_EQ(Fishing::compatible_fish(village, {3, 23}),
             (V{"crucian", "carp", "perch", "spring_koi"}))
       << "y 23 is upstream of 48 / 2";
-  EXPECT_EQ(Fishing::compatible_fish(village, {3, 23}, false, 40), Fishing::compatible_fish(village, {3, 30}))
+  EXPECT_EQ(Fishing::compatible_fish(village, {3, 23}, false, 40),
+            Fishing::compatible_fish(village, {3, 30}))
       << "a river 40 high turns downstream at 20";
   EXPECT_EQ(Fishing::compatible_fish(village, {0, 0}, true), (V{"perch", "mullet", "summer_tuna"}));
-  EXPECT_EQ(Fishing::compatible_fish(village, {0, 0}, false, 48, true), (V{"crucian", "bitterling"}))
+  EXPECT_EQ(Fishing::compatible_fish(village, {0, 0}, false, 48, true),
+            (V{"crucian", "bitterling"}))
       << "a pond ignores the downstream rule and keeps pond fish only";
-  village.day = 2 * 28 + 1;                   // autumn
-  village.clock = 0.5 / 24.0;                 // 00:30, hour 24.5 on the timeline
-  EXPECT_EQ(Fishing::compatible_fish(village, {0, 0}, true), (V{"perch", "mullet", "summer_tuna", "ribbonfish"}));
+  village.day = 2 * 28 + 1;    // autumn
+  village.clock = 0.5 / 24.0;  // 00:30, hour 24.5 on the timeline
+  EXPECT_EQ(Fishing::compatible_fish(village, {0, 0}, true),
+            (V{"perch", "mullet", "summer_tuna", "ribbonfish"}));
   village.clock = 1.5 / 24.0;  // hour 25.5: past the night fish's 25 and the others' 26 - no
   EXPECT_EQ(Fishing::compatible_fish(village, {0, 0}, true), (V{"perch", "mullet", "summer_tuna"}));
   {
-    testing::VillageScope wet{with_table(fixture_table(),
-                                         testing::set_global("fish_precipitation_threshold", -1.0))};
+    testing::VillageScope wet{
+        with_table(fixture_table(), testing::set_global("fish_precipitation_threshold", -1.0))};
     village.clock = 0.5;
     const V biting = Fishing::compatible_fish(village, {3, 30});
     EXPECT_NE(std::find(biting.begin(), biting.end(), "eel"), biting.end()) << "wet weather";
@@ -135,9 +144,16 @@ TEST_F(FishingTest, PoolsWeighFishByRodAndSkill) {
     const char* why;
   };
   const std::vector<Case> cases = {
-      {all, 1, 1, {"crucian", "crucian", "crucian", "crucian", "crucian", "crucian", "carp"},
+      {all,
+       1,
+       1,
+       {"crucian", "crucian", "crucian", "crucian", "crucian", "crucian", "carp"},
        "training rod: easy fish only, the beginner's fish six times for a beginner"},
-      {all, 1, 3, {"crucian", "crucian", "crucian", "carp"}, "three times past the beginner levels"},
+      {all,
+       1,
+       3,
+       {"crucian", "crucian", "crucian", "carp"},
+       "three times past the beginner levels"},
       {{"perch", "eel", "spring_koi"}, 1, 1, {"perch"}, "no easy fish: the easiest and 10 above"},
       {{"eel", "spring_koi"}, 0, 1, {"eel"}, "rod level 0 counts as a training rod"},
       {all, 2, 4, {"crucian", "crucian", "carp", "carp", "perch", "perch"}, "hard fish locked"},
@@ -159,8 +175,8 @@ TEST_F(FishingTest, ACastSpendsStaminaCountsAndDrawsFromThePool) {
   ASSERT_FALSE(offer.contains("error")) << offer.dump();
   EXPECT_LT(engine::get_real(village.player, "stamina"), 100.0);
   EXPECT_EQ(engine::get_int(village.player, "fishing_casts"), 1);
-  const std::uint32_t roll = engine::stable_hash_of(
-      {Value(village.weather_seed), Value(village.day), Value(7), Value(1)});
+  const std::uint32_t roll =
+      engine::stable_hash_of({Value(village.weather_seed), Value(village.day), Value(7), Value(1)});
   EXPECT_EQ(offer["roll"].get<std::int64_t>(), std::int64_t(roll));
   const auto pool = Fishing::weighted_pool({"crucian", "carp", "perch"}, 1, 1);
   EXPECT_EQ(offer["item"], pool[roll % pool.size()]);
@@ -357,15 +373,14 @@ TEST_F(FishingTest, TheJournalCountsTheDownstreamBankAndOrdersItsGroups) {
 
 TEST_F(FishingTest, HabitatLinesNameWatersSeasonsHoursAndWeather) {
   engine::set_locale("zh_CN");
-  testing::VillageScope rows{with_table(json::array(
-      {fish("night", 30, {"river", "sea"}, {2, 3}, 18, 25),
-       fish("day", 30, {"river", "pond"}, {0}, 4, 27, false, true, true),
-       fish("noon", 30, {"sea"}, {1}, 11.5, 14.9)}))};
+  testing::VillageScope rows{
+      with_table(json::array({fish("night", 30, {"river", "sea"}, {2, 3}, 18, 25),
+                              fish("day", 30, {"river", "pond"}, {0}, 4, 27, false, true, true),
+                              fish("noon", 30, {"sea"}, {1}, 11.5, 14.9)}))};
   const std::string sep = engine::tr("UI_LIST_SEPARATOR");
-  EXPECT_EQ(Fishing::habitat("night"), engine::tr("FISH_RIVERBANK") + sep +
-                                           engine::tr("FISH_FORT_COAST") + "    " +
-                                           Calendar::season_name(2) + sep +
-                                           Calendar::season_name(3) + "    18:00–01:00");
+  EXPECT_EQ(Fishing::habitat("night"),
+            engine::tr("FISH_RIVERBANK") + sep + engine::tr("FISH_FORT_COAST") + "    " +
+                Calendar::season_name(2) + sep + Calendar::season_name(3) + "    18:00–01:00");
   EXPECT_EQ(Fishing::habitat("day"), engine::tr("FISH_DOWNSTREAM") + sep + engine::tr("FISH_POND") +
                                          "    " + Calendar::season_name(0) + "    " +
                                          engine::tr("FISH_ALL_DAY") + "    " +
