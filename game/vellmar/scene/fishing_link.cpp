@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/translation.hpp"
+#include "engine/render/camera.hpp"
 #include "game/vellmar/characters/actor/avatar_body.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
@@ -43,6 +44,30 @@ FishingPanel::Stage VillageScene::fishing_stage() {
   }
   stage.face = [this](float yaw) { sim_->player["facing"] = double(yaw); };
   return stage;
+}
+
+Fishing::CastTerrain VillageScene::cast_terrain() const {
+  Fishing::CastTerrain t;
+  t.map_size = {Land::W, Land::H};
+  t.waterline = Terrain::WATERLINE;
+  const auto* view = dynamic_cast<const VillageView*>(view3d);
+  if (!view || !view->terrain) return t;
+  const Terrain* terrain = view->terrain.get();
+  t.map_size = terrain->map_size;
+  t.bed_height = [terrain](MapPoint p, bool wet) { return terrain->bed_height(p, wet); };
+  return t;
+}
+
+Fishing::CastCamera VillageScene::cast_camera() const {
+  const auto* view = dynamic_cast<const VillageView*>(view3d);
+  if (!view) return {};
+  return [view](MapPoint screen) {
+    const engine::ui::vec2 size = view->size();
+    const engine::Ray r =
+        engine::screen_ray(view->camera, {float(screen.x), float(screen.y)}, size.x, size.y);
+    return Fishing::CastRay{{r.origin.x, r.origin.y, r.origin.z},
+                            {r.direction.x, r.direction.y, r.direction.z}};
+  };
 }
 
 engine::Value VillageScene::start_fishing(int tile) {

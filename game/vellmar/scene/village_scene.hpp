@@ -30,6 +30,7 @@
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
+#include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/ui/fishing_panel.hpp"
 #include "game/vellmar/ui/quest_waypoint.hpp"
 #include "game/vellmar/ui/settlement_map.hpp"
@@ -116,6 +117,10 @@ class VillageScene : public engine::ui::Control,
   engine::Value start_fishing(int tile);
   // The avatar's figure and the view's camera as the panel plays on them (empty when headless).
   FishingPanel::Stage fishing_stage();
+  // The village's terrain and the view's camera as a cast at a screen point or a facing aim
+  // reads them (Fishing::cast_at_surface, Fishing::terrain_cast_point).
+  Fishing::CastTerrain cast_terrain() const;
+  Fishing::CastCamera cast_camera() const;
   void mount_fishing_panel();
   StandInScreen* pack_view = nullptr;
   FieldShortcut* field_removal = nullptr;
