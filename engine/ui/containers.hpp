@@ -72,6 +72,7 @@ class GridContainer : public Container {
       : Container(std::move(name)), columns_(columns) {}
   std::vector<std::string_view> theme_types() const override { return {"GridContainer"}; }
   void set_columns(int columns);
+  int columns() const { return columns_; }
 
  protected:
   vec2 _minimum_size() const override;

@@ -275,9 +275,10 @@ void VillageScene::_tool_key(InputEvent& e) {
   engine::ui::vec2 cast = tool_pointer;
   if (item == "fishing_rod" && Controls::facing_aim(&e)) {
     const double facing = engine::get_real(sim_->player, "facing", 0.0);
-    const MapPoint water =
-        terrain_cast_point(pioneer.point(), {std::sin(facing), std::cos(facing)});
-    if (const auto at = view3d->project({water.x, IsometricView::WATERLINE, water.y})) cast = *at;
+    const MapPoint bank = pioneer.point();
+    const Fishing::CastPoint water = Fishing::terrain_cast_point(
+        {bank.x, 0.0, bank.y}, {std::sin(facing), std::cos(facing)}, cast_terrain());
+    if (const auto at = view3d->project({water.x, IsometricView::WATERLINE, water.z})) cast = *at;
   }
   const int plot = ground_tool_target(cast, item);
   const bool food = Rural::FOOD_ENERGY.contains(item);

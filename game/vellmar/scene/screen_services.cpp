@@ -1,5 +1,5 @@
 // The stand-in screens and helpers the village's input reaches: the hotbar lesson's keys, the
-// street pets' pick and the fishing cast point.
+// street pets' pick.
 #include "game/vellmar/scene/screen_services.hpp"
 
 #include <cmath>
@@ -71,13 +71,6 @@ engine::Value pet_target(const std::vector<StreetPet*>& pets, MapPoint point,
           {"id", index},
           {"point", engine::Value::array({best->position.x, best->position.y})},
           {"text", "PET_GREET"}};
-}
-
-MapPoint terrain_cast_point(MapPoint bank, MapPoint forward) {
-  constexpr double REACH = 3.0;
-  const double n = std::hypot(forward.x, forward.y);
-  if (n <= 0) return bank;
-  return {bank.x + forward.x / n * 0.8 * REACH, bank.y + forward.y / n * 0.8 * REACH};
 }
 
 }  // namespace vellmar

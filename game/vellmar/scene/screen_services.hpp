@@ -1,6 +1,6 @@
 // Stand-ins for the screens and helpers of other subsystems that the village's input reaches:
-// the hotbar lesson (heads-up display), the field shortcut (management
-// pages), the street pets' pick (town) and the fishing cast point (player avatar and fishing).
+// the hotbar lesson (heads-up display), the field shortcut (management pages), the street
+// pets' pick (town).
 // Each behaves as far as the scene relies on it.
 #pragma once
 
@@ -117,9 +117,5 @@ class StreetPet;
 engine::Value pet_target(const std::vector<StreetPet*>& pets, MapPoint point,
                          const std::function<std::optional<engine::ui::vec2>(MapPoint)>& project,
                          std::optional<engine::ui::vec2> pointer);
-
-// The water point ahead of the bank for the fishing cast (stand-in of the fishing rules'): with no
-// water test at hand, the point 0.8 of the reach straight ahead.
-MapPoint terrain_cast_point(MapPoint bank, MapPoint forward);
 
 }  // namespace vellmar

@@ -130,11 +130,6 @@ void VillageScene::building_book_back() {
   if (building_book_mode.empty() && building_book) building_book->close();
 }
 bool VillageScene::field_book_back() { return false; }
-// Stands in for ending a fishing round (fishing): the panel goes with the message.
-void VillageScene::finish_fishing(const std::string& message) {
-  if (fishing_panel) fishing_panel->close();
-  set_alert(message);
-}
 // Stands in for the manor's home mode (manor home).
 bool VillageScene::player_inside_manor() const { return manor_stage && manor_stage->player_inside; }
 

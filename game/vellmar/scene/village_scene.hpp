@@ -30,7 +30,9 @@
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
+#include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/ui/control_guide.hpp"
+#include "game/vellmar/ui/fishing_panel.hpp"
 #include "game/vellmar/ui/quest_waypoint.hpp"
 #include "game/vellmar/ui/settings_ui.hpp"
 #include "game/vellmar/ui/settlement_map.hpp"
@@ -114,7 +116,20 @@ class VillageScene : public engine::ui::Control,
   std::unique_ptr<WorldAmbience> world_ambience;
   MerchantFleet* fleet_view = nullptr;
   StandInScreen* ship_trade = nullptr;
-  StandInScreen* fishing_panel = nullptr;
+  // --- Fishing (fishing_link.cpp) ---
+  FishingPanel* fishing_panel = nullptr;
+  // Clips the panel asked to play, in order (the scene reaches no sound module yet).
+  std::vector<std::string> fishing_sounds;
+  // Starts fishing at a water tile of the village: the cast at the tile, then the panel on the
+  // avatar's figure; the error is shown as the tool message instead. Answers the offer.
+  engine::Value start_fishing(int tile);
+  // The avatar's figure and the view's camera as the panel plays on them (empty when headless).
+  FishingPanel::Stage fishing_stage();
+  // The village's terrain and the view's camera as a cast at a screen point or a facing aim
+  // reads them (Fishing::cast_at_surface, Fishing::terrain_cast_point).
+  Fishing::CastTerrain cast_terrain() const;
+  Fishing::CastCamera cast_camera() const;
+  void mount_fishing_panel();
   StandInScreen* pack_view = nullptr;
   FieldShortcut* field_removal = nullptr;
   ActiveToolbar* toolbar = nullptr;

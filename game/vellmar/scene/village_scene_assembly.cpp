@@ -134,8 +134,7 @@ void VillageScene::_assemble() {
     _wharf(ship_trade->visible());
     sync_world_pause();
   });
-  fishing_panel = _screen("FishingPanel", 65);
-  fishing_panel->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
+  mount_fishing_panel();
   waypoint = add_child(std::make_unique<QuestWaypoint>());
   // 15, 16. Pet, hunter and merchant dialogues, the item card.
   pet_dialogue = _screen("PetDialogue", 24);

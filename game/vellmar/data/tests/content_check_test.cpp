@@ -12,6 +12,7 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/data/fish_rows.hpp"
 #include "game/vellmar/generated/code/schema_info.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 
@@ -210,6 +211,33 @@ TEST_F(ContentCheck, RowsReferToRowsThatExist) {
     for (const char* locale : LOCALES)
       EXPECT_TRUE(engine::has_translation(locale, key)) << locale << " " << key;
   }
+}
+
+// Every fish row names known waters and seasons 0 to 3; a bad row fails the check by name.
+std::vector<std::string> fish_problems() {
+  std::vector<std::string> out;
+  for (const VlFish& f : ConfigDB::tables().tbFish.get_data_list()) {
+    const std::string why = fish_row_problem(f);
+    if (!why.empty()) out.push_back(why);
+  }
+  return out;
+}
+
+TEST_F(ContentCheck, FishRowsNameKnownWatersAndSeasons) {
+  EXPECT_EQ(fish_problems(), std::vector<std::string>{});
+  EXPECT_EQ(t.tbFish.get_data_list().size(), 24u) << "one row a caught-fish model";
+  testing::ConfigScope bad([](std::string_view base, json& rows) {
+    if (base != "vl_tbfish") return;
+    json lake = rows[0], late = rows[1];
+    lake["id"] = "lake_carp";
+    lake["waters"] = json::array({"river", "lake"});
+    late["id"] = "late_bream";
+    late["seasons"] = json::array({3, 4});
+    rows.push_back(lake);
+    rows.push_back(late);
+  });
+  EXPECT_EQ(fish_problems(), (std::vector<std::string>{"fish lake_carp: unknown water \"lake\"",
+                                                       "fish late_bream: season 4 outside 0 to 3"}));
 }
 
 // The raid rules address roles by index (0 blade fighter, 1 banner bearer, 2 archer) and take
