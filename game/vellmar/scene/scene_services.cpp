@@ -20,6 +20,7 @@
 #include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/walking.hpp"
 
@@ -341,5 +342,34 @@ engine::Value SystemStories::build(const std::string& id, const Village& sim) {
           {"actors", engine::Value::array()},
           {"lines", engine::Value::array()}};
 }
+
+// --- Fishing: stand-in of the fishing issue's ------------------------------------------------
+namespace Fishing {
+
+double REACH() { return 3.0; }
+
+namespace {
+engine::Value cast_from(Village& sim, MapPoint water, MapPoint bank) {
+  const int cell = Land::index({int(std::lround(water.x)), int(std::lround(water.y))});
+  if (!std::isfinite(water.x) || cell < 0 || sim.land.ground[cell] != Land::WATER ||
+      std::hypot(water.x - bank.x, water.y - bank.y) > REACH())
+    return {{"error", engine::tr("FISH_NEAR_WATER")}};
+  if (engine::get_text(hotbar_item(sim), "item") != "fishing_rod")
+    return {{"error", engine::tr("FISH_SELECT_ROD")}};
+  return {{"water", engine::Value::array({water.x, IsometricView::WATERLINE, water.y})}};
+}
+}  // namespace
+
+engine::Value cast_at_surface(Village& sim, MapPoint water_point, MapPoint bank) {
+  return cast_from(sim, water_point, bank);
+}
+
+engine::Value prepare(Village& sim, int cell) {
+  if (cell < 0 || cell >= Land::CELL_COUNT) return {{"error", engine::tr("FISH_NEAR_WATER")}};
+  const MapPoint bank{engine::get_real(sim.player, "x"), engine::get_real(sim.player, "y")};
+  return cast_from(sim, Land::lot_point(cell), bank);
+}
+
+}  // namespace Fishing
 
 }  // namespace vellmar
