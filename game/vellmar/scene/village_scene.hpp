@@ -468,6 +468,7 @@ class VillageScene : public engine::ui::Control,
   std::function<void()> held_work_tap;  // runs on a quick release, none when forgotten
   int fatigue_level = 0;          // the player's fatigue level at the last check
   std::mt19937 greeting_random{20240611};  // the dock merchant's greeting; tests reseed it
+  std::unique_ptr<AvatarBody> headless_body;  // the avatar's body while the view draws none
   // Holds work with a tap action (none: work starts at once); the bool form's tap opens the
   // order sheet of the held order.
   void begin_work_hold(const std::string& kind, int target, int source, std::function<void()> tap);
