@@ -88,7 +88,8 @@ std::string VillageScene::nearby_rest_activity() {
   const MapPoint at = pioneer.point();
   if (v.houses.is_object()) {
     for (const auto& [key, house] : v.houses.items()) {
-      if (engine::get_text(house, "kind") != "market" || engine::get_bool(house, "ruined")) continue;
+      if (engine::get_text(house, "kind") != "market" || engine::get_bool(house, "ruined"))
+        continue;
       if (distance(Land::lot_point(std::stoi(key)), at) < DOCK_HINT_CELLS)
         return "附近码头可寄售、领款。";
     }

@@ -28,8 +28,7 @@ const engine::Value* house_at(const Village& v, int site) {
 bool pack_on_ground(const Village& v, int cell) {
   if (!v.ground_piles.is_array()) return false;
   for (const engine::Value& pile : v.ground_piles) {
-    if (engine::get_int(pile, "cell", -1) != cell || engine::get_real(pile, "settle") > 0)
-      continue;
+    if (engine::get_int(pile, "cell", -1) != cell || engine::get_real(pile, "settle") > 0) continue;
     if (Pack::PACKS().contains(engine::get_text(pile, "item"))) return true;
   }
   return false;

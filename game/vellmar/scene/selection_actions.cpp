@@ -29,10 +29,10 @@ void VillageScene::show_report_page(int page) {
   report_page = page;
   if (page_scroll) page_scroll->set_scroll_vertical(0.0f);
   rebuild();
-  auto* older = content ? dynamic_cast<engine::ui::Button*>(content->find_child("OlderReports"))
-                        : nullptr;
-  auto* recent = content ? dynamic_cast<engine::ui::Button*>(content->find_child("RecentReports"))
-                         : nullptr;
+  auto* older =
+      content ? dynamic_cast<engine::ui::Button*>(content->find_child("OlderReports")) : nullptr;
+  auto* recent =
+      content ? dynamic_cast<engine::ui::Button*>(content->find_child("RecentReports")) : nullptr;
   engine::ui::Button* focus = older && !older->disabled() ? older : recent;
   if (focus && focus->is_inside_tree()) focus->grab_focus();
 }
@@ -112,9 +112,8 @@ void VillageScene::talk_to_dock_merchant(int site) {
     lines = {"MERCHANT_INTRO_SCALE"};
     dock["scale_explained"] = true;
   } else {
-    static const char* const GREETINGS[] = {"MERCHANT_GREETING_NEW_PRICES",
-                                            "MERCHANT_GREETING_REGISTER",
-                                            "MERCHANT_GREETING_WELCOME"};
+    static const char* const GREETINGS[] = {
+        "MERCHANT_GREETING_NEW_PRICES", "MERCHANT_GREETING_REGISTER", "MERCHANT_GREETING_WELCOME"};
     // One draw, reduced by hand: the standard distributions differ between libraries.
     const std::uint32_t draw = greeting_random();
     lines = {GREETINGS[draw % 3]};
@@ -200,8 +199,8 @@ void VillageScene::open_ship(int index) {
 
 void VillageScene::open_pack() {
   if (coast_hud_mounted) {
-    // The coast road's gear rule is its own; its stand-in allows gear whenever the road is up.
-    if (tab != "行囊") open_pack_on("", -1);
+    const bool gear = coastal_watch && coastal_watch->road && coastal_watch->road->can_use_gear();
+    if (tab != "行囊" && gear) open_pack_on("", -1);
     return;
   }
   if (hotbar_tutorial && hotbar_tutorial->step == HotbarLesson::OPEN_TAB &&

@@ -140,7 +140,8 @@ void VillageScene::use_selected_tool(int plot, bool first, engine::ui::vec2 poin
     if (const std::string error = engine::get_text(offer, "error"); !error.empty())
       return show_tool_result(error, true);
     MapPoint water = Land::lot_point(plot % Land::CELL_COUNT);
-    if (const engine::Value* at = engine::find(offer, "water"); at && at->is_array() && at->size() == 3)
+    if (const engine::Value* at = engine::find(offer, "water");
+        at && at->is_array() && at->size() == 3)
       water = {engine::to_real((*at)[0]), engine::to_real((*at)[2])};
     pioneer.face(water);
     if (fishing_panel) fishing_panel->open_on("cast", plot);  // the panel begins with the offer
@@ -165,8 +166,7 @@ void VillageScene::on_tool_resolved(const std::string& message, const std::strin
   on_tool_resolved(message, key, false);
 }
 
-void VillageScene::on_tool_resolved(const std::string& message, const std::string& key,
-                                    bool tip) {
+void VillageScene::on_tool_resolved(const std::string& message, const std::string& key, bool tip) {
   const bool forced =
       key == "TOOL_REFILL_REQUIRED" || key == "TOOL_WATERED_EMPTY" || key == "TOOL_PASSED_OUT";
   show_tool_result(message, tip || forced);

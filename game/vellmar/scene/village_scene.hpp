@@ -463,12 +463,15 @@ class VillageScene : public engine::ui::Control,
   static constexpr double WORK_HOLD_DELAY = 0.25;  // a tap shorter than this runs the tap action
   static constexpr double HAMMER_RATE = 1.45;      // the hammer stroke's playback rate
   static constexpr float ORDER_LABEL_MARGIN = 14.0f;
-  int held_work_target = -1;      // the order's anchor or the station's site
-  double held_work_delay = 0.0;   // seconds before held work starts
-  std::function<void()> held_work_tap;  // runs on a quick release, none when forgotten
-  int fatigue_level = 0;          // the player's fatigue level at the last check
-  std::mt19937 greeting_random{20240611};  // the dock merchant's greeting; tests reseed it
-  std::unique_ptr<AvatarBody> headless_body;  // the avatar's body while the view draws none
+  int held_work_target = -1;     // the order's anchor or the station's site
+  double held_work_delay = 0.0;  // seconds before held work starts
+  // The tap action, run on a quick release; none once forgotten.
+  std::function<void()> held_work_tap;
+  int fatigue_level = 0;  // the player's fatigue level at the last check
+  // The dock merchant's greeting draws from it; tests reseed it.
+  std::mt19937 greeting_random{20240611};
+  // The avatar's body while the view draws no figure.
+  std::unique_ptr<AvatarBody> headless_body;
   // Holds work with a tap action (none: work starts at once); the bool form's tap opens the
   // order sheet of the held order.
   void begin_work_hold(const std::string& kind, int target, int source, std::function<void()> tap);

@@ -127,8 +127,8 @@ std::string VillageScene::apply_order_swing(std::int64_t order_id) {
   if (!pioneer.in_reach("order", anchor)) return {};
   const double length = pioneer.body ? pioneer.body->clip_length("work/BuildHammer") : 0.0;
   const double before = engine::get_real(*order, "work");
-  const double seconds = std::min((length + Pioneer::TOOL_RECOVERY) * HAMMER_RATE,
-                                  required_work(*order) - before);
+  const double seconds =
+      std::min((length + Pioneer::TOOL_RECOVERY) * HAMMER_RATE, required_work(*order) - before);
   const engine::Value copy = *order;  // a completed order leaves the list
   std::string answer = player_build(v, copy, seconds);
   const engine::Value* after = order_with(v, "id", order_id);

@@ -102,8 +102,8 @@ class Shots final : public engine::FrameClient {
                         hold(s.sim(), "hoe");
                       },
                       nullptr});
-    shots_.push_back({"highlight_invalid",
-                      [](VillageScene& s) { hold(s.sim(), "seed_wheat"); }, nullptr});
+    shots_.push_back(
+        {"highlight_invalid", [](VillageScene& s) { hold(s.sim(), "seed_wheat"); }, nullptr});
     // Tiredness told above the belt, with the hint to eat.
     shots_.push_back({"fatigue_tip",
                       [](VillageScene& s) {
@@ -113,35 +113,35 @@ class Shots final : public engine::FrameClient {
                       },
                       [](VillageScene& s) { s.sim().player["stamina"] = 100.0; }, nullptr, 60});
     // The dock merchant's first greeting beside a ship moored today.
-    shots_.push_back({"merchant_greeting",
-                      [](VillageScene& s) {
-                        Village& v = s.sim();
-                        const int dock = Land::index({9, 13});
-                        v.add_house(dock, "market");
-                        v.MARKET = dock;
-                        v.merchant_day = v.day;
-                        const int berth = vellmar::Harbor::berth(v, dock);
-                        const vellmar::MapPoint at = Land::lot_point(berth);
-                        v.fleet = json::array({json{
-                            {"site", dock},
-                            {"path", json::array({json::array({at.x - 3.0, at.y}),
-                                                  json::array({at.x, at.y})})},
-                            {"phase", "inbound"},
-                            {"distance", 0.5},
-                            {"yaw", 0.0},
-                            {"delay", 0.0},
-                            {"held", false},
-                            {"mooring", berth},
-                            {"voyage_day", v.day}}});
-                        vellmar::Harbor::complete_arrival(v, v.fleet[0]);
-                        v.player["x"] = 9.0;
-                        v.player["y"] = 12.2;
-                        hold(v, "");
-                      },
-                      [](VillageScene& s) {
-                        if (s.merchant_dialogue) s.merchant_dialogue->dismiss();
-                      },
-                      [](VillageScene& s) { s.talk_to_dock_merchant(s.sim().MARKET); }, 300});
+    shots_.push_back(
+        {"merchant_greeting",
+         [](VillageScene& s) {
+           Village& v = s.sim();
+           const int dock = Land::index({9, 13});
+           v.add_house(dock, "market");
+           v.MARKET = dock;
+           v.merchant_day = v.day;
+           const int berth = vellmar::Harbor::berth(v, dock);
+           const vellmar::MapPoint at = Land::lot_point(berth);
+           v.fleet = json::array({json{
+               {"site", dock},
+               {"path", json::array({json::array({at.x - 3.0, at.y}), json::array({at.x, at.y})})},
+               {"phase", "inbound"},
+               {"distance", 0.5},
+               {"yaw", 0.0},
+               {"delay", 0.0},
+               {"held", false},
+               {"mooring", berth},
+               {"voyage_day", v.day}}});
+           vellmar::Harbor::complete_arrival(v, v.fleet[0]);
+           v.player["x"] = 9.0;
+           v.player["y"] = 12.2;
+           hold(v, "");
+         },
+         [](VillageScene& s) {
+           if (s.merchant_dialogue) s.merchant_dialogue->dismiss();
+         },
+         [](VillageScene& s) { s.talk_to_dock_merchant(s.sim().MARKET); }, 300});
   }
 
   bool wants_quit() const override { return next_ >= shots_.size() && waiting_ == 0; }
@@ -172,9 +172,8 @@ class Shots final : public engine::FrameClient {
     if (waiting_ == 0 || --waiting_ > 0) return;
     const std::string path = out_ + "/" + shots_[next_].name + ".png";
     std::fprintf(stderr, "interaction_shots: %s at (%.2f, %.2f), aiming at %d (%s)\n",
-                 shots_[next_].name.c_str(), scene_->pioneer.point().x,
-                 scene_->pioneer.point().y, scene_->world->tool_target,
-                 scene_->world->tool_valid ? "valid" : "refused");
+                 shots_[next_].name.c_str(), scene_->pioneer.point().x, scene_->pioneer.point().y,
+                 scene_->world->tool_target, scene_->world->tool_valid ? "valid" : "refused");
     if (renderer.save_screenshot(path) != engine::Error::OK) {
       std::fprintf(stderr, "interaction_shots: cannot write %s\n", path.c_str());
       failed_ = true;

@@ -33,16 +33,16 @@ struct SelectionTest : WorkHoldTest {
     ASSERT_GE(berth, 0);
     if (!ship) return;
     const MapPoint at = Land::lot_point(berth);
-    v.fleet = Value::array({Value{{"site", dock},
-                                  {"path", Value::array({Value::array({at.x - 3.0, at.y}),
-                                                         Value::array({at.x, at.y})})},
-                                  {"phase", "inbound"},
-                                  {"distance", 0.5},
-                                  {"yaw", 0.0},
-                                  {"delay", 0.0},
-                                  {"held", false},
-                                  {"mooring", berth},
-                                  {"voyage_day", v.day}}});
+    v.fleet = Value::array({Value{
+        {"site", dock},
+        {"path", Value::array({Value::array({at.x - 3.0, at.y}), Value::array({at.x, at.y})})},
+        {"phase", "inbound"},
+        {"distance", 0.5},
+        {"yaw", 0.0},
+        {"delay", 0.0},
+        {"held", false},
+        {"mooring", berth},
+        {"voyage_day", v.day}}});
     Harbor::complete_arrival(v, v.fleet[0]);
     ASSERT_TRUE(Harbor::merchant_at_dock(v));
   }
@@ -183,8 +183,8 @@ TEST_F(SelectionTest, AProjectsCaptionCarriesItsStarNameAndProgress) {
   const int anchor = order_beside_player();
   ASSERT_GE(anchor, 0);
   const std::int64_t id = engine::get_int(*order_at(anchor), "id");
-  const std::string plain = Catalog::building_name(*order_at(anchor)) + "\u3000" +
-                            project_progress(*order_at(anchor));
+  const std::string plain =
+      Catalog::building_name(*order_at(anchor)) + "\u3000" + project_progress(*order_at(anchor));
   EXPECT_EQ(scene->project_label(*order_at(anchor)), plain);
   scene->priority(id);
   EXPECT_EQ(scene->project_label(*order_at(anchor)), "★ " + plain);

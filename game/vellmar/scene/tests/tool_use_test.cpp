@@ -26,7 +26,9 @@ struct ToolUseTest : WorkHoldTest {
     Value& bar = sim().player["hotbar"];
     if (ItemPieceRecord* p = Grid::at_cell(bar, {11, 0})) Grid::remove(bar, int((*p)["id"]));
     sim().player["hotbar_slot"] = 11;
-    if (!item.empty()) ASSERT_TRUE(Grid::put_at(bar, item, marks, 1, {11, 0}, 9001));
+    if (!item.empty()) {
+      ASSERT_TRUE(Grid::put_at(bar, item, marks, 1, {11, 0}, 9001));
+    }
   }
   void stand(double x, double y, double facing) {
     place_player(x, y);
@@ -84,7 +86,8 @@ TEST_F(ToolUseTest, TheAxeAimsAtTheTreeAheadEvenOverAFieldAndTheHoeSkipsItsOwnQu
   const MapPoint d{std::sin(f), std::cos(f)};
   ASSERT_EQ(Land::quarter_at({o.x + 0.52 * d.x, o.y + 0.52 * d.y}), Land::quarter_at(o));
   hold("hoe");
-  EXPECT_EQ(scene->front_tool_target("hoe"), Land::quarter_at({o.x + 0.74 * d.x, o.y + 0.74 * d.y}));
+  EXPECT_EQ(scene->front_tool_target("hoe"),
+            Land::quarter_at({o.x + 0.74 * d.x, o.y + 0.74 * d.y}));
   // The bare hand takes only fields.
   hold("");
   EXPECT_EQ(scene->front_tool_target(""), -1);
@@ -197,8 +200,8 @@ TEST_F(ToolUseTest, TheFirstMealIsHandedOverOncePerGameAndRetriedWhileTheBagIsFu
   frame(0.05);
   EXPECT_FALSE(Quests::story_seen(v, "first_meal_tip"));
   EXPECT_EQ(tips(tr("ENERGY_FIRST_RATION")), 0);
-  v.player["bag"] = Grid::create(engine::get_int(v.player["bag"], "w"),
-                                 engine::get_int(v.player["bag"], "h"));
+  v.player["bag"] =
+      Grid::create(engine::get_int(v.player["bag"], "w"), engine::get_int(v.player["bag"], "h"));
   frame(0.05);
   EXPECT_TRUE(Quests::story_seen(v, "first_meal_tip"));
   EXPECT_EQ(Grid::count(v.player["bag"], "ration"), 1);

@@ -75,8 +75,8 @@ TEST_F(WorkHeadless, ThePlayerBuildsAWarehouseByHandThenCraftsAtAKilnUntilTheWoo
 
   // A kiln with charcoal planned and wood for two batches; the walk to its work cell.
   v.player["stamina"] = 100.0;
-  v.player["bag"] = Grid::create(engine::get_int(v.player["bag"], "w"),
-                                 engine::get_int(v.player["bag"], "h"));
+  v.player["bag"] =
+      Grid::create(engine::get_int(v.player["bag"], "w"), engine::get_int(v.player["bag"], "h"));
   ASSERT_TRUE(Grid::store_piece(v.player["bag"], "wood", engine::Value::object(), 7));
   v.player["economy"]["recipes"].push_back("kiln_charcoal");
   int kiln = -1;

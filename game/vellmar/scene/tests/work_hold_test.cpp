@@ -123,11 +123,11 @@ TEST_F(WorkHoldTest, AHeldFCraftsBatchAfterBatchUntilTheMaterialsRunOut) {
   scene->begin_work_hold("station", kiln, engine::KEY_F, std::function<void()>());
   batches += engine::find(sim().player, "hand_batch") && !sim().player["hand_batch"].empty();
   for (int i = 0; i < 2000 && !scene->held_work_kind.empty(); ++i) {
-    const bool before = engine::find(sim().player, "hand_batch") &&
-                        !sim().player["hand_batch"].empty();
+    const bool before =
+        engine::find(sim().player, "hand_batch") && !sim().player["hand_batch"].empty();
     frame(0.05);
-    const bool after = engine::find(sim().player, "hand_batch") &&
-                       !sim().player["hand_batch"].empty();
+    const bool after =
+        engine::find(sim().player, "hand_batch") && !sim().player["hand_batch"].empty();
     batches += after && !before;
     last = scene->alert_text();
   }
