@@ -130,10 +130,7 @@ bool merchant_at_dock(const Village& village) {
     return false;
   }
   for (const engine::Value& ship : village.fleet) {
-    if (engine::get_text(ship, "phase") == "moored" &&
-        engine::get_int(ship, "site", -1) == village.MARKET) {
-      return true;
-    }
+    if (engine::get_int(ship, "site", -1) == village.MARKET && moored(village, ship)) return true;
   }
   return false;
 }

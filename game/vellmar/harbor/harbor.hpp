@@ -42,8 +42,9 @@ MapPoint position_at(const ShipRecord& ship, double distance);
 // position 0.01 behind, both kept on the path.
 MapPoint position_tangent(const ShipRecord& ship, double distance);
 
-// A merchant ship of the fleet lies moored at the primary dock and the dock's arrival story is
-// not pending: the dock merchant stands at her stall.
+// A merchant ship of the fleet lies moored at the primary dock today before closing time (as
+// `moored` tells) and the dock's arrival story is not pending: the dock merchant stands at her
+// stall.
 bool merchant_at_dock(const Village& village);
 // The ship lies moored at its berth today: phase "moored", before the harbour closes, on its
 // voyage of today, its dock with a berth and its mooring cell water.

@@ -152,6 +152,18 @@ class StandInScreen : public engine::ui::Control {
   explicit StandInScreen(std::string name);
   void open() { show(); }
   void close() { hide(); }
+  // Opens on a page about a subject (a site, a resident, a cell, a letter); the page and the
+  // subject stay readable, as the real screen's own state would be.
+  void open_on(std::string on_page, std::int64_t on_subject = -1, bool may_edit = false,
+               std::string on_key = {}) {
+    page = std::move(on_page), subject = on_subject, editable = may_edit, key = std::move(on_key);
+    ++opens;
+    show();
+  }
+  std::string page, key;
+  std::int64_t subject = -1;
+  bool editable = false;
+  int opens = 0;
 };
 
 // The coastal watch (stand-in of the coast screen's): fights the raid board unseen as the watch

@@ -12,13 +12,8 @@
 
 namespace vellmar {
 
-// Stands in for the work hold's check (interaction and work hold): nothing holds work back but
-// a world modal.
-bool VillageScene::can_continue_work_hold() { return !has_world_modal(); }
 // Stands in for the goods receipt's toast (map trips and the goods receipt).
 void VillageScene::update_receipt(double) {}
-// Stands in for forgetting the work hold (interaction and work hold).
-void VillageScene::clear_work_hold() {}
 // Stands in for the opening's waypoint (quest waypoint driving).
 void VillageScene::update_opening_waypoint(double) {}
 // Stands in for entering the market town (town trips).
@@ -30,8 +25,6 @@ void VillageScene::cancel_atlas_trip() {}
 void VillageScene::update_waypoint(double dt) {
   if (quest_card) quest_card->update_waypoint(dt);
 }
-// Stands in for the fatigue feedback (tool use).
-void VillageScene::update_fatigue_feedback(double) {}
 // Stand in for the town trip's state and return (town trips).
 bool VillageScene::visiting_town() const { return town && town->visible; }
 void VillageScene::return_from_town() {}
@@ -49,46 +42,13 @@ bool VillageScene::drag_in_progress() const { return false; }
 bool VillageScene::map_frame_hovered() const { return map_frame && map_frame->is_hovered(); }
 // Stands in for the live pointer (pointer input).
 bool VillageScene::pointer_live() const { return true; }
-// Stand in for tool targeting and use (tool targeting, tool use and fatigue feedback).
-void VillageScene::sync_front_tool_highlight() {}
-int VillageScene::ground_tool_target() { return -1; }
-bool VillageScene::can_apply_tool(int plot) {
-  return pioneer.can_apply_tool(plot, hotbar_item(*sim_));
-}
-void VillageScene::use_selected_tool(int) {}
-void VillageScene::on_tool_resolved(const std::string&, const std::string&) {}
-// Stands in for the work hold's update (interaction and work hold).
-void VillageScene::update_work_hold(double) {}
-// Stands in for opening the pack (selection and service actions): the book turns to the pack's
-// page and the pack screen shows.
-void VillageScene::open_pack() {
-  if (!pack_view || pack_view->visible()) return;
-  tab = "行囊";
-  rebuild();
-  pack_view->open();
-}
 
-// Stand in for the interaction targets and the work hold (guide figure and interaction targets,
-// interaction and work hold): the avatar's nearest offer for the action; nothing is held.
+// Stand in for the interaction targets (guide figure and interaction targets): the avatar's
+// nearest offer for the action.
 engine::Value VillageScene::interaction_target(const std::string& action) {
   return pioneer.nearest_target(-1, action);
 }
-void VillageScene::interact(const engine::Value&, int) {}
-void VillageScene::begin_work_hold(const std::string&, int, int, bool) {}
-void VillageScene::release_work_hold(int, bool) {}
-int VillageScene::_nearby_build_order() { return -1; }
-int VillageScene::_order_at_pointer(engine::ui::vec2) { return -1; }
-// Stand in for the tool's targets and use (tool targeting and tool use).
-int VillageScene::front_tool_target(const std::string&) { return -1; }
-int VillageScene::ground_tool_target(engine::ui::vec2, const std::string&) { return -1; }
-// The equipped piece is the one the avatar would use; the item only names it.
-bool VillageScene::can_apply_tool(int plot, const std::string&) { return can_apply_tool(plot); }
-void VillageScene::use_selected_tool(int, bool, engine::ui::vec2) {}
 bool VillageScene::farm_ripe_at(int) const { return false; }
-// Stands in for the ship's trade (selection and service actions): the trade ledger shows.
-void VillageScene::open_ship(int) {
-  if (ship_trade) ship_trade->open();
-}
 // Stands in for the sounds module's cue (application framework): the cue is only kept.
 void VillageScene::play_cue(const std::string& id) { cues.push_back(id); }
 // Stands in for moving an order (relocation and demolition): nothing moves.

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -480,6 +481,59 @@ class VillageScene : public engine::ui::Control,
   virtual int pick_build_lot(engine::ui::vec2 point);
   virtual bool opening_playing() const;
   virtual void update_guide();
+
+  // --- Interaction, work hold, tools and service actions (interaction.cpp, work_hold.cpp,
+  //     tool_use*.cpp, fatigue_feedback.cpp, selection_actions*.cpp) -----------------------------
+  static constexpr double WORK_HOLD_DELAY = 0.25;  // a tap shorter than this runs the tap action
+  static constexpr double HAMMER_RATE = 1.45;      // the hammer stroke's playback rate
+  static constexpr float ORDER_LABEL_MARGIN = 14.0f;
+  int held_work_target = -1;     // the order's anchor or the station's site
+  double held_work_delay = 0.0;  // seconds before held work starts
+  // The tap action, run on a quick release; none once forgotten.
+  std::function<void()> held_work_tap;
+  int fatigue_level = 0;  // the player's fatigue level at the last check
+  // The dock merchant's greeting draws from it; tests reseed it.
+  std::mt19937 greeting_random{20240611};
+  // The avatar's body while the view draws no figure.
+  std::unique_ptr<AvatarBody> headless_body;
+  // Holds work with a tap action (none: work starts at once); the bool form's tap opens the
+  // order sheet of the held order.
+  void begin_work_hold(const std::string& kind, int target, int source, std::function<void()> tap);
+  void open_station_details(int site);
+  // One hammer stroke at the order with that anchor: a problem, or "".
+  std::string work_at_order(int anchor);
+  // The stroke's work at its contact: "" while the order stands and grew, else the village's
+  // answer (a problem, the passed-out line or the completion line).
+  std::string apply_order_swing(std::int64_t order_id);
+  bool shows_front_highlight(const std::string& item) const;
+  void on_tool_resolved(const std::string& message, const std::string& key, bool tip);
+  void show_tool_result(const std::string& message, bool tip = false);
+  std::string nearby_rest_activity();
+  void show_report_page(int page);
+  bool can_trade_at_dock();
+  std::string project_label(const engine::Value& order) const;
+  void priority(std::int64_t order_id);
+  StandInScreen* people_panel();
+  void open_work_policy();
+  void talk_to_person(std::int64_t id);
+  void talk_to_dock_merchant(int site);
+  void open_mailbox(const std::string& letter = "");
+  void open_building_page(const std::string& page);
+  void act_on_selection(const std::string& action);
+  void inspect_actor(std::int64_t id);
+  // Services of later subsystems these operations call (interaction_stand_ins.cpp).
+  virtual void open_village_book(const std::string& page, int site);
+  virtual void greet_pet(int index);
+  virtual void open_pack_on(const std::string& page, int subject);
+  // The town as the rest hint reads it: the player's town position (inside a room, the room's
+  // door), the town's time in whole minutes, the notice board, and a shop plot's door and title
+  // (none for a plot the town does not have).
+  struct TownWhereabouts {
+    MapPoint player, notice_board;
+    int minute = 0;
+    std::function<std::optional<std::pair<MapPoint, std::string>>(const std::string&)> plot;
+  };
+  virtual TownWhereabouts town_whereabouts() const;
 
   // --- Manor home, rest, rescue and the dawn checkpoint (manor.cpp, dawn_checkpoint.cpp) -------
   MapPoint manor_gate() const;           // the manor's cell + (0.5, 1.64)

@@ -14,6 +14,7 @@
 #include "game/vellmar/life/world_ambience.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/fleet_link.hpp"
+#include "game/vellmar/scene/headless_avatar_body.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -269,6 +270,10 @@ void VillageScene::frame(double dt) {
   if (view3d) {
     // The avatar's figure, once the view can show one: its clips time the swings.
     pioneer.body = view3d->avatar_body();
+    if (!pioneer.body) {  // a view never drawn: the swings keep the clips' time
+      if (!headless_body) headless_body = ClipTimingBody::make();
+      pioneer.body = headless_body.get();
+    }
     const MapPoint before = pioneer.point();
     const bool click_walking = village_click.has_pending();
     pioneer.step(dt, !(tool_ == "mill_chest") && !click_walking, click_walking);

@@ -59,5 +59,28 @@ TEST_F(HarborMooredTest, AShipIsMooredOnlyWhileEveryConditionHolds) {
   }
 }
 
+// The dock merchant stands at her stall only beside a ship that counts as moored today, and
+// never while the dock's arrival story is still to play.
+TEST_F(HarborMooredTest, TheMerchantIsAtTheDockOnlyBesideAShipMooredToday) {
+  village.MARKET = dock;
+  EXPECT_FALSE(Harbor::merchant_at_dock(village)) << "no fleet";
+  village.fleet = json::array({ship()});
+  EXPECT_TRUE(Harbor::merchant_at_dock(village));
+  village.clock = Harbor::CLOSE;
+  EXPECT_FALSE(Harbor::merchant_at_dock(village)) << "closing time";
+  village.clock = 0.5;
+  village.fleet[0]["voyage_day"] = 2;
+  EXPECT_FALSE(Harbor::merchant_at_dock(village)) << "yesterday's mooring";
+  village.fleet[0]["voyage_day"] = 3;
+  village.fleet[0]["phase"] = "inbound";
+  EXPECT_FALSE(Harbor::merchant_at_dock(village)) << "still rowing in";
+  village.fleet[0]["phase"] = "moored";
+  village.houses[std::to_string(dock)]["arrival_story"] = "pending";
+  EXPECT_FALSE(Harbor::merchant_at_dock(village)) << "the arrival story first";
+  village.houses[std::to_string(dock)].erase("arrival_story");
+  village.MARKET = tile(2, 2);
+  EXPECT_FALSE(Harbor::merchant_at_dock(village)) << "a ship of another dock";
+}
+
 }  // namespace
 }  // namespace vellmar

@@ -39,7 +39,10 @@ TEST_F(AvatarFigureTest, AHeadlessSceneRunsWithTheCrowdsBodyAndNoActor) {
   for (int i = 0; i < 10; ++i) frame(1.0 / 30);
   ASSERT_NE(view(), nullptr);
   EXPECT_EQ(view()->avatar(), nullptr);
-  EXPECT_EQ(scene->pioneer.body, nullptr);
+  // The avatar keeps the work clips' time without a figure.
+  ASSERT_NE(scene->pioneer.body, nullptr);
+  EXPECT_EQ(dynamic_cast<ActorBody*>(scene->pioneer.body), nullptr);
+  EXPECT_GT(scene->pioneer.body->clip_length("work/BuildHammer"), 0.0);
   EXPECT_TRUE(view()->crowd.holds(view()->player_anchor()));
   // The avatar still walks without a figure.
   const MapPoint before = scene->pioneer.point();

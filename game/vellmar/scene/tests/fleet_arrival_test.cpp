@@ -66,6 +66,14 @@ TEST_F(FleetArrival, AMooringShowsTheNoticeAndTheTagOpensThatShipsTrade) {
 
   Harbor::complete_arrival(v, v.fleet[1]);
   EXPECT_TRUE(fleet.arrival_notice->visible());
+  // The player stands on the dock, within reach of the moored ship.
+  bool reached = false;
+  for (double y = 11.0; y <= 15.0 && !reached; y += 0.25)
+    for (double x = 7.0; x <= 12.0 && !reached; x += 0.25) {
+      place_player(x, y);
+      reached = s->pioneer.in_reach("ship", 1);
+    }
+  ASSERT_TRUE(reached);
   frame(1.0 / 60);
   engine::ui::Button& tag = *fleet.boats[1].bubble;
   ASSERT_TRUE(tag.visible());

@@ -49,6 +49,7 @@ class InputScene : public ProbeScene {
     held_work_kind = kind;
     held_work_source = source;
   }
+  void clear_work_hold() override {}  // the hold is this probe's own log
   void release_work_hold(int source, bool cancelled) override {
     log.push_back("release " + std::to_string(source) + (cancelled ? " cancelled" : ""));
     if (source == held_work_source) held_work_source = 0, held_work_kind.clear();

@@ -91,7 +91,9 @@ TEST_F(MapInput, WithNothingToInteractARightClickSelectsOrOpensABoatsTrade) {
   s->fleet_view->sync(true);
   click(engine::MOUSE_BUTTON_RIGHT, MIDDLE_OF_MAP);
   EXPECT_EQ(s->take(), (Log{"ship 0"}));
-  EXPECT_TRUE(s->ship_trade->visible());
+  // A boat still rowing in is out of the avatar's reach: the trade waits for it at the dock.
+  EXPECT_FALSE(s->ship_trade->visible());
+  EXPECT_EQ(s->alert_text(), engine::tr("DOCK_APPROACH_BOX"));
 }
 
 TEST_F(MapInput, TheWheelTurnsTheBeltUnlessPlacingWhenItZoomsBySteps) {

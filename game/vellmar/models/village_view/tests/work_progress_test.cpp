@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/draw_list.hpp"
+#include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/testing/stock_fixture.hpp"
@@ -262,8 +263,15 @@ TEST_F(WorkProgressTest, BarOverSpeechIsLiftedAndBubblesGoWhereRoomIsLeft) {
 }
 
 TEST_F(WorkProgressTest, MerchantOfficialTableHouseholdAndGuide) {
-  village.MARKET = testing::at(20, 30);
-  village.fleet = Value::array({Value{{"phase", "moored"}, {"site", village.MARKET}}});
+  // A dock on the river bank with a ship moored at its berth today.
+  village.MARKET = testing::at(9, 13);
+  village.add_house(village.MARKET, "market");
+  village.clock = 0.5;
+  village.fleet = Value::array({Value{{"phase", "moored"},
+                                      {"site", village.MARKET},
+                                      {"mooring", Harbor::berth(village, village.MARKET)},
+                                      {"voyage_day", village.day}}});
+  ASSERT_TRUE(Harbor::merchant_at_dock(village));
   village.dock_merchant = {{"id", 902}, {"x", 20.0}, {"y", 31.0}};
   village.official = {{"id", 901}, {"x", 8.0}, {"y", 9.0}};
   const int site = testing::at(6, 12);

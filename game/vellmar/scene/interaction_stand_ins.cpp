@@ -1,0 +1,39 @@
+// Stand-ins for the services the interaction and service operations call that later issues
+// build: each does what its service promises as far as these operations rely on it, and names
+// what it stands in for; the issue that builds the service deletes its stand-in here.
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+// Stands in for the village register (village books): the register opens on the page for the
+// site and holds the world until it is closed.
+void VillageScene::open_village_book(const std::string& page, int site) {
+  if (!village_book) village_book = _screen("VillageRegister", 40);
+  village_book->open_on(page, site);
+  sync_world_pause();
+}
+
+// Stands in for the street pet's greeting (town): the avatar stops and turns to the pet, whose
+// dialogue opens; the avatar's new facing is the player record's.
+void VillageScene::greet_pet(int index) {
+  if (index < 0 || index >= static_cast<int>(village_pets.size())) return;
+  pioneer.stop_for_story();
+  pioneer.face(village_pets[static_cast<std::size_t>(index)]->position);
+  if (pet_dialogue) pet_dialogue->open_on("greet", index);
+}
+
+// Stands in for the personal pack screen's opens (player avatar): the book turns to the pack's
+// page and the pack shows on the page asked ("" the bag, "storage" a chest's stock, "ground"
+// the pack items lying on a cell).
+void VillageScene::open_pack_on(const std::string& page, int subject) {
+  if (!pack_view || pack_view->visible()) return;
+  tab = "行囊";
+  rebuild();
+  pack_view->open_on(page, subject);
+}
+
+// Stands in for the town's layout (town): no shop plots yet, the board where the player stands.
+VillageScene::TownWhereabouts VillageScene::town_whereabouts() const { return {}; }
+
+}  // namespace vellmar
