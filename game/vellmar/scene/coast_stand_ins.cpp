@@ -169,8 +169,7 @@ bool can_depart(const Village& sim, int depth) {
 }  // namespace Mining
 
 void StandInVillageBook::open(VillageScene& scene, const std::string& page_id, int at_site) {
-  page = page_id;
-  site = at_site;
+  open_on(page_id, at_site);
   set_mouse_filter(engine::ui::MouseFilter::STOP);
   auto back = std::make_unique<engine::ui::Button>("Back");
   back->set_text(engine::tr("NAV_BACK"));

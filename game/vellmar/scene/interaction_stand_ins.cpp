@@ -6,14 +6,6 @@
 
 namespace vellmar {
 
-// Stands in for the village register (village books): the register opens on the page for the
-// site and holds the world until it is closed.
-void VillageScene::open_village_book(const std::string& page, int site) {
-  if (!village_book) village_book = _screen("VillageRegister", 40);
-  village_book->open_on(page, site);
-  sync_world_pause();
-}
-
 // Stands in for the street pet's greeting (town): the avatar stops and turns to the pet, whose
 // dialogue opens; the avatar's new facing is the player record's.
 void VillageScene::greet_pet(int index) {

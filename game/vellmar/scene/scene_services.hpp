@@ -338,8 +338,7 @@ std::vector<std::string> auto_accept_main_stories(Village& sim, const QuestBookS
 class StandInVillageBook : public StandInScreen {
  public:
   explicit StandInVillageBook(std::string name) : StandInScreen(std::move(name)) {}
-  std::string page;
-  int site = -1;
+  // Opens on the page for the site (the screen's page and subject).
   void open(VillageScene& scene, const std::string& page_id, int at_site);
 
  protected:

@@ -522,7 +522,6 @@ class VillageScene : public engine::ui::Control,
   void act_on_selection(const std::string& action);
   void inspect_actor(std::int64_t id);
   // Services of later subsystems these operations call (interaction_stand_ins.cpp).
-  virtual void open_village_book(const std::string& page, int site);
   virtual void greet_pet(int index);
   virtual void open_pack_on(const std::string& page, int subject);
   // The town as the rest hint reads it: the player's town position (inside a room, the room's
