@@ -395,7 +395,8 @@ void TitleScreen::_show(Screen next, Control* focus) {
   }
   const bool shown = _sync_title_town();
   if (shown && previous != Screen::TITLE && previous != Screen::SETTINGS) {
-    if (previous == Screen::SPLASH)
+    // The shell starts on SPLASH by name even without a video: only a splash shown goes black.
+    if (previous == Screen::SPLASH && splash_video)
       _reveal_title_from_black();
     else if (loading_fan_ && loading_fan_->visible())
       pending_ink_reveal_ = true;
