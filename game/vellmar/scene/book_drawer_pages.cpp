@@ -1,5 +1,6 @@
-// The book's page content: the map and the season calendar are the real pages; the others are
-// stand-ins, each doing what the drawer relies on and naming the subsystem that will replace it.
+// The book's page content: the map, the season calendar, the controls guide and the settings and
+// exit pages are the real pages; the others are stand-ins, each doing what the drawer relies on
+// and naming the subsystem that will replace it.
 #include <algorithm>
 #include <map>
 
@@ -13,7 +14,9 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/scene/map_page_host.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/control_guide.hpp"
 #include "game/vellmar/ui/season_calendar.hpp"
+#include "game/vellmar/ui/settings_ui.hpp"
 #include "game/vellmar/ui/sheet_kit.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_news.hpp"
@@ -174,33 +177,9 @@ void VillageScene::_build_page(const std::string& page, bool entering) {
     SheetKit::small_button(nav, "BOOK_REPORTS_NEXT", [this] { ++report_page, rebuild(); });
     return;
   }
-  if (page == "操作") {
-    // Stands in for the controls guide's page (heads-up display).
-    auto* list = SheetKit::card(content, "BOOK_CONTROLS_TITLE");
-    for (const char* key : {"BOOK_CONTROLS_MOVE", "BOOK_CONTROLS_ACT", "BOOK_CONTROLS_PAGES"})
-      text_line(list, key, 15);
-    return;
-  }
-  if (page == "设置") {
-    // Stands in for the in-game settings page (heads-up display).
-    auto* list = SheetKit::card(content, "MENU_SETTINGS");
-    text_line(list, "BOOK_SETTINGS_HINT", 15);
-    return;
-  }
-  if (page == "退出") {
-    // Stands in for the settings page builder's exit card (heads-up display): three buttons,
-    // the two ways back to the title asking through `leave_book`.
-    auto* card = SheetKit::card(content, "BOOK_EXIT_TITLE");
-    text_line(card, "BOOK_EXIT_HINT", 15)->set_autowrap(true);
-    engine::ui::Label* message = SheetKit::banner(card);
-    auto* row = card->add_child(std::make_unique<engine::ui::HBoxContainer>("ExitActions"));
-    SheetKit::small_button(
-        row, "MENU_RESUME", [this] { change_tab(""); }, "jade");
-    SheetKit::small_button(row, "BOOK_SAVE_RETURN",
-                           [this, message] { leave_book.emit(true, message); });
-    SheetKit::small_button(
-        row, "BOOK_LEAVE_RETURN", [this, message] { leave_book.emit(false, message); }, "close");
-  }
+  if (page == "操作") return ControlGuide::populate(content);
+  if (page == "设置") return SettingsUI::populate(_book_page_host(), content);
+  if (page == "退出") return SettingsUI::populate_exit(_book_page_host(), content);
 }
 
 }  // namespace vellmar

@@ -1,5 +1,5 @@
 // Stand-ins for the screens and helpers of other subsystems that the village's input reaches:
-// the hotbar lesson and the controls guide (heads-up display), the field shortcut (management
+// the hotbar lesson (heads-up display), the field shortcut (management
 // pages), the street pets' pick (town) and the fishing cast point (player avatar and fishing).
 // Each behaves as far as the scene relies on it.
 #pragma once
@@ -47,23 +47,6 @@ class HotbarLesson : public StandInScreen {
   // The pack closed while the lesson waited for a piece: the lesson ends.
   void on_pack_hidden() {
     if (step == PLACE_IN_HOTBAR) cancel();
-  }
-};
-
-// The controls guide (stand-in of the heads-up display's): opened, open and dismiss.
-class ControlsGuide : public StandInScreen {
- public:
-  ControlsGuide() : StandInScreen("ControlsGuide") {}
-  bool opened = false;
-  void open() {
-    if (opened) return;
-    opened = true;
-    show();
-  }
-  void dismiss() {
-    if (!opened) return;
-    opened = false;
-    hide();
   }
 };
 

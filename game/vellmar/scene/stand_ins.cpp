@@ -152,8 +152,6 @@ bool VillageScene::picking_input_chest() const { return true; }
 std::string VillageScene::field_removal_label() const {
   return engine::tr(tool_ == "demolish" ? "DEMOLISH_SELECT" : "FILL_FIELD_SELECT");
 }
-// Stands in for the controls guide's road keys (controls guide).
-std::string VillageScene::road_keys() const { return engine::tr("ROAD_KEYS"); }
 // Stand in for the field removal and the mill chest (relocation, demolition and mill chest).
 void VillageScene::begin_fill_field(int) {}
 void VillageScene::_mill_chest_map_input(const engine::InputEvent&) {}

@@ -30,7 +30,9 @@
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
+#include "game/vellmar/ui/control_guide.hpp"
 #include "game/vellmar/ui/quest_waypoint.hpp"
+#include "game/vellmar/ui/settings_ui.hpp"
 #include "game/vellmar/ui/settlement_map.hpp"
 #include "game/vellmar/ui/sundial_clock.hpp"
 #include "game/vellmar/ui/till_hand_guide.hpp"
@@ -119,10 +121,13 @@ class VillageScene : public engine::ui::Control,
   std::unique_ptr<TillGuideHost> till_guide_host;
   StandInScreen* till_hand_guide = nullptr;
   TrackedQuestHud* tracked_quest_hud = nullptr;
-  ControlsGuide* control_guide = nullptr;
+  ControlGuide* control_guide = nullptr;
   QuestWaypoint* waypoint = nullptr;
   SettlementMap* map_page = nullptr;
   std::unique_ptr<MapPageHost> map_host;
+  // --- Settings and exit pages: what their builders ask of the scene ---------------------------
+  std::unique_ptr<BookPageHost> book_page_host;
+  BookPageHost& _book_page_host();
   StandInScreen* building_book = nullptr;
   StandInScreen* mailbox_view = nullptr;
   DockArrival cinema;

@@ -291,8 +291,8 @@ void VillageScene::_build_hud() {
   toolbar->mount();
   village_click.toolbar = toolbar;
   field_removal = _screen_of<FieldShortcut>(45);
-  control_guide = _screen_of<ControlsGuide>(100);
-  control_guide->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
+  control_guide = _screen_of<ControlGuide>(60);
+  control_guide->open_changed.connect(tracker(), [this] { sync_world_pause(); });
 }
 
 void VillageScene::_build_dialogues() {
