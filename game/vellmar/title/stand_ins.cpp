@@ -101,10 +101,8 @@ class PaintedTownBackdrop final : public TitleBackdrop {
     town_->drift_time += dt;
     town_->light = light_at(sim_->clock);
   }
-  void set_updating(bool on) override {
-    updating_ = on;
-    town_->set_visible(on || town_->still);
-  }
+  // Not updating, the town keeps its last picture: the settings card floats over it.
+  void set_updating(bool on) override { updating_ = on; }
   bool updating() const override { return updating_; }
 
  private:

@@ -21,7 +21,7 @@ class TitleBackdrop {
   virtual void start_showcase(Village& sim) = 0;
   // Moves the clock on 18 times faster than the game's day, with light, weather and drift.
   virtual void tick_showcase(double dt) = 0;
-  // Between always updating (and drawn) and not updating.
+  // Between always updating and not updating (the last picture stays on screen).
   virtual void set_updating(bool on) = 0;
   virtual bool updating() const = 0;
 };

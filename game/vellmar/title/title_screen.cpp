@@ -21,6 +21,7 @@
 #include "game/vellmar/title/ink_wash_mask.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_art_parts.hpp"
+#include "game/vellmar/ui/settings_ui.hpp"
 #include "game/vellmar/ui/travel_fan.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -157,6 +158,7 @@ void TitleScreen::_dress() {
   _refresh_slots();
   // 17. The pause card and the veils.
   if (auto* card = element<engine::ui::PanelContainer>("PauseCard")) HudArt::paper_card(card);
+  audio_tab_ = SettingsUI::title_layout(*this);
   for (const char* p : {"Pause", "Settings"})
     if (Control* page = element(p))
       if (auto* dim = page->find<ColorRect>("Dim")) dim->set_color(VEIL);
@@ -562,7 +564,26 @@ void TitleScreen::_exit_from_book(bool save_first,
 void TitleScreen::_settings() {
   if (screen() != Screen::TITLE && screen() != Screen::PAUSE) return;
   if (slot_page_ || creator_ || workshop_) return;
+  if (audio_tab_) audio_tab_->pressed.emit();
   GameMenuShell::_settings();
+}
+
+void TitleScreen::_apply_settings() {
+  auto* apply = element<Button>("Apply");
+  if (screen() != Screen::SETTINGS || !preferences() || (apply && apply->disabled())) return;
+  if (apply) apply->set_disabled(true);
+  std::weak_ptr<void> alive = alive_.token();
+  SettingsUI::save_changes(
+      *preferences(), element<engine::ui::Slider>("Volume"),
+      element<engine::ui::Slider>("MusicVolume"), element<engine::ui::CheckBox>("Mute"),
+      pickers.quality, pickers.virtual_joystick, pickers.joystick_size,
+      element<engine::ui::CheckBox>("Fullscreen"), pickers.resolution, [this, alive](Error e) {
+        if (alive.expired()) return;
+        if (auto* button = element<Button>("Apply")) button->set_disabled(false);
+        if (e == Error::OK) return _back();
+        if (auto* note = element<Label>("SettingsNote"))
+          note->set_text(engine::format(engine::tr("SAVE_FAILED"), {engine::error_name(e)}));
+      });
 }
 
 void TitleScreen::_back() {

@@ -109,6 +109,7 @@ class TitleScreen : public framework::GameMenuShell, public game::SceneControls 
   void _pause() override;
   void _resume() override;
   void _settings() override;
+  void _apply_settings() override;
   void _back() override;
   void _leave() override;
 
@@ -212,6 +213,8 @@ class TitleScreen : public framework::GameMenuShell, public game::SceneControls 
   engine::ui::Button* previous_ = nullptr;
   engine::ui::Button* following_ = nullptr;
   engine::ui::Button* slots_back_ = nullptr;
+  // The settings card's sound tab, selected each time the card opens.
+  engine::ui::Button* audio_tab_ = nullptr;
   engine::ui::vec2 title_origin_{0.0f};
   bool leaving_ = false;
   bool backgrounded_ = false;
