@@ -434,6 +434,9 @@ void TitleScreen::_load_scene(const std::string& path,
                               std::function<void(const framework::PackedSceneRef&)> destination,
                               const std::string& caption) {
   GameMenuShell::_load_scene(path, std::move(destination), caption);
+  // The fan is the loading screen: the shell's caption card stays hidden under it.
+  for (const char* name : {"LoadingCaption", "LoadingCard"})
+    if (Control* c = element(name)) c->hide();
   Control* title = element("Title");
   if (title) title->show();
   if (!loading_fan_) return;

@@ -167,3 +167,23 @@ TEST_F(TitleFlowTest, TheVillageLoadsOnlyAfterTheFanHasCovered) {
 
 }  // namespace
 }  // namespace vellmar::testing
+
+namespace vellmar::testing {
+namespace {
+
+TEST_F(TitleFlowTest, BackFromTheSettingsShowsTheMenuWithTheSettingsButtonFocused) {
+  open();
+  frames(60);
+  title->_settings();
+  frames(30);
+  ASSERT_EQ(title->screen(), Screen::SETTINGS);
+  EXPECT_FALSE(el("Column")->is_visible_in_tree());
+  title->_back();
+  frames(30);
+  ASSERT_EQ(title->screen(), Screen::TITLE);
+  EXPECT_TRUE(el("Column")->is_visible_in_tree());
+  EXPECT_EQ(gui.focus_owner(), el("TitleSettings"));
+}
+
+}  // namespace
+}  // namespace vellmar::testing
