@@ -143,6 +143,10 @@ std::string parse_action(std::string_view line_text, const std::vector<std::stri
     if (auto e = want(1, 1, "PATH"); !e.empty()) return e;
     a.kind = ScriptAction::Kind::SCREENSHOT;
     a.path = std::string(w[2]);
+  } else if (verb == "background" || verb == "foreground") {
+    if (auto e = want(0, 0, "nothing more"); !e.empty()) return e;
+    a.kind = ScriptAction::Kind::LIFECYCLE;
+    a.background = verb == "background";
   } else if (verb == "quit") {
     if (auto e = want(0, 0, "nothing more"); !e.empty()) return e;
     a.kind = ScriptAction::Kind::QUIT;
@@ -246,7 +250,8 @@ void ScriptPlayer::complete(InputEvent& e) {
 }
 
 void ScriptPlayer::take(double now, std::vector<InputEvent>& events,
-                        std::vector<std::string>& screenshots, bool& quit) {
+                        std::vector<std::string>& screenshots, bool& quit,
+                        std::vector<bool>* lifecycle) {
   // A small tolerance so "0.05" fires on the frame whose clock reads 3 x (1/60).
   while (next_ < script_.actions.size() && script_.actions[next_].time <= now + 1e-9) {
     ScriptAction& a = script_.actions[next_++];
@@ -262,6 +267,9 @@ void ScriptPlayer::take(double now, std::vector<InputEvent>& events,
         break;
       case ScriptAction::Kind::QUIT:
         quit = true;
+        break;
+      case ScriptAction::Kind::LIFECYCLE:
+        if (lifecycle) lifecycle->push_back(a.background);
         break;
     }
   }

@@ -11,7 +11,8 @@
 namespace engine {
 
 struct ScriptAction {
-  enum class Kind { INPUT, SCREENSHOT, QUIT };
+  // LIFECYCLE: the application is sent to the background (`background`) or comes back.
+  enum class Kind { INPUT, SCREENSHOT, QUIT, LIFECYCLE };
   double time = 0.0;  // seconds from the start
   int line = 0;
   Kind kind = Kind::INPUT;
@@ -19,6 +20,7 @@ struct ScriptAction {
   // event per character). Modifiers, held buttons and relative motion are filled in at play time.
   std::vector<InputEvent> events;
   std::string path;  // SCREENSHOT
+  bool background = false;  // LIFECYCLE
 };
 
 struct InputScript {
@@ -38,9 +40,9 @@ class ScriptPlayer {
   explicit ScriptPlayer(InputScript script) : script_(std::move(script)) {}
 
   // Everything due by `now` (seconds): events in order, screenshots asked for, and whether the
-  // script asked to quit.
+  // script asked to quit; with `lifecycle`, the background (true) and foreground (false) notices.
   void take(double now, std::vector<InputEvent>& events, std::vector<std::string>& screenshots,
-            bool& quit);
+            bool& quit, std::vector<bool>* lifecycle = nullptr);
   bool finished() const { return next_ >= script_.actions.size(); }
   // Time of the last action, 0 for an empty script.
   double end_time() const;

@@ -76,7 +76,10 @@ bool FrameLoop::step() {
 
   bool script_quit = false;
   s.input.clear();
-  s.player.take(s.clock, s.input, s.screenshots, script_quit);
+  std::vector<bool> lifecycle;
+  s.player.take(s.clock, s.input, s.screenshots, script_quit, &lifecycle);
+  for (bool away : lifecycle)
+    client_.window_event({away ? WindowEvent::Kind::BACKGROUND : WindowEvent::Kind::FOREGROUND, 0});
   for (InputEvent& e : s.input) client_.input(e);
 
   client_.frame(dt);

@@ -22,7 +22,9 @@ struct PlatformConfig {
 };
 
 struct WindowEvent {
-  enum class Kind { FOCUS_IN, FOCUS_OUT, RESIZED, PAD_CONNECTED, PAD_DISCONNECTED };
+  // BACKGROUND and FOREGROUND: the application was sent away (a phone's home button, a hidden
+  // browser tab) or came back.
+  enum class Kind { FOCUS_IN, FOCUS_OUT, RESIZED, PAD_CONNECTED, PAD_DISCONNECTED, BACKGROUND, FOREGROUND };
   Kind kind = Kind::FOCUS_IN;
   int device = 0;  // PAD_*: the pad's device number as InputEvent carries it
 };

@@ -257,6 +257,13 @@ class SdlPlatform final : public Platform {
       case SDL_QUIT:
         quit_ = true;
         break;
+      // Phones and tablets send the application away and bring it back.
+      case SDL_APP_WILLENTERBACKGROUND:
+        window.push_back({WindowEvent::Kind::BACKGROUND, 0});
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        window.push_back({WindowEvent::Kind::FOREGROUND, 0});
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           window.push_back({WindowEvent::Kind::FOCUS_IN, 0});

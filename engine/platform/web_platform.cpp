@@ -178,6 +178,7 @@ class WebPlatform final : public Platform {
     emscripten_set_touchend_callback(CANVAS, this, EM_TRUE, &WebPlatform::on_touch);
     emscripten_set_touchmove_callback(CANVAS, this, EM_TRUE, &WebPlatform::on_touch);
     emscripten_set_touchcancel_callback(CANVAS, this, EM_TRUE, &WebPlatform::on_touch);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebPlatform::on_visibility);
     emscripten_set_focus_callback(window, this, EM_TRUE, &WebPlatform::on_focus);
     emscripten_set_blur_callback(window, this, EM_TRUE, &WebPlatform::on_focus);
     village_canvas_no_menu(CANVAS);
@@ -314,6 +315,14 @@ class WebPlatform final : public Platform {
     self->pending_window_.push_back({type == EMSCRIPTEN_EVENT_FOCUS ? WindowEvent::Kind::FOCUS_IN
                                                                     : WindowEvent::Kind::FOCUS_OUT,
                                      0});
+    return EM_FALSE;
+  }
+
+  // A hidden page is the browser's background: the tab was switched away or minimised.
+  static EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    auto* self = static_cast<WebPlatform*>(user);
+    self->pending_window_.push_back(
+        {e->hidden ? WindowEvent::Kind::BACKGROUND : WindowEvent::Kind::FOREGROUND, 0});
     return EM_FALSE;
   }
 

@@ -38,6 +38,8 @@ class SplashVideo {
   virtual void play() = 0;
   virtual void stop() = 0;
   virtual bool is_playing() const = 0;
+  // The video's sound level in decibels (a title fades it out while it skips).
+  virtual void set_volume_db(double db) { (void)db; }
   engine::Signal<> finished;
 };
 
@@ -113,6 +115,9 @@ class GameMenuShell : public engine::Node {
   // The per-frame step: polls a pending load while on LOADING.
   void _process(double dt) override;
   void _unhandled_input(engine::InputEvent& event) override;
+  // Hands the running game the answers its book asks for (resume, leave); a title screen gives
+  // answers of its own.
+  virtual void _bind_book();
   // An element of the menu scene by name, or nullptr.
   template <class T = engine::ui::Control>
   T* element(std::string_view name) const {
@@ -122,8 +127,6 @@ class GameMenuShell : public engine::Node {
  private:
   void _setup();
   void _connect();
-  // Hands the running game the answers its book asks for (resume, leave).
-  void _bind_book();
   // Lends the game's book to the pause screen in place of the pause card, or takes it back.
   void _lend_book(bool lend);
   void _place_pickers();

@@ -22,7 +22,10 @@
 #include "game/presentation/silk_backdrop.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/app/figure_programs.hpp"
+#include "game/vellmar/characters/actor/document_looks.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/title/title_screen.hpp"
 
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web.hpp"
@@ -73,30 +76,6 @@ class PlatformDisplay final : public framework::DisplayHost {
   engine::Platform& platform_;
   engine::ui::Gui& gui_;
 };
-
-namespace {
-
-// Until the title screen with its slot list and character creator exists: a new game gets a
-// village slot of its own (or resumes the pending opening), so it can never be saved over a
-// village that is already kept; continue takes the profile's current slot.
-class VillageMenuShell final : public framework::GameMenuShell {
- public:
-  explicit VillageMenuShell(vellmar::VillageProfile& profile) : village_(profile) {}
-  void _begin(bool continuing) override {
-    if (!continuing && screen() == Screen::TITLE) {
-      const engine::Value pending = village_.opening_record();
-      village_.slot = engine::get_text(pending, "slot");
-      if (const engine::Value* look = engine::find(pending, "appearance"))
-        village_.new_appearance = *look;
-    }
-    GameMenuShell::_begin(continuing);
-  }
-
- private:
-  vellmar::VillageProfile& village_;
-};
-
-}  // namespace
 
 MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang, bool debug_build)
     : platform_(platform) {
@@ -150,16 +129,27 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang, bo
     register_village();
     profile_->first_scene = FIRST_SCENE;
   }
-  auto shell = std::make_unique<VillageMenuShell>(*profile_);
-  shell->profile = profile_.get();
+  looks_ = std::make_unique<vellmar::DocumentLooks>(*app_->storage);
+  auto shell = std::make_unique<vellmar::TitleScreen>(*profile_, *looks_);
+  shell->version = VILLAGE_VERSION;
+  shell->android = host.android;
   shell->start_arguments = engine::start_arguments();
   shell->on_web = on_web;
   shell->volatile_storage = shell->on_web && !(browser_ && browser_->persistent());
   shell->add_child(framework::build_menu_scene());
+  title_ = shell.get();
   shell_ = tree_.root()->add_child(std::move(shell));
+  // A village started on its own (a check, the editor) gets a title of its own without a splash.
+  vellmar::VillageScene::menu_shell_factory = [this] {
+    auto standalone = std::make_unique<vellmar::TitleScreen>(*profile_, *looks_);
+    standalone->version = VILLAGE_VERSION;
+    standalone->add_child(framework::build_menu_scene());
+    return std::unique_ptr<framework::GameMenuShell>(std::move(standalone));
+  };
 }
 
 MenuProgram::~MenuProgram() {
+  vellmar::VillageScene::menu_shell_factory = nullptr;
   engine::Input::current().set_sink({});
   if (shell_) tree_.root()->remove_child(shell_);
   shell_ = nullptr;
@@ -186,6 +176,10 @@ void MenuProgram::window_event(const engine::WindowEvent& event) {
     case engine::WindowEvent::Kind::PAD_CONNECTED:
     case engine::WindowEvent::Kind::PAD_DISCONNECTED:
       in.set_pad_connected(event.device, event.kind == engine::WindowEvent::Kind::PAD_CONNECTED);
+      break;
+    case engine::WindowEvent::Kind::BACKGROUND:
+    case engine::WindowEvent::Kind::FOREGROUND:
+      if (title_) title_->application_backgrounded(event.kind == engine::WindowEvent::Kind::BACKGROUND);
       break;
     case engine::WindowEvent::Kind::RESIZED:
       break;

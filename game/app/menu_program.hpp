@@ -22,8 +22,10 @@ class GameMenuShell;
 }  // namespace framework
 
 namespace vellmar {
+class DocumentLooks;
+class TitleScreen;
 class VillageProfile;
-}
+}  // namespace vellmar
 
 namespace game {
 
@@ -63,7 +65,9 @@ class MenuProgram final : public engine::FrameClient {
   std::unique_ptr<framework::BrowserStorage> browser_;  // the web's indexed database
   std::unique_ptr<App> app_;
   std::unique_ptr<vellmar::VillageProfile> profile_;
+  std::unique_ptr<vellmar::DocumentLooks> looks_;
   framework::GameMenuShell* shell_ = nullptr;
+  vellmar::TitleScreen* title_ = nullptr;
   engine::DrawList list_;
   engine::FrameFigures drawn_;
 };
