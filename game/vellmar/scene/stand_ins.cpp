@@ -21,8 +21,6 @@ void VillageScene::update_receipt(double) {}
 void VillageScene::clear_work_hold() {}
 // Stands in for the opening's waypoint (quest waypoint driving).
 void VillageScene::update_opening_waypoint(double) {}
-// Stands in for entering the market town (town trips).
-void VillageScene::enter_town(bool) {}
 // Stand in for the atlas trip (map trips).
 void VillageScene::tick_atlas_trip(double) {}
 void VillageScene::cancel_atlas_trip() {}
@@ -32,9 +30,6 @@ void VillageScene::update_waypoint(double dt) {
 }
 // Stands in for the fatigue feedback (tool use).
 void VillageScene::update_fatigue_feedback(double) {}
-// Stand in for the town trip's state and return (town trips).
-bool VillageScene::visiting_town() const { return town && town->visible; }
-void VillageScene::return_from_town() {}
 // Stand in for the village books (coast, battle report and village book hooks).
 bool VillageScene::expedition_book_open() const { return village_book && expedition; }
 void VillageScene::close_village_book() {}
@@ -73,18 +68,8 @@ void VillageScene::travel_to_battle() {
   coastal_watch->begin();
   sync_world_pause();
 }
-// Stands in for the village's special stories (village story triggers).
-bool VillageScene::try_village_special_story() { return false; }
 // Stand in for the journal's sections (quest journal).
 void VillageScene::select_journal_section(const std::string&) {}
-// Stand in for the guide figure, the household visitor and the field talk (guide figure).
-void VillageScene::sync_field_guide_actor(double) {}
-void VillageScene::sync_household_visitor(double) {}
-void VillageScene::start_field_conversation(bool) {}
-// Stand in for the building drag from the catalogue and the build plot (town trips and drag,
-// placement mode).
-bool VillageScene::drag_in_progress() const { return false; }
-bool VillageScene::map_frame_hovered() const { return map_frame && map_frame->is_hovered(); }
 // Stands in for the live pointer (pointer input).
 bool VillageScene::pointer_live() const { return true; }
 // Stand in for tool targeting and use (tool targeting, tool use and fatigue feedback).
@@ -113,11 +98,7 @@ void VillageScene::open_pack() {
   pack_view->open();
 }
 
-// Stand in for the interaction targets and the work hold (guide figure and interaction targets,
-// interaction and work hold): the avatar's nearest offer for the action; nothing is held.
-engine::Value VillageScene::interaction_target(const std::string& action) {
-  return pioneer.nearest_target(-1, action);
-}
+// Stand in for the interaction and the work hold (interaction and work hold): nothing is held.
 void VillageScene::interact(const engine::Value&, int) {}
 void VillageScene::begin_work_hold(const std::string&, int, int, bool) {}
 void VillageScene::release_work_hold(int, bool) {}
