@@ -43,7 +43,6 @@ void add_to_seen(Village& sim, const std::string& mark) {
 
 }  // namespace
 
-
 void VillageScene::_build_page(const std::string& page, bool entering) {
   using engine::ui::Button;
   if (page == "行囊") return;  // the pack screen takes the scroll area's place

@@ -51,8 +51,9 @@ void VillageScene::sync_household_visitor(double dt) {
     const MapPoint gate = manor_gate();
     const MapPoint goal = pioneer._free_near({gate.x + GOAL_OFFSET.x, gate.y + GOAL_OFFSET.y});
     std::vector<MapPoint> way = duvivo_waypoints(at, goal);
-    // Planned only when every leg of the way is clear and it ends at the goal.
-    bool clear = !way.empty() && distance(way.back(), goal) < 0.05;
+    // Planned only from a standing point, when every leg of the way is clear and it ends at the
+    // goal.
+    bool clear = pioneer._fits(at) && !way.empty() && distance(way.back(), goal) < 0.05;
     MapPoint from = at;
     for (const MapPoint p : way) {
       if (!clear) break;

@@ -321,5 +321,4 @@ void VillageStoryDirector::start_turnback(const std::string& exit_kind,
   }
 }
 
-
 }  // namespace vellmar
