@@ -29,16 +29,27 @@ bool has_site(VillageScene& s, std::string_view kind) { return !s.sim().sites(ki
 bool seen(VillageScene& s, std::string_view key) { return Quests::story_seen(s.sim(), key); }
 std::int64_t deepest(VillageScene& s) { return progress(s, "depth"); }
 
-// A story row: nothing when its condition fails or its seen key is marked.
-TriggerVerdict story(VillageScene& s, bool condition, const std::string& id,
-                     const Value& ctx = Value::object(), const std::string& key = {},
+// A story row: nothing when its seen key is marked or its condition fails. The seen key is read
+// first, so a village that has seen its stories walks the table cheaply.
+template <class Cond, class Ctx>
+TriggerVerdict story(VillageScene& s, const char* id, Cond condition, Ctx ctx, const char* key = "",
                      bool consume = false) {
-  if (!condition || seen(s, key.empty() ? id : key)) return std::nullopt;
-  return s.play_village_story(id, ctx, key, consume);
+  if (seen(s, *key ? key : id) || !condition()) return std::nullopt;
+  return s.play_village_story(id, ctx(), key, consume);
 }
-TriggerVerdict gate_story(VillageScene& s, bool condition, const std::string& id,
-                          const Value& ctx = Value::object(), const std::string& key = {}) {
-  return story(s, condition, id, ctx, key, true);
+template <class Cond>
+TriggerVerdict story(VillageScene& s, const char* id, Cond condition) {
+  return story(s, id, condition, [] { return Value::object(); });
+}
+template <class Cond, class Ctx>
+TriggerVerdict gate_story(VillageScene& s, const char* id, Cond condition, Ctx ctx,
+                          const char* key = "") {
+  return story(s, id, condition, ctx, key, true);
+}
+template <class Cond>
+TriggerVerdict gate_story(VillageScene& s, const char* id, Cond condition) {
+  return story(
+      s, id, condition, [] { return Value::object(); }, "", true);
 }
 
 // The name, sex and look of a resident for the first-resident stories; "乡亲" for nobody.
@@ -66,6 +77,10 @@ const Value* first_contracted(VillageScene& s) {
     if (c && c->is_number() && engine::to_real(*c) >= 0) return &p;
   }
   return nullptr;
+}
+
+bool late_in_season(VillageScene& s, std::int64_t season) {
+  return Calendar::season(s.sim().day) == season && Calendar::season_day(s.sim().day) >= 25;
 }
 
 bool holds_wool(VillageScene& s) {
@@ -117,34 +132,49 @@ const std::array<StoryTriggerRow, 32> ROWS{{
      }},
     {"S28",
      [](VillageScene& s, const TriggerFacts&) {
-       return story(s, s.sim().wave >= 3 && progress(s, "defense") > 0, "S28");
+       return story(s, "S28", [&] { return s.sim().wave >= 3 && progress(s, "defense") > 0; });
      }},
     {"S25",
      [](VillageScene& s, const TriggerFacts&) {
-       const bool reported = engine::find(Defense::state(s.sim()), "pending_report") != nullptr;
-       const bool won = progress(s, "first_battle_won") > 0;
-       return story(s,
-                    s.sim().wave >= 1 && !reported && (won || progress(s, "first_battle_lost") > 0),
-                    "S25", {{"won", won}});
+       const auto won = [&] { return progress(s, "first_battle_won") > 0; };
+       return story(
+           s, "S25",
+           [&] {
+             const bool reported =
+                 engine::find(Defense::state(s.sim()), "pending_report") != nullptr;
+             return s.sim().wave >= 1 && !reported &&
+                    (won() || progress(s, "first_battle_lost") > 0);
+           },
+           [&] {
+             return Value{{"won", won()}};
+           });
      }},
-    {"S29", [](VillageScene& s,
-               const TriggerFacts&) { return story(s, has_site(s, "warehouse"), "S29"); }},
+    {"S29",
+     [](VillageScene& s, const TriggerFacts&) {
+       return story(s, "S29", [&] { return has_site(s, "warehouse"); });
+     }},
     {"S10",
      [](VillageScene& s, const TriggerFacts&) {
-       const bool pestle = has_site(s, "water_pestle");
-       return story(s, pestle || has_site(s, "irrigator"), "S10",
-                    {{"kind", pestle ? "water_pestle" : "irrigator"}});
+       return story(
+           s, "S10", [&] { return has_site(s, "water_pestle") || has_site(s, "irrigator"); },
+           [&] {
+             return Value{{"kind", has_site(s, "water_pestle") ? "water_pestle" : "irrigator"}};
+           });
      }},
     {"S05",
      [](VillageScene& s, const TriggerFacts&) {
-       const Value* first = first_resident(s);
-       return story(s, first && has_site(s, "home"), "S05", villager(first));
+       return story(
+           s, "S05", [&] { return first_resident(s) && has_site(s, "home"); },
+           [&] { return villager(first_resident(s)); });
      }},
     {"S06",
      [](VillageScene& s, const TriggerFacts&) {
-       const Value* worker = first_contracted(s);
-       if (!(progress(s, "worker") > 0 || worker)) return TriggerVerdict{};
-       return story(s, true, "S06", villager(worker ? worker : first_resident(s)));
+       return story(
+           s, "S06", [&] { return progress(s, "worker") > 0 || first_contracted(s); },
+           [&] {
+             const Value* worker = first_contracted(s);
+             return villager(worker ? worker : first_resident(s));
+           });
      }},
     {"away",
      [](VillageScene&, const TriggerFacts& f) -> TriggerVerdict {
@@ -153,68 +183,104 @@ const std::array<StoryTriggerRow, 32> ROWS{{
      }},
     {"S23",
      [](VillageScene& s, const TriggerFacts&) {
-       const std::int64_t due = engine::get_int(Defense::state(s.sim()), "due");
-       return gate_story(s, due > 0, "S23", {{"due", due}});
+       const auto due = [&] { return engine::get_int(Defense::state(s.sim()), "due"); };
+       return gate_story(
+           s, "S23", [&] { return due() > 0; },
+           [&] {
+             return Value{{"due", due()}};
+           });
      }},
     {"S26",
-     [](VillageScene& s, const TriggerFacts&) { return gate_story(s, deepest(s) >= 120, "S26"); }},
+     [](VillageScene& s, const TriggerFacts&) {
+       return gate_story(s, "S26", [&] { return deepest(s) >= 120; });
+     }},
     {"S22",
-     [](VillageScene& s, const TriggerFacts&) { return gate_story(s, deepest(s) >= 41, "S22"); }},
-    {"S24", [](VillageScene& s,
-               const TriggerFacts&) { return gate_story(s, has_site(s, "armory"), "S24"); }},
+     [](VillageScene& s, const TriggerFacts&) {
+       return gate_story(s, "S22", [&] { return deepest(s) >= 41; });
+     }},
+    {"S24",
+     [](VillageScene& s, const TriggerFacts&) {
+       return gate_story(s, "S24", [&] { return has_site(s, "armory"); });
+     }},
     {"S14_summer",
      [](VillageScene& s, const TriggerFacts&) {
-       const bool late =
-           Calendar::season(s.sim().day) == 0 && Calendar::season_day(s.sim().day) >= 25;
-       return gate_story(s, late, "S14", {{"season_hint", 0}}, "S14_summer");
+       return gate_story(
+           s, "S14", [&] { return late_in_season(s, 0); },
+           [] {
+             return Value{{"season_hint", 0}};
+           },
+           "S14_summer");
      }},
     {"S14_winter",
      [](VillageScene& s, const TriggerFacts&) {
-       const bool late =
-           Calendar::season(s.sim().day) == 2 && Calendar::season_day(s.sim().day) >= 25;
-       return gate_story(s, late, "S14", {{"season_hint", 2}}, "S14_winter");
+       return gate_story(
+           s, "S14", [&] { return late_in_season(s, 2); },
+           [] {
+             return Value{{"season_hint", 2}};
+           },
+           "S14_winter");
      }},
     {"S12",
      [](VillageScene& s, const TriggerFacts&) {
-       const bool clinic = has_site(s, "clinic");
-       return gate_story(s, clinic || progress(s, "rescued_once") > 0, "S12",
-                         {{"reason", clinic ? "clinic" : "rescue"}});
+       return gate_story(
+           s, "S12", [&] { return has_site(s, "clinic") || progress(s, "rescued_once") > 0; },
+           [&] {
+             return Value{{"reason", has_site(s, "clinic") ? "clinic" : "rescue"}};
+           });
      }},
     {"S08",
      [](VillageScene& s, const TriggerFacts&) {
-       const bool bronze = progress(s, "made_bronze") > 0;
-       return gate_story(s, has_site(s, "kiln") || bronze, "S08",
-                         {{"stage", bronze ? "smelt" : "kiln"}});
+       const auto bronze = [&] { return progress(s, "made_bronze") > 0; };
+       return gate_story(
+           s, "S08", [&] { return has_site(s, "kiln") || bronze(); },
+           [&] {
+             return Value{{"stage", bronze() ? "smelt" : "kiln"}};
+           });
      }},
-    {"S09", [](VillageScene& s,
-               const TriggerFacts&) { return gate_story(s, has_site(s, "smith"), "S09"); }},
+    {"S09",
+     [](VillageScene& s, const TriggerFacts&) {
+       return gate_story(s, "S09", [&] { return has_site(s, "smith"); });
+     }},
     {"S07",
      [](VillageScene& s, const TriggerFacts&) {
-       const bool weaver = has_site(s, "weaver");
-       if (!(weaver || has_site(s, "pasture"))) return TriggerVerdict{};
-       return gate_story(s, true, "S07", {{"has_weaver", weaver}, {"has_wool", holds_wool(s)}});
+       return gate_story(
+           s, "S07", [&] { return has_site(s, "pasture") || has_site(s, "weaver"); },
+           [&] {
+             return Value{{"has_weaver", has_site(s, "weaver")}, {"has_wool", holds_wool(s)}};
+           });
      }},
-    {"S30", [](VillageScene& s,
-               const TriggerFacts&) { return gate_story(s, progress(s, "made_pack") > 0, "S30"); }},
-    {"S31", [](VillageScene& s,
-               const TriggerFacts&) { return gate_story(s, progress(s, "daily") > 0, "S31"); }},
-    {"S32", [](VillageScene& s,
-               const TriggerFacts&) { return gate_story(s, progress(s, "gift") > 0, "S32"); }},
+    {"S30",
+     [](VillageScene& s, const TriggerFacts&) {
+       return gate_story(s, "S30", [&] { return progress(s, "made_pack") > 0; });
+     }},
+    {"S31",
+     [](VillageScene& s, const TriggerFacts&) {
+       return gate_story(s, "S31", [&] { return progress(s, "daily") > 0; });
+     }},
+    {"S32",
+     [](VillageScene& s, const TriggerFacts&) {
+       return gate_story(s, "S32", [&] { return progress(s, "gift") > 0; });
+     }},
     {"S20",
      [](VillageScene& s, const TriggerFacts&) {
-       return gate_story(s, has_site(s, "mine") || progress(s, "miners") > 0, "S20");
+       return gate_story(s, "S20",
+                         [&] { return has_site(s, "mine") || progress(s, "miners") > 0; });
      }},
     {"S01",
      [](VillageScene& s, const TriggerFacts&) {
-       return gate_story(s, Quests::has_mail(s.sim(), "timber_trade"), "S01");
+       return gate_story(s, "S01", [&] { return Quests::has_mail(s.sim(), "timber_trade"); });
      }},
     {"S04",
      [](VillageScene& s, const TriggerFacts&) {
-       return gate_story(s, Quests::has_mail(s.sim(), "first_craft"), "S04");
+       return gate_story(s, "S04", [&] { return Quests::has_mail(s.sim(), "first_craft"); });
      }},
     {"S11",
      [](VillageScene& s, const TriggerFacts&) {
-       return gate_story(s, progress(s, "cooked_once") > 0, "S11", {{"in_town", false}});
+       return gate_story(
+           s, "S11", [&] { return progress(s, "cooked_once") > 0; },
+           [] {
+             return Value{{"in_town", false}};
+           });
      }},
     {"S13",
      [](VillageScene& s, const TriggerFacts&) -> TriggerVerdict {
@@ -226,8 +292,10 @@ const std::array<StoryTriggerRow, 32> ROWS{{
      }},
     {"S27_10", [](VillageScene& s, const TriggerFacts& f) { return skill_story(s, f, true); }},
     {"S27_rank5", [](VillageScene& s, const TriggerFacts& f) { return skill_story(s, f, false); }},
-    {"S19", [](VillageScene& s,
-               const TriggerFacts&) { return gate_story(s, progress(s, "species") >= 7, "S19"); }},
+    {"S19",
+     [](VillageScene& s, const TriggerFacts&) {
+       return gate_story(s, "S19", [&] { return progress(s, "species") >= 7; });
+     }},
 }};
 
 double distance(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
