@@ -26,6 +26,11 @@ double distance(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y
 
 }  // namespace
 
+engine::ui::Control* VillageScene::figure_parent() {
+  if (view3d) return view3d;
+  return map_frame ? map_frame : static_cast<engine::ui::Control*>(this);
+}
+
 VillageFigure* VillageScene::guide_in_village() const {
   // The dock-arrival host stands in for her while the merchant is ashore (none yet).
   if (field_duvivo && field_duvivo->visible()) return field_duvivo;
@@ -62,7 +67,7 @@ void VillageScene::sync_field_guide_actor(double dt) {
     auto figure = std::make_unique<VillageFigure>("guide");
     figure->view = view3d;
     figure->ground = [this](MapPoint p) { return view3d ? view3d->actor_height(p) : 0.0; };
-    engine::ui::Control* parent = map_frame ? map_frame : static_cast<engine::ui::Control*>(this);
+    engine::ui::Control* parent = figure_parent();
     field_duvivo = parent->add_child(std::move(figure));
     reset_duvivo_idle();
   }

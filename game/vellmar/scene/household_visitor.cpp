@@ -72,7 +72,7 @@ void VillageScene::sync_household_visitor(double dt) {
       figure->view = view3d;
       figure->ground = [this](MapPoint p) { return view3d ? view3d->actor_height(p) : 0.0; };
       figure->place(at);
-      engine::ui::Control* parent = map_frame ? map_frame : static_cast<engine::ui::Control*>(this);
+      engine::ui::Control* parent = figure_parent();
       household_visitor = parent->add_child(std::move(figure));
     }
     household_visitor->play("Walk");
@@ -97,6 +97,7 @@ void VillageScene::sync_household_visitor(double dt) {
   household_route.reset();
   household_visitor->play("Idle");
   household_at_gate = true;
+  household_visitor->alert = true;
   if (!engine::get_bool(v.player, "first_household_notified")) {
     v.player["first_household_notified"] = true;
     if (toolbar) toolbar->show_notice(engine::tr("HOUSEHOLD_AVAILABLE"));

@@ -65,6 +65,18 @@ void VillageFigure::_draw(engine::ui::Canvas& c) {
   } else {
     c.arc(h, tall * 0.13f, 3.4f, 6.0f, 8, trim, 2.5f);
   }
+  if (alert) {
+    // The quest tone's "!" bubble over the head.
+    const engine::ui::vec2 b{h.x, h.y - tall * 0.55f};
+    const float r = std::max(8.0f, tall * 0.16f);
+    c.triangle({b.x - r * 0.4f, b.y + r * 0.8f}, {b.x + r * 0.4f, b.y + r * 0.8f},
+               {b.x, b.y + r * 1.35f}, engine::Color::rgb8(0xF3E3B5));
+    c.disc(b, r, engine::Color::rgb8(0xF3E3B5));
+    c.ring(b, r, 1.5f, engine::Color::rgb8(0xA17744));
+    const engine::Color ink = engine::Color::rgb8(0xB5452F);
+    c.polyline({{b.x, b.y - r * 0.55f}, {b.x, b.y + r * 0.15f}}, ink, r * 0.26f);
+    c.disc({b.x, b.y + r * 0.5f}, r * 0.14f, ink);
+  }
 }
 
 bool FigureWalk::tick(VillageFigure& figure, double dt) {

@@ -32,6 +32,7 @@ class VillageFigure : public engine::ui::Control {
   double yaw = 0.0;             // 0 faces down the land (+y); the angle turns toward +x
   std::string motion = "Idle";  // "Idle" or "Walk"
   double blend = 0.0;           // the last motion change's blend seconds
+  bool alert = false;           // a "!" bubble of the quest tone stands over the head
   IsometricView* view = nullptr;
   // The ground height at a point (the view's walking height; 0 without a view).
   std::function<double(MapPoint)> ground;

@@ -598,6 +598,8 @@ class VillageScene : public engine::ui::Control,
   // The story catalogue's path; a catalogue that does not load there plays nothing.
   std::string story_catalog_path = SystemStories::PATH;
   std::string drag_kind;  // the building kind being dragged from the catalogue, "" when none
+  // Where the figures stand: over the village view (drawn above its picture), else the map.
+  engine::ui::Control* figure_parent();
   VillageFigure* guide_in_village() const;
   MapPoint duvivo_idle_point() const;
   MapPoint duvivo_current_point() const;

@@ -103,9 +103,7 @@ void VillageScene::_stage_guest(const std::string& role, const std::string& id, 
         figure->place(spot);
         const MapPoint me = pioneer.point();
         figure->yaw = std::numbers::pi / 2.0 - engine::steady_atan2(me.y - spot.y, me.x - spot.x);
-        engine::ui::Control* parent =
-            map_frame ? map_frame : static_cast<engine::ui::Control*>(this);
-        guest_hunter = parent->add_child(std::move(figure));
+        guest_hunter = figure_parent()->add_child(std::move(figure));
         guest_hunter_id = id;
         const double dx = spot.x - me.x, dy = spot.y - me.y;
         if (dx != 0.0 || dy != 0.0) sim_->player["facing"] = engine::steady_atan2(dx, dy);

@@ -9,6 +9,7 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"
 #include "game/vellmar/village/ground.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 
 namespace vellmar::testing {
 namespace {
