@@ -22,6 +22,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -34,6 +35,9 @@ void stand(vellmar::VillageScene& s, vellmar::MapPoint at, vellmar::MapPoint loo
   s.sim().player["y"] = at.y;
   s.world->focus = {at.x + look.x, at.y + look.y};
   s.refit();
+  s.world->display(0.0);
+  // The view follows at once, also under a world modal that holds the frame back.
+  if (s.view3d) s.view3d->sync(0.0, 0.0);
 }
 
 struct Shot {
@@ -80,7 +84,8 @@ class Shots final : public engine::FrameClient {
                         s.prompt_timer = 0.0;
                       },
                       60});
-    // A house dragged from the catalogue and dropped by touch: the plot is chosen, the bar asks.
+    // A storehouse dragged from the catalogue and dropped by touch: the plot is chosen, the bar
+    // asks.
     shots_.push_back(
         {"touch_drop",
          [](vellmar::VillageScene& s) {
@@ -88,22 +93,22 @@ class Shots final : public engine::FrameClient {
            const vellmar::MapPoint at{8.0, 14.0};
            stand(s, at);
            s.sim().copper = 5000;
-           // The first plot near the middle of the map that takes a house.
+           // The first plot near the middle of the map a storehouse may stand on.
            engine::ui::vec2 chosen = s.map_frame->size() * 0.5f;
-           s.set_tool("home");
+           s.set_tool("warehouse");
            bool found = false;
            for (float dy = -120.0f; dy <= 160.0f && !found; dy += 40.0f) {
              for (float dx = -360.0f; dx <= 360.0f && !found; dx += 40.0f) {
                const engine::ui::vec2 p = s.map_frame->size() * 0.5f + engine::ui::vec2{dx, dy};
                s.pending_build_lot = s.pick_build_lot(p);
                if (s.pending_build_lot < 0) continue;
-               found = s.placement_bar_state().confirm_allowed;
+               found = !s.placement_bar_state().warning;
                if (found) chosen = p;
              }
            }
            s.set_tool("");
            s.pending_build_lot = -1;
-           const engine::Value record = s.start_drag({0, 0}, "home");
+           const engine::Value record = s.start_drag({0, 0}, "warehouse");
            s.drop(chosen, std::any(record));
          },
          30});
