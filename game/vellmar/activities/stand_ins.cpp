@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "game/vellmar/activities/fields.hpp"
-#include "game/vellmar/activities/hunter.hpp"
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/economy/wages.hpp"
@@ -52,11 +51,6 @@ bool managed(const Village&, int, int* plots) {
   return false;
 }
 }  // namespace Fields
-
-namespace Hunter {
-// Stand-in for the hunter: the mountain and its hunts are not open.
-bool unlocked(const Village&) { return false; }
-}  // namespace Hunter
 
 namespace Inn {
 // Stand-in for the inn guests' day: no guest comes.

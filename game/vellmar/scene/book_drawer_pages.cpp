@@ -46,9 +46,6 @@ void add_to_seen(Village& sim, const std::string& mark) {
 
 }  // namespace
 
-// Stands in for the guide figure's household visitor (guide figure): no household waits yet.
-bool VillageScene::household_visitor_waiting() const { return false; }
-
 void VillageScene::_build_page(const std::string& page, bool entering) {
   using engine::ui::Button;
   if (page == "行囊") return;  // the pack screen takes the scroll area's place

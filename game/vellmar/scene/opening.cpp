@@ -172,6 +172,7 @@ void VillageScene::welcome_in_village(const StageFigure& guide_figure) {
 
 void VillageScene::finish_manor_sequence(const std::string& sequence) {
   if (sequence == "rescue") return _finish_rescue();
+  if (sequence == "field_visit") return _finish_field_visit();
   if (sequence != "intro" && sequence != "welcome") return;
   set_homestead_covered(false);
   sim_->player["intro_seen"] = true;

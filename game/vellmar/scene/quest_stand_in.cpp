@@ -1,11 +1,14 @@
 // Stand-ins for the quest book's rules and the tracked quest's pin (quests and stories): what the
 // tracked quest card and the waypoint ask of them, from the configured stories and commissions.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/translation.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -45,7 +48,56 @@ const std::vector<std::string>& QuestBookStandIn::MAIN_LINE() {
 
 engine::Value& QuestBookStandIn::state(Village& sim) const { return Quests::state(sim); }
 
+// The derived keys also count a counter of their own name, which older books (and tests) kept.
 std::int64_t QuestBookStandIn::progress(const Village& sim, std::string_view key) const {
+  // Economy milestones count once reached.
+  if (key == "defense" || key == "worker" || key == "first_sale" || key == "seed") {
+    const engine::Value* economy = engine::find(sim.player, "economy");
+    const engine::Value* achieved = economy ? engine::find(*economy, "achieved") : nullptr;
+    return std::max<std::int64_t>(achieved && engine::has(*achieved, key) ? 1 : 0,
+                                  Quests::count(sim, key));
+  }
+  if (key == "miners") {
+    std::int64_t posted = 0;
+    for (const int site : sim.sites("mine")) {
+      const engine::Value* house = engine::find(sim.houses, std::to_string(site));
+      const engine::Value* miners = house ? engine::find(*house, "miners") : nullptr;
+      if (miners && miners->is_object()) posted += std::int64_t(miners->size());
+    }
+    return std::max(posted, Quests::count(sim, key));
+  }
+  if (key == "made_pack") {
+    const std::int64_t made = Quests::count(sim, key);
+    if (made > 0) return made;
+    for (const char* pack : {"pack_travel", "pack_hide"}) {
+      if (Pack::carried(sim.player, pack) > 0) return 1;
+      // The pack worn: the bag has its pocket's size.
+      const auto size = Pack::PACKS().find(pack);
+      const engine::Value* bag = engine::find(sim.player, "bag");
+      if (bag && size != Pack::PACKS().end() && engine::get_int(*bag, "w") == size->second.w &&
+          engine::get_int(*bag, "h") == size->second.h)
+        return 1;
+    }
+    return 0;
+  }
+  if (key == "species") {
+    // Fish species recorded in the fish guide, over all its regions.
+    const engine::Value* book = engine::find(sim.player, "quests");
+    const engine::Value* guide = book ? engine::find(*book, "fish_guide") : nullptr;
+    std::vector<std::string> seen;
+    if (guide && guide->is_object()) {
+      for (const auto& [region, fish] : guide->items()) {
+        if (!fish.is_object()) continue;
+        for (const auto& [id, entry] : fish.items())
+          if (std::find(seen.begin(), seen.end(), id) == seen.end()) seen.push_back(id);
+      }
+    }
+    return std::max(std::int64_t(seen.size()), Quests::count(sim, key));
+  }
+  if (key == "depth") {
+    const engine::Value* survey = engine::find(sim.player, "range_survey");
+    return std::max(survey ? engine::get_int(*survey, "deepest") : 0, Quests::count(sim, key));
+  }
   return Quests::count(sim, key);
 }
 

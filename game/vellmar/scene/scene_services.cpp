@@ -308,8 +308,8 @@ void StandInCoastalWatch::_process(double dt) {
 // ---------------------------------------------
 
 void VillageStoryDirector::start_turnback(const std::string& exit_kind,
-                                          const engine::Value& story) {
-  if (active || !story.is_object() || story.empty() || !sim) return;
+                                          const engine::Value& record) {
+  if (active || !record.is_object() || record.empty() || !sim) return;
   active = true;
   turnback = exit_kind;
   left_ = TURNBACK_SECONDS;
@@ -320,27 +320,6 @@ void VillageStoryDirector::start_turnback(const std::string& exit_kind,
   } else {
     sim->player["x"] = -1.6;
   }
-}
-
-void VillageStoryDirector::tick(double dt) {
-  if (!active) return;
-  left_ -= dt;
-  if (left_ > 0) return;
-  active = false;
-  turnback.clear();
-  if (finished) finished();
-}
-
-engine::Value SystemStories::build(const std::string& id, const Village& sim) {
-  (void)sim;
-  if (id != "turnback_town" && id != "turnback_coast") return engine::Value::object();
-  return {{"id", id},
-          {"title", ""},
-          {"tier", 0},
-          {"venue", "village"},
-          {"priority", 0},
-          {"actors", engine::Value::array()},
-          {"lines", engine::Value::array()}};
 }
 
 }  // namespace vellmar

@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
@@ -222,10 +223,14 @@ struct DockArrival {
   void end_greeting() {}
 };
 
-// The village story director (stand-in of the quests and stories'): plays only the turnback,
-// by walking the player back from the exit into the village.
+// The village story director (stand-in of the quests and stories'): the turnback, by walking the
+// player back from the exit into the village; a system story, its lines read one by one (each
+// advanced by the cancel key or after LINE_SECONDS); the dark fade between two moments; and
+// the guests it sends walking away.
 struct VillageStoryDirector {
   static constexpr double TURNBACK_SECONDS = 1.0;
+  static constexpr double LINE_SECONDS = 2.5;
+  static constexpr double FADE_OUT = 0.44, FADE_HOLD = 0.14, FADE_IN = 0.52;
   Village* sim = nullptr;
   bool active = false;
   bool fading = false;
@@ -233,23 +238,54 @@ struct VillageStoryDirector {
   std::function<void()> finished;  // the scene re-evaluates its world pause
   int turnbacks = 0;
   int advances = 0;
+  engine::Value story;                   // the story playing, null when none
+  std::size_t line = 0;                  // its line on show
+  std::vector<std::string> played;       // the ids of the stories it played, in order
+  std::function<void(std::string)> story_finished;  // a story's id at its end
+  std::vector<engine::ui::Control*> departing;      // guests walking away
+  double curtain = 0.0;  // the fade's darkness, 0 clear to 1 black
   // The cancel key: finish the line's reveal or advance the story's dialogue.
-  void cancel_or_advance() { ++advances; }
+  void cancel_or_advance();
 
   void tick(double dt);
-  void tick_departing(double) {}
-  bool depart_actor() { return false; }
-  void start_turnback(const std::string& exit_kind, const engine::Value& story);
+  // Walks the departing guests away; each is freed once it has walked DEPART_SECONDS.
+  void tick_departing(double dt);
+  // Sends the guest figure walking toward the town path; false when there is none.
+  bool depart_actor(engine::ui::Control* figure = nullptr);
+  void clear_departing();
+  void start_turnback(const std::string& exit_kind, const engine::Value& record);
+  // Plays a story record; ignored while a story is active or for an empty story.
+  void play_story(const engine::Value& record, std::function<void()> done = {});
+  void fade_transition(std::function<void()> on_black, std::function<void()> on_done,
+                       double out = FADE_OUT, double in = FADE_IN);
 
  private:
+  void _end_story();
   double left_ = 0.0;
+  std::function<void()> done_;
+  double fade_t_ = -1.0, fade_out_ = FADE_OUT, fade_in_ = FADE_IN;
+  bool fade_black_ = false;
+  std::function<void()> on_black_, on_fade_done_;
+  std::vector<double> departed_;
 };
 
-// The system story catalogue (stand-in of the quests and stories'): the guide's turnbacks.
+// The system story catalogue (stand-in of the quests and stories'): the guide's turnbacks and
+// the village's system stories "S01" … "S32", one line each.
 namespace SystemStories {
+inline constexpr const char* PATH = "game/vellmar/story/system_stories";
+// The catalogue loads from the path (the stand-in's lines are built in; any other path fails).
+bool load(const std::string& path);
 // {id, title, tier, venue, priority, actors, lines} for "turnback_town" and "turnback_coast";
 // an empty object for any other id.
 engine::Value build(const std::string& id, const Village& sim);
+// A system story built with the context; an empty object for an unknown id.
+engine::Value build(const std::string& id, const Village& sim, const engine::Value& ctx);
+// A copy of the cast entry of the id (a plain visitor entry for an unknown one) with the
+// overrides applied.
+engine::Value actor_spec(const std::string& actor_id,
+                         const engine::Value& overrides = engine::Value::object());
+// The guide's next idle remark, by the village's day and season.
+std::string duvivo_idle_line(const Village& sim);
 }  // namespace SystemStories
 
 // The quest book's rules (stand-in of the quests and stories'): the main line, the stories and
@@ -287,8 +323,12 @@ namespace QuestTarget {
 std::optional<QuestPin> target(Village& sim, const QuestRules& rules);
 }  // namespace QuestTarget
 
-// The market town (stand-in of the town's).
+// The market town (stand-in of the town's): shown or hidden, where the player arrived, and the
+// way home it requests when the player stands on the east trail's last column.
 struct TownStage {
+  static constexpr MapPoint ARRIVAL{86.0, 44.0};
+  static constexpr MapPoint MINE_MOUTH{55.0, -8.0};
+  static constexpr MapPoint RETURN{87.0, 44.0};
   bool visible = false;
   bool blocked = false;
   std::int64_t speaker_id = -1;
@@ -298,10 +338,20 @@ struct TownStage {
   bool exploration_hud = true;
   bool in_room = false;
   double room_zoom = 1.0, zoom = 11.0;
+  MapPoint position_2d;     // the player in town cells
+  bool spread_arrival = false;
+  int starts = 0, closes = 0;
+  engine::Signal<> home_requested;
   bool controls_blocked() const { return blocked; }
   void update_conversation_view(double) { ++conversation_updates; }
   void set_exploration_hud_visible(bool on) { exploration_hud = on; }
   void tick(double, double) { ++ticks; }
+  // Shows the town with the player at the east gate's arrival point, or at the mine mouth.
+  void start(bool spread, bool at_mine_mouth);
+  // Ends conversations and stories and hides the town.
+  void close();
+  // The player stepped onto the east trail's last column.
+  void request_home() { home_requested.emit(); }
   // The mine mouth and the town's dialogue, as the mine stop's gate asks them (coast hooks).
   bool near_mine_mouth = false;
   bool render_always = true;  // the town's picture updates; off under the expedition

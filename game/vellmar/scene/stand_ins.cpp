@@ -16,8 +16,6 @@ namespace vellmar {
 void VillageScene::update_receipt(double) {}
 // Stands in for the opening's waypoint (quest waypoint driving).
 void VillageScene::update_opening_waypoint(double) {}
-// Stands in for entering the market town (town trips).
-void VillageScene::enter_town(bool) {}
 // Stand in for the atlas trip (map trips).
 void VillageScene::tick_atlas_trip(double) {}
 void VillageScene::cancel_atlas_trip() {}
@@ -25,29 +23,11 @@ void VillageScene::cancel_atlas_trip() {}
 void VillageScene::update_waypoint(double dt) {
   if (quest_card) quest_card->update_waypoint(dt);
 }
-// Stand in for the town trip's state and return (town trips).
-bool VillageScene::visiting_town() const { return town && town->visible; }
-void VillageScene::return_from_town() {}
-// Stands in for the village's special stories (village story triggers).
-bool VillageScene::try_village_special_story() { return false; }
 // Stand in for the journal's sections (quest journal).
 void VillageScene::select_journal_section(const std::string&) {}
-// Stand in for the guide figure, the household visitor and the field talk (guide figure).
-void VillageScene::sync_field_guide_actor(double) {}
-void VillageScene::sync_household_visitor(double) {}
-void VillageScene::start_field_conversation(bool) {}
-// Stand in for the building drag from the catalogue and the build plot (town trips and drag,
-// placement mode).
-bool VillageScene::drag_in_progress() const { return false; }
-bool VillageScene::map_frame_hovered() const { return map_frame && map_frame->is_hovered(); }
 // Stands in for the live pointer (pointer input).
 bool VillageScene::pointer_live() const { return true; }
 
-// Stand in for the interaction targets (guide figure and interaction targets): the avatar's
-// nearest offer for the action.
-engine::Value VillageScene::interaction_target(const std::string& action) {
-  return pioneer.nearest_target(-1, action);
-}
 bool VillageScene::farm_ripe_at(int) const { return false; }
 // Stands in for the sounds module's cue (application framework): the cue is only kept.
 void VillageScene::play_cue(const std::string& id) { cues.push_back(id); }

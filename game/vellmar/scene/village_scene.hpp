@@ -4,6 +4,7 @@
 // 0.05-second simulation step. Other scripts get it as their `game` handle.
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "game/vellmar/scene/quest_card_link.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/scene/screen_services.hpp"
+#include "game/vellmar/scene/village_figure.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/ui/control_guide.hpp"
@@ -684,6 +686,59 @@ class VillageScene : public engine::ui::Control,
   void animate_window(engine::ui::Control* host, engine::ui::Control* foreground);
   void close_animated_window(engine::ui::Control* host);
 
+  // --- Guide figure, visitors, interaction targets, town trips, building drag and story triggers
+  // (guide_figure*.cpp, household_visitor.cpp, welcome_visits.cpp, interaction_target.cpp,
+  // town_trips.cpp, build_drag.cpp, story_triggers*.cpp) --------------------------------------
+  VillageFigure* field_duvivo = nullptr;  // the guide in the village, once the intro is over
+  std::unique_ptr<FigureWalk> duvivo_return;  // her running walk, none when she stands
+  std::string duvivo_return_mode;             // "", "home" or "recede_north"
+  std::string duvivo_resume_mode;             // the walk a field conversation interrupted
+  bool introducing_city = false;
+  VillageFigure* household_visitor = nullptr;   // the first prospective resident
+  std::unique_ptr<FigureWalk> household_route;  // its route, none while it needs one
+  bool household_at_gate = false;               // it is the overlay's household figure
+  double household_retry = 0.0;
+  std::string guest_role;  // the guest figure's costume while a welcome visit fades in
+  // The story catalogue's path; a catalogue that does not load there plays nothing.
+  std::string story_catalog_path = SystemStories::PATH;
+  std::string drag_kind;  // the building kind being dragged from the catalogue, "" when none
+  // Where the figures stand: over the village view (drawn above its picture), else the map.
+  engine::ui::Control* figure_parent();
+  VillageFigure* guide_in_village() const;
+  MapPoint duvivo_idle_point() const;
+  MapPoint duvivo_current_point() const;
+  void reset_duvivo_idle();
+  bool is_duvivo_returning() const { return duvivo_return != nullptr; }
+  void stop_duvivo_return();
+  void walk_duvivo_home(MapPoint at, double yaw = 0.0);
+  void recede_duvivo_north(MapPoint at, double yaw = 0.0);
+  // Every interior sample of the segment (max(2, ceil(length / 0.22)) intervals) fits the avatar.
+  bool segment_clear(MapPoint a, MapPoint b) const;
+  // The guide's waypoints from a point to her idle point: straight, else the footpath route
+  // smoothed by string pulling.
+  std::vector<MapPoint> duvivo_waypoints(MapPoint from, MapPoint to) const;
+  // The field conversation's lines (welcome, city directions, the farming hint, the idle line).
+  std::vector<std::string> field_conversation_lines(double arrival_size = 0.0) const;
+  void _finish_field_visit();
+  bool household_ready() const;
+  void welcome_hunter();
+  void welcome_smith();
+  // Fades to the guest standing at the spot and plays its pages afterwards.
+  void _stage_guest(const std::string& role, const std::string& id, MapPoint spot,
+                    std::vector<framework::DialoguePageRecord> pages, const engine::Value& cast);
+  bool play_village_story(const std::string& story_id,
+                          const engine::Value& ctx = engine::Value::object(),
+                          const std::string& seen_key = {}, bool consume_morning = false);
+  bool try_business_opening();
+  std::string next_workplace_visit() const;
+  void _finish_town_entry(bool at_mine_mouth);
+  engine::Value start_drag(engine::ui::vec2 at, const std::string& kind);
+  void hide_drag_drawer();
+  bool can_drop(engine::ui::vec2 at, const std::any& data);
+  void drop(engine::ui::vec2 at, const std::any& data);
+  // The site a drop of the kind at the map frame's point lands on, -1 off the land.
+  virtual int _drop_site(engine::ui::vec2 at, const std::string& kind) const;
+
   // --- PadContext and VillageTouch ------------------------------------------------------------
   bool handle_pad_button(int button, bool pressed) override;
   void preview_village_touch(glm::vec2 point) override;
@@ -734,6 +789,9 @@ class VillageScene : public engine::ui::Control,
 // The book's pad context: a pointer-transparent member inside the drawer that turns pages with
 // the shoulders.
 engine::ui::Control* make_book_pad_context(VillageScene& scene);
+
+// The village map's frame, the drop target of building drags from the catalogue.
+std::unique_ptr<engine::ui::Control> make_map_frame(VillageScene& scene);
 
 // Registers the village scene under the first scene's path in the program's scene library.
 void register_village_scene(const std::string& path);

@@ -184,7 +184,7 @@ void VillageScene::_assemble() {
 
 void VillageScene::_build_map_frame() {
   // 2. The map frame with its paper wash and the click-walk controller.
-  auto frame = std::make_unique<engine::ui::Control>("MapFrame");
+  auto frame = make_map_frame(*this);
   frame->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
   frame->set_clip_contents(true);
   map_frame = add_child(std::move(frame));
@@ -342,7 +342,7 @@ void VillageScene::_build_dialogues() {
     if (!figure) return;
     guest_hunter = nullptr;
     guest_hunter_id.clear();
-    if (story_director.depart_actor()) return;
+    if (story_director.depart_actor(figure)) return;
     // The figure leaves under a black fade: 0.4 s down, freed while black, 0.48 s back.
     guest_fading = true;
     sync_world_pause();

@@ -203,7 +203,7 @@ void VillageScene::frame(double dt) {
     cinema.tick(dt);
     return end(15);
   }
-  if (story_director.active) {
+  if (story_director.active || story_director.fading) {
     if (order_cancel_markers) order_cancel_markers->hide();
     story_director.tick(dt);
     return end(16);

@@ -290,3 +290,26 @@ Value active_commission(const Village& village, std::string_view lane) {
 }
 
 }  // namespace vellmar::Quests
+
+namespace vellmar::Quests {
+
+bool can_morning_visit(const Village& village) {
+  const Value* book = engine::find(village.player, "quests");
+  return (book != nullptr ? engine::get_int(*book, "visit_day") : 0) < village.day;
+}
+
+void consume_morning_visit(Village& village) { state(village)["visit_day"] = village.day; }
+
+void register_town_bond(Village& village, std::string_view npc, std::int64_t min_points) {
+  if (npc.empty()) return;
+  Value& bonds = village.player["town_bonds"];
+  if (!bonds.is_object()) bonds = Value::object();
+  Value& bond = bonds[std::string(npc)];
+  if (!bond.is_object() || bond.empty()) {
+    bond = Value{{"points", min_points}, {"gift_day", -1}};
+  } else if (engine::get_int(bond, "points") < min_points) {
+    bond["points"] = min_points;
+  }
+}
+
+}  // namespace vellmar::Quests

@@ -71,3 +71,14 @@ std::string fresh_key(std::string_view commission, const engine::Value& row);
 // lane has none.
 engine::Value active_commission(const Village& village, std::string_view lane);
 }  // namespace vellmar::Quests
+
+namespace vellmar::Quests {
+// The morning visit: one character or gate story a day. Free while the quest book's
+// "visit_day" is below today.
+bool can_morning_visit(const Village& village);
+// Uses up today's morning visit.
+void consume_morning_visit(Village& village);
+// Makes sure the player knows the town resident: a new bond starts at `min_points` with no gift
+// given (gift_day -1); an existing one is raised to `min_points`. Nothing for an empty id.
+void register_town_bond(Village& village, std::string_view npc, std::int64_t min_points = 0);
+}  // namespace vellmar::Quests

@@ -1,0 +1,125 @@
+// Trips to the market town and back, and building drags dropped on the village map.
+#include <any>
+#include <numbers>
+
+#include "game/presentation/controls.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/life/world.hpp"
+#include "game/vellmar/scene/tests/visit_fixture.hpp"
+
+namespace vellmar::testing {
+namespace {
+
+TEST_F(VisitTest, TheTownTripParksThePlayerAndBringsItBackFacingEast) {
+  mount_visit();
+  for (const bool blocked : {false, true}) {
+    if (blocked) {
+      sim().land.walls.push_back(Land::index({0, 7}));
+      sim().land.refresh();
+    }
+    const double row = blocked ? 8.0 : 7.0;
+    EXPECT_EQ(visit->town_trail_row(), row);
+    visit->VillageScene::enter_town(false);
+    ASSERT_TRUE(visit->town);
+    EXPECT_TRUE(visit->visiting_town());
+    EXPECT_TRUE(engine::get_bool(sim().player, "visited_town"));
+    EXPECT_EQ(engine::get_real(sim().player, "x"), 0.0);
+    EXPECT_EQ(engine::get_real(sim().player, "y"), row);
+    EXPECT_FALSE(visit->map_frame->visible());  // the village is covered
+    EXPECT_EQ(visit->town->position_2d, TownStage::ARRIVAL);
+    // The town asks for the way home; the fan brings the player back.
+    visit->town->request_home();
+    run_until([this] { return !visit->visiting_town(); }, 5.0);
+    EXPECT_FALSE(visit->visiting_town());
+    EXPECT_EQ(engine::get_real(sim().player, "x"), -2.6);
+    EXPECT_EQ(engine::get_real(sim().player, "y"), row);
+    EXPECT_DOUBLE_EQ(engine::get_real(sim().player, "facing"), std::numbers::pi / 2.0);
+    EXPECT_TRUE(visit->map_frame->visible());
+    run_until([this] { return !visit->travel_fan->visible(); }, 5.0);  // the fan folds away
+  }
+  // The mine mouth arrival; the same town stage is kept.
+  TownStage* kept = visit->town.get();
+  visit->VillageScene::enter_town(true);
+  EXPECT_EQ(visit->town.get(), kept);
+  EXPECT_EQ(visit->town->position_2d, TownStage::MINE_MOUTH);
+  EXPECT_EQ(visit->town->starts, 3);
+}
+
+struct DragTest : VisitTest {
+  std::any start(const std::string& kind) {
+    const engine::Value record = visit->start_drag({0, 0}, kind);
+    if (record.is_null()) return {};
+    return std::any(record);
+  }
+  std::size_t orders() const { return visit->sim().orders.size(); }
+  ~DragTest() override { game::Controls::state().mode = game::Controls::KEYBOARD; }
+};
+
+TEST_F(DragTest, ADropPlacesOrMarksByInputAndKindAndKeepsTheMultiStepTools) {
+  mount_visit();
+  sim().copper = 100000;
+  visit->drop_site = Land::index({14, 24});
+  struct Case {
+    const char* kind;
+    game::Controls::Mode mode;
+    bool invests;  // placed at once rather than marked for the bar
+    const char* tool_after;
+  };
+  const Case cases[] = {
+      {"home", game::Controls::TOUCH, false, "home"},
+      {"earth", game::Controls::KEYBOARD, false, "earth"},
+      {"home", game::Controls::KEYBOARD, true, ""},
+      {"bridge", game::Controls::KEYBOARD, true, "bridge"},
+      {"arch", game::Controls::KEYBOARD, true, "arch"},
+  };
+  for (const Case& c : cases) {
+    visit->set_tool("");
+    visit->pending_build_lot = -1;
+    visit->world->road.start = -1;
+    visit->invests = 0;
+    game::Controls::state().mode = c.mode;
+    const std::size_t before = orders();
+    const std::any data = start(c.kind);
+    ASSERT_TRUE(data.has_value()) << c.kind;
+    EXPECT_EQ(engine::get_text(std::any_cast<engine::Value>(data), "vellmar_build"), c.kind);
+    EXPECT_EQ(visit->tool(), c.kind);
+    ASSERT_TRUE(visit->can_drop({5, 5}, data));
+    visit->drop({5, 5}, data);
+    EXPECT_EQ(visit->invests, c.invests ? 1 : 0) << c.kind;
+    EXPECT_EQ(visit->tool(), c.tool_after) << c.kind;
+    EXPECT_TRUE(visit->tab.empty());
+    if (!c.invests) {
+      EXPECT_EQ(orders(), before) << c.kind << ": only marked";
+      EXPECT_EQ(visit->pending_build_lot, visit->drop_site);
+      EXPECT_EQ(visit->pad_build_lot, visit->drop_site);
+    }
+    if (std::string(c.kind) == "earth") EXPECT_EQ(visit->world->road.start, visit->drop_site);
+  }
+}
+
+TEST_F(DragTest, NoDragOrDropWhereTheMapCannotTakeIt) {
+  mount_visit();
+  visit->drop_site = Land::index({14, 24});
+  // Data that is no building drag, a drop off the land, the mill chest.
+  EXPECT_FALSE(visit->can_drop({5, 5}, std::any(engine::Value{{"item", "wood"}})));
+  EXPECT_FALSE(visit->can_drop({5, 5}, std::any(7)));
+  std::any data = start("home");
+  visit->drop_site = -1;
+  EXPECT_FALSE(visit->can_drop({5, 5}, data));
+  visit->drop({5, 5}, data);
+  EXPECT_EQ(visit->invests, 0);
+  visit->drop_site = Land::index({14, 24});
+  visit->set_tool("mill_chest");
+  EXPECT_FALSE(visit->can_drop({5, 5}, data));
+  visit->set_tool("");
+  // The coast road borrows the HUD; the game has ended.
+  visit->coast_hud_mounted = true;
+  EXPECT_FALSE(start("home").has_value());
+  visit->coast_hud_mounted = false;
+  visit->ended = true;
+  EXPECT_FALSE(start("home").has_value());
+  EXPECT_FALSE(visit->can_drop({5, 5}, data));
+}
+
+}  // namespace
+}  // namespace vellmar::testing

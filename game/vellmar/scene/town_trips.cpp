@@ -1,0 +1,89 @@
+// Trips between the village and the market town: the village is covered and the player parked
+// at the mouth of the town path while the town shows, and comes back 2.6 cells west of the land
+// facing east along the path.
+#include <numbers>
+
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+namespace {
+constexpr double RETURN_X = -2.6;
+}  // namespace
+
+void TownStage::start(bool spread, bool at_mine_mouth) {
+  visible = true;
+  spread_arrival = spread;
+  position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
+  ++starts;
+}
+
+void TownStage::close() {
+  speaker_id = -1;
+  playing_story = false;
+  in_room = false;
+  visible = false;
+  ++closes;
+}
+
+bool VillageScene::visiting_town() const { return town && town->visible; }
+
+void VillageScene::enter_town(bool at_mine_mouth) {
+  Village& v = *sim_;
+  // 1. Nothing carries over from the village.
+  tool_held = false;
+  clear_work_hold();
+  story_director.clear_departing();
+  v.player["visited_town"] = true;
+  pioneer.stop_travel();
+  if (world) world->tool_target = -1;
+  if (action_label) action_label->hide();
+  // 2. Parked at the mouth of the town path.
+  v.player["x"] = 0.0;
+  v.player["y"] = town_trail_row();
+  // 3. The village is covered.
+  set_homestead_covered(true);
+  // 4. The town is made on the first visit and asks for the way home itself.
+  if (!town) {
+    town = std::make_unique<TownStage>();
+    town->home_requested.connect(tracker(), [this] {
+      if (travel_fan) {
+        travel_fan->travel(
+            "home", [this] { return_from_town(); }, HOME_HOLD);
+      } else {
+        return_from_town();
+      }
+    });
+  }
+  // 5. The tracked quest's card stays over the town.
+  if (tracked_quest_hud) tracked_quest_hud->show();
+  // 6. The town starts behind the fan, streaming its ground while the fan covers the screen.
+  _finish_town_entry(at_mine_mouth);
+}
+
+void VillageScene::_finish_town_entry(bool at_mine_mouth) {
+  const bool covered = travel_fan && travel_fan->visible();
+  town->start(covered, at_mine_mouth);
+}
+
+void VillageScene::return_from_town() {
+  if (town) town->close();
+  Village& v = *sim_;
+  v.player["x"] = RETURN_X;
+  v.player["y"] = town_trail_row();
+  v.player["facing"] = std::numbers::pi / 2.0;
+  if (world) {
+    world->focus = pioneer.point();
+    refit();
+  }
+  set_homestead_covered(false);
+  if (world) world->display(0.0);
+  if (view3d) view3d->sync(0.0, 0.0);
+  update_guide();
+}
+
+}  // namespace vellmar

@@ -1,0 +1,67 @@
+// The village's visiting figures (the guide, the household visitor, the hunter and the smith):
+// where each stands and faces, what it plays, and its walk along a list of waypoints at the
+// characters' walking pace.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/value.hpp"
+#include "engine/ui/control.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
+
+namespace vellmar {
+
+class IsometricView;
+
+// One figure standing in the village's 3D view, drawn over it as a painted ink figure until the
+// character view gives visitors figures of their own.
+class VillageFigure : public engine::ui::Control {
+ public:
+  static constexpr double WALK = 0.88;   // cells a second, the characters' walking pace
+  static constexpr double LIFT = 0.006;  // above the ground height
+
+  // "guide", "resident", "hunter" or "smith": the painted figure's costume.
+  explicit VillageFigure(std::string role);
+  std::string role;
+  engine::Value look;  // the appearance record of a resident or cast figure
+  MapPoint point;
+  double yaw = 0.0;             // 0 faces down the land (+y); the angle turns toward +x
+  std::string motion = "Idle";  // "Idle" or "Walk"
+  double blend = 0.0;           // the last motion change's blend seconds
+  bool alert = false;           // a "!" bubble of the quest tone stands over the head
+  IsometricView* view = nullptr;
+  // The ground height at a point (the view's walking height; 0 without a view).
+  std::function<double(MapPoint)> ground;
+
+  void place(MapPoint at) { point = at; }
+  void play(const std::string& clip, double blend_seconds = 0.0);
+  // Turns toward a point of the land (nothing when it is the figure's own point).
+  void face(MapPoint target);
+  double height() const;
+
+ protected:
+  void _draw(engine::ui::Canvas& canvas) override;
+};
+
+// A figure's walk: for every waypoint at least 0.03 from the previous point, a turn toward it and
+// a straight move at the walking pace (or over a fixed time when `seconds` is set).
+struct FigureWalk {
+  std::vector<MapPoint> waypoints;
+  std::size_t next = 0;
+  double seconds = -1.0;  // the whole walk's time for a single-leg walk; -1: by the pace
+  double elapsed = 0.0;   // seconds along the current leg
+  MapPoint from;          // where the current leg began
+  bool started = false;
+
+  bool done() const { return next >= waypoints.size(); }
+  // Advances the figure along the walk; true once the last waypoint is reached.
+  bool tick(VillageFigure& figure, double dt);
+  // Seconds the whole walk takes from the point.
+  double duration(MapPoint start) const;
+};
+
+}  // namespace vellmar
