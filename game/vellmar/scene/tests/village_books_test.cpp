@@ -64,6 +64,8 @@ TEST_F(VillageBooks, TheMineMouthAsksForTheHuntersPassFirst) {
   scene->open_village_book("井下", 5);
   EXPECT_EQ(scene->town->dialogue, nullptr) << "away from the mine mouth nothing happens";
   scene->town->near_mine_mouth = true;
+  // A player who has not climbed past the first floor has not met the hunter.
+  sim().player["range_survey"]["deepest"] = 1;
   ASSERT_FALSE(Hunter::unlocked(sim()));
   scene->open_village_book("井下", 5);
   ASSERT_NE(scene->town->dialogue, nullptr);
