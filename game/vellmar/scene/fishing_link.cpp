@@ -5,6 +5,7 @@
 
 #include "engine/core/translation.hpp"
 #include "engine/render/camera.hpp"
+#include "game/presentation/sounds.hpp"
 #include "game/vellmar/characters/actor/avatar_body.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
@@ -19,8 +20,11 @@ void VillageScene::mount_fishing_panel() {
   fishing_panel = add_child(std::make_unique<FishingPanel>());
   FishingPanel::Host host;
   host.sim = [this] { return sim_.get(); };
-  host.sound = [this](std::string_view clip, double, double, std::optional<engine::Vec3>) {
+  // Played flat through the program's sounds when it has them; kept by name for tests and tools.
+  host.sound = [this](std::string_view clip, double db, double pitch,
+                      std::optional<engine::Vec3>) {
     fishing_sounds.emplace_back(clip);
+    if (sounds) sounds->play(sounds->clip(clip), db, pitch);
   };
   host.cue = [this](std::string_view cue, std::optional<engine::Vec3>) {
     play_cue(std::string(cue));

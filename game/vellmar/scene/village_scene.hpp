@@ -121,7 +121,7 @@ class VillageScene : public engine::ui::Control,
   StandInScreen* ship_trade = nullptr;
   // --- Fishing (fishing_link.cpp) ---
   FishingPanel* fishing_panel = nullptr;
-  // Clips the panel asked to play, in order (the scene reaches no sound module yet).
+  // Clips the panel asked to play, in order (also played through `sounds` when there are any).
   std::vector<std::string> fishing_sounds;
   // Starts fishing at a water tile of the village: the cast at the tile, then the panel on the
   // avatar's figure; the error is shown as the tool message instead. Answers the offer.
