@@ -41,7 +41,7 @@ class Workshop;
 
 class TitleScreen : public framework::GameMenuShell, public game::SceneControls {
  public:
-  static constexpr int PAGE_SIZE = 3;
+  static constexpr int CARDS_PER_PAGE = 3;
   static constexpr float SLOT_CARD_WIDTH = 242.0f;
   static constexpr float SINGLE_CARD_WIDTH = 400.0f;
   static constexpr float CARD_GAP = 16.0f;

@@ -33,7 +33,8 @@ constexpr engine::Color RULE = engine::Color::rgb8(0xDFD3BB);
 
 std::string upper(std::string_view id) {
   std::string s(id);
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return char(std::toupper(c)); });
   return s;
 }
 
@@ -109,7 +110,8 @@ void TitleScreen::open_slots(bool templates) {
   box->add_theme_constant_override("separation", 0);
   CurvedModalHeader* header =
       HudArt::modal_header(box, engine::tr(templates ? "SAVE_TEMPLATES" : "SAVE_PICK"), {}, 12);
-  slots_back_ = header->right_slot->add_child(std::make_unique<Button>("SlotsBack", engine::tr("NAV_BACK")));
+  slots_back_ =
+      header->right_slot->add_child(std::make_unique<Button>("SlotsBack", engine::tr("NAV_BACK")));
   slots_back_->set_auto_translate(false);
   HudArt::dress_close_button(slots_back_);
   slots_back_->set_custom_minimum_size({96, 42});
@@ -129,7 +131,8 @@ void TitleScreen::open_slots(bool templates) {
   cards_ = body->add_child(std::make_unique<engine::ui::HBoxContainer>("Cards"));
   cards_->add_theme_constant_override("separation", int(CARD_GAP));
   nav_row_ = body->add_child(std::make_unique<engine::ui::HBoxContainer>("Navigation"));
-  previous_ = nav_row_->add_child(std::make_unique<Button>("PagePrevious", engine::tr("PAGE_PREVIOUS")));
+  previous_ =
+      nav_row_->add_child(std::make_unique<Button>("PagePrevious", engine::tr("PAGE_PREVIOUS")));
   page_label_ = card_label(nav_row_, "", 14, HudArt::INK);
   page_label_->set_name("PageLabel");
   page_label_->set_horizontal_alignment(engine::ui::HAlign::CENTER);
@@ -146,8 +149,11 @@ void TitleScreen::open_slots(bool templates) {
   slot_page_->set_modulate({1, 1, 1, 0});
   slot_motion_ = slot_page_->create_tween();
   Control* p = slot_page_;
-  slot_motion_->tween_method([p](double a) { p->set_modulate({1, 1, 1, float(a)}); }, 0.0, 1.0,
-                             PAGE_FADE_IN);
+  slot_motion_->tween_method(
+      [p](double a) {
+        p->set_modulate({1, 1, 1, float(a)});
+      },
+      0.0, 1.0, PAGE_FADE_IN);
 }
 
 void TitleScreen::render_page(int requested) {
@@ -160,8 +166,8 @@ void TitleScreen::render_page(int requested) {
     if (!_birth().empty()) keys.insert(keys.begin(), std::string(VillageProfile::OPENING_SLOT));
   }
   const int total = int(keys.size());
-  page_count_ = std::max(1, (total + PAGE_SIZE - 1) / PAGE_SIZE);
-  const int columns = std::min(PAGE_SIZE, total);
+  page_count_ = std::max(1, (total + CARDS_PER_PAGE - 1) / CARDS_PER_PAGE);
+  const int columns = std::min(CARDS_PER_PAGE, total);
   const float row_width =
       std::max(SINGLE_CARD_WIDTH, float(columns) * SLOT_CARD_WIDTH + float(columns - 1) * CARD_GAP);
   cards_->set_custom_minimum_size({row_width, 0});
@@ -172,7 +178,8 @@ void TitleScreen::render_page(int requested) {
   following_->set_disabled(page_index_ == page_count_ - 1);
   SheetKit::clear(cards_);
   const float width = columns == 1 ? SINGLE_CARD_WIDTH : SLOT_CARD_WIDTH;
-  for (int i = page_index_ * PAGE_SIZE; i < std::min(total, (page_index_ + 1) * PAGE_SIZE); ++i)
+  for (int i = page_index_ * CARDS_PER_PAGE;
+       i < std::min(total, (page_index_ + 1) * CARDS_PER_PAGE); ++i)
     _build_card(keys[std::size_t(i)], width);
   _focus_slot();
 }
@@ -201,15 +208,16 @@ void TitleScreen::_build_card(const std::string& key, float width) {
   if (opening) {
     Label* desc = card_label(column, engine::tr("OPENING_DESC"), 15, HudArt::INK, true);
     desc->set_size_flags_vertical(engine::ui::SIZE_EXPAND_FILL);
-    card_button(column, "ResumeOpening", "OPENING_RESUME", true)
-        ->pressed.connect(alive_, [this] { resume_opening(); });
+    card_button(column, "ResumeOpening", "OPENING_RESUME", true)->pressed.connect(alive_, [this] {
+      resume_opening();
+    });
     card_button(column, "DiscardOpening", "OPENING_DISCARD", false)
         ->pressed.connect(alive_, [this, key] { _ask_delete(key, ""); });
     return;
   }
   if (showing_templates_) {
-    Label* desc = card_label(column, engine::tr("SAVE_TEMPLATE_DESC_" + upper(key)), 16,
-                             HudArt::INK, true);
+    Label* desc =
+        card_label(column, engine::tr("SAVE_TEMPLATE_DESC_" + upper(key)), 16, HudArt::INK, true);
     desc->set_name("Description");
     desc->set_custom_minimum_size({0, 120});
     desc->set_size_flags_vertical(engine::ui::SIZE_EXPAND_FILL);
@@ -238,34 +246,32 @@ void TitleScreen::_village_card(Control* column, const std::string& key) {
     portrait->set_custom_minimum_size({150, 124});
     portrait->set_animated(!android);
     portrait->show_player(player);
-    const std::string line = engine::format(engine::tr("SAVE_OWNER_DAY"),
-                                            {owner, engine::get_int(summary, "day", 1)});
+    const std::string line =
+        engine::format(engine::tr("SAVE_OWNER_DAY"), {owner, engine::get_int(summary, "day", 1)});
     Label* owner_line = card_label(column, cut_line(line, 22), 15, HudArt::INK);
     owner_line->set_name("OwnerDay");
     owner_line->set_horizontal_alignment(engine::ui::HAlign::CENTER);
     owner_line->set_tooltip_text(line);
     auto* chips = column->add_child(std::make_unique<engine::ui::HBoxContainer>("Chips"));
     chips->add_theme_constant_override("separation", 6);
-    for (auto [key_text, field] : {std::pair{"SAVE_POPULATION", "population"},
-                                   {"SAVE_PROSPERITY", "prosperity"}}) {
+    for (auto [key_text, field] :
+         {std::pair{"SAVE_POPULATION", "population"}, {"SAVE_PROSPERITY", "prosperity"}}) {
       auto* chip = chips->add_child(std::make_unique<engine::ui::PanelContainer>("Chip"));
       chip->add_theme_stylebox_override(
-          "panel", SheetKit::flat_box(engine::Color::rgb8(0xF4EFE3),
-                                      engine::Color::rgb8(0xDFD4BE), 7, {6, 4}));
+          "panel", SheetKit::flat_box(engine::Color::rgb8(0xF4EFE3), engine::Color::rgb8(0xDFD4BE),
+                                      7, {6, 4}));
       chip->set_size_flags_horizontal(engine::ui::SIZE_EXPAND_FILL);
       chip->set_stretch_ratio(1.0f);
-      Label* l = card_label(chip, engine::tr(key_text) + " " +
-                                      std::to_string(engine::get_int(summary, field, 0)),
-                            13, HudArt::MUTED);
+      Label* l = card_label(
+          chip, engine::tr(key_text) + " " + std::to_string(engine::get_int(summary, field, 0)), 13,
+          HudArt::MUTED);
       l->set_horizontal_alignment(engine::ui::HAlign::CENTER);
     }
-    HudArt::money_badge(column,
-                        engine::format(engine::tr("SAVE_COPPER"),
-                                       {engine::get_int(summary, "copper", 0)}),
-                        18, 14, true);
+    HudArt::money_badge(
+        column, engine::format(engine::tr("SAVE_COPPER"), {engine::get_int(summary, "copper", 0)}),
+        18, 14, true);
   } else {
-    const bool missing =
-        engine::get_int(summary, "error", 0) == int(Error::ERR_FILE_NOT_FOUND);
+    const bool missing = engine::get_int(summary, "error", 0) == int(Error::ERR_FILE_NOT_FOUND);
     Label* l = card_label(column, engine::tr(missing ? "SAVE_EMPTY" : "SAVE_UNREADABLE"), 15,
                           HudArt::MUTED);
     l->set_name("Unreadable");
@@ -311,8 +317,11 @@ void TitleScreen::close_slots() {
   page->set_focus_mode(engine::ui::FocusMode::NONE);
   if (slot_motion_) slot_motion_->kill();
   auto fade = page->create_tween();
-  fade->tween_method([page](double a) { page->set_modulate({1, 1, 1, float(a)}); },
-                     double(page->modulate().a), 0.0, PAGE_FADE_OUT);
+  fade->tween_method(
+      [page](double a) {
+        page->set_modulate({1, 1, 1, float(a)});
+      },
+      double(page->modulate().a), 0.0, PAGE_FADE_OUT);
   fade->tween_callback([page] { page->queue_free(); });
   slot_motion_.reset();
   if (focus) focus->grab_focus();
