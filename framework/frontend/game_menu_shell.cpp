@@ -248,6 +248,25 @@ void GameMenuShell::_title() {
   _show(Screen::TITLE, focus);
 }
 
+namespace {
+
+// Depth first like find_child, but past the world's own node into none of the game's.
+engine::Node* find_outside_world(const engine::Node& at, std::string_view name) {
+  for (std::size_t i = 0; i < at.child_count(); ++i) {
+    engine::Node* c = at.child(i);
+    if (c->name() == name) return c;
+    if (c->name() == "World") continue;
+    if (engine::Node* found = find_outside_world(*c, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+engine::Node* GameMenuShell::_element(std::string_view name) const {
+  return find_outside_world(*this, name);
+}
+
 // --- Screens -------------------------------------------------------------------------------------
 
 PanelMotion& GameMenuShell::_motion(Control* page) {

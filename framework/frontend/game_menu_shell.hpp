@@ -118,13 +118,15 @@ class GameMenuShell : public engine::Node {
   // Hands the running game the answers its book asks for (resume, leave); a title screen gives
   // answers of its own.
   virtual void _bind_book();
-  // An element of the menu scene by name, or nullptr.
+  // An element of the menu scene by name, or nullptr. The game mounted in the world is not
+  // searched: its own nodes may share a page's name ("Title") and come first.
   template <class T = engine::ui::Control>
   T* element(std::string_view name) const {
-    return dynamic_cast<T*>(find_child(name, true));
+    return dynamic_cast<T*>(_element(name));
   }
 
  private:
+  engine::Node* _element(std::string_view name) const;
   void _setup();
   void _connect();
   // Lends the game's book to the pause screen in place of the pause card, or takes it back.
