@@ -25,7 +25,7 @@
 #include "game/vellmar/characters/actor/document_looks.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/title/title_screen.hpp"
+#include "game/vellmar/scene/title/title_screen.hpp"
 
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web.hpp"

@@ -2,7 +2,7 @@
 // resumption, the cards of kept villages and what a broken opening record gives.
 #include <gtest/gtest.h>
 
-#include "game/vellmar/title/tests/title_fixture.hpp"
+#include "game/vellmar/scene/title/tests/title_fixture.hpp"
 
 namespace vellmar::testing {
 namespace {

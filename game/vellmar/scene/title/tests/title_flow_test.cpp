@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/keys.hpp"
-#include "game/vellmar/title/tests/title_fixture.hpp"
+#include "game/vellmar/scene/title/tests/title_fixture.hpp"
 #include "game/vellmar/ui/travel_fan.hpp"
 
 namespace vellmar::testing {

@@ -1,6 +1,6 @@
 // The title screen's set-up, its screens and reveals, loading under the fan, the pause book,
 // leaving from the book, the suspend save, its input and the touch answers it forwards.
-#include "game/vellmar/title/title_screen.hpp"
+#include "game/vellmar/scene/title/title_screen.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -18,7 +18,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/creator/creator.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
-#include "game/vellmar/title/ink_wash_mask.hpp"
+#include "game/vellmar/scene/title/ink_wash_mask.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_art_parts.hpp"
 #include "game/vellmar/ui/settings_ui.hpp"

@@ -1,7 +1,7 @@
 // The title screen driven like a player would: its slots, templates, deletion and bad names.
 #include <gtest/gtest.h>
 
-#include "game/vellmar/title/title_names.hpp"
+#include "game/vellmar/scene/title/title_names.hpp"
 
 namespace vellmar {
 namespace {

@@ -29,8 +29,8 @@
 #include "game/vellmar/characters/actor/document_looks.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/title/title_play.hpp"
-#include "game/vellmar/title/title_screen.hpp"
+#include "game/vellmar/scene/title/title_play.hpp"
+#include "game/vellmar/scene/title/title_screen.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::testing {

@@ -8,8 +8,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/core/steady_math.hpp"
-#include "game/vellmar/title/title_backdrop.hpp"
-#include "game/vellmar/title/title_screen.hpp"
+#include "game/vellmar/scene/title/title_backdrop.hpp"
+#include "game/vellmar/scene/title/title_screen.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

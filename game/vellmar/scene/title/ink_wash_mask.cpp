@@ -1,6 +1,6 @@
 // The ink-wash mask's drawing: one shader rectangle over the whole control, plain paper where the
 // shader cannot be read.
-#include "game/vellmar/title/ink_wash_mask.hpp"
+#include "game/vellmar/scene/title/ink_wash_mask.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -17,8 +17,8 @@
 #include "engine/scene/tween.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
 #include "game/presentation/scene_controls.hpp"
-#include "game/vellmar/title/title_backdrop.hpp"
-#include "game/vellmar/title/title_play.hpp"
+#include "game/vellmar/scene/title/title_backdrop.hpp"
+#include "game/vellmar/scene/title/title_play.hpp"
 
 namespace engine::ui {
 class Button;

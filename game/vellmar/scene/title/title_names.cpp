@@ -1,5 +1,5 @@
 // Cleaning names read from save files before they are shown on the title.
-#include "game/vellmar/title/title_names.hpp"
+#include "game/vellmar/scene/title/title_names.hpp"
 
 namespace vellmar {
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/title/title_play.hpp"
+#include "game/vellmar/scene/title/title_play.hpp"
 
 namespace vellmar {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/vellmar/characters/creator/creator.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
-#include "game/vellmar/title/title_screen.hpp"
+#include "game/vellmar/scene/title/title_screen.hpp"
 
 namespace vellmar {
 
