@@ -3,53 +3,35 @@
 // interaction target at the manor gate. Budget: under 20 µs for both in a frame.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "engine/scene/scene_tree.hpp"
-#include "engine/ui/gui.hpp"
+#include "bench/mounted_scene.hpp"
 #include "game/vellmar/player/skills.hpp"
-#include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
-#include "game/vellmar/testing/large_village.hpp"
-#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
 
 void BM_StoryTriggersAndTargetAtTheGate(benchmark::State& state) {
-  vellmar::testing::VillageScope config(
+  bench::MountedScene mounted(
+      [](vellmar::VillageScene& made) {
+        bench::install_large_village(made, "done");
+        vellmar::Village& v = made.sim();
+        // Every story seen and both visits made: the walk reaches the table's end each frame.
+        vellmar::Quests::set_count(v, "mountain_visit", 1);
+        vellmar::Quests::set_count(v, "smith_lesson", 1);
+        for (int i = 1; i <= 32; ++i) {
+          const std::string id = (i < 10 ? "S0" : "S") + std::to_string(i);
+          vellmar::Quests::mark_story_seen(v, id);
+        }
+        for (const char* key : {"S14_summer", "S14_winter", "S13_inn", "S13_freight", "S27_rank5"})
+          vellmar::Quests::mark_story_seen(v, key);
+        for (const std::string_view skill : vellmar::Skills::CAREER_SKILLS)
+          vellmar::Quests::mark_story_seen(v, "S27_" + std::string(skill) + "_10");
+      },
       vellmar::testing::set_global("prosperity_alarm_min", 1000000000));
-  engine::SceneTree tree;
-  engine::ui::Gui gui{tree};
-  gui.set_window_size({1280, 720});
-  auto made = std::make_unique<vellmar::VillageScene>();
-  auto village = std::make_unique<vellmar::Village>(5);
-  vellmar::testing::build_large_village(*village);
-  vellmar::Village& v = *village;
-  v.player["intro_seen"] = true;
-  v.player["training"] = "done";
-  // Every story seen and both visits made: the walk reaches the table's end each frame.
-  vellmar::Quests::set_count(v, "mountain_visit", 1);
-  vellmar::Quests::set_count(v, "smith_lesson", 1);
-  for (int i = 1; i <= 32; ++i) {
-    const std::string id = (i < 10 ? "S0" : "S") + std::to_string(i);
-    vellmar::Quests::mark_story_seen(v, id);
-  }
-  for (const char* key : {"S14_summer", "S14_winter", "S13_inn", "S13_freight", "S27_rank5"})
-    vellmar::Quests::mark_story_seen(v, key);
-  for (const std::string_view skill : vellmar::Skills::CAREER_SKILLS)
-    vellmar::Quests::mark_story_seen(v, "S27_" + std::string(skill) + "_10");
-  made->install(std::move(village));
-  made->set_process(false);
-  made->movement = [] { return engine::ui::vec2{0.0f}; };
-  auto host = std::make_unique<engine::ui::Control>("Host");
-  host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-  engine::Node* placed = tree.root()->add_child(std::move(host));
-  auto* scene = placed->add_child(std::move(made));
-  gui.layout();
-  tree.process_frame(0.0);
+  vellmar::VillageScene* scene = mounted.scene;
   const vellmar::MapPoint gate = scene->manor_gate();
   scene->sim().player["x"] = gate.x + 0.3;
   scene->sim().player["y"] = gate.y + 1.2;

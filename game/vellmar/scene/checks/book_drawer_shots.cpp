@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
-#include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/app/figure_programs.hpp"
-#include "game/app/program_start.hpp"
-#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -27,17 +21,15 @@
 
 namespace {
 
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
+
 using nlohmann::json;
 
-struct Shot {
-  std::string name;
-  std::function<void(vellmar::VillageScene&)> set_up;
-  std::function<void(vellmar::VillageScene&)> tear_down;
-};
-
-class Shots final : public engine::FrameClient {
+class Shots final : public SceneShots {
  public:
-  Shots(engine::Platform& platform, std::string out) : platform_(platform), out_(std::move(out)) {
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "book_drawer_shots") {
     auto made = std::make_unique<vellmar::VillageScene>();
     vellmar::Village& v = made->sim();
     v.player["intro_seen"] = true;
@@ -49,13 +41,7 @@ class Shots final : public engine::FrameClient {
     vellmar::Quests::set_count(v, "seed", 1);
     vellmar::Economy::ledger(v)["tech"].push_back("granary");
     for (int i = 1; i <= 5; ++i) v.log_event("第" + std::to_string(i) + "日　渡口新到一船木料。");
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    // Under a host of its own, as the menu shell mounts it: a scene at the root would wrap itself
-    // in a standalone menu.
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
+    mount(std::move(made));
     auto pause = std::make_unique<engine::ui::ColorRect>("PauseScreen");
     pause->set_color({0.09f, 0.14f, 0.16f, 0.55f});
     pause->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
@@ -106,75 +92,14 @@ class Shots final : public engine::FrameClient {
                       nullptr});
   }
 
-  bool wants_quit() const override { return next_ >= shots_.size() && waiting_ == 0; }
-  bool failed() const { return failed_; }
-
-  void frame(double dt) override {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-    tree_.process_frame(dt);
-    scene_->frame(dt);
-    if (waiting_ > 0) return;
-    if (next_ >= shots_.size()) return;
-    if (next_ > 0 && shots_[next_ - 1].tear_down) shots_[next_ - 1].tear_down(*scene_);
-    shots_[next_].set_up(*scene_);
-    waiting_ = 20;  // the drawer's and the windows' motions settle
-  }
-
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.clear(engine::ui::ink::PAPER);
-    list_.clear();
-    gui_.draw(list_);
-    const engine::ui::vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-    if (waiting_ == 0 || --waiting_ > 0) return;
-    const std::string path = out_ + "/" + shots_[next_].name + ".png";
-    if (renderer.save_screenshot(path) != engine::Error::OK) {
-      std::fprintf(stderr, "book_drawer_shots: cannot write %s\n", path.c_str());
-      failed_ = true;
-    }
-    ++next_;
-  }
-
  private:
-  engine::Platform& platform_;
-  std::string out_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
-  vellmar::VillageScene* scene_ = nullptr;
   engine::ui::Control* pause_ = nullptr;
-  std::vector<Shot> shots_;
-  std::size_t next_ = 0;
-  int waiting_ = 0;
-  bool failed_ = false;
-  engine::DrawList list_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::ProgramStart start;
-  if (int code = game::start_program("book_drawer_shots", argc, argv, start); code >= 0)
-    return code;
-  std::string out = ".";
-  for (const std::string& a : start.options.start_arguments)
-    if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = 2000;
-  int code = 0;
-  bool failed = false;
-  // The avatar is a figure: its programs come from this renderer.
-  game::use_figure_programs(start.platform->renderer());
-  {
-    Shots shots(*start.platform, out);
-    code = engine::run_loop(*start.platform, shots, std::move(loop));
-    failed = shots.failed();
-  }
-  game::use_figure_programs(nullptr);
-  game::finish_program(start);
-  return code != 0 ? code : failed ? 1 : 0;
+  return vellmar::checks::run_scene_shots(
+      "book_drawer_shots", argc, argv, 2000,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); }, true);
 }

@@ -9,32 +9,32 @@
 #include <string>
 
 #include "engine/input/keys.hpp"
-#include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/app/program_start.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/characters/actor/avatar_body.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
 
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
+
 using vellmar::Land;
 
-class Shots final : public engine::FrameClient {
+// Fishing runs on its own clock, not a list of set-ups: each picture is taken when the panel
+// reaches its moment.
+class Shots final : public SceneShots {
  public:
-  Shots(engine::Platform& platform, std::string out, bool touch)
-      : platform_(platform), out_(std::move(out)), touch_(touch) {
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "fishing_shots"), touch_(args.has("--touch")) {
     // The item tables the hotbar's rod needs, as the village profile fills them in the game.
     vellmar::Catalog::init();
     vellmar::Village::init();
@@ -44,23 +44,17 @@ class Shots final : public engine::FrameClient {
     v.player["training"] = "free";
     v.player["welcome_hint_seen"] = true;
     v.clock = 0.45;
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
+    mount(std::move(made));
     if (touch_) game::Controls::state().mode = game::Controls::TOUCH;
     // The interface is laid out as the game lays it out: the design size stretched to the
     // window's aspect.
     gui_.set_scaling(engine::ui::ScaleMode::EXPAND, {1280, 720});
   }
 
-  bool wants_quit() const override { return done_; }
-  bool failed() const { return failed_; }
+  bool wants_quit() const override { return stopped(); }
 
   void frame(double dt) override {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
+    fit();
     tree_.process_frame(dt);
     scene_->frame(dt);
     ++frames_;
@@ -107,7 +101,7 @@ class Shots final : public engine::FrameClient {
     }
     if (shot_ == 5 && p.reveal_age() >= vellmar::FishingPanel::HANDOFF + 1.6)
       return take("6_reveal_display");
-    if (shot_ == 6 && !p.open()) done_ = true;
+    if (shot_ == 6 && !p.open()) stop();
     if (frames_ > 6000) fail("fishing did not finish");
   }
 
@@ -117,16 +111,9 @@ class Shots final : public engine::FrameClient {
     if (!figure_gpu_)
       vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(renderer)), figure_gpu_ = true;
     if (capture_.empty() && frames_ > 45) return;
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.clear(engine::ui::ink::PAPER);
-    list_.clear();
-    gui_.draw(list_);
-    const engine::ui::vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
+    draw_frame(renderer, width, height);
     if (capture_.empty()) return;
-    const std::string path = out_ + "/" + capture_ + ".png";
-    if (renderer.save_screenshot(path) != engine::Error::OK) fail("cannot write " + path);
+    save(renderer, capture_);
     capture_.clear();
   }
 
@@ -158,44 +145,20 @@ class Shots final : public engine::FrameClient {
     ++shot_;
   }
   void fail(const std::string& why) {
-    std::fprintf(stderr, "fishing_shots: %s\n", why.c_str());
-    failed_ = done_ = true;
+    SceneShots::fail(why);
+    stop();
   }
 
-  engine::Platform& platform_;
-  std::string out_;
   bool touch_ = false;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
-  vellmar::VillageScene* scene_ = nullptr;
-  engine::DrawList list_;
   int tile_ = -1, frames_ = 0, shot_ = 0, placed_ = -1;
-  bool started_ = false, held_ = false, done_ = false, failed_ = false, figure_gpu_ = false;
+  bool started_ = false, held_ = false, figure_gpu_ = false;
   std::string capture_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::ProgramStart start;
-  if (int code = game::start_program("fishing_shots", argc, argv, start); code >= 0) return code;
-  std::string out = ".";
-  bool touch = false;
-  for (const std::string& a : start.options.start_arguments) {
-    if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-    if (a == "--touch") touch = true;
-  }
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = 7000;
-  int code = 0;
-  bool failed = false;
-  {
-    Shots shots(*start.platform, out, touch);
-    code = engine::run_loop(*start.platform, shots, std::move(loop));
-    failed = shots.failed();
-  }
-  game::finish_program(start);
-  return code != 0 ? code : failed ? 1 : 0;
+  return vellmar::checks::run_scene_shots(
+      "fishing_shots", argc, argv, 7000,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

@@ -11,41 +11,30 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
-#include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
-#include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
-#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
 
+using vellmar::checks::SceneShot;
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
+
 using nlohmann::json;
 using vellmar::Land;
 using vellmar::Village;
 using vellmar::VillageScene;
-
-struct Shot {
-  std::string name;
-  std::function<void(VillageScene&)> set_up;
-  std::function<void(VillageScene&)> tear_down;
-  // Runs a second after the set-up, once the camera has come round; the picture is taken
-  // `settle` frames after that.
-  std::function<void(VillageScene&)> late = nullptr;
-  int settle = 30;
-};
 
 void hold(Village& v, const std::string& item) {
   json& bar = v.player["hotbar"];
@@ -80,21 +69,20 @@ void stand_before_grass(VillageScene& s) {
     }
 }
 
-class Shots final : public engine::FrameClient {
+class Shots final : public SceneShots {
  public:
-  Shots(engine::Platform& platform, std::string out) : platform_(platform), out_(std::move(out)) {
-    if (!game::load_village_rules()) failed_ = true;
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "interaction_shots") {
+    late_frames = 60;
+    settle_frames = 30;
+    if (!game::load_village_rules()) fail("cannot load the village rules");
     auto made = std::make_unique<VillageScene>();
     Village& v = made->sim();
     v.player["intro_seen"] = true;
     v.player["training"] = "free";
     v.player["inside_manor"] = false;
     v.clock = 0.4;
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
+    mount(std::move(made));
     // The hoe over tillable grass, and seeds over the same grass, which must be tilled first.
     shots_.push_back({"highlight_valid",
                       [](VillageScene& s) {
@@ -144,76 +132,18 @@ class Shots final : public engine::FrameClient {
          [](VillageScene& s) { s.talk_to_dock_merchant(s.sim().MARKET); }, 300});
   }
 
-  bool wants_quit() const override { return next_ >= shots_.size() && waiting_ == 0; }
-  bool failed() const { return failed_; }
-
-  void frame(double dt) override {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-    tree_.process_frame(dt);
-    scene_->frame(dt);
-    if (late_ > 0 && --late_ == 0 && shots_[next_].late) shots_[next_].late(*scene_);
-    if (waiting_ > 0) return;
-    if (next_ >= shots_.size()) return;
-    if (next_ > 0 && shots_[next_ - 1].tear_down) shots_[next_ - 1].tear_down(*scene_);
-    shots_[next_].set_up(*scene_);
-    late_ = 60;
-    waiting_ = 60 + shots_[next_].settle;
-  }
-
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.clear(engine::ui::ink::PAPER);
-    list_.clear();
-    gui_.draw(list_);
-    const engine::ui::vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-    if (waiting_ == 0 || --waiting_ > 0) return;
-    const std::string path = out_ + "/" + shots_[next_].name + ".png";
+ protected:
+  void before_picture(const SceneShot& shot) override {
     std::fprintf(stderr, "interaction_shots: %s at (%.2f, %.2f), aiming at %d (%s)\n",
-                 shots_[next_].name.c_str(), scene_->pioneer.point().x, scene_->pioneer.point().y,
+                 shot.name.c_str(), scene_->pioneer.point().x, scene_->pioneer.point().y,
                  scene_->world->tool_target, scene_->world->tool_valid ? "valid" : "refused");
-    if (renderer.save_screenshot(path) != engine::Error::OK) {
-      std::fprintf(stderr, "interaction_shots: cannot write %s\n", path.c_str());
-      failed_ = true;
-    }
-    ++next_;
   }
-
- private:
-  engine::Platform& platform_;
-  std::string out_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
-  VillageScene* scene_ = nullptr;
-  std::vector<Shot> shots_;
-  std::size_t next_ = 0;
-  int waiting_ = 0, late_ = 0;
-  bool failed_ = false;
-  engine::DrawList list_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::ProgramStart start;
-  if (int code = game::start_program("interaction_shots", argc, argv, start); code >= 0)
-    return code;
-  std::string out = ".";
-  for (const std::string& a : start.options.start_arguments)
-    if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = 1500;
-  int code = 0;
-  bool failed = false;
-  {
-    Shots shots(*start.platform, out);
-    code = engine::run_loop(*start.platform, shots, std::move(loop));
-    failed = shots.failed();
-  }
-  game::finish_program(start);
-  return code != 0 ? code : failed ? 1 : 0;
+  return vellmar::checks::run_scene_shots(
+      "interaction_shots", argc, argv, 1500,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

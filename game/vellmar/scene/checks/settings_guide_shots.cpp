@@ -11,33 +11,24 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
-#include "engine/input/input.hpp"
-#include "engine/input/input_map.hpp"
-#include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/settings/framework_settings.hpp"
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/document_store.hpp"
-#include "game/app/program_start.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
 
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
+
 using game::Controls;
 using Scene = vellmar::VillageScene;
-
-struct Shot {
-  std::string name;
-  std::function<void(Scene&)> set_up;
-};
 
 void switch_mode(Controls::Mode mode) {
   Controls::state().mode = mode;
@@ -54,18 +45,21 @@ void press(Scene& s, const char* name) {
     std::fprintf(stderr, "settings_guide_shots: no button %s\n", name);
 }
 
-class Shots final : public engine::FrameClient {
+class Shots final : public SceneShots {
  public:
-  Shots(engine::Platform& platform, std::string out) : platform_(platform), out_(std::move(out)) {
-    Controls::add_game_actions(engine::Input::current().map());  // the game's key bindings
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "settings_guide_shots") {
+    settle_frames = 24;  // the drawer's and the guide's motions settle
+    warm_frames = 5;     // the scene is laid out at the window's size first
+    framework::MenuSettings::set_desktop_display(args.has("--desktop"));
+    // The settings the pages read, kept in the run's user data folder as the program keeps them.
+    settings_ = std::make_unique<framework::FrameworkSettings>(framework::MenuSettings::defaults());
+    if (settings_->start({{"storage", &store_}}) == engine::Error::OK)
+      game::set_viewport_settings(settings_.get());
     auto made = std::make_unique<Scene>();
     made->sim().player["intro_seen"] = true;
     made->sim().player["training"] = "free";
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
+    mount(std::move(made));
     auto pause = std::make_unique<engine::ui::ColorRect>("PauseScreen");
     pause->set_color({0.09f, 0.14f, 0.16f, 0.55f});
     pause->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
@@ -107,84 +101,18 @@ class Shots final : public engine::FrameClient {
          }},
     };
   }
-  ~Shots() override { Controls::reset_state(); }
-
-  bool wants_quit() const override { return next_ >= shots_.size() && waiting_ == 0; }
-  bool failed() const { return failed_; }
-
-  void frame(double dt) override {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-    tree_.process_frame(dt);
-    scene_->frame(dt);
-    if (warm_ < 5) return void(++warm_);  // the scene is laid out at the window's size first
-    if (waiting_ > 0 || next_ >= shots_.size()) return;
-    shots_[next_].set_up(*scene_);
-    waiting_ = 24;  // the drawer's and the guide's motions settle
-  }
-
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.clear(engine::ui::ink::PAPER);
-    list_.clear();
-    gui_.draw(list_);
-    const engine::ui::vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-    if (waiting_ == 0 || --waiting_ > 0) return;
-    const std::string path = out_ + "/" + shots_[next_].name + ".png";
-    if (renderer.save_screenshot(path) != engine::Error::OK) {
-      std::fprintf(stderr, "settings_guide_shots: cannot write %s\n", path.c_str());
-      failed_ = true;
-    }
-    ++next_;
-  }
+  ~Shots() override { game::set_viewport_settings(nullptr); }
 
  private:
-  engine::Platform& platform_;
-  std::string out_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
-  Scene* scene_ = nullptr;
   engine::ui::Control* pause_ = nullptr;
-  std::vector<Shot> shots_;
-  std::size_t next_ = 0;
-  int waiting_ = 0;
-  int warm_ = 0;
-  bool failed_ = false;
-  engine::DrawList list_;
+  framework::DocumentStore store_;
+  std::unique_ptr<framework::FrameworkSettings> settings_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::ProgramStart start;
-  if (int code = game::start_program("settings_guide_shots", argc, argv, start); code >= 0)
-    return code;
-  std::string out = ".";
-  bool desktop = false;
-  for (const std::string& a : start.options.start_arguments) {
-    if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-    if (a == "--desktop") desktop = true;
-  }
-  framework::MenuSettings::set_desktop_display(desktop);
-  // The settings the pages read, kept in the run's user data folder as the program keeps them.
-  framework::DocumentStore store;
-  framework::FrameworkSettings settings{framework::MenuSettings::defaults()};
-  if (settings.start({{"storage", &store}}) == engine::Error::OK)
-    game::set_viewport_settings(&settings);
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = 2000;
-  int code = 0;
-  bool failed = false;
-  {
-    Shots shots(*start.platform, out);
-    code = engine::run_loop(*start.platform, shots, std::move(loop));
-    failed = shots.failed();
-  }
-  game::set_viewport_settings(nullptr);
-  game::finish_program(start);
-  return code != 0 ? code : failed ? 1 : 0;
+  return vellmar::checks::run_scene_shots(
+      "settings_guide_shots", argc, argv, 2000,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

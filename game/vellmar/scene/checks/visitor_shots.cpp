@@ -11,23 +11,21 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
-#include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
-#include "game/app/program_start.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
+
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
 
 // Puts the player at a point with the camera over it.
 void stand(vellmar::VillageScene& s, vellmar::MapPoint at, vellmar::MapPoint look = {0, 0}) {
@@ -40,15 +38,10 @@ void stand(vellmar::VillageScene& s, vellmar::MapPoint at, vellmar::MapPoint loo
   if (s.view3d) s.view3d->sync(0.0, 0.0);
 }
 
-struct Shot {
-  std::string name;
-  std::function<void(vellmar::VillageScene&)> set_up;
-  int frames;  // frames to settle before the picture
-};
-
-class Shots final : public engine::FrameClient {
+class Shots final : public SceneShots {
  public:
-  Shots(engine::Platform& platform, std::string out) : platform_(platform), out_(std::move(out)) {
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "visitor_shots") {
     auto made = std::make_unique<vellmar::VillageScene>();
     vellmar::Village& v = made->sim();
     v.player["intro_seen"] = true;
@@ -56,13 +49,10 @@ class Shots final : public engine::FrameClient {
     v.player["welcome_hint_seen"] = true;
     v.player["guide_step"] = 6;
     v.day = 5;
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
+    mount(std::move(made));
     // The terrain builds over the first frames; the player waits away from the gate meanwhile.
-    shots_.push_back({"", [](vellmar::VillageScene& s) { stand(s, {6.0, 12.0}); }, 300});
+    shots_.push_back({"", [](vellmar::VillageScene& s) { stand(s, {6.0, 12.0}); },
+                      nullptr, nullptr, 300});
     // The hunter comes on the fifth day to a player by the gate.
     shots_.push_back({"hunter_visit",
                       [](vellmar::VillageScene& s) {
@@ -70,7 +60,7 @@ class Shots final : public engine::FrameClient {
                         // The camera a little south, so the gate shows above the guest's box.
                         stand(s, {g.x + 1.4, g.y + 1.8}, {1.5, 1.5});
                       },
-                      240});
+                      nullptr, nullptr, 240});
     // The household visitor has walked in and waits; the player stands beside it.
     shots_.push_back({"visitor_prompt",
                       [](vellmar::VillageScene& s) {
@@ -83,7 +73,7 @@ class Shots final : public engine::FrameClient {
                         stand(s, {at.x - 0.9, at.y - 0.3});
                         s.prompt_timer = 0.0;
                       },
-                      60});
+                      nullptr, nullptr, 60});
     // A storehouse dragged from the catalogue and dropped by touch: the plot is chosen, the bar
     // asks.
     shots_.push_back(
@@ -111,72 +101,14 @@ class Shots final : public engine::FrameClient {
            const engine::Value record = s.start_drag({0, 0}, "warehouse");
            s.drop(chosen, std::any(record));
          },
-         30});
+         nullptr, nullptr, 30});
   }
-
-  bool wants_quit() const override { return next_ >= shots_.size() && waiting_ == 0; }
-  bool failed() const { return failed_; }
-
-  void frame(double dt) override {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-    tree_.process_frame(dt);
-    scene_->frame(dt);
-    if (waiting_ > 0 || next_ >= shots_.size()) return;
-    shots_[next_].set_up(*scene_);
-    waiting_ = shots_[next_].frames;
-  }
-
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.clear(engine::ui::ink::PAPER);
-    list_.clear();
-    gui_.draw(list_);
-    const engine::ui::vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-    if (waiting_ == 0 || --waiting_ > 0) return;
-    if (shots_[next_].name.empty()) return void(++next_);
-    const std::string path = out_ + "/" + shots_[next_].name + ".png";
-    if (renderer.save_screenshot(path) != engine::Error::OK) {
-      std::fprintf(stderr, "visitor_shots: cannot write %s\n", path.c_str());
-      failed_ = true;
-    }
-    ++next_;
-  }
-
- private:
-  engine::Platform& platform_;
-  std::string out_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
-  vellmar::VillageScene* scene_ = nullptr;
-  std::vector<Shot> shots_;
-  std::size_t next_ = 0;
-  int waiting_ = 0;
-  bool failed_ = false;
-  engine::DrawList list_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::ProgramStart start;
-  if (int code = game::start_program("visitor_shots", argc, argv, start); code >= 0) return code;
-  std::string out = ".";
-  for (const std::string& a : start.options.start_arguments)
-    if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = 2000;
-  int code = 0;
-  bool failed = false;
-  {
-    Shots shots(*start.platform, out);
-    code = engine::run_loop(*start.platform, shots, std::move(loop));
-    failed = shots.failed();
-  }
-  game::finish_program(start);
-  return code != 0 ? code : failed ? 1 : 0;
+  return vellmar::checks::run_scene_shots(
+      "visitor_shots", argc, argv, 2000,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

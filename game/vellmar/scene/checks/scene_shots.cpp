@@ -1,0 +1,130 @@
+// The village scene's picture programs' shared shot runner and program loop.
+#include "game/vellmar/scene/checks/scene_shots.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/input/input.hpp"
+#include "engine/input/input_map.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/app/figure_programs.hpp"
+#include "game/app/program_start.hpp"
+#include "game/presentation/controls.hpp"
+#include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+
+namespace vellmar::checks {
+
+bool ShotArgs::has(const std::string& flag) const {
+  return std::find(arguments.begin(), arguments.end(), flag) != arguments.end();
+}
+
+SceneShots::SceneShots(engine::Platform& platform, ShotArgs args, std::string program)
+    : platform_(platform), args_(std::move(args)), program_(std::move(program)) {
+  // The game's key bindings, as the program binds them: the dock's and the guide's key captions
+  // read them.
+  engine::InputMap& map = engine::Input::current().map();
+  if (!map.has_action(game::Controls::GAME_ACTIONS[0].action)) game::Controls::add_game_actions(map);
+}
+
+SceneShots::~SceneShots() { game::Controls::reset_state(); }
+
+VillageScene& SceneShots::mount(std::unique_ptr<VillageScene> scene) {
+  scene->set_process(false);
+  scene->movement = [] { return engine::ui::vec2{0.0f}; };
+  auto host = std::make_unique<engine::ui::Control>("Host");
+  host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+  scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(scene));
+  return *scene_;
+}
+
+bool SceneShots::wants_quit() const {
+  return stopped_ || (next_ >= shots_.size() && waiting_ == 0);
+}
+
+void SceneShots::fit() {
+  const engine::Size d = platform_.drawable_size();
+  gui_.set_window_size({float(d.width), float(d.height)});
+}
+
+void SceneShots::frame(double dt) {
+  fit();
+  tree_.process_frame(dt);
+  if (scene_) scene_->frame(dt);
+  if (!scene_) return;
+  if (warmed_ < warm_frames) return void(++warmed_);
+  if (late_ > 0 && --late_ == 0 && shots_[next_].late) shots_[next_].late(*scene_);
+  if (waiting_ > 0 || next_ >= shots_.size()) return;
+  if (next_ > 0 && shots_[next_ - 1].tear_down) shots_[next_ - 1].tear_down(*scene_);
+  const SceneShot& shot = shots_[next_];
+  shot.set_up(*scene_);
+  late_ = late_frames;
+  waiting_ = late_frames + (shot.settle >= 0 ? shot.settle : settle_frames);
+}
+
+void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height) {
+  gui_.set_window_size({float(width), float(height)});
+  game::render_world_pictures(tree_, renderer);
+  renderer.clear(engine::ui::ink::PAPER);
+  list_.clear();
+  gui_.draw(list_);
+  const engine::ui::vec2 offset = gui_.canvas_offset();
+  renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
+}
+
+void SceneShots::draw(engine::Renderer& renderer, int width, int height) {
+  draw_frame(renderer, width, height);
+  if (waiting_ == 0 || --waiting_ > 0) return;
+  const SceneShot& shot = shots_[next_];
+  if (!shot.name.empty()) {
+    before_picture(shot);
+    save(renderer, shot.name);
+  }
+  ++next_;
+}
+
+bool SceneShots::save(engine::Renderer& renderer, const std::string& name) {
+  const std::string path = args_.out + "/" + name + ".png";
+  if (renderer.save_screenshot(path) == engine::Error::OK) return true;
+  fail("cannot write " + path);
+  return false;
+}
+
+void SceneShots::fail(const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", program_.c_str(), why.c_str());
+  failed_ = true;
+}
+
+int run_scene_shots(
+    const char* program, int argc, char** argv, int frames,
+    const std::function<std::unique_ptr<SceneShots>(engine::Platform&, const ShotArgs&)>& make,
+    bool figure_programs) {
+  game::ProgramStart start;
+  if (int code = game::start_program(program, argc, argv, start); code >= 0) return code;
+  ShotArgs args;
+  for (const std::string& a : start.options.start_arguments) {
+    if (a.rfind("--out=", 0) == 0)
+      args.out = a.substr(6);
+    else
+      args.arguments.push_back(a);
+  }
+  engine::LoopSettings& loop = start.loop;
+  loop.fixed_dt = 1.0 / 60.0;
+  loop.pace = false;
+  loop.max_frames = frames;
+  if (figure_programs) game::use_figure_programs(start.platform->renderer());
+  int code = 0;
+  bool failed = false;
+  {
+    std::unique_ptr<SceneShots> shots = make(*start.platform, args);
+    code = engine::run_loop(*start.platform, *shots, std::move(loop));
+    failed = shots->failed();
+  }
+  if (figure_programs) game::use_figure_programs(nullptr);
+  game::finish_program(start);
+  return code != 0 ? code : failed ? 1 : 0;
+}
+
+}  // namespace vellmar::checks
