@@ -235,6 +235,11 @@ void VillageScene::frame(double dt) {
   if (has_world_modal()) {
     tool_held = false;
     clear_work_hold();
+    // The frame stops here, so the view is not mirrored again: put out the ground highlight
+    // once, or it would stay lit under the window that has just opened.
+    const int lit = world->tool_target;
+    sync_front_tool_highlight();
+    if (view3d && world->tool_target != lit) view3d->sync(0.0, clock_accum);
     if (order_cancel_markers) order_cancel_markers->hide();
     if (merchant_dialogue && merchant_dialogue->visible()) cinema.turn_during_greeting(dt);
     return end(21);

@@ -97,6 +97,28 @@ TEST_F(ToolUseTest, TheAxeAimsAtTheTreeAheadEvenOverAFieldAndTheHoeSkipsItsOwnQu
   EXPECT_EQ(scene->front_tool_target(""), field);
 }
 
+TEST_F(ToolUseTest, TheGroundHighlightGoesOutWhenAWindowOpensOverTheVillage) {
+  start();
+  ASSERT_NE(scene->view3d, nullptr);
+  int gx = -1, gy = -1;
+  for (int y = 14; y < 44 && gx < 0; ++y)
+    for (int x = 4; x < 28 && gx < 0; ++x)
+      if (open_grass(x, y) && open_grass(x, y + 1)) gx = x, gy = y;
+  ASSERT_GE(gx, 0);
+  stand(gx, gy, 0.0);
+  hold("hoe");
+  frame(0.05);
+  const int lit = scene->world->tool_target;
+  ASSERT_GE(lit, 0) << "the hoe lights the plot ahead";
+  scene->toggle_control_guide();  // a window that holds the world
+  ASSERT_TRUE(scene->has_world_modal());
+  frame(0.05);
+  EXPECT_EQ(scene->world->tool_target, -1);
+  scene->toggle_control_guide();
+  frame(0.05);
+  EXPECT_EQ(scene->world->tool_target, lit) << "and comes back when it closes";
+}
+
 TEST_F(ToolUseTest, TheCanRefillsAtTheBankAndAHeldCanWatersAFieldOnce) {
   start();
   // A grass cell with the river right below it.
