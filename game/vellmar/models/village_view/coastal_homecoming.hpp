@@ -65,6 +65,9 @@ HomecomingLeg raider_leg(std::size_t i);
 engine::Camera breach_camera(engine::Camera camera, float t);
 }  // namespace homecoming
 
+// The host keeps calling the board scene's `process` every frame, which poses the walkers and
+// the raiders (board figures); the march poses the crowd it makes. Destroy the march before the
+// board scene and its world.
 class CoastalHomecoming {
  public:
   CoastalHomecoming() = default;
