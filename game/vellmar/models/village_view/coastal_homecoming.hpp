@@ -75,8 +75,9 @@ class CoastalHomecoming {
   CoastalHomecoming(const CoastalHomecoming&) = delete;
   CoastalHomecoming& operator=(const CoastalHomecoming&) = delete;
 
-  // Takes the board (in its "report" phase), decides `won`, hides the watch's panels and every
-  // figure's "Health" label.
+  // Takes the board (in its "report" phase; the defence record's `match`, which must stay in
+  // place while the march runs), decides `won`, hides the watch's panels and every figure's
+  // "Health" label.
   void start(HomecomingHost host, engine::Value& match_data);
   // Advances the scene by one frame; true when it is over.
   bool step(float delta);
