@@ -134,8 +134,9 @@ void VillageScene::show_quest_journal() {
     auto* b = list->add_child(std::make_unique<ui::Button>(
         sheet == shown ? "JournalSelected" : "JournalSheet_" + std::string(entry.label)));
     b->set_text(engine::tr(std::string(entry.label)));
-    b->set_icon(HudArt::item_icon(entry.icon, entry.nav));
-    b->add_theme_constant_override("icon_max_width", 28.0f);
+    ui::TextureInfo icon = HudArt::item_icon(entry.icon, entry.nav);
+    if (icon.size.x > 28.0f) icon.size *= 28.0f / icon.size.x;  // at most 28 wide
+    b->set_icon(icon);
     b->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
     HudArt::dress_button(b, sheet == shown, {12, 9});
     const std::string id(sheet);

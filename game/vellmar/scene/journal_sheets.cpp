@@ -96,9 +96,9 @@ void VillageScene::journal_defense(ui::Control* parent) {
   auto* card = SheetKit::card(parent, engine::tr("GOV_WATCH"));
   dynamic_cast<ui::Control*>(card->parent())->set_name("RaidCard");
   SheetKit::label(card, engine::format(engine::tr("COAST_NEXT_ALARM"), {due}), 14);
-  const bool away = visiting_town() || manor_stage != nullptr || coastal_watch != nullptr ||
-                    (village_book && village_book->visible()) || expedition_book_open() ||
-                    (book_is_pause_ && pause_over_activity);
+  const bool away = visiting_town() || (manor_stage && manor_stage->visible()) ||
+                    coastal_watch != nullptr || (village_book && village_book->visible()) ||
+                    expedition_book_open() || (book_is_pause_ && pause_over_activity);
   if (away) {
     SheetKit::label(card, engine::tr("GOV_WATCH_RETURN_VILLAGE"), 13, HudArt::MUTED)
         ->set_autowrap(true);
