@@ -21,9 +21,9 @@
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/village/residence.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
+#include "game/vellmar/village/residence.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
@@ -41,29 +41,30 @@ void seed(vellmar::Village& v) {
   vellmar::Quests::set_count(v, "people", 2);
   book["active"]["daily"] = Value{{"id", "daily_grain"}, {"due", v.day + 1}, {"start", 0}};
   const bool en = engine::locale() == "en";
-  vellmar::Quests::letter(v, "farm5", en ? "A letter from the field master" : "田师来信",
-                          en ? "Old Tian" : "老田",
-                          en ? "Your fields do you credit; come and choose your way."
-                             : "你的田种得好，来选一条路吧。",
-                          "permanent");
-  vellmar::Quests::letter(v, "mastery", en ? "An invitation to the line" : "钓技传承",
-                          en ? "Shen Aqin" : "沈阿芹",
-                          en ? "You know the river now. Choose how you fish."
-                             : "河里的脾气你摸清了，来定个路数。",
-                          "permanent");
-  vellmar::Quests::letter(v, "survey", en ? "Sea perch off the fort" : "堡外海鲈",
-                          en ? "Shen Aqin" : "沈阿芹",
-                          en ? "Bring me word of two sea perch from the fort's coast."
-                             : "去堡外海边钓两条海鲈来。",
-                          "permanent", "survey");
+  vellmar::Quests::letter(
+      v, "farm5", en ? "A letter from the field master" : "田师来信", en ? "Old Tian" : "老田",
+      en ? "Your fields do you credit; come and choose your way." : "你的田种得好，来选一条路吧。",
+      "permanent");
+  vellmar::Quests::letter(
+      v, "mastery", en ? "An invitation to the line" : "钓技传承", en ? "Shen Aqin" : "沈阿芹",
+      en ? "You know the river now. Choose how you fish." : "河里的脾气你摸清了，来定个路数。",
+      "permanent");
+  vellmar::Quests::letter(
+      v, "survey", en ? "Sea perch off the fort" : "堡外海鲈", en ? "Shen Aqin" : "沈阿芹",
+      en ? "Bring me word of two sea perch from the fort's coast." : "去堡外海边钓两条海鲈来。",
+      "permanent", "survey");
   book["survey_start"] = 0;
   vellmar::Quests::set_count(v, "sea_perch", 1);
-  vellmar::Quests::letter(v, "neighbour", en ? "From next door" : "邻家来信",
-                          en ? "Widow Liu" : "刘婶",
-                          en ? "The beans are in; come by for a bowl." : "豆子收了，来喝碗豆汤。",
-                          "permanent");
+  vellmar::Quests::letter(
+      v, "neighbour", en ? "From next door" : "邻家来信", en ? "Widow Liu" : "刘婶",
+      en ? "The beans are in; come by for a bowl." : "豆子收了，来喝碗豆汤。", "permanent");
   book["mail_meta"]["neighbour"]["read"] = true;
-  book["paths"] = Value{{"farm5", 1}};
+  // Farming waits for its first choice; woodcutting took its first path and is invited again.
+  vellmar::Quests::letter(
+      v, "wood10", en ? "The timber master writes again" : "木行再信", en ? "Old Qiao" : "老乔",
+      en ? "Ten years of felling show. Choose your trade." : "斧下十年功，来定个行当。",
+      "permanent");
+  book["paths"] = Value{{"wood5", 1}};
   book["guide"]["crucian"] = Value{{"river", 4}};
   book["guide"]["bream"] = Value{{"river", 1}, {"sea", 0}};
   vellmar::Quests::set_count(v, "length_cm_crucian", 23);
