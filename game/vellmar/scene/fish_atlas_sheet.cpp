@@ -1,6 +1,8 @@
 // The fish atlas sheet of the quest journal: the season's and the guide's counts, the
 // fish-collecting stories to claim, the season filter and a card per species in journal order.
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
