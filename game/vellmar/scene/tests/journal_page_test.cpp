@@ -246,5 +246,53 @@ TEST_F(Journal, LettersReadTheirStatusAndTheSurveyLineIsCapped) {
   EXPECT_EQ(QuestBook::sorted_mail_keys(sim()), (std::vector<std::string>{"survey", "old"}));
 }
 
+TEST_F(Journal, TheGuidesLedgerTracksTheGuideThenTheOpeningsNextStory) {
+  start(4);
+  struct Case {
+    const char* training;
+    int guide_step;
+    const char* tracked;  // "" for no tracking button
+  };
+  const Case cases[] = {{"guided", 2, "guide"}, {"guided", 5, "woodcraft"}, {"free", 2, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.training) + std::to_string(c.guide_step));
+    book() = Value::object();
+    book()["claimed"] = Value::array({"seed"});
+    Quests::set_count(sim(), "plant_crop", 1);
+    sim().player["training"] = c.training;
+    sim().player["guide_step"] = c.guide_step;
+    pick("青禾的乡簿");
+    const auto buttons = tracking();
+    if (*c.tracked) {
+      ASSERT_EQ(buttons.size(), 1u);
+      EXPECT_EQ(buttons[0]->name(), std::string("QuestTrack_") + c.tracked);
+    } else {
+      EXPECT_TRUE(buttons.empty());
+    }
+    EXPECT_EQ(g->journal_chapters.size(), VillageScene::OPENING_CHAPTERS.size());
+    EXPECT_NE(g->journal_objective, nullptr);
+  }
+  // Another sheet lets go of the ledger's labels, so the guide's refresh no longer writes them.
+  pick("来信");
+  EXPECT_TRUE(g->journal_chapters.empty());
+  EXPECT_EQ(g->journal_objective, nullptr);
+}
+
+TEST_F(Journal, ChoosingASheetWithThePadFocusesItsButtonOrTheSeasonFilter) {
+  start(10);
+  game::Controls::state().mode = game::Controls::PAD;
+  for (const char* sheet : {"来信", "河海鱼志", "委托"}) {
+    pick(sheet);
+    const engine::ui::Control* focus = gui.focus_owner();
+    ASSERT_NE(focus, nullptr) << sheet;
+    EXPECT_EQ(focus->name(),
+              std::string_view(sheet) == "河海鱼志" ? "FishSeasonFilter" : "JournalSelected");
+  }
+  // Touch sizes the quest buttons for fingers.
+  game::Controls::state().mode = game::Controls::TOUCH;
+  pick("乡里纪事");
+  for (Button* b : tracking()) EXPECT_EQ(b->custom_minimum_size(), (engine::ui::vec2{118, 46}));
+}
+
 }  // namespace
 }  // namespace vellmar::testing
