@@ -66,8 +66,7 @@ void VillageScene::_build_page(const std::string& page, bool entering) {
     return;
   }
   if (page == "任务") {
-    // Stands in for the quest journal (quests, mail and story direction).
-    SheetKit::empty_state(content, "scroll", "BOOK_QUESTS_EMPTY", "BOOK_QUESTS_EMPTY_HINT");
+    show_quest_journal();
     return;
   }
   if (page == "营造") {

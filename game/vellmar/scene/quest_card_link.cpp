@@ -84,24 +84,8 @@ std::string SceneQuestCard::homestead_tutorial() const { return {}; }
 // Stands in for the opening guide's objective (opening guide): the guide has no stages yet.
 std::string SceneQuestCard::current_guide_objective() const { return {}; }
 
-// Stands in for the story claim (quest journal): pays a finished open story's reward, marks it
-// claimed, lets the quest book track again and tells the player; nothing for any other story.
-void SceneQuestCard::claim_story(const std::string& id) {
-  Village* sim = quest_sim();
-  if (!sim || !rules.story_open(*sim, id) || !rules.finished(*sim, id)) return;
-  const auto story = rules.story(id);
-  engine::Value& book = rules.state(*sim);
-  if (!book["claimed"].is_array()) book["claimed"] = engine::Value::array();
-  book["claimed"].push_back(id);
-  cash_change(*sim, "quest", story->reward);
-  rules.ensure_default_tracked(*sim);
-  waypoint_time = 0;
-  const std::string tip =
-      engine::format(engine::tr("QUEST_CLAIMED_TIP"), {story->title, story->reward});
-  scene_.set_alert(tip);
-  if (scene_.toolbar) scene_.toolbar->show_notice(tip);
-  scene_.refresh_ui();
-}
+// The card's claim is the journal's.
+void SceneQuestCard::claim_story(const std::string& id) { scene_.claim_story(id); }
 
 // Stands in for the town's shortcut (town): the town's quest shortcut opens the book's page.
 void SceneQuestCard::open_town_shortcut(const std::string& title) {

@@ -23,8 +23,6 @@ void VillageScene::cancel_atlas_trip() {}
 void VillageScene::update_waypoint(double dt) {
   if (quest_card) quest_card->update_waypoint(dt);
 }
-// Stand in for the journal's sections (quest journal).
-void VillageScene::select_journal_section(const std::string&) {}
 // Stands in for the live pointer (pointer input).
 bool VillageScene::pointer_live() const { return true; }
 

@@ -337,7 +337,6 @@ class VillageScene : public engine::ui::Control,
   virtual bool has_world_modal() const;
   virtual void sync_world_pause();
   virtual bool try_village_special_story();
-  virtual void select_journal_section(const std::string& section);
   virtual void change_tab(const std::string& page);
   virtual void sync_field_guide_actor(double dt);
   virtual void sync_household_visitor(double dt);
@@ -738,6 +737,43 @@ class VillageScene : public engine::ui::Control,
   void drop(engine::ui::vec2 at, const std::any& data);
   // The site a drop of the kind at the map frame's point lands on, -1 off the land.
   virtual int _drop_site(engine::ui::vec2 at, const std::string& kind) const;
+
+  // --- Quest journal page, fish atlas and career sheets (journal_page.cpp, journal_sheets.cpp,
+  // fish_atlas_sheet.cpp, career_sheet.cpp) -----------------------------------------------------
+  static constexpr engine::ui::vec2 QUEST_ACTION_BUTTON_SIZE{104, 36};
+  static constexpr engine::ui::vec2 QUEST_ACTION_BUTTON_PADDING{14, 6};
+  // The journal's sheets in list order.
+  static const std::array<std::string_view, 7> JOURNAL_SHEETS;
+  std::string journal_section;     // the sheet the player chose; "" until the first choice
+  bool atlas_all_seasons = false;  // the fish atlas shows every season's species
+  // The shown sheet's scroll column while the page is open, else none.
+  engine::ui::ScrollContainer* journal_right_scroll() const;
+  // Builds the "任务" page into the book's content.
+  void show_quest_journal();
+  // The sheet shown when the player has chosen none.
+  std::string journal_default_section();
+  void journal_select(const std::string& section);
+  void journal_defense(engine::ui::Control* parent);
+  engine::ui::Button* track_button(engine::ui::Control* parent, const std::string& id);
+  void claim_story(const std::string& id);
+  void _set_track_style(engine::ui::Button* b, bool tracked);
+  engine::ui::vec2 _quest_btn_size() const;
+  engine::ui::vec2 _quest_btn_padding() const;
+  void journal_atlas(engine::ui::Control* parent, const engine::Value& q,
+                     engine::ui::Button* marker);
+  void journal_professions(engine::ui::Control* parent, const engine::Value& q,
+                           engine::ui::Button* marker);
+  // Records the path with the skill rules and rebuilds the book; false (nothing changed) when
+  // they refuse it.
+  bool choose_profession(const std::string& skill, int tier, int choice);
+  // The six path titles of a skill: its translated list when it splits into six, else the
+  // skill rules' own.
+  static std::vector<std::string> career_titles(std::string_view skill);
+  void _journal_commissions(engine::ui::Control* parent);
+  void _journal_stories(engine::ui::Control* parent);
+  void _journal_letters(engine::ui::Control* parent);
+  void _journal_guide(engine::ui::Control* parent);
+  void _journal_repair(engine::ui::Control* parent);
 
   // --- PadContext and VillageTouch ------------------------------------------------------------
   bool handle_pad_button(int button, bool pressed) override;

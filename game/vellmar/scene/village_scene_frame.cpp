@@ -248,7 +248,7 @@ void VillageScene::frame(double dt) {
   if (try_village_special_story()) return end(22);
   if (tab.empty() && Quests::count(v, "path_notice") > Quests::count(v, "path_seen")) {
     Quests::set_count(v, "path_seen", Quests::count(v, "path_notice"));
-    select_journal_section("职业传承");
+    journal_section = "职业传承";
     change_tab("任务");
     return end(23);
   }
