@@ -9,18 +9,12 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
-#include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/app/figure_programs.hpp"
-#include "game/app/program_start.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/residence.hpp"
@@ -29,6 +23,8 @@
 namespace {
 
 using engine::Value;
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
 
 // A village of the first summer with a little of everything the journal shows.
 void seed(vellmar::Village& v) {
@@ -73,95 +69,36 @@ void seed(vellmar::Village& v) {
     (*manor)["integrity"] = vellmar::Residence::max_hp() / 2;
 }
 
-class Shots final : public engine::FrameClient {
+class Shots final : public SceneShots {
  public:
-  Shots(engine::Platform& platform, std::string out) : platform_(platform), out_(std::move(out)) {
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "journal_shots") {
+    if (args.has("--touch")) game::Controls::state().mode = game::Controls::TOUCH;
+    // The scene's own frame stays off, so no visit or story of the seeded day covers the book;
+    // the tree runs the drawer's motion.
+    scene_frames = false;
     // The item tables (names and icons), as the village profile fills them in the game.
     vellmar::Catalog::init();
     vellmar::Village::init();
     auto made = std::make_unique<vellmar::VillageScene>();
     seed(made->sim());
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
+    mount(std::move(made));
+    int n = 0;
     for (const std::string_view sheet : vellmar::VillageScene::JOURNAL_SHEETS)
-      sheets_.emplace_back(sheet);
+      shots_.push_back({"journal_" + std::to_string(n++), [sheet](vellmar::VillageScene& s) {
+                          s.journal_section = std::string(sheet);
+                          if (s.tab != "任务")
+                            s.change_tab("任务");
+                          else
+                            s.rebuild();
+                        }});
   }
-
-  bool wants_quit() const override { return next_ >= sheets_.size() && waiting_ == 0; }
-  bool failed() const { return failed_; }
-
-  void frame(double dt) override {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-    // The tree runs the drawer's motion; the scene's own frame stays off, so no visit or story
-    // of the seeded day covers the book.
-    tree_.process_frame(dt);
-    if (waiting_ > 0 || next_ >= sheets_.size()) return;
-    scene_->journal_section = sheets_[next_];
-    if (scene_->tab != "任务") {
-      scene_->change_tab("任务");
-    } else {
-      scene_->rebuild();
-    }
-    waiting_ = 20;  // the drawer's motion settles
-  }
-
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.clear(engine::ui::ink::PAPER);
-    list_.clear();
-    gui_.draw(list_);
-    const engine::ui::vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-    if (waiting_ == 0 || --waiting_ > 0) return;
-    const std::string path = out_ + "/journal_" + std::to_string(next_) + ".png";
-    if (renderer.save_screenshot(path) != engine::Error::OK) {
-      std::fprintf(stderr, "journal_shots: cannot write %s\n", path.c_str());
-      failed_ = true;
-    }
-    ++next_;
-  }
-
- private:
-  engine::Platform& platform_;
-  std::string out_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
-  vellmar::VillageScene* scene_ = nullptr;
-  std::vector<std::string> sheets_;
-  std::size_t next_ = 0;
-  int waiting_ = 0;
-  bool failed_ = false;
-  engine::DrawList list_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::ProgramStart start;
-  if (int code = game::start_program("journal_shots", argc, argv, start); code >= 0) return code;
-  std::string out = ".";
-  for (const std::string& a : start.options.start_arguments) {
-    if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-    if (a == "--touch") game::Controls::state().mode = game::Controls::TOUCH;
-  }
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = 1000;
-  int code = 0;
-  bool failed = false;
-  game::use_figure_programs(start.platform->renderer());
-  {
-    Shots shots(*start.platform, out);
-    code = engine::run_loop(*start.platform, shots, std::move(loop));
-    failed = shots.failed();
-  }
-  game::use_figure_programs(nullptr);
-  game::finish_program(start);
-  return code != 0 ? code : failed ? 1 : 0;
+  return vellmar::checks::run_scene_shots(
+      "journal_shots", argc, argv, 1000,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); }, true);
 }

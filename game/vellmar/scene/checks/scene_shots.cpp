@@ -52,8 +52,8 @@ void SceneShots::fit() {
 void SceneShots::frame(double dt) {
   fit();
   tree_.process_frame(dt);
-  if (scene_) scene_->frame(dt);
   if (!scene_) return;
+  if (scene_frames) scene_->frame(dt);
   if (warmed_ < warm_frames) return void(++warmed_);
   if (late_ > 0 && --late_ == 0 && shots_[next_].late) shots_[next_].late(*scene_);
   if (waiting_ > 0 || next_ >= shots_.size()) return;

@@ -82,6 +82,7 @@ class SceneShots : public engine::FrameClient {
   int settle_frames = 20;  // the drawer's and the windows' motions settle
   int warm_frames = 0;     // frames laid out at the window's size before the first shot
   int late_frames = 0;     // with a late phase, the frames before it; the settle follows
+  bool scene_frames = true;  // the scene's own frame runs (else only the tree's motions)
 
  private:
   engine::DrawList list_;
