@@ -22,10 +22,10 @@ TEST(HudArt, FramesCutEachPictureAtItsOwnMargins) {
     std::string_view path;
     std::array<float, 4> margins;
   } cases[] = {
-      {HudArt::NIGHT, {22, 22, 22, 22}},         {HudArt::PAPER, {14, 14, 14, 14}},
-      {HudArt::AMBER, {17, 16, 17, 18}},         {HudArt::GOLD, {17, 16, 17, 18}},
-      {HudArt::JADE, {17, 16, 17, 18}},          {HudArt::LEDGER, {20, 20, 20, 20}},
-      {HudArt::LEAF, {14, 14, 14, 14}},          {HudArt::HEADING, {20, 20, 20, 20}},
+      {HudArt::NIGHT, {22, 22, 22, 22}},  {HudArt::PAPER, {14, 14, 14, 14}},
+      {HudArt::AMBER, {17, 16, 17, 18}},  {HudArt::GOLD, {17, 16, 17, 18}},
+      {HudArt::JADE, {17, 16, 17, 18}},   {HudArt::LEDGER, {20, 20, 20, 20}},
+      {HudArt::LEAF, {14, 14, 14, 14}},   {HudArt::HEADING, {20, 20, 20, 20}},
       {HudArt::DIALOGUE_NAME, {11, 11, 11, 11}},
   };
   for (const auto& c : cases) {
@@ -49,11 +49,12 @@ TEST(HudArt, FocusRingShadeAndGutter) {
   HudArt::shade_box(box);
   EXPECT_EQ(box.shadow_size, 6);
   EXPECT_EQ(box.shadow_offset, vec2(0, 2));
-  EXPECT_EQ(box.shadow_color,
-            (Color{HudArt::SHADOW_INK.r, HudArt::SHADOW_INK.g, HudArt::SHADOW_INK.b, 0.15f}));
+  EXPECT_EQ(box.shadow_color, (Color{HudArt::SHADOW_INK.r, HudArt::SHADOW_INK.g,
+                                     HudArt::SHADOW_INK.b, 0.15f}));
   ui::ScrollContainer scroll;
   HudArt::scroll_gutter(&scroll, 8);
-  EXPECT_EQ(scroll.stylebox_override("panel")->content_margin, (std::array<float, 4>{8, 3, 8, 11}));
+  EXPECT_EQ(scroll.stylebox_override("panel")->content_margin,
+            (std::array<float, 4>{8, 3, 8, 11}));
 }
 
 TEST(HudArt, DialogueStylesUseThePaintedPlates) {
@@ -131,8 +132,8 @@ TEST_F(KitTest, ShadowSinksWithThePressAndStaysOffTinyHosts) {
   gui.layout();
   draw();
   int shadows = 0;
-  for (const auto& c : list.commands())
-    shadows += c.kind == engine::DrawKind::RECT && c.style.fill.r == HudArt::SHADOW_INK.r;
+  for (const auto& c : list.commands()) shadows += c.kind == engine::DrawKind::RECT &&
+                                                  c.style.fill.r == HudArt::SHADOW_INK.r;
   EXPECT_GT(shadows, 0);
   EXPECT_EQ(layer->size(), b->size());
 }
@@ -158,8 +159,7 @@ TEST_F(KitTest, PaperCardInksEverythingInside) {
   auto* rule = column->add_child(std::make_unique<ui::ColorRect>("Rule"));
   auto* other = column->add_child(std::make_unique<ui::ColorRect>("Other", engine::WHITE));
   HudArt::paper_card(card);
-  EXPECT_EQ(card->stylebox_override("panel")->content_margin,
-            (std::array<float, 4>{30, 24, 30, 24}));
+  EXPECT_EQ(card->stylebox_override("panel")->content_margin, (std::array<float, 4>{30, 24, 30, 24}));
   EXPECT_EQ(card->stylebox_override("panel")->patch_margin[0], 14);
   EXPECT_TRUE(card->internal_child("SoftDropShadow"));
   EXPECT_FLOAT_EQ(static_cast<PaperGrain*>(card->child(0))->opacity(), 0.92f);
@@ -311,8 +311,7 @@ TEST_F(KitTest, BackdropDismissesOnlyOutsideAShownCard) {
   card->set_mouse_filter(ui::MouseFilter::PASS);
   bool allow = true;
   int dismissed = 0;
-  HudArt::bind_backdrop_dismiss(
-      backdrop, card, [&] { ++dismissed; }, [&] { return allow; });
+  HudArt::bind_backdrop_dismiss(backdrop, card, [&] { ++dismissed; }, [&] { return allow; });
   gui.layout();
   const struct {
     const char* what;
@@ -431,8 +430,8 @@ TEST(HudArt, BrushFaceCoversThePageCaptionsAndHeaderWords) {
   engine::load_translations();
   engine::Font* brush = engine::fonts().font(HudArt::HANDWRITING, 32);
   ASSERT_TRUE(brush) << "the brush face is installed";
-  std::vector<std::string> titles = {"乡簿",     "拆除",     "宣纸上的纸卡", "仓廪账目",
-                                     "营造图册", "码头货单", "Ledger",       "Pull down"};
+  std::vector<std::string> titles = {"乡簿", "拆除", "宣纸上的纸卡", "仓廪账目", "营造图册",
+                                     "码头货单", "Ledger", "Pull down"};
   for (const auto& [page, key] : HudArt::TAB_LABELS)
     for (const char* lang : {"zh_CN", "en"}) {
       ASSERT_TRUE(engine::has_translation(lang, key)) << lang << " " << key;

@@ -141,7 +141,8 @@ TEST_F(KitTest, KeyCapWidthsAndTheRoomItMakes) {
     EXPECT_EQ(badge->offset(ui::SIDE_BOTTOM), 11);
     const float room = c.cap.empty() ? 0.0f : want + 4.0f;
     for (const char* state : {"normal", "hover", "pressed", "hover_pressed"})
-      EXPECT_FLOAT_EQ(b->theme_stylebox(state)->content_margin[2], badge->margins.at(state) + room)
+      EXPECT_FLOAT_EQ(b->theme_stylebox(state)->content_margin[2],
+                      badge->margins.at(state) + room)
           << state;
   }
   // A re-dress replaces the styles; the badge leaves the new one alone.

@@ -1,8 +1,8 @@
 // The ledger widgets: tones, pills, chips, banners, guide cards, focus chains and clearing.
 #include "game/vellmar/ui/sheet_kit.hpp"
 
-#include "game/vellmar/ui/tests/kit_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
+#include "game/vellmar/ui/tests/kit_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -82,8 +82,8 @@ struct GuideTest : KitTest {
   void make() {
     auto* column = add(std::make_unique<ui::VBoxContainer>("Column"));
     column->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
-    card = SheetKit::guide_card(column, &village, "guide_wages", "Wages", "Paid at dusk.", "Got it",
-                                [this] { ++refits; });
+    card = SheetKit::guide_card(column, &village, "guide_wages", "Wages", "Paid at dusk.",
+                                "Got it", [this] { ++refits; });
     below = column->add_child(std::make_unique<ui::Button>("Below", "next"));
     ASSERT_TRUE(card);
     toggle = card->find_named<ui::Button>("ToggleGuide");
@@ -177,8 +177,7 @@ TEST_F(KitTest, CardsRowsAndListButtons) {
   auto* column = SheetKit::card(root, "Stock");
   auto* panel = column->parent_control();
   EXPECT_EQ(panel->stylebox_override("panel")->patch_margin[0], 14) << "the leaf frame";
-  EXPECT_EQ(panel->stylebox_override("panel")->content_margin,
-            (std::array<float, 4>{14, 11, 14, 11}));
+  EXPECT_EQ(panel->stylebox_override("panel")->content_margin, (std::array<float, 4>{14, 11, 14, 11}));
   EXPECT_TRUE(panel->internal_child("SoftDropShadow"));
   EXPECT_EQ(column->find<ui::Label>("SectionTitle/Caption")->theme_color("font_color"),
             SheetKit::TITLE_INK);
