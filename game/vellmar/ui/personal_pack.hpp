@@ -174,6 +174,8 @@ class PersonalPack : public engine::ui::Control {
   engine::ui::Label* skill_label(int index) const;
   float skill_ratio(int index) const;
   engine::ui::Control* portrait() const { return portrait_; }
+  // The icon drawn within a square of `pixels`, its aspect kept.
+  static engine::ui::TextureInfo fitted(engine::ui::TextureInfo icon, float pixels);
   // The sale name of a piece: the name, a rod's " Lv." level and its float in brackets.
   static std::string sale_name(const ItemPieceRecord& piece);
 

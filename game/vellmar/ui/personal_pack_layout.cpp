@@ -123,11 +123,13 @@ void PersonalPack::_build_personal(ui::Control* column) {
   touch_tools_ = Board::add_touch_tools(band, {bag, hotbar, shelf});
   bag_box_ = personal_->add_child(std::make_unique<ui::ScrollContainer>("BagBox"));
   bag_box_->set_horizontal_enabled(false);
+  bag_box_->set_size_flags_horizontal(ui::SIZE_SHRINK_BEGIN);
   Board::mount_pack_frame(bag_box_, std::make_unique<ui::PanelContainer>("BagFrame"),
                           std::unique_ptr<Board>(bag));
   bag_frame_ = bag_box_;
   hotbar_heading_ = SheetKit::label(personal_, {}, 14);
   hotbar_heading_->set_auto_translate(false);
+  hotbar_heading_->set_autowrap(true);
   Board::mount_pack_frame(personal_, std::make_unique<ui::PanelContainer>("HotbarFrame"),
                           std::unique_ptr<Board>(hotbar));
   hotbar_frame_ = hotbar->parent_control();
@@ -205,7 +207,7 @@ void PersonalPack::_build_skills(ui::Control* column) {
     speed_help_->set_text(walking_tip_ ? "PACK_MOVEMENT_HIDE" : "PACK_MOVEMENT_HELP");
     if (walking_tip_) ui::ScrollContainer::reveal(walking_);
   });
-  speed_help_->set_icon(HudArt::item_icon("travel_shoes"));
+  speed_help_->set_icon(fitted(HudArt::item_icon("travel_shoes"), 22));
   walking_ = SheetKit::label(skills, {}, 14);
   walking_->set_auto_translate(false);
   walking_->set_autowrap(true);

@@ -146,7 +146,11 @@ bool PersonalPack::_enter() {
   if (indoor_chest || kind == "locker") {
     title = engine::tr("PACK_STORAGE");
   } else if (house) {
-    title = engine::format(engine::tr("PACK_SHELF_NAME"), {Catalog::building_name(*house)});
+    std::string name = Catalog::building_name(*house);
+    if (name == kind)  // the catalogue knows only what can be built; the table names the rest
+      if (const VlBuilding* row = ConfigDB::tables().tbBuilding.get_item(kind))
+        name = ConfigDB::display_text("building", *row, "title");
+    title = engine::format(engine::tr("PACK_SHELF_NAME"), {name});
   }
   if (kind == "locker" && engine::get_int(*house, "level", 1) < 3 &&
       !engine::get_bool(*house, "ruined")) {

@@ -194,15 +194,15 @@ void PersonalPack::_refresh_gear() {
     engine::ui::Button* b = slot_buttons_[std::size_t(i)];
     const std::string slot = SLOTS[i];
     const std::string item = worn(p, slot);
-    engine::ui::TextureInfo icon;
-    if (!item.empty()) {
-      icon = HudArt::item_icon(item);
-    } else if (glyphs) {
+    // The worn item's icon; the slot's glyph when empty (or when the item has no icon).
+    engine::ui::TextureInfo icon =
+        item.empty() ? engine::ui::TextureInfo() : HudArt::item_icon(item);
+    if (!icon && glyphs) {
       icon = glyphs;
       icon.size = {glyphs.size.x / 4.0f, glyphs.size.y};
       icon.uv = {float(i) / 4.0f, 0.0f, 0.25f, 1.0f};
     }
-    b->set_icon(icon);
+    b->set_icon(fitted(icon, 40));
     b->set_accessible_name(slot_label(slot) + "  " +
                            (item.empty() ? engine::tr("PACK_EMPTY_SLOT") : item_name(item)));
     const bool chosen = slot == selected_slot;

@@ -39,6 +39,12 @@ std::string PersonalPack::sale_name(const ItemPieceRecord& piece) {
   return name;
 }
 
+engine::ui::TextureInfo PersonalPack::fitted(engine::ui::TextureInfo icon, float pixels) {
+  const float longest = std::max(icon.size.x, icon.size.y);
+  if (icon && longest > 0.0f) icon.size *= pixels / longest;
+  return icon;
+}
+
 std::vector<engine::ui::Button*> PersonalPack::return_buttons() const {
   std::vector<engine::ui::Button*> out;
   for (const Offer& o : offers_) out.push_back(o.button);
@@ -63,7 +69,7 @@ void PersonalPack::_add_offer(const ItemPieceRecord& piece, Board* from) {
                                               : static_cast<engine::ui::Control*>(tool_row_);
   auto* button = parent->add_child(std::make_unique<engine::ui::Button>("Return", offer.text));
   button->set_auto_translate(false);
-  button->set_icon(HudArt::item_icon(item));
+  button->set_icon(fitted(HudArt::item_icon(item), 30));
   button->set_custom_minimum_size({0, 42});
   button->pressed.connect(tracker(), [this, button] { _buyback(button); });
   offer.button = button;
