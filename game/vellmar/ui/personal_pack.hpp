@@ -220,6 +220,7 @@ class PersonalPack : public engine::ui::Control {
   std::string storage_title_text_;
   bool built_ = false;
   bool walking_tip_ = false;
+  bool relayout_queued_ = false;
 
   engine::ui::ScrollContainer* scroll_ = nullptr;
   engine::ui::GridContainer* columns_ = nullptr;

@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "engine/core/translation.hpp"
+#include "engine/scene/input_event.hpp"
+#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/option_button.hpp"
 #include "engine/ui/panel.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/labour/player_manor.hpp"
@@ -110,7 +113,18 @@ void PersonalPack::_build() {
       },
       true);
   _bind();
-  resized.connect(tracker(), [this] { _relayout(); });
+  // A resize arrives during layout: the cards move between columns once it is over.
+  resized.connect(tracker(), [this] {
+    if (!tree()) return _relayout();
+    if (relayout_queued_) return;
+    relayout_queued_ = true;
+    tree()->call_deferred([this, alive = std::weak_ptr<void>(tracker().token())] {
+      if (alive.expired()) return;
+      relayout_queued_ = false;
+      _relayout();
+    });
+  });
+  game::Controls::changed().connect(tracker(), [this] { _refresh_hotbar_heading(); });
 }
 
 void PersonalPack::_build_personal(ui::Control* column) {
@@ -279,6 +293,14 @@ void PersonalPack::_bind() {
                              [this, b](Board* source, std::vector<int> ids, Cell offset) {
                                _drop_group(source, ids, offset, b);
                              });
+    // A right press over a piece shows its details (the grid leaves that button to its page).
+    b->gui_input.connect(tracker(), [this, b](const engine::InputEvent& e) {
+      if (e.type != engine::InputType::MOUSE_BUTTON || e.button != engine::MOUSE_BUTTON_RIGHT ||
+          !e.pressed)
+        return;
+      if (const ItemPieceRecord* piece = b->piece_at_point(e.position))
+        _show_piece(int(engine::get_int(*piece, "id")), b);
+    });
     b->can_start_drag = [this](Board* grid, const ItemPieceRecord* piece) {
       return _can_start_drag(grid, piece);
     };

@@ -115,6 +115,21 @@ TEST_F(PackTest, TopSkillFillsItsBar) {
   EXPECT_LT(pack->skill_ratio(1), 1.0f);
 }
 
+TEST_F(PackTest, ARightPressShowsAPiecesDetailsAndChoosesIt) {
+  const int id = put(bag(), "cap");
+  pack->open(&game);
+  frame();
+  const engine::ui::vec2 at = centre(pack->bag, {0, 0});
+  motion(at, 0);
+  for (bool pressed : {true, false}) {
+    auto e = engine::InputEvent::mouse_button(engine::MOUSE_BUTTON_RIGHT, pressed, at);
+    tree.input(e);
+  }
+  EXPECT_TRUE(says("PACK_STACK")) << pack->details_text();
+  EXPECT_EQ(pack->selected_piece, id);
+  EXPECT_FALSE(pack->wear_button()->disabled()) << "a chosen hat can be worn";
+}
+
 TEST(PackSizingTest, TheWorkedExample) {
   struct Case {
     float width;
