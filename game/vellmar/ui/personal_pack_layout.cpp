@@ -12,6 +12,7 @@
 #include "engine/ui/panel.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/player/gear.hpp"
@@ -253,6 +254,9 @@ void PersonalPack::_build_craft(ui::Control* column) {
   for (const auto& [item, recipe] : MANOR_WORK()) {
     auto* row = manor_rows_->add_child(std::make_unique<ui::HBoxContainer>("Work_" + item));
     SheetKit::chip(row, item, 1);
+    ui::Label* name = SheetKit::label(row, Economy::result_name(item), 14);
+    name->set_auto_translate(false);
+    name->set_custom_minimum_size({72, 0});
     auto strip = std::make_unique<Board>("Materials");
     Board* b = strip.get();
     Board::mount_pack_frame(row, std::make_unique<ui::PanelContainer>("Strip"), std::move(strip));

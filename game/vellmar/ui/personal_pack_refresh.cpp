@@ -231,6 +231,7 @@ void PersonalPack::_refresh_shelf(bool& hidden) {
     std::string title = engine::tr("PACK_GROUND");
     if (pages > 1) title += "\u3000" + engine::format("%d / %d", {page + 1, pages});
     storage_title_text_ = title;
+    pages_->set_visible(pages > 1);  // the page buttons come with a second page
     previous_->set_disabled(page == 0);
     next_->set_disabled(page >= pages - 1);
   } else if (ItemGridRecord* grid = _shelf_grid()) {

@@ -86,14 +86,14 @@ TEST_F(PackTest, OnlyAWholeLowLockerOffersItsUpgrade) {
 }
 
 TEST_F(PackTest, GroundPagesCountAndTheScreenHidesWhenTheCellIsEmpty) {
-  std::vector<int> ids;
-  for (int i = 0; i < PersonalPack::GROUND_GRID_CELLS + 1; ++i)
-    ids.push_back(drop(i % 2 ? "wood" : "rock", 1));
-  // Piles of one item top each other up; lay distinct stacks so two pages fill.
-  if (ground_pages(v, cell) < 2) GTEST_SKIP() << "piles merged into one page";
+  // Tools do not stack: each lies as a pile of its own, one cell of a page each.
+  ASSERT_EQ(Grid::stack_limit("hoe"), 1);
+  for (int i = 0; i < PersonalPack::GROUND_GRID_CELLS + 1; ++i) drop("hoe");
+  ASSERT_EQ(ground_pages(v, cell), 2);
   pack->open_ground(&game, cell);
   ASSERT_TRUE(pack->visible());
   EXPECT_EQ(pack->storage_title(), engine::tr("PACK_GROUND") + "\u3000" + "1 / 2");
+  EXPECT_TRUE(pack->previous_button()->is_visible_in_tree());
   EXPECT_TRUE(pack->previous_button()->disabled());
   EXPECT_FALSE(pack->next_button()->disabled());
   pack->_turn(1);
