@@ -15,16 +15,6 @@ void VillageScene::greet_pet(int index) {
   if (pet_dialogue) pet_dialogue->open_on("greet", index);
 }
 
-// Stands in for the personal pack screen's opens (player avatar): the book turns to the pack's
-// page and the pack shows on the page asked ("" the bag, "storage" a chest's stock, "ground"
-// the pack items lying on a cell).
-void VillageScene::open_pack_on(const std::string& page, int subject) {
-  if (!pack_view || pack_view->visible()) return;
-  tab = "行囊";
-  rebuild();
-  pack_view->open_on(page, subject);
-}
-
 // Stands in for the town's layout (town): no shop plots yet, the board where the player stands.
 VillageScene::TownWhereabouts VillageScene::town_whereabouts() const { return {}; }
 

@@ -39,6 +39,7 @@
 #include "game/vellmar/ui/quest_waypoint.hpp"
 #include "game/vellmar/ui/settings_ui.hpp"
 #include "game/vellmar/ui/settlement_map.hpp"
+#include "game/vellmar/ui/personal_pack.hpp"
 #include "game/vellmar/ui/sundial_clock.hpp"
 #include "game/vellmar/ui/till_hand_guide.hpp"
 #include "game/vellmar/ui/travel_fan.hpp"
@@ -133,7 +134,9 @@ class VillageScene : public engine::ui::Control,
   Fishing::CastTerrain cast_terrain() const;
   Fishing::CastCamera cast_camera() const;
   void mount_fishing_panel();
-  StandInScreen* pack_view = nullptr;
+  // The pack screen and the scene as it reaches it.
+  PersonalPack* pack_view = nullptr;
+  std::shared_ptr<PackGame> pack_link;
   FieldShortcut* field_removal = nullptr;
   ActiveToolbar* toolbar = nullptr;
   VitalHud* vital_hud = nullptr;

@@ -21,6 +21,7 @@
 #include "game/vellmar/scene/fleet_link.hpp"
 #include "game/vellmar/scene/map_page_host.hpp"
 #include "game/vellmar/scene/till_guide_host.hpp"
+#include "game/vellmar/scene/pack_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_art_parts.hpp"
@@ -418,7 +419,9 @@ void VillageScene::_build_drawer() {
   map_page = column->add_child(std::make_unique<SettlementMap>());
   map_page->hide();
   map_host = std::make_unique<SceneMapHost>(*this);
-  pack_view = _screen("PersonalPack", 0, column);
+  pack_view = column->add_child(std::make_unique<PersonalPack>());
+  pack_view->set_size_flags_vertical(engine::ui::SIZE_EXPAND_FILL);
+  pack_link = std::make_shared<ScenePackGame>(*this);
   pack_view->visibility_changed.connect(tracker(), [this] { _pack_visibility(); });
 }
 

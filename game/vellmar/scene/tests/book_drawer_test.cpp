@@ -195,7 +195,7 @@ TEST_F(BookDrawer, ARebuildWithNoPageKeepsTheContentAndThePackFollowsItsPage) {
   book->change_tab("科技");
   EXPECT_FALSE(book->pack_view->visible());
   EXPECT_EQ(book->tab, "科技");
-  book->pack_view->open();
+  book->pack_view->open(book->pack_link.get());
   EXPECT_EQ(book->tab, "行囊");
   book->pack_view->close();
   EXPECT_EQ(book->tab, "");

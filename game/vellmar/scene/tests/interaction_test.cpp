@@ -83,8 +83,7 @@ TEST_F(InteractTest, APileComesIntoTheBagOrOpensTheGroundOrSaysThePackIsFull) {
   scene->set_alert("");
   scene->interact(target("pile", cell), engine::KEY_F);
   EXPECT_TRUE(scene->pack_view->visible());
-  EXPECT_EQ(scene->pack_view->page, "ground");
-  EXPECT_EQ(scene->pack_view->subject, cell);
+  EXPECT_EQ(scene->pack_view->ground_cell, cell);
   EXPECT_EQ(scene->alert_text(), "");
 }
 
@@ -118,10 +117,16 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   // dock (here out of reach); any other building its page.
   const int chest = Land::CELL_COUNT + Land::index({20, 30});
   v.add_house(chest, "locker");
+  // The pack opens a chest's storage only while the player stands in reach of it.
+  const engine::Value where = {v.player["x"], v.player["y"]};
+  scene->interact(target("site", chest), engine::KEY_X);
+  EXPECT_FALSE(scene->pack_view->visible());
+  const MapPoint lot = Land::lot_point(chest);
+  place_player(lot.x, lot.y + 0.6);
   scene->interact(target("site", chest), engine::KEY_X);
   EXPECT_TRUE(scene->pack_view->visible());
-  EXPECT_EQ(scene->pack_view->page, "storage");
-  EXPECT_EQ(scene->pack_view->subject, chest);
+  EXPECT_EQ(scene->pack_view->site, chest);
+  place_player(where[0].get<double>(), where[1].get<double>());
   (*v.house(kiln))["ruined"] = true;
   scene->interact(target("site", kiln), engine::KEY_X);
   ASSERT_NE(scene->village_book, nullptr);
