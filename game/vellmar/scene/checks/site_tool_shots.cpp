@@ -34,7 +34,10 @@ using vellmar::Land;
 using vellmar::MapPoint;
 using vellmar::VillageScene;
 
+// Puts the player a little south of the point, with the camera on it.
 void look_at(VillageScene& s, MapPoint at) {
+  s.sim().player["x"] = at.x;
+  s.sim().player["y"] = at.y + 1.2;
   s.world->focus = at;
   s.refit();
   s.world->display(0.0);
@@ -101,20 +104,8 @@ class Shots final : public engine::FrameClient {
     auto host = std::make_unique<engine::ui::Control>("Host");
     host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
     scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
-    const vellmar::Cell manor = Land::cell(v.manor_site);
-    home_ = free_cell(v, "home", manor.x - 3, manor.y + 3);
-    if (home_ >= 0) {
-      v.add_house(home_, "home");
-      for (int i = 0; i < 2; ++i)
-        vellmar::Residents::recruit_person(v, v.take_serial(), home_, home_);
-    }
-    field_ = free_cell(v, "farm", manor.x + 2, manor.y + 3);
-    if (field_ >= 0) {
-      v.add_house(field_, "farm");
-      (*v.house(field_))["crop"] = "rice";
-    }
-    mill_ = mill_with_chests(v);
-    shots_.push_back({"", [this](VillageScene& s) { look_at(s, point(home_)); }, 300});
+    // The village is set up once the scene stands; the terrain builds over the first frames.
+    shots_.push_back({"", [this](VillageScene& s) { set_up(s); }, 300});
     shots_.push_back({"relocate_valid",
                       [this](VillageScene& s) {
                         s.begin_relocate_building(home_);
@@ -173,6 +164,28 @@ class Shots final : public engine::FrameClient {
                         if (s.view3d) s.view3d->sync(0.0, 0.0);
                       },
                       40});
+  }
+
+  void set_up(VillageScene& s) {
+    vellmar::Village& v = s.sim();
+    v.clock = 0.45;  // late morning light
+    const vellmar::Cell manor = Land::cell(v.manor_site);
+    home_ = free_cell(v, "home", manor.x - 3, manor.y + 3);
+    if (home_ >= 0) {
+      v.add_house(home_, "home");
+      for (int i = 0; i < 2; ++i)
+        vellmar::Residents::recruit_person(v, v.take_serial(), home_, home_);
+    }
+    field_ = free_cell(v, "farm", manor.x + 2, manor.y + 3);
+    if (field_ >= 0) {
+      v.add_house(field_, "farm");
+      (*v.house(field_))["crop"] = "rice";
+    }
+    mill_ = mill_with_chests(v);
+    if (home_ < 0 || field_ < 0 || mill_ < 0)
+      std::fprintf(stderr, "site_tool_shots: no room for home %d, field %d or mill %d\n", home_,
+                   field_, mill_);
+    look_at(s, point(home_));
   }
 
   MapPoint point(int plot) const { return plot >= 0 ? Land::lot_point(plot) : MapPoint{8, 14}; }
