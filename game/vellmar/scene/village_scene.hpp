@@ -747,7 +747,7 @@ class VillageScene : public engine::ui::Control,
   // "DEMOLISH_PROMPT" for the building at the site: its name, its residents, its workers.
   std::string demolish_prompt(int site, const std::string& kind) const;
   void begin_mill_chest_selection(int site, bool as_input);
-  bool mill_chest_input = false;  // picking the mill's input chest, else its output chest
+  bool mill_chest_input = true;  // picking the mill's input chest, else its output chest
   // The chest in reach of the mill under a point of the map frame, -1 for none.
   int _pick_mill_chest(engine::ui::vec2 pointer);
   bool _mill_chest_pad_button(int button, bool pressed);

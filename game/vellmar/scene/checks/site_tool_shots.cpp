@@ -21,6 +21,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/construction/construction_placement.hpp"
+#include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
@@ -46,10 +47,13 @@ void look_at(VillageScene& s, MapPoint at) {
 
 // The first cell from the start, row by row, where the kind may stand.
 int free_cell(vellmar::Village& v, const char* kind, int x0, int y0) {
+  std::string refusal;
   for (int y = y0; y < y0 + 16; ++y)
-    for (int x = x0; x < x0 + 16; ++x)
-      if (vellmar::placement_error_relocate(v, kind, {Land::index({x, y})}, -1, -1).empty())
-        return Land::index({x, y});
+    for (int x = x0; x < x0 + 16; ++x) {
+      refusal = vellmar::placement_error_relocate(v, kind, {Land::index({x, y})}, -1, -1);
+      if (refusal.empty()) return Land::index({x, y});
+    }
+  std::fprintf(stderr, "site_tool_shots: no plot for %s (%s)\n", kind, refusal.c_str());
   return -1;
 }
 
@@ -91,6 +95,9 @@ struct Shot {
 class Shots final : public engine::FrameClient {
  public:
   Shots(engine::Platform& platform, std::string out) : platform_(platform), out_(std::move(out)) {
+    // The building table the placement checks read, as the village profile fills it in the game.
+    vellmar::Catalog::init();
+    vellmar::Village::init();
     auto made = std::make_unique<VillageScene>();
     vellmar::Village& v = made->sim();
     v.player["intro_seen"] = true;
@@ -149,19 +156,22 @@ class Shots final : public engine::FrameClient {
                         if (mill_ >= 0) s.begin_mill_chest_selection(mill_, true);
                       },
                       60});
-    shots_.push_back({"pad_cursor_edge",
-                      [this](VillageScene& s) {
+    // The camera settles back on the avatar with the cottage tool in pad mode; then the cursor
+    // steps east until the view pans to keep it inside the safe area.
+    shots_.push_back({"",
+                      [](VillageScene& s) {
                         if (s.tool() == "mill_chest") s._finish_mill_chest_selection();
                         if (s.building_book) s.building_book->close();
                         game::Controls::state().mode = game::Controls::PAD;
-                        look_at(s, s.pioneer.point());
                         s.choose("home");
+                      },
+                      60});
+    shots_.push_back({"pad_cursor_edge",
+                      [](VillageScene& s) {
                         for (int i = 0; i < 24; ++i) {
                           s.handle_pad_button(engine::PAD_BUTTON_DPAD_RIGHT, true);
                           s.handle_pad_button(engine::PAD_BUTTON_DPAD_RIGHT, false);
                         }
-                        s.world->display(0.0);
-                        if (s.view3d) s.view3d->sync(0.0, 0.0);
                       },
                       40});
   }
@@ -176,7 +186,9 @@ class Shots final : public engine::FrameClient {
       for (int i = 0; i < 2; ++i)
         vellmar::Residents::recruit_person(v, v.take_serial(), home_, home_);
     }
-    field_ = free_cell(v, "farm", manor.x + 2, manor.y + 3);
+    // A tilled field on a quarter of a free cell east of the home.
+    field_ = free_cell(v, "home", manor.x + 3, manor.y + 3);
+    if (field_ >= 0) field_ += Land::CELL_COUNT;
     if (field_ >= 0) {
       v.add_house(field_, "farm");
       (*v.house(field_))["crop"] = "rice";
