@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/core/translation.hpp"
-#include "game/presentation/controls.hpp"
 #include "engine/input/keys.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
@@ -84,7 +84,8 @@ void VillageScene::_mill_chest_map_input(const InputEvent& e) {
     return;
   }
   if (e.type != InputType::MOUSE_BUTTON || !e.pressed) return;
-  if (e.button == engine::MOUSE_BUTTON_LEFT) return _select_mill_chest(_pick_mill_chest(e.position));
+  if (e.button == engine::MOUSE_BUTTON_LEFT)
+    return _select_mill_chest(_pick_mill_chest(e.position));
   if (e.button == engine::MOUSE_BUTTON_RIGHT) return _finish_mill_chest_selection();
   if (e.button == engine::MOUSE_BUTTON_WHEEL_UP || e.button == engine::MOUSE_BUTTON_WHEEL_DOWN) {
     const engine::ui::vec2 local{float((e.position.x - world->position.x) / world->scale),
@@ -112,10 +113,8 @@ bool VillageScene::_mill_chest_pad_button(int button, bool pressed) {
     const int n = int(chests.size());
     const auto at = std::find(chests.begin(), chests.end(), world->mill_chest_focus);
     const int index = at == chests.end() ? -1 : int(at - chests.begin());
-    const int step = button == engine::PAD_BUTTON_DPAD_RIGHT ||
-                             button == engine::PAD_BUTTON_DPAD_DOWN
-                         ? 1
-                         : -1;
+    const int step =
+        button == engine::PAD_BUTTON_DPAD_RIGHT || button == engine::PAD_BUTTON_DPAD_DOWN ? 1 : -1;
     world->mill_chest_focus = chests[std::size_t(((index + step) % n + n) % n)];
   }
   return true;

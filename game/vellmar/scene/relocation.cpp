@@ -82,10 +82,10 @@ void VillageScene::_invest_relocation(int tile) {
     return _refuse_site_tool(engine::tr("RELOCATE_SELECT"));
   }
   // Placing what is moved.
-  const Result r = world->relocate_order_id >= 0
-                       ? relocate_order(*sim_, world->relocate_order_id, tile, world->preview_rotated)
-                       : relocate_building(*sim_, world->relocate_source_site, tile,
-                                           world->preview_rotated);
+  const Result r =
+      world->relocate_order_id >= 0
+          ? relocate_order(*sim_, world->relocate_order_id, tile, world->preview_rotated)
+          : relocate_building(*sim_, world->relocate_source_site, tile, world->preview_rotated);
   _refuse_site_tool(r.message());
   if (r.ok) {
     play_cue("place");

@@ -79,7 +79,7 @@ bool VillageScene::handle_pad_button(int button, bool pressed) {
     _flip_placement();
     return true;
   }
-  _step_pad_cursor(button);  // 8
+  _step_pad_cursor(button);              // 8
   if (road && world->road.start >= 0) {  // 9
     invest(pad_build_lot);
   } else {

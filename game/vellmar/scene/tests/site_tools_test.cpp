@@ -168,9 +168,8 @@ TEST_F(SiteTools, TheDemolishCardCountsResidentsAndWorkersAndABridgeCountsNone) 
   const DemolitionTargetRecord bridge = demolition_target(sim(), tile(6, 7));
   ASSERT_FALSE(bridge.span.empty());
   EXPECT_EQ(scene->demolish_prompt(bridge.site, bridge.kind),
-            engine::format(tr("DEMOLISH_PROMPT"),
-                           {Catalog::building_name({{"kind", bridge.kind}}), std::int64_t(0),
-                            std::int64_t(0)}));
+            engine::format(tr("DEMOLISH_PROMPT"), {Catalog::building_name({{"kind", bridge.kind}}),
+                                                   std::int64_t(0), std::int64_t(0)}));
 }
 
 TEST_F(SiteTools, BackBackdropAndCancelChangeNothingAndAChangedPlotIsRefused) {
