@@ -1,7 +1,9 @@
 // The village as a gamepad context: outside placement a few buttons for the trail, the town and
 // the hotbar; in placement a cursor stepping from plot to plot that keeps itself on screen, A to
 // apply the tool, Y to flip, B to leave; and the right stick panning the placement view.
+#include <algorithm>
 #include <array>
+#include <glm/common.hpp>
 
 #include "engine/input/keys.hpp"
 #include "game/presentation/controls.hpp"
