@@ -108,7 +108,7 @@ PlacementBarState VillageScene::placement_bar_state() {
   };
   if (tool_ == "mill_chest") {
     s.title =
-        engine::tr(picking_input_chest() ? "BUILD_PICK_INPUT_CHEST" : "BUILD_PICK_OUTPUT_CHEST");
+        engine::tr(mill_chest_input ? "BUILD_PICK_INPUT_CHEST" : "BUILD_PICK_OUTPUT_CHEST");
     s.detail =
         Controls::hint(engine::tr("BUILD_MILL_PICK_MOUSE"), engine::tr("BUILD_MILL_PICK_PAD"),
                        engine::tr("BUILD_MILL_PICK_TOUCH"));

@@ -355,6 +355,9 @@ struct TownStage {
   // The mine mouth and the town's dialogue, as the mine stop's gate asks them (coast hooks).
   bool near_mine_mouth = false;
   bool render_always = true;  // the town's picture updates; off under the expedition
+  // The town's shortcut books ("乡识", ...): the one opened last.
+  std::string opened_shortcut;
+  void open_shortcut(const std::string& id) { opened_shortcut = id; }
   framework::DialogueBox* dialogue = nullptr;  // made on first use, in the scene
 };
 

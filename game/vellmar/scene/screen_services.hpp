@@ -87,6 +87,15 @@ class FieldShortcut : public StandInScreen {
     return false;
   }
   int nearby() const { return near_field; }
+  // Fields filled since the fill tool was taken up; a change of tool closes it and starts over.
+  int fill_count = 0;
+  void close() {
+    fill_count = 0;
+    hide();
+  }
+  // Fills the farm field at the site (the plot is the one the player chose): the count rises, the
+  // plot flashes and the alert counts the fields; a refusal is the alert and the tip.
+  void finish(VillageScene& scene, int plot, int site);
   // Opens field management for the field within reach; false when there is none.
   bool open_management() {
     if (near_field < 0) return false;
@@ -109,6 +118,15 @@ struct RangeExpedition {
   int packs_opened = 0, equipment_refreshes = 0;
   void open_personal_pack() { ++packs_opened; }
   void refresh_pack_equipment() { ++equipment_refreshes; }
+  // The pad's buttons on the trail: the trail's action button (shown while the trail offers a
+  // choice), its choice list, the hero's dodge, the map's two sizes and the item in hand.
+  bool trail_action_shown = false;
+  bool large_map = false;
+  int choice_lists = 0, dodges = 0, hand_selections = 0;
+  void open_choices() { ++choice_lists; }
+  void dodge() { ++dodges; }
+  void toggle_map_size() { large_map = !large_map; }
+  void select_hand() { ++hand_selections; }
 };
 
 class StreetPet;

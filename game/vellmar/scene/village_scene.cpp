@@ -167,12 +167,6 @@ void VillageScene::floating(engine::ui::Control* control, engine::ui::LayoutPres
 
 // --- Pad and touch -------------------------------------------------------------------------------
 
-bool VillageScene::handle_pad_button(int button, bool pressed) {
-  (void)button;
-  (void)pressed;
-  return false;  // the village's pad context takes no button until its issue
-}
-
 // --- Registration --------------------------------------------------------------------------------
 
 void register_village_scene(const std::string& path) {

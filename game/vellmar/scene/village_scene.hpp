@@ -435,13 +435,12 @@ class VillageScene : public engine::ui::Control,
   // Plays a sound cue; every cue is kept in `cues` (stand_ins.cpp: the sounds module's cue).
   virtual void play_cue(const std::string& id);
   std::vector<std::string> cues;
-  // Calls into later parts (stand_ins.cpp): moving an order, the work walk of the tap-to-act
-  // walker, the relocation and field-removal branches of applying a tool, the mill chest pick,
-  // the field-removal label and the controls guide's road keys.
+  // Calls into later parts (stand_ins.cpp): the work walk of the tap-to-act walker, the
+  // field-removal label and the controls guide's road keys; moving an order and the site tools'
+  // branch of applying a tool are relocation.cpp's and demolition.cpp's.
   virtual void begin_relocate_order(std::int64_t order_id);
   virtual void begin_work_walk(const engine::Value& target);
   virtual void invest_site_tool(int plot);
-  virtual bool picking_input_chest() const;
   virtual std::string field_removal_label() const;
   virtual std::string road_keys() const;
 
@@ -778,8 +777,33 @@ class VillageScene : public engine::ui::Control,
   void _journal_guide(engine::ui::Control* parent);
   void _journal_repair(engine::ui::Control* parent);
 
-  // --- PadContext and VillageTouch ------------------------------------------------------------
+  // --- Relocation, demolition and mill chests (relocation.cpp, demolition.cpp, mill_chests.cpp) -
+  void begin_relocate_building(int site);
+  void prompt_demolish_site(int site);
+  // The confirmation before pulling down the target at the plot (a farm field with nothing on
+  // it fills at once); one card at a time, shared with the order sheet's cancel confirmation.
+  void _open_demolish_confirm(int tile, int site, const std::string& kind, std::string prompt);
+  // "DEMOLISH_PROMPT" for the building at the site: its name, its residents, its workers.
+  std::string demolish_prompt(int site, const std::string& kind) const;
+  void begin_mill_chest_selection(int site, bool as_input);
+  bool mill_chest_input = true;  // picking the mill's input chest, else its output chest
+  // The chest in reach of the mill under a point of the map frame, -1 for none.
+  int _pick_mill_chest(engine::ui::vec2 pointer);
+  bool _mill_chest_pad_button(int button, bool pressed);
+  void _select_mill_chest(int chest);
+  void _refuse_site_tool(const std::string& message);  // the alert and the toolbar tip
+  void _start_relocation(int site, std::int64_t order_id, const engine::Value& what, int plot);
+  void _invest_relocation(int tile);
+  void _invest_demolition(int tile);
+
+  // --- PadContext and VillageTouch (village_pad_context.cpp) ---------------------------------
   bool handle_pad_button(int button, bool pressed) override;
+  bool pad_stick_navigation() override;
+  bool pan_with_stick(glm::vec2 offset) override;
+  // The town camera's next zoom preset: 16.5, 13.0, 8.8, then 16.5 again.
+  static double next_town_zoom(double zoom);
+  bool _free_pad_button(int button, bool pressed);
+  void _step_pad_cursor(int button);
   void preview_village_touch(glm::vec2 point) override;
   void cancel_village_touch() override;
 
