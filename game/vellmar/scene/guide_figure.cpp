@@ -31,6 +31,13 @@ engine::ui::Control* VillageScene::figure_parent() {
   return map_frame ? map_frame : static_cast<engine::ui::Control*>(this);
 }
 
+void VillageScene::sync_village_figures(double dt) {
+  if (!view3d) return;
+  engine::ui::Control* parent = figure_parent();
+  for (std::size_t i = 0; i < parent->child_count(); ++i)
+    if (auto* figure = dynamic_cast<VillageFigure*>(parent->child(i))) figure->sync_actor(dt);
+}
+
 VillageFigure* VillageScene::guide_in_village() const {
   // The dock-arrival host stands in for her while the merchant is ashore (none yet).
   if (field_duvivo && field_duvivo->visible()) return field_duvivo;

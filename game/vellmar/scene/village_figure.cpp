@@ -6,20 +6,70 @@
 
 #include "engine/core/steady_math.hpp"
 #include "engine/ui/canvas.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 
 namespace vellmar {
 namespace {
 
 constexpr double MIN_LEG = 0.03;
+constexpr double ACTOR_HEAD = 0.5;  // the view's characters stand 0.49 cells tall
 
 double distance(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+// The quest tone's "!" bubble over a head at `h` of a figure `tall` pixels high.
+void draw_alert(engine::ui::Canvas& c, engine::ui::vec2 h, float tall) {
+  const engine::ui::vec2 b{h.x, h.y - tall * 0.55f};
+  const float r = std::max(8.0f, tall * 0.16f);
+  c.triangle({b.x - r * 0.4f, b.y + r * 0.8f}, {b.x + r * 0.4f, b.y + r * 0.8f},
+             {b.x, b.y + r * 1.35f}, engine::Color::rgb8(0xF3E3B5));
+  c.disc(b, r, engine::Color::rgb8(0xF3E3B5));
+  c.ring(b, r, 1.5f, engine::Color::rgb8(0xA17744));
+  const engine::Color ink = engine::Color::rgb8(0xB5452F);
+  c.polyline({{b.x, b.y - r * 0.55f}, {b.x, b.y + r * 0.15f}}, ink, r * 0.26f);
+  c.disc({b.x, b.y + r * 0.5f}, r * 0.14f, ink);
+}
+
+std::int64_t next_figure_key() {
+  static std::int64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
-VillageFigure::VillageFigure(std::string kind) : Control("VillageFigure"), role(std::move(kind)) {
+VillageFigure::VillageFigure(std::string kind)
+    : Control("VillageFigure"), role(std::move(kind)), key_(next_figure_key()) {
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
   set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+}
+
+void VillageFigure::sync_actor(double dt) {
+  if (actor_ && (actor_view_ != view || view_lifetime_.expired())) {
+    // The view went away (or the figure moved to another): the old character went with it.
+    actor_ = nullptr;
+    actor_view_ = nullptr;
+  }
+  if (!actor_ && view) {
+    actor_ = view->visitor_actor(key_, role, look);
+    if (actor_) {
+      actor_view_ = view;
+      view_lifetime_ = view->lifetime();
+    }
+  }
+  if (!actor_) return;
+  actor_->position = {float(point.x), float(height()), float(point.y)};
+  actor_->yaw = float(yaw);
+  if (actor_->motion != motion)
+    actor_->play_motion(motion, blend > 0.0 ? float(blend) : Actor::MOTION_BLEND);
+  actor_->process(float(dt));
+}
+
+void VillageFigure::_exit_tree() { _release_actor(); }
+
+void VillageFigure::_release_actor() {
+  if (actor_ && actor_view_ && !view_lifetime_.expired()) actor_view_->release_visitor(key_);
+  actor_ = nullptr;
+  actor_view_ = nullptr;
 }
 
 void VillageFigure::play(const std::string& clip, double blend_seconds) {
@@ -40,6 +90,12 @@ void VillageFigure::_draw(engine::ui::Canvas& c) {
   const auto feet = view->project({point.x, height(), point.y});
   const auto head = view->project({point.x, height() + 1.3, point.y});
   if (!feet || !head) return;
+  if (actor_) {
+    // The character's head stands about half a cell above its feet.
+    const auto top = view->project({point.x, height() + ACTOR_HEAD, point.y});
+    if (alert && top) draw_alert(c, *top, std::max(12.0f, (feet->y - top->y) / 0.84f));
+    return;
+  }
   const float tall = std::max(12.0f, feet->y - head->y);
   const float half = tall * 0.2f;
   engine::Color robe = engine::Color::rgb8(0x5B6F7A), trim = engine::Color::rgb8(0x2E2A26);
@@ -65,18 +121,7 @@ void VillageFigure::_draw(engine::ui::Canvas& c) {
   } else {
     c.arc(h, tall * 0.13f, 3.4f, 6.0f, 8, trim, 2.5f);
   }
-  if (alert) {
-    // The quest tone's "!" bubble over the head.
-    const engine::ui::vec2 b{h.x, h.y - tall * 0.55f};
-    const float r = std::max(8.0f, tall * 0.16f);
-    c.triangle({b.x - r * 0.4f, b.y + r * 0.8f}, {b.x + r * 0.4f, b.y + r * 0.8f},
-               {b.x, b.y + r * 1.35f}, engine::Color::rgb8(0xF3E3B5));
-    c.disc(b, r, engine::Color::rgb8(0xF3E3B5));
-    c.ring(b, r, 1.5f, engine::Color::rgb8(0xA17744));
-    const engine::Color ink = engine::Color::rgb8(0xB5452F);
-    c.polyline({{b.x, b.y - r * 0.55f}, {b.x, b.y + r * 0.15f}}, ink, r * 0.26f);
-    c.disc({b.x, b.y + r * 0.5f}, r * 0.14f, ink);
-  }
+  if (alert) draw_alert(c, h, tall);
 }
 
 bool FigureWalk::tick(VillageFigure& figure, double dt) {

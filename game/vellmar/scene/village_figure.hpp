@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,10 +17,12 @@
 
 namespace vellmar {
 
+class Actor;
 class IsometricView;
 
-// One figure standing in the village's 3D view, drawn over it as a painted ink figure until the
-// character view gives visitors figures of their own.
+// One figure visiting the village: a character of the 3D view once the view can show one (after
+// a renderer has drawn it), else a painted ink figure drawn over the view. The quest tone's "!"
+// bubble is always painted over its head.
 class VillageFigure : public engine::ui::Control {
  public:
   static constexpr double WALK = 0.88;   // cells a second, the characters' walking pace
@@ -42,9 +46,23 @@ class VillageFigure : public engine::ui::Control {
   // Turns toward a point of the land (nothing when it is the figure's own point).
   void face(MapPoint target);
   double height() const;
+  // The view's character for this figure, null while the figure is painted.
+  Actor* actor() const { return actor_; }
+  // Places, turns and animates the view's character (asking the view for it until it has one).
+  // The scene calls it every frame, also while a window holds the world.
+  void sync_actor(double dt);
 
  protected:
+  void _exit_tree() override;
   void _draw(engine::ui::Canvas& canvas) override;
+
+ private:
+  void _release_actor();
+
+  std::int64_t key_;  // this figure's character in the view
+  Actor* actor_ = nullptr;
+  IsometricView* actor_view_ = nullptr;
+  std::weak_ptr<void> view_lifetime_;
 };
 
 // A figure's walk: for every waypoint at least 0.03 from the previous point, a turn toward it and

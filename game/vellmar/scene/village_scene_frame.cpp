@@ -240,6 +240,7 @@ void VillageScene::frame(double dt) {
     const int lit = world->tool_target;
     sync_front_tool_highlight();
     if (view3d && world->tool_target != lit) view3d->sync(0.0, clock_accum);
+    sync_village_figures(dt);
     if (order_cancel_markers) order_cancel_markers->hide();
     if (merchant_dialogue && merchant_dialogue->visible()) cinema.turn_during_greeting(dt);
     return end(21);
@@ -324,6 +325,7 @@ void VillageScene::frame(double dt) {
     // The figure takes this frame's clip, place and hand tool before the view mirrors the village.
     pioneer.sync_figure(world_dt);
     view3d->sync(world_dt, clock_accum);
+    sync_village_figures(dt);
     sync_fleet(*this);
     update_interaction_prompt(dt);
     update_order_cancel_markers();

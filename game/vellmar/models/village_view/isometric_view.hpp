@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/value.hpp"
 #include "engine/ui/control.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
@@ -19,6 +20,7 @@ namespace vellmar {
 
 class World;
 class AvatarBody;
+class Actor;
 
 // A point of the village in the view's space: across, up and down the land.
 struct ViewPoint {
@@ -82,6 +84,21 @@ class IsometricView : public engine::ui::Control {
   // The player's own posed figure for the avatar's controller; none while the view cannot show
   // one (before a renderer has drawn it, and always in a headless run).
   virtual AvatarBody* avatar_body() { return nullptr; }
+  // The character standing in the view for a figure visiting the village ("guide", "resident",
+  // "hunter", "smith"), under `key`: made on the first call once a renderer has drawn the view
+  // (none before that, and never in a headless run), the guide in her own look, anyone else in
+  // `look`. The caller places and animates it; the view keeps it until `release_visitor`.
+  virtual Actor* visitor_actor(std::int64_t key, const std::string& role,
+                               const engine::Value& look) {
+    (void)key, (void)role, (void)look;
+    return nullptr;
+  }
+  virtual void release_visitor(std::int64_t key) { (void)key; }
+  // Expires with the view, for figures that may outlive it.
+  std::weak_ptr<void> lifetime() const { return lifetime_; }
+
+ private:
+  std::shared_ptr<char> lifetime_ = std::make_shared<char>(0);
 };
 
 // The village view the scene creates.

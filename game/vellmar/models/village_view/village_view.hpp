@@ -75,6 +75,10 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   AvatarBody* avatar_body() override;
   // The player's figure once made, else null.
   ActorBody* avatar() const { return avatar_body_.get(); }
+  Actor* visitor_actor(std::int64_t key, const std::string& role,
+                       const engine::Value& look) override;
+  void release_visitor(std::int64_t key) override;
+  std::size_t visitor_count() const { return visitors_.size(); }
   // The player's anchor node (its "Torso" and "GroundShadow" below), 0 before the first sync.
   engine::NodeId player_anchor() const { return player_figure_.node; }
 
@@ -292,6 +296,12 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   engine::NodeId avatar_node_ = 0;
   std::unique_ptr<Actor> avatar_actor_;
   std::unique_ptr<ActorBody> avatar_body_;
+  // The visiting figures' characters, each under a node of its own, by the caller's key.
+  struct Visitor {
+    engine::NodeId node = 0;
+    std::unique_ptr<Actor> actor;
+  };
+  std::map<std::int64_t, Visitor> visitors_;
   engine::FrameTasks tasks_{*this};
 };
 

@@ -101,5 +101,5 @@ class Shots final : public SceneShots {
 int main(int argc, char** argv) {
   return vellmar::checks::run_scene_shots(
       "book_drawer_shots", argc, argv, 2000,
-      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); }, true);
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

@@ -99,8 +99,7 @@ void SceneShots::fail(const std::string& why) {
 
 int run_scene_shots(
     const char* program, int argc, char** argv, int frames,
-    const std::function<std::unique_ptr<SceneShots>(engine::Platform&, const ShotArgs&)>& make,
-    bool figure_programs) {
+    const std::function<std::unique_ptr<SceneShots>(engine::Platform&, const ShotArgs&)>& make) {
   game::ProgramStart start;
   if (int code = game::start_program(program, argc, argv, start); code >= 0) return code;
   ShotArgs args;
@@ -114,7 +113,7 @@ int run_scene_shots(
   loop.fixed_dt = 1.0 / 60.0;
   loop.pace = false;
   loop.max_frames = frames;
-  if (figure_programs) game::use_figure_programs(start.platform->renderer());
+  game::use_figure_programs(start.platform->renderer());
   int code = 0;
   bool failed = false;
   {
@@ -122,7 +121,7 @@ int run_scene_shots(
     code = engine::run_loop(*start.platform, *shots, std::move(loop));
     failed = shots->failed();
   }
-  if (figure_programs) game::use_figure_programs(nullptr);
+  game::use_figure_programs(nullptr);
   game::finish_program(start);
   return code != 0 ? code : failed ? 1 : 0;
 }

@@ -93,11 +93,10 @@ class SceneShots : public engine::FrameClient {
 
 // A picture program's main: starts the program, builds `make`'s client from the run's arguments,
 // runs it at a fixed 1/60 s without pacing for at most `frames` frames and ends the program.
-// With `figure_programs` the figures take their programs from this renderer for the run.
+// The figures take their programs from this renderer for the run, as in the game.
 // Answers the exit code, which is also nonzero when the client failed.
 int run_scene_shots(
     const char* program, int argc, char** argv, int frames,
-    const std::function<std::unique_ptr<SceneShots>(engine::Platform&, const ShotArgs&)>& make,
-    bool figure_programs = false);
+    const std::function<std::unique_ptr<SceneShots>(engine::Platform&, const ShotArgs&)>& make);
 
 }  // namespace vellmar::checks
