@@ -100,5 +100,5 @@ class Shots final : public SceneShots {
 int main(int argc, char** argv) {
   return vellmar::checks::run_scene_shots(
       "journal_shots", argc, argv, 1000,
-      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); }, true);
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }
