@@ -12,17 +12,6 @@
 
 namespace vellmar {
 
-// Stands in for the goods receipt's toast (map trips and the goods receipt).
-void VillageScene::update_receipt(double) {}
-// Stands in for the opening's waypoint (quest waypoint driving).
-void VillageScene::update_opening_waypoint(double) {}
-// Stand in for the atlas trip (map trips).
-void VillageScene::tick_atlas_trip(double) {}
-void VillageScene::cancel_atlas_trip() {}
-// The tracked quest card and the quest waypoint, every frame of play.
-void VillageScene::update_waypoint(double dt) {
-  if (quest_card) quest_card->update_waypoint(dt);
-}
 // Stand in for the journal's sections (quest journal).
 void VillageScene::select_journal_section(const std::string&) {}
 // Stands in for the live pointer (pointer input).
@@ -52,13 +41,9 @@ void VillageScene::begin_fill_field(int) {}
 void VillageScene::_mill_chest_map_input(const engine::InputEvent&) {}
 void VillageScene::_finish_mill_chest_selection() { set_tool(""); }
 // Stand in for closing the confirmations, sheets and books (relocation and demolition, order
-// map trips, selection): the screen goes and the world pause is applied again.
+// sheet, selection): the screen goes and the world pause is applied again.
 void VillageScene::_close_demolish_confirm() {
   if (demolish_modal) demolish_modal->queue_free(), demolish_modal = nullptr;
-  sync_world_pause();
-}
-void VillageScene::close_atlas_overlay() {
-  if (atlas_overlay) atlas_overlay->queue_free(), atlas_overlay = nullptr;
   sync_world_pause();
 }
 void VillageScene::close_people_book() {
