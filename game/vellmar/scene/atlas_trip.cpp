@@ -96,8 +96,12 @@ void VillageScene::tick_atlas_trip(double dt) {
     cancel_atlas_trip();
     return;
   }
-  // 3. A book page pauses the walk.
-  if (!tab.empty()) return;
+  // 3. A book page pauses the walk. Under a page the village's click walker is stopped (it
+  // stops under any world modal), so the leg is walked afresh once the page closes.
+  if (!tab.empty()) {
+    atlas_leg.clear();
+    return;
+  }
   // 4. Where the player is, and where the trip goes.
   const std::string region = atlas_region();
   const std::string dest = engine::get_text(atlas_trip, "region");
@@ -184,7 +188,7 @@ void VillageScene::tick_atlas_trip(double dt) {
       const bool on_spot = tile >= 0 && !FieldNodes::kind_at(tile).empty();
       if (landmark || on_spot) target = pioneer._nearest_exit(p);
     }
-    if (first) ok = village_click.click_walk(target, WALK_RADIUS);
+    if (first) ok = village_click.click_walk(*this, target, WALK_RADIUS);
     walking = village_click.has_pending();
   }
   // 8. A walk that could not start, or stopped short of the destination's region, fails; one

@@ -68,8 +68,8 @@ class VillageClick {
   bool walk_to(int cell);
   // A click target of kind "walk" begun at a point (waypoint_stand_ins.cpp): the route to the
   // point's cell, then straight on until within `radius` of the point; false with the tip
-  // "CLICK_UNREACHABLE" when no route leads there.
-  bool click_walk(MapPoint point, double radius);
+  // "CLICK_UNREACHABLE" when the scene's avatar does not fit at the point or no route leads there.
+  bool click_walk(const VillageScene& scene, MapPoint point, double radius);
   bool has_pending() const { return !route_.empty() || finish_.has_value(); }
   // The click job walked to: {"kind": "walk", "cell"}; empty when none.
   engine::Value pending() const;

@@ -85,7 +85,12 @@ const std::vector<std::string>& FloorPlaceStandIn::NAMES() {
 
 // Stands in for the click walker's "walk" target (player avatar): the route to the point's cell
 // (the nearest cell of the land for a point beside it), then the straight leg.
-bool VillageClick::click_walk(MapPoint point, double radius) {
+bool VillageClick::click_walk(const VillageScene& scene, MapPoint point, double radius) {
+  if (!scene.pioneer._fits(point)) {
+    cancel();
+    if (toolbar) toolbar->show_tip(engine::tr("CLICK_UNREACHABLE"));
+    return false;
+  }
   const Cell cell{std::clamp(int(std::lround(point.x)), 0, Land::W - 1),
                   std::clamp(int(std::lround(point.y)), 0, Land::H - 1)};
   if (!walk_to(Land::index(cell))) return false;
