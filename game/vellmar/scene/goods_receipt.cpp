@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
@@ -16,13 +18,22 @@ namespace vellmar {
 
 namespace {
 
+using Sums = std::vector<std::pair<std::string, std::int64_t>>;
+
 // Units per item over every piece of the board, in the order the items first appear.
-void add_board(std::map<std::string, std::int64_t>& sums, const engine::Value* board) {
+void add_board(Sums& sums, const engine::Value* board) {
   const engine::Value* pieces = board ? engine::find(*board, "pieces") : nullptr;
   if (!pieces || !pieces->is_array()) return;
   for (const engine::Value& piece : *pieces) {
     const std::string item = engine::get_text(piece, "item");
-    if (!item.empty()) sums[item] += Grid::amount(piece);
+    if (item.empty()) continue;
+    auto at =
+        std::find_if(sums.begin(), sums.end(), [&](const auto& e) { return e.first == item; });
+    if (at == sums.end()) {
+      sums.emplace_back(item, Grid::amount(piece));
+    } else {
+      at->second += Grid::amount(piece);
+    }
   }
 }
 
@@ -65,7 +76,7 @@ void VillageScene::update_receipt(double dt) {
       fishing_panel->reveal_age() < FishingPanel::HANDOFF)
     return;
   // 4. What the hotbar and the bag hold now.
-  std::map<std::string, std::int64_t> sums;
+  Sums sums;
   add_board(sums, engine::find(v.player, "hotbar"));
   add_board(sums, engine::find(v.player, "bag"));
   // 5. Gains since the last snapshot; the first snapshot after loading only takes stock.
@@ -96,7 +107,8 @@ void VillageScene::update_receipt(double dt) {
     }
   }
   // 6. The new snapshot.
-  carried_counts = std::move(sums);
+  carried_counts.clear();
+  for (const auto& [item, units] : sums) carried_counts[item] = units;
   carried_revision = v.inventory_revision;
 }
 
