@@ -130,5 +130,38 @@ TEST_F(AtlasTrip, APointInsideABuildingStopsBesideItAsALandmarkAndFailsAsAFreePo
   EXPECT_LT(std::hypot(player().x - beside.x, player().y - beside.y), 0.07);
 }
 
+TEST_F(AtlasTrip, AMinePostIsVisitedAtOnceWhenNearAndWalkedToOtherwise) {
+  start();
+  const int site = Land::index({20, 30});
+  sim().add_house(site, "mine");
+  scene->visit_mine_post(Land::index({21, 30}), 7);  // no mine there
+  EXPECT_TRUE(scene->atlas_trip.empty());
+  // Far from it: a landmark trip to the mine's cell with its post and resident.
+  const MapPoint from = scene->pioneer._free_near({6.0, 10.0});
+  place_player(from.x, from.y);
+  scene->visit_mine_post(site, 7);
+  ASSERT_FALSE(scene->atlas_trip.empty());
+  EXPECT_EQ(engine::get_text(scene->atlas_trip, "region"), "village");
+  EXPECT_TRUE(engine::get_bool(scene->atlas_trip, "landmark"));
+  EXPECT_EQ(engine::get_int(scene->atlas_trip, "mine_post"), site);
+  EXPECT_EQ(engine::get_int(scene->atlas_trip, "resident"), 7);
+  frame(0.05);
+  // The mine demolished on the way ends the trip without a word.
+  sim().houses.erase(std::to_string(site));
+  frame(0.05);
+  EXPECT_TRUE(scene->atlas_trip.empty());
+  EXPECT_FALSE(told_unreachable());
+  // Beside it: the mine's details open at once with the resident chosen.
+  sim().add_house(site, "mine");
+  const MapPoint beside = scene->pioneer._nearest_exit(Land::lot_point(site));
+  place_player(beside.x, beside.y);
+  frame(0.05);
+  ASSERT_TRUE(scene->pioneer.in_reach("site", site));
+  scene->visit_mine_post(site, 7);
+  EXPECT_TRUE(scene->atlas_trip.empty());
+  EXPECT_EQ(scene->selected_person, 7);
+  ASSERT_NE(scene->village_book, nullptr);
+}
+
 }  // namespace
 }  // namespace vellmar::testing
