@@ -284,5 +284,18 @@ TEST_F(WaypointDrive, TheOpeningsMarkerLeadsUpTheRoadPastTheFort) {
   EXPECT_FALSE(opening()) << "not while the boat lands";
 }
 
+TEST_F(WaypointDrive, InTheManorRoomEveryPinPointsAtTheDoor) {
+  start();
+  scene->setup_homestead_stage();
+  scene->enter_manor(false);
+  scene->places.manor.view = area;
+  scene->places.manor.lens = looking_down_at(ManorRoomStandIn::EXIT_MARK);
+  look(pin_at("village", {8.0, 12.0}));
+  expect_centre(engine::tr("PIN_LEAVE_MANOR"), "a village pin from the room");
+  EXPECT_EQ(scene->waypoint->z_index(), scene->manor_stage->z_index + 1);
+  scene->world_modal = true;
+  EXPECT_FALSE(look(pin_at("village", {8.0, 12.0}))) << "a window open in the room";
+}
+
 }  // namespace
 }  // namespace vellmar::testing
