@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
+#include "engine/ui/button.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
@@ -161,6 +162,26 @@ TEST_F(AtlasTrip, AMinePostIsVisitedAtOnceWhenNearAndWalkedToOtherwise) {
   EXPECT_TRUE(scene->atlas_trip.empty());
   EXPECT_EQ(scene->selected_person, 7);
   ASSERT_NE(scene->village_book, nullptr);
+}
+
+TEST_F(AtlasTrip, TheFullScreenMapHoldsItsHostStillAndItsCloseButtonRestoresIt) {
+  start();
+  auto made = std::make_unique<engine::ui::Control>("HostScreen");
+  engine::ui::Control* host = scene->add_child(std::move(made));
+  host->set_process_mode(engine::ProcessMode::ALWAYS);
+  scene->open_scene_atlas(host, "village");
+  ASSERT_NE(scene->atlas_overlay, nullptr);
+  EXPECT_EQ(scene->atlas_overlay->z_index(), 99);
+  EXPECT_EQ(host->process_mode(), engine::ProcessMode::DISABLED);
+  engine::ui::Control* first = scene->atlas_overlay;
+  scene->open_scene_atlas(host, "village");
+  EXPECT_EQ(scene->atlas_overlay, first) << "one overlay at a time";
+  auto* close = dynamic_cast<engine::ui::Button*>(first->find_child("AtlasClose"));
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->text(), "收图");
+  close->pressed.emit();
+  EXPECT_EQ(scene->atlas_overlay, nullptr);
+  EXPECT_EQ(host->process_mode(), engine::ProcessMode::ALWAYS);
 }
 
 }  // namespace
