@@ -103,6 +103,13 @@ TEST_F(AtlasTrip, ASteeringKeyEndsTheTripAndABookPageOnlyPausesIt) {
   for (int i = 0; i < 20; ++i) frame(0.05);
   EXPECT_FALSE(scene->atlas_trip.empty());
   EXPECT_GT(std::hypot(player().x - walked.x, player().y - walked.y), 0.1) << "walking again";
+  // A press on the map ends it: the player walks where they point instead.
+  scene->map_input(engine::InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, true,
+                                                    scene->map_frame->size() * 0.5f));
+  EXPECT_TRUE(scene->atlas_trip.empty());
+  scene->start_atlas_trip("village", yard, false);
+  frame(0.05);
+  ASSERT_FALSE(scene->atlas_trip.empty());
   // A steering key ends it at once, the click walk with it.
   walk = {1.0f, 0.0f};
   frame(0.05);
