@@ -52,6 +52,7 @@ void VillageScene::map_input(const InputEvent& e) {
   // 4. Without a tool: the click walker, the pad's aimed tool and the wheel's hotbar.
   if (tool_.empty() && mouse) {
     if (mode != Controls::PAD && (motion || e.button == engine::MOUSE_BUTTON_LEFT)) {
+      if (!motion && e.pressed) cancel_atlas_trip();  // a press on the map ends a map trip
       if (can_continue_work_hold()) village_click.input(e, at);
       return;
     }

@@ -1,6 +1,6 @@
-// The village scene's answers to the regional map page. The town's rooms and street walks, the
-// tracked quest's pin and the walk of a map trip stand in for the town, the quest targets and
-// the quest journal's trips until those exist.
+// The village scene's answers to the regional map page. The town's rooms and street walks and
+// the tracked quest's pin stand in for the town and the quest targets until those exist; a
+// picked destination becomes the scene's map trip.
 #include "game/vellmar/scene/map_page_host.hpp"
 
 #include "engine/core/value.hpp"
@@ -56,13 +56,10 @@ game::WorldPicture* SceneMapHost::backdrop(const std::string& region) const {
 // Stands in for the tracked quest's pin (quest targets): no quest has a place yet.
 engine::Value SceneMapHost::tracked_pin() const { return engine::Value::object(); }
 
-// Stands in for the map trip (the quest journal's): the earlier trip and any click walk are
-// cancelled, the book closes and the trip is recorded; walking it comes with the journal.
+// The map's pick becomes the scene's map trip; every trip asked for is kept.
 void SceneMapHost::start_atlas_trip(const std::string& region, MapPoint point, bool landmark) {
-  scene_.cancel_atlas_trip();
-  scene_.village_click.cancel();
-  scene_.close_page();
   trips.push_back({region, point, landmark});
+  scene_.start_atlas_trip(region, point, landmark);
 }
 
 }  // namespace vellmar

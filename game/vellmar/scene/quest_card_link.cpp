@@ -95,38 +95,4 @@ void SceneQuestCard::open_town_shortcut(const std::string& title) {
 
 void SceneQuestCard::change_tab(const std::string& page) { scene_.change_tab(page); }
 
-void SceneQuestCard::update_waypoint(double dt) {
-  VillageScene& g = scene_;
-  auto* card = dynamic_cast<TrackedQuestHud*>(g.tracked_quest_hud);
-  if (card) card->sync(dt);
-  auto* marker = dynamic_cast<QuestWaypoint*>(g.waypoint);
-  if (!marker || !g.sim_ || !g.map_frame || !g.view3d) return;
-  marker->clear_marker();
-  if (!g.tab.empty() || shown(g.atlas_overlay) || shown(g.hunter_dialogue)) return;
-  const std::string tracked = engine::get_text(rules.state(*g.sim_), "tracked");
-  // The hand guide points at the field itself; only a daily or weekly errand keeps its compass.
-  if (g.till_guide && g.till_guide->is_active() && tracked != "daily" && tracked != "weekly") return;
-  waypoint_time -= dt;
-  if (waypoint_time <= 0) {
-    waypoint_time = WAYPOINT_LOOKUP;
-    pin = QuestTarget::target(*g.sim_, rules);
-  }
-  if (!pin) return;
-  ui::Control& host = *g.map_frame;
-  const auto at = g.view3d->project({pin->p.x, pin->height, pin->p.y});
-  const ui::vec2 view = g.view3d->size(), size = host.size();
-  ui::vec2 point = size * 0.5f;
-  if (at && view.x > 0 && view.y > 0) point = *at * (size / view);
-  // The corner widgets the compass keeps clear of; tiny or screen-filling ones do not count.
-  std::vector<ui::Rect2> avoid;
-  for (const ui::Control* w : std::initializer_list<const ui::Control*>{
-           g.sundial_hud, g.vital_hud, g.selection_panel, g.tracked_quest_hud}) {
-    const auto r = rect_of(w, host);
-    if (!r || r->size.x <= 2 || r->size.y <= 2) continue;
-    if (r->size.x * r->size.y > 0.35f * size.x * size.y) continue;
-    avoid.push_back(*r);
-  }
-  marker->present(host, point, !at, pin->title, dt, avoid, false);
-}
-
 }  // namespace vellmar

@@ -1,5 +1,5 @@
 // The village scene's side of the tracked quest card and the quest waypoint: what the card reads
-// of the screens around it, the claim it asks for, and the waypoint's update every frame.
+// of the screens around it, the claim it asks for, and the waypoint's lookup clock.
 #pragma once
 
 #include <string>
@@ -26,12 +26,9 @@ class SceneQuestCard : public QuestCardHost {
   void open_town_shortcut(const std::string& title) override;
   void change_tab(const std::string& page) override;
 
-  // One frame: syncs the card, clears the waypoint and presents it again when a target shows.
-  void update_waypoint(double dt);
-
   QuestBookStandIn rules;
+  // Seconds until the waypoint looks its target up again; 0 after any change of tracking.
   double waypoint_time = 0.0;
-  std::optional<QuestPin> pin;  // the target last looked up
 
  private:
   VillageScene& scene_;

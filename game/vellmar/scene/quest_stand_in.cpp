@@ -244,7 +244,11 @@ std::optional<QuestPin> QuestTarget::target(Village& sim, const QuestRules& rule
   const auto s = rules.story(id);
   // The manor gate: the manor site's cell + (0.5, 1.64).
   const Cell home = Land::cell(sim.manor_site);
-  return QuestPin{{home.x + 0.5, home.y + 1.64}, 0.0, s ? s->title : std::string()};
+  QuestPin pin;
+  pin.p = {home.x + 0.5, home.y + 1.64};
+  pin.title = s ? s->title : std::string();
+  pin.id = id;
+  return pin;
 }
 
 }  // namespace vellmar

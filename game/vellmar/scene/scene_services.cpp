@@ -112,12 +112,13 @@ void VillageClick::cancel() {
   pressed_cell = -1;
   route_.clear();
   next_ = 0;
+  finish_.reset();
   if (marker) marker->hide();
   if (tip) tip->hide();
 }
 
 void VillageClick::tick(double dt) {
-  if (!sim || route_.empty()) return;
+  if (!sim || !has_pending()) return;
   double budget = 0.88 * dt;
   while (budget > 0 && next_ < route_.size()) {
     const MapPoint at{engine::get_real(sim->player, "x"), engine::get_real(sim->player, "y")};
@@ -135,7 +136,7 @@ void VillageClick::tick(double dt) {
     sim->player["facing"] = std::atan2(goal.x - at.x, goal.y - at.y);
     budget = 0;
   }
-  if (next_ >= route_.size()) cancel();
+  if (next_ >= route_.size() && !walk_finish(budget)) cancel();
 }
 
 // --- ActiveToolbar: the belt (subsystem 8)

@@ -66,7 +66,11 @@ class VillageClick {
   void mount(engine::ui::Control& map_frame);
   // Starts walking to the cell; false with the tip "CLICK_UNREACHABLE" when no route leads there.
   bool walk_to(int cell);
-  bool has_pending() const { return !route_.empty(); }
+  // A click target of kind "walk" begun at a point (waypoint_stand_ins.cpp): the route to the
+  // point's cell, then straight on until within `radius` of the point; false with the tip
+  // "CLICK_UNREACHABLE" when the scene's avatar does not fit at the point or no route leads there.
+  bool click_walk(const VillageScene& scene, MapPoint point, double radius);
+  bool has_pending() const { return !route_.empty() || finish_.has_value(); }
   // The click job walked to: {"kind": "walk", "cell"}; empty when none.
   engine::Value pending() const;
   bool tracks_press() const { return std::isfinite(pressed_at.x); }
@@ -82,8 +86,12 @@ class VillageClick {
   int pending_field() const { return -1; }
 
  private:
+  // The last straight leg of a point walk, walked once the route is done.
+  bool walk_finish(double& budget);
   std::vector<Cell> route_;
   std::size_t next_ = 0;
+  std::optional<MapPoint> finish_;
+  double finish_radius_ = 0.0;
 };
 
 // The hotbar belt (stand-in of the heads-up display's): twelve slots and a toast above them.
@@ -315,9 +323,16 @@ class QuestBookStandIn : public QuestRules {
 // The tracked quest's pin (stand-in of the quest target lookup): only the first story has a
 // place so far, the chest at the home's door; every other quest has none.
 struct QuestPin {
-  MapPoint p;
-  double height = 0.0;
+  MapPoint p;  // on the ground plane of its region: x and depth
+  double height = 1.0;  // 0.12 for a field or weeds
   std::string title;
+  std::string id;
+  std::string region = "village";  // "village", "city" or "coast"
+  std::string label;               // the marker's text (the title when empty)
+  std::string npc;                 // the person the quest is with, "" for none
+  std::string site;                // a village plot's number or a town room's id, "" for none
+  bool range_pass = false;         // the mountain pass, with the hunter's pass open
+  std::optional<double> model_top;  // the top of the target's model on the map, when one stands
 };
 namespace QuestTarget {
 std::optional<QuestPin> target(Village& sim, const QuestRules& rules);

@@ -12,17 +12,6 @@
 
 namespace vellmar {
 
-// Stands in for the goods receipt's toast (map trips and the goods receipt).
-void VillageScene::update_receipt(double) {}
-// Stands in for the opening's waypoint (quest waypoint driving).
-void VillageScene::update_opening_waypoint(double) {}
-// Stand in for the atlas trip (map trips).
-void VillageScene::tick_atlas_trip(double) {}
-void VillageScene::cancel_atlas_trip() {}
-// The tracked quest card and the quest waypoint, every frame of play.
-void VillageScene::update_waypoint(double dt) {
-  if (quest_card) quest_card->update_waypoint(dt);
-}
 // Stands in for the live pointer (pointer input).
 bool VillageScene::pointer_live() const { return true; }
 
@@ -38,12 +27,8 @@ void VillageScene::begin_work_walk(const engine::Value& target) {
 std::string VillageScene::field_removal_label() const {
   return engine::tr(tool_ == "demolish" ? "DEMOLISH_SELECT" : "FILL_FIELD_SELECT");
 }
-// Stand in for closing the sheets and books (map trips, selection): the screen goes and the
-// world pause is applied again.
-void VillageScene::close_atlas_overlay() {
-  if (atlas_overlay) atlas_overlay->queue_free(), atlas_overlay = nullptr;
-  sync_world_pause();
-}
+// Stands in for closing the village books (selection): the book goes and the world pause is
+// applied again.
 void VillageScene::close_people_book() {
   if (people_book) people_book->close();
   sync_world_pause();

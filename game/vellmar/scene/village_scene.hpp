@@ -27,6 +27,7 @@
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/models/village_view/merchant_fleet.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
+#include "game/vellmar/scene/place_stand_ins.hpp"
 #include "game/vellmar/scene/placement_bar.hpp"
 #include "game/vellmar/scene/quest_card_link.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
@@ -208,7 +209,7 @@ class VillageScene : public engine::ui::Control,
   StandInCoastalWatch* coastal_watch = nullptr;
   BattleReport* battle_report = nullptr;  // the open report, at most one
   StandInScreen* village_book = nullptr;
-  StandInScreen* atlas_overlay = nullptr;
+  engine::ui::Control* atlas_overlay = nullptr;  // the full-screen regional map, none in play
   engine::ui::Control* fitting = nullptr;  // the fitting's veil while it is open
   engine::ui::Control* demolish_modal = nullptr;
   engine::ui::Control* order_modal = nullptr;
@@ -797,6 +798,50 @@ class VillageScene : public engine::ui::Control,
   void _start_relocation(int site, std::int64_t order_id, const engine::Value& what, int plot);
   void _invest_relocation(int tile);
   void _invest_demolition(int tile);
+
+  // --- Quest waypoint, map trips and the goods receipt (quest_waypoint_drive.cpp,
+  //     atlas_trip*.cpp, goods_receipt.cpp; the places' stand-ins in waypoint_stand_ins.cpp) ----
+  static constexpr double PROMPT_LABEL_CLEARANCE = 105.0;  // the beacon's label yields this near
+  static constexpr double RECEIPT_SECONDS = 2.6;
+  std::optional<QuestPin> tracked_goal;  // the pin last looked up
+  // The tracked quest's pin; the quest target lookup's by default, tests replace it.
+  std::function<std::optional<QuestPin>(Village&)> quest_target;
+  // What the marker was last handed: the screen area, point, side of the camera, title and the
+  // rectangles it keeps clear of.
+  struct WaypointShown {
+    engine::ui::Control* host = nullptr;
+    engine::ui::vec2 point{0.0f};
+    bool behind = false;
+    std::string title;
+    std::vector<engine::ui::Rect2> avoid;
+    bool label_hidden = false;
+    int presents = 0;
+  } waypoint_shown;
+  // The corner panels the edge compass keeps clear of, relative to the screen area (village only).
+  std::vector<engine::ui::Rect2> waypoint_avoid_rects(const engine::ui::Control* area) const;
+  PlaceStandIns places;
+  // The map trip: {region, point [x, y], landmark, mine_post?, resident?}; empty when none.
+  engine::Value atlas_trip = engine::Value::object();
+  std::string atlas_leg;  // the region the current walking leg started in, "" when none
+  void start_atlas_trip(const std::string& region, MapPoint point, bool landmark);
+  void visit_mine_post(int site, std::int64_t resident);
+  void open_scene_atlas(engine::ui::Control* host, const std::string& region, int depth = 0);
+  // The region the player is in: "village", "manor", "city", "room", "coast" or "mine<floor>".
+  std::string atlas_region() const;
+  // The screen under the full-screen map, standing still until the map leaves.
+  engine::ui::Control* atlas_host = nullptr;
+  engine::ProcessMode atlas_host_mode = engine::ProcessMode::INHERIT;
+  std::weak_ptr<void> atlas_host_alive;
+  // The places' own walks and their ways out (waypoint_stand_ins.cpp): one frame of the walker
+  // of the region, the room's door back to the street, and the floor's way back.
+  void _walk_places(const std::string& region, double dt);
+  void _leave_town_room();
+  void _floor_go_back();
+  double receipt_timeout = 0.0;
+  std::vector<std::pair<std::string, std::int64_t>> receipt_counts;  // in the order of first gain
+  std::map<std::string, std::int64_t> carried_counts;
+  std::int64_t carried_revision = -1;
+  std::string receipt_text() const;
 
   // --- PadContext and VillageTouch (village_pad_context.cpp) ---------------------------------
   bool handle_pad_button(int button, bool pressed) override;

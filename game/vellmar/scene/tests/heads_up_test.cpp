@@ -35,10 +35,10 @@ TEST_F(SceneTest, TheCardAndTheWaypointFollowTheTrackedQuest) {
 
   // While the tilling hand guide points at a field, the story's compass gives way to it.
   scene->till_guide->point_at({200, 200}, 1.0 / 60);
-  scene->quest_card->update_waypoint(1.0 / 60);
+  scene->update_waypoint(1.0 / 60);
   EXPECT_FALSE(scene->waypoint->active);
   scene->till_guide->_clear();
-  scene->quest_card->update_waypoint(1.0 / 60);
+  scene->update_waypoint(1.0 / 60);
   EXPECT_TRUE(scene->waypoint->active);
 
   // A quest without a place has no waypoint once the target is looked up again.

@@ -105,7 +105,8 @@ TEST_F(WorldPause, EachOfTheTwentyConditionsIsAWorldModalAndTheIgnoreFlagsDropTh
   s->atlas_overlay = &dummy;
   s->travel_fan->show();
   EXPECT_FALSE(s->has_world_modal(false, false));
-  s->people_book = s->atlas_overlay = nullptr;
+  s->people_book = nullptr;
+  s->atlas_overlay = nullptr;
 }
 
 TEST_F(WorldPause, OpeningAPageStopsTheAvatarAndTheMapAtOnceAndClosingItRestoresBoth) {
