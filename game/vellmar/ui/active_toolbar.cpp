@@ -236,8 +236,11 @@ void ActiveToolbar::_sync_touch_scale() {
     set_offset(ui::SIDE_TOP, top);
     set_offset(ui::SIDE_BOTTOM, top);
   }
+  // Fitted to the row: the bottom follows the top, growing downward.
+  row_width_ = width;
   set_custom_minimum_size({width, z.slot.y});
-  set_size({width, z.slot.y});
+  set_offset(ui::SIDE_RIGHT, offset(ui::SIDE_LEFT) + width);
+  set_offset(ui::SIDE_BOTTOM, offset(ui::SIDE_TOP) + z.slot.y);
   _place_toast();
 }
 

@@ -86,6 +86,7 @@ class ActiveToolbar : public engine::ui::Control {
     float top = 0.0f;  // belt top edge above the screen bottom
   };
   static Sizes sizes(bool touch);
+  float row_width() const { return row_width_; }
 
   static constexpr int SLOTS = 12;
   static constexpr int LAYER = 9;
@@ -185,6 +186,7 @@ class ActiveToolbar : public engine::ui::Control {
   double toast_left_ = 0.0;
   double clock_ms_ = 0.0;
   bool touch_ = false;
+  float row_width_ = 0.0f;  // the row of slots, as laid out at the next pass
   framework::PanelMotion toast_motion_;
 };
 

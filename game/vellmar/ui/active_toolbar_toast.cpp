@@ -53,7 +53,7 @@ void ActiveToolbar::show_tip(const std::string& message, double seconds, bool no
   toast->set_text(message);
   const engine::Font* font = toast->theme_font();
   const float line = font ? std::ceil(font->measure(message).width) : 0.0f;
-  const float belt = std::max(TOAST_MIN_WIDTH, size().x);
+  const float belt = std::max(TOAST_MIN_WIDTH, row_width_);
   const float width = std::clamp(line + 24.0f, TOAST_MIN_WIDTH, belt);
   toast->set_custom_minimum_size({width, 0.0f});
   toast->set_size({width, 0.0f});
