@@ -229,7 +229,7 @@ void ActiveToolbar::_sync_touch_scale() {
   }
   const float width = float(SLOTS) * z.slot.x + float(SLOTS - 1) * z.gap;
   hint->add_theme_font_size_override("font_size", z.hint_font);
-  hint->set_position({0.0f, z.slot.y + 2.0f});
+  hint->set_position({0.0f, z.slot.y - 1.0f});
   hint->set_size({width, z.hint_font + 6.0f});
   if (anchor(ui::SIDE_TOP) >= 0.99f) {
     const float top = touch_ ? std::min(BASE_TOP, -z.slot.y - 18.0f) : BASE_TOP;
