@@ -126,7 +126,6 @@ void ActiveToolbar::mount(BeltHost host) {
     refresh();
   });
   _sync_touch_scale();
-  if (Village* v = _sim()) v->hotbar_selection_changed.connect(tracker(), [this] { refresh(); });
   refresh();
 }
 

@@ -174,6 +174,7 @@ class ActiveToolbar : public engine::ui::Control {
 
   Kind kind_;
   BeltHost host_;
+  Village* wired_ = nullptr;  // the village whose selection signal refreshes the belt
   bool mounted_ = false;
   bool world_modal_ = false;
   bool notice_ = false;

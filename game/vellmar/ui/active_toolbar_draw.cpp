@@ -14,6 +14,7 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/shortcut_badge.hpp"
@@ -49,10 +50,18 @@ ui::StyleBoxRef slot_skin(bool selected, bool can) {
 
 void ActiveToolbar::refresh() {
   if (!mounted_) return;
+  // The host may install another village after mounting: follow its selection signal too.
+  if (Village* v = _sim(); v && v != wired_) {
+    wired_ = v;
+    v->hotbar_selection_changed.connect(tracker(), [this] { refresh(); });
+  }
   const engine::Value* grid = _grid();
   if (!grid) return;
   _sync_meal();
-  const std::uint32_t print = engine::stable_hash_of({*grid, engine::Value(engine::locale())});
+  // Without the identity stamps that offering a meal gives pieces: holding the selected bowl
+  // is no change of content.
+  const std::uint32_t print =
+      engine::stable_hash_of({Pack::without_stamps(*grid), engine::Value(engine::locale())});
   const int before = selected_slot;
   Village* v = _sim();
   selected_slot = int(engine::get_int(v->player, "hotbar_slot", 0));

@@ -102,6 +102,8 @@ struct BeltTest : KitTest {
 
 TEST_F(BeltTest, ARefreshRedrawsOnlyWhatChanged) {
   put("wood", 0);
+  put("steamed_rice", 7, 2);
+  v.player["stamina"] = 50.0;
   mount();
   struct Step {
     const char* what;
@@ -112,6 +114,8 @@ TEST_F(BeltTest, ARefreshRedrawsOnlyWhatChanged) {
       {"nothing changed", [] {}, 0},
       {"another slot selected", [this] { hotbar_select(v, 3); }, 2},
       {"the same slot again", [this] { hotbar_select(v, 3); }, 0},
+      {"the bowl selected, which its offer holds", [this] { hotbar_select(v, 7); }, 2},
+      {"back again", [this] { hotbar_select(v, 3); }, 2},
       {"content changed", [this] { put("rock", 5, 3); }, 12},
       {"nothing changed after it", [] {}, 0},
       {"locale changed", [] { engine::set_locale("en"); }, 12},
