@@ -131,9 +131,10 @@ class Shots final : public engine::FrameClient {
     if (waiting_ == 0 || --waiting_ > 0) return;
     const std::string path = out_ + "/" + shots_[next_].name + ".png";
     const vellmar::ActiveToolbar& b = *scene_->toolbar;
-    std::fprintf(stderr, "belt_shots: %s: meal %s, hint %s, toast %s\n", shots_[next_].name.c_str(),
-                 b.meal->visible() ? "shown" : "hidden", b.hint->visible() ? "shown" : "hidden",
-                 b.toast_up() ? "up" : "down");
+    std::fprintf(stderr, "belt_shots: %s: meal %s, hint %s, toast %s, keys %s %s\n",
+                 shots_[next_].name.c_str(), b.meal->visible() ? "shown" : "hidden",
+                 b.hint->visible() ? "shown" : "hidden", b.toast_up() ? "up" : "down",
+                 b.slots[10]->caption->text().c_str(), b.slots[11]->caption->text().c_str());
     if (renderer.save_screenshot(path) != engine::Error::OK) {
       std::fprintf(stderr, "belt_shots: cannot write %s\n", path.c_str());
       failed_ = true;
