@@ -145,8 +145,10 @@ class ActiveToolbar : public engine::ui::Control {
   ShortcutBadge* meal_badge = nullptr;
   engine::ui::Label* toast = nullptr;  // "ActionTip", framed
   const engine::Value& offered_meal() const { return offer_; }
-  int slots_drawn = 0;                 // slot redraws since mount
-  std::vector<std::string> toast_log;  // every toast that entered, in order
+  int slots_drawn = 0;  // slot redraws since mount
+  // The toasts that entered, in order: the last TOAST_LOG_SIZE of them.
+  static constexpr std::size_t TOAST_LOG_SIZE = 200;
+  std::vector<std::string> toast_log;
   double toast_left() const { return toast_left_; }
   bool toast_actionable() const { return actionable_; }
   bool toast_notice() const { return notice_; }

@@ -43,6 +43,7 @@ void ActiveToolbar::show_tip(const std::string& message, double seconds, bool no
   if (toast_up() && message == last_text_ && now - last_ms_ < REPEAT_GUARD_MS) return;
   last_text_ = message;
   last_ms_ = now;
+  if (toast_log.size() >= TOAST_LOG_SIZE) toast_log.erase(toast_log.begin());
   toast_log.push_back(message);
   actionable_ = actionable;
   notice_ = notice || actionable;
