@@ -21,6 +21,7 @@
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/walking.hpp"
 
@@ -137,67 +138,6 @@ void VillageClick::tick(double dt) {
     budget = 0;
   }
   if (next_ >= route_.size() && !walk_finish(budget)) cancel();
-}
-
-// --- ActiveToolbar: the belt (subsystem 8)
-// --------------------------------------------------------
-
-ActiveToolbar::ActiveToolbar() : Control("ActiveToolbar") {
-  set_mouse_filter(engine::ui::MouseFilter::IGNORE);
-  set_z_index(9);
-  set_process(true);
-}
-
-void ActiveToolbar::mount() {
-  set_anchors_preset(engine::ui::LayoutPreset::BOTTOM_LEFT);
-  set_offset(engine::ui::SIDE_LEFT, 16);
-  set_offset(engine::ui::SIDE_RIGHT, 16 + SLOTS * 46);
-  set_offset(engine::ui::SIDE_TOP, -64);
-  set_offset(engine::ui::SIDE_BOTTOM, -14);
-  auto t = std::make_unique<engine::ui::Label>("Toast");
-  t->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
-  t->set_anchors_preset(engine::ui::LayoutPreset::TOP_LEFT);
-  t->set_offset(engine::ui::SIDE_TOP, -34);
-  t->set_offset(engine::ui::SIDE_BOTTOM, -8);
-  t->set_offset(engine::ui::SIDE_RIGHT, SLOTS * 46);
-  t->set_horizontal_alignment(engine::ui::HAlign::CENTER);
-  t->set_auto_translate(false);
-  t->hide();
-  toast = add_child(std::move(t));
-}
-
-void ActiveToolbar::show_tip(const std::string& message, double seconds, bool notice) {
-  if (message.empty()) return;
-  if (toast && toast->visible() && toast->text() == message && age_ < REPEAT_GUARD) return;
-  shown.push_back(message);
-  left_ = seconds;
-  age_ = 0.0;
-  notice_ = notice;
-  if (toast) {
-    toast->set_text(message);
-    toast->show();
-  }
-}
-
-void ActiveToolbar::_process(double dt) {
-  if (!toast || !toast->visible()) return;
-  if (notice_ && world_modal) return;  // a notice waits out a world modal
-  age_ += dt;
-  left_ -= dt;
-  if (left_ <= 0) toast->hide();
-}
-
-void ActiveToolbar::_draw(engine::ui::Canvas& c) {
-  const int selected = sim ? int(engine::get_int(sim->player, "hotbar_slot", 0)) : 0;
-  for (int i = 0; i < SLOTS; ++i) {
-    const bool on = i == selected;
-    c.rect({{float(i) * 46.0f, 0.0f}, {42.0f, 42.0f}},
-           engine::RectStyle{Color::rgba8(on ? 0xF0EAD7F0 : 0x3E3532C8), 6.0f, on ? 2.0f : 1.0f,
-                             Color::rgb8(on ? 0x8A4836 : 0xA17744)});
-  }
-  if (toast && toast->visible())
-    c.rect({{0, -36}, {float(SLOTS) * 46.0f - 4.0f, 30}},
-           engine::RectStyle{Color::rgba8(0xF0EAD7E8), 6.0f, 1.0f, Color::rgb8(0xA17744)});
 }
 
 // --- StreetPet (subsystem 14)

@@ -1,7 +1,6 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
-// and marked with the subsystem that will build it: click-walk (player avatar),
-// the belt (heads-up display), street pets and the town
-// (town), the dock cut-scene and manor stage (story scenes), the story director and its
+// and marked with the subsystem that will build it: click-walk (player avatar), street pets and
+// the town (town), the dock cut-scene and manor stage (story scenes), the story director and its
 // catalogue, the quest book's rules, the main line's acceptance and the quest's pin (quests and
 // stories), the coastal watch (coastal defence), the mine's departure rule (mountain expedition),
 // the building books (management pages), and the screens that stay hidden until opened.
@@ -92,40 +91,6 @@ class VillageClick {
   std::size_t next_ = 0;
   std::optional<MapPoint> finish_;
   double finish_radius_ = 0.0;
-};
-
-// The hotbar belt (stand-in of the heads-up display's): twelve slots and a toast above them.
-class ActiveToolbar : public engine::ui::Control {
- public:
-  static constexpr int SLOTS = 12;
-  static constexpr double TIP_SECONDS = 1.9;
-  static constexpr double REPEAT_GUARD = 1.8;
-
-  ActiveToolbar();
-  Village* sim = nullptr;
-  engine::ui::Label* toast = nullptr;
-  bool world_modal = false;
-
-  void mount();
-  // Shows the message above the belt for the duration; nothing for an empty message or for the
-  // same text again within 1.8 s while it shows.
-  void show_tip(const std::string& message, double seconds = TIP_SECONDS, bool notice = false);
-  void show_notice(const std::string& message) { show_tip(message, TIP_SECONDS, true); }
-  void set_world_modal(bool active) { world_modal = active; }
-  void refresh() {}
-  // Eats the selected hotbar food when this belt may offer a meal; the belt's eating is its own
-  // issue's, so this one never eats.
-  bool eat_selected() { return false; }
-  double tip_left() const { return left_; }
-  std::vector<std::string> shown;  // every tip shown, in order
-
- protected:
-  void _process(double dt) override;
-  void _draw(engine::ui::Canvas& c) override;
-
- private:
-  double left_ = 0.0, age_ = 0.0;
-  bool notice_ = false;
 };
 
 // A street pet (stand-in of the town's): a figure that rests and roams near its home.

@@ -33,6 +33,7 @@
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/scene/village_figure.hpp"
+#include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/ui/control_guide.hpp"
@@ -395,6 +396,8 @@ class VillageScene : public engine::ui::Control,
   bool touch_zoom_by(float ratio) override;
   // The belt that may offer a meal now, or none.
   ActiveToolbar* active_meal_toolbar() const;
+  // The scene as its belts reach it (belt_host.cpp).
+  BeltHost belt_host();
   // Zooms the village by the change about the focal point (world-layer space; none: the map's
   // centre): 0.75 to 3.0; with a tool the focal point keeps its place on screen.
   void zoom_village(double change, std::optional<engine::ui::vec2> focal = std::nullopt);

@@ -159,6 +159,7 @@ void VillageScene::_assemble() {
     sync_world_pause();
     if (!mailbox_view->visible()) refresh_notices();
   });
+  toolbar->mount(belt_host());
   building_book = _screen("BuildingBook", 40);
   building_book->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
   // 20. Lesson, hand guide, quest card, placement bar.
@@ -291,9 +292,7 @@ void VillageScene::_build_hud() {
     nav_buttons[id] = b;
   }
   // 7. Toolbar, field removal prompt, controls guide.
-  toolbar = add_child(std::make_unique<ActiveToolbar>());
-  toolbar->sim = sim_.get();
-  toolbar->mount();
+  toolbar = add_child(std::make_unique<ActiveToolbar>());  // mounted once the mailbox is up
   village_click.toolbar = toolbar;
   field_removal = _screen_of<FieldShortcut>(45);
   control_guide = _screen_of<ControlGuide>(60);

@@ -182,10 +182,10 @@ TEST_F(SceneTest, LettersPresentAtLoadRaiseNoTipAndTheFirstFrameShowsTheAlert) {
   EXPECT_EQ(scene->alerted_mail_seq, seq);
   scene->alert("SAVE_PREVIOUS_RESTORED");
   frame(0.1);
-  ASSERT_FALSE(scene->toolbar->shown.empty());
-  EXPECT_EQ(scene->toolbar->shown.back(), "SAVE_PREVIOUS_RESTORED");
+  ASSERT_FALSE(scene->toolbar->toast_log.empty());
+  EXPECT_EQ(scene->toolbar->toast_log.back(), "SAVE_PREVIOUS_RESTORED");
   frame(0.1);
-  EXPECT_EQ(scene->toolbar->shown.size(), 1u);  // a tip once per alert
+  EXPECT_EQ(scene->toolbar->toast_log.size(), 1u);  // a tip once per alert
 }
 
 TEST_F(SceneTest, AStandaloneStartWrapsItselfInTheMenuShell) {

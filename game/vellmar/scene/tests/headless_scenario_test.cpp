@@ -85,7 +85,7 @@ TEST_F(HeadlessRun, ANewVillagePlaysTenHoursAndSavesAndLoadsTheSame) {
   EXPECT_NEAR(steps * VillageScene::STEP + scene->clock_accum - bank_before, (frames + 1) / 60.0,
               1e-6);
   // Every alert became the toolbar's tip exactly once, in order.
-  std::vector<std::string> tipped = scene->toolbar->shown;
+  std::vector<std::string> tipped = scene->toolbar->toast_log;
   while (!tipped.empty() && std::find(alerts.begin(), alerts.end(), tipped.front()) == alerts.end())
     tipped.erase(tipped.begin());
   EXPECT_EQ(tipped, alerts);

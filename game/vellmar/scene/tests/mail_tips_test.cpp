@@ -42,7 +42,7 @@ TEST_F(MailTips, LettersAreAnnouncedOnceBySequenceNumberNotByCount) {
   EXPECT_EQ(scene->mail_chimes, 1);
   EXPECT_EQ(scene->alert_text(), tip_for(3));
   EXPECT_EQ(scene->last_alert, tip_for(3));
-  EXPECT_EQ(std::count(scene->toolbar->shown.begin(), scene->toolbar->shown.end(), tip_for(3)), 1);
+  EXPECT_EQ(std::count(scene->toolbar->toast_log.begin(), scene->toolbar->toast_log.end(), tip_for(3)), 1);
   frame(0.05);
   EXPECT_EQ(scene->mail_chimes, 1) << "announced once";
   // Under a window the letter waits; it is announced once the window has closed.
@@ -85,7 +85,7 @@ TEST_F(MailTips, TheFirstAutomaticAcceptanceIsSilentTheNextNamesEveryTitle) {
   }
   EXPECT_EQ(scene->alert_text(), engine::format(engine::tr("QUEST_AUTO_ACCEPTED"), {titles}));
   EXPECT_EQ(scene->last_alert, scene->alert_text());
-  EXPECT_EQ(scene->toolbar->shown.back(), scene->alert_text());
+  EXPECT_EQ(scene->toolbar->toast_log.back(), scene->alert_text());
   EXPECT_DOUBLE_EQ(scene->quest_card->waypoint_time, 0.0);
 }
 

@@ -54,7 +54,7 @@ struct PlacementTest : SceneTest {
   // How often the toolbar showed the text.
   int tips(const std::string& text) {
     int n = 0;
-    for (const std::string& t : s->toolbar->shown) n += t == text;
+    for (const std::string& t : s->toolbar->toast_log) n += t == text;
     return n;
   }
   // A cell of the river with dry banks on both sides along its row, and the banks.

@@ -47,7 +47,7 @@ struct ToolUseTest : WorkHoldTest {
     return site;
   }
   int tips(const std::string& text) {
-    return int(std::count(scene->toolbar->shown.begin(), scene->toolbar->shown.end(), text));
+    return int(std::count(scene->toolbar->toast_log.begin(), scene->toolbar->toast_log.end(), text));
   }
 };
 
@@ -190,7 +190,7 @@ TEST_F(ToolUseTest, FatigueIsToldOnceWhenTiredAndOnceMoreWhenSpent) {
   Quests::mark_story_seen(sim(), "first_meal_tip");
   auto told = [this](const char* key) {
     int n = 0;
-    for (const std::string& t : scene->toolbar->shown) n += t.starts_with(tr(key));
+    for (const std::string& t : scene->toolbar->toast_log) n += t.starts_with(tr(key));
     return n;
   };
   frame(0.05);

@@ -246,7 +246,7 @@ TEST_F(HouseholdTest, TheVisitorWalksInFromTheTownPathAndWaitsWithOneNotice) {
   EXPECT_TRUE(engine::get_bool(sim().player, "first_household_notified"));
   const auto notices = [this] {
     int n = 0;
-    for (const std::string& s : visit->toolbar->shown) n += s == engine::tr("HOUSEHOLD_AVAILABLE");
+    for (const std::string& s : visit->toolbar->toast_log) n += s == engine::tr("HOUSEHOLD_AVAILABLE");
     return n;
   };
   EXPECT_EQ(notices(), 1);

@@ -80,7 +80,7 @@ TEST_F(WorkHoldTest, ExhaustionStopsTheHoldAndIsToldOnce) {
   EXPECT_TRUE(engine::get_bool(sim().player, "passed_out"));
   EXPECT_EQ(work_of(anchor), 0.0) << "a collapsing stroke adds nothing";
   EXPECT_EQ(scene->alert_text(), passed_out);
-  EXPECT_EQ(std::count(scene->toolbar->shown.begin(), scene->toolbar->shown.end(), passed_out), 1);
+  EXPECT_EQ(std::count(scene->toolbar->toast_log.begin(), scene->toolbar->toast_log.end(), passed_out), 1);
   EXPECT_FALSE(scene->can_continue_work_hold());
   EXPECT_EQ(scene->work_at_order(anchor), "") << "no stroke while passed out";
 }

@@ -130,7 +130,7 @@ TEST_F(WorldPause, OpeningAPageStopsTheAvatarAndTheMapAtOnceAndClosingItRestores
   EXPECT_FALSE(s->map_frame->input_enabled());
   EXPECT_FALSE(s->map_frame->can_process());
   EXPECT_FALSE(s->view3d->can_process()) << "the view goes with its frame";
-  EXPECT_TRUE(s->toolbar->world_modal);
+  EXPECT_TRUE(s->toolbar->world_modal());
   EXPECT_FALSE(s->view_progress_shown);
   EXPECT_FALSE(s->action_label->visible());
   EXPECT_EQ(s->prompt_timer, 0.0);
@@ -149,7 +149,7 @@ TEST_F(WorldPause, OpeningAPageStopsTheAvatarAndTheMapAtOnceAndClosingItRestores
   EXPECT_EQ(s->pioneer.velocity().x, walking.x) << "closing the page does not stop the avatar";
   EXPECT_TRUE(s->map_frame->input_enabled());
   EXPECT_TRUE(s->map_frame->can_process());
-  EXPECT_FALSE(s->toolbar->world_modal);
+  EXPECT_FALSE(s->toolbar->world_modal());
   EXPECT_TRUE(s->view_progress_shown);
   click(engine::MOUSE_BUTTON_RIGHT, {700, 400});
   EXPECT_EQ(s->take(), (std::vector<std::string>{"hold order 4 2 tap", "release 2"}));
