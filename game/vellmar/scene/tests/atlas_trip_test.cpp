@@ -46,7 +46,7 @@ struct AtlasTrip : SceneTest {
     return {engine::get_real(scene->sim().player, "x"), engine::get_real(scene->sim().player, "y")};
   }
   bool told_unreachable() const {
-    const auto& shown = scene->toolbar->shown;
+    const auto& shown = scene->toolbar->toast_log;
     return std::find(shown.begin(), shown.end(), engine::tr("CLICK_UNREACHABLE")) != shown.end();
   }
 };
@@ -129,7 +129,7 @@ TEST_F(AtlasTrip, APointInsideABuildingStopsBesideItAsALandmarkAndFailsAsAFreePo
   EXPECT_TRUE(scene->atlas_trip.empty());
   EXPECT_TRUE(told_unreachable());
   // As a landmark the walk ends at the nearest place beside it where the avatar fits.
-  scene->toolbar->shown.clear();
+  scene->toolbar->toast_log.clear();
   const MapPoint beside = scene->pioneer._nearest_exit(manor);
   scene->start_atlas_trip("village", manor, true);
   run_trip(120.0);

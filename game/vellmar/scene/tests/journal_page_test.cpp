@@ -152,8 +152,8 @@ TEST_F(Journal, AClaimPaysTellsOnceKeepsTheScrollAndARefusalDoesNothing) {
       engine::format(engine::tr("QUEST_CLAIMED_TIP"), {row->title, row->reward});
   EXPECT_EQ(g->alert_text(), tip);
   EXPECT_EQ(g->last_alert, tip);  // the frame loop does not echo it again
-  ASSERT_FALSE(g->toolbar->shown.empty());
-  EXPECT_EQ(g->toolbar->shown.back(), tip);
+  ASSERT_FALSE(g->toolbar->toast_log.empty());
+  EXPECT_EQ(g->toolbar->toast_log.back(), tip);
   EXPECT_EQ(g->cues.back(), "coin");
   EXPECT_EQ(sim().copper, before + row->reward);
   EXPECT_TRUE(QuestBook::claimed(book(), "seed"));

@@ -33,7 +33,7 @@ struct SiteTools : WorkHoldTest {
 
   std::string tr(const char* key) { return engine::tr(key); }
   int tips(const std::string& text) {
-    const auto& shown = scene->toolbar->shown;
+    const auto& shown = scene->toolbar->toast_log;
     return int(std::count(shown.begin(), shown.end(), text));
   }
   engine::ui::Label* prompt() {
