@@ -101,6 +101,11 @@ struct Renderer::Impl {
   GLuint backdrop = 0;
   int backdrop_w = 0, backdrop_h = 0;
   bool blur_ok = false;
+
+  // The world's sky picture (sky_backdrop.cpp), built on first use.
+  GlProgram sky;
+  GLuint sky_vao = 0;
+  bool sky_failed = false;
 };
 
 struct UiBatch;
@@ -122,6 +127,11 @@ void release_backdrop_blur(Renderer::Impl& impl);
 // then draws the batch's plain fallback). Leaves another program bound.
 bool draw_backdrop_batch(Renderer::Impl& impl, const UiBatch& batch, const int viewport[4],
                          int target_height);
+
+// Draws the sky picture over the bound viewport behind the scene; false when the picture or the
+// program is missing (the cleared background colour then shows).
+bool draw_sky_backdrop(Renderer::Impl& impl, TextureId sky);
+void release_sky_backdrop(Renderer::Impl& impl);
 
 // The vertex shader of the interface pass, which interface shaders are linked with.
 extern const char* const UI_VERTEX_SOURCE;

@@ -226,6 +226,7 @@ void release_world(Renderer::Impl& impl) {
     if (p->name) glDeleteProgram(p->name);
     p->name = 0;
   }
+  release_sky_backdrop(impl);
 }
 
 // The per-pass submitter: remembers what is bound so equal state is not set twice.
@@ -521,6 +522,7 @@ void Renderer::render_world(const World& world, const Camera& camera, RenderTarg
   // The screen's viewport keeps what is under a transparent world (the interface below it).
   glClear(GL_DEPTH_BUFFER_BIT | (t || !transparent ? GL_COLOR_BUFFER_BIT : 0));
   glDisable(GL_SCISSOR_TEST);
+  if (!transparent && env.sky) draw_sky_backdrop(impl, env.sky);
   submit.submit(plan.color, false, world_stats_.color);
   count_world();
 

@@ -108,6 +108,8 @@ struct Fog {
 struct Environment {
   Color background = Color::rgb8(0xE8E4CC);
   bool transparent_background = false;
+  // A picture stretched over the whole view behind the scene (0: the plain background).
+  TextureId sky = 0;
   Color ambient = Color::rgb8(0xCADCE9);
   float ambient_energy = 0.57f;
   Fog fog;

@@ -1,0 +1,177 @@
+// Coastal battle frame at the frame cap: five combat steps of the rules on a full board (ten
+// militia, twelve raiders, three devices, 64 missiles in the air, ten dust puffs, fort level 3),
+// the board mirrored at the banked fraction, the figures animated and the draw list built from
+// the watch's wide camera. Budget: <= 4 ms on one core, <= 150 draw calls, <= 250k triangles.
+// Headless the figures are skinned on the CPU; with a GL ES context they skin on the GPU as in
+// the game. The figure library is made once a process, so run each case alone
+// (--benchmark_filter=Headless or =GpuSkinned).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/platform/platform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/frame_plan.hpp"
+#include "engine/render/math3d.hpp"
+#include "engine/render/world.hpp"
+#include "game/vellmar/characters/actor/figure_gpu.hpp"
+#include "game/vellmar/characters/actor/figure_library.hpp"
+#include "game/vellmar/defense/board.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace {
+
+using engine::Value;
+namespace Defense = vellmar::Defense;
+
+constexpr int STEPS = 5;  // 0.25 s banked at 0.05 s a step
+constexpr float FRAME = 1.0f / 60.0f;
+
+vellmar::testing::VillageScope& scope() {
+  static vellmar::testing::VillageScope s;
+  return s;
+}
+
+Value device_slots() {
+  Value slots = Value::array();
+  for (const std::string& d : Defense::DEVICES()) slots.push_back(d);
+  return slots;
+}
+
+// Ten militia of mixed gear on the front rows against the twelve raiders of a late raid, and all
+// but one missile slot in the air on a long flight (the fight's own shots fill the last).
+Value full_board() {
+  vellmar::Village village(0);
+  village.wave = 11;
+  Value board = Defense::prepare(village);
+  const char* weapons[] = {"blade", "bow", "sword", "bow", "blade"};
+  const int cells[] = {3, 4, 2, 5, 1, 6, 11, 12, 10, 13};
+  for (int i = 0; i < 10; ++i) {
+    const Value person = {{"id", 100 + i},
+                          {"weapon", weapons[i % 5]},
+                          {"body", i % 2 == 0 ? "armor" : ""},
+                          {"head", i % 3 == 0 ? "helm" : ""}};
+    board["allies"].push_back(Defense::defender(person, cells[i]));
+  }
+  board["phase"] = "combat";
+  board["introduced"] = true;
+  board["missiles"] = Value::array();
+  for (std::size_t i = 0; i + 1 < Defense::MAX_MISSILES; ++i) {
+    const double x = double(i % 8), tz = 3.0 + double(i % 5);
+    board["missiles"].push_back(Value{{"active", true},
+                                      {"device_slot", std::int64_t(i % 4) - 1},
+                                      {"enemy", false},
+                                      {"x", x},
+                                      {"z", 0.5},
+                                      {"tx", x},
+                                      {"tz", tz},
+                                      {"age", std::int64_t(i % 7)},
+                                      {"duration", 60},
+                                      {"target", -1},
+                                      {"power", 0},
+                                      {"splash", 0}});
+  }
+  return board;
+}
+
+engine::Camera wide_camera() {
+  engine::Camera cam;
+  cam.fov_y_degrees = 34.0f;
+  cam.target = {3.5f, 0.2f, 2.45f};
+  cam.position = cam.target + engine::normalize(engine::Vec3{0.0f, 0.82f, -0.57f}) * 24.5f;
+  cam.far_plane = 200.0f;
+  return cam;
+}
+
+void light(engine::World& world) {
+  engine::DirectionalLight sun;
+  sun.direction = engine::normalize(engine::Vec3{-0.374f, -0.743f, 0.555f});
+  sun.shadows = true;
+  sun.max_distance = 40.0f;
+  world.lights = {sun};
+}
+
+void combat_frame(benchmark::State& state) {
+  scope();
+  vellmar::view::ModelMaterials materials;
+  engine::World world;
+  light(world);
+  vellmar::view::Battlefield field(world, materials);
+  field.build(false, 3);
+  const Value slots = device_slots();
+  const Value start = full_board();
+  Value board = start;
+  const engine::Camera camera = wide_camera();
+  engine::FramePlan plan;
+  double clock = 0.0;
+  int frames = 0;
+  int most_missiles = 0;
+  // The board is drawn once first so every figure and mount exists, as in a running fight.
+  field.display(board, slots, 0.0f);
+  for (auto _ : state) {
+    // A fresh board every few frames keeps the missiles in the air and everyone standing.
+    if (++frames % 4 == 0 || engine::get_text(board, "phase") != "combat") {
+      state.PauseTiming();
+      board = start;
+      state.ResumeTiming();
+    }
+    for (int s = 0; s < STEPS && engine::get_text(board, "phase") == "combat"; ++s) {
+      const std::int64_t gate_before = engine::get_int(board, "gate");
+      Defense::step(board, slots);
+      // The watch's `battle_beat` (board, slots, gate_before) belongs here, after each step:
+      // its sounds, puffs, recoils and hit stars.
+      benchmark::DoNotOptimize(gate_before);
+    }
+    // Ten puffs alive, as at the cap.
+    while (field.puff_count < 10)
+      field.combat_puff({float(field.puff_count % 8), 0.48f, 2.0f}, engine::Color::rgb8(0xB09B83),
+                        field.puff_count % 3 == 0);
+    field.display(board, slots, 0.4f);
+    field.process(FRAME, clock);
+    world.update(FRAME);
+    engine::build_frame_plan(world, camera, 1280.0f / 720.0f, plan);
+    clock += FRAME;
+    int live = 0;
+    for (const Value& m : board["missiles"]) live += engine::get_bool(m, "active") ? 1 : 0;
+    most_missiles = std::max(most_missiles, live);
+  }
+  int calls = plan.color.stats.draw_calls;
+  long tris = long(plan.color.stats.triangles);
+  for (int s = 0; s < plan.shadow_count; ++s) {
+    calls += plan.shadows[s].pass.stats.draw_calls;
+    tris += long(plan.shadows[s].pass.stats.triangles);
+  }
+  state.counters["draw_calls"] = calls;
+  state.counters["color_calls"] = plan.color.stats.draw_calls;
+  state.counters["color_tris"] = double(plan.color.stats.triangles);
+  state.counters["all_tris"] = double(tris);
+  state.counters["figures"] = double(field.troops.size());
+  state.counters["missiles"] = most_missiles;
+  state.counters["puffs"] = field.puff_count;
+}
+
+void BM_CoastalBattleFrameHeadless(benchmark::State& state) { combat_frame(state); }
+BENCHMARK(BM_CoastalBattleFrameHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_CoastalBattleFrameGpuSkinned(benchmark::State& state) {
+  engine::PlatformConfig config;
+  config.backend = engine::Backend::OFFSCREEN;
+  config.width = 1280;
+  config.height = 720;
+  auto platform = engine::make_platform(config);
+  std::string error;
+  if (!platform->start(&error)) {
+    state.SkipWithError(("no GL ES 3 context: " + error).c_str());
+    return;
+  }
+  vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(*platform->renderer()));
+  combat_frame(state);
+  vellmar::FigureLibrary::use_gpu(vellmar::FigureGpu{});
+}
+BENCHMARK(BM_CoastalBattleFrameGpuSkinned)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
