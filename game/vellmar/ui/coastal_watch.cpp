@@ -115,7 +115,7 @@ void CoastalWatch::open(VillageScene& owner_game, bool visit_mode) {
   field = std::make_unique<view::Battlefield>(world3d, materials);
   field->build(visit, engine::get_int(Defense::state(sim()), "fort_level", 1));
   field->render_scale = float(window->quality().render_scale);
-  slash = make_slash_trails();
+  slash = make_slash();
   // 3: the wide shot; 4: the sun and the sea-green sky.
   wide_camera();
   world3d.environment.background = engine::Color::rgb8(0xA7C8C0);

@@ -18,7 +18,7 @@
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/models/village_view/coastal_battlefield.hpp"
-#include "game/vellmar/ui/coastal_watch_paths.hpp"
+#include "engine/render/curve_path.hpp"
 
 namespace engine::ui {
 class Button;
@@ -39,7 +39,7 @@ class ResidentPreview;
 struct CoastRoad;
 class WatchPortrait;
 class WatchPicture;
-class SlashTrails;
+class Slash;
 
 // One sound the watch asked for: a foley cue (placed at a board point, or on the screen) or the
 // footstep clip.
@@ -91,7 +91,7 @@ class CoastalWatch : public engine::ui::Control {
     engine::ui::Control* sel_overlay = nullptr;
   };
   struct RunInRecord {
-    BezierPath route;
+    engine::CurvePath route;
     double length = 0.05;
     engine::Vec3 dest;
     double delay = 0.0, elapsed = 0.0;
@@ -100,7 +100,7 @@ class CoastalWatch : public engine::ui::Control {
   };
   struct WalkOffRecord {
     std::unique_ptr<view::BoardFigure> actor;
-    BezierPath route;
+    engine::CurvePath route;
     double length = 0.05, elapsed = 0.0;
     engine::Vec3 pos;
   };
@@ -123,8 +123,8 @@ class CoastalWatch : public engine::ui::Control {
   void start_run_in(std::int64_t id, engine::Vec3 from_pos, int cell, double delay = 0.0,
                     bool via_gate = true);
   void start_retreat(std::int64_t id, const Value& piece, engine::Vec3 from_pos);
-  static BezierPath make_run_in_route(engine::Vec3 from_pos, engine::Vec3 dest, bool via_gate);
-  static BezierPath make_retreat_route(engine::Vec3 from_pos);
+  static engine::CurvePath make_run_in_route(engine::Vec3 from_pos, engine::Vec3 dest, bool via_gate);
+  static engine::CurvePath make_retreat_route(engine::Vec3 from_pos);
   void step_runners(double delta);
   void apply_runner_transforms();
   void sync_cards(const Value& board);
@@ -229,13 +229,14 @@ class CoastalWatch : public engine::ui::Control {
   engine::Camera signal_camera;
   float signal_size = 0.0f;
   std::unique_ptr<WatchMarch> parade;
-  std::unique_ptr<SlashTrails> slash;  // the cannon's muzzle flash
+  std::unique_ptr<Slash> slash;  // the cannon's muzzle flash
   // The sounds asked for, in order (played through the program's sounds when it has them).
   std::vector<WatchSound> sounds_played;
   // Frames the fight's board was drawn between steps at a banked fraction, and the last one.
   int fraction_draws = 0;
   float last_fraction = 1.0f;
   bool sky_shown = false;  // the coastal sky behind the landing
+  static constexpr const char* SKY = "assets/vellmar/sky/coastal_sky.png";
   bool finish_pending = false;
   bool freed = false;
 

@@ -58,7 +58,7 @@ void CoastalWatch::frame(double dt) {
     }
   }
   if (field) field->process(float(dt), 0.0);
-  if (slash) slash->update(world3d, dt);
+  if (slash) slash->update(world3d, camera, dt);
   // 4: tall leaves turn see-through around the figures shown.
   if (!visit && field) {
     std::vector<Vec3> centres;

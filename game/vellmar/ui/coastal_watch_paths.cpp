@@ -1,9 +1,9 @@
 // The militia's runs through the gate: the curves from the gate to a cell and back out, and the
 // run-ins and walk-offs that carry the figures along them every frame of the deployment.
-#include "game/vellmar/ui/coastal_watch_paths.hpp"
-
 #include <algorithm>
 #include <cmath>
+
+#include "engine/render/curve_path.hpp"
 
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/defense/defense.hpp"
@@ -15,15 +15,7 @@ using engine::Vec3;
 
 namespace {
 
-// Fine samples per segment of the curve: the runs are a few units long, so this keeps the
-// polyline within a hair of the curve.
-constexpr int SAMPLES = 48;
 constexpr double LOOK_AHEAD = 0.12;
-
-Vec3 cubic(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float t) {
-  const float u = 1.0f - t;
-  return a * (u * u * u) + b * (3.0f * u * u * t) + c * (3.0f * u * t * t) + d * (t * t * t);
-}
 
 void hide_label(view::BoardFigure& figure) {
   if (engine::Node3D* label = figure.world().node(figure.health)) label->visible = false;
@@ -35,66 +27,25 @@ void set_shown(view::BoardFigure& figure, bool on) {
 
 }  // namespace
 
-void BezierPath::add_point(Vec3 at, Vec3 in, Vec3 out) {
-  points_.push_back({at, in, out});
-  dirty_ = true;
-}
-
-void BezierPath::bake() const {
-  if (!dirty_) return;
-  dirty_ = false;
-  baked_.clear();
-  lengths_.clear();
-  if (points_.empty()) return;
-  baked_.push_back(points_[0].at);
-  lengths_.push_back(0.0);
-  for (std::size_t i = 0; i + 1 < points_.size(); ++i) {
-    const Point& p = points_[i];
-    const Point& q = points_[i + 1];
-    for (int s = 1; s <= SAMPLES; ++s) {
-      const Vec3 at = cubic(p.at, p.at + p.out, q.at + q.in, q.at, float(s) / SAMPLES);
-      lengths_.push_back(lengths_.back() + double(engine::length(at - baked_.back())));
-      baked_.push_back(at);
-    }
-  }
-}
-
-double BezierPath::length() const {
-  bake();
-  return lengths_.empty() ? 0.0 : lengths_.back();
-}
-
-Vec3 BezierPath::sample(double distance) const {
-  bake();
-  if (baked_.empty()) return {};
-  if (distance <= 0.0) return baked_.front();
-  if (distance >= lengths_.back()) return baked_.back();
-  const auto it = std::upper_bound(lengths_.begin(), lengths_.end(), distance);
-  const std::size_t i = std::size_t(it - lengths_.begin());
-  const double span = lengths_[i] - lengths_[i - 1];
-  const float f = span > 0.0 ? float((distance - lengths_[i - 1]) / span) : 0.0f;
-  return baked_[i - 1] + (baked_[i] - baked_[i - 1]) * f;
-}
-
-BezierPath CoastalWatch::make_run_in_route(Vec3 from_pos, Vec3 dest, bool via_gate) {
-  BezierPath path;
-  path.add_point(from_pos);
+engine::CurvePath CoastalWatch::make_run_in_route(Vec3 from_pos, Vec3 dest, bool via_gate) {
+  engine::CurvePath path;
+  path.add(from_pos);
   if (via_gate) {
     const float lane = std::clamp((dest.x - 3.5f) * 0.14f, -0.48f, 0.48f);
-    path.add_point({3.5f + lane, 0.0f, -3.35f}, {0.0f, 0.0f, -0.5f},
+    path.add({3.5f + lane, 0.0f, -3.35f}, {0.0f, 0.0f, -0.5f},
                    {(dest.x - 3.5f) * 0.28f, 0.0f, 0.65f});
   }
-  path.add_point(dest);
+  path.add(dest);
   return path;
 }
 
-BezierPath CoastalWatch::make_retreat_route(Vec3 from_pos) {
+engine::CurvePath CoastalWatch::make_retreat_route(Vec3 from_pos) {
   const float lane = std::clamp((from_pos.x - 3.5f) * 0.12f, -0.44f, 0.44f);
   const Vec3 bend{3.5f + lane, 0.0f, -3.55f};
-  BezierPath path;
-  path.add_point(from_pos, {}, {(bend.x - from_pos.x) * 0.34f, 0.0f, -0.3f});
-  path.add_point(bend, {lane * 0.6f, 0.0f, 0.55f}, {0.0f, 0.0f, -0.55f});
-  path.add_point({3.5f + lane, 0.0f, GATE_EXIT_Z});
+  engine::CurvePath path;
+  path.add(from_pos, {}, {(bend.x - from_pos.x) * 0.34f, 0.0f, -0.3f});
+  path.add(bend, {lane * 0.6f, 0.0f, 0.55f}, {0.0f, 0.0f, -0.55f});
+  path.add({3.5f + lane, 0.0f, GATE_EXIT_Z});
   return path;
 }
 
@@ -103,7 +54,7 @@ void CoastalWatch::start_run_in(std::int64_t id, Vec3 from_pos, int cell, double
   RunInRecord run;
   run.dest = {float(cell % Defense::WIDTH), 0.0f, float(cell / Defense::WIDTH)};
   run.route = make_run_in_route(from_pos, run.dest, via_gate);
-  run.length = std::max(0.05, run.route.length());
+  run.length = std::max(0.05, double(run.route.length()));
   run.delay = delay;
   run.pos = from_pos;
   runners[id] = std::move(run);
@@ -117,15 +68,15 @@ void CoastalWatch::start_retreat(std::int64_t id, const Value& piece, Vec3 from_
   walk.actor->actor.position = from_pos;
   hide_label(*walk.actor);
   walk.route = make_retreat_route(from_pos);
-  walk.length = std::max(0.05, walk.route.length());
+  walk.length = std::max(0.05, double(walk.route.length()));
   walk.pos = from_pos;
   retreaters[id] = std::move(walk);
 }
 
 // Where the path at that distance heads: toward the point a little further on.
-static double heading(const BezierPath& route, double distance, double before) {
-  const Vec3 a = route.sample(distance);
-  const Vec3 b = route.sample(distance + LOOK_AHEAD);
+static double heading(const engine::CurvePath& route, double distance, double before) {
+  const Vec3 a = route.sample(float(distance));
+  const Vec3 b = route.sample(float(distance + LOOK_AHEAD));
   const float dx = b.x - a.x, dz = b.z - a.z;
   if (dx * dx + dz * dz < 0.00001f) return before;
   return std::atan2(dx, dz);
@@ -160,7 +111,7 @@ void CoastalWatch::step_runners(double delta) {
       it = runners.erase(it);
       continue;
     }
-    run.pos = run.route.sample(run_so_far);
+    run.pos = run.route.sample(float(run_so_far));
     run.facing = heading(run.route, run_so_far, run.facing);
     ++it;
   }
@@ -173,7 +124,7 @@ void CoastalWatch::step_runners(double delta) {
       continue;
     }
     const double before = walk.actor->actor.yaw;
-    walk.pos = walk.route.sample(so_far);
+    walk.pos = walk.route.sample(float(so_far));
     walk.actor->actor.position = walk.pos;
     walk.actor->actor.yaw = float(heading(walk.route, so_far, before));
     if (walk.actor->clip() != "ProjectWalk") walk.actor->actor.play_motion("ProjectWalk", 0.1f);

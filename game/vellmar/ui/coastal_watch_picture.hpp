@@ -37,7 +37,7 @@ class WatchPicture final : public engine::ui::Control, public game::WorldPicture
  private:
   CoastalWatch& watch_;
   engine::Renderer* renderer_ = nullptr;
-  std::uint32_t target_ = 0;
+  std::uint32_t target_ = 0, sky_ = 0;
   bool village_ = false;
   game::WorldViewport viewport_;
   std::unique_ptr<WorldPaints> paints_;
