@@ -369,6 +369,8 @@ void CoastalWatch::close() {
     beacon_time = -1.0;
   }
   village_freeze_.thaw();
+  // Being freed: no frame of this screen runs any more.
+  freed = true;
   if (game) game->close_coastal_watch();
 }
 
