@@ -59,6 +59,8 @@ void CoastalWatch::frame(double dt) {
   }
   if (field) field->process(float(dt), 0.0);
   if (slash) slash->update(world3d, camera, dt);
+  // The inspector's figure keeps its pose while it shows.
+  if (portrait_actor && inspector_shown()) portrait_actor->pose(float(dt));
   // 4: tall leaves turn see-through around the figures shown.
   if (!visit && field) {
     std::vector<Vec3> centres;

@@ -60,7 +60,11 @@ void WatchPicture::render_picture(engine::Renderer& renderer) {
     renderer.set_render_target(target_, settings);
   }
   if (watch_.field) watch_.field->land.cutaway.use_renderer(renderer);
-  if (watch_.sky_shown && !sky_) sky_ = renderer.load_texture(CoastalWatch::SKY);
+  if (watch_.sky_shown && !sky_tried_) {
+    // Once: without the painted sky the landing keeps the plain background.
+    sky_tried_ = true;
+    sky_ = renderer.load_texture(CoastalWatch::SKY);
+  }
   watch_.world3d.environment.sky = watch_.sky_shown ? sky_ : 0;
   renderer.set_global("village_leaf_tint", engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
   if (shaft_paint_) {

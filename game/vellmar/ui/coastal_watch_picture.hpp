@@ -38,7 +38,7 @@ class WatchPicture final : public engine::ui::Control, public game::WorldPicture
   CoastalWatch& watch_;
   engine::Renderer* renderer_ = nullptr;
   std::uint32_t target_ = 0, sky_ = 0;
-  bool village_ = false;
+  bool village_ = false, sky_tried_ = false;
   game::WorldViewport viewport_;
   std::unique_ptr<WorldPaints> paints_;
   std::shared_ptr<engine::Material> shaft_paint_;
