@@ -129,6 +129,7 @@ void CoastalWatch::step_runners(double delta) {
     walk.actor->actor.yaw = float(heading(walk.route, so_far, before));
     if (walk.actor->clip() != "ProjectWalk") walk.actor->actor.play_motion("ProjectWalk", 0.1f);
     hide_label(*walk.actor);
+    walk.actor->pose(float(delta));
     ++it;
   }
   apply_runner_transforms();
