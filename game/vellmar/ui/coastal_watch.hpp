@@ -175,7 +175,8 @@ class CoastalWatch : public engine::ui::Control {
   Village& sim() const;
   Value& board() const;
   Value& slots() const;
-  // Pointer over the field, in screen pixels (tests may set it; else the platform's pointer).
+  // The pointer over the field in screen pixels; unset, the input layer's pointer (the mouse, or
+  // the pad's and the last touch's virtual pointer).
   std::function<vec2()> pointer;
 
   // --- State ---------------------------------------------------------------------------------

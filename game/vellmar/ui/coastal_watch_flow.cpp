@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/render/math3d.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/coastal_battlefield.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
@@ -126,7 +127,12 @@ void CoastalWatch::frame(double dt) {
     }
   }
   // 11: what the pointer points at.
-  if (pointer) inspect(pointer(), b);
+  if (pointer) {
+    inspect(pointer(), b);
+  } else if (field_input) {
+    const glm::vec2 at = game::Controls::local_pointer(*field_input);
+    inspect({at.x, at.y}, b);
+  }
   // 12, 13: the fight.
   if (engine::get_text(board(), "phase") == "combat") combat_loop(dt);
 }

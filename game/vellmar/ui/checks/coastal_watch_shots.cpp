@@ -52,7 +52,7 @@ class Shots final : public engine::FrameClient {
     }
     Value& d = vellmar::Defense::state(v);
     d["roster"] = Value::array({1, 2, 3, 4});
-    d["due"] = v.day;
+    d["due"] = v.day + 4;  // the waiting view first; its stage brings the raid on
     d["due_clock"] = 0.0;
     made->set_process(false);
     made->movement = [] { return engine::ui::vec2{0.0f}; };
@@ -62,7 +62,6 @@ class Shots final : public engine::FrameClient {
     auto watch = [this] { return scene_->coastal_watch; };
     stages_ = {
         {"waiting", [](vellmar::VillageScene& s) {
-           vellmar::Defense::state(s.sim())["due"] = s.sim().day + 4;
            s.VillageScene::open_coastal_watch(false);
          }, 40},
         {"beacon", [](vellmar::VillageScene& s) {
