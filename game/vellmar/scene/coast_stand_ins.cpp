@@ -1,12 +1,13 @@
 // Stand-ins for the screens the coast hooks and the village books open: the coast road of the
-// coastal watch's visits (walked, its traveller marked on the watch), the town's dialogue and mine mouth, the
-// mountain's departure rule and the building books. Each is replaced by its own subsystem.
+// coastal watch's visits (walked, its traveller marked on the watch), the town's dialogue and mine
+// mouth, the mountain's departure rule and the building books. Each is replaced by its own
+// subsystem.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/translation.hpp"
-#include "engine/ui/button.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/defense/defense.hpp"

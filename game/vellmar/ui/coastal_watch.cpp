@@ -19,17 +19,17 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/models/view/beacon_view.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
-#include "game/vellmar/models/view/beacon_view.hpp"
 #include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch_picture.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/sheet_kit.hpp"
 #include "game/vellmar/ui/sundial_clock.hpp"
-#include "game/vellmar/village/village_news.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/village_news.hpp"
 
 namespace vellmar {
 
@@ -122,9 +122,9 @@ void CoastalWatch::open(VillageScene& owner_game, bool visit_mode) {
   world3d.environment.ambient = engine::Color::rgb8(0xC3D9EC);
   world3d.environment.ambient_energy = 0.38f;
   engine::DirectionalLight sun;
-  const engine::Mat4 turn = engine::multiply(
-      engine::rotation(146.0f * std::numbers::pi_v<float> / 180.0f, {0, 1, 0}),
-      engine::rotation(-48.0f * std::numbers::pi_v<float> / 180.0f, {1, 0, 0}));
+  const engine::Mat4 turn =
+      engine::multiply(engine::rotation(146.0f * std::numbers::pi_v<float> / 180.0f, {0, 1, 0}),
+                       engine::rotation(-48.0f * std::numbers::pi_v<float> / 180.0f, {1, 0, 0}));
   sun.direction = engine::normalize(engine::transform_vector(turn, {0.0f, 0.0f, -1.0f}));
   sun.color = engine::Color::rgb8(0xFFE7C0);
   sun.energy = 0.62f;
@@ -170,7 +170,8 @@ void CoastalWatch::build_overlay() {
   list = status->add_child(std::make_unique<ui::VBoxContainer>("Lines"));
   list->add_theme_constant_override("separation", 4);
   gate_bar = list->add_child(std::make_unique<GateBar>(*this));
-  gate_max = gate_hp = Defense::gate_capacity(engine::get_int(Defense::state(sim()), "fort_level", 1));
+  gate_max = gate_hp =
+      Defense::gate_capacity(engine::get_int(Defense::state(sim()), "fort_level", 1));
 
   auto row = std::make_unique<ui::HBoxContainer>("Command");
   row->add_theme_constant_override("separation", 10);
@@ -228,11 +229,13 @@ void CoastalWatch::refresh() {
     status_line(engine::tr("FORT_PREPARATION_LOCATIONS"));
     gate_hp = gate_max = Defense::gate_capacity(level);
     if (can_answer_alarm(sim()))
-      command_button("COAST_MUSTER", [this] { prepare(); }, "A", true);
+      command_button(
+          "COAST_MUSTER", [this] { prepare(); }, "A", true);
     if (const Value* last = engine::find(Defense::state(sim()), "last_report");
         last && !last->is_null() && !(last->is_object() && last->empty()))
       status_line(News::body(*last));
-    command_button("COAST_RETURN", [this] { return_home(); }, "B", false);
+    command_button(
+        "COAST_RETURN", [this] { return_home(); }, "B", false);
   } else {
     show_status_match(b);
   }
@@ -272,7 +275,8 @@ void CoastalWatch::show_status_match(Value& b) {
     if (intro_time < 0.0) intro_time = 0.0;
     if (engine::Node3D* grid = world3d.node(field->grid)) grid->visible = false;
     field->landing(b, float(intro_time));
-    command_button("COAST_SKIP_LANDING", [this] { end_intro(); }, "A", false);
+    command_button(
+        "COAST_SKIP_LANDING", [this] { end_intro(); }, "A", false);
   } else if (phase == "deployment") {
     // b: deployment; the members already on the board run in from the gate once.
     if (!initial_rally_done) {
@@ -317,7 +321,8 @@ void CoastalWatch::prepare() {
 }
 
 bool CoastalWatch::active_deployment() const {
-  if (!game || starting_battle || revealing || intro_time >= 0.0 || beacon_time >= 0.0) return false;
+  if (!game || starting_battle || revealing || intro_time >= 0.0 || beacon_time >= 0.0)
+    return false;
   const Value& b = board();
   return b.is_object() && !b.empty() && engine::get_text(b, "phase") == "deployment" &&
          engine::get_bool(b, "introduced");

@@ -13,12 +13,12 @@
 
 #include "engine/core/value.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/curve_path.hpp"
 #include "engine/render/world.hpp"
 #include "engine/ui/control.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/models/village_view/coastal_battlefield.hpp"
-#include "engine/render/curve_path.hpp"
 
 namespace engine::ui {
 class Button;
@@ -123,7 +123,8 @@ class CoastalWatch : public engine::ui::Control {
   void start_run_in(std::int64_t id, engine::Vec3 from_pos, int cell, double delay = 0.0,
                     bool via_gate = true);
   void start_retreat(std::int64_t id, const Value& piece, engine::Vec3 from_pos);
-  static engine::CurvePath make_run_in_route(engine::Vec3 from_pos, engine::Vec3 dest, bool via_gate);
+  static engine::CurvePath make_run_in_route(engine::Vec3 from_pos, engine::Vec3 dest,
+                                             bool via_gate);
   static engine::CurvePath make_retreat_route(engine::Vec3 from_pos);
   void step_runners(double delta);
   void apply_runner_transforms();

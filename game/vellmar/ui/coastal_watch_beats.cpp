@@ -40,8 +40,8 @@ void CoastalWatch::emit_sound(const WatchSound& sound) {
   std::optional<glm::vec3> point;
   if (sound.at) point = glm::vec3{sound.at->x, sound.at->y, sound.at->z};
   if (sound.footstep) {
-    out->play_at(out->clip(game::SoundsModule::FOOTSTEP), game::NO_OBJECT, sound.gain,
-                 sound.pitch, point);
+    out->play_at(out->clip(game::SoundsModule::FOOTSTEP), game::NO_OBJECT, sound.gain, sound.pitch,
+                 point);
   } else {
     out->cue(sound.id, game::NO_OBJECT, point, sound.pitch, sound.gain);
   }
@@ -73,8 +73,7 @@ void CoastalWatch::missile_arrived(const Value& shot, const Value& slots) {
   }
 }
 
-void CoastalWatch::battle_beat(const Value& board, const Value& slots,
-                               std::int64_t gate_before) {
+void CoastalWatch::battle_beat(const Value& board, const Value& slots, std::int64_t gate_before) {
   const std::int64_t frame = engine::get_int(board, "frame");
   // Missiles launched in the step.
   for (const Value& shot : list_of(board, "missiles")) {
@@ -112,8 +111,7 @@ void CoastalWatch::battle_beat(const Value& board, const Value& slots,
         battle_sound(engine::get_int(piece, "role") == 2 ? "bow_draw" : "blade_swing", at, 1.0,
                      -2.0);
       if (engine::get_int(piece, "hit_frame", -1) == frame) {
-        const bool armour =
-            engine::get_text(Defense::equipment(piece, enemy), "body") == "armor";
+        const bool armour = engine::get_text(Defense::equipment(piece, enemy), "body") == "armor";
         battle_sound(armour ? "armor_hit" : "body_hit", at, 1.0, -2.0);
         if (field) field->combat_puff(at, Color::rgb8(armour ? 0xE0BC87 : 0xB09B83));
       }

@@ -89,7 +89,8 @@ void CoastalWatch::build_dock() {
   back_button->set_custom_minimum_size({104.0f, 52.0f});
   back_button->add_theme_font_size_override("font_size", 17);
   HudArt::pad_badge(back_button, "B", false);
-  battle_button = VillageScene::button(action_row, engine::tr("DEFENSE_BEGIN"), [this] { begin(); });
+  battle_button =
+      VillageScene::button(action_row, engine::tr("DEFENSE_BEGIN"), [this] { begin(); });
   battle_button->set_name("Begin");
   battle_button->set_custom_minimum_size({340.0f, 52.0f});
   battle_button->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
@@ -120,8 +121,8 @@ CoastalWatch::VillagerCardRecord CoastalWatch::make_villager_card(const Value& p
   column->set_mouse_filter(ui::MouseFilter::IGNORE);
   auto ground = std::make_unique<ui::PanelContainer>("Ground");
   ground->add_theme_stylebox_override(
-      "panel", SheetKit::flat_box(engine::Color::rgb8(0xF4EAD2), engine::Color::rgb8(0xD8C7A1), 6,
-                                  {0, 0}));
+      "panel",
+      SheetKit::flat_box(engine::Color::rgb8(0xF4EAD2), engine::Color::rgb8(0xD8C7A1), 6, {0, 0}));
   ground->set_mouse_filter(ui::MouseFilter::IGNORE);
   ground->set_size_flags_horizontal(ui::SIZE_SHRINK_CENTER);
   ui::PanelContainer* face = column->add_child(std::move(ground));
@@ -137,8 +138,8 @@ CoastalWatch::VillagerCardRecord CoastalWatch::make_villager_card(const Value& p
   tag->add_theme_font_size_override("font_size", 11);
   tag->add_theme_color_override("font_color", HudArt::PEARL);
   tag->add_theme_stylebox_override(
-      "normal", SheetKit::flat_box(engine::Color::rgba8(0x2A2420DD), engine::Color::rgba8(0x00000000),
-                                   4, {4, 1}, 0));
+      "normal", SheetKit::flat_box(engine::Color::rgba8(0x2A2420DD),
+                                   engine::Color::rgba8(0x00000000), 4, {4, 1}, 0));
   tag->set_mouse_filter(ui::MouseFilter::IGNORE);
   tag->set_top_level(false);
   r.role_lbl = r.card->add_child(std::move(tag));
@@ -152,15 +153,15 @@ CoastalWatch::VillagerCardRecord CoastalWatch::make_villager_card(const Value& p
   check->set_anchors_and_offsets_preset(ui::LayoutPreset::CENTER);
   r.sel_overlay = overlay;
   auto hit = std::make_unique<ui::Button>("Hit");
-  hit->add_theme_stylebox_override("normal", SheetKit::flat_box(engine::Color::rgba8(0x00000000),
-                                                                engine::Color::rgba8(0x00000000),
-                                                                0, {0, 0}, 0));
-  hit->add_theme_stylebox_override("hover", SheetKit::flat_box(engine::Color::rgba8(0xFFFFFF18),
-                                                               engine::Color::rgba8(0x00000000),
-                                                               6, {0, 0}, 0));
-  hit->add_theme_stylebox_override("pressed", SheetKit::flat_box(engine::Color::rgba8(0x00000020),
-                                                                 engine::Color::rgba8(0x00000000),
-                                                                 6, {0, 0}, 0));
+  hit->add_theme_stylebox_override(
+      "normal", SheetKit::flat_box(engine::Color::rgba8(0x00000000),
+                                   engine::Color::rgba8(0x00000000), 0, {0, 0}, 0));
+  hit->add_theme_stylebox_override(
+      "hover", SheetKit::flat_box(engine::Color::rgba8(0xFFFFFF18),
+                                  engine::Color::rgba8(0x00000000), 6, {0, 0}, 0));
+  hit->add_theme_stylebox_override(
+      "pressed", SheetKit::flat_box(engine::Color::rgba8(0x00000020),
+                                    engine::Color::rgba8(0x00000000), 6, {0, 0}, 0));
   hit->add_theme_stylebox_override("focus", HudArt::focus_ring());
   hit->set_cursor_shape(engine::CursorShape::POINTING_HAND);
   r.hit = r.card->add_child(std::move(hit));
@@ -285,7 +286,8 @@ void CoastalWatch::toggle_villager(std::int64_t id) {
     return;
   }
   // 1, 2: a full board, or no cell left.
-  if (count_on_board(b) >= std::int64_t(Defense::MAX_ALLIES)) return show_toast(engine::tr("COAST_FULL"));
+  if (count_on_board(b) >= std::int64_t(Defense::MAX_ALLIES))
+    return show_toast(engine::tr("COAST_FULL"));
   const int cell = pick_deploy_cell(b, *person);
   if (cell < 0) return show_toast(engine::tr("COAST_NO_CELL"));
   // 3: from the gate, or from where a walk-off has got to.

@@ -8,9 +8,9 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/coastal_battlefield.hpp"
+#include "game/vellmar/models/view/beacon_view.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
-#include "game/vellmar/models/view/beacon_view.hpp"
 #include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch.hpp"
@@ -236,8 +236,8 @@ void CoastalWatch::intro_camera(double t) {
     group = std::max(5.7, (std::abs(last.x - first.x) + 1.65) / (2.0 * std::tan(half) * aspect));
   }
   const double distance = lerp(lerp(13.5, 8.9, arriving), group, closeup);
-  const Vec3 look = engine::normalize(lerp(Vec3{-0.3f, 0.5f, -0.85f}, Vec3{0.0f, 0.18f, -1.0f},
-                                           n > 0 ? closeup : 0.0));
+  const Vec3 look = engine::normalize(
+      lerp(Vec3{-0.3f, 0.5f, -0.85f}, Vec3{0.0f, 0.18f, -1.0f}, n > 0 ? closeup : 0.0));
   camera.target = centre;
   camera.position = centre + look * float(distance);
 }
@@ -248,7 +248,9 @@ void CoastalWatch::step_intro(double dt) {
   const Value& b = board();
   field->landing(b, float(intro_time));
   if (before <= BattleShapes::DOCK_TIME && intro_time > BattleShapes::DOCK_TIME)
-    battle_sound("wood_hit", Vec3{BattleShapes::MOORED.x, BattleShapes::MOORED.y, BattleShapes::MOORED.z}, 0.9, -3.0);
+    battle_sound("wood_hit",
+                 Vec3{BattleShapes::MOORED.x, BattleShapes::MOORED.y, BattleShapes::MOORED.z}, 0.9,
+                 -3.0);
   intro_camera(intro_time);
   const double end = view::Battlefield::landing_end(b);
   const double fade = ramp(end + 3.25, end + 3.99, intro_time);

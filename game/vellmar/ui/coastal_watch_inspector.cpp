@@ -173,12 +173,13 @@ void CoastalWatch::inspect(vec2 at, const Value& b) {
       if (auto row = Defense::DEVICE_ROWS().find(item); row != Defense::DEVICE_ROWS().end())
         title = ConfigDB::display_text("defenseunit", row->second, "title");
       const std::int64_t splash = Defense::DEVICE_SPLASH()[std::size_t(kind)];
-      const std::string splash_text =
-          splash > 0 ? engine::format(engine::tr("COAST_SPLASH"), {splash})
-                     : engine::tr("COAST_SINGLE");
-      description->set_text(engine::format(
-          engine::tr("COAST_DEVICE"), {title, Defense::DEVICE_DAMAGE()[std::size_t(kind)],
-                                       Defense::DEVICE_INTERVAL()[std::size_t(kind)], splash_text}));
+      const std::string splash_text = splash > 0
+                                          ? engine::format(engine::tr("COAST_SPLASH"), {splash})
+                                          : engine::tr("COAST_SINGLE");
+      description->set_text(
+          engine::format(engine::tr("COAST_DEVICE"),
+                         {title, Defense::DEVICE_DAMAGE()[std::size_t(kind)],
+                          Defense::DEVICE_INTERVAL()[std::size_t(kind)], splash_text}));
       show_inspector(at, false);
       return;
     }
@@ -237,7 +238,7 @@ void CoastalWatch::show_unit_inspector(const std::string& tag, const Value& piec
   std::string note;
   if (above_dock && tag.rfind("card", 0) == 0)
     note = engine::tr(occupant_for_id(board(), engine::get_int(piece, "id")) ? "COAST_DEPLOYED"
-                                                                              : "COAST_SELECT");
+                                                                             : "COAST_SELECT");
   // 5: the nine values.
   const std::int64_t hp = engine::get_int(piece, "hp");
   const std::int64_t role = engine::get_int(piece, "role");

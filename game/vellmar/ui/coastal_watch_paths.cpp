@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/render/curve_path.hpp"
-
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/ui/coastal_watch.hpp"
@@ -33,7 +32,7 @@ engine::CurvePath CoastalWatch::make_run_in_route(Vec3 from_pos, Vec3 dest, bool
   if (via_gate) {
     const float lane = std::clamp((dest.x - 3.5f) * 0.14f, -0.48f, 0.48f);
     path.add({3.5f + lane, 0.0f, -3.35f}, {0.0f, 0.0f, -0.5f},
-                   {(dest.x - 3.5f) * 0.28f, 0.0f, 0.65f});
+             {(dest.x - 3.5f) * 0.28f, 0.0f, 0.65f});
   }
   path.add(dest);
   return path;

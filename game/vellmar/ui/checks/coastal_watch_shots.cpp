@@ -43,9 +43,13 @@ class Shots final : public engine::FrameClient {
     v.clock = 0.4;
     // Six residents, two of them archers, enlisted; the raid due now.
     for (int i = 1; i <= 6; ++i) {
-      Value person{{"id", i},   {"name", std::vector<std::string>{"石榴", "阿禾", "青竹", "老周", "小满", "春生"}[i - 1]},
-                   {"hp", 100}, {"mood", 80}, {"job", -1},
-                   {"appearance", {{"sex", i % 2 ? "M" : "F"}}}};
+      Value person{
+          {"id", i},
+          {"name", std::vector<std::string>{"石榴", "阿禾", "青竹", "老周", "小满", "春生"}[i - 1]},
+          {"hp", 100},
+          {"mood", 80},
+          {"job", -1},
+          {"appearance", {{"sex", i % 2 ? "M" : "F"}}}};
       if (i % 3 == 0) person["weapon"] = "bow";
       if (i == 2) person["body"] = "armor";
       v.people.push_back(person);
@@ -61,21 +65,25 @@ class Shots final : public engine::FrameClient {
     scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
     auto watch = [this] { return scene_->coastal_watch; };
     stages_ = {
-        {"waiting", [](vellmar::VillageScene& s) {
-           s.VillageScene::open_coastal_watch(false);
-         }, 40},
-        {"beacon", [](vellmar::VillageScene& s) {
+        {"waiting", [](vellmar::VillageScene& s) { s.VillageScene::open_coastal_watch(false); },
+         40},
+        {"beacon",
+         [](vellmar::VillageScene& s) {
            if (s.coastal_watch) s.coastal_watch->close();
            Value& d = vellmar::Defense::state(s.sim());
            d["due"] = s.sim().day;
            vellmar::Defense::prepare(s.sim());
            s.VillageScene::open_coastal_watch(false);
-         }, 100},
+         },
+         100},
         {"landing", nullptr, 330},
-        {"deployment", [watch](vellmar::VillageScene&) {
+        {"deployment",
+         [watch](vellmar::VillageScene&) {
            if (auto* w = watch()) w->end_intro();
-         }, 90},
-        {"dock_inspector", [watch](vellmar::VillageScene&) {
+         },
+         90},
+        {"dock_inspector",
+         [watch](vellmar::VillageScene&) {
            auto* w = watch();
            if (!w) return;
            w->toggle_villager(5);
@@ -84,15 +92,18 @@ class Shots final : public engine::FrameClient {
            const engine::ui::vec2 at = w->card_frame->global_position() +
                                        engine::ui::vec2{w->card_frame->size().x * 0.5f, 40.0f};
            w->pointer = [at] { return at; };
-         }, 120},
-        {"combat", [watch](vellmar::VillageScene&) {
+         },
+         120},
+        {"combat",
+         [watch](vellmar::VillageScene&) {
            auto* w = watch();
            if (!w) return;
            w->hovered_card_id = -1;
            w->pointer = nullptr;
            w->hide_inspector();
            w->begin();
-         }, 260},
+         },
+         260},
         {"homecoming", nullptr, 1},
         {"report", nullptr, 1},
     };

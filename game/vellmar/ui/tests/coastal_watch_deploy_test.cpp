@@ -93,8 +93,7 @@ TEST_F(WatchTest, RunsInAndOutHandOverWhereTheyHaveGot) {
   EXPECT_FLOAT_EQ(watch->runners.at(1).route.sample(0.0f).z, leaving.z);
   // Off again and let it walk past the gate lane: back on, it goes through the gate.
   watch->toggle_villager(1);
-  for (int i = 0; i < 600 && watch->retreaters.count(1) &&
-                  watch->retreaters.at(1).pos.z > -3.5f;
+  for (int i = 0; i < 600 && watch->retreaters.count(1) && watch->retreaters.at(1).pos.z > -3.5f;
        ++i)
     step();
   ASSERT_TRUE(watch->retreaters.count(1));

@@ -59,8 +59,7 @@ struct WatchTest : SceneTest {
   }
   // Runs frames until the runs have ended.
   void settle_runners() {
-    for (int i = 0; i < 600 && (!watch->runners.empty() || !watch->retreaters.empty()); ++i)
-      step();
+    for (int i = 0; i < 600 && (!watch->runners.empty() || !watch->retreaters.empty()); ++i) step();
   }
   engine::Value& board() { return Defense::state(sim())["match"]; }
   std::vector<std::string> lines() const {

@@ -91,16 +91,23 @@ TEST_F(WatchFlow, EachStepSoundsWhatItDid) {
       {"26 to 25 of 100: the quarter gong", 26, 25, 100, false, {"wood_hit", "rally_gong"}},
       {"25 to 20: no second gong", 25, 20, 100, false, {"wood_hit"}},
       {"30 to 0: broken, no quarter gong", 30, 0, 100, false, {"wood_break"}},
-      {"to 0 as the fight ends: the breach's low gong", 10, 0, 100, true,
+      {"to 0 as the fight ends: the breach's low gong",
+       10,
+       0,
+       100,
+       true,
        {"wood_break", "rally_gong"}},
       {"the last raider falls, the gate held", 80, 80, 100, true, {"milestone"}},
   };
   for (const BeatCase& c : cases) {
     watch->sounds_played.clear();
     const int puffs = watch->field->puff_count;
-    Value b{{"phase", c.ended ? "report" : "combat"}, {"frame", 40},
-            {"gate", c.gate_after},                   {"gate_max", c.gate_max},
-            {"allies", Value::array()},               {"foes", Value::array()}};
+    Value b{{"phase", c.ended ? "report" : "combat"},
+            {"frame", 40},
+            {"gate", c.gate_after},
+            {"gate_max", c.gate_max},
+            {"allies", Value::array()},
+            {"foes", Value::array()}};
     if (c.ended && c.gate_after > 0) b["result"] = "held";
     watch->battle_beat(b, Value::array(), c.gate_before);
     EXPECT_EQ(cues(), c.cues) << c.name;
@@ -115,8 +122,7 @@ TEST_F(WatchFlow, EachStepSoundsWhatItDid) {
   ASSERT_EQ(watch->sounds_played.size(), 2u);
   EXPECT_DOUBLE_EQ(watch->sounds_played[1].pitch, 0.92);
   watch->sounds_played.clear();
-  watch->battle_beat(Value{{"phase", "report"}, {"gate", 0}, {"gate_max", 100}}, Value::array(),
-                     5);
+  watch->battle_beat(Value{{"phase", "report"}, {"gate", 0}, {"gate_max", 100}}, Value::array(), 5);
   ASSERT_EQ(watch->sounds_played.size(), 2u);
   EXPECT_DOUBLE_EQ(watch->sounds_played[1].pitch, 0.78);
   EXPECT_DOUBLE_EQ(watch->sounds_played[1].gain, -3.0);
@@ -130,21 +136,25 @@ TEST_F(WatchFlow, UnitsAndMissilesSoundOnTheirFrames) {
   ASSERT_GE(devices.size(), 3u);
   const Value slots = Value::array({devices[0], devices[1], devices[2]});
   Value b{{"phase", "combat"}, {"frame", 41}, {"gate", 50}, {"gate_max", 100}};
-  b["allies"] = Value::array({Value{{"id", 1}, {"cell", 3}, {"role", 2}, {"hp", 30},
-                                    {"swing", 41}},
-                              Value{{"id", 2}, {"cell", 4}, {"role", 0}, {"hp", 0},
-                                    {"swing", 41}, {"hit_frame", 41}, {"body", "armor"}}});
-  b["foes"] = Value::array({Value{{"id", 0}, {"cell", 40}, {"role", 0}, {"hp", 9},
-                                  {"hit_frame", 41}}});
+  b["allies"] = Value::array({Value{{"id", 1}, {"cell", 3}, {"role", 2}, {"hp", 30}, {"swing", 41}},
+                              Value{{"id", 2},
+                                    {"cell", 4},
+                                    {"role", 0},
+                                    {"hp", 0},
+                                    {"swing", 41},
+                                    {"hit_frame", 41},
+                                    {"body", "armor"}}});
+  b["foes"] =
+      Value::array({Value{{"id", 0}, {"cell", 40}, {"role", 0}, {"hp", 9}, {"hit_frame", 41}}});
   auto shot = [](int slot, int age) {
-    return Value{{"active", true}, {"device_slot", slot}, {"x", 1.0}, {"z", -4.25}, {"tx", 4.0},
-                 {"tz", 4.0},      {"age", age},          {"duration", 9}, {"target", 0}};
+    return Value{{"active", true}, {"device_slot", slot}, {"x", 1.0},
+                 {"z", -4.25},     {"tx", 4.0},           {"tz", 4.0},
+                 {"age", age},     {"duration", 9},       {"target", 0}};
   };
   b["missiles"] = Value::array({shot(2, 1), shot(1, 1), shot(0, 1), shot(-1, 1), shot(1, 2)});
   watch->battle_beat(b, slots, 50);
   EXPECT_EQ(cues(), (std::vector<std::string>{"cannon_fire", "crossbow", "bow_release",
-                                              "bow_release", "bow_draw", "armor_hit",
-                                              "body_hit"}));
+                                              "bow_release", "bow_draw", "armor_hit", "body_hit"}));
   // Arrivals: only the cannonball and a shot at the gate make a sound of their own.
   watch->sounds_played.clear();
   watch->missile_arrived(shot(2, 9), slots);
@@ -210,8 +220,8 @@ TEST_F(WatchFlow, AnUnskippedLandingLastsByItsRaidersAndASkipEndsItAtAnyMoment) 
     Value b = three;
     b["foes"] = Value::array();
     for (int i = 0; i < raiders; ++i)
-      b["foes"].push_back(Value{{"id", i}, {"cell", 64 - 8 * (i / 8) + i % 8}, {"role", 0},
-                                {"hp", 20}});
+      b["foes"].push_back(
+          Value{{"id", i}, {"cell", 64 - 8 * (i / 8) + i % 8}, {"role", 0}, {"hp", 20}});
     b["beacon_seen"] = true;
     b["introduced"] = false;
     if (watch) watch->close();

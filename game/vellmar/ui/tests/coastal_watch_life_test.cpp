@@ -146,11 +146,11 @@ TEST_F(WatchLife, TheInspectorShowsWhatLiesUnderThePointer) {
   reopen();
   ASSERT_FALSE(watch->field->mounts().empty());
   // A device in the waiting view: rendered once.
-  const engine::Vec3 at = engine::translation_of(
-      watch->world3d.global_transform(watch->field->mounts()[0].node));
+  const engine::Vec3 at =
+      engine::translation_of(watch->world3d.global_transform(watch->field->mounts()[0].node));
   engine::Vec2 px;
-  ASSERT_TRUE(engine::world_to_screen(watch->camera, at + engine::Vec3{0, 0.3f, 0},
-                                      watch->size().x, watch->size().y, px));
+  ASSERT_TRUE(engine::world_to_screen(watch->camera, at + engine::Vec3{0, 0.3f, 0}, watch->size().x,
+                                      watch->size().y, px));
   watch->pointer = [px] { return engine::ui::vec2{px.x, px.y}; };
   step();
   ASSERT_TRUE(watch->inspector_shown());
@@ -182,7 +182,8 @@ TEST_F(WatchLife, TheInspectorShowsWhatLiesUnderThePointer) {
   EXPECT_EQ(watch->inspected, "card2");
   EXPECT_NE(watch->description->text().find(engine::tr("COAST_SELECT")), std::string::npos);
   EXPECT_LT(watch->inspector->position().y + watch->inspector->size().y,
-            watch->card_frame->global_position().y) << "above the dock";
+            watch->card_frame->global_position().y)
+      << "above the dock";
   // Near the bottom right corner it opens above and to the left of the pointer.
   watch->hovered_card_id = -1;
   const engine::ui::vec2 corner = watch->size() - engine::ui::vec2{6.0f, 6.0f};
