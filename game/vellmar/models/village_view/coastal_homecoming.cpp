@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <string>
 
 #include "engine/core/steady_math.hpp"
 #include "game/vellmar/defense/board.hpp"

@@ -65,6 +65,9 @@ HomecomingLeg raider_leg(std::size_t i);
 engine::Camera breach_camera(engine::Camera camera, float t);
 }  // namespace homecoming
 
+// The host keeps calling the board scene's `process` every frame, which poses the walkers and
+// the raiders (board figures); the march poses the crowd it makes. Destroy the march before the
+// board scene and its world.
 class CoastalHomecoming {
  public:
   CoastalHomecoming() = default;
@@ -72,8 +75,9 @@ class CoastalHomecoming {
   CoastalHomecoming(const CoastalHomecoming&) = delete;
   CoastalHomecoming& operator=(const CoastalHomecoming&) = delete;
 
-  // Takes the board (in its "report" phase), decides `won`, hides the watch's panels and every
-  // figure's "Health" label.
+  // Takes the board (in its "report" phase; the defence record's `match`, which must stay in
+  // place while the march runs), decides `won`, hides the watch's panels and every figure's
+  // "Health" label.
   void start(HomecomingHost host, engine::Value& match_data);
   // Advances the scene by one frame; true when it is over.
   bool step(float delta);

@@ -2,7 +2,10 @@
 // larger when heavy, and is gone after 0.3 s.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
