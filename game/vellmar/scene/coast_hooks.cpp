@@ -41,21 +41,7 @@ void VillageScene::open_coastal_watch(bool visit) {
   if (building_book) building_book->close();
   building_book_mode.clear();
   if (!tab.empty()) change_tab("");
-  auto watch = std::make_unique<StandInCoastalWatch>(*sim_, [this] {
-    // The raid is settled: home under the fan, and the report there.
-    auto home = [this] {
-      if (coastal_watch) coastal_watch->close();
-      open_battle_report();
-    };
-    // A fan still folding away would swallow the trip: then home at once.
-    if (travel_fan && !travel_fan->visible()) {
-      travel_fan->travel("home", home, HOME_HOLD);
-    } else {
-      home();
-    }
-  });
-  watch->set_z_index(40);
-  coastal_watch = add_child(std::move(watch));
+  coastal_watch = add_child(std::make_unique<CoastalWatch>());
   coastal_watch->open(*this, visit);
   if (visit && !(coastal_watch->road && coastal_watch->road->arrival)) mount_coast_hud();
   sync_world_pause();

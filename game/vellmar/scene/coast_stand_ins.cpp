@@ -1,10 +1,12 @@
-// Stand-ins for the screens the coast hooks and the village books open: the coastal watch (its
-// road walked and drawn, its raid board fought and drawn), the town's dialogue and mine mouth, the
-// mountain's departure rule and the building books. Each is replaced by its own subsystem.
+// Stand-ins for the screens the coast hooks and the village books open: the coast road of the
+// coastal watch's visits (walked, its traveller marked on the watch), the town's dialogue and mine
+// mouth, the mountain's departure rule and the building books. Each is replaced by its own
+// subsystem.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/translation.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
@@ -21,117 +23,67 @@ using engine::ui::vec2;
 
 namespace {
 
-constexpr Color SAND = Color::rgb8(0xD9C49A);
-constexpr Color GRASS = Color::rgb8(0x8FA36B);
-constexpr Color SEA = Color::rgb8(0x4F7C8A);
-constexpr Color FOAM = Color::rgb8(0xCFDCD6);
-constexpr Color PATH = Color::rgb8(0xB89B6A);
-constexpr Color INK = Color::rgb8(0x3E3532);
 constexpr Color VERMILION = Color::rgb8(0x8A4836);
+constexpr Color INK = Color::rgb8(0x3E3532);
 
-// The road's depth on screen: the north end at the top, the shore's exit at the bottom.
-float road_y(double z, float h) {
-  const double f = (z - CoastRoad::NORTH_END) / (CoastRoad::EXIT_Z - CoastRoad::NORTH_END);
-  return float(h * (0.08 + 0.62 * f));
-}
+// The road's traveller over the watch's view of the coast: a dot where the camera sees them.
+class RoadTraveler final : public engine::ui::Control {
+ public:
+  explicit RoadTraveler(CoastalWatch& watch) : Control("RoadTraveler"), watch_(watch) {
+    set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+    set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  }
 
-// The trail bends gently on its way to the village.
-float road_x(double z, float w) { return float(w * (0.42 + 0.07 * std::sin(z * 0.11))); }
+ protected:
+  void _draw(engine::ui::Canvas& c) override {
+    if (!watch_.road) return;
+    const vec2 s = size();
+    engine::Vec2 at;
+    const MapPoint p = watch_.road->traveler;
+    if (!engine::world_to_screen(watch_.camera, {float(p.x), 0.0f, float(p.y)}, s.x, s.y, at))
+      return;
+    c.disc({at.x, at.y + 4.0f}, 9.0f, Color::rgba8(0x00000040));
+    c.disc({at.x, at.y}, 8.0f, VERMILION);
+    c.ring({at.x, at.y}, 8.0f, 2.0f, INK);
+  }
+
+ private:
+  CoastalWatch& watch_;
+};
 
 }  // namespace
 
-void StandInCoastalWatch::open(VillageScene& scene, bool visit_mode) {
-  scene_ = &scene;
-  visit = visit_mode;
-  set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-  if (!visit_mode) {
-    begin();
-    return;
-  }
-  auto made = std::make_unique<CoastRoad>();
+std::shared_ptr<CoastRoad> VillageScene::open_coast_road(CoastalWatch& watch) {
+  VillageScene& scene = *this;
+  Village& sim = *sim_;
+  auto made = std::make_shared<CoastRoad>();
   made->arrival = scene.play_opening_on_mount;
-  const engine::Value* at = engine::find(sim_.player, "coast_position");
+  const engine::Value* at = engine::find(sim.player, "coast_position");
   if (at && at->is_array() && at->size() == 2)
     made->traveler = {engine::to_real((*at)[0]), engine::to_real((*at)[1])};
   made->landed = [&scene] { scene.land_at_coast(); };
   made->retry = [&scene] { scene.land_at_coast(); };
-  made->arrived = [this, &scene] {
-    sim_.player.erase("coast_position");
+  made->arrived = [&sim, &scene] {
+    sim.player.erase("coast_position");
     scene.arrive_from_coast();
   };
   made->movement = [&scene] { return scene.movement ? scene.movement() : engine::ui::vec2{0.0f}; };
   if (!made->arrival) {
     made->hint = engine::tr("ROAD_TO_VILLAGE");
-    made->advance = [this, &scene](double dt) {
+    made->advance = [&watch, &sim, &scene](double dt) {
       scene.advance_village(std::min(dt, VillageScene::FRAME_CAP) * scene.speed);
-      if (road)
-        sim_.player["coast_position"] = engine::Value::array({road->traveler.x, road->traveler.y});
+      if (watch.road)
+        sim.player["coast_position"] =
+            engine::Value::array({watch.road->traveler.x, watch.road->traveler.y});
     };
-    made->walked_home = [this, &scene] {
+    made->walked_home = [&scene] {
       if (!scene.travel_fan || scene.travel_fan->visible()) return scene.return_from_coast();
       scene.travel_fan->travel(
           "home", [&scene] { scene.return_from_coast(); }, VillageScene::HOME_HOLD);
     };
   }
-  road = std::move(made);
-}
-
-void StandInCoastalWatch::close() {
-  if (road) sim_.player.erase("coast_position");
-  road.reset();
-  if (scene_) scene_->close_coastal_watch();
-}
-
-void StandInCoastalWatch::_draw(engine::ui::Canvas& c) {
-  const vec2 s = size();
-  if (s.x <= 0.0f || s.y <= 0.0f) return;
-  if (road) {
-    // Grass inland, sand along the shore, the sea to the south-east, the trail up to the village.
-    c.rect({{0, 0}, s}, GRASS);
-    c.polygon({{0, s.y * 0.8f}, {s.x, s.y * 0.55f}, {s.x, s.y}, {0, s.y}}, SAND);
-    c.polygon({{s.x * 0.35f, s.y}, {s.x, s.y * 0.66f}, {s.x, s.y}}, SEA);
-    c.polyline({{s.x * 0.35f, s.y}, {s.x, s.y * 0.66f}}, FOAM, 3.0f);
-    std::vector<vec2> trail;
-    for (double z = CoastRoad::NORTH_END; z <= CoastRoad::EXIT_Z; z += 2.0)
-      trail.push_back({road_x(z, s.x), road_y(z, s.y)});
-    c.polyline(trail, PATH, std::max(18.0f, s.x * 0.035f));
-    // The fort's gate on the headland, the village's gate at the north end.
-    c.rect({{s.x * 0.7f, s.y * 0.3f}, {s.x * 0.12f, s.y * 0.14f}},
-           engine::RectStyle{Color::rgb8(0x9A8F7E), 4.0f, 2.0f, INK});
-    c.rect({{s.x * 0.75f, s.y * 0.37f}, {s.x * 0.02f, s.y * 0.07f}}, INK);
-    c.rect({{road_x(CoastRoad::NORTH_END, s.x) - 30.0f, road_y(CoastRoad::NORTH_END, s.y) - 18.0f},
-            {60.0f, 14.0f}},
-           VERMILION);
-    const vec2 at{road_x(road->traveler.y, s.x), road_y(road->traveler.y, s.y)};
-    c.disc({at.x, at.y + 4.0f}, 9.0f, Color::rgba8(0x00000040));
-    c.disc(at, 8.0f, VERMILION);
-    c.ring(at, 8.0f, 2.0f, INK);
-    return;
-  }
-  // The raid board: eight columns along the wall, nine rows out to sea; defenders and raiders.
-  c.rect({{0, 0}, s}, SEA);
-  const float cell = std::min(s.x / 12.0f, s.y / 11.0f);
-  const vec2 origin{0.5f * (s.x - 8.0f * cell), 0.5f * (s.y - 9.0f * cell)};
-  c.rect({origin - vec2{0.0f, cell * 0.6f}, {8.0f * cell, cell * 0.5f}}, Color::rgb8(0x9A8F7E));
-  for (int row = 0; row < 9; ++row)
-    for (int col = 0; col < 8; ++col)
-      c.rect({origin + vec2{float(col) * cell + 1.0f, float(row) * cell + 1.0f},
-              {cell - 2.0f, cell - 2.0f}},
-             row < 2 ? SAND : Color::rgba8(0xCFDCD640));
-  const engine::Value& board = Defense::state(sim_)["match"];
-  auto pieces = [&](const char* side, Color colour) {
-    const engine::Value* list = engine::find(board, side);
-    if (!list || !list->is_array()) return;
-    for (const engine::Value& piece : *list) {
-      const std::int64_t cellno = engine::get_int(piece, "cell");
-      const double x = piece.contains("px") ? engine::get_real(piece, "px") : double(cellno % 8);
-      const double z = piece.contains("pz") ? engine::get_real(piece, "pz") : double(cellno / 8);
-      if (engine::get_int(piece, "hp") <= 0) continue;
-      c.disc(origin + vec2{float(x + 0.5) * cell, float(z + 0.5) * cell}, cell * 0.32f, colour);
-    }
-  };
-  pieces("allies", VERMILION);
-  pieces("foes", INK);
+  watch.add_child(std::make_unique<RoadTraveler>(watch));
+  return made;
 }
 
 framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::string& title,

@@ -193,7 +193,7 @@ bool VillageScene::_owners(InputEvent& e) {
 }
 
 bool VillageScene::_coast_road_keys(InputEvent& e, int key) {
-  StandInCoastalWatch::Road& road = *coastal_watch->road;
+  CoastRoad& road = *coastal_watch->road;
   const bool cancel = _is_cancel(e);
   const bool gear = road.can_use_gear();
   if (!tab.empty() && (pack_key(key) || cancel)) return change_tab(""), _consume(), true;

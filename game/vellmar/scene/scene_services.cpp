@@ -206,45 +206,6 @@ StandInScreen::StandInScreen(std::string name) : Control(std::move(name)) {
   hide();
 }
 
-// --- Stand-in coastal watch
-// ---------------------------------------------------------------------------
-
-StandInCoastalWatch::StandInCoastalWatch(Village& sim, std::function<void()> settled)
-    : Control("CoastalWatch"), sim_(sim), settled_(std::move(settled)) {
-  set_mouse_filter(engine::ui::MouseFilter::IGNORE);
-}
-
-bool StandInCoastalWatch::close_gate_panel() {
-  if (!road || !road->panel_visible) return false;
-  road->panel_visible = false;
-  return true;
-}
-
-void StandInCoastalWatch::begin() {
-  engine::Value& board = Defense::state(sim_)["match"];
-  if (board.is_object() && !board.empty() && engine::get_text(board, "phase") == "deployment") {
-    board["phase"] = "combat";
-  }
-  begun_ = true;
-}
-
-void StandInCoastalWatch::_process(double dt) {
-  if (road) road->tick(dt);
-  if (!begun_) return;
-  engine::Value& d = Defense::state(sim_);
-  if (engine::get_text(d["match"], "phase") == "combat") {
-    bank_ += std::clamp(dt, 0.0, MAX_FRAME);
-    while (bank_ >= STEP && engine::get_text(d["match"], "phase") == "combat") {
-      Defense::step(d["match"], d["slots"]);
-      bank_ -= STEP;
-    }
-  }
-  if (engine::get_text(d["match"], "phase") != "report") return;
-  begun_ = false;
-  Defense::settle(sim_);
-  if (settled_) settled_();
-}
-
 // --- Story director and system stories (subsystem 12)
 // ---------------------------------------------
 

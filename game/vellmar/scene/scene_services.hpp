@@ -2,7 +2,7 @@
 // and marked with the subsystem that will build it: click-walk (player avatar), street pets and
 // the town (town), the dock cut-scene and manor stage (story scenes), the story director and its
 // catalogue, the quest book's rules, the main line's acceptance and the quest's pin (quests and
-// stories), the coastal watch (coastal defence), the mine's departure rule (mountain expedition),
+// stories), the mine's departure rule (mountain expedition),
 // the building books (management pages), and the screens that stay hidden until opened.
 #pragma once
 
@@ -138,49 +138,6 @@ class StandInScreen : public engine::ui::Control {
   std::int64_t subject = -1;
   bool editable = false;
   int opens = 0;
-};
-
-// The coastal watch (stand-in of the coast screen's): fights the raid board unseen as the watch
-// does. Begin sets the board fighting; then one combat step runs per 0.05 s banked (at most
-// 0.25 s banked a frame) until the report, the raid is settled and `settled` hands over to the
-// battle report.
-// Replaced by the coastal watch screen, battle flow and homecoming march (its road by the coast
-// road). Opened by the scene, the watch shows the coast road in visit mode and the raid board
-// otherwise; a settled raid travels home and hands over to the battle report.
-class StandInCoastalWatch : public engine::ui::Control {
- public:
-  static constexpr double STEP = 0.05;
-  static constexpr double MAX_FRAME = 0.25;
-  StandInCoastalWatch(Village& sim, std::function<void()> settled);
-  // Visit: the coast road (its arrival while the opening plays, the traveller at the saved coast
-  // position or the exit), walked with the scene's movement, advancing the village meanwhile,
-  // home through the fan at its north end. Otherwise the raid board, fought at once.
-  void open(VillageScene& scene, bool visit);
-  // Forgets the coast position when on the road and lets the scene close the watch.
-  void close();
-  void begin();
-  double banked() const { return bank_; }
-  bool visit = false;
-
-  // The coast road (none on the battle screen).
-  using Road = CoastRoad;
-  std::unique_ptr<Road> road;
-  double fov = 35.0;  // the battle screen's camera, degrees
-  bool curtain_visible = false, inspector_visible = false;
-  double intro_time = -1.0;
-  // Hides the fort-gate panel; true when it was showing.
-  bool close_gate_panel();
-
- protected:
-  void _process(double dt) override;
-  void _draw(engine::ui::Canvas& c) override;
-
- private:
-  VillageScene* scene_ = nullptr;
-  Village& sim_;
-  std::function<void()> settled_;
-  double bank_ = 0.0;
-  bool begun_ = false;
 };
 
 // The dock arrival cut-scene (stand-in of the story scenes'): never ready, never playing.

@@ -90,7 +90,7 @@ std::optional<bool> VillageScene::touch_has_zoom() const {
            !has_world_modal(true);
   }
   if (coastal_watch) {
-    return !coastal_watch->curtain_visible && !coastal_watch->inspector_visible &&
+    return !coastal_watch->curtain_shown() && !coastal_watch->inspector_shown() &&
            coastal_watch->intro_time < 0 && !has_world_modal(true);
   }
   if (manor_stage && manor_stage->covers_village) {
@@ -190,7 +190,7 @@ bool VillageScene::touch_zoom_by(float ratio) {
   } else if (coastal_watch && coastal_watch->road) {
     coastal_watch->road->zoom_scale = std::clamp(coastal_watch->road->zoom_scale / r, 0.55, 1.35);
   } else if (coastal_watch) {
-    coastal_watch->fov = std::clamp(coastal_watch->fov / r, 24.0, 45.0);
+    coastal_watch->zoom_by(r);
   } else if (manor_stage && manor_stage->covers_village) {
     manor_stage->room_zoom = std::clamp(manor_stage->room_zoom / r, 0.65, 1.3);
   } else if (town && town->visible && town->in_room) {

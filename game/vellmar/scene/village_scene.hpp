@@ -35,6 +35,7 @@
 #include "game/vellmar/scene/village_figure.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
+#include "game/vellmar/ui/coastal_watch.hpp"
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/ui/control_guide.hpp"
 #include "game/vellmar/ui/fishing_panel.hpp"
@@ -207,7 +208,7 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* opening_cover = nullptr;
   std::unique_ptr<ManorStage> manor_stage;
   std::unique_ptr<TownStage> town;
-  StandInCoastalWatch* coastal_watch = nullptr;
+  CoastalWatch* coastal_watch = nullptr;
   BattleReport* battle_report = nullptr;  // the open report, at most one
   StandInScreen* village_book = nullptr;
   engine::ui::Control* atlas_overlay = nullptr;  // the full-screen regional map, none in play
@@ -646,6 +647,8 @@ class VillageScene : public engine::ui::Control,
   // plays the mail chime there. None in tests and tools without a sounds module.
   static game::SoundsModule* sounds;
   void mount_coast_hud();
+  // The coast road of a visit, made for the watch (the road stand-in, coast_stand_ins.cpp).
+  std::shared_ptr<CoastRoad> open_coast_road(CoastalWatch& watch);
   void restore_coast_hud();
   void return_from_coast();
   void open_village_book(const std::string& page, int site = -1);

@@ -12,12 +12,21 @@
 #include <vector>
 
 #include "engine/core/value.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/control.hpp"
+#include "engine/ui/panel.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 
+namespace game {
+class WorldPicture;
+}
+
 namespace vellmar {
 
+namespace view {
+class CoastalBeacon;
+}
 class World;
 class AvatarBody;
 class Actor;
@@ -96,6 +105,18 @@ class IsometricView : public engine::ui::Control {
   virtual void release_visitor(std::int64_t key) { (void)key; }
   // Expires with the view, for figures that may outlive it.
   std::weak_ptr<void> lifetime() const { return lifetime_; }
+
+  // --- What the coastal watch's beacon prelude borrows ---------------------------------------
+  // The view's live picture (none before a renderer drew it, and always without a display).
+  virtual engine::ui::TextureInfo texture() const { return {}; }
+  // The beacon tower by the coast road's mouth, and the ground point it stands on; none in a
+  // view without one.
+  virtual view::CoastalBeacon* beacon_tower() { return nullptr; }
+  virtual engine::Vec3 beacon_point() const { return {}; }
+  // The camera the view draws with (the prelude moves it; `sync_camera` gives it back).
+  virtual engine::Camera* view_camera() { return nullptr; }
+  // The view as a picture the program draws, to pause while the coast covers it.
+  virtual game::WorldPicture* picture() { return nullptr; }
 
  private:
   std::shared_ptr<char> lifetime_ = std::make_shared<char>(0);

@@ -70,6 +70,11 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::optional<engine::ui::vec2> project(ViewPoint point) const override;
   void add_sign(std::string text, ViewPoint point) override;
   void render_picture(engine::Renderer& renderer) override;
+  engine::ui::TextureInfo texture() const override;
+  view::CoastalBeacon* beacon_tower() override { return &beacon; }
+  engine::Vec3 beacon_point() const override;
+  engine::Camera* view_camera() override { return &camera; }
+  game::WorldPicture* picture() override { return this; }
   // Made on the first call after a renderer drew the view: the actor under the 3D root, posed by
   // the avatar's controller. From then on the crowd no longer draws the player.
   AvatarBody* avatar_body() override;

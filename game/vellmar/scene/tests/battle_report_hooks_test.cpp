@@ -78,6 +78,12 @@ TEST_F(BattleReportHooks, TheWatchFightsAtTheFixedStepSettlesAndHandsOverToTheRe
   EXPECT_EQ(scene->coastal_watch, nullptr) << "the fan covers the trip first";
   for (int i = 0; i < 40 && scene->coastal_watch == nullptr; ++i) tree.process_frame(0.05);
   ASSERT_NE(scene->coastal_watch, nullptr);
+  // The beacon, the landing skipped, the reveal, and Begin with nobody on the board.
+  CoastalWatch& watch = *scene->coastal_watch;
+  for (int i = 0; i < 200 && watch.beacon_time >= 0.0; ++i) tree.process_frame(0.05);
+  watch.end_intro();
+  for (int i = 0; i < 40 && watch.revealing; ++i) tree.process_frame(0.05);
+  watch.begin();
   const json& board = Defense::state(sim())["match"];
   EXPECT_EQ(board["phase"], "combat");
   const std::int64_t fought = engine::get_int(board, "frame");

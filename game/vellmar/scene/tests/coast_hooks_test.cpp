@@ -66,7 +66,7 @@ TEST_F(CoastHooks, TheRaidScreenOpensOnlyForADueRaidAndOnlyOnce) {
   EXPECT_EQ(scene->coastal_watch, nullptr) << "due 0: ignored";
   scene->open_coastal_watch(true);
   ASSERT_NE(scene->coastal_watch, nullptr);
-  StandInCoastalWatch* first = scene->coastal_watch;
+  CoastalWatch* first = scene->coastal_watch;
   scene->open_coastal_watch(true);
   EXPECT_EQ(scene->coastal_watch, first);
   const std::vector<std::string> names = children();

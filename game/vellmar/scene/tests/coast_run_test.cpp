@@ -32,6 +32,9 @@ TEST_F(CoastRun, ARaidThenAVisitToTheCoastRoadAndTheWalkHome) {
   run_until(
       [&] {
         watched = watched || (scene->coastal_watch && !scene->coastal_watch->road);
+        // The landing plays out by itself; then the player meets the raiders at once.
+        if (scene->coastal_watch && scene->coastal_watch->active_deployment())
+          scene->coastal_watch->begin();
         return scene->battle_report != nullptr;
       },
       60 * 600);

@@ -228,7 +228,7 @@ TEST_F(KeyDispatch, TheReleaseOfAHeldWorkKeyReachesTheHoldUnderAnOwnerThatSwallo
 
 TEST_F(KeyDispatch, EscapeOnTheBattleScreenTravelsHomeExceptDuringCombat) {
   start();
-  StandInCoastalWatch watch(sim(), nullptr);
+  CoastalWatch watch;
   s->coastal_watch = &watch;
   Defense::state(sim())["match"] = {{"phase", "combat"}};
   key(engine::KEY_ESCAPE);

@@ -17,7 +17,7 @@ using State = std::function<void(InputScene&)>;
 
 struct TouchQuestions : InputTest {
   StandInScreen dummy{"Dummy"};
-  std::unique_ptr<StandInCoastalWatch> watch;
+  std::unique_ptr<CoastalWatch> watch;
 
   // A fresh scene per case: the seeded state cannot leak into the next row.
   InputScene& fresh() {
@@ -25,11 +25,11 @@ struct TouchQuestions : InputTest {
     if (s) tree.root()->remove_child(s->parent());
     s = nullptr;
     start();
-    watch = std::make_unique<StandInCoastalWatch>(sim(), nullptr);
+    watch = std::make_unique<CoastalWatch>();
     return *s;
   }
   void road(InputScene& x) {
-    watch->road = std::make_unique<StandInCoastalWatch::Road>();
+    watch->road = std::make_shared<CoastRoad>();
     x.coastal_watch = watch.get();
   }
   void expedition(InputScene& x, int depth) {

@@ -23,7 +23,7 @@ using Setter = std::function<void(InputScene&, bool)>;
 
 struct WorldPause : InputTest {
   StandInScreen dummy{"Dummy"};
-  std::unique_ptr<StandInCoastalWatch> watch;
+  std::unique_ptr<CoastalWatch> watch;
 
   void battle_report(bool on) {
     if (!on) return s->close_battle_report();
@@ -44,7 +44,7 @@ struct WorldPause : InputTest {
 
 TEST_F(WorldPause, EachOfTheTwentyConditionsIsAWorldModalAndTheIgnoreFlagsDropTheirs) {
   start();
-  watch = std::make_unique<StandInCoastalWatch>(sim(), nullptr);
+  watch = std::make_unique<CoastalWatch>();
   struct Case {
     const char* name;
     Setter set;
