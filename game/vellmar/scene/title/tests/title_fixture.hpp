@@ -19,18 +19,21 @@
 #include "framework/frontend/menu_game_profile.hpp"
 #include "framework/frontend/menu_scene.hpp"
 #include "framework/frontend/scene_library.hpp"
+#include "framework/runtime/frame_clock.hpp"
 #include "framework/runtime/module_registry.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/settings/framework_settings.hpp"
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/document_store.hpp"
+#include "framework/storage/web_durability.hpp"
+#include "framework/tests/fake_browser.hpp"
 #include "framework/tests/test_support.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/document_looks.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
-#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/scene/title/title_play.hpp"
 #include "game/vellmar/scene/title/title_screen.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::testing {
@@ -88,7 +91,9 @@ struct TestPlay : TitlePlay {
 
 class TitleFixture : public ::testing::Test {
  protected:
-  TitleFixture() {
+  // `web`: the store waits for a scripted browser to confirm each write, a few frames later.
+  explicit TitleFixture(bool web = false)
+      : store{engine::user_path("framework"), web ? &durability : nullptr} {
     load_shipped_translations();
     game::Controls::reset_state();
     // The game's command keys, as the program binds them at start.
@@ -143,6 +148,7 @@ class TitleFixture : public ::testing::Test {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
+      clock.advance(1.0 / 60);
       tree.process_frame(1.0 / 60);
       engine::DrawList list;
       gui.draw(list);
@@ -160,7 +166,10 @@ class TitleFixture : public ::testing::Test {
   VillageScope config;
   framework::testing::TempUserData user;
   framework::testing::LogCapture logs;
-  framework::DocumentStore store{engine::user_path("framework")};
+  framework::ManualClock clock;
+  framework::testing::FakeBrowser browser{clock, user.path};
+  framework::WebDurability durability{browser, clock};
+  framework::DocumentStore store;
   framework::FrameworkSettings settings{framework::MenuSettings::DEFAULTS()};
   framework::SaveSlots slots;
   framework::ModuleRegistry registry;

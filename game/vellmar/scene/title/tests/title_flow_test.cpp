@@ -150,8 +150,8 @@ TEST_F(TitleFlowTest, TheVillageLoadsOnlyAfterTheFanHasCovered) {
   open();
   TravelFan* fan = title->loading_fan();
   ASSERT_NE(fan, nullptr);
-  title->_load_scene("test/village",
-                     [this](const framework::PackedSceneRef& p) { title->_enter_game(p); }, "");
+  title->_load_scene(
+      "test/village", [this](const framework::PackedSceneRef& p) { title->_enter_game(p); }, "");
   ASSERT_EQ(title->screen(), Screen::LOADING);
   for (int frame = 0; !fan->covered() && frame < 600; ++frame) {
     EXPECT_EQ(loads, 0) << "loaded before the fan covered";
@@ -183,6 +183,39 @@ TEST_F(TitleFlowTest, BackFromTheSettingsShowsTheMenuWithTheSettingsButtonFocuse
   ASSERT_EQ(title->screen(), Screen::TITLE);
   EXPECT_TRUE(el("Column")->is_visible_in_tree());
   EXPECT_EQ(gui.focus_owner(), el("TitleSettings"));
+}
+
+}  // namespace
+}  // namespace vellmar::testing
+
+namespace vellmar::testing {
+namespace {
+
+// Saves that a browser confirms only some frames later.
+class TitleWebFlowTest : public TitleFixture {
+ protected:
+  TitleWebFlowTest() : TitleFixture(true) {}
+};
+
+TEST_F(TitleWebFlowTest, ASecondLeaveDuringTheSaveIsIgnoredAndTheFirstReturns) {
+  open();
+  run_game();
+  title->_pause();
+  ASSERT_EQ(title->screen(), Screen::PAUSE);
+  std::vector<std::string> said;
+  auto feedback = [&said](const std::string& text) { said.push_back(text); };
+  title->_exit_from_book(true, feedback);
+  ASSERT_TRUE(title->leaving());
+  // Pressed again while the browser has not yet confirmed: no second save, no "busy" line.
+  title->_exit_from_book(true, feedback);
+  frames(2);
+  EXPECT_EQ(title->screen(), Screen::PAUSE);
+  for (int i = 0; i < 120 && title->leaving(); ++i) frames(1);
+  frames(2);
+  EXPECT_TRUE(said.empty()) << said.front();
+  EXPECT_EQ(title->screen(), Screen::TITLE);
+  EXPECT_EQ(title->game(), nullptr);
+  EXPECT_TRUE(title->village_profile().checkpoint_allowed());
 }
 
 }  // namespace
