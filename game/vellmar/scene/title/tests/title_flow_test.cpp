@@ -174,15 +174,23 @@ namespace {
 TEST_F(TitleFlowTest, BackFromTheSettingsShowsTheMenuWithTheSettingsButtonFocused) {
   open();
   frames(60);
-  title->_settings();
-  frames(30);
-  ASSERT_EQ(title->screen(), Screen::SETTINGS);
-  EXPECT_FALSE(el("Column")->is_visible_in_tree());
-  title->_back();
-  frames(30);
-  ASSERT_EQ(title->screen(), Screen::TITLE);
-  EXPECT_TRUE(el("Column")->is_visible_in_tree());
-  EXPECT_EQ(gui.focus_owner(), el("TitleSettings"));
+  // By the back hook and by a real Esc key on the focused volume slider.
+  for (bool by_key : {false, true}) {
+    SCOPED_TRACE(by_key ? "Esc" : "_back");
+    title->_settings();
+    frames(30);
+    ASSERT_EQ(title->screen(), Screen::SETTINGS);
+    EXPECT_FALSE(el("Column")->is_visible_in_tree());
+    EXPECT_NE(gui.focus_owner(), nullptr);
+    if (by_key)
+      engine::ui::testing::tap_key(tree, engine::KEY_ESCAPE);
+    else
+      title->_back();
+    frames(30);
+    ASSERT_EQ(title->screen(), Screen::TITLE);
+    EXPECT_TRUE(el("Column")->is_visible_in_tree());
+    EXPECT_EQ(gui.focus_owner(), el("TitleSettings"));
+  }
 }
 
 }  // namespace
