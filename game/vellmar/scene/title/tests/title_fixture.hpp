@@ -131,6 +131,7 @@ class TitleFixture : public ::testing::Test {
 
   void open() {
     auto t = std::make_unique<TitleScreen>(profile, looks);
+    t->android = android;
     t->scenes = &scenes;
     t->make_backdrop = [](bool) { return std::unique_ptr<TitleBackdrop>(); };
     t->link_game = [this](engine::Node*) { return std::make_unique<TestPlay>(play); };
@@ -179,6 +180,7 @@ class TitleFixture : public ::testing::Test {
   VillageProfile profile{slots};
   DocumentLooks looks{store};
   std::shared_ptr<PlayState> play = std::make_shared<PlayState>();
+  bool android = false;  // the title opens as on Android
   TitleScreen* title = nullptr;
   int instances = 0;
   int loads = 0;
