@@ -58,18 +58,29 @@ struct TitleTestGame : engine::Node, VillageGame, framework::MenuGameHooks {
   void alert(const std::string& text) override { state->alert = text; }
   bool book_is_pause() const override { return pause_book; }
   bool book_open() const override { return open; }
-  bool open_pause_book(engine::ui::Control*) override {
+  // The book moves into the host and fills it, as the village's drawer does.
+  bool open_pause_book(engine::ui::Control* host) override {
     pause_book = true;
     pages.push_back("设置");
+    if (host) {
+      auto panel = std::make_unique<engine::ui::Control>("BookPanel");
+      panel->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+      book_panel = host->add_child(std::move(panel));
+    }
     return true;
   }
-  void close_pause_book() override { pause_book = false; }
+  void close_pause_book() override {
+    pause_book = false;
+    if (book_panel && book_panel->parent()) book_panel->parent()->remove_child(book_panel);
+    book_panel = nullptr;
+  }
   void change_book_page(const std::string& page) override { pages.push_back(page); }
   void bind_book(BookAnswers a) override { answers = std::move(a); }
 
   std::shared_ptr<PlayState> state;
   std::unique_ptr<Village> village;
   bool pause_book = false;
+  engine::ui::Control* book_panel = nullptr;
   bool open = false;
   std::vector<std::string> pages;
   BookAnswers answers;

@@ -64,6 +64,24 @@ TEST_F(TitleFlowTest, TheSkipButtonStaysHiddenDuringTheBirth) {
   EXPECT_FALSE(skip->visible());
 }
 
+TEST_F(TitleFlowTest, ThePauseBookFillsThePausePageAndTheCentreComesBackAfter) {
+  open();
+  TitleTestGame* game = run_game();
+  for (int round = 0; round < 2; ++round) {
+    title->_pause();
+    ASSERT_EQ(title->screen(), Screen::PAUSE);
+    ASSERT_NE(game->book_panel, nullptr);
+    frames(1);
+    gui.layout();
+    EXPECT_EQ(game->book_panel->size(), engine::ui::vec2(1280, 720)) << "the book is squeezed";
+    EXPECT_FALSE(el("Pause")->find<engine::ui::Control>("Center")->visible());
+    title->_resume();
+    ASSERT_EQ(title->screen(), Screen::PLAY);
+    EXPECT_EQ(game->book_panel, nullptr);
+    EXPECT_TRUE(el("Pause")->find<engine::ui::Control>("Center")->visible());
+  }
+}
+
 TEST_F(TitleFlowTest, ThePauseBookTakesBAndEToResumeAndF1ForTheControls) {
   open();
   TitleTestGame* game = run_game();
