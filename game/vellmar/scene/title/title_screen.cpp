@@ -530,27 +530,6 @@ void TitleScreen::_pause() {
   if (screen() != Screen::PLAY || !game()) return;
   if (play && play->play_opening_on_mount()) return;
   GameMenuShell::_pause();
-  _spread_pause_book();
-}
-
-// The shell lends the book to the pause page's centring box, which would squeeze it to its
-// smallest size (its page's scroll area to nothing): the book takes the whole page instead, with
-// the page's own centre hidden.
-void TitleScreen::_spread_pause_book() {
-  auto* hooks = dynamic_cast<framework::MenuGameHooks*>(game());
-  Control* page = element("Pause");
-  Control* center = page ? page->find<Control>("Center") : nullptr;
-  if (screen() != Screen::PAUSE || !hooks || !hooks->book_is_pause() || !center) return;
-  std::vector<engine::Node*> lent;
-  for (std::size_t i = 0; i < center->child_count(); ++i)
-    if (engine::Node* child = center->child(i); child->name() != "PauseCard") lent.push_back(child);
-  for (engine::Node* child : lent) page->add_child(center->remove_child(child));
-  center->hide();
-}
-
-void TitleScreen::_restore_pause_center() {
-  if (Control* page = element("Pause"))
-    if (Control* center = page->find<Control>("Center")) center->show();
 }
 
 void TitleScreen::_refresh_pause_action() {
@@ -567,15 +546,9 @@ void TitleScreen::_refresh_pause_action() {
                       play->opening_mode() != "birth");
 }
 
-void TitleScreen::_resume() {
-  GameMenuShell::_resume();
-  if (screen() != Screen::PAUSE) _restore_pause_center();
-}
+void TitleScreen::_resume() { GameMenuShell::_resume(); }
 
-void TitleScreen::_leave() {
-  GameMenuShell::_leave();
-  _restore_pause_center();
-}
+void TitleScreen::_leave() { GameMenuShell::_leave(); }
 
 void TitleScreen::_bind_book() {
   auto* hooks = dynamic_cast<framework::MenuGameHooks*>(game());

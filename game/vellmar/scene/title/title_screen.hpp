@@ -175,8 +175,6 @@ class TitleScreen : public framework::GameMenuShell, public game::SceneControls 
   void _dress_menu();
   void _add_backdrop();
   void _initial_focus();
-  void _spread_pause_book();
-  void _restore_pause_center();
   void _watch_world();
   void _register_look_scenes();
   TitlePlay* _play() const;
