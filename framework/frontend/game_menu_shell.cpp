@@ -438,11 +438,15 @@ void GameMenuShell::_lend_book(bool lend) {
   // size, so that box (with the card in it) is hidden while the book is lent.
   Control* page = element("Pause");
   Control* center = page ? page->find<Control>("Center") : nullptr;
+  Control* card = center ? center->find<Control>("PauseCard") : nullptr;
   if (lend) {
-    if (hooks->open_pause_book(page) && center) center->hide();
+    if (!hooks->open_pause_book(page)) return;
+    for (Control* c : {center, card})
+      if (c) c->hide();
   } else if (hooks->book_is_pause()) {
     hooks->close_pause_book();
-    if (center) center->show();
+    for (Control* c : {center, card})
+      if (c) c->show();
   }
 }
 
