@@ -567,7 +567,7 @@ void TitleScreen::_bind_book() {
 void TitleScreen::_exit_from_book(bool save_first,
                                   std::function<void(const std::string&)> feedback) {
   if (leaving_ || !game() || (screen() != Screen::PLAY && screen() != Screen::PAUSE)) return;
-  if (!save_first || !profile) return _leave();
+  if (!save_first || !profile) return _leave_after_press(game());
   leaving_ = true;
   engine::Node* saving = game();
   std::weak_ptr<void> alive = alive_.token();
@@ -579,7 +579,21 @@ void TitleScreen::_exit_from_book(bool save_first,
       if (feedback) feedback(engine::format(engine::tr("SAVE_FAILED"), {engine::error_name(e)}));
       return;
     }
-    _leave();
+    _leave_after_press(saving);
+  });
+}
+
+// The request comes from a button in the game's own book, and leaving frees the game with that
+// button: the leave waits until the press is over (the end of the frame).
+void TitleScreen::_leave_after_press(engine::Node* leaving_game) {
+  engine::SceneTree* t = tree();
+  if (!t) return _leave();
+  leaving_ = true;
+  std::weak_ptr<void> alive = alive_.token();
+  t->call_deferred([this, alive, leaving_game] {
+    if (alive.expired()) return;
+    leaving_ = false;
+    if (game() == leaving_game && (screen() == Screen::PLAY || screen() == Screen::PAUSE)) _leave();
   });
 }
 

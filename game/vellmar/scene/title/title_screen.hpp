@@ -175,6 +175,7 @@ class TitleScreen : public framework::GameMenuShell, public game::SceneControls 
   void _dress_menu();
   void _add_backdrop();
   void _initial_focus();
+  void _leave_after_press(engine::Node* leaving_game);
   void _watch_world();
   void _register_look_scenes();
   TitlePlay* _play() const;

@@ -164,6 +164,28 @@ TEST_F(TitleFlowTest, AFailedSaveAndReturnStaysPausedWithTheError) {
   EXPECT_EQ(title->game(), nullptr);
 }
 
+// The book's leave buttons belong to the game: it is freed only once their press is over.
+TEST_F(TitleFlowTest, LeavingFromTheBookFreesTheGameAfterThePress) {
+  open();
+  for (bool save_first : {false, true}) {
+    SCOPED_TRACE(save_first ? "save and return" : "return without saving");
+    TitleTestGame* game = run_game();
+    title->_pause();
+    ASSERT_EQ(title->screen(), Screen::PAUSE);
+    std::vector<std::string> said;
+    game->answers.leave(save_first, [&said](const std::string& text) { said.push_back(text); });
+    EXPECT_EQ(title->game(), game) << "freed during the press";
+    EXPECT_TRUE(title->leaving());
+    // A second press in the same frame leaves nothing twice.
+    game->answers.leave(save_first, [&said](const std::string& text) { said.push_back(text); });
+    frames(1);
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(title->screen(), Screen::TITLE);
+    EXPECT_EQ(title->game(), nullptr);
+    EXPECT_FALSE(title->leaving());
+  }
+}
+
 TEST_F(TitleFlowTest, TheVillageLoadsOnlyAfterTheFanHasCovered) {
   open();
   TravelFan* fan = title->loading_fan();
