@@ -434,14 +434,19 @@ void GameMenuShell::_bind_book() {
 void GameMenuShell::_lend_book(bool lend) {
   auto* hooks = dynamic_cast<MenuGameHooks*>(game_);
   if (!hooks || !lend_game_book) return;
+  // The book fills the whole page: the page's centring box would squeeze it to its smallest
+  // size, so that box (with the card in it) is hidden while the book is lent.
   Control* page = element("Pause");
-  Control* card = page ? page->find<Control>("Center/PauseCard") : nullptr;
+  Control* center = page ? page->find<Control>("Center") : nullptr;
+  Control* card = center ? center->find<Control>("PauseCard") : nullptr;
   if (lend) {
-    Control* host = page ? page->find<Control>("Center") : nullptr;
-    if (hooks->open_pause_book(host) && card) card->hide();
+    if (!hooks->open_pause_book(page)) return;
+    for (Control* c : {center, card})
+      if (c) c->hide();
   } else if (hooks->book_is_pause()) {
     hooks->close_pause_book();
-    if (card) card->show();
+    for (Control* c : {center, card})
+      if (c) c->show();
   }
 }
 

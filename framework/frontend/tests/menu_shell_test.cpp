@@ -503,7 +503,9 @@ TEST_F(ShellTest, TheGamesBookIsLentToThePauseScreenAndAnswersResumeAndLeave) {
   EXPECT_EQ(shell->screen(), Screen::PAUSE);
   EXPECT_TRUE(tree.paused());
   EXPECT_TRUE(field->lent);
-  EXPECT_EQ(field->host, el("Pause")->find<Control>("Center"));
+  // The whole page: its centring box would squeeze the book to its smallest size.
+  EXPECT_EQ(field->host, el("Pause"));
+  EXPECT_FALSE(el("Pause")->find<Control>("Center")->visible());
   EXPECT_FALSE(el("PauseCard")->visible());
   engine::ui::testing::tap_key(tree, engine::KEY_F1);
   EXPECT_EQ(field->calls.back(), "page 操作");
@@ -513,6 +515,7 @@ TEST_F(ShellTest, TheGamesBookIsLentToThePauseScreenAndAnswersResumeAndLeave) {
   EXPECT_FALSE(tree.paused());
   EXPECT_EQ(field->calls.back(), "close");
   EXPECT_TRUE(el("PauseCard")->visible());
+  EXPECT_TRUE(el("Pause")->find<Control>("Center")->visible());
   // leave_book: a failed save writes into the game's label and stays; without saving it leaves.
   escape();
   profile.save_code = Error::ERR_FILE_CANT_WRITE;

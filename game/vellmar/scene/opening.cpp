@@ -46,6 +46,8 @@ void VillageScene::setup_homestead_stage() {
   _wire_manor_stage();
   manor_stage->reached_coast = [this] { approach_coast(); };
   manor_stage->journey_started.connect(tracker(), [this] { opening_changed.emit(); });
+  // The court can be skipped where the birth could not: the title shows its skip button again.
+  manor_stage->court_opened.connect(tracker(), [this] { opening_changed.emit(); });
   // The stage's animation runs with the scene's frames and stops when the scene leaves the tree.
   tasks.add([this] {
     if (manor_stage) manor_stage->tick(tree() ? tree()->process_delta() : 0.0);

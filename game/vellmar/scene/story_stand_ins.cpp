@@ -283,6 +283,7 @@ void ManorStage::tick(double dt) {
     _enter("court");
     prologue_walk = true;
     set_caption(engine::tr("PROLOGUE_COURT"));
+    court_opened.emit();
   } else if (mode == "court" && t_ >= COURT_SECONDS) {
     prologue_walk = false;
     start_south();

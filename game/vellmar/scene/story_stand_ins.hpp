@@ -75,6 +75,7 @@ struct ManorStage {
   std::function<void()> reached_coast;
 
   engine::Signal<> journey_started;  // `start_south` ran: the scene announces the new phase
+  engine::Signal<> court_opened;     // the birth gave way to the court: announced likewise
   engine::Signal<bool> rest_transition;
   engine::Signal<> exit_requested;
   engine::Signal<> bed_requested;

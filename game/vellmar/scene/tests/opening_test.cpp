@@ -124,8 +124,8 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
   EXPECT_TRUE(engine::get_bool(saved_player(), "intro_seen"));
   EXPECT_TRUE(scene->field_guide->visible());
   EXPECT_EQ(scene->field_guide->current_id(), "welcome");
-  EXPECT_EQ(phases, (std::vector<std::string>{"birth", "journey", "landing", "ashore", "arrival",
-                                              "welcome", "ended"}));
+  EXPECT_EQ(phases, (std::vector<std::string>{"birth", "court", "journey", "landing", "ashore",
+                                              "arrival", "welcome", "ended"}));
 }
 
 TEST_F(OpeningTest, TheLandingSaveRetriesKeepsOtherReservationsAndGoesOnAfterAFailedRemoval) {

@@ -1,16 +1,19 @@
 // Stands in for the town's showcase behind the title (the town issue replaces it with the town
-// scene's showcase mode): our painted town, drifting slowly and lit by the title village's
-// clock, which runs 18 times faster than the game's day.
+// scene's showcase mode): our painted town, drifting slowly, lit by the title village's clock,
+// which runs 18 times faster than the game's day, and under its weather: rain or snow falling,
+// the light going grey with it.
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/steady_math.hpp"
 #include "engine/render/texture_library.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/control.hpp"
-#include "engine/core/steady_math.hpp"
+#include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/scene/title/title_backdrop.hpp"
 #include "game/vellmar/scene/title/title_screen.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/village_weather.hpp"
 
 namespace vellmar {
 namespace {
@@ -29,20 +32,53 @@ Color light_at(double clock) {
     double at;
     Color c;
   };
-  static constexpr Key KEYS[] = {{0.0, {0.42f, 0.48f, 0.66f, 1}},  {0.22, {0.46f, 0.50f, 0.66f, 1}},
-                                 {0.28, {0.98f, 0.86f, 0.80f, 1}}, {0.36, {1, 1, 1, 1}},
-                                 {0.70, {1, 1, 1, 1}},             {0.78, {1.0f, 0.84f, 0.66f, 1}},
-                                 {0.86, {0.50f, 0.52f, 0.68f, 1}}, {1.0, {0.42f, 0.48f, 0.66f, 1}}};
+  static constexpr Key KEYS[] = {{0.0, {0.42f, 0.48f, 0.66f, 1}},
+                                 {0.22, {0.46f, 0.50f, 0.66f, 1}},
+                                 {0.28, {0.98f, 0.86f, 0.80f, 1}},
+                                 {0.36, {1, 1, 1, 1}},
+                                 {0.70, {1, 1, 1, 1}},
+                                 {0.78, {1.0f, 0.84f, 0.66f, 1}},
+                                 {0.86, {0.50f, 0.52f, 0.68f, 1}},
+                                 {1.0, {0.42f, 0.48f, 0.66f, 1}}};
   for (std::size_t i = 1; i < std::size(KEYS); ++i) {
     if (clock > KEYS[i].at) continue;
     const Key& a = KEYS[i - 1];
     const Key& b = KEYS[i];
     const float t = float((clock - a.at) / std::max(1e-6, b.at - a.at));
-    return {a.c.r + (b.c.r - a.c.r) * t, a.c.g + (b.c.g - a.c.g) * t,
-            a.c.b + (b.c.b - a.c.b) * t, 1.0f};
+    return {a.c.r + (b.c.r - a.c.r) * t, a.c.g + (b.c.g - a.c.g) * t, a.c.b + (b.c.b - a.c.b) * t,
+            1.0f};
   }
   return KEYS[0].c;
 }
+
+// The sky's weather over the town: how hard it falls (0 dry to 1) and whether as snow.
+struct TownWeather {
+  double strength = 0.0;
+  bool snow = false;
+};
+
+TownWeather weather_of(const Village& sim) {
+  return {precipitation_strength(sim), Calendar::season(sim.day) == 3};
+}
+
+// Overcast: the light goes towards a cool grey as the rain or snow gets heavier.
+Color under_weather(Color light, const TownWeather& w) {
+  constexpr Color GREY{0.70f, 0.72f, 0.76f, 1.0f};
+  const float t = 0.55f * float(std::clamp(w.strength, 0.0, 1.0));
+  return {light.r + (GREY.r - light.r) * t, light.g + (GREY.g - light.g) * t,
+          light.b + (GREY.b - light.b) * t, 1.0f};
+}
+
+// A fixed scatter in [0, 1) for the i-th drop, the same on every platform.
+double scatter(std::uint32_t i, std::uint32_t salt) {
+  std::uint32_t h = i * 2654435761u ^ salt * 40503u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  return double(h & 0xFFFFFFu) / double(0x1000000u);
+}
+
+constexpr int MOST_DROPS = 140;  // drops on screen at full strength
 
 class PaintedTown final : public engine::ui::Control {
  public:
@@ -54,6 +90,7 @@ class PaintedTown final : public engine::ui::Control {
   bool live = false;
   double drift_time = 0.0;
   Color light{1, 1, 1, 1};
+  TownWeather weather;
 
  protected:
   void _draw(engine::ui::Canvas& c) override {
@@ -74,7 +111,33 @@ class PaintedTown final : public engine::ui::Control {
     const vec2 at{0.5f * (s.x - shown.x) + dx, 0.5f * (s.y - shown.y) + dy};
     c.push_clip({{0, 0}, s});
     c.texture({at, shown}, t.id, {0, 0, 1, 1}, still ? Color{1, 1, 1, 1} : light);
+    if (!still) _draw_weather(c, s);
     c.pop_clip();
+  }
+
+ private:
+  // Rain as slanting streaks, snow as slow flakes, falling with the drift's clock.
+  void _draw_weather(engine::ui::Canvas& c, vec2 s) const {
+    const double strength = std::clamp(weather.strength, 0.0, 1.0);
+    const int drops = int(std::lround(MOST_DROPS * strength));
+    if (drops <= 0) return;
+    c.rect({{0, 0}, s}, Color{0.55f, 0.58f, 0.64f, 0.16f * float(strength)});
+    const double fall = weather.snow ? 0.05 : 0.9;  // screen heights a second
+    for (int i = 0; i < drops; ++i) {
+      const double x0 = scatter(std::uint32_t(i), 1);
+      const double phase = scatter(std::uint32_t(i), 2);
+      const double speed = fall * (0.8 + 0.4 * scatter(std::uint32_t(i), 3));
+      double y = phase + drift_time * speed;
+      y -= std::floor(y);
+      if (weather.snow) {
+        const double sway = 0.012 * engine::steady_sin(drift_time * 0.8 + phase * 6.283);
+        const vec2 at{float((x0 + sway) * s.x), float(y * s.y)};
+        c.disc(at, 1.6f + 1.2f * float(scatter(std::uint32_t(i), 4)), Color{1, 1, 1, 0.75f});
+      } else {
+        const vec2 top{float(x0 * s.x), float(y * s.y)};
+        c.polyline({top, top + vec2{-4.0f, 16.0f}}, Color{0.86f, 0.89f, 0.94f, 0.55f}, 1.2f);
+      }
+    }
   }
 };
 
@@ -88,7 +151,8 @@ class PaintedTownBackdrop final : public TitleBackdrop {
   std::unique_ptr<engine::ui::Control> take_control() override { return std::move(owned_); }
   void start_showcase(Village& sim) override {
     sim_ = &sim;
-    town_->light = light_at(sim.clock);
+    town_->weather = weather_of(sim);
+    town_->light = under_weather(light_at(sim.clock), town_->weather);
     town_->show();
   }
   void tick_showcase(double dt) override {
@@ -99,7 +163,8 @@ class PaintedTownBackdrop final : public TitleBackdrop {
       ++sim_->day;
     }
     town_->drift_time += dt;
-    town_->light = light_at(sim_->clock);
+    town_->weather = weather_of(*sim_);
+    town_->light = under_weather(light_at(sim_->clock), town_->weather);
   }
   // Not updating, the town keeps its last picture: the settings card floats over it.
   void set_updating(bool on) override { updating_ = on; }

@@ -16,6 +16,7 @@
 #include "framework/frontend/menu_game_profile.hpp"
 #include "framework/frontend/scene_library.hpp"
 #include "game/presentation/controls.hpp"
+#include "game/presentation/mobile_safe_area.hpp"
 #include "game/vellmar/characters/creator/creator.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/title/ink_wash_mask.hpp"
@@ -39,13 +40,14 @@ using engine::ui::MouseFilter;
 namespace {
 
 void fade_to(std::shared_ptr<engine::Tween>& tween, Control* c, double to, double seconds) {
-  tween->tween_property([c] { return double(c->modulate().a); },
-                        [c](double a) {
-                          engine::Color m = c->modulate();
-                          m.a = float(a);
-                          c->set_modulate(m);
-                        },
-                        to, seconds)
+  tween
+      ->tween_property([c] { return double(c->modulate().a); },
+                       [c](double a) {
+                         engine::Color m = c->modulate();
+                         m.a = float(a);
+                         c->set_modulate(m);
+                       },
+                       to, seconds)
       .set_trans(engine::TRANS_SINE)
       .set_ease(engine::EASE_IN_OUT);
 }
@@ -62,7 +64,8 @@ TitleScreen::~TitleScreen() = default;
 // --- Set-up --------------------------------------------------------------------------------------
 
 void TitleScreen::_ready() {
-  // 1. The safe-area frame on Android is the input layer's: the pages fill the display here.
+  // 1. The safe-area frame on Android.
+  if (android) fit_mobile_menu();
   // 3. Every game that enters the world slot waits under the title's fan.
   _watch_world();
   _register_look_scenes();
@@ -78,6 +81,25 @@ void TitleScreen::_ready() {
       pending_ink_reveal_ = true;
     else
       _play_ink_reveal();
+  }
+}
+
+void TitleScreen::fit_mobile_menu() {
+  Control* title = element("Title");
+  Control* layer = title ? title->parent_control() : nullptr;
+  if (!layer || dynamic_cast<game::SafeArea*>(layer)) return;
+  static constexpr const char* PAGES[] = {"Splash", "Title", "Loading", "Pause", "Settings"};
+  // The frame takes the place of the first page, so what lay above the pages stays above.
+  std::size_t at = title->index();
+  for (const char* name : PAGES)
+    if (Control* page = element(name); page && page->parent() == layer)
+      at = std::min(at, page->index());
+  Control* frame = layer->add_child(std::make_unique<game::SafeArea>());
+  layer->move_child(frame, at);
+  for (const char* name : PAGES) {
+    Control* page = element(name);
+    if (!page || page->parent() != layer) continue;
+    frame->add_child(layer->remove_child(page));
   }
 }
 
@@ -545,7 +567,7 @@ void TitleScreen::_bind_book() {
 void TitleScreen::_exit_from_book(bool save_first,
                                   std::function<void(const std::string&)> feedback) {
   if (leaving_ || !game() || (screen() != Screen::PLAY && screen() != Screen::PAUSE)) return;
-  if (!save_first || !profile) return _leave();
+  if (!save_first || !profile) return _leave_after_press(game());
   leaving_ = true;
   engine::Node* saving = game();
   std::weak_ptr<void> alive = alive_.token();
@@ -554,11 +576,24 @@ void TitleScreen::_exit_from_book(bool save_first,
     leaving_ = false;
     if (game() != saving) return;
     if (e != Error::OK) {
-      if (feedback)
-        feedback(engine::format(engine::tr("SAVE_FAILED"), {engine::error_name(e)}));
+      if (feedback) feedback(engine::format(engine::tr("SAVE_FAILED"), {engine::error_name(e)}));
       return;
     }
-    _leave();
+    _leave_after_press(saving);
+  });
+}
+
+// The request comes from a button in the game's own book, and leaving frees the game with that
+// button: the leave waits until the press is over (the end of the frame).
+void TitleScreen::_leave_after_press(engine::Node* leaving_game) {
+  engine::SceneTree* t = tree();
+  if (!t) return _leave();
+  leaving_ = true;
+  std::weak_ptr<void> alive = alive_.token();
+  t->call_deferred([this, alive, leaving_game] {
+    if (alive.expired()) return;
+    leaving_ = false;
+    if (game() == leaving_game && (screen() == Screen::PLAY || screen() == Screen::PAUSE)) _leave();
   });
 }
 

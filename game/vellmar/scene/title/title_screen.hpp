@@ -6,8 +6,8 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +115,9 @@ class TitleScreen : public framework::GameMenuShell, public game::SceneControls 
 
   // --- Own operations ----------------------------------------------------------------------
   std::string title_music_cue() const;
+  // On Android: the menu's pages move into a frame that keeps them off notches and rounded
+  // corners (the running game under them still fills the display).
+  void fit_mobile_menu();
   bool _can_create_village() const;
   void _reveal_title_from_black();
   void _clear_intro_black();
@@ -172,6 +175,7 @@ class TitleScreen : public framework::GameMenuShell, public game::SceneControls 
   void _dress_menu();
   void _add_backdrop();
   void _initial_focus();
+  void _leave_after_press(engine::Node* leaving_game);
   void _watch_world();
   void _register_look_scenes();
   TitlePlay* _play() const;

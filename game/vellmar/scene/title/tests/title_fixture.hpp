@@ -19,18 +19,21 @@
 #include "framework/frontend/menu_game_profile.hpp"
 #include "framework/frontend/menu_scene.hpp"
 #include "framework/frontend/scene_library.hpp"
+#include "framework/runtime/frame_clock.hpp"
 #include "framework/runtime/module_registry.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/settings/framework_settings.hpp"
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/document_store.hpp"
+#include "framework/storage/web_durability.hpp"
+#include "framework/tests/fake_browser.hpp"
 #include "framework/tests/test_support.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/document_looks.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
-#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/scene/title/title_play.hpp"
 #include "game/vellmar/scene/title/title_screen.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::testing {
@@ -55,18 +58,29 @@ struct TitleTestGame : engine::Node, VillageGame, framework::MenuGameHooks {
   void alert(const std::string& text) override { state->alert = text; }
   bool book_is_pause() const override { return pause_book; }
   bool book_open() const override { return open; }
-  bool open_pause_book(engine::ui::Control*) override {
+  // The book moves into the host and fills it, as the village's drawer does.
+  bool open_pause_book(engine::ui::Control* host) override {
     pause_book = true;
     pages.push_back("设置");
+    if (host) {
+      auto panel = std::make_unique<engine::ui::Control>("BookPanel");
+      panel->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+      book_panel = host->add_child(std::move(panel));
+    }
     return true;
   }
-  void close_pause_book() override { pause_book = false; }
+  void close_pause_book() override {
+    pause_book = false;
+    if (book_panel && book_panel->parent()) book_panel->parent()->remove_child(book_panel);
+    book_panel = nullptr;
+  }
   void change_book_page(const std::string& page) override { pages.push_back(page); }
   void bind_book(BookAnswers a) override { answers = std::move(a); }
 
   std::shared_ptr<PlayState> state;
   std::unique_ptr<Village> village;
   bool pause_book = false;
+  engine::ui::Control* book_panel = nullptr;
   bool open = false;
   std::vector<std::string> pages;
   BookAnswers answers;
@@ -88,7 +102,9 @@ struct TestPlay : TitlePlay {
 
 class TitleFixture : public ::testing::Test {
  protected:
-  TitleFixture() {
+  // `web`: the store waits for a scripted browser to confirm each write, a few frames later.
+  explicit TitleFixture(bool web = false)
+      : store{engine::user_path("framework"), web ? &durability : nullptr} {
     load_shipped_translations();
     game::Controls::reset_state();
     // The game's command keys, as the program binds them at start.
@@ -126,6 +142,7 @@ class TitleFixture : public ::testing::Test {
 
   void open() {
     auto t = std::make_unique<TitleScreen>(profile, looks);
+    t->android = android;
     t->scenes = &scenes;
     t->make_backdrop = [](bool) { return std::unique_ptr<TitleBackdrop>(); };
     t->link_game = [this](engine::Node*) { return std::make_unique<TestPlay>(play); };
@@ -143,6 +160,7 @@ class TitleFixture : public ::testing::Test {
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
+      clock.advance(1.0 / 60);
       tree.process_frame(1.0 / 60);
       engine::DrawList list;
       gui.draw(list);
@@ -160,7 +178,10 @@ class TitleFixture : public ::testing::Test {
   VillageScope config;
   framework::testing::TempUserData user;
   framework::testing::LogCapture logs;
-  framework::DocumentStore store{engine::user_path("framework")};
+  framework::ManualClock clock;
+  framework::testing::FakeBrowser browser{clock, user.path};
+  framework::WebDurability durability{browser, clock};
+  framework::DocumentStore store;
   framework::FrameworkSettings settings{framework::MenuSettings::DEFAULTS()};
   framework::SaveSlots slots;
   framework::ModuleRegistry registry;
@@ -170,6 +191,7 @@ class TitleFixture : public ::testing::Test {
   VillageProfile profile{slots};
   DocumentLooks looks{store};
   std::shared_ptr<PlayState> play = std::make_shared<PlayState>();
+  bool android = false;  // the title opens as on Android
   TitleScreen* title = nullptr;
   int instances = 0;
   int loads = 0;

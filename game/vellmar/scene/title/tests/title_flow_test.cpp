@@ -64,6 +64,24 @@ TEST_F(TitleFlowTest, TheSkipButtonStaysHiddenDuringTheBirth) {
   EXPECT_FALSE(skip->visible());
 }
 
+TEST_F(TitleFlowTest, ThePauseBookFillsThePausePageAndTheCentreComesBackAfter) {
+  open();
+  TitleTestGame* game = run_game();
+  for (int round = 0; round < 2; ++round) {
+    title->_pause();
+    ASSERT_EQ(title->screen(), Screen::PAUSE);
+    ASSERT_NE(game->book_panel, nullptr);
+    frames(1);
+    gui.layout();
+    EXPECT_EQ(game->book_panel->size(), engine::ui::vec2(1280, 720)) << "the book is squeezed";
+    EXPECT_FALSE(el("Pause")->find<engine::ui::Control>("Center")->visible());
+    title->_resume();
+    ASSERT_EQ(title->screen(), Screen::PLAY);
+    EXPECT_EQ(game->book_panel, nullptr);
+    EXPECT_TRUE(el("Pause")->find<engine::ui::Control>("Center")->visible());
+  }
+}
+
 TEST_F(TitleFlowTest, ThePauseBookTakesBAndEToResumeAndF1ForTheControls) {
   open();
   TitleTestGame* game = run_game();
@@ -146,12 +164,34 @@ TEST_F(TitleFlowTest, AFailedSaveAndReturnStaysPausedWithTheError) {
   EXPECT_EQ(title->game(), nullptr);
 }
 
+// The book's leave buttons belong to the game: it is freed only once their press is over.
+TEST_F(TitleFlowTest, LeavingFromTheBookFreesTheGameAfterThePress) {
+  open();
+  for (bool save_first : {false, true}) {
+    SCOPED_TRACE(save_first ? "save and return" : "return without saving");
+    TitleTestGame* game = run_game();
+    title->_pause();
+    ASSERT_EQ(title->screen(), Screen::PAUSE);
+    std::vector<std::string> said;
+    game->answers.leave(save_first, [&said](const std::string& text) { said.push_back(text); });
+    EXPECT_EQ(title->game(), game) << "freed during the press";
+    EXPECT_TRUE(title->leaving());
+    // A second press in the same frame leaves nothing twice.
+    game->answers.leave(save_first, [&said](const std::string& text) { said.push_back(text); });
+    frames(1);
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(title->screen(), Screen::TITLE);
+    EXPECT_EQ(title->game(), nullptr);
+    EXPECT_FALSE(title->leaving());
+  }
+}
+
 TEST_F(TitleFlowTest, TheVillageLoadsOnlyAfterTheFanHasCovered) {
   open();
   TravelFan* fan = title->loading_fan();
   ASSERT_NE(fan, nullptr);
-  title->_load_scene("test/village",
-                     [this](const framework::PackedSceneRef& p) { title->_enter_game(p); }, "");
+  title->_load_scene(
+      "test/village", [this](const framework::PackedSceneRef& p) { title->_enter_game(p); }, "");
   ASSERT_EQ(title->screen(), Screen::LOADING);
   for (int frame = 0; !fan->covered() && frame < 600; ++frame) {
     EXPECT_EQ(loads, 0) << "loaded before the fan covered";
@@ -174,15 +214,56 @@ namespace {
 TEST_F(TitleFlowTest, BackFromTheSettingsShowsTheMenuWithTheSettingsButtonFocused) {
   open();
   frames(60);
-  title->_settings();
-  frames(30);
-  ASSERT_EQ(title->screen(), Screen::SETTINGS);
-  EXPECT_FALSE(el("Column")->is_visible_in_tree());
-  title->_back();
-  frames(30);
-  ASSERT_EQ(title->screen(), Screen::TITLE);
-  EXPECT_TRUE(el("Column")->is_visible_in_tree());
-  EXPECT_EQ(gui.focus_owner(), el("TitleSettings"));
+  // By the back hook and by a real Esc key on the focused volume slider.
+  for (bool by_key : {false, true}) {
+    SCOPED_TRACE(by_key ? "Esc" : "_back");
+    title->_settings();
+    frames(30);
+    ASSERT_EQ(title->screen(), Screen::SETTINGS);
+    EXPECT_FALSE(el("Column")->is_visible_in_tree());
+    EXPECT_NE(gui.focus_owner(), nullptr);
+    if (by_key)
+      engine::ui::testing::tap_key(tree, engine::KEY_ESCAPE);
+    else
+      title->_back();
+    frames(30);
+    ASSERT_EQ(title->screen(), Screen::TITLE);
+    EXPECT_TRUE(el("Column")->is_visible_in_tree());
+    EXPECT_EQ(gui.focus_owner(), el("TitleSettings"));
+  }
+}
+
+}  // namespace
+}  // namespace vellmar::testing
+
+namespace vellmar::testing {
+namespace {
+
+// Saves that a browser confirms only some frames later.
+class TitleWebFlowTest : public TitleFixture {
+ protected:
+  TitleWebFlowTest() : TitleFixture(true) {}
+};
+
+TEST_F(TitleWebFlowTest, ASecondLeaveDuringTheSaveIsIgnoredAndTheFirstReturns) {
+  open();
+  run_game();
+  title->_pause();
+  ASSERT_EQ(title->screen(), Screen::PAUSE);
+  std::vector<std::string> said;
+  auto feedback = [&said](const std::string& text) { said.push_back(text); };
+  title->_exit_from_book(true, feedback);
+  ASSERT_TRUE(title->leaving());
+  // Pressed again while the browser has not yet confirmed: no second save, no "busy" line.
+  title->_exit_from_book(true, feedback);
+  frames(2);
+  EXPECT_EQ(title->screen(), Screen::PAUSE);
+  for (int i = 0; i < 120 && title->leaving(); ++i) frames(1);
+  frames(2);
+  EXPECT_TRUE(said.empty()) << said.front();
+  EXPECT_EQ(title->screen(), Screen::TITLE);
+  EXPECT_EQ(title->game(), nullptr);
+  EXPECT_TRUE(title->village_profile().checkpoint_allowed());
 }
 
 }  // namespace

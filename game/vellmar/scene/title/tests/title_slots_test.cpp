@@ -11,10 +11,14 @@ TEST(TitleNames, ControlCharactersGoAndLongNamesAreCut) {
     std::string in, out;
   } cases[] = {
       {"%s%n", "%s%n"},
-      {"Ann\n\t\x01" "a", "Anna"},
+      {"Ann\n\t\x01"
+       "a",
+       "Anna"},
       {std::string(300, 'x'), std::string(24, 'x') + "…"},
       {"阿\xC2\x85福", "阿福"},
-      {"bad\xFF" "end", "bad?end"},
+      {"bad\xFF"
+       "end",
+       "bad?end"},
   };
   for (const Case& c : cases) EXPECT_EQ(plain_name(c.in), c.out) << c.in;
 }
