@@ -90,8 +90,9 @@ void VillageScene::update_receipt(double dt) {
       if (units <= before) continue;
       // The lesson hands out the starter items itself; they are no news then.
       if (lesson_selecting && starter_item(item)) continue;
+      const std::string& name = item;  // the web compiler cannot capture a structured binding
       auto entry = std::find_if(receipt_counts.begin(), receipt_counts.end(),
-                                [&](const auto& e) { return e.first == item; });
+                                [&name](const auto& e) { return e.first == name; });
       if (entry == receipt_counts.end()) {
         receipt_counts.emplace_back(item, units - before);
       } else {
