@@ -11,6 +11,7 @@
 #include "engine/input/input_map.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/vellmar/testing/translation_scope.hpp"
 #include "game/vellmar/ui/tests/kit_fixture.hpp"
 
 namespace vellmar {
@@ -20,6 +21,8 @@ namespace ui = engine::ui;
 using game::Controls;
 
 struct ControlGuideTest : testing::KitTest {
+  // The guide's captions are checked by their keys.
+  testing::KeysOnlyScope keys_only;
   engine::Input input;
   engine::Input::Scope scope{input};
 

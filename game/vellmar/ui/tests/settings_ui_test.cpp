@@ -19,6 +19,7 @@
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/document_store.hpp"
 #include "framework/tests/test_support.hpp"
+#include "game/vellmar/testing/translation_scope.hpp"
 #include "game/vellmar/ui/tests/kit_fixture.hpp"
 
 namespace vellmar {
@@ -59,6 +60,8 @@ struct PagesHost : BookPageHost {
 };
 
 struct SettingsPageTest : testing::KitTest {
+  // The page's messages are checked by their keys; the failure text below is the test's own.
+  testing::KeysOnlyScope keys_only;
   framework::testing::TempUserData user;
   framework::testing::LogCapture logs;
   framework::DocumentStore store;
