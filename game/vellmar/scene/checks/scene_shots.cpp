@@ -13,7 +13,10 @@
 #include "game/app/program_start.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/village.hpp"
 
 namespace vellmar::checks {
 
@@ -95,6 +98,15 @@ bool SceneShots::save(engine::Renderer& renderer, const std::string& name) {
 void SceneShots::fail(const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", program_.c_str(), why.c_str());
   failed_ = true;
+}
+
+void stand_and_look(VillageScene& scene, MapPoint player, MapPoint focus) {
+  scene.sim().player["x"] = player.x;
+  scene.sim().player["y"] = player.y;
+  scene.world->focus = focus;
+  scene.refit();
+  scene.world->display(0.0);
+  if (scene.view3d) scene.view3d->sync(0.0, 0.0);
 }
 
 int run_scene_shots(

@@ -12,6 +12,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/gui.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
 
 namespace engine {
 class Platform;
@@ -90,6 +91,10 @@ class SceneShots : public engine::FrameClient {
   int waiting_ = 0, late_ = 0, warmed_ = 0;
   bool failed_ = false, stopped_ = false;
 };
+
+// Puts the player at `player` with the camera on `focus`. The view follows at once, also under a
+// world modal that holds the scene's frame back.
+void stand_and_look(VillageScene& scene, MapPoint player, MapPoint focus);
 
 // A picture program's main: starts the program, builds `make`'s client from the run's arguments,
 // runs it at a fixed 1/60 s without pacing for at most `frames` frames and ends the program.

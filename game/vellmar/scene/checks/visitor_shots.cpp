@@ -16,7 +16,6 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -29,13 +28,7 @@ using vellmar::checks::ShotArgs;
 
 // Puts the player at a point with the camera over it.
 void stand(vellmar::VillageScene& s, vellmar::MapPoint at, vellmar::MapPoint look = {0, 0}) {
-  s.sim().player["x"] = at.x;
-  s.sim().player["y"] = at.y;
-  s.world->focus = {at.x + look.x, at.y + look.y};
-  s.refit();
-  s.world->display(0.0);
-  // The view follows at once, also under a world modal that holds the frame back.
-  if (s.view3d) s.view3d->sync(0.0, 0.0);
+  vellmar::checks::stand_and_look(s, at, {at.x + look.x, at.y + look.y});
 }
 
 class Shots final : public SceneShots {
