@@ -239,7 +239,7 @@ void VillageScene::frame(double dt) {
     // once, or it would stay lit under the window that has just opened.
     const int lit = world->tool_target;
     sync_front_tool_highlight();
-    if (view3d && world->tool_target != lit) view3d->sync(0.0, clock_accum);
+    if (view3d && world->tool_target != lit) view3d->update_overlay();
     sync_village_figures(dt);
     if (order_cancel_markers) order_cancel_markers->hide();
     if (merchant_dialogue && merchant_dialogue->visible()) cinema.turn_during_greeting(dt);

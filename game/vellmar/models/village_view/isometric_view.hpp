@@ -70,6 +70,9 @@ class IsometricView : public engine::ui::Control {
   virtual void start(World& world, bool prepare_terrain = true) = 0;
   // Mirrors the village for this frame; `remainder` is the banked simulation time in seconds.
   virtual void sync(double dt = 0.0, double remainder = 0.0) = 0;
+  // Redraws only the ground marks (the tool highlight, previews, chest picks) from the world
+  // layer's tool state, for a frame that mirrors nothing else; a view without marks has none.
+  virtual void update_overlay() {}
   // Fits the camera to the view's size and the world layer's scale and position.
   virtual void sync_camera() = 0;
   // Rebuilds the props of buildings and deposits; batched work yields between frames, so

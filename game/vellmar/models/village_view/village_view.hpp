@@ -92,7 +92,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   // The size of the building lamps at a night factor: none until 0.2, full from 0.88.
   static double lamp_scale(double night);
   // Recomputes the tool marks (every sync, and after the scene moves the camera).
-  void update_overlay() { tools.update_overlay(); }
+  void update_overlay() override { tools.update_overlay(); }
   // Weather for one camera and its ground aim.
   void update_atmosphere(const engine::Camera& shot, engine::Vec3 aim);
   // The world layer the view mirrors (null before start).

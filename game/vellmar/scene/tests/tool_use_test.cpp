@@ -9,6 +9,7 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/labour/player_fields.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
@@ -110,13 +111,26 @@ TEST_F(ToolUseTest, TheGroundHighlightGoesOutWhenAWindowOpensOverTheVillage) {
   frame(0.05);
   const int lit = scene->world->tool_target;
   ASSERT_GE(lit, 0) << "the hoe lights the plot ahead";
+  // Whether the view marks the plot: a quarter over the picture, a whole cell on the ground.
+  auto* view = dynamic_cast<VillageView*>(scene->view3d);
+  ASSERT_NE(view, nullptr);
+  auto marked = [&] {
+    if (view->tools.field_overlay) return true;
+    const std::string head = std::to_string(lit) + ":";
+    for (const std::string& k : view->tools.overlay_key)
+      if (k.rfind(head, 0) == 0) return true;
+    return false;
+  };
+  ASSERT_TRUE(marked());
   scene->toggle_control_guide();  // a window that holds the world
   ASSERT_TRUE(scene->has_world_modal());
   frame(0.05);
   EXPECT_EQ(scene->world->tool_target, -1);
+  EXPECT_FALSE(marked()) << "the mark goes out though the view mirrors nothing else";
   scene->toggle_control_guide();
   frame(0.05);
   EXPECT_EQ(scene->world->tool_target, lit) << "and comes back when it closes";
+  EXPECT_TRUE(marked());
 }
 
 TEST_F(ToolUseTest, TheCanRefillsAtTheBankAndAHeldCanWatersAFieldOnce) {
