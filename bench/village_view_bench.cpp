@@ -1,7 +1,8 @@
 // Village view benchmarks on the large village: a stepped frame (world layer, view sync and the
 // draw-list build) with the camera panning by day and at dawn, reported per frame with the draw
-// calls; the same frame with the player's posed figure walking; and the batched first build of
-// terrain and props.
+// calls; the same frame with the player's posed figure walking; the batched first build of
+// terrain and props; and a window opening over the village, which puts the ground highlight out by
+// redrawing the marks alone (arg 1) rather than by mirroring the whole village again (arg 0).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -171,5 +172,29 @@ void BM_VillageViewFirstBuild(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VillageViewFirstBuild)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Each iteration lights a plot ahead of the player, then puts it out as a window opening does.
+void BM_VillageViewHighlightOut(benchmark::State& state) {
+  Stage stage;
+  const bool marks_only = state.range(0) == 1;
+  const int plot = vellmar::Land::index({12, 22});
+  const int builds = stage.view.tools.rebuilds;
+  for (auto _ : state) {
+    state.PauseTiming();
+    stage.world.tool_target = plot;
+    stage.view.update_overlay();
+    state.ResumeTiming();
+    stage.world.tool_target = -1;
+    if (marks_only)
+      stage.view.update_overlay();
+    else
+      stage.view.sync(0.0, 0.0);
+  }
+  // Two mark meshes an iteration: the plot lit, then put out.
+  state.counters["mark_builds"] =
+      double(stage.view.tools.rebuilds - builds) / double(state.iterations());
+  state.SetLabel(marks_only ? "marks only" : "whole sync");
+}
+BENCHMARK(BM_VillageViewHighlightOut)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
