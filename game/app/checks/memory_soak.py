@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """Runs a program until it ends and checks that its resident memory stays flat.
 
-usage: memory_soak.py [--warmup S] [--allowed-mb MB] -- program args...
+usage: memory_soak.py [--warmup S] [--warm-file NAME] [--allowed-mb MB] -- program args...
 
-Samples the program's resident set size four times a second. After `warmup` seconds (loading,
-first uses of the interface's caches) it must never rise more than `allowed-mb` above the
-smallest figure seen between the warm-up's end and then (falling, as it does while the program
-shuts down, is fine); the program must also end by itself with exit code 0. Prints the figures
-either way.
+Samples the program's resident set size four times a second. After the warm-up (loading, first
+uses of the interface's caches) it must never rise more than `allowed-mb` above the smallest
+figure seen between the warm-up's end and then (falling, as it does while the program shuts
+down, is fine); the program must also end by itself with exit code 0. Prints the figures either
+way.
+
+The warm-up lasts `warmup` seconds, and with `warm-file` until the program has also written that
+file (relative to the folder it runs in, a fresh one): an input script's screenshot at its own
+clock, so a busy machine that runs the program's frames slowly does not cut its warm-up short.
 """
 import argparse
+import os
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -29,25 +35,32 @@ def rss_kb(pid):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--warmup", type=float, default=5.0)
+    parser.add_argument("--warm-file")
     parser.add_argument("--allowed-mb", type=float, default=24.0)
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
 
-    started = time.monotonic()
-    program = subprocess.Popen(args.command)
-    samples = []  # (seconds since start, kB)
-    while program.poll() is None:
-        kb = rss_kb(program.pid)
-        if kb is not None:
-            samples.append((time.monotonic() - started, kb))
-        time.sleep(0.25)
-    code = program.returncode
-    ran = time.monotonic() - started
+    with tempfile.TemporaryDirectory(prefix="memory_soak_") as folder:
+        mark = os.path.join(folder, args.warm_file) if args.warm_file else None
+        started = time.monotonic()
+        program = subprocess.Popen(args.command, cwd=folder)
+        samples = []  # (seconds since start, kB, warm)
+        warm_at = None
+        while program.poll() is None:
+            kb = rss_kb(program.pid)
+            now = time.monotonic() - started
+            if warm_at is None and now >= args.warmup and (not mark or os.path.exists(mark)):
+                warm_at = now
+            if kb is not None:
+                samples.append((now, kb, warm_at is not None))
+            time.sleep(0.25)
+        code = program.returncode
+        ran = time.monotonic() - started
 
-    after = [kb for t, kb in samples if t >= args.warmup]
+    after = [kb for t, kb, warm in samples if warm]
     if len(after) < 8:
         print(f"memory_soak: the run lasted {ran:.1f} s, too short to judge "
-              f"(warm-up {args.warmup} s)")
+              f"(warm after {warm_at if warm_at is not None else 'never'} s)")
         return 1
     # The largest rise above the lowest figure seen before it.
     low = after[0]
@@ -56,7 +69,8 @@ def main():
         low = min(low, kb)
         if kb - low > rise:
             rise, rise_from, rise_to = kb - low, low, kb
-    print(f"memory_soak: {ran:.1f} s, resident after the warm-up {after[0] / 1024:.1f} MB, "
+    print(f"memory_soak: {ran:.1f} s, warm after {warm_at:.1f} s, resident then "
+          f"{after[0] / 1024:.1f} MB, "
           f"at most {max(after) / 1024:.1f} MB, last {after[-1] / 1024:.1f} MB; largest rise "
           f"{rise / 1024:.1f} MB (from {rise_from / 1024:.1f} to {rise_to / 1024:.1f} MB), "
           f"{args.allowed_mb} MB allowed")
@@ -65,7 +79,7 @@ def main():
         return 1
     if rise > args.allowed_mb * 1024:
         # Where it climbed: one figure per second.
-        for t, kb in samples[::4]:
+        for t, kb, _ in samples[::4]:
             print(f"  {t:6.1f} s  {kb / 1024:8.1f} MB")
         return 1
     return 0
