@@ -88,7 +88,7 @@ class Shots final : public SceneShots {
     shots_.push_back({"trip_under_way",
                       [](VillageScene& s) {
                         stand_at(s, {24.0, 40.0});
-                        s.start_atlas_trip("village", s.pioneer._free_near({24.0, 34.0}), true);
+                        s.start_atlas_trip("village", s.pioneer._free_near({24.0, 46.0}), true);
                       },
                       nullptr, nullptr, 90});
     // Wood and stone gathered in one go share one receipt.
