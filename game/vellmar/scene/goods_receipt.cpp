@@ -72,9 +72,10 @@ void VillageScene::update_receipt(double dt) {
   // 2. Nothing was carried in or out since the last look.
   if (carried_revision == v.inventory_revision) return;
   // 3. A catch is announced once the fish is in the player's hand.
-  if (fishing_panel && fishing_panel->reveal_age() >= 0.0 &&
-      fishing_panel->reveal_age() < FishingPanel::HANDOFF)
-    return;
+  const double reveal = catch_reveal_age ? catch_reveal_age()
+                        : fishing_panel  ? fishing_panel->reveal_age()
+                                         : -1.0;
+  if (reveal >= 0.0 && reveal < FishingPanel::HANDOFF) return;
   // 4. What the hotbar and the bag hold now.
   Sums sums;
   add_board(sums, engine::find(v.player, "hotbar"));

@@ -69,7 +69,10 @@ bool opening_guide_active(const Village& sim, const QuestBookStandIn& rules) {
 
 bool claim(Village& sim, const QuestBookStandIn& rules, std::string_view id) {
   const auto row = rules.story(id);
-  if (!row || !rules.story_open(sim, id) || !rules.finished(sim, id)) return false;
+  // The row's own target, not at least 1: a story of target 0 is claimable at once, though it
+  // does not count as done for the stories after it until it is claimed.
+  if (!row || !rules.story_open(sim, id) || rules.progress(sim, row->counter) < row->target)
+    return false;
   engine::Value& book = rules.state(sim);
   engine::Value& list = book["claimed"];
   if (list.is_object()) {

@@ -44,9 +44,10 @@ std::vector<std::string> claimed_ids(const engine::Value& book);
 bool story_done(Village& sim, const QuestBookStandIn& rules, std::string_view id);
 // Training "guided", guide step below 4 and no first sale yet.
 bool opening_guide_active(const Village& sim, const QuestBookStandIn& rules);
-// Refuses a story outside the catalogue, not open or not done; otherwise records the claim,
-// pays the reward as income "other", stops tracking it (a manually tracked depth story moves on
-// to the next open one) and settles the tracked id.
+// Refuses a story outside the catalogue, not open or whose counter is below its target (a target
+// of 0 is met at once); otherwise records the claim, pays the reward as income "other", stops
+// tracking it (a manually tracked depth story moves on to the next open one) and settles the
+// tracked id.
 bool claim(Village& sim, const QuestBookStandIn& rules, std::string_view id);
 
 // One letter as the mailbox shows it.

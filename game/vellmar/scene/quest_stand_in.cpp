@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
+#include "game/vellmar/activities/hunter.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -31,6 +34,10 @@ bool lane_running(const Village& sim, const engine::Value& book, std::string_vie
   return run && run->is_object() && !engine::get_text(*run, "id").empty() &&
          engine::get_int(*run, "due", -1) >= sim.day;
 }
+
+// The stories that send the player to the town.
+const std::vector<std::string_view> TOWN_STARTERS = {"market",        "rod",  "neighbors",
+                                                     "copper_lesson", "mine", "hunter"};
 
 // The mountain stories follow one another by depth.
 const std::vector<std::string> DEPTH_CHAIN = {"mine_bottom", "wetland", "summit"};
@@ -148,6 +155,7 @@ bool QuestBookStandIn::finished(const Village& sim, std::string_view id) const {
 bool QuestBookStandIn::story_open(Village& sim, std::string_view id) const {
   const VlStory* row = ConfigDB::tables().tbStory.get_item(id);
   if (!row) return false;
+  if (!gate_open(sim, id)) return false;
   const engine::Value& book = state(sim);
   const engine::Value* claimed = engine::find(book, "claimed");
   if (in_list(claimed, id)) return false;
@@ -155,6 +163,23 @@ bool QuestBookStandIn::story_open(Village& sim, std::string_view id) const {
   // A prior that is no story of its own (a farming step) counts once its counter moved.
   if (!ConfigDB::tables().tbStory.get_item(row->prior)) return progress(sim, row->prior) > 0;
   return finished(sim, row->prior);
+}
+
+bool QuestBookStandIn::gate_open(Village& sim, std::string_view id) const {
+  // The stories that send the player to the town wait until the farming lesson is through.
+  if (std::find(TOWN_STARTERS.begin(), TOWN_STARTERS.end(), id) != TOWN_STARTERS.end() &&
+      Homestead::farming_turnback(sim.player))
+    return false;
+  if (id == "rod")
+    return sim.day >= 2 || progress(sim, "rod") > 0 || engine::get_bool(sim.player, "received_rod");
+  if (id == "order") return Quests::weekly_open(sim);
+  if (id == "hunter")
+    return Quests::has_mail(sim, "initiation") || Quests::count(sim, "hunter_member") > 0;
+  if (id == "copper_lesson") return Quests::has_mail(sim, "copper_lesson");
+  if (id == "mine") return Hunter::unlocked(sim);
+  if (id == "atlas_kings") return Skills::level(sim.player, "fish") >= 10;
+  if (id == "canteen") return sim.people.is_array() && !sim.people.empty();
+  return true;
 }
 
 std::vector<std::string> QuestBookStandIn::tracking_options(Village& sim) const {

@@ -221,7 +221,7 @@ std::string duvivo_idle_line(const Village& sim);
 // The quest book's rules (stand-in of the quests and stories'): the main line, the stories and
 // commissions of the configuration, and the tracked quest in the quest book ("tracked",
 // "tracked_manual", "active", "claimed", "mail", "survey_start"). Counters are the recorded
-// counts; no story has gating rules of its own yet.
+// counts; a story opens once its prior is claimed or done and its own gate lets it.
 class QuestBookStandIn : public QuestRules {
  public:
   static const std::vector<std::string>& MAIN_LINE();
@@ -240,6 +240,10 @@ class QuestBookStandIn : public QuestRules {
   // The opening guide runs: guided training and no first sale yet.
   bool guide_running(const Village& sim) const;
   bool finished(const Village& sim, std::string_view id) const;
+  // The story's own gate: the town's stories wait out the farming lesson, "rod" day 2 or the
+  // rod, "order" the weekly board, "hunter" the initiation letter or the lodge, "copper_lesson"
+  // its letter, "mine" the hunter met, "atlas_kings" fishing level 10, "canteen" a resident.
+  bool gate_open(Village& sim, std::string_view id) const;
 };
 
 // The tracked quest's pin (stand-in of the quest target lookup): only the first story has a

@@ -848,6 +848,9 @@ class VillageScene : public engine::ui::Control,
   std::map<std::string, std::int64_t> carried_counts;
   std::int64_t carried_revision = -1;
   std::string receipt_text() const;
+  // How long the fishing panel has been revealing its catch (below 0 when it is not); the
+  // panel's own by default, tests drive their own.
+  std::function<double()> catch_reveal_age;
 
   // --- PadContext and VillageTouch (village_pad_context.cpp) ---------------------------------
   bool handle_pad_button(int button, bool pressed) override;

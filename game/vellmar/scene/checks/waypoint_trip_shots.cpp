@@ -10,20 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
-#include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
-#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/quest_waypoint.hpp"
 #include "game/vellmar/ui/sundial_clock.hpp"
@@ -34,12 +29,9 @@ namespace {
 using vellmar::MapPoint;
 using vellmar::Village;
 using vellmar::VillageScene;
-
-struct Shot {
-  std::string name;
-  std::function<void(VillageScene&)> set_up;
-  int settle = 180;
-};
+using vellmar::checks::SceneShot;
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
 
 // A village pin far off screen beyond the sundial, as the camera stands now: the compass heads
 // for the sundial's corner and has to give way to it.
@@ -72,34 +64,33 @@ void stand_at(VillageScene& s, MapPoint p) {
   s.refit();
 }
 
-class Shots final : public engine::FrameClient {
+class Shots final : public SceneShots {
  public:
-  Shots(engine::Platform& platform, std::string out) : platform_(platform), out_(std::move(out)) {
-    if (!game::load_village_rules()) failed_ = true;
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "waypoint_trip_shots") {
+    if (!game::load_village_rules()) fail("cannot load the village rules");
     auto made = std::make_unique<VillageScene>();
     Village& v = made->sim();
     v.player["intro_seen"] = true;
     v.player["training"] = "free";
     v.player["inside_manor"] = false;
     v.clock = 0.4;
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
-    scene_->quest_target = [s = scene_](Village&) { return pin_beyond_sundial(*s); };
+    VillageScene& scene = mount(std::move(made));
+    scene.quest_target = [s = &scene](Village&) { return pin_beyond_sundial(*s); };
     // The quest lies far beyond the sundial's corner: the compass stands at the edge beside it.
-    shots_.push_back({"waypoint_compass", [](VillageScene& s) {
+    shots_.push_back({"waypoint_compass",
+                      [](VillageScene& s) {
                         stand_at(s, {24.0, 40.0});
                         s.quest_card->waypoint_time = 0.0;
-                      }});
+                      },
+                      nullptr, nullptr, 180});
     // A trip picked on the map, walked without a key pressed.
     shots_.push_back({"trip_under_way",
                       [](VillageScene& s) {
                         stand_at(s, {24.0, 40.0});
-                        s.start_atlas_trip("village", s.pioneer._free_near({18.0, 40.0}), true);
+                        s.start_atlas_trip("village", s.pioneer._free_near({24.0, 46.0}), true);
                       },
-                      90});
+                      nullptr, nullptr, 90});
     // Wood and stone gathered in one go share one receipt.
     shots_.push_back({"receipt_popup",
                       [](VillageScene& s) {
@@ -107,77 +98,22 @@ class Shots final : public engine::FrameClient {
                         for (int i = 0; i < 3; ++i) vellmar::player_add_item(s.sim(), "wood");
                         for (int i = 0; i < 2; ++i) vellmar::player_add_item(s.sim(), "rock");
                       },
-                      20});
-  }
-
-  bool wants_quit() const override { return next_ >= shots_.size() && waiting_ == 0; }
-  bool failed() const { return failed_; }
-
-  void frame(double dt) override {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-    tree_.process_frame(dt);
-    scene_->frame(dt);
-    if (waiting_ > 0) return;
-    if (next_ >= shots_.size()) return;
-    shots_[next_].set_up(*scene_);
-    waiting_ = shots_[next_].settle;
-  }
-
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.clear(engine::ui::ink::PAPER);
-    list_.clear();
-    gui_.draw(list_);
-    const engine::ui::vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-    if (waiting_ == 0 || --waiting_ > 0) return;
-    const std::string path = out_ + "/" + shots_[next_].name + ".png";
-    std::fprintf(stderr, "waypoint_trip_shots: %s at (%.2f, %.2f), marker %s at (%.0f, %.0f)\n",
-                 shots_[next_].name.c_str(), scene_->pioneer.point().x, scene_->pioneer.point().y,
-                 scene_->waypoint->is_offscreen ? "compass" : "beacon",
-                 scene_->waypoint->marker_pos.x, scene_->waypoint->marker_pos.y);
-    if (renderer.save_screenshot(path) != engine::Error::OK) {
-      std::fprintf(stderr, "waypoint_trip_shots: cannot write %s\n", path.c_str());
-      failed_ = true;
-    }
-    ++next_;
+                      nullptr, nullptr, 20});
   }
 
  private:
-  engine::Platform& platform_;
-  std::string out_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
-  VillageScene* scene_ = nullptr;
-  std::vector<Shot> shots_;
-  std::size_t next_ = 0;
-  int waiting_ = 0;
-  bool failed_ = false;
-  engine::DrawList list_;
+  void before_picture(const SceneShot& shot) override {
+    std::fprintf(stderr, "waypoint_trip_shots: %s at (%.2f, %.2f), marker %s at (%.0f, %.0f)\n",
+                 shot.name.c_str(), scene_->pioneer.point().x, scene_->pioneer.point().y,
+                 scene_->waypoint->is_offscreen ? "compass" : "beacon",
+                 scene_->waypoint->marker_pos.x, scene_->waypoint->marker_pos.y);
+  }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::ProgramStart start;
-  if (int code = game::start_program("waypoint_trip_shots", argc, argv, start); code >= 0)
-    return code;
-  std::string out = ".";
-  for (const std::string& a : start.options.start_arguments)
-    if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = 1200;
-  int code = 0;
-  bool failed = false;
-  {
-    Shots shots(*start.platform, out);
-    code = engine::run_loop(*start.platform, shots, std::move(loop));
-    failed = shots.failed();
-  }
-  game::finish_program(start);
-  return code != 0 ? code : failed ? 1 : 0;
+  return vellmar::checks::run_scene_shots(
+      "waypoint_trip_shots", argc, argv, 1200,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

@@ -1,6 +1,6 @@
 // The goods receipt over the village: gains within 2.6 s share one popup and a later gain extends
 // it; the first snapshot, a move between hotbar and bag and the lesson's starter items are no
-// news.
+// news; a catch waits for its hand-over.
 #include <gtest/gtest.h>
 
 #include "engine/core/format.hpp"
@@ -77,6 +77,32 @@ TEST_F(Receipt, NoNewsFromTheFirstSnapshotAMoveOrTheLessonsStarterItems) {
   gain(starter, 1);
   scene->update_receipt(0.05);
   EXPECT_TRUE(scene->receipt->visible());
+}
+
+// A landed fish goes into the bag when the reveal begins, but the receipt names it only once the
+// fish has swung into the hand; what came in meanwhile is held, not lost.
+TEST_F(Receipt, ACatchIsNamedOnlyAfterItsHandOver) {
+  mount();
+  double age = -1.0;
+  scene->catch_reveal_age = [&age] { return age; };
+  age = 0.0;
+  gain("crucian", 1);
+  for (const double at : {0.0, 0.5, 1.0, 1.15}) {
+    age = at;
+    scene->update_receipt(0.0);
+    EXPECT_FALSE(scene->receipt->visible()) << "reveal age " << at;
+  }
+  age = FishingPanel::HANDOFF;
+  scene->update_receipt(0.0);
+  ASSERT_TRUE(scene->receipt->visible());
+  EXPECT_EQ(scene->receipt->text(),
+            engine::format(engine::tr("TOOL_RECEIVED"), {name("crucian") + " ×1"}));
+  // Without a reveal running, a fish bought or given shows at once.
+  age = -1.0;
+  gain("crucian", 1);
+  scene->update_receipt(0.0);
+  EXPECT_EQ(scene->receipt->text(),
+            engine::format(engine::tr("TOOL_RECEIVED"), {name("crucian") + " ×2"}));
 }
 
 }  // namespace

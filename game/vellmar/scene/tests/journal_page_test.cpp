@@ -11,6 +11,8 @@
 #include "game/vellmar/scene/journal_stand_ins.hpp"
 #include "game/vellmar/scene/quest_card_link.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "game/vellmar/testing/clock_fixture.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
 #include "game/vellmar/village/cash_book.hpp"
 #include "game/vellmar/village/construction_budget.hpp"
@@ -110,8 +112,10 @@ TEST_F(Journal, OpensOnTheDefaultSheetUntilThePlayerChoosesOne) {
 }
 
 TEST_F(Journal, OnePressRestylesEveryTrackingButtonAndUntrackingLeavesNone) {
-  start(10);
-  // Three open stories, none done: each card offers a tracking button.
+  start(30);  // the weekly board is up: the paving story is open
+  // Three open stories, none done: each card offers a tracking button. The canteen's story
+  // waits for a resident.
+  add_resident(sim(), "阿福");
   for (const char* id : {"seed", "woodcraft", "storehouse", "market", "dock", "first_home"})
     book()["claimed"].push_back(id);
   pick("乡里纪事");
@@ -169,6 +173,37 @@ TEST_F(Journal, AClaimPaysTellsOnceKeepsTheScrollAndARefusalDoesNothing) {
   }
   EXPECT_EQ(g->cues.size(), cues);
   EXPECT_EQ(sim().copper, before + row->reward);
+}
+
+// A first story of target 0 is claimable at once but opens nothing until it is claimed: its two
+// followers then open together, and the tip names both.
+TEST_F(Journal, AClaimThatOpensTwoStoriesNamesBothInsteadOfTheShortTip) {
+  const Patch rows[] = {set_row("vl_tbstory", "seed", {{"target", 0}}),
+                        set_row("vl_tbstory", "woodcraft", {{"prior", "seed"}}),
+                        set_row("vl_tbstory", "neighbors", {{"prior", "seed"}})};
+  VillageScope patched([&rows](std::string_view base, nlohmann::json& table) {
+    for (const Patch& p : rows) p(base, table);
+  });
+  start(10);
+  const QuestBookStandIn& rules = g->quest_card->rules;
+  ASSERT_FALSE(rules.story_open(sim(), "woodcraft"));
+  ASSERT_FALSE(rules.story_open(sim(), "neighbors"));
+  const std::int64_t before = sim().copper;
+  g->claim_story("seed");
+  const auto seed = rules.story("seed");
+  const std::string opened = rules.story("woodcraft")->title + engine::tr("UI_LIST_SEPARATOR") +
+                             rules.story("neighbors")->title;
+  EXPECT_EQ(g->alert_text(),
+            engine::format(engine::tr("QUEST_CLAIMED_NEXT"), {seed->title, seed->reward, opened}));
+  EXPECT_NE(g->alert_text(),
+            engine::format(engine::tr("QUEST_CLAIMED_TIP"), {seed->title, seed->reward}));
+  EXPECT_EQ(sim().copper, before + seed->reward);
+  EXPECT_EQ(g->cues.back(), "coin");
+  // Both followers are offered now; a second claim of the same story is refused.
+  EXPECT_TRUE(rules.story_open(sim(), "woodcraft"));
+  EXPECT_TRUE(rules.story_open(sim(), "neighbors"));
+  g->claim_story("seed");
+  EXPECT_EQ(sim().copper, before + seed->reward);
 }
 
 TEST_F(Journal, TheRepairWaitsUnderEverySheetAndRefusesARaidOrAShortfall) {

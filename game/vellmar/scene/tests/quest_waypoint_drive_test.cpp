@@ -154,6 +154,7 @@ TEST_F(WaypointDrive, OnAFloorTheHunterPointsAtTheFirstAnimalElseTheWayOn) {
   start();
   engine::Value& book = Quests::state(sim());
   book["claimed"] = engine::Value::array({"lift"});
+  Quests::set_count(sim(), "hunter_member", 1);  // the hunter's story waits for the lodge
   book["tracked"] = "hunter";
   book["tracked_manual"] = true;
   scene->village_book = scene->add_child(std::make_unique<StandInVillageBook>("RangeExpedition"));

@@ -16,6 +16,7 @@
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -121,8 +122,9 @@ TEST_F(CardTest, StoriesShowTheirDirectionsAndCountsOrTheClaim) {
   Quests::set_count(sim, "rod", 1);
   Quests::set_count(sim, "species", 1);
   EXPECT_EQ(describe().body, host.rules.story("fish")->directions + " (1/3)");
-  // A side story.
+  // A side story, open from fishing level 10.
   Quests::set_count(sim, "species", 3);
+  sim.player["proficiency"]["fish"] = Skills::thresholds("fish").back();
   book()["tracked"] = "atlas_kings";
   book()["tracked_manual"] = true;
   d = describe();
