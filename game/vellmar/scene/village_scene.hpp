@@ -437,8 +437,10 @@ class VillageScene : public engine::ui::Control,
   // The point the work walk of an order heads for: the nearest point of its cells' squares.
   MapPoint order_work_point(const engine::Value& order) const;
   std::map<std::int64_t, engine::ui::Button*> order_cancel_buttons;
-  // Plays a sound cue; every cue is kept in `cues` (stand_ins.cpp: the sounds module's cue).
-  virtual void play_cue(const std::string& id);
+  // Plays a sound cue, `gain_db` above or below the level the cue table gives it (0: as the
+  // table has it); every cue is kept in `cues` (stand_ins.cpp: the sounds module's cue).
+  void play_cue(const std::string& id) { play_cue(id, 0.0); }
+  virtual void play_cue(const std::string& id, double gain_db);
   std::vector<std::string> cues;
   // Calls into later parts (stand_ins.cpp): the work walk of the tap-to-act walker, the
   // field-removal label and the controls guide's road keys; moving an order and the site tools'
