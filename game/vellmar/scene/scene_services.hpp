@@ -302,8 +302,15 @@ struct TownStage {
   engine::Signal<> home_requested;
   bool controls_blocked() const { return blocked; }
   void update_conversation_view(double) { ++conversation_updates; }
-  void set_exploration_hud_visible(bool on) { exploration_hud = on; }
-  void tick(double, double) { ++ticks; }
+  // Shows or hides the town's own controls: of them the stand-in has only the belt.
+  void set_exploration_hud_visible(bool on);
+  // The town's own clock-driven display: the stand-in only counts it, and brings its controls
+  // back, as the town runs only while they are not blocked.
+  void tick(double, double);
+  // The town's own belt (town_belt_stand_in.cpp), mounted on the first start by `make_belt`
+  // (the scene, which hosts every belt) and shown with the town's controls; none before.
+  ActiveToolbar* belt = nullptr;
+  std::function<ActiveToolbar*()> make_belt;
   // Shows the town with the player at the east gate's arrival point, or at the mine mouth.
   void start(bool spread, bool at_mine_mouth);
   // Ends conversations and stories and hides the town.
