@@ -68,6 +68,7 @@ class GameMenuShell;
 
 namespace vellmar {
 
+class CastPortrait;
 class ConfirmDialog;
 struct DawnRun;
 class HudMotionLayer;
@@ -504,6 +505,10 @@ class VillageScene : public engine::ui::Control,
   int fatigue_level = 0;  // the player's fatigue level at the last check
   // The dock merchant's greeting draws from it; tests reseed it.
   std::mt19937 greeting_random{20240611};
+  // --- The dock merchant's portrait: her standing picture, made at her first greeting and drawn
+  // once; what her pages carry as their portrait (empty until drawn, and with no display).
+  CastPortrait* merchant_portrait = nullptr;
+  engine::ui::TextureInfo merchant_picture();
   // The avatar's body while the view draws no figure.
   std::unique_ptr<AvatarBody> headless_body;
   // Holds work with a tap action (none: work starts at once); the bool form's tap opens the

@@ -15,6 +15,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/world.hpp"
 #include "engine/ui/control.hpp"
+#include "engine/ui/panel.hpp"
 #include "framework/settings/host_platform.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
@@ -193,6 +194,34 @@ class ResidentPreview final : public PortraitPicture {
   engine::Value stamp_;
   bool stamped_ = false;
   std::string hand_;
+};
+
+// A speaker of the game's own cast standing full length, for the dialogue box's standing
+// portrait (and its bust), by the page's speaker id: "liu", the dock merchant. Drawn once, when
+// first shown or asked; the picture itself is what dialogue pages carry.
+class CastPortrait final : public PortraitPicture {
+ public:
+  static constexpr int SIZE[2] = {400, 600};
+  static constexpr float CAMERA_SIZE = Stature::HEIGHT * 1.12f;
+  static constexpr float TURN = 0.5f;
+
+  // The look of a speaker of the cast; an empty object for an id without a portrait.
+  static AppearanceRecord look(std::string_view who);
+  // The speaker ids that have a portrait.
+  static const std::vector<std::string_view>& CAST();
+
+  // A portrait of a speaker of the cast (nothing is drawn for another id).
+  explicit CastPortrait(std::string_view who);
+  ~CastPortrait() override;
+  const std::string& who() const { return who_; }
+  PortraitFigure* figure() { return figure_.get(); }
+  // The drawn picture as a texture of `renderer`; empty until drawn.
+  engine::ui::TextureInfo picture(const engine::Renderer& renderer) const;
+  engine::RenderTargetSettings target_settings() const override;
+
+ private:
+  std::string who_;
+  std::unique_ptr<PortraitFigure> figure_;
 };
 
 }  // namespace vellmar

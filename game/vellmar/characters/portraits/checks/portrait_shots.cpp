@@ -1,7 +1,8 @@
-// portrait_shots --offscreen --screenshot out.png --scene=bust|full_length|player: portraits drawn
-// offscreen as the interface shows them, on paper at 1280 x 720: resident busts (stored
+// portrait_shots --offscreen --screenshot out.png --scene=bust|full_length|player|cast: portraits
+// drawn offscreen as the interface shows them, on paper at 1280 x 720: resident busts (stored
 // and seeded looks, a hat, a helm, clothing colours, a child), full-length previews (idle, turned
-// around, drawing a bow, slashing, taking a hit), and the player's portrait of either sex.
+// around, drawing a bow, slashing, taking a hit), the player's portrait of either sex, and the
+// cast's standing portraits for dialogue pages (the dock merchant).
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -113,6 +114,17 @@ int main(int argc, char** argv) {
       if (p->animated())
         for (int f = 0; f < 20; ++f) p->figure()->pose(1.0f / 30.0f);
       shown.push_back({p.get(), {20.0f + static_cast<float>(i) * 315.0f, 100.0f, 300.0f, 520.0f}});
+      pictures.push_back(std::move(p));
+    }
+  } else if (scene == "cast") {
+    // Each speaker's standing portrait, then the same picture cut as the dialogue box shows
+    // it above the speech card (its upper 59 %) and as the compact page's bust.
+    const auto& cast = vellmar::CastPortrait::CAST();
+    for (std::size_t i = 0; i < cast.size(); ++i) {
+      auto p = std::make_unique<vellmar::CastPortrait>(cast[i]);
+      const float x = 40.0f + static_cast<float>(i) * 700.0f;
+      shown.push_back({p.get(), {x, 40.0f, 400.0f, 600.0f}});
+      shown.push_back({p.get(), {x + 440.0f, 40.0f, 126.0f, 189.0f}});
       pictures.push_back(std::move(p));
     }
   } else {
