@@ -145,7 +145,8 @@ void VillageScene::talk_to_dock_merchant(int site) {
 engine::ui::TextureInfo VillageScene::merchant_picture() {
   if (!merchant_portrait) {
     // Kept in the tree at no size, so that the pictures pass draws it once it is asked.
-    merchant_portrait = add_child(std::make_unique<CastPortrait>("liu"));
+    merchant_portrait =
+        add_child(std::make_unique<CastPortrait>("liu", Village::wharf_merchant_appearance()));
     merchant_portrait->set_size({0.0f, 0.0f});
   }
   engine::Renderer* renderer = game::picture_renderer();

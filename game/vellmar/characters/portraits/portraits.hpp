@@ -196,22 +196,16 @@ class ResidentPreview final : public PortraitPicture {
   std::string hand_;
 };
 
-// A speaker of the game's own cast standing full length, for the dialogue box's standing
-// portrait (and its bust), by the page's speaker id: "liu", the dock merchant. Drawn once, when
-// first shown or asked; the picture itself is what dialogue pages carry.
+// A named speaker standing full length, for the dialogue box's standing portrait of that
+// speaker's pages (the dock merchant "liu" in her own look). Drawn once, when first shown or asked.
 class CastPortrait final : public PortraitPicture {
  public:
   static constexpr int SIZE[2] = {400, 600};
   static constexpr float CAMERA_SIZE = Stature::HEIGHT * 1.12f;
   static constexpr float TURN = 0.5f;
 
-  // The look of a speaker of the cast; an empty object for an id without a portrait.
-  static AppearanceRecord look(std::string_view who);
-  // The speaker ids that have a portrait.
-  static const std::vector<std::string_view>& CAST();
-
-  // A portrait of a speaker of the cast (nothing is drawn for another id).
-  explicit CastPortrait(std::string_view who);
+  // The speaker `who` in `look`; an empty look draws nothing.
+  CastPortrait(std::string_view who, const AppearanceRecord& look);
   ~CastPortrait() override;
   const std::string& who() const { return who_; }
   PortraitFigure* figure() { return figure_.get(); }

@@ -15,6 +15,7 @@
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/characters/portraits/portraits.hpp"
+#include "game/vellmar/village/village.hpp"
 
 using namespace engine;
 
@@ -117,16 +118,13 @@ int main(int argc, char** argv) {
       pictures.push_back(std::move(p));
     }
   } else if (scene == "cast") {
-    // Each speaker's standing portrait, then the same picture cut as the dialogue box shows
-    // it above the speech card (its upper 59 %) and as the compact page's bust.
-    const auto& cast = vellmar::CastPortrait::CAST();
-    for (std::size_t i = 0; i < cast.size(); ++i) {
-      auto p = std::make_unique<vellmar::CastPortrait>(cast[i]);
-      const float x = 40.0f + static_cast<float>(i) * 700.0f;
-      shown.push_back({p.get(), {x, 40.0f, 400.0f, 600.0f}});
-      shown.push_back({p.get(), {x + 440.0f, 40.0f, 126.0f, 189.0f}});
-      pictures.push_back(std::move(p));
-    }
+    // The dock merchant's standing portrait in the look she has at the dock, then the same
+    // picture at the size of a compact page's bust.
+    auto p = std::make_unique<vellmar::CastPortrait>("liu",
+                                                     vellmar::Village::wharf_merchant_appearance());
+    shown.push_back({p.get(), {40.0f, 40.0f, 400.0f, 600.0f}});
+    shown.push_back({p.get(), {480.0f, 40.0f, 126.0f, 189.0f}});
+    pictures.push_back(std::move(p));
   } else {
     return check.fail("unknown scene " + scene, 2);
   }

@@ -309,30 +309,20 @@ TEST(PlayerPortraitTest, IdlesOnlyWhileShownAndAnimated) {
             framework::host_platform() == framework::HostPlatform::ANDROID ? 0 : 2);
 }
 
-TEST(CastPortraitTest, EachSpeakerStandsInAWardrobeLookAndAStrangerDrawsNothing) {
-  for (std::string_view who : CastPortrait::CAST()) {
-    const AppearanceRecord look = CastPortrait::look(who);
-    ASSERT_FALSE(look.empty()) << who;
-    // Parts the wardrobe lacks would quietly fall back to its first rows.
-    const std::string sex = engine::get_text(look, "sex");
-    for (const char* kind : {"hair", "outfit"}) {
-      bool found = false;
-      for (const Value& row : Appearance::options(kind, sex))
-        found = found || engine::get_text(row, "id") == engine::get_text(look, kind);
-      EXPECT_TRUE(found) << who << " " << kind;
-    }
-    CastPortrait picture(who);
-    ASSERT_NE(picture.figure(), nullptr) << who;
-    EXPECT_EQ(picture.renders(), 1u) << who << ": asks for its one picture";
-    const engine::RenderTargetSettings s = picture.target_settings();
-    EXPECT_EQ(s.width * 3, s.height * 2) << who << ": a standing portrait, 2 by 3";
-    EXPECT_TRUE(s.transparent) << who;
-  }
-  EXPECT_EQ(engine::get_text(CastPortrait::look("liu"), "sex"), "F") << "the dock merchant";
-  CastPortrait stranger("stranger");
+TEST(CastPortraitTest, ASpeakerStandsInTheLookGivenAndWithoutOneNothingIsDrawn) {
+  const AppearanceRecord look =
+      Appearance::normalize(Value{{"sex", "F"}, {"hair", "Hair_F04"}, {"outfit", "Outfit_F02"}});
+  CastPortrait merchant("liu", look);
+  ASSERT_NE(merchant.figure(), nullptr);
+  EXPECT_EQ(merchant.who(), "liu");
+  EXPECT_EQ(merchant.renders(), 1u) << "asks for its one picture";
+  const engine::RenderTargetSettings s = merchant.target_settings();
+  EXPECT_EQ(s.width * 3, s.height * 2) << "a standing portrait, 2 by 3";
+  EXPECT_TRUE(s.transparent);
+  CastPortrait stranger("stranger", Value::object());
   EXPECT_EQ(stranger.figure(), nullptr);
   EXPECT_EQ(stranger.renders(), 0u);
-  EXPECT_LT(stranger.target_settings().width, 2);
+  EXPECT_LT(stranger.target_settings().width, 2) << "no target is made";
 }
 
 }  // namespace
