@@ -24,6 +24,9 @@ constexpr double PACE = 0.88;
 void VillageClick::begin_work(VillageScene& scene, const engine::Value& target) {
   cancel();
   if (!sim) return;
+  // A new job takes over from the held tool and held work.
+  scene.tool_held = false;
+  scene.clear_work_hold();
   const int anchor = int(engine::get_int(target, "id", -1));
   const int cell = int(engine::get_int(target, "work_cell", -1));
   const bool arrived = scene.pioneer.in_reach("order", anchor);

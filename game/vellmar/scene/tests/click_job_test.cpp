@@ -105,7 +105,9 @@ TEST_F(ClickJobTest, AnOrderOutOfReachIsWalkedToWithItsTipThenWorked) {
   ASSERT_FALSE(scene->pioneer.in_reach("order", anchor));
   Value target = work_target(anchor);
   target["work_cell"] = Land::index(work);
+  scene->tool_held = true;
   scene->begin_work_walk(target);
+  EXPECT_FALSE(scene->tool_held) << "the job takes over from the held tool";
   ASSERT_TRUE(scene->village_click.tip_shown());
   EXPECT_EQ(scene->village_click.tip->text(), engine::format(tr("CLICK_GO"), {tr("CLICK_WORK")}));
   for (int i = 0; i < 200 && work_of(anchor) == 0.0; ++i) frame(0.05);
