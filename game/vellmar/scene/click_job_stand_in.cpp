@@ -1,11 +1,8 @@
 // Stands in for the click walker's jobs (click-to-act targeting, issue 59): one frame of a walk or
 // work job, the work job begun from the order sheet and its strokes on arrival, and the stop on
 // fatigue that hands the news to the scene.
-#include <cmath>
-
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
-#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
