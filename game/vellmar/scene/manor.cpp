@@ -39,6 +39,7 @@ void VillageScene::_wire_manor_stage() {
   // The rooster's crow on the stage; the scene has no sound player of its own to ask yet.
   stage.dawn_revealed.connect(tracker(), [this] { ++rooster_cues; });
   stage.can_begin_bed_rest = [this] { return can_sleep(*sim_); };
+  stage.free_point = [this](MapPoint p) { return pioneer._fits(p); };
   stage.rest_transition.connect(tracker(), [this](bool active) {
     set_rest_hud_hidden(active);
     _show_morning_accounts(active);

@@ -169,7 +169,8 @@ void VillageScene::welcome_in_village(const StageFigure& guide_figure) {
   opening_changed.emit();
   std::vector<std::string> lines;
   for (std::string_view key : WELCOME) lines.push_back(engine::tr(key));
-  if (manor_stage) manor_stage->play_field_visit(std::move(lines), true);
+  if (manor_stage)
+    manor_stage->play_field_visit(std::move(lines), true, pioneer.point(), guide_figure.at);
 }
 
 void VillageScene::finish_manor_sequence(const std::string& sequence) {
