@@ -73,14 +73,19 @@ void VillageScene::stop_duvivo_return() {
   if (field_duvivo) field_duvivo->play("Idle", 0.12);
 }
 
+VillageFigure* VillageScene::make_field_duvivo() {
+  if (field_duvivo) return field_duvivo;
+  auto figure = std::make_unique<VillageFigure>("guide");
+  figure->view = view3d;
+  figure->ground = [this](MapPoint p) { return view3d ? view3d->actor_height(p) : 0.0; };
+  field_duvivo = figure_parent()->add_child(std::move(figure));
+  return field_duvivo;
+}
+
 void VillageScene::sync_field_guide_actor(double dt) {
   if (!engine::get_bool(sim_->player, "intro_seen")) return;
   if (!field_duvivo) {
-    auto figure = std::make_unique<VillageFigure>("guide");
-    figure->view = view3d;
-    figure->ground = [this](MapPoint p) { return view3d ? view3d->actor_height(p) : 0.0; };
-    engine::ui::Control* parent = figure_parent();
-    field_duvivo = parent->add_child(std::move(figure));
+    make_field_duvivo();
     reset_duvivo_idle();
   }
   // At the dock while the host stands there.

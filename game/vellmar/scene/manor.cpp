@@ -48,6 +48,8 @@ void VillageScene::_wire_manor_stage() {
                          [this](std::string sequence) { finish_manor_sequence(sequence); });
   stage.village_reached.connect(tracker(),
                                 [this](StageFigure figure) { welcome_in_village(figure); });
+  stage.welcome_walk_home.connect(
+      tracker(), [this](StageFigure guide) { walk_duvivo_home(guide.at, guide.yaw); });
   stage.workbench_requested.connect(tracker(), [this] { open_manor_workbench(); });
   stage.chest_requested.connect(tracker(), [this] {
     if (engine::get_bool(sim_->player, "inside_manor")) manor_pack.open_indoor_chest();

@@ -254,6 +254,7 @@ void ManorStage::advance_speech() {
   close_stage();
   last_guide_transform = talk_;
   has_last_guide_transform = true;
+  if (sequence == "welcome") welcome_walk_home.emit(talk_);
   finished.emit(sequence);
 }
 

@@ -90,6 +90,7 @@ struct ManorStage {
   engine::Signal<> dawn_revealed;
   engine::Signal<std::string> finished;
   engine::Signal<StageFigure> village_reached;
+  engine::Signal<StageFigure> welcome_walk_home;  // the guide's place as the welcome ends
   engine::Signal<> workbench_requested;
   engine::Signal<> chest_requested;
 

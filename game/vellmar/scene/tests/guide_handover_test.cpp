@@ -1,6 +1,7 @@
 // Where the guide is handed from one place to another: the wharf host standing in for her while
-// the dock merchant is ashore, the field visit's last place taken back by her village figure,
-// and the work overlay's marks over the waiting household and over her once the view draws them.
+// the dock merchant is ashore, the arrival's guide kept by the village after the welcome, the
+// field visit's last place taken back by her village figure, and the work overlay's marks over
+// the waiting household and over her once the view draws them.
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -128,6 +129,34 @@ TEST_F(HandoverTest, SheStaysWhereTheTalkLeftHerAndWalksHomeOnlyFromAfar) {
     EXPECT_NEAR(took, distance(talked, idle) / VillageFigure::WALK, 0.05);
     EXPECT_LT(distance(visit->field_duvivo->point, idle), 1e-6);
   }
+}
+
+TEST_F(HandoverTest, TheArrivalsGuideStaysInTheVillageAndWalksHomeFromTheWelcome) {
+  mount_visit();
+  sim().player["intro_seen"] = false;
+  visit->setup_homestead_stage();
+  const MapPoint idle = visit->duvivo_idle_point();
+  const MapPoint me{idle.x + 4.0, idle.y + 1.0};
+  stand_at(me);
+  // The arrival shot hands her over to the north-east of the player.
+  const StageFigure arrival{{me.x + 2.0, me.y - 2.0}, -2.4};
+  visit->manor_stage->village_reached.emit(arrival);
+  ASSERT_NE(visit->field_duvivo, nullptr);
+  EXPECT_LT(distance(visit->field_duvivo->point, arrival.at), 1e-9);
+  EXPECT_FALSE(visit->field_duvivo->visible()) << "the welcome is held on the stage";
+  ASSERT_EQ(visit->manor_stage->mode, "field_visit");
+  read_conversation();
+  EXPECT_TRUE(engine::get_bool(sim().player, "intro_seen"));
+  // From her place at the talk, beside the player on her side, she walks home.
+  const MapPoint talked = visit->manor_stage->last_guide_transform.at;
+  EXPECT_NEAR(distance(talked, me), ManorStage::TALK_DISTANCE, 1e-9);
+  EXPECT_LT(distance(talked, arrival.at), distance(me, arrival.at));
+  EXPECT_TRUE(visit->field_duvivo->visible());
+  EXPECT_EQ(visit->duvivo_return_mode, "home");
+  VillageFigure* guide = visit->field_duvivo;
+  run_until([this] { return !visit->is_duvivo_returning(); }, 60.0, 0.02);
+  EXPECT_EQ(visit->field_duvivo, guide) << "the same figure, not a second one";
+  EXPECT_LT(distance(visit->field_duvivo->point, idle), 1e-6);
 }
 
 TEST(FieldVisitStandIn, TheGuideStandsOnAFreeSideFacingTheHero) {
