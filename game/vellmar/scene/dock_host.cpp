@@ -24,14 +24,14 @@ void DockArrival::sync_residents() {
   if (active || !scene) return;
   if (host_alive.expired()) host = nullptr;
   Village& v = scene->sim();
-  // The dock stands unruined (its merchant record is there) and a ship of today brought her.
-  const bool ashore = !v.wharf_merchant().empty() && Harbor::merchant_at_dock(v);
-  if (!ashore) {
+  // A ship of today brought her, and the dock stands unruined (its merchant record is there;
+  // asked only then, as the avatar's targets ask it).
+  const engine::Value* record = Harbor::merchant_at_dock(v) ? &v.wharf_merchant() : nullptr;
+  if (!record || !engine::find(*record, "x")) {
     if (host) host->hide();
     return;
   }
-  const MapPoint merchant{engine::get_real(v.dock_merchant, "x"),
-                          engine::get_real(v.dock_merchant, "y")};
+  const MapPoint merchant{engine::get_real(*record, "x"), engine::get_real(*record, "y")};
   const MapPoint mark =
       scene->pioneer._free_near({merchant.x + HOST_OFFSET.x, merchant.y + HOST_OFFSET.y});
   if (!host) {
