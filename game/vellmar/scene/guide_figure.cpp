@@ -36,10 +36,15 @@ void VillageScene::sync_village_figures(double dt) {
   engine::ui::Control* parent = figure_parent();
   for (std::size_t i = 0; i < parent->child_count(); ++i)
     if (auto* figure = dynamic_cast<VillageFigure*>(parent->child(i))) figure->sync_actor(dt);
+  // The overlay marks the household waiting at the gate and shows the guide's intent.
+  const engine::NodeId household =
+      household_visitor && household_at_gate ? household_visitor->actor_node() : 0;
+  view3d->set_overlay_visitors(household, field_duvivo ? field_duvivo->actor_node() : 0);
 }
 
 VillageFigure* VillageScene::guide_in_village() const {
-  // The dock-arrival host stands in for her while the merchant is ashore (none yet).
+  // The dock-arrival host stands in for her while the merchant is ashore.
+  if (VillageFigure* host = cinema.shown_host()) return host;
   if (field_duvivo && field_duvivo->visible()) return field_duvivo;
   return nullptr;
 }
@@ -68,16 +73,23 @@ void VillageScene::stop_duvivo_return() {
   if (field_duvivo) field_duvivo->play("Idle", 0.12);
 }
 
+VillageFigure* VillageScene::make_field_duvivo() {
+  if (field_duvivo) return field_duvivo;
+  auto figure = std::make_unique<VillageFigure>("guide");
+  figure->view = view3d;
+  figure->ground = [this](MapPoint p) { return view3d ? view3d->actor_height(p) : 0.0; };
+  field_duvivo = figure_parent()->add_child(std::move(figure));
+  return field_duvivo;
+}
+
 void VillageScene::sync_field_guide_actor(double dt) {
   if (!engine::get_bool(sim_->player, "intro_seen")) return;
   if (!field_duvivo) {
-    auto figure = std::make_unique<VillageFigure>("guide");
-    figure->view = view3d;
-    figure->ground = [this](MapPoint p) { return view3d ? view3d->actor_height(p) : 0.0; };
-    engine::ui::Control* parent = figure_parent();
-    field_duvivo = parent->add_child(std::move(figure));
+    make_field_duvivo();
     reset_duvivo_idle();
   }
+  // At the dock while the host stands there.
+  field_duvivo->set_visible(cinema.shown_host() == nullptr);
   // Her running walk.
   if (duvivo_return && duvivo_return->tick(*field_duvivo, dt)) {
     const std::string mode = duvivo_return_mode;

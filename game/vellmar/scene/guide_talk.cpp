@@ -1,6 +1,7 @@
 // The field conversation with the guide on the manor stage: which lines she speaks (the welcome,
 // the way to the town, the farming hint or an idle remark) and what follows its end.
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -49,9 +50,10 @@ void VillageScene::start_field_conversation(bool automatic) {
     duvivo_resume_mode = duvivo_return_mode;
     stop_duvivo_return();
   }
-  // 2. She is on the stage now, not in the village.
+  // 2. She is on the stage now, not in the village; asked, she walks in from where she stood.
+  std::optional<MapPoint> from;
+  if (visitor && !automatic) from = visitor->point;
   if (visitor) visitor->hide();
-  (void)automatic;  // the stand-in stage has her walk in either way
   // 3, 4. The lines.
   const std::int64_t step = engine::get_int(v.player, "guide_step");
   introducing_city = step == 4 || (step == 5 && engine::get_int(v.player, "harvested") > 0);
@@ -63,7 +65,7 @@ void VillageScene::start_field_conversation(bool automatic) {
   set_homestead_covered(true);
   guide_stage = "field_visit";
   if (manor_stage) {
-    manor_stage->play_field_visit(std::move(lines), false);
+    manor_stage->play_field_visit(std::move(lines), false, pioneer.point(), from);
     manor_stage->sync_player_gear();
   }
 }
@@ -77,8 +79,13 @@ void VillageScene::_finish_field_visit() {
   set_homestead_covered(false);
   cinema.sync_residents();
   sync_field_guide_actor(0.0);
-  // 3. She goes back to what she was doing, or home.
+  // 3. She goes back to what she was doing, or home, from where the talk left her.
   if (field_duvivo && !is_duvivo_returning()) {
+    if (manor_stage && manor_stage->has_last_guide_transform) {
+      manor_stage->has_last_guide_transform = false;
+      field_duvivo->place(manor_stage->last_guide_transform.at);
+      field_duvivo->yaw = manor_stage->last_guide_transform.yaw;
+    }
     const MapPoint at = field_duvivo->point;
     const double yaw = field_duvivo->yaw;
     const std::string resume = std::exchange(duvivo_resume_mode, {});

@@ -39,6 +39,7 @@ void VillageScene::_wire_manor_stage() {
   // The rooster's crow on the stage; the scene has no sound player of its own to ask yet.
   stage.dawn_revealed.connect(tracker(), [this] { ++rooster_cues; });
   stage.can_begin_bed_rest = [this] { return can_sleep(*sim_); };
+  stage.free_point = [this](MapPoint p) { return pioneer._fits(p); };
   stage.rest_transition.connect(tracker(), [this](bool active) {
     set_rest_hud_hidden(active);
     _show_morning_accounts(active);
@@ -47,6 +48,8 @@ void VillageScene::_wire_manor_stage() {
                          [this](std::string sequence) { finish_manor_sequence(sequence); });
   stage.village_reached.connect(tracker(),
                                 [this](StageFigure figure) { welcome_in_village(figure); });
+  stage.welcome_walk_home.connect(
+      tracker(), [this](StageFigure guide) { walk_duvivo_home(guide.at, guide.yaw); });
   stage.workbench_requested.connect(tracker(), [this] { open_manor_workbench(); });
   stage.chest_requested.connect(tracker(), [this] {
     if (engine::get_bool(sim_->player, "inside_manor")) manor_pack.open_indoor_chest();

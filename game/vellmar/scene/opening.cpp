@@ -161,6 +161,11 @@ void VillageScene::arrive_from_coast() {
 }
 
 void VillageScene::welcome_in_village(const StageFigure& guide_figure) {
+  // The arrival's guide is the village's from now on; the welcome is held on the stage.
+  VillageFigure* guide_here = make_field_duvivo();
+  guide_here->place(guide_figure.at);
+  guide_here->yaw = guide_figure.yaw;
+  guide_here->hide();
   // The player turns to the guide.
   double facing = guide_figure.yaw + std::numbers::pi;
   facing = std::remainder(facing, 2.0 * std::numbers::pi);
@@ -169,7 +174,8 @@ void VillageScene::welcome_in_village(const StageFigure& guide_figure) {
   opening_changed.emit();
   std::vector<std::string> lines;
   for (std::string_view key : WELCOME) lines.push_back(engine::tr(key));
-  if (manor_stage) manor_stage->play_field_visit(std::move(lines), true);
+  if (manor_stage)
+    manor_stage->play_field_visit(std::move(lines), true, pioneer.point(), guide_figure.at);
 }
 
 void VillageScene::finish_manor_sequence(const std::string& sequence) {

@@ -3,10 +3,13 @@
 #include "game/vellmar/scene/story_stand_ins.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <utility>
 
 #include "engine/core/format.hpp"
+#include "engine/core/steady_math.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/core/value.hpp"
 #include "engine/input/input.hpp"
@@ -217,8 +220,23 @@ void ManorStage::open_home(bool bed) {
   controls_enabled = true;
 }
 
-void ManorStage::play_field_visit(std::vector<std::string> spoken, bool is_welcome) {
+void ManorStage::play_field_visit(std::vector<std::string> spoken, bool is_welcome, MapPoint hero,
+                                  std::optional<MapPoint> visitor) {
   begin("field_visit", true);
+  // Her side: toward where she came from, else the first free one round the hero from the east.
+  double side = 0.0;
+  if (visitor && (visitor->x != hero.x || visitor->y != hero.y))
+    side = engine::steady_atan2(visitor->x - hero.x, visitor->y - hero.y);
+  else
+    side = std::numbers::pi / 2.0;
+  for (int turn = 0; turn < 8; ++turn) {
+    const double a = side + turn * std::numbers::pi / 4.0;
+    const MapPoint at{hero.x + TALK_DISTANCE * engine::steady_sin(a),
+                      hero.y + TALK_DISTANCE * engine::steady_cos(a)};
+    if (turn == 0 || !free_point || free_point(at)) talk_ = {at, a + std::numbers::pi};
+    if (!free_point || free_point(at)) break;
+  }
+  talk_.yaw = std::remainder(talk_.yaw, 2.0 * std::numbers::pi);
   lines = std::move(spoken);
   welcome = is_welcome;
   speech_visible = !lines.empty();
@@ -234,6 +252,9 @@ void ManorStage::advance_speech() {
   }
   const std::string sequence = welcome ? "welcome" : "field_visit";
   close_stage();
+  last_guide_transform = talk_;
+  has_last_guide_transform = true;
+  if (sequence == "welcome") welcome_walk_home.emit(talk_);
   finished.emit(sequence);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,13 @@ struct ManorStage {
   bool welcome = false;            // the field visit is the opening's welcome
   int gear_syncs = 0;
   engine::ui::Control* layer = nullptr;  // the stage's screen in the scene, once mounted
+  // The guide's place at the end of the last field visit; the village takes it and clears the
+  // flag.
+  static constexpr double TALK_DISTANCE = 0.9;
+  StageFigure last_guide_transform;
+  bool has_last_guide_transform = false;
+  // Whether the guide may stand at a point of the land (the scene's fit test; none: anywhere).
+  std::function<bool(MapPoint)> free_point;
 
   // The bed rest may start (the scene sets it to the simulation's sleep test).
   std::function<bool()> can_begin_bed_rest;
@@ -82,6 +90,7 @@ struct ManorStage {
   engine::Signal<> dawn_revealed;
   engine::Signal<std::string> finished;
   engine::Signal<StageFigure> village_reached;
+  engine::Signal<StageFigure> welcome_walk_home;  // the guide's place as the welcome ends
   engine::Signal<> workbench_requested;
   engine::Signal<> chest_requested;
 
@@ -107,8 +116,11 @@ struct ManorStage {
   void start_village_arrival();
   void close_stage();
   void open_home(bool bed);
-  // The guide speaks the lines one by one, each advanced by the player.
-  void play_field_visit(std::vector<std::string> spoken, bool is_welcome);
+  // The guide walks in from the visitor's point (none: from a free side) to stand TALK_DISTANCE
+  // from the hero's point on the village's land, facing the hero, and speaks the lines one by
+  // one, each advanced by the player. At the end the stage remembers where she stood.
+  void play_field_visit(std::vector<std::string> spoken, bool is_welcome, MapPoint hero,
+                        std::optional<MapPoint> visitor = std::nullopt);
   void advance_speech();
   void play_rescue(bool outdoor, bool mountain);
   // The room's marks: the bed starts the rest when the room's controls allow it and the sleep
@@ -125,6 +137,7 @@ struct ManorStage {
 
  private:
   void _enter(const std::string& next);
+  StageFigure talk_;  // where the guide stands in the field visit
   double t_ = 0.0;
   bool woke_ = false;  // the current waking has raised its crow (or had none)
 };

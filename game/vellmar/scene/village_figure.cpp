@@ -13,7 +13,6 @@ namespace vellmar {
 namespace {
 
 constexpr double MIN_LEG = 0.03;
-constexpr double ACTOR_HEAD = 0.5;  // the view's characters stand 0.49 cells tall
 
 double distance(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -57,12 +56,16 @@ void VillageFigure::sync_actor(double dt) {
     }
   }
   if (!actor_) return;
+  if (engine::World* w = actor_->world())
+    if (engine::Node3D* n = w->node(actor_->root())) n->visible = is_visible_in_tree();
   actor_->position = {float(point.x), float(height()), float(point.y)};
   actor_->yaw = float(yaw);
   if (actor_->motion != motion)
     actor_->play_motion(motion, blend > 0.0 ? float(blend) : Actor::MOTION_BLEND);
   actor_->process(float(dt));
 }
+
+engine::NodeId VillageFigure::actor_node() const { return actor_ ? actor_->root() : 0; }
 
 void VillageFigure::_exit_tree() { _release_actor(); }
 
@@ -90,12 +93,7 @@ void VillageFigure::_draw(engine::ui::Canvas& c) {
   const auto feet = view->project({point.x, height(), point.y});
   const auto head = view->project({point.x, height() + 1.3, point.y});
   if (!feet || !head) return;
-  if (actor_) {
-    // The character's head stands about half a cell above its feet.
-    const auto top = view->project({point.x, height() + ACTOR_HEAD, point.y});
-    if (alert && top) draw_alert(c, *top, std::max(12.0f, (feet->y - top->y) / 0.84f));
-    return;
-  }
+  if (actor_) return;  // the view draws the character, its overlay the bubble
   const float tall = std::max(12.0f, feet->y - head->y);
   const float half = tall * 0.2f;
   engine::Color robe = engine::Color::rgb8(0x5B6F7A), trim = engine::Color::rgb8(0x2E2A26);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/value.hpp"
+#include "engine/render/world.hpp"
 #include "engine/ui/control.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 
@@ -21,8 +22,8 @@ class Actor;
 class IsometricView;
 
 // One figure visiting the village: a character of the 3D view once the view can show one (after
-// a renderer has drawn it), else a painted ink figure drawn over the view. The quest tone's "!"
-// bubble is always painted over its head.
+// a renderer has drawn it), else a painted ink figure drawn over the view. A painted figure
+// paints its own "!" bubble of the quest tone; over a character the view's work overlay shows it.
 class VillageFigure : public engine::ui::Control {
  public:
   static constexpr double WALK = 0.88;   // cells a second, the characters' walking pace
@@ -48,8 +49,11 @@ class VillageFigure : public engine::ui::Control {
   double height() const;
   // The view's character for this figure, null while the figure is painted.
   Actor* actor() const { return actor_; }
-  // Places, turns and animates the view's character (asking the view for it until it has one).
-  // The scene calls it every frame, also while a window holds the world.
+  // The character's node in the view's world, 0 while the figure is painted.
+  engine::NodeId actor_node() const;
+  // Places, turns and animates the view's character (asking the view for it until it has one);
+  // the character shows only while the figure does. The scene calls it every frame, also while
+  // a window holds the world.
   void sync_actor(double dt);
 
  protected:

@@ -725,6 +725,8 @@ class VillageScene : public engine::ui::Control,
   // Where the figures stand: over the village view (drawn above its picture), else the map.
   engine::ui::Control* figure_parent();
   VillageFigure* guide_in_village() const;
+  // The guide's figure in the village, made (unplaced) when there is none yet.
+  VillageFigure* make_field_duvivo();
   // The visiting figures' characters follow their figures (every frame, under windows too).
   void sync_village_figures(double dt);
   MapPoint duvivo_idle_point() const;

@@ -152,6 +152,7 @@ void VillageScene::_assemble() {
     _show_welcome();
   }
   // 19. Cut-scene, story director, mailbox.
+  cinema.setup(*this);
   story_director.sim = sim_.get();
   story_director.finished = [this] { sync_world_pause(); };
   mailbox_view = _screen("MailboxView", 90);

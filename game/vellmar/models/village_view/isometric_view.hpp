@@ -13,6 +13,7 @@
 
 #include "engine/core/value.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/world.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/land/land.hpp"
@@ -106,6 +107,11 @@ class IsometricView : public engine::ui::Control {
     return nullptr;
   }
   virtual void release_visitor(std::int64_t key) { (void)key; }
+  // The work overlay's two visitors, nodes of the view's world (0 for none): the household
+  // waiting at the gate gets the quest tone's "!", the guide her intent bubble.
+  virtual void set_overlay_visitors(engine::NodeId household, engine::NodeId guide) {
+    (void)household, (void)guide;
+  }
   // Expires with the view, for figures that may outlive it.
   std::weak_ptr<void> lifetime() const { return lifetime_; }
 

@@ -3,8 +3,8 @@
 // headless runs never pay for them.
 #include <memory>
 
-#include "game/vellmar/characters/actor/guide_actor.hpp"
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
+#include "game/vellmar/characters/actor/guide_actor.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 
 namespace vellmar {
@@ -41,6 +41,12 @@ void VillageView::release_visitor(std::int64_t key) {
   found->second.actor->leave();
   if (world3d.alive(found->second.node)) world3d.remove(found->second.node);
   visitors_.erase(found);
+}
+
+void VillageView::set_overlay_visitors(engine::NodeId household, engine::NodeId guide) {
+  if (!work_progress) return;
+  work_progress->household_node = household;
+  work_progress->duvivo_node = guide;
 }
 
 }  // namespace vellmar

@@ -3,6 +3,7 @@
 // by touch waiting for the placement bar; one PNG each into the folder given.
 //
 //   visitor_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
+#include <algorithm>
 #include <any>
 #include <cstdio>
 #include <functional>
@@ -14,7 +15,9 @@
 #include "engine/platform/platform.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -31,10 +34,37 @@ void stand(vellmar::VillageScene& s, vellmar::MapPoint at, vellmar::MapPoint loo
   vellmar::checks::stand_and_look(s, at, {at.x + look.x, at.y + look.y});
 }
 
+// Drags a storehouse onto the first plot near the middle of the map that takes one, as the world
+// layer's preview (the frame's own check) judges it, trying points in rings round the middle,
+// the nearest first; false when none does.
+bool drop_storehouse_near_middle(vellmar::VillageScene& s) {
+  const engine::ui::vec2 middle = s.map_frame->size() * 0.5f;
+  std::vector<engine::ui::vec2> points;
+  for (float dy = -120.0f; dy <= 120.0f; dy += 30.0f)
+    for (float dx = -300.0f; dx <= 300.0f; dx += 30.0f) points.push_back({dx, dy});
+  std::stable_sort(points.begin(), points.end(), [](engine::ui::vec2 a, engine::ui::vec2 b) {
+    return a.x * a.x + 4.0f * a.y * a.y < b.x * b.x + 4.0f * b.y * b.y;
+  });
+  for (const engine::ui::vec2 d : points) {
+    const int plot = s.pick_build_lot(middle + d);
+    if (plot < 0) continue;
+    s.world->preview("warehouse", plot);
+    if (!s.world->preview_ok) continue;
+    s.world->preview("", -1);
+    const engine::Value record = s.start_drag({0, 0}, "warehouse");
+    s.drop(middle + d, std::any(record));
+    return true;
+  }
+  s.world->preview("", -1);
+  return false;
+}
+
 class Shots final : public SceneShots {
  public:
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "visitor_shots") {
+    if (!game::load_village_rules()) fail("cannot load the village rules");
+    late_frames = 3;
     auto made = std::make_unique<vellmar::VillageScene>();
     vellmar::Village& v = made->sim();
     v.player["intro_seen"] = true;
@@ -68,33 +98,23 @@ class Shots final : public SceneShots {
                       },
                       nullptr, nullptr, 60});
     // A storehouse dragged from the catalogue and dropped by touch: the plot is chosen, the bar
-    // asks.
-    shots_.push_back(
-        {"touch_drop",
-         [](vellmar::VillageScene& s) {
-           game::Controls::state().mode = game::Controls::TOUCH;
-           const vellmar::MapPoint at{8.0, 14.0};
-           stand(s, at);
-           s.sim().copper = 5000;
-           // The first plot near the middle of the map a storehouse may stand on.
-           engine::ui::vec2 chosen = s.map_frame->size() * 0.5f;
-           s.set_tool("warehouse");
-           bool found = false;
-           for (float dy = -120.0f; dy <= 160.0f && !found; dy += 40.0f) {
-             for (float dx = -360.0f; dx <= 360.0f && !found; dx += 40.0f) {
-               const engine::ui::vec2 p = s.map_frame->size() * 0.5f + engine::ui::vec2{dx, dy};
-               s.pending_build_lot = s.pick_build_lot(p);
-               if (s.pending_build_lot < 0) continue;
-               found = !s.placement_bar_state().warning;
-               if (found) chosen = p;
-             }
-           }
-           s.set_tool("");
-           s.pending_build_lot = -1;
-           const engine::Value record = s.start_drag({0, 0}, "warehouse");
-           s.drop(chosen, std::any(record));
-         },
-         nullptr, nullptr, 30});
+    // asks. The player stands first; the drop waits for the frames that bring the camera and the
+    // world layer round, so the search reads the plots the map now shows.
+    shots_.push_back({"touch_drop",
+                      [](vellmar::VillageScene& s) {
+                        game::Controls::state().mode = game::Controls::TOUCH;
+                        stand(s, {8.0, 14.0});
+                        // The storehouse's price: copper, and the wood and stone in the pack.
+                        s.sim().copper = 5000;
+                        vellmar::Grid::store_piece(s.sim().player["bag"], "wood", {}, 40);
+                        vellmar::Grid::store_piece(s.sim().player["bag"], "rock", {}, 20);
+                      },
+                      nullptr,
+                      [this](vellmar::VillageScene& s) {
+                        if (!drop_storehouse_near_middle(s))
+                          fail("no plot near the middle of the map takes a storehouse");
+                      },
+                      30});
   }
 };
 

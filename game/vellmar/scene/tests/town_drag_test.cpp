@@ -1,10 +1,14 @@
 // Trips to the market town and back, and building drags dropped on the village map.
 #include <any>
 #include <numbers>
+#include <optional>
 
 #include "game/presentation/controls.hpp"
+#include "game/vellmar/construction/construction_placement.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"
 
 namespace vellmar::testing {
@@ -94,6 +98,46 @@ TEST_F(DragTest, ADropPlacesOrMarksByInputAndKindAndKeepsTheMultiStepTools) {
       EXPECT_EQ(visit->pad_build_lot, visit->drop_site);
     }
     if (std::string(c.kind) == "earth") EXPECT_EQ(visit->world->road.start, visit->drop_site);
+  }
+}
+
+TEST_F(DragTest, ALockerLandsOnTheQuarterPlotUnderThePointerOtherKindsOnItsCell) {
+  mount_visit();
+  sim().copper = 100000;
+  ASSERT_TRUE(Grid::store_piece(sim().player["bag"], "wood", {}, 200));
+  ASSERT_TRUE(Grid::store_piece(sim().player["bag"], "rock", {}, 200));
+  visit->drop_site = VisitScene::PICKED;
+  struct Case {
+    const char* kind;
+    bool quarter;  // the preview and the order stand on the quarter, else on its cell
+  };
+  for (const Case& c : {Case{"locker", true}, Case{"warehouse", false}}) {
+    // The pointer lies over the middle of the third quarter of the first free cell from (14, 24)
+    // on.
+    int cell = -1;
+    for (int at = Land::index({14, 24}); at < Land::CELL_COUNT && cell < 0; ++at) {
+      const int plot = c.quarter ? at + 3 * Land::CELL_COUNT : at;
+      if (placement_error(sim(), c.kind, {plot}, false).empty()) cell = at;
+    }
+    ASSERT_GE(cell, 0) << c.kind;
+    const int quarter = cell + 3 * Land::CELL_COUNT;
+    const MapPoint q = Land::lot_point(quarter);
+    ASSERT_EQ(Land::quarter_at(q), quarter);
+    stand_at({q.x, q.y + 2.0});  // the camera follows the player there
+    frame(0.05);
+    const std::optional<engine::ui::vec2> pointer =
+        visit->view3d->project({q.x, visit->view3d->actor_height(q), q.y});
+    ASSERT_TRUE(pointer.has_value());
+    const int plot = c.quarter ? quarter : cell;
+    visit->set_tool("");
+    const std::any data = start(c.kind);
+    ASSERT_TRUE(visit->can_drop(*pointer, data)) << c.kind;
+    EXPECT_EQ(visit->world->preview_tool, c.kind);
+    EXPECT_EQ(visit->world->preview_anchor, plot) << c.kind;
+    const std::size_t before = orders();
+    visit->drop(*pointer, data);
+    ASSERT_EQ(orders(), before + 1) << c.kind << ": " << visit->alert_text();
+    EXPECT_EQ(engine::get_int(visit->sim().orders[before], "anchor"), plot) << c.kind;
   }
 }
 

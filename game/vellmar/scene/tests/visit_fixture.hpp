@@ -21,9 +21,12 @@ class VisitScene : public ProbeScene {
   engine::Value interaction_target(const std::string& action) override {
     return VillageScene::interaction_target(action);
   }
-  // The plot a drop lands on: set by the test; -1 is off the land.
+  // The plot a drop lands on: set by the test; -1 is off the land; PICKED asks the view.
+  static constexpr int PICKED = -2;
   int drop_site = -1;
-  int _drop_site(engine::ui::vec2, const std::string&) const override { return drop_site; }
+  int _drop_site(engine::ui::vec2 at, const std::string& kind) const override {
+    return drop_site == PICKED ? VillageScene::_drop_site(at, kind) : drop_site;
+  }
   int invests = 0;
   void invest(int plot) override {
     ++invests;

@@ -7,9 +7,9 @@
 #include "game/vellmar/activities/hunter.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"
 #include "game/vellmar/village/ground.hpp"
-#include "game/vellmar/models/village_view/isometric_view.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -174,7 +174,13 @@ TEST_F(GuideWalkTest, ATalkMidWalkResumesTheWalk) {
   read_conversation();
   EXPECT_TRUE(visit->field_duvivo->visible());
   EXPECT_EQ(visit->duvivo_return_mode, "home");
-  EXPECT_LT(distance(visit->field_duvivo->point, mid), 1e-9);
+  // The walk goes on from where the talk left her, beside the player on her side.
+  EXPECT_FALSE(visit->manor_stage->has_last_guide_transform) << "taken";
+  const MapPoint talked = visit->manor_stage->last_guide_transform.at;
+  EXPECT_LT(distance(visit->field_duvivo->point, talked), 1e-9);
+  const MapPoint me = visit->pioneer.point();
+  EXPECT_NEAR(distance(talked, me), ManorStage::TALK_DISTANCE, 1e-9);
+  EXPECT_LT(distance(talked, mid), distance(me, mid)) << "she stood on the side she came from";
   walk_out();
   EXPECT_LT(distance(visit->field_duvivo->point, idle), 1e-6);
 }
@@ -185,6 +191,7 @@ TEST_F(GuideWalkTest, EndingInTheNorthSheRecedesThenIdlesAtOnce) {
   sim().player["guide_step"] = 6;
   const MapPoint far{10.0, 34.0};
   visit->field_duvivo->place(far);
+  stand_at({far.x, far.y - 0.5});  // the talk is held there, beside the player
   visit->start_field_conversation(false);
   read_conversation();
   EXPECT_EQ(visit->duvivo_return_mode, "recede_north");
@@ -194,6 +201,7 @@ TEST_F(GuideWalkTest, EndingInTheNorthSheRecedesThenIdlesAtOnce) {
   EXPECT_EQ(visit->field_duvivo->motion, "Idle");
   // South of row 30 she walks home instead.
   visit->field_duvivo->place({10.0, 12.0});
+  stand_at({10.0, 12.5});
   visit->start_field_conversation(false);
   read_conversation();
   EXPECT_EQ(visit->duvivo_return_mode, "home");
