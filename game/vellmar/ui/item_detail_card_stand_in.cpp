@@ -47,6 +47,11 @@ void ItemDetailCard::watch(engine::ui::Control* control, const Village& sim, Res
   if (control && resolve) watched_.push_back({control, &sim, std::move(resolve)});
 }
 
+void ItemDetailCard::forget_watches() {
+  watched_.clear();
+  _hide();
+}
+
 void ItemDetailCard::_hide() {
   item_.clear(), text_.clear();
   hide();
