@@ -77,15 +77,16 @@ int check(const std::string& folder) {
   framework::SaveSlots slots;
   slots.attach(&store);
   const framework::SlotReadRecord read = slots.read_slot("vellmar");
-  const Value* section = read.error == engine::Error::OK ? engine::find(*read.sections, "village")
-                                                          : nullptr;
+  const Value* section =
+      read.error == engine::Error::OK ? engine::find(*read.sections, "village") : nullptr;
   if (!section) {
     std::fprintf(stderr, "pack_slot: no village in the slot\n");
     return 1;
   }
   vellmar::Snapshot::DecodedSectionRecord decoded = vellmar::Snapshot::decode_section(*section);
   vellmar::Village v(0);
-  if (decoded.error != engine::Error::OK || !vellmar::Migration::restore_sim(v, decoded, "vellmar")) {
+  if (decoded.error != engine::Error::OK ||
+      !vellmar::Migration::restore_sim(v, decoded, "vellmar")) {
     std::fprintf(stderr, "pack_slot: the saved village does not load\n");
     return 1;
   }
