@@ -58,7 +58,9 @@ VillageScene::~VillageScene() = default;
 
 void VillageScene::install(std::unique_ptr<Village> village) {
   sim_ = std::move(village);
-  if (assembled_) world->setup(*sim_);
+  if (!assembled_) return;
+  world->setup(*sim_);
+  bind_item_card();
 }
 
 engine::ui::Control* VillageScene::drawer() const { return drawer_panel; }

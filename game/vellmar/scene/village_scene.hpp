@@ -39,6 +39,7 @@
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/ui/control_guide.hpp"
 #include "game/vellmar/ui/fishing_panel.hpp"
+#include "game/vellmar/ui/item_detail_card.hpp"
 #include "game/vellmar/ui/quest_waypoint.hpp"
 #include "game/vellmar/ui/settings_ui.hpp"
 #include "game/vellmar/ui/settlement_map.hpp"
@@ -167,7 +168,11 @@ class VillageScene : public engine::ui::Control,
   framework::DialogueBox* merchant_dialogue = nullptr;
   framework::DialogueBox* hunter_dialogue = nullptr;
   StandInScreen* pet_dialogue = nullptr;
-  StandInScreen* dock_item_detail = nullptr;
+  ItemDetailCard* dock_item_detail = nullptr;
+  // --- Item card (item_card_link.cpp) ---
+  // Binds the item card to the pack screen and the belt for the installed village, after
+  // dropping the watches of the one before.
+  void bind_item_card();
   HudPanel* drawer_panel = nullptr;  // `drawer`: MenuGameHooks names the accessor
   HudPanel* selection_panel = nullptr;
   engine::ui::Control* drawer_backdrop = nullptr;

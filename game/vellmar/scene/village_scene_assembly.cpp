@@ -140,7 +140,8 @@ void VillageScene::_assemble() {
   // 15, 16. Pet, hunter and merchant dialogues, the item card.
   pet_dialogue = _screen("PetDialogue", 24);
   pet_dialogue->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
-  dock_item_detail = _screen("ItemDetailCard", 110);
+  dock_item_detail = add_child(std::make_unique<ItemDetailCard>());
+  dock_item_detail->set_z_index(110);
   // 17. Motion layers.
   install_ui_motion({vital_hud, sundial_hud, nav_dock, toolbar, receipt, task_hint, selection_panel,
                      field_guide, action_label, official_bubble});
@@ -161,6 +162,7 @@ void VillageScene::_assemble() {
     if (!mailbox_view->visible()) refresh_notices();
   });
   toolbar->mount(belt_host());
+  bind_item_card();  // the belt's slots exist once it is mounted
   building_book = _screen("BuildingBook", 40);
   building_book->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
   // 20. Lesson, hand guide, quest card, placement bar.

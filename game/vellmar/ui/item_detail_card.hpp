@@ -2,6 +2,7 @@
 // the pointer. Stand-in for the item detail card of the work activities (see the .cpp).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class ItemDetailCard : public engine::ui::PanelContainer {
   void watch(engine::ui::Control* control, const Village& sim, Resolve resolve);
   // The same for a grid's piece under the pointer; the grid's own tooltips go off.
   void watch_grid(Board* grid, const Village& sim);
+  // Drops every watch, before the screens bind again to another village.
+  void forget_watches();
+  std::size_t watch_count() const { return watched_.size(); }
 
   // Shows the card for a piece near a point of the window; an itemless piece hides it.
   void show_piece(const Village& sim, const ItemPieceRecord& piece, vec2 at);

@@ -1,6 +1,7 @@
 // Stand-in for the item detail card (work activities): a small paper card with the piece's name
 // and today's sale price, shown while the pointer rests on a watched control and hidden when it
 // leaves. The issue that builds the card replaces this file and keeps the header's interface.
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/format.hpp"
@@ -39,12 +40,26 @@ void ItemDetailCard::show_piece(const Village& sim, const ItemPieceRecord& piece
     text_ = card_text(sim, piece);
     static_cast<engine::ui::Label*>(label_)->set_text(text_);
   }
-  set_position(at + vec2{16.0f, 16.0f});
+  // Beside the pointer, turned to its other side where the card would leave the screen (the belt
+  // sits on the bottom edge).
+  const vec2 card = combined_minimum_size();
+  vec2 spot = at + vec2{16.0f, 16.0f};
+  if (const engine::ui::Gui* g = gui()) {
+    const vec2 screen = g->canvas_size();
+    if (spot.x + card.x > screen.x) spot.x = std::max(0.0f, at.x - 16.0f - card.x);
+    if (spot.y + card.y > screen.y) spot.y = std::max(0.0f, at.y - 16.0f - card.y);
+  }
+  set_position(spot);
   show();
 }
 
 void ItemDetailCard::watch(engine::ui::Control* control, const Village& sim, Resolve resolve) {
   if (control && resolve) watched_.push_back({control, &sim, std::move(resolve)});
+}
+
+void ItemDetailCard::forget_watches() {
+  watched_.clear();
+  _hide();
 }
 
 void ItemDetailCard::_hide() {

@@ -4,26 +4,16 @@
 //
 //   pack_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
 #include <cmath>
-#include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/core/translation.hpp"
-#include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/app/figure_programs.hpp"
-#include "game/app/program_start.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/ground.hpp"
@@ -34,11 +24,8 @@ namespace {
 
 using vellmar::Grid;
 using vellmar::VillageScene;
-
-struct Shot {
-  std::string name;
-  std::function<void(VillageScene&)> set_up;
-};
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
 
 void carry(vellmar::Village& v) {
   v.player["bag"] = Grid::pocket("pack_cloth");
@@ -87,21 +74,17 @@ void set_inside(VillageScene& s, bool inside) {
   if (s.manor_stage) s.manor_stage->player_inside = inside;
 }
 
-class Shots final : public engine::FrameClient {
+class Shots final : public SceneShots {
  public:
-  Shots(engine::Platform& platform, std::string out, bool touch)
-      : platform_(platform), out_(std::move(out)), touch_(touch) {
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "pack_shots") {
     auto made = std::make_unique<VillageScene>();
     vellmar::Catalog::init();  // item rules, names and icons, as the village profile loads them
     vellmar::Village& v = made->sim();
     v.player["intro_seen"] = true;
     v.player["training"] = "free";
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
-    if (touch_) game::Controls::state().mode = game::Controls::TOUCH;
+    mount(std::move(made));
+    if (args.has("--touch")) game::Controls::state().mode = game::Controls::TOUCH;
     shots_.push_back({"pack_personal", [](VillageScene& s) {
                         carry(s.sim());
                         s.open_pack_on("", -1);
@@ -139,82 +122,19 @@ class Shots final : public engine::FrameClient {
                         vellmar::settle_ground(v, 60.0);
                         s.open_pack_on("ground", cell);
                       }});
+    // Each mode opens on a closed book.
+    for (vellmar::checks::SceneShot& shot : shots_)
+      shot.tear_down = [](VillageScene& s) {
+        s.change_tab("");
+        s.pack_view->close();
+      };
   }
-
-  bool wants_quit() const override { return next_ >= shots_.size() && waiting_ == 0; }
-  bool failed() const { return failed_; }
-
-  void frame(double dt) override {
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-    tree_.process_frame(dt);
-    scene_->frame(dt);
-    if (waiting_ > 0) return;
-    if (next_ >= shots_.size()) return;
-    if (next_ > 0) {
-      scene_->change_tab("");
-      scene_->pack_view->close();
-    }
-    shots_[next_].set_up(*scene_);
-    waiting_ = 20;  // the drawer's and the windows' motions settle
-  }
-
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.clear(engine::ui::ink::PAPER);
-    list_.clear();
-    gui_.draw(list_);
-    const engine::ui::vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-    if (waiting_ == 0 || --waiting_ > 0) return;
-    const std::string path = out_ + "/" + shots_[next_].name + ".png";
-    if (renderer.save_screenshot(path) != engine::Error::OK) {
-      std::fprintf(stderr, "pack_shots: cannot write %s\n", path.c_str());
-      failed_ = true;
-    }
-    ++next_;
-  }
-
- private:
-  engine::Platform& platform_;
-  std::string out_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
-  VillageScene* scene_ = nullptr;
-  bool touch_ = false;
-  std::vector<Shot> shots_;
-  std::size_t next_ = 0;
-  int waiting_ = 0;
-  bool failed_ = false;
-  engine::DrawList list_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::ProgramStart start;
-  if (int code = game::start_program("pack_shots", argc, argv, start); code >= 0) return code;
-  std::string out = ".";
-  bool touch = false;
-  for (const std::string& a : start.options.start_arguments) {
-    if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-    if (a == "--touch") touch = true;
-  }
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = 2000;
-  int code = 0;
-  bool failed = false;
-  // The avatar is a figure: its programs come from this renderer.
-  game::use_figure_programs(start.platform->renderer());
-  {
-    Shots shots(*start.platform, out, touch);
-    code = engine::run_loop(*start.platform, shots, std::move(loop));
-    failed = shots.failed();
-  }
-  game::use_figure_programs(nullptr);
-  game::finish_program(start);
-  return code != 0 ? code : failed ? 1 : 0;
+  return vellmar::checks::run_scene_shots(
+      "pack_shots", argc, argv, 2000,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

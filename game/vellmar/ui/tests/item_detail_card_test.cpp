@@ -42,5 +42,23 @@ TEST_F(CardTest, FollowsThePointerOverAWatchedGrid) {
   EXPECT_FALSE(card->visible());
 }
 
+// The belt lies on the bottom edge: the card turns above and left of the pointer there, so none
+// of it leaves the screen.
+TEST_F(CardTest, StaysOnTheScreenAtItsEdges) {
+  Board* b = board_at({800 - 4 * 32, 600 - 32}, 4, 1);
+  put(b, "wood_axe", {3, 0});
+  auto* card = add(std::make_unique<ItemDetailCard>());
+  card->watch_grid(b, v);
+  frame();
+  const vec2 at = centre(b, {3, 0});
+  motion(at, 0);
+  frame();
+  ASSERT_TRUE(card->visible());
+  const engine::ui::Rect2 r = card->global_rect();
+  EXPECT_LE(r.position.x + r.size.x, 800.0f);
+  EXPECT_LE(r.position.y + r.size.y, 600.0f);
+  EXPECT_LT(r.position.y + r.size.y, at.y) << "above the pointer";
+}
+
 }  // namespace
 }  // namespace vellmar
