@@ -10,6 +10,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -52,7 +53,7 @@ void VillageScene::update_fatigue_feedback(double) {
       tool_held = false;
       clear_work_hold();
       const engine::Value job = village_click.pending();
-      if (job.is_object() && engine::get_bool(job, "stop_on_fatigue")) village_click.cancel();
+      if (job.is_object() && engine::get_bool(job, "stop_on_fatigue")) village_click.stop_job();
     }
     std::string message = engine::tr(level == 2 ? "ENERGY_EMPTY" : "CLICK_TIRED");
     if (touch_context() == "village" || active_meal_toolbar()) {
@@ -62,7 +63,7 @@ void VillageScene::update_fatigue_feedback(double) {
     }
     set_alert(message);
     last_alert = message;
-    if (toolbar) toolbar->show_tip(message, FATIGUE_TIP_SECONDS);
+    if (ActiveToolbar* belt = tip_belt()) belt->show_tip(message, FATIGUE_TIP_SECONDS);
   }
   fatigue_level = level;
 }

@@ -20,6 +20,9 @@ namespace vellmar {
 
 namespace {
 
+// Goods coming off the ground rustle softly: the cloth cue well below its table level.
+constexpr double PICKUP_CUE_DB = -13.0;
+
 const engine::Value* house_at(const Village& v, int site) {
   return engine::find(v.houses, std::to_string(site));
 }
@@ -73,7 +76,7 @@ void VillageScene::interact(const engine::Value& target, int source) {
     if (!pioneer.in_reach("pile", id)) return;
     const int units = collect_ground(v, id);
     if (units > 0) {
-      play_cue("cloth");  // at -13 dB once the sound module's cues take a level
+      play_cue("cloth", PICKUP_CUE_DB);
       message = engine::format(engine::tr("TOOL_PICKED_UP"), {units});
     } else if (pack_on_ground(v, id)) {
       return open_pack_on("ground", id);

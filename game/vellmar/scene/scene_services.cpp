@@ -21,6 +21,7 @@
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/walking.hpp"
@@ -48,27 +49,31 @@ void VillageClick::mount(engine::ui::Control& map_frame) {
   t->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
   t->set_z_index(8);
   t->hide();
-  tip = map_frame.add_child(std::move(t));
+  tip = VillageScene::decorate(map_frame.add_child(std::move(t)), 15.0f);
 }
 
 bool VillageClick::walk_to(int cell) {
   cancel();
+  if (route_to(cell)) return true;
+  if (toolbar) toolbar->show_tip(engine::tr("CLICK_UNREACHABLE"));
+  return false;
+}
+
+bool VillageClick::route_to(int cell) {
   if (!sim || cell < 0) return false;
   const Cell from{int(std::lround(engine::get_real(sim->player, "x"))),
                   int(std::lround(engine::get_real(sim->player, "y")))};
   const int start = Land::index(from);
   const std::vector<Cell>& route =
       start >= 0 ? cached_route(*sim, start, cell, false) : std::vector<Cell>{};
-  if (route.empty()) {
-    if (toolbar) toolbar->show_tip(engine::tr("CLICK_UNREACHABLE"));
-    return false;
-  }
+  if (route.empty()) return false;
   route_ = route;
   next_ = 0;
   return true;
 }
 
 engine::Value VillageClick::pending() const {
+  if (!job_.empty()) return job_;
   if (route_.empty()) return engine::Value::object();
   return {{"kind", "walk"}, {"cell", Land::index(route_.back())}};
 }
@@ -79,10 +84,16 @@ void VillageClick::press(engine::ui::vec2 at) {
   preview_tile = pressed_cell;
   preview_valid = pressed_cell >= 0;
   ++presses;
-  if (tip) {
-    tip->set_position(at + engine::ui::vec2{12.0f, -28.0f});
-    tip->show();
-  }
+  if (!tip) return;
+  if (pressed_cell < 0) return tip->hide();  // nothing to do there
+  tip->set_position(at + engine::ui::vec2{12.0f, -28.0f});
+  show_tip(engine::tr("CLICK_WALK"));
+}
+
+void VillageClick::show_tip(const std::string& text) {
+  if (!tip) return;
+  tip->set_text(text);
+  tip->show();
 }
 
 void VillageClick::input(const engine::InputEvent& e, engine::ui::vec2 at) {
@@ -111,16 +122,19 @@ void VillageClick::input(const engine::InputEvent& e, engine::ui::vec2 at) {
 void VillageClick::cancel() {
   pressed_at = engine::ui::vec2{std::numeric_limits<float>::infinity()};
   pressed_cell = -1;
-  route_.clear();
-  next_ = 0;
-  finish_.reset();
-  if (marker) marker->hide();
+  stop_job();
   if (tip) tip->hide();
 }
 
-void VillageClick::tick(double dt) {
-  if (!sim || !has_pending()) return;
-  double budget = 0.88 * dt;
+void VillageClick::stop_job() {
+  route_.clear();
+  next_ = 0;
+  finish_.reset();
+  job_ = engine::Value::object();
+  if (marker) marker->hide();
+}
+
+double VillageClick::walk_route(double budget) {
   while (budget > 0 && next_ < route_.size()) {
     const MapPoint at{engine::get_real(sim->player, "x"), engine::get_real(sim->player, "y")};
     const MapPoint goal{double(route_[next_].x), double(route_[next_].y)};
@@ -137,7 +151,7 @@ void VillageClick::tick(double dt) {
     sim->player["facing"] = std::atan2(goal.x - at.x, goal.y - at.y);
     budget = 0;
   }
-  if (next_ >= route_.size() && !walk_finish(budget)) cancel();
+  return budget;
 }
 
 // --- StreetPet (subsystem 14)

@@ -69,9 +69,21 @@ class VillageClick {
   // point's cell, then straight on until within `radius` of the point; false with the tip
   // "CLICK_UNREACHABLE" when the scene's avatar does not fit at the point or no route leads there.
   bool click_walk(const VillageScene& scene, MapPoint point, double radius);
-  bool has_pending() const { return !route_.empty() || finish_.has_value(); }
-  // The click job walked to: {"kind": "walk", "cell"}; empty when none.
+  bool has_pending() const { return !route_.empty() || finish_.has_value() || !job_.empty(); }
+  // The click job walked to or worked: {"kind": "walk", "cell"}, or a work job's record (below);
+  // empty when none.
   engine::Value pending() const;
+  // Stands in for the walker's "work" target (click-to-act targeting, issue 59), begun from the
+  // order sheet's work button: walks to the target's `work_cell` unless the order is already in
+  // reach, then strikes the order (`id`, its anchor) each time the avatar's tool is ready until
+  // it stands, a stroke is refused or the player is spent. The job records `kind` "work", `id`,
+  // `cell`, `stop_on_fatigue` (stamina above the tired threshold when begun) and
+  // `work_started`; the tip reads "CLICK_GO" with the target's `text` while it walks.
+  void begin_work(VillageScene& scene, const engine::Value& target);
+  // One frame of the job: a job marked to stop on fatigue stops once stamina is down to the
+  // tired threshold, after the scene has told the player; a work job waits while the tool is
+  // busy; then the walk, and the strokes on arrival.
+  void tick(VillageScene& scene, double dt);
   bool tracks_press() const { return std::isfinite(pressed_at.x); }
   // Tap to act on the map frame (`at` in its local space): motion farther than 10 pixels from
   // the press drops it; a left press presses there; a left release within 10 pixels walks to the
@@ -81,12 +93,21 @@ class VillageClick {
   void press(engine::ui::vec2 at);
   bool tip_shown() const { return tip && tip->visible(); }
   void cancel();
-  void tick(double dt);
+  // Ends the job (the walk and any work) but keeps the press and the tip.
+  void stop_job();
   int pending_field() const { return -1; }
 
  private:
   // The last straight leg of a point walk, walked once the route is done.
   bool walk_finish(double& budget);
+  // Takes the route from the avatar's cell to the cell; false, and no route, when none leads there.
+  bool route_to(int cell);
+  // Moves the avatar along the route by `budget` cells; the budget left.
+  double walk_route(double budget);
+  // The work job on arrival: the next stroke at the order, or the job's end.
+  void work_on(VillageScene& scene);
+  void show_tip(const std::string& text);
+  engine::Value job_ = engine::Value::object();  // a work job's record, empty for a walk
   std::vector<Cell> route_;
   std::size_t next_ = 0;
   std::optional<MapPoint> finish_;
@@ -285,8 +306,15 @@ struct TownStage {
   engine::Signal<> home_requested;
   bool controls_blocked() const { return blocked; }
   void update_conversation_view(double) { ++conversation_updates; }
-  void set_exploration_hud_visible(bool on) { exploration_hud = on; }
-  void tick(double, double) { ++ticks; }
+  // Shows or hides the town's own controls: of them the stand-in has only the belt.
+  void set_exploration_hud_visible(bool on);
+  // The town's own clock-driven display: the stand-in only counts it, and brings its controls
+  // back, as the town runs only while they are not blocked.
+  void tick(double, double);
+  // The town's own belt (town_belt_stand_in.cpp), mounted on the first start by `make_belt`
+  // (the scene, which hosts every belt) and shown with the town's controls; none before.
+  ActiveToolbar* belt = nullptr;
+  std::function<ActiveToolbar*()> make_belt;
   // Shows the town with the player at the east gate's arrival point, or at the mine mouth.
   void start(bool spread, bool at_mine_mouth);
   // Ends conversations and stories and hides the town.

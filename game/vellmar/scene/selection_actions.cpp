@@ -1,11 +1,15 @@
 // The small service operations through which the HUD, the book pages, the windows and the
 // interaction code open the people book, the dock merchant and the ship ledger, the mailbox, the
 // building book and the pack, each checking reach first and answering in the alert line.
+#include <memory>
+
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/characters/portraits/portraits.hpp"
 #include "game/vellmar/construction/construction_quote.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/economy/residents.hpp"
@@ -124,8 +128,9 @@ void VillageScene::talk_to_dock_merchant(int site) {
     page.id = "merchant_" + std::to_string(i);
     page.who = "liu";
     page.speaker = engine::tr("MERCHANT_NAME");
-    // The merchant's portrait "liu" joins the dialogue box's portraits with the residents' busts;
-    // until then her pages show the name plate alone.
+    // Her portrait rides on every page; the merchant dialogue keeps the world in view, and with
+    // it her own figure at the dock, so the box itself shows no portrait.
+    page.portrait = merchant_picture();
     page.text = engine::tr(lines[i]);
     const bool last = i + 1 == lines.size();
     page.choices = std::vector<framework::DialogueChoiceRecord>{
@@ -135,6 +140,20 @@ void VillageScene::talk_to_dock_merchant(int site) {
   if (!merchant_dialogue) return;
   raise(merchant_dialogue);
   merchant_dialogue->play(std::move(pages));
+}
+
+engine::ui::TextureInfo VillageScene::merchant_picture() {
+  if (!merchant_portrait) {
+    // Kept in the tree at no size, so that the pictures pass draws it once it is asked.
+    merchant_portrait =
+        add_child(std::make_unique<CastPortrait>("liu", Village::wharf_merchant_appearance()));
+    merchant_portrait->set_size({0.0f, 0.0f});
+  }
+  engine::Renderer* renderer = game::picture_renderer();
+  if (!renderer) return {};
+  // The first greeting cannot wait for the next pass: drawn now, as a portrait stage allows.
+  if (!merchant_portrait->target()) merchant_portrait->render_picture(*renderer);
+  return merchant_portrait->picture(*renderer);
 }
 
 void VillageScene::open_mailbox(const std::string& letter) {

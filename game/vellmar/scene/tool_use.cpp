@@ -13,6 +13,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -101,6 +102,11 @@ void VillageScene::sync_front_tool_highlight() {
   light(plot, plot >= 0 && can_apply_tool(plot, item));
 }
 
+ActiveToolbar* VillageScene::tip_belt() const {
+  if (visiting_town() && !village_book && town->belt) return town->belt;
+  return toolbar;
+}
+
 int VillageScene::ground_tool_target(engine::ui::vec2 pointer, const std::string& item) {
   if (item != "fishing_rod") return front_tool_target(item);
   MapPoint ground{NAN, NAN};
@@ -177,7 +183,8 @@ void VillageScene::on_tool_resolved(const std::string& message, const std::strin
 void VillageScene::show_tool_result(const std::string& message, bool tip) {
   set_alert(message);
   last_alert = message;  // the frame loop's echo of a new alert must not repeat it
-  if ((tip || engine::get_bool(sim_->player, "passed_out")) && toolbar) toolbar->show_tip(message);
+  if (tip || engine::get_bool(sim_->player, "passed_out"))
+    if (ActiveToolbar* belt = tip_belt()) belt->show_tip(message);
   update_guide();
   update_fatigue_feedback(0.0);
 }

@@ -20,6 +20,8 @@ void TownStage::start(bool spread, bool at_mine_mouth) {
   spread_arrival = spread;
   position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
   ++starts;
+  if (!belt && make_belt) belt = make_belt();
+  set_exploration_hud_visible(true);
 }
 
 void TownStage::close() {
@@ -27,6 +29,7 @@ void TownStage::close() {
   playing_story = false;
   in_room = false;
   visible = false;
+  set_exploration_hud_visible(false);
   ++closes;
 }
 
@@ -50,6 +53,7 @@ void VillageScene::enter_town(bool at_mine_mouth) {
   // 4. The town is made on the first visit and asks for the way home itself.
   if (!town) {
     town = std::make_unique<TownStage>();
+    town->make_belt = [this] { return mount_town_belt(); };
     town->home_requested.connect(tracker(), [this] {
       if (travel_fan) {
         travel_fan->travel(

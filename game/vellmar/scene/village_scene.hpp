@@ -68,6 +68,7 @@ class GameMenuShell;
 
 namespace vellmar {
 
+class CastPortrait;
 class ConfirmDialog;
 struct DawnRun;
 class HudMotionLayer;
@@ -437,8 +438,10 @@ class VillageScene : public engine::ui::Control,
   // The point the work walk of an order heads for: the nearest point of its cells' squares.
   MapPoint order_work_point(const engine::Value& order) const;
   std::map<std::int64_t, engine::ui::Button*> order_cancel_buttons;
-  // Plays a sound cue; every cue is kept in `cues` (stand_ins.cpp: the sounds module's cue).
-  virtual void play_cue(const std::string& id);
+  // Plays a sound cue, `gain_db` above or below the level the cue table gives it (0: as the
+  // table has it); every cue is kept in `cues` (stand_ins.cpp: the sounds module's cue).
+  void play_cue(const std::string& id) { play_cue(id, 0.0); }
+  virtual void play_cue(const std::string& id, double gain_db);
   std::vector<std::string> cues;
   // Calls into later parts (stand_ins.cpp): the work walk of the tap-to-act walker, the
   // field-removal label and the controls guide's road keys; moving an order and the site tools'
@@ -502,6 +505,10 @@ class VillageScene : public engine::ui::Control,
   int fatigue_level = 0;  // the player's fatigue level at the last check
   // The dock merchant's greeting draws from it; tests reseed it.
   std::mt19937 greeting_random{20240611};
+  // --- The dock merchant's portrait: her standing picture, made at her first greeting and drawn
+  // once; what her pages carry as their portrait (empty until drawn, and with no display).
+  CastPortrait* merchant_portrait = nullptr;
+  engine::ui::TextureInfo merchant_picture();
   // The avatar's body while the view draws no figure.
   std::unique_ptr<AvatarBody> headless_body;
   // Holds work with a tap action (none: work starts at once); the bool form's tap opens the
@@ -516,6 +523,11 @@ class VillageScene : public engine::ui::Control,
   bool shows_front_highlight(const std::string& item) const;
   void on_tool_resolved(const std::string& message, const std::string& key, bool tip);
   void show_tool_result(const std::string& message, bool tip = false);
+  // The belt tool results and fatigue are told on: the town's own while in the town with no
+  // village book open (once the town has mounted one), else the village toolbar.
+  ActiveToolbar* tip_belt() const;
+  // Mounts the town's belt over the town (town_belt_stand_in.cpp), for the town stand-in.
+  ActiveToolbar* mount_town_belt();
   std::string nearby_rest_activity();
   void show_report_page(int page);
   bool can_trade_at_dock();

@@ -15,6 +15,7 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/world.hpp"
 #include "engine/ui/control.hpp"
+#include "engine/ui/panel.hpp"
 #include "framework/settings/host_platform.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
@@ -193,6 +194,28 @@ class ResidentPreview final : public PortraitPicture {
   engine::Value stamp_;
   bool stamped_ = false;
   std::string hand_;
+};
+
+// A named speaker standing full length, for the dialogue box's standing portrait of that
+// speaker's pages (the dock merchant "liu" in her own look). Drawn once, when first shown or asked.
+class CastPortrait final : public PortraitPicture {
+ public:
+  static constexpr int SIZE[2] = {400, 600};
+  static constexpr float CAMERA_SIZE = Stature::HEIGHT * 1.12f;
+  static constexpr float TURN = 0.5f;
+
+  // The speaker `who` in `look`; an empty look draws nothing.
+  CastPortrait(std::string_view who, const AppearanceRecord& look);
+  ~CastPortrait() override;
+  const std::string& who() const { return who_; }
+  PortraitFigure* figure() { return figure_.get(); }
+  // The drawn picture as a texture of `renderer`; empty until drawn.
+  engine::ui::TextureInfo picture(const engine::Renderer& renderer) const;
+  engine::RenderTargetSettings target_settings() const override;
+
+ private:
+  std::string who_;
+  std::unique_ptr<PortraitFigure> figure_;
 };
 
 }  // namespace vellmar

@@ -1,6 +1,6 @@
 // Screenshots of the village scene's interaction in the real renderer: the dock merchant's first
-// greeting, the fatigue tip, and the ground highlight of the tool in front of the player, valid
-// and refused; one PNG each into the folder given.
+// greeting, the fatigue tip in the village and in the town, and the ground highlight of the tool
+// in front of the player, valid and refused; one PNG each into the folder given.
 //
 //   interaction_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <cmath>
@@ -130,6 +130,19 @@ class Shots final : public SceneShots {
            if (s.merchant_dialogue) s.merchant_dialogue->dismiss();
          },
          [](VillageScene& s) { s.talk_to_dock_merchant(s.sim().MARKET); }, 300});
+    // Tiredness told in the market town: on the town's own belt, with the town's rest hint
+    // (last, so that the player comes to it rested).
+    shots_.push_back({"town_fatigue_tip",
+                      [](VillageScene& s) {
+                        vellmar::Quests::mark_story_seen(s.sim(), "first_meal_tip");
+                        s.VillageScene::enter_town(false);
+                        s.sim().player["stamina"] = vellmar::Homestead::tired_stamina() - 1.0;
+                      },
+                      [](VillageScene& s) {
+                        s.sim().player["stamina"] = 100.0;
+                        s.return_from_town();
+                      },
+                      nullptr, 60});
   }
 
  protected:

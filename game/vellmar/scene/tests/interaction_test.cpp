@@ -64,6 +64,7 @@ TEST_F(InteractTest, APileComesIntoTheBagOrOpensTheGroundOrSaysThePackIsFull) {
   scene->interact(target("pile", cell), engine::KEY_F);
   EXPECT_EQ(scene->alert_text(), engine::format(tr("TOOL_PICKED_UP"), {1}));
   EXPECT_EQ(scene->cues, (std::vector<std::string>{"cloth"}));
+  EXPECT_EQ(scene->heard, (std::vector<ProbeScene::Heard>{{"cloth", -13.0}}));
   EXPECT_EQ(Grid::count(sim().player["bag"], "wood"), 1);
   // A full bag: nothing comes in.
   while (Grid::store_piece(sim().player["bag"], "rock", Value::object(), 1)) {

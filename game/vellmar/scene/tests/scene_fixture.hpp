@@ -37,6 +37,18 @@ class ProbeScene : public VillageScene {
   void change_tab(const std::string& page) override { ++calls["tab " + page]; }
   void start_field_conversation(bool) override { ++calls["field_talk"]; }
   void update_opening_waypoint(double) override { ++calls["opening_waypoint"]; }
+  // The sound service as the scene reaches it: each cue with the level it was played at.
+  struct Heard {
+    std::string id;
+    double gain_db;
+    bool operator==(const Heard&) const = default;
+  };
+  std::vector<Heard> heard;
+  using VillageScene::play_cue;
+  void play_cue(const std::string& id, double gain_db) override {
+    heard.push_back({id, gain_db});
+    VillageScene::play_cue(id, gain_db);
+  }
   // A target handed to the HUD in place of the avatar's nearest one, for cases that name its
   // kind; unset, the avatar's own.
   std::optional<engine::Value> offered;

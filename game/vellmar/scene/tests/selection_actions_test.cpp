@@ -5,6 +5,7 @@
 #include "engine/core/translation.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/dialogue/dialogue_parts.hpp"
+#include "game/vellmar/characters/portraits/portraits.hpp"
 #include "game/vellmar/construction/construction_quote.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
@@ -72,6 +73,11 @@ TEST_F(SelectionTest, TheMerchantGreetsTwiceUntilMetAndThenOnceAtRandom) {
   EXPECT_EQ(box()->pending()[0].id, "merchant_1");
   EXPECT_EQ(box()->pending()[0].who, "liu");
   EXPECT_EQ(box()->pending()[0].speaker, tr("MERCHANT_NAME"));
+  // Her portrait is made for her pages; the dialogue keeps the world, and her figure at the
+  // dock, in view instead of showing it.
+  ASSERT_NE(scene->merchant_portrait, nullptr);
+  EXPECT_EQ(scene->merchant_portrait->who(), "liu");
+  EXPECT_FALSE(box()->portrait_stage()->visible());
   // Dismissed with cancel: still unmet, and the ledger stays shut.
   box()->dismiss();
   const Value& record = sim().houses[std::to_string(dock)];

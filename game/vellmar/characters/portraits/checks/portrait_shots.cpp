@@ -1,7 +1,8 @@
-// portrait_shots --offscreen --screenshot out.png --scene=bust|full_length|player: portraits drawn
-// offscreen as the interface shows them, on paper at 1280 x 720: resident busts (stored
+// portrait_shots --offscreen --screenshot out.png --scene=bust|full_length|player|cast: portraits
+// drawn offscreen as the interface shows them, on paper at 1280 x 720: resident busts (stored
 // and seeded looks, a hat, a helm, clothing colours, a child), full-length previews (idle, turned
-// around, drawing a bow, slashing, taking a hit), and the player's portrait of either sex.
+// around, drawing a bow, slashing, taking a hit), the player's portrait of either sex, and the
+// cast's standing portraits for dialogue pages (the dock merchant).
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/characters/portraits/portraits.hpp"
+#include "game/vellmar/village/village.hpp"
 
 using namespace engine;
 
@@ -115,6 +117,14 @@ int main(int argc, char** argv) {
       shown.push_back({p.get(), {20.0f + static_cast<float>(i) * 315.0f, 100.0f, 300.0f, 520.0f}});
       pictures.push_back(std::move(p));
     }
+  } else if (scene == "cast") {
+    // The dock merchant's standing portrait in the look she has at the dock, then the same
+    // picture at the size of a compact page's bust.
+    auto p = std::make_unique<vellmar::CastPortrait>("liu",
+                                                     vellmar::Village::wharf_merchant_appearance());
+    shown.push_back({p.get(), {40.0f, 40.0f, 400.0f, 600.0f}});
+    shown.push_back({p.get(), {480.0f, 40.0f, 126.0f, 189.0f}});
+    pictures.push_back(std::move(p));
   } else {
     return check.fail("unknown scene " + scene, 2);
   }

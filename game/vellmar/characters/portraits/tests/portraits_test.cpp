@@ -309,5 +309,21 @@ TEST(PlayerPortraitTest, IdlesOnlyWhileShownAndAnimated) {
             framework::host_platform() == framework::HostPlatform::ANDROID ? 0 : 2);
 }
 
+TEST(CastPortraitTest, ASpeakerStandsInTheLookGivenAndWithoutOneNothingIsDrawn) {
+  const AppearanceRecord look =
+      Appearance::normalize(Value{{"sex", "F"}, {"hair", "Hair_F04"}, {"outfit", "Outfit_F02"}});
+  CastPortrait merchant("liu", look);
+  ASSERT_NE(merchant.figure(), nullptr);
+  EXPECT_EQ(merchant.who(), "liu");
+  EXPECT_EQ(merchant.renders(), 1u) << "asks for its one picture";
+  const engine::RenderTargetSettings s = merchant.target_settings();
+  EXPECT_EQ(s.width * 3, s.height * 2) << "a standing portrait, 2 by 3";
+  EXPECT_TRUE(s.transparent);
+  CastPortrait stranger("stranger", Value::object());
+  EXPECT_EQ(stranger.figure(), nullptr);
+  EXPECT_EQ(stranger.renders(), 0u);
+  EXPECT_LT(stranger.target_settings().width, 2) << "no target is made";
+}
+
 }  // namespace
 }  // namespace vellmar

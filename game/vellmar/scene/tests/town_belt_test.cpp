@@ -1,0 +1,82 @@
+// The town's own belt: mounted once on the first trip, shown only while the player is in the
+// town, and the belt tool results and the fatigue warning are told on while there, unless a
+// village book is open over the town.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/translation.hpp"
+#include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "game/vellmar/ui/active_toolbar.hpp"
+
+namespace vellmar::testing {
+namespace {
+
+struct TownBeltTest : SceneTest {
+  void SetUp() override {
+    mount();
+    sim().player["stamina"] = 100.0;
+    frame(0.0);
+  }
+  void go_to_town() {
+    scene->VillageScene::enter_town(false);
+    frame(0.05);
+  }
+  static bool told(const ActiveToolbar* belt, const std::string& text) {
+    if (!belt) return false;
+    for (const std::string& t : belt->toast_log)
+      if (t == text) return true;
+    return false;
+  }
+};
+
+TEST_F(TownBeltTest, TheTownMountsItsBeltOnceAndShowsItOnlyWhileThePlayerIsThere) {
+  EXPECT_EQ(scene->tip_belt(), scene->toolbar) << "before any trip";
+  go_to_town();
+  ActiveToolbar* belt = scene->town->belt;
+  ASSERT_NE(belt, nullptr);
+  EXPECT_EQ(belt->kind(), ActiveToolbar::Kind::TOWN);
+  EXPECT_TRUE(belt->is_visible_in_tree());
+  EXPECT_FALSE(scene->toolbar->is_visible_in_tree()) << "the village is covered";
+  EXPECT_EQ(scene->tip_belt(), belt);
+  scene->return_from_town();
+  EXPECT_FALSE(belt->visible());
+  EXPECT_TRUE(scene->toolbar->is_visible_in_tree());
+  EXPECT_EQ(scene->tip_belt(), scene->toolbar);
+  go_to_town();
+  EXPECT_EQ(scene->town->belt, belt) << "the same belt on the next trip";
+  EXPECT_TRUE(belt->visible());
+}
+
+TEST_F(TownBeltTest, ToolResultsGoToTheTownBeltUnlessAVillageBookIsOpen) {
+  go_to_town();
+  ActiveToolbar* town_belt = scene->town->belt;
+  ASSERT_NE(town_belt, nullptr);
+  scene->show_tool_result("told in the town", true);
+  EXPECT_TRUE(told(town_belt, "told in the town"));
+  EXPECT_FALSE(told(scene->toolbar, "told in the town"));
+  scene->show_tool_result("alert only", false);
+  EXPECT_FALSE(told(town_belt, "alert only"));
+  EXPECT_EQ(scene->alert_text(), "alert only");
+  scene->open_village_book("乡民");
+  ASSERT_NE(scene->village_book, nullptr);
+  scene->show_tool_result("told over a book", true);
+  EXPECT_TRUE(told(scene->toolbar, "told over a book"));
+  EXPECT_FALSE(told(town_belt, "told over a book"));
+}
+
+TEST_F(TownBeltTest, TiringInTheTownIsToldOnTheTownBeltWithTheTownsRestHint) {
+  go_to_town();
+  ActiveToolbar* town_belt = scene->town->belt;
+  ASSERT_NE(town_belt, nullptr);
+  sim().player["stamina"] = Homestead::tired_stamina();
+  frame(0.05);
+  const std::string expected = engine::tr("CLICK_TIRED") + scene->nearby_rest_activity();
+  EXPECT_EQ(scene->alert_text(), expected);
+  EXPECT_TRUE(told(town_belt, expected));
+  EXPECT_FALSE(told(scene->toolbar, expected));
+}
+
+}  // namespace
+}  // namespace vellmar::testing
