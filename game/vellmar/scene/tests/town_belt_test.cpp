@@ -66,16 +66,28 @@ TEST_F(TownBeltTest, ToolResultsGoToTheTownBeltUnlessAVillageBookIsOpen) {
   EXPECT_FALSE(told(town_belt, "told over a book"));
 }
 
-TEST_F(TownBeltTest, TiringInTheTownIsToldOnTheTownBeltWithTheTownsRestHint) {
+// While the town runs its own belt may offer a meal, so tiring there points to food; with the
+// town's controls blocked no belt offers one and the town's rest hint is told instead.
+TEST_F(TownBeltTest, TiringInTheTownIsToldOnTheTownBeltWithFoodOrTheTownsRestHint) {
   go_to_town();
   ActiveToolbar* town_belt = scene->town->belt;
   ASSERT_NE(town_belt, nullptr);
+  EXPECT_EQ(scene->active_meal_toolbar(), town_belt);
   sim().player["stamina"] = Homestead::tired_stamina();
   frame(0.05);
-  const std::string expected = engine::tr("CLICK_TIRED") + scene->nearby_rest_activity();
-  EXPECT_EQ(scene->alert_text(), expected);
-  EXPECT_TRUE(told(town_belt, expected));
-  EXPECT_FALSE(told(scene->toolbar, expected));
+  const std::string food = engine::tr("CLICK_TIRED") + engine::tr("ENERGY_FIND_FOOD");
+  EXPECT_EQ(scene->alert_text(), food);
+  EXPECT_TRUE(told(town_belt, food));
+  EXPECT_FALSE(told(scene->toolbar, food));
+
+  sim().player["stamina"] = 100.0;
+  frame(0.05);
+  scene->town->blocked = true;
+  EXPECT_EQ(scene->active_meal_toolbar(), nullptr);
+  sim().player["stamina"] = Homestead::tired_stamina();
+  frame(0.05);
+  const std::string rest = engine::tr("CLICK_TIRED") + scene->nearby_rest_activity();
+  EXPECT_EQ(scene->alert_text(), rest);
 }
 
 }  // namespace
