@@ -7,6 +7,7 @@
 
 #include "engine/core/translation.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 
@@ -64,6 +65,21 @@ TEST_F(TownBeltTest, ToolResultsGoToTheTownBeltUnlessAVillageBookIsOpen) {
   scene->show_tool_result("told over a book", true);
   EXPECT_TRUE(told(scene->toolbar, "told over a book"));
   EXPECT_FALSE(told(town_belt, "told over a book"));
+}
+
+// A story claimed while in the town is announced on the town's belt, even with a village book
+// (the journal is one) open over the town.
+TEST_F(TownBeltTest, AClaimInTheTownIsAnnouncedOnTheTownBelt) {
+  go_to_town();
+  ActiveToolbar* town_belt = scene->town->belt;
+  ASSERT_NE(town_belt, nullptr);
+  Quests::set_count(sim(), "seed", 1);
+  scene->open_village_book("乡民");
+  ASSERT_NE(scene->village_book, nullptr);
+  scene->claim_story("seed");
+  ASSERT_FALSE(scene->alert_text().empty());
+  EXPECT_TRUE(told(town_belt, scene->alert_text()));
+  EXPECT_FALSE(told(scene->toolbar, scene->alert_text()));
 }
 
 // While the town runs its own belt may offer a meal, so tiring there points to food; with the
