@@ -70,17 +70,17 @@ void VillageScene::update_fatigue_feedback(double) {
 
 std::string VillageScene::nearby_rest_activity() {
   if (expedition_book_open() && expedition->depth > 0)
-    return "打开行囊吃补给，或在十段驿营坐推车回城。";
+    return engine::tr("REST_HINT_EXPEDITION");
   if (visiting_town()) {
     const TownWhereabouts town = town_whereabouts();
     MapPoint goal = town.notice_board;
-    std::string text = "去早市告示亭交单、预存会礼。";
+    std::string text = engine::tr("REST_HINT_TOWN_BOARD");
     for (const VlTownShop& shop : ConfigDB::tables().tbTownShop.get_data_list()) {
       const auto plot = town.plot ? town.plot(shop.id) : std::nullopt;
       if (!plot || shop.open_minute > town.minute || town.minute >= shop.close_minute) continue;
       if (distance(plot->first, town.player) < distance(goal, town.player)) {
         goal = plot->first;
-        text = engine::format("附近的%s营业中，可去采买。", {plot->second});
+        text = engine::format(engine::tr("REST_HINT_TOWN_SHOP"), {plot->second});
       }
     }
     return text;
@@ -92,10 +92,10 @@ std::string VillageScene::nearby_rest_activity() {
       if (engine::get_text(house, "kind") != "market" || engine::get_bool(house, "ruined"))
         continue;
       if (distance(Land::lot_point(std::stoi(key)), at) < DOCK_HINT_CELLS)
-        return "附近码头可寄售、领款。";
+        return engine::tr("REST_HINT_DOCK");
     }
   }
-  return "附近可用镰刀割草，也可回家宅休息。";
+  return engine::tr("REST_HINT_HOME");
 }
 
 }  // namespace vellmar

@@ -265,8 +265,10 @@ void VillageScene::claim_story(const std::string& id) {
                      : engine::format(engine::tr("QUEST_CLAIMED_NEXT"), {title, reward, opened});
   set_alert(tip);
   last_alert = tip;  // already shown: the frame loop must not repeat it as a tip
-  // The town's belt has no notices of its own yet: the village belt carries them there too.
-  if (toolbar) toolbar->show_notice(tip);
+  // The journal is a village book, so the notice goes to the belt of the place the player is in
+  // rather than to the one tips use.
+  ActiveToolbar* belt = visiting_town() && town->belt ? town->belt : toolbar;
+  if (belt) belt->show_notice(tip);
   play_cue("coin");
   ui::ScrollContainer* right = journal_right_scroll();
   const float scroll = right ? right->scroll_vertical() : 0.0f;

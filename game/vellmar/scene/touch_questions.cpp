@@ -124,7 +124,12 @@ ActiveToolbar* VillageScene::active_meal_toolbar() const {
     return nullptr;
   if (engine::get_bool(sim_->player, "passed_out") || engine::get_real(sim_->player, "hp", 1) <= 0)
     return nullptr;
-  if (town && town->visible) return nullptr;  // the town's own belt is the town's to offer
+  // In the town only its own belt offers meals, and only while the town runs as usual: the
+  // stand-in town has no showcase, so its controls and the world's modals decide.
+  if (town && town->visible) {
+    if (!town->belt || town->controls_blocked() || has_world_modal()) return nullptr;
+    return town->belt;
+  }
   if (coastal_watch) {
     return coastal_watch->road && coastal_watch->road->can_use_gear() ? toolbar : nullptr;
   }

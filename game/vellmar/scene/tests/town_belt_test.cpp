@@ -7,6 +7,7 @@
 
 #include "engine/core/translation.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 
@@ -66,16 +67,43 @@ TEST_F(TownBeltTest, ToolResultsGoToTheTownBeltUnlessAVillageBookIsOpen) {
   EXPECT_FALSE(told(town_belt, "told over a book"));
 }
 
-TEST_F(TownBeltTest, TiringInTheTownIsToldOnTheTownBeltWithTheTownsRestHint) {
+// A story claimed while in the town is announced on the town's belt, even with a village book
+// (the journal is one) open over the town.
+TEST_F(TownBeltTest, AClaimInTheTownIsAnnouncedOnTheTownBelt) {
   go_to_town();
   ActiveToolbar* town_belt = scene->town->belt;
   ASSERT_NE(town_belt, nullptr);
+  Quests::set_count(sim(), "seed", 1);
+  scene->open_village_book("乡民");
+  ASSERT_NE(scene->village_book, nullptr);
+  scene->claim_story("seed");
+  ASSERT_FALSE(scene->alert_text().empty());
+  EXPECT_TRUE(told(town_belt, scene->alert_text()));
+  EXPECT_FALSE(told(scene->toolbar, scene->alert_text()));
+}
+
+// While the town runs its own belt may offer a meal, so tiring there points to food; with the
+// town's controls blocked no belt offers one and the town's rest hint is told instead.
+TEST_F(TownBeltTest, TiringInTheTownIsToldOnTheTownBeltWithFoodOrTheTownsRestHint) {
+  go_to_town();
+  ActiveToolbar* town_belt = scene->town->belt;
+  ASSERT_NE(town_belt, nullptr);
+  EXPECT_EQ(scene->active_meal_toolbar(), town_belt);
   sim().player["stamina"] = Homestead::tired_stamina();
   frame(0.05);
-  const std::string expected = engine::tr("CLICK_TIRED") + scene->nearby_rest_activity();
-  EXPECT_EQ(scene->alert_text(), expected);
-  EXPECT_TRUE(told(town_belt, expected));
-  EXPECT_FALSE(told(scene->toolbar, expected));
+  const std::string food = engine::tr("CLICK_TIRED") + engine::tr("ENERGY_FIND_FOOD");
+  EXPECT_EQ(scene->alert_text(), food);
+  EXPECT_TRUE(told(town_belt, food));
+  EXPECT_FALSE(told(scene->toolbar, food));
+
+  sim().player["stamina"] = 100.0;
+  frame(0.05);
+  scene->town->blocked = true;
+  EXPECT_EQ(scene->active_meal_toolbar(), nullptr);
+  sim().player["stamina"] = Homestead::tired_stamina();
+  frame(0.05);
+  const std::string rest = engine::tr("CLICK_TIRED") + scene->nearby_rest_activity();
+  EXPECT_EQ(scene->alert_text(), rest);
 }
 
 }  // namespace
