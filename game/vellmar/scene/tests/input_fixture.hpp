@@ -137,8 +137,9 @@ struct InputTest : SceneTest {
     engine::Value& bar = sim().player["hotbar"];
     if (ItemPieceRecord* p = Grid::at_cell(bar, {11, 0})) Grid::remove(bar, int((*p)["id"]));
     sim().player["hotbar_slot"] = 11;
-    if (!item.empty())
+    if (!item.empty()) {
       ASSERT_TRUE(Grid::put_at(bar, item, engine::Value::object(), 1, {11, 0}, 9001));
+    }
   }
 };
 

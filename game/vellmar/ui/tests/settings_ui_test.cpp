@@ -166,7 +166,9 @@ TEST_F(SettingsPageTest, ControlsStartAtTheStoredValuesAndAnUnknownQualityShowsH
     SCOPED_TRACE(c.name);
     FrameworkSettings here{MenuSettings::defaults(c.platform)};
     ASSERT_EQ(here.start({{"storage", &store}}), Error::OK);
-    if (!c.stored.is_null()) ASSERT_EQ(here.set_value("graphics_quality", c.stored), Error::OK);
+    if (!c.stored.is_null()) {
+      ASSERT_EQ(here.set_value("graphics_quality", c.stored), Error::OK);
+    }
     host.settings = &here;
     clear();
     open();

@@ -175,7 +175,9 @@ TEST_F(ConstructionViewTest, ResidentsBuildAHouseAndARoadWithTheRealRules) {
     if (!order && sites().active.contains(lot) && sites().active.at(lot).finish > 0.0) {
       revealed = true;
       if (sites().installed.contains(lot)) model = sites().installed.at(lot);
-      if (model) ASSERT_FALSE(view.world3d.node(model)->visible);
+      if (model) {
+        ASSERT_FALSE(view.world3d.node(model)->visible);
+      }
     }
     shown_again = revealed && model && !sites().active.contains(lot);
   }
