@@ -78,7 +78,7 @@ TEST_F(FishingRun, ACastAtAWaterTileLandsAFishThatIsSavedAndLoaded) {
     if (p["item"] == fish) stars = int(engine::get_int(p, "stars"));
   EXPECT_GE(stars, 1) << "a good fight earns stars";
   EXPECT_EQ(Quests::state(sim())["guide"][fish]["river"], 1);
-  for (const std::string key :
+  for (const std::string& key :
        {std::string("catch"), "fresh_" + fish, std::string("river"), "river_" + fish})
     EXPECT_EQ(Quests::count(sim(), key), 1) << key;
   EXPECT_GT(Quests::count(sim(), "length_cm_" + fish), 0);
