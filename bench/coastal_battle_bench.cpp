@@ -25,6 +25,9 @@
 
 namespace {
 
+// The watch's wide shot and daylight.
+namespace BV = vellmar::view::BattleView;
+
 using engine::Value;
 namespace Defense = vellmar::Defense;
 
@@ -78,34 +81,17 @@ Value full_board() {
   return board;
 }
 
-engine::Camera wide_camera() {
-  engine::Camera cam;
-  cam.fov_y_degrees = 34.0f;
-  cam.target = {3.5f, 0.2f, 2.45f};
-  cam.position = cam.target + engine::normalize(engine::Vec3{0.0f, 0.82f, -0.57f}) * 24.5f;
-  cam.far_plane = 200.0f;
-  return cam;
-}
-
-void light(engine::World& world) {
-  engine::DirectionalLight sun;
-  sun.direction = engine::normalize(engine::Vec3{-0.374f, -0.743f, 0.555f});
-  sun.shadows = true;
-  sun.max_distance = 40.0f;
-  world.lights = {sun};
-}
-
 void combat_frame(benchmark::State& state) {
   scope();
   vellmar::view::ModelMaterials materials;
   engine::World world;
-  light(world);
+  BV::light(world);
   vellmar::view::Battlefield field(world, materials);
   field.build(false, 3);
   const Value slots = device_slots();
   const Value start = full_board();
   Value board = start;
-  const engine::Camera camera = wide_camera();
+  const engine::Camera camera = BV::wide_camera();
   engine::FramePlan plan;
   double clock = 0.0;
   int frames = 0;
