@@ -1,9 +1,10 @@
 // Coastal battle frame at the frame cap: five combat steps of the rules on a full board (ten
 // militia, twelve raiders, three devices, 64 missiles in the air, ten dust puffs, fort level 3),
-// the board mirrored at the banked fraction, the figures animated and the draw list built from
-// the watch's wide camera. Budget: <= 4 ms on one core, <= 150 draw calls, <= 250k triangles.
-// Headless the figures are skinned on the CPU; with a GL ES context they skin on the GPU as in
-// the game. The figure library is made once a process, so run each case alone
+// each followed by the watch's sounds and effects of the step (`battle_beat`, with the missiles'
+// arrivals), the board mirrored at the banked fraction, the figures animated and the draw list
+// built from the watch's wide camera. Budget: <= 4 ms on one core, <= 150 draw calls, <= 250k
+// triangles. Headless the figures are skinned on the CPU; with a GL ES context they skin on the GPU
+// as in the game. The figure library is made once a process, so run each case alone
 // (--benchmark_filter=Headless or =GpuSkinned).
 #include <benchmark/benchmark.h>
 
@@ -20,7 +21,9 @@
 #include "game/vellmar/defense/board.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/models/village_view/slash_trails.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/ui/coastal_watch.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
@@ -45,8 +48,9 @@ Value device_slots() {
   return slots;
 }
 
-// Ten militia of mixed gear on the front rows against the twelve raiders of a late raid, and all
-// but one missile slot in the air on a long flight (the fight's own shots fill the last).
+// Ten militia of mixed gear on the front rows against the twelve raiders of a late raid, and every
+// missile entry a board may hold in the air on a long flight (the fight's own shots find no room
+// until one lands).
 Value full_board() {
   vellmar::Village village(0);
   village.wave = 11;
@@ -63,7 +67,7 @@ Value full_board() {
   board["phase"] = "combat";
   board["introduced"] = true;
   board["missiles"] = Value::array();
-  for (std::size_t i = 0; i + 1 < Defense::MAX_MISSILES; ++i) {
+  for (std::size_t i = 0; i < Defense::MAX_MISSILES; ++i) {
     const double x = double(i % 8), tz = 3.0 + double(i % 5);
     board["missiles"].push_back(Value{{"active", true},
                                       {"device_slot", std::int64_t(i % 4) - 1},
@@ -83,11 +87,15 @@ Value full_board() {
 
 void combat_frame(benchmark::State& state) {
   scope();
-  vellmar::view::ModelMaterials materials;
-  engine::World world;
+  // The watch's own world and board, so that each step's sounds and effects (`battle_beat`) and
+  // the missiles' arrivals are made as in the game; no sounds module plays them here.
+  vellmar::CoastalWatch watch;
+  engine::World& world = watch.world3d;
   BV::light(world);
-  vellmar::view::Battlefield field(world, materials);
+  watch.field = std::make_unique<vellmar::view::Battlefield>(world, watch.materials);
+  vellmar::view::Battlefield& field = *watch.field;
   field.build(false, 3);
+  watch.slash = vellmar::make_slash();
   const Value slots = device_slots();
   const Value start = full_board();
   Value board = start;
@@ -96,6 +104,10 @@ void combat_frame(benchmark::State& state) {
   double clock = 0.0;
   int frames = 0;
   int most_missiles = 0;
+  long sounds = 0;
+  const Defense::ArrivalFn arrived = [&watch, &slots](const Value& shot) {
+    watch.missile_arrived(shot, slots);
+  };
   // The board is drawn once first so every figure and mount exists, as in a running fight.
   field.display(board, slots, 0.0f);
   for (auto _ : state) {
@@ -107,11 +119,12 @@ void combat_frame(benchmark::State& state) {
     }
     for (int s = 0; s < STEPS && engine::get_text(board, "phase") == "combat"; ++s) {
       const std::int64_t gate_before = engine::get_int(board, "gate");
-      Defense::step(board, slots);
-      // The watch's `battle_beat` (board, slots, gate_before) belongs here, after each step:
-      // its sounds, puffs, recoils and hit stars.
-      benchmark::DoNotOptimize(gate_before);
+      Defense::step(board, slots, arrived);
+      watch.battle_beat(board, slots, gate_before);
     }
+    sounds += int(watch.sounds_played.size());
+    watch.sounds_played.clear();
+    watch.slash->update(world, camera, FRAME);
     // Ten puffs alive, as at the cap.
     while (field.puff_count < 10)
       field.combat_puff({float(field.puff_count % 8), 0.48f, 2.0f}, engine::Color::rgb8(0xB09B83),
@@ -138,6 +151,7 @@ void combat_frame(benchmark::State& state) {
   state.counters["figures"] = double(field.troops.size());
   state.counters["missiles"] = most_missiles;
   state.counters["puffs"] = field.puff_count;
+  state.counters["sounds_per_frame"] = double(sounds) / double(std::max(1, frames));
 }
 
 void BM_CoastalBattleFrameHeadless(benchmark::State& state) { combat_frame(state); }
