@@ -1,9 +1,10 @@
 // Coastal battle frame at the frame cap: five combat steps of the rules on a full board (ten
 // militia, twelve raiders, three devices, 64 missiles in the air, ten dust puffs, fort level 3),
-// the board mirrored at the banked fraction, the figures animated and the draw list built from
-// the watch's wide camera. Budget: <= 4 ms on one core, <= 150 draw calls, <= 250k triangles.
-// Headless the figures are skinned on the CPU; with a GL ES context they skin on the GPU as in
-// the game. The figure library is made once a process, so run each case alone
+// each followed by the watch's sounds and effects of the step (`battle_beat`, with the missiles'
+// arrivals), the board mirrored at the banked fraction, the figures animated and the draw list
+// built from the watch's wide camera. Budget: <= 4 ms on one core, <= 150 draw calls, <= 250k
+// triangles. Headless the figures are skinned on the CPU; with a GL ES context they skin on the GPU
+// as in the game. The figure library is made once a process, so run each case alone
 // (--benchmark_filter=Headless or =GpuSkinned).
 #include <benchmark/benchmark.h>
 
@@ -20,10 +21,15 @@
 #include "game/vellmar/defense/board.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/models/village_view/slash_trails.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/ui/coastal_watch.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
+
+// The watch's wide shot and daylight.
+namespace BV = vellmar::view::BattleView;
 
 using engine::Value;
 namespace Defense = vellmar::Defense;
@@ -42,8 +48,9 @@ Value device_slots() {
   return slots;
 }
 
-// Ten militia of mixed gear on the front rows against the twelve raiders of a late raid, and all
-// but one missile slot in the air on a long flight (the fight's own shots fill the last).
+// Ten militia of mixed gear on the front rows against the twelve raiders of a late raid, and every
+// missile entry a board may hold in the air on a long flight (the fight's own shots find no room
+// until one lands).
 Value full_board() {
   vellmar::Village village(0);
   village.wave = 11;
@@ -60,7 +67,7 @@ Value full_board() {
   board["phase"] = "combat";
   board["introduced"] = true;
   board["missiles"] = Value::array();
-  for (std::size_t i = 0; i + 1 < Defense::MAX_MISSILES; ++i) {
+  for (std::size_t i = 0; i < Defense::MAX_MISSILES; ++i) {
     const double x = double(i % 8), tz = 3.0 + double(i % 5);
     board["missiles"].push_back(Value{{"active", true},
                                       {"device_slot", std::int64_t(i % 4) - 1},
@@ -78,38 +85,29 @@ Value full_board() {
   return board;
 }
 
-engine::Camera wide_camera() {
-  engine::Camera cam;
-  cam.fov_y_degrees = 34.0f;
-  cam.target = {3.5f, 0.2f, 2.45f};
-  cam.position = cam.target + engine::normalize(engine::Vec3{0.0f, 0.82f, -0.57f}) * 24.5f;
-  cam.far_plane = 200.0f;
-  return cam;
-}
-
-void light(engine::World& world) {
-  engine::DirectionalLight sun;
-  sun.direction = engine::normalize(engine::Vec3{-0.374f, -0.743f, 0.555f});
-  sun.shadows = true;
-  sun.max_distance = 40.0f;
-  world.lights = {sun};
-}
-
 void combat_frame(benchmark::State& state) {
   scope();
-  vellmar::view::ModelMaterials materials;
-  engine::World world;
-  light(world);
-  vellmar::view::Battlefield field(world, materials);
+  // The watch's own world and board, so that each step's sounds and effects (`battle_beat`) and
+  // the missiles' arrivals are made as in the game; no sounds module plays them here.
+  vellmar::CoastalWatch watch;
+  engine::World& world = watch.world3d;
+  BV::light(world);
+  watch.field = std::make_unique<vellmar::view::Battlefield>(world, watch.materials);
+  vellmar::view::Battlefield& field = *watch.field;
   field.build(false, 3);
+  watch.slash = vellmar::make_slash();
   const Value slots = device_slots();
   const Value start = full_board();
   Value board = start;
-  const engine::Camera camera = wide_camera();
+  const engine::Camera camera = BV::wide_camera();
   engine::FramePlan plan;
   double clock = 0.0;
   int frames = 0;
   int most_missiles = 0;
+  long sounds = 0;
+  const Defense::ArrivalFn arrived = [&watch, &slots](const Value& shot) {
+    watch.missile_arrived(shot, slots);
+  };
   // The board is drawn once first so every figure and mount exists, as in a running fight.
   field.display(board, slots, 0.0f);
   for (auto _ : state) {
@@ -121,11 +119,12 @@ void combat_frame(benchmark::State& state) {
     }
     for (int s = 0; s < STEPS && engine::get_text(board, "phase") == "combat"; ++s) {
       const std::int64_t gate_before = engine::get_int(board, "gate");
-      Defense::step(board, slots);
-      // The watch's `battle_beat` (board, slots, gate_before) belongs here, after each step:
-      // its sounds, puffs, recoils and hit stars.
-      benchmark::DoNotOptimize(gate_before);
+      Defense::step(board, slots, arrived);
+      watch.battle_beat(board, slots, gate_before);
     }
+    sounds += int(watch.sounds_played.size());
+    watch.sounds_played.clear();
+    watch.slash->update(world, camera, FRAME);
     // Ten puffs alive, as at the cap.
     while (field.puff_count < 10)
       field.combat_puff({float(field.puff_count % 8), 0.48f, 2.0f}, engine::Color::rgb8(0xB09B83),
@@ -152,6 +151,7 @@ void combat_frame(benchmark::State& state) {
   state.counters["figures"] = double(field.troops.size());
   state.counters["missiles"] = most_missiles;
   state.counters["puffs"] = field.puff_count;
+  state.counters["sounds_per_frame"] = double(sounds) / double(std::max(1, frames));
 }
 
 void BM_CoastalBattleFrameHeadless(benchmark::State& state) { combat_frame(state); }

@@ -21,6 +21,7 @@
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/coastal_watch_picture.hpp"
 
 namespace game {
 
@@ -52,6 +53,14 @@ App::~App() {
 }
 
 App* App::current() { return g_current; }
+
+void App::hear_watch(vellmar::WatchPicture& board) {
+  board.hear_in(*sound_scene);
+  // The board's sounds go through the shell only while it runs.
+  board.sound_anchor = [this, b = &board](engine::NodeId node) {
+    return App::current() == this ? sound_scene->node_object(*b, node) : NO_OBJECT;
+  };
+}
 
 void App::hear_view(vellmar::VillageView& view) {
   sound_scene->add_view(view);
@@ -98,6 +107,7 @@ void App::start_up(engine::SceneTree& tree, AppPlatform platform) {
   sound_scene->set_tree(&tree);
   views_added_ = tree.node_added.connect([this](engine::Node* node) {
     if (auto* view = dynamic_cast<vellmar::VillageView*>(node)) hear_view(*view);
+    if (auto* board = dynamic_cast<vellmar::WatchPicture*>(node)) hear_watch(*board);
   });
   if (platform.browser && storage) {
     // Confirmed saves wait, frame by frame, for the browser's database.

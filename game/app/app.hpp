@@ -19,7 +19,8 @@ class CanvasLayer;
 
 namespace vellmar {
 class VillageView;
-}
+class WatchPicture;
+}  // namespace vellmar
 
 namespace framework {
 class AudioBuses;
@@ -115,6 +116,8 @@ class App {
   void _apply_changed(const std::string& key);
   // A village view joined the tree: its 3D world is heard through the shell's sounds.
   void hear_view(vellmar::VillageView& view);
+  // The coastal watch's board, heard under its own camera.
+  void hear_watch(vellmar::WatchPicture& board);
 
   std::unique_ptr<framework::TreeSceneHost> scene_host_;
   engine::Connection views_added_;  // village views joining the tree get their sounds

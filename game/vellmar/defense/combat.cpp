@@ -264,6 +264,8 @@ class Fight {
   }
 
   // Launches at the target piece, or at the gate without one; the flight is timed from `range`.
+  // With every entry of a full list still in flight the shot is not launched: the list never
+  // grows past what a saved board may hold, and nothing already flying is cut short.
   void fire(BoardPoint from, BoardPoint range, const Piece* target, std::int64_t power,
             std::int64_t splash, std::int64_t device_slot, bool enemy) {
     const BoardPoint goal = target != nullptr ? target->at() : GATE;
@@ -274,6 +276,7 @@ class Fight {
         break;
       }
     }
+    if (m == nullptr && missiles_.size() >= MAX_MISSILES) return;
     if (m == nullptr) {
       missiles_.emplace_back();
       m = &missiles_.back();

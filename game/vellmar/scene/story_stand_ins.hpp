@@ -4,6 +4,7 @@
 // indoor chest (personal pack).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -160,6 +161,7 @@ struct CoastRoad {
   double zoom_scale = 1.0;
   int casts = 0, rebuilds = 0, gear_syncs = 0;
   MapPoint traveler{3.5, EXIT_Z};  // x and the depth z of the player's figure
+  std::uint32_t figure_root = 0;  // the figure's node in the watch's world, 0 for none
   std::string hint;                // the hint label's text
   bool retry_shown = false;        // the "SAVE_RETRY" button
   double curtain = -1.0;           // seconds since the closing curtain began, -1 for none

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <numbers>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
@@ -79,9 +78,7 @@ CoastalWatch::CoastalWatch() : Control("CoastalWatch") {
   set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
   set_z_index(LAYER);
   set_mouse_filter(ui::MouseFilter::IGNORE);
-  camera.fov_y_degrees = float(FOV);
-  camera.far_plane = 200.0f;
-  wide_camera();
+  camera = view::BattleView::wide_camera();
 }
 
 CoastalWatch::~CoastalWatch() {
@@ -98,12 +95,7 @@ Village& CoastalWatch::sim() const { return game->sim(); }
 engine::Value& CoastalWatch::board() const { return Defense::state(sim())["match"]; }
 engine::Value& CoastalWatch::slots() const { return Defense::state(sim())["slots"]; }
 
-void CoastalWatch::wide_camera() {
-  camera.projection = engine::Camera::Projection::PERSPECTIVE;
-  camera.target = focus;
-  camera.position = focus + engine::normalize(Vec3{0.0f, 0.82f, -0.57f}) * 24.5f;
-  camera.up = {0.0f, 1.0f, 0.0f};
-}
+void CoastalWatch::wide_camera() { view::BattleView::aim_wide(camera); }
 
 void CoastalWatch::open(VillageScene& owner_game, bool visit_mode) {
   game = &owner_game;
@@ -118,22 +110,7 @@ void CoastalWatch::open(VillageScene& owner_game, bool visit_mode) {
   slash = make_slash();
   // 3: the wide shot; 4: the sun and the sea-green sky.
   wide_camera();
-  world3d.environment.background = engine::Color::rgb8(0xA7C8C0);
-  world3d.environment.ambient = engine::Color::rgb8(0xC3D9EC);
-  world3d.environment.ambient_energy = 0.38f;
-  engine::DirectionalLight sun;
-  const engine::Mat4 turn =
-      engine::multiply(engine::rotation(146.0f * std::numbers::pi_v<float> / 180.0f, {0, 1, 0}),
-                       engine::rotation(-48.0f * std::numbers::pi_v<float> / 180.0f, {1, 0, 0}));
-  sun.direction = engine::normalize(engine::transform_vector(turn, {0.0f, 0.0f, -1.0f}));
-  sun.color = engine::Color::rgb8(0xFFE7C0);
-  sun.energy = 0.62f;
-  sun.shadows = true;
-  sun.max_distance = 40.0f;
-  sun.pancake = 12.0f;
-  sun.bias = 0.05f;
-  sun.normal_bias = 1.2f;
-  world3d.lights = {sun};
+  view::BattleView::light(world3d);
   // 5: what lies over the view.
   build_overlay();
   if (visit_mode) {

@@ -75,7 +75,7 @@ class CoastalWatch : public engine::ui::Control {
   static constexpr int LAYER = 40;
   static constexpr double STEP = 0.05, FRAME_CAP = 0.25, TOAST_SECONDS = 2.2;
   static constexpr double TRAVEL_HOLD = 0.48;
-  static constexpr double FOV = 34.0, FOV_MIN = 24.0, FOV_MAX = 45.0;
+  static constexpr double FOV = view::BattleView::FOV, FOV_MIN = 24.0, FOV_MAX = 45.0;
   static constexpr double GONG_AT = 0.3, PRELUDE_MOVE = 2.05, PRELUDE_END = 3.52;
   static constexpr double PRELUDE_FADE_FROM = 2.8, PRELUDE_FADE_TO = 3.5, PRELUDE_LIFT = 0.59;
   static constexpr double REVEAL_HOLD = 0.15, REVEAL_LIFT = 0.8;
@@ -194,7 +194,7 @@ class CoastalWatch : public engine::ui::Control {
   engine::ui::ColorRect* curtain = nullptr;
   double curtain_alpha = 0.0;
   bool revealing = false;
-  engine::Vec3 focus{3.5f, 0.2f, 2.45f};
+  engine::Vec3 focus = view::BattleView::FOCUS;
   engine::ui::HBoxContainer* command = nullptr;
   engine::ui::Control* sundial = nullptr;
   engine::ui::PanelContainer* status = nullptr;

@@ -9,6 +9,7 @@
 #include "game/vellmar/models/village_view/slash_trails.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch.hpp"
+#include "game/vellmar/ui/coastal_watch_picture.hpp"
 
 namespace vellmar {
 
@@ -38,12 +39,21 @@ void CoastalWatch::emit_sound(const WatchSound& sound) {
   game::SoundsModule* out = VillageScene::sounds;
   if (!out) return;
   std::optional<glm::vec3> point;
-  if (sound.at) point = glm::vec3{sound.at->x, sound.at->y, sound.at->z};
+  game::ObjectId anchor = game::NO_OBJECT;
+  if (sound.at) {
+    Vec3 at = *sound.at;
+    // A board point is heard in the board's own view, where the battle camera listens; the
+    // village's listener stands in another world.
+    if (!sound.on_beacon && field && window && window->sound_anchor) {
+      anchor = window->sound_anchor(field->root);
+      at = engine::transform_point(world3d.global_transform(field->root), at);
+    }
+    point = glm::vec3{at.x, at.y, at.z};
+  }
   if (sound.footstep) {
-    out->play_at(out->clip(game::SoundsModule::FOOTSTEP), game::NO_OBJECT, sound.gain, sound.pitch,
-                 point);
+    out->play_at(out->clip(game::SoundsModule::FOOTSTEP), anchor, sound.gain, sound.pitch, point);
   } else {
-    out->cue(sound.id, game::NO_OBJECT, point, sound.pitch, sound.gain);
+    out->cue(sound.id, anchor, point, sound.pitch, sound.gain);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/characters/portraits/portraits.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/view_sound_scene.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch.hpp"
@@ -34,6 +35,11 @@ WatchPicture::WatchPicture(CoastalWatch& watch)
 WatchPicture::~WatchPicture() {
   if (renderer_ && target_ && game::picture_renderer() == renderer_)
     renderer_->destroy_render_target(target_);
+}
+
+void WatchPicture::hear_in(ViewSoundScene& scene) {
+  scene.add_world(*this, watch_.world3d, watch_.camera, life());
+  sound_anchor = [&scene, this](engine::NodeId node) { return scene.node_object(*this, node); };
 }
 
 void WatchPicture::align_shafts() {

@@ -3,11 +3,13 @@
 // the inspector shows: once for a device, every frame for a figure.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/render/camera.hpp"
 #include "engine/render/world.hpp"
 #include "engine/ui/control.hpp"
+#include "game/presentation/sound_scene.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
@@ -16,6 +18,7 @@ namespace vellmar {
 
 class CoastalWatch;
 class WorldPaints;
+class ViewSoundScene;
 
 class WatchPicture final : public engine::ui::Control, public game::WorldPicture {
  public:
@@ -30,6 +33,12 @@ class WatchPicture final : public engine::ui::Control, public game::WorldPicture
   const game::ViewportQuality& quality() const { return viewport_.quality(); }
   SunShafts shafts;
   bool shafts_on = false;
+  // The board's sounds are heard in this picture's own view, under the watch's camera: the
+  // program's sound scene takes the world in (`hear_in`) and answers the sound object of a node
+  // of it. Without one the watch's sounds go to the program's sounds unanchored.
+  std::function<game::ObjectId(engine::NodeId)> sound_anchor;
+  void hear_in(ViewSoundScene& scene);
+  std::weak_ptr<bool> life() const { return alive_; }
 
  protected:
   void _draw(engine::ui::Canvas& c) override;
@@ -42,6 +51,7 @@ class WatchPicture final : public engine::ui::Control, public game::WorldPicture
   game::WorldViewport viewport_;
   std::unique_ptr<WorldPaints> paints_;
   std::shared_ptr<engine::Material> shaft_paint_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The inspector's portrait: a transparent 160 x 196 view of its own world with the portrait

@@ -1,5 +1,6 @@
 // The combat step on small boards: when devices fire, flight times, swings and blows, damage
-// through protection, the gate, the end of the fight, splash, crowding and missile entries.
+// through protection, the gate, the end of the fight, splash, crowding and missile entries, also
+// when every entry a board may hold is in flight.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -300,6 +301,31 @@ TEST_F(CombatStep, InactiveEntriesAreReusedFirst) {
   json duel = fight_board({ally(1, 11, 2, 1000, 5)}, {piece(0, 27, 2, 1000, 4)});
   for (int i = 0; i < 400; ++i) step(duel);
   EXPECT_EQ(duel["missiles"].size(), 2u);
+}
+
+TEST_F(CombatStep, AFullMissileListStaysAtTheCapAndSaveable) {
+  // Every entry in flight for a long while: the device's and the archer's shots find no room.
+  slots = json::array({"bow_rack"});
+  json board = fight_board({ally(1, 11, 2, 1000, 5)}, {piece(0, 27, 0, 1000, 0)});
+  json flying = json::array();
+  for (std::size_t i = 0; i < Defense::MAX_MISSILES; ++i)
+    flying.push_back(missile(0, 1, 200, 1, 0));
+  board["missiles"] = flying;
+  for (int i = 0; i < 40; ++i) {
+    step(board);
+    ASSERT_EQ(board["missiles"].size(), Defense::MAX_MISSILES) << "frame " << i + 1;
+    EXPECT_TRUE(launched(board).empty()) << "frame " << i + 1;
+  }
+  for (const json& m : board["missiles"]) EXPECT_EQ(m["age"], 41);
+  EXPECT_TRUE(Defense::valid_board(board, 240, Defense::ROWS));
+  // Once one lands, the next shot takes its entry and the list still holds 64.
+  board["missiles"][5]["duration"] = 42;
+  json next = board;
+  for (int i = 0; i < 30 && launched(next).empty(); ++i) step(next);
+  ASSERT_EQ(next["missiles"].size(), Defense::MAX_MISSILES);
+  ASSERT_EQ(launched(next).size(), 1u);
+  EXPECT_EQ(next["missiles"][5]["age"], 1);
+  EXPECT_TRUE(Defense::valid_board(next, 240, Defense::ROWS));
 }
 
 TEST_F(CombatStep, OnlyACombatBoardMoves) {

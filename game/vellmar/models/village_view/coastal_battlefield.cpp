@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <numbers>
 
 #include "engine/render/camera.hpp"
+#include "engine/render/math3d.hpp"
 #include "game/vellmar/characters/actor/figure_library.hpp"
 #include "game/vellmar/models/coastal_battlefield.hpp"
 #include "game/vellmar/models/view/coastal_fort.hpp"
@@ -36,6 +38,43 @@ std::shared_ptr<engine::Mesh> flat_square(float half_x, float half_z) {
 }
 
 }  // namespace
+
+// --- The watch's view of the board ---------------------------------------------------------------
+
+void BattleView::aim_wide(engine::Camera& camera) {
+  camera.projection = engine::Camera::Projection::PERSPECTIVE;
+  camera.target = FOCUS;
+  camera.position = FOCUS + engine::normalize(engine::Vec3{0.0f, 0.82f, -0.57f}) * DISTANCE;
+  camera.up = {0.0f, 1.0f, 0.0f};
+}
+
+engine::Camera BattleView::wide_camera() {
+  engine::Camera camera;
+  camera.fov_y_degrees = FOV;
+  camera.far_plane = FAR;
+  aim_wide(camera);
+  return camera;
+}
+
+void BattleView::light(engine::World& world, Exposure exposure) {
+  world.environment.background = engine::Color::rgb8(0xA7C8C0);
+  world.environment.ambient = engine::Color::rgb8(0xC3D9EC);
+  world.environment.ambient_energy = exposure.ambient;
+  // Turned -48 degrees about x, then 146 about y: from behind the fort's left, high.
+  constexpr float DEGREE = std::numbers::pi_v<float> / 180.0f;
+  const engine::Mat4 turn = engine::multiply(engine::rotation(146.0f * DEGREE, {0, 1, 0}),
+                                             engine::rotation(-48.0f * DEGREE, {1, 0, 0}));
+  engine::DirectionalLight sun;
+  sun.direction = engine::normalize(engine::transform_vector(turn, {0.0f, 0.0f, -1.0f}));
+  sun.color = engine::Color::rgb8(0xFFE7C0);
+  sun.energy = exposure.sun;
+  sun.shadows = true;
+  sun.max_distance = 40.0f;
+  sun.pancake = 12.0f;
+  sun.bias = 0.05f;
+  sun.normal_bias = 1.2f;
+  world.lights = {sun};
+}
 
 // --- The board figure ----------------------------------------------------------------------------
 

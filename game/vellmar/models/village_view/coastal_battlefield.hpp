@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/value.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/world.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/gear_display.hpp"
@@ -55,6 +56,27 @@ class BoardFigure final : public GearFigure {
   engine::World* world_;
   std::vector<Attachment> attachments_;
 };
+
+// The coastal watch's wide shot and daylight, shared by the watch and by everything that shows
+// the board as the watch does (its pictures and benchmark).
+namespace BattleView {
+// The point the wide shot and the sun shafts centre on.
+inline constexpr engine::Vec3 FOCUS{3.5f, 0.2f, 2.45f};
+inline constexpr float FOV = 34.0f, DISTANCE = 24.5f, FAR = 200.0f;
+// Puts a camera on the wide shot: from above and behind the fort, looking out to sea at FOCUS.
+// Its field of view is left as it is (the player's zoom).
+void aim_wide(engine::Camera& camera);
+// A fresh camera on the wide shot at FOV.
+engine::Camera wide_camera();
+// How bright the sun and the ambient light are: as the watch draws the board under its sun
+// shafts, or brighter for pictures of the board drawn without them, to look as the watch does.
+struct Exposure {
+  float sun, ambient;
+};
+inline constexpr Exposure UNDER_SHAFTS{0.62f, 0.38f}, WITHOUT_SHAFTS{0.78f, 0.6f};
+// The sun with its shadows, the sea-green background and the ambient light.
+void light(engine::World& world, Exposure exposure = UNDER_SHAFTS);
+}  // namespace BattleView
 
 class Battlefield {
  public:

@@ -1,10 +1,11 @@
-// The sound scene over village views: ids that pack the view and the 3D node, answers from the
-// view's control and its world.
+// The sound scene over the views of 3D worlds: ids that pack the view and the 3D node, answers
+// from the view's control and its world.
 #include "game/vellmar/models/village_view/view_sound_scene.hpp"
 
 #include "engine/core/files.hpp"
 #include "engine/render/math3d.hpp"
 #include "engine/scene/scene_tree.hpp"
+#include "engine/ui/control.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 
 namespace vellmar {
@@ -27,31 +28,38 @@ ObjectId pack(int index, int part, engine::NodeId node) {
 
 void ViewSoundScene::add_view(VillageView& view) {
   if (index_of(view) >= 0) return;
-  views_.push_back({&view, view.life()});
+  views_.push_back({&view, &view.world3d, &view.camera, &view.scene_updating, view.life()});
 }
 
-int ViewSoundScene::index_of(const VillageView& view) const {
+void ViewSoundScene::add_world(const engine::ui::Control& holder, const engine::World& world,
+                               const engine::Camera& camera, std::weak_ptr<bool> alive) {
+  if (index_of(holder) >= 0) return;
+  views_.push_back({&holder, &world, &camera, nullptr, std::move(alive)});
+}
+
+int ViewSoundScene::index_of(const engine::ui::Control& holder) const {
   for (std::size_t i = 0; i < views_.size(); ++i)
-    if (views_[i].view == &view && !views_[i].alive.expired()) return int(i);
+    if (views_[i].holder == &holder && !views_[i].alive.expired()) return int(i);
   return -1;
 }
 
-ObjectId ViewSoundScene::view_object(const VillageView& view) const {
-  const int i = index_of(view);
+ObjectId ViewSoundScene::view_object(const engine::ui::Control& holder) const {
+  const int i = index_of(holder);
   return i < 0 ? NO_OBJECT : pack(i, 1, 0);
 }
 
-ObjectId ViewSoundScene::holder_object(const VillageView& view) const {
-  const int i = index_of(view);
+ObjectId ViewSoundScene::holder_object(const engine::ui::Control& holder) const {
+  const int i = index_of(holder);
   return i < 0 ? NO_OBJECT : pack(i, 2, 0);
 }
 
-ObjectId ViewSoundScene::node_object(const VillageView& view, engine::NodeId node) const {
-  const int i = index_of(view);
+ObjectId ViewSoundScene::node_object(const engine::ui::Control& holder, engine::NodeId node) const {
+  const int i = index_of(holder);
   return i < 0 || node == 0 ? NO_OBJECT : pack(i, 3, node);
 }
 
-VillageView* ViewSoundScene::resolve(ObjectId id, Part& part, engine::NodeId& node) const {
+const ViewSoundScene::Entry* ViewSoundScene::resolve(ObjectId id, Part& part,
+                                                     engine::NodeId& node) const {
   part = Part::NONE;
   node = 0;
   if (!(id & MARK)) return nullptr;
@@ -64,8 +72,8 @@ VillageView* ViewSoundScene::resolve(ObjectId id, Part& part, engine::NodeId& no
   node = engine::NodeId(id & 0xFFFFFFFFu);
   if (p == 1 && node == 0) part = Part::VIEW;
   if (p == 2 && node == 0) part = Part::HOLDER;
-  if (p == 3 && e.view->world3d.alive(node)) part = Part::NODE;
-  return part == Part::NONE ? nullptr : e.view;
+  if (p == 3 && e.world->alive(node)) part = Part::NODE;
+  return part == Part::NONE ? nullptr : &e;
 }
 
 double ViewSoundScene::now_ms() const { return double(engine::micros_since_start()) / 1000.0; }
@@ -82,15 +90,15 @@ bool ViewSoundScene::in_tree(ObjectId id) const {
   if (id == ROOT) return true;
   Part part;
   engine::NodeId node;
-  const VillageView* v = resolve(id, part, node);
-  return v && v->is_inside_tree();
+  const Entry* v = resolve(id, part, node);
+  return v && v->holder->is_inside_tree();
 }
 
 bool ViewSoundScene::queued_for_deletion(ObjectId id) const {
   Part part;
   engine::NodeId node;
-  const VillageView* v = resolve(id, part, node);
-  return v && v->is_queued_for_deletion();
+  const Entry* v = resolve(id, part, node);
+  return v && v->holder->is_queued_for_deletion();
 }
 
 NodeKind ViewSoundScene::kind(ObjectId id) const {
@@ -106,29 +114,29 @@ NodeKind ViewSoundScene::kind(ObjectId id) const {
 ObjectId ViewSoundScene::parent(ObjectId id) const {
   Part part;
   engine::NodeId node;
-  const VillageView* v = resolve(id, part, node);
+  const Entry* v = resolve(id, part, node);
   if (!v) return NO_OBJECT;
   if (part == Part::HOLDER) return ROOT;
-  if (part == Part::VIEW) return holder_object(*v);
-  const engine::NodeId up = v->world3d.node(node)->parent;
-  return up ? node_object(*v, up) : view_object(*v);
+  if (part == Part::VIEW) return holder_object(*v->holder);
+  const engine::NodeId up = v->world->node(node)->parent;
+  return up ? node_object(*v->holder, up) : view_object(*v->holder);
 }
 
 bool ViewSoundScene::visible_in_tree(ObjectId id) const {
   Part part;
   engine::NodeId node;
-  const VillageView* v = resolve(id, part, node);
+  const Entry* v = resolve(id, part, node);
   if (!v || part == Part::VIEW) return false;
-  if (part == Part::HOLDER) return v->is_visible_in_tree();
-  return v->world3d.visible_in_tree(node);
+  if (part == Part::HOLDER) return v->holder->is_visible_in_tree();
+  return v->world->visible_in_tree(node);
 }
 
 glm::vec3 ViewSoundScene::world_position(ObjectId id) const {
   Part part;
   engine::NodeId node;
-  const VillageView* v = resolve(id, part, node);
+  const Entry* v = resolve(id, part, node);
   if (!v || part != Part::NODE) return glm::vec3(0.0f);
-  const engine::Vec3 p = engine::translation_of(v->world3d.global_transform(node));
+  const engine::Vec3 p = engine::translation_of(v->world->global_transform(node));
   return {p.x, p.y, p.z};
 }
 
@@ -138,24 +146,24 @@ bool ViewSoundScene::rendering_enabled(ObjectId view) const {
   if (view == ROOT) return true;
   Part part;
   engine::NodeId node;
-  const VillageView* v = resolve(view, part, node);
-  return v && part == Part::VIEW && v->scene_updating;
+  const Entry* v = resolve(view, part, node);
+  return v && part == Part::VIEW && (!v->updating || *v->updating);
 }
 
 ObjectId ViewSoundScene::view_holder(ObjectId view) const {
   Part part;
   engine::NodeId node;
-  const VillageView* v = resolve(view, part, node);
-  return v && part == Part::VIEW ? holder_object(*v) : NO_OBJECT;
+  const Entry* v = resolve(view, part, node);
+  return v && part == Part::VIEW ? holder_object(*v->holder) : NO_OBJECT;
 }
 
 std::optional<game::CameraInfo> ViewSoundScene::camera(ObjectId view) const {
   Part part;
   engine::NodeId node;
-  const VillageView* v = resolve(view, part, node);
+  const Entry* v = resolve(view, part, node);
   if (!v || part != Part::VIEW) return std::nullopt;
   // The camera's frame: it looks along -z toward its aim with +y as near up as it can.
-  const engine::Camera& c = v->camera;
+  const engine::Camera& c = *v->camera;
   const engine::Vec3 back = engine::normalize(c.position - c.target);
   const engine::Vec3 right = engine::normalize(engine::cross(c.up, back));
   const engine::Vec3 up = engine::cross(back, right);

@@ -1,17 +1,22 @@
-// What the foley mixer asks of the scene, answered for the window's own view and the 3D worlds of
-// village views: which objects exist and show, where 3D nodes stand, each view's camera for its
-// listener, and whether the game is paused.
+// What the foley mixer asks of the scene, answered for the window's own view and the 3D worlds
+// shown in interface controls (the village views, and any other world shown in a picture of its
+// own, such as the coastal watch's battle board): which objects exist and show, where 3D nodes
+// stand, each view's camera for its listener, and whether the game is paused.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "engine/render/camera.hpp"
 #include "engine/render/world.hpp"
 #include "game/presentation/sound_scene.hpp"
 
 namespace engine {
 class SceneTree;
+namespace ui {
+class Control;
 }
+}  // namespace engine
 
 namespace vellmar {
 
@@ -26,10 +31,15 @@ class ViewSoundScene final : public game::SoundScene {
   // A village view: its offscreen picture is a view of its own, held by its control, with its 3D
   // nodes inside. A view that is freed drops out by itself.
   void add_view(VillageView& view);
-  // Identities: a view's picture, its control, and a 3D node of its world.
-  game::ObjectId view_object(const VillageView& view) const;
-  game::ObjectId holder_object(const VillageView& view) const;
-  game::ObjectId node_object(const VillageView& view, engine::NodeId node) const;
+  // Any other 3D world drawn into a picture that `holder` shows, heard through `camera`; it
+  // drops out when `alive` expires. Both must live as long as `alive` does.
+  void add_world(const engine::ui::Control& holder, const engine::World& world,
+                 const engine::Camera& camera, std::weak_ptr<bool> alive);
+  // Identities: a view's picture, its control, and a 3D node of its world (a view is named by
+  // the control that holds it).
+  game::ObjectId view_object(const engine::ui::Control& holder) const;
+  game::ObjectId holder_object(const engine::ui::Control& holder) const;
+  game::ObjectId node_object(const engine::ui::Control& holder, engine::NodeId node) const;
 
   double now_ms() const override;
   bool game_paused() const override;
@@ -49,12 +59,15 @@ class ViewSoundScene final : public game::SoundScene {
  private:
   enum class Part { NONE, VIEW, HOLDER, NODE };
   struct Entry {
-    VillageView* view = nullptr;
+    const engine::ui::Control* holder = nullptr;
+    const engine::World* world = nullptr;
+    const engine::Camera* camera = nullptr;
+    const bool* updating = nullptr;  // the picture is being drawn; none: always
     std::weak_ptr<bool> alive;
   };
   // The view an id belongs to (null when gone), which part of it, and the 3D node.
-  VillageView* resolve(game::ObjectId id, Part& part, engine::NodeId& node) const;
-  int index_of(const VillageView& view) const;
+  const Entry* resolve(game::ObjectId id, Part& part, engine::NodeId& node) const;
+  int index_of(const engine::ui::Control& holder) const;
   std::vector<Entry> views_;
   engine::SceneTree* tree_ = nullptr;
 };

@@ -32,37 +32,13 @@
 
 namespace {
 
+// The watch's wide shot and daylight.
+namespace BV = vellmar::view::BattleView;
+
 namespace BS = vellmar::BattleShapes;
 using engine::Value;
 
 constexpr int W = 1280, H = 720;
-
-engine::Camera wide_camera() {
-  engine::Camera cam;
-  cam.fov_y_degrees = 34.0f;
-  cam.target = {3.5f, 0.2f, 2.45f};
-  cam.position = cam.target + engine::normalize(engine::Vec3{0.0f, 0.82f, -0.57f}) * 24.5f;
-  cam.far_plane = 200.0f;
-  return cam;
-}
-
-// The watch screen's light: a warm sun from behind the fort's left, a sea-green background (this
-// renderer's energies are those of the coast's other pictures).
-void light(engine::World& world) {
-  world.environment.background = engine::Color::rgb8(0xA7C8C0);
-  world.environment.ambient = engine::Color::rgb8(0xC3D9EC);
-  world.environment.ambient_energy = 0.6f;
-  engine::DirectionalLight sun;
-  sun.direction = engine::normalize(engine::Vec3{-0.374f, -0.743f, 0.555f});
-  sun.color = engine::Color::rgb8(0xFFE7C0);
-  sun.energy = 0.78f;
-  sun.shadows = true;
-  sun.max_distance = 40.0f;
-  sun.pancake = 12.0f;
-  sun.bias = 0.05f;
-  sun.normal_bias = 1.2f;
-  world.lights = {sun};
-}
 
 Value piece(std::int64_t id, std::int64_t cell, std::int64_t role, std::int64_t hp) {
   return Value{{"id", id}, {"cell", cell}, {"role", role},
@@ -78,7 +54,7 @@ std::string device_id(std::size_t kind) {
 struct Shot {
   std::string name;
   std::string caption_zh, caption_en;
-  engine::Camera cam = wide_camera();
+  engine::Camera cam = BV::wide_camera();
   bool ferry = false;
   int level = 1;
   std::function<void(vellmar::view::Battlefield&, engine::World&)> stage;
@@ -132,15 +108,15 @@ int main(int argc, char** argv) {
   const Value slots = Value::array({device_id(0), device_id(2), device_id(1)});
   std::vector<Shot> shots;
   shots.push_back(
-      {"visit", "探访：渡口栈桥", "Visit: the ferry pier", wide_camera(), true, 1,
+      {"visit", "探访：渡口栈桥", "Visit: the ferry pier", BV::wide_camera(), true, 1,
        [&](vellmar::view::Battlefield& b, engine::World&) { b.display(Value::object(), slots); }});
   for (int level = 1; level <= 3; ++level)
     shots.push_back({"level" + std::to_string(level), "堡垒 " + std::to_string(level) + " 级",
-                     "Fort level " + std::to_string(level), wide_camera(), false, level,
+                     "Fort level " + std::to_string(level), BV::wide_camera(), false, level,
                      [](vellmar::view::Battlefield& b, engine::World&) {
                        b.display(Value::object(), Value::array());
                      }});
-  shots.push_back({"militia", "六名乡勇列阵", "Six militia deployed", wide_camera(), false, 2,
+  shots.push_back({"militia", "六名乡勇列阵", "Six militia deployed", BV::wide_camera(), false, 2,
                    [&](vellmar::view::Battlefield& b, engine::World&) {
                      Value board{{"phase", "deployment"}, {"introduced", true}};
                      board["allies"] = Value::array();
@@ -154,7 +130,7 @@ int main(int argc, char** argv) {
                      b.display(board, slots);
                    }});
   shots.push_back(
-      {"combat", "交战：弩箭、炮弹与尘烟", "Combat: bolts, cannonballs and dust", wide_camera(),
+      {"combat", "交战：弩箭、炮弹与尘烟", "Combat: bolts, cannonballs and dust", BV::wide_camera(),
        false, 3, [&](vellmar::view::Battlefield& b, engine::World& world) {
          Value board{{"phase", "combat"}, {"frame", 200}, {"introduced", true}};
          board["allies"] = Value::array(
@@ -192,17 +168,17 @@ int main(int argc, char** argv) {
     char zh[64], en[64];
     std::snprintf(zh, sizeof zh, "登岸 %.1f 秒", double(t));
     std::snprintf(en, sizeof en, "Landing at %.1f s", double(t));
-    shots.push_back(
-        {name, zh, en, wide_camera(), false, 2, [t](vellmar::view::Battlefield& b, engine::World&) {
-           Value board{{"phase", "deployment"}};
-           board["allies"] = Value::array();
-           board["foes"] = Value::array();
-           for (int i = 0; i < 6; ++i)
-             board["foes"].push_back(piece(i, 58 + i % 4 - 8 * (i / 4), i % 3, 50));
-           b.display(board, Value::array());
-           b.landing(board, t);
-           b.process(0.0f, double(t));
-         }});
+    shots.push_back({name, zh, en, BV::wide_camera(), false, 2,
+                     [t](vellmar::view::Battlefield& b, engine::World&) {
+                       Value board{{"phase", "deployment"}};
+                       board["allies"] = Value::array();
+                       board["foes"] = Value::array();
+                       for (int i = 0; i < 6; ++i)
+                         board["foes"].push_back(piece(i, 58 + i % 4 - 8 * (i / 4), i % 3, 50));
+                       b.display(board, Value::array());
+                       b.landing(board, t);
+                       b.process(0.0f, double(t));
+                     }});
   }
   Shot devices{"devices", "三种器械：整体、底座与炮塔",
                "The three devices: whole, base and turret"};
@@ -246,7 +222,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (Shot& s : shots) {
     engine::World world;
-    light(world);
+    BV::light(world, BV::WITHOUT_SHAFTS);
     vellmar::view::Battlefield field(
         world, materials,
         [&](const engine::TextureDesc& d, const std::uint8_t* texels, std::size_t bytes) {

@@ -26,35 +26,13 @@
 
 namespace {
 
+// The watch's wide shot and daylight.
+namespace BV = vellmar::view::BattleView;
+
 using engine::Value;
 
 constexpr int W = 1280, H = 720;
 constexpr float FRAME = 1.0f / 30.0f;
-
-engine::Camera wide_camera() {
-  engine::Camera cam;
-  cam.fov_y_degrees = 34.0f;
-  cam.target = {3.5f, 0.2f, 2.45f};
-  cam.position = cam.target + engine::normalize(engine::Vec3{0.0f, 0.82f, -0.57f}) * 24.5f;
-  cam.far_plane = 200.0f;
-  return cam;
-}
-
-void light(engine::World& world) {
-  world.environment.background = engine::Color::rgb8(0xA7C8C0);
-  world.environment.ambient = engine::Color::rgb8(0xC3D9EC);
-  world.environment.ambient_energy = 0.6f;
-  engine::DirectionalLight sun;
-  sun.direction = engine::normalize(engine::Vec3{-0.374f, -0.743f, 0.555f});
-  sun.color = engine::Color::rgb8(0xFFE7C0);
-  sun.energy = 0.78f;
-  sun.shadows = true;
-  sun.max_distance = 40.0f;
-  sun.pancake = 12.0f;
-  sun.bias = 0.05f;
-  sun.normal_bias = 1.2f;
-  world.lights = {sun};
-}
 
 Value piece(std::int64_t id, std::int64_t cell, std::int64_t role, std::int64_t hp) {
   return Value{{"id", id}, {"cell", cell}, {"role", role},
@@ -144,12 +122,12 @@ int main(int argc, char** argv) {
     defense["slots"] = Value::array(
         {vellmar::Defense::DEVICES()[0], vellmar::Defense::DEVICES()[1], std::string()});
     engine::World world;
-    light(world);
+    BV::light(world, BV::WITHOUT_SHAFTS);
     vellmar::view::Battlefield field(world, materials, mask);
     field.build(false, 2);
     Value board = report(held);
     field.display(board, defense["slots"]);
-    engine::Camera camera = wide_camera();
+    engine::Camera camera = BV::wide_camera();
     float curtain = 0.0f;
     vellmar::view::HomecomingHost host;
     host.field = &field;
@@ -233,7 +211,7 @@ int main(int argc, char** argv) {
   // The coast's sky behind the board, seen low from the open sea as the landing shows it.
   {
     engine::World world;
-    light(world);
+    BV::light(world, BV::WITHOUT_SHAFTS);
     world.environment.sky = r.load_texture("assets/vellmar/sky/coastal_sky.png");
     if (!world.environment.sky) {
       std::printf("FAIL: the coastal sky picture is missing\n");
@@ -244,7 +222,7 @@ int main(int argc, char** argv) {
     field.display(Value::object(), Value::array());
     field.moor();
     field.process(0.0f, 2.0);
-    engine::Camera camera = wide_camera();
+    engine::Camera camera = BV::wide_camera();
     camera.target = {3.5f, 1.2f, 4.0f};
     camera.position = {1.2f, 2.6f, 19.0f};
     materials.resolve(r);
