@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "game/vellmar/land/map_geometry.hpp"
@@ -18,10 +18,28 @@ class WalkPath {
   using Walkable = std::function<bool(MapPoint)>;
   using Speed = std::function<double(MapPoint)>;  // a speed factor at a point
   // Sample rates by exact point, kept for one whole search.
-  struct PointHash {
-    std::size_t operator()(MapPoint p) const;
+  class Samples {
+   public:
+    // The rate recorded at p, or null.
+    const double* find(MapPoint p) const;
+    void insert(MapPoint p, double rate);
+    // The rate at p, made -1 (not yet known) when p is new.
+    double& at(MapPoint p);
+    std::size_t size() const { return used_; }
+    // Forgets every rate (keeping the room for the next search).
+    void clear();
+
+   private:
+    struct Slot {
+      MapPoint p;
+      double rate = 0.0;
+      std::uint32_t generation = 0;  // the slot is used when it equals the table's
+    };
+    std::size_t slot_of(MapPoint p) const;
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    std::uint32_t generation_ = 1;
   };
-  using Samples = std::unordered_map<MapPoint, double, PointHash>;
 
   // The eight grid steps in the order they are tried: left, right, up, down, then the diagonals.
   static constexpr std::array<Cell, 8> DIRECTIONS{
