@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <numeric>
 
 namespace engine::nav {
@@ -125,11 +124,19 @@ void NavMesh::bake(const std::vector<Outline>& traversable,
   heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.ya < b.ya; });
 
-  std::vector<int> active;
-  std::vector<double> mid;
+  // The active edges with their x at the band's middle.
+  struct Active {
+    double x;
+    int edge;
+  };
+  std::vector<Active> active;
   std::size_t next = 0;
-  // The cells of the band below, by their bounding edges, and in order along x.
-  std::map<std::pair<int, int>, int> open, reopened;
+  // By left edge: the cell it bounded in the band below, with that cell's right edge.
+  struct Bounded {
+    std::size_t band = static_cast<std::size_t>(-1);
+    int right = -1, cell = -1;
+  };
+  std::vector<Bounded> by_left(edges.size());
   struct Span {
     int id;
     double xl, xr;
@@ -137,15 +144,16 @@ void NavMesh::bake(const std::vector<Outline>& traversable,
   std::vector<Span> below, starts, tops;
   for (std::size_t h = 0; h + 1 < heights.size(); ++h) {
     const double y0 = heights[h], y1 = heights[h + 1];
-    std::erase_if(active, [&](int i) { return edges[i].yb <= y0; });
-    while (next < edges.size() && edges[next].ya <= y0) active.push_back(static_cast<int>(next++));
+    std::erase_if(active, [&](const Active& a) { return edges[a.edge].yb <= y0; });
+    while (next < edges.size() && edges[next].ya <= y0)
+      active.push_back({0.0, static_cast<int>(next++)});
     // Keep the band's order along x at its middle; the last band's order is nearly right.
     const double ym = (y0 + y1) / 2;
+    for (Active& a : active) a.x = edges[a.edge].x_at(ym);
     for (std::size_t k = 1; k < active.size(); ++k) {
-      const int e = active[k];
-      const double x = edges[e].x_at(ym);
+      const Active e = active[k];
       std::size_t j = k;
-      while (j > 0 && edges[active[j - 1]].x_at(ym) > x) {
+      while (j > 0 && active[j - 1].x > e.x) {
         active[j] = active[j - 1];
         --j;
       }
@@ -153,11 +161,11 @@ void NavMesh::bake(const std::vector<Outline>& traversable,
     }
     starts.clear();
     tops.clear();
-    reopened.clear();
     int wind[2] = {0, 0};
     bool free = false;
     int left = -1;
-    for (const int e : active) {
+    for (const Active& a : active) {
+      const int e = a.edge;
       wind[edges[e].set] += edges[e].wind;
       const bool now = wind[0] > 0 && wind[1] <= 0;
       if (now == free) continue;
@@ -171,10 +179,10 @@ void NavMesh::bake(const std::vector<Outline>& traversable,
       if (xr0 < xl0) xl0 = xr0 = (xl0 + xr0) / 2;
       if (xr1 < xl1) xl1 = xr1 = (xl1 + xr1) / 2;
       if (std::max(xr0 - xl0, xr1 - xl1) <= eps_) continue;
-      const auto found = open.find({left, e});
+      Bounded& bounded = by_left[left];
       int id;
-      if (found != open.end()) {
-        id = found->second;
+      if (h > 0 && bounded.band == h - 1 && bounded.right == e) {
+        id = bounded.cell;
         Cell& c = cells_[id];
         c.y1 = y1;
         c.xl1 = xl1;
@@ -183,7 +191,7 @@ void NavMesh::bake(const std::vector<Outline>& traversable,
         id = static_cast<int>(cells_.size());
         cells_.push_back(Cell{y0, y1, xl0, xr0, xl1, xr1, 0, {}});
       }
-      reopened[{left, e}] = id;
+      bounded = {h, e, id};
       starts.push_back({id, xl0, xr0});
       tops.push_back({id, xl1, xr1});
     }
@@ -204,7 +212,6 @@ void NavMesh::bake(const std::vector<Outline>& traversable,
       if (lo.xr < hi.xr) ++a;
       else ++b;
     }
-    std::swap(open, reopened);
     std::swap(below, tops);
   }
 

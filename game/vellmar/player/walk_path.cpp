@@ -25,10 +25,6 @@ bool near(double a, double b) {
   return std::abs(a - b) < tolerance;
 }
 
-std::int64_t key_of(std::int64_t i, std::int64_t j) {
-  return (i << 32) ^ static_cast<std::int64_t>(static_cast<std::uint32_t>(j));
-}
-
 // A well-mixed hash of a word (the finaliser of splitmix64), so that points of round numbers,
 // whose low bits are all zero, spread over the slots.
 std::size_t mix(std::uint64_t z) {
@@ -46,53 +42,56 @@ struct Row {
 
 struct Node {
   double cost = INF;
-  std::int64_t parent = 0;
-  std::int64_t i = 0, j = 0;
+  std::int64_t pi = 0, pj = 0;  // the parent cell
+  std::uint32_t generation = 0;
 };
 
-// The cells met in one search, by key (open addressing; a search clears it by a new generation,
-// so that its room is kept from one search to the next).
+// The cells met in one search, in a rectangle of the grid that grows to take every cell asked
+// for (the caller's test bounds the search). A search clears it by a new generation, so that its
+// room is kept from one search to the next.
 class Nodes {
  public:
-  Nodes() : slots_(256) {}
   void clear() {
-    used_ = 0;
     if (++generation_ == 0) {
-      for (Slot& s : slots_) s.generation = 0;
+      for (Node& n : nodes_) n.generation = 0;
       generation_ = 1;
     }
+    // Re-anchored at the new start, the rectangle keeps its size.
+    i0_ = -(w_ / 2);
+    j0_ = -(h_ / 2);
   }
-  // The node of the key, or null when it was never recorded.
-  const Node* find(std::int64_t key) const {
-    const Slot& s = slots_[slot_of(key)];
-    return s.generation == generation_ ? &s.node : nullptr;
+  // The cell's node, or null when it was never recorded.
+  const Node* find(std::int64_t i, std::int64_t j) const {
+    if (i < i0_ || j < j0_ || i >= i0_ + w_ || j >= j0_ + h_) return nullptr;
+    const Node& n = nodes_[static_cast<std::size_t>((j - j0_) * w_ + (i - i0_))];
+    return n.generation == generation_ ? &n : nullptr;
   }
-  void put(std::int64_t key, const Node& node) {
-    if ((used_ + 1) * 2 > slots_.size()) {
-      std::vector<Slot> old = std::move(slots_);
-      slots_.assign(old.size() * 2, Slot{});
-      for (const Slot& s : old)
-        if (s.generation == generation_) slots_[slot_of(s.key)] = s;
-    }
-    Slot& s = slots_[slot_of(key)];
-    if (s.generation != generation_) ++used_;
-    s = {key, node, generation_};
+  void put(std::int64_t i, std::int64_t j, Node node) {
+    if (i < i0_ || j < j0_ || i >= i0_ + w_ || j >= j0_ + h_) grow(i, j);
+    node.generation = generation_;
+    nodes_[static_cast<std::size_t>((j - j0_) * w_ + (i - i0_))] = node;
   }
 
  private:
-  struct Slot {
-    std::int64_t key = 0;
-    Node node;
-    std::uint32_t generation = 0;
-  };
-  std::size_t slot_of(std::int64_t key) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = mix(static_cast<std::uint64_t>(key)) & mask;
-    while (slots_[at].generation == generation_ && slots_[at].key != key) at = (at + 1) & mask;
-    return at;
+  void grow(std::int64_t i, std::int64_t j) {
+    const std::int64_t ni0 = std::min(i0_, i - w_ / 2 - 8), nj0 = std::min(j0_, j - h_ / 2 - 8);
+    const std::int64_t ni1 = std::max(i0_ + w_, i + w_ / 2 + 8);
+    const std::int64_t nj1 = std::max(j0_ + h_, j + h_ / 2 + 8);
+    std::vector<Node> grown(static_cast<std::size_t>((ni1 - ni0) * (nj1 - nj0)));
+    for (std::int64_t y = 0; y < h_; ++y)
+      for (std::int64_t x = 0; x < w_; ++x) {
+        const Node& n = nodes_[static_cast<std::size_t>(y * w_ + x)];
+        if (n.generation == generation_)
+          grown[static_cast<std::size_t>((y + j0_ - nj0) * (ni1 - ni0) + (x + i0_ - ni0))] = n;
+      }
+    nodes_ = std::move(grown);
+    i0_ = ni0;
+    j0_ = nj0;
+    w_ = ni1 - ni0;
+    h_ = nj1 - nj0;
   }
-  std::vector<Slot> slots_;
-  std::size_t used_ = 0;
+  std::vector<Node> nodes_;
+  std::int64_t i0_ = 0, j0_ = 0, w_ = 0, h_ = 0;
   std::uint32_t generation_ = 1;
 };
 
@@ -207,8 +206,8 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
   auto point_of = [&](std::int64_t i, std::int64_t j) {
     return MapPoint{start.x + static_cast<double>(i) * step, start.y + static_cast<double>(j) * step};
   };
-  auto recorded = [&](std::int64_t key) {
-    const Node* found = nodes.find(key);
+  auto recorded = [&](std::int64_t i, std::int64_t j) {
+    const Node* found = nodes.find(i, j);
     return found ? found->cost : INF;
   };
   // The open rows, smallest estimate first and among equal estimates the oldest first: the order
@@ -222,10 +221,10 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
     open.push_back(row);
     std::push_heap(open.begin(), open.end(), later);
   };
-  nodes.put(key_of(0, 0), Node{0.0, key_of(0, 0), 0, 0});
+  nodes.put(0, 0, Node{0.0, 0, 0, 0});
   insert({length(start, goal) / max_rate, 0, 0, 0.0});
   double best = INF;
-  std::int64_t end = 0;
+  std::int64_t end_i = 0, end_j = 0;
   bool found_end = false;
   const double reach = 1.42 * step;
   while (!open.empty()) {
@@ -233,38 +232,38 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
     const Row row = open.back();
     open.pop_back();
     if (!(row.estimate < best)) break;
-    const std::int64_t key = key_of(row.i, row.j);
-    if (row.cost > recorded(key)) continue;
+    if (row.cost > recorded(row.i, row.j)) continue;
     const MapPoint p = point_of(row.i, row.j);
     if (length(p, goal) <= reach) {
       const double complete = row.cost + segment_cost(p, goal, walkable, speed, samples);
       if (complete < best) {
         best = complete;
-        end = key;
+        end_i = row.i;
+        end_j = row.j;
         found_end = true;
       }
     }
     for (const Cell d : DIRECTIONS) {
       const std::int64_t ni = row.i + d.x, nj = row.j + d.y;
-      const std::int64_t nkey = key_of(ni, nj);
       const MapPoint q = point_of(ni, nj);
       const double lower = row.cost + length(p, q) / max_rate;
-      const double known = recorded(nkey);
+      const double known = recorded(ni, nj);
       if (!(lower < known)) continue;
       const double heuristic = length(q, goal) / max_rate;
       if (!(lower + heuristic < best)) continue;
       const double cost = row.cost + segment_cost(p, q, walkable, speed, samples);
       if (!(cost < known)) continue;
-      nodes.put(nkey, Node{cost, key, ni, nj});
+      nodes.put(ni, nj, Node{cost, row.i, row.j, 0});
       insert({cost + heuristic, ni, nj, cost});
     }
   }
   if (!found_end) return false;
   std::vector<MapPoint> path{goal};
-  for (std::int64_t at = end; at != key_of(0, 0);) {
-    const Node* node = nodes.find(at);
-    path.push_back(point_of(node->i, node->j));
-    at = node->parent;
+  for (std::int64_t i = end_i, j = end_j; i != 0 || j != 0;) {
+    path.push_back(point_of(i, j));
+    const Node* node = nodes.find(i, j);
+    i = node->pi;
+    j = node->pj;
   }
   std::reverse(path.begin(), path.end());
   points = corners(start, path);
