@@ -1,6 +1,8 @@
 // Navigation benchmarks: a rebuild of the large village's walk surface, a road-preferring route
-// across it, and a grid plan round a wall over a 40 by 40 area.
+// across it, and grid plans over a 40 by 40 floor.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
@@ -61,8 +63,28 @@ void BM_NavigationRouteLargeVillage(benchmark::State& state) {
 }
 BENCHMARK(BM_NavigationRouteLargeVillage)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
+// A plan from corner to corner of a 40 by 40 floor set with pillars every 4 units, as the staged
+// scenes' floors are: the search follows the diagonal.
 void BM_WalkPathPlanFortyByForty(benchmark::State& state) {
-  // A 40 by 40 field with a long wall across it, open at one end: the plan goes round it.
+  auto walkable = [](MapPoint p) {
+    if (p.x < 0 || p.x > 40 || p.y < 0 || p.y > 40) return false;
+    const double dx = p.x - 4.0 * std::round(p.x / 4.0), dy = p.y - 4.0 * std::round(p.y / 4.0);
+    return dx * dx + dy * dy > 0.6 * 0.6;
+  };
+  vellmar::WalkPath path;
+  bool planned = false;
+  for (auto _ : state) {
+    planned = path.plan({2, 2}, {38, 37}, walkable, {}, 1.0, 0.5);
+    benchmark::DoNotOptimize(path.points);
+  }
+  state.counters["planned"] = planned ? 1 : 0;
+  state.counters["points"] = static_cast<double>(path.points.size());
+}
+BENCHMARK(BM_WalkPathPlanFortyByForty)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The worst case on the same floor: a wall across it, open at one end only, so the search fills
+// nearly the whole area before it goes round.
+void BM_WalkPathPlanFortyByFortyWalled(benchmark::State& state) {
   auto walkable = [](MapPoint p) {
     if (p.x < 0 || p.x > 40 || p.y < 0 || p.y > 40) return false;
     return !(p.y > 19.6 && p.y < 20.4 && p.x < 34);
@@ -76,6 +98,6 @@ void BM_WalkPathPlanFortyByForty(benchmark::State& state) {
   state.counters["planned"] = planned ? 1 : 0;
   state.counters["points"] = static_cast<double>(path.points.size());
 }
-BENCHMARK(BM_WalkPathPlanFortyByForty)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_WalkPathPlanFortyByFortyWalled)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace

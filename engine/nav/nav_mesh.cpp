@@ -164,24 +164,17 @@ void NavMesh::bake(const std::vector<Outline>& traversable,
     int wind[2] = {0, 0};
     bool free = false;
     int left = -1;
-    for (const Active& a : active) {
-      const int e = a.edge;
-      wind[edges[e].set] += edges[e].wind;
-      const bool now = wind[0] > 0 && wind[1] <= 0;
-      if (now == free) continue;
-      free = now;
-      if (free) {
-        left = e;
-        continue;
-      }
-      const Edge &l = edges[left], &r = edges[e];
+    // A free stretch from edge `l` to edge `r`: a new cell, or the cell below grown upward when
+    // the same two edges bound it.
+    auto emit = [&](int l_edge, int r_edge) {
+      const Edge &l = edges[l_edge], &r = edges[r_edge];
       double xl0 = l.x_at(y0), xl1 = l.x_at(y1), xr0 = r.x_at(y0), xr1 = r.x_at(y1);
       if (xr0 < xl0) xl0 = xr0 = (xl0 + xr0) / 2;
       if (xr1 < xl1) xl1 = xr1 = (xl1 + xr1) / 2;
-      if (std::max(xr0 - xl0, xr1 - xl1) <= eps_) continue;
-      Bounded& bounded = by_left[left];
+      if (std::max(xr0 - xl0, xr1 - xl1) <= eps_) return;
+      Bounded& bounded = by_left[l_edge];
       int id;
-      if (h > 0 && bounded.band == h - 1 && bounded.right == e) {
+      if (h > 0 && bounded.band == h - 1 && bounded.right == r_edge) {
         id = bounded.cell;
         Cell& c = cells_[id];
         c.y1 = y1;
@@ -191,10 +184,35 @@ void NavMesh::bake(const std::vector<Outline>& traversable,
         id = static_cast<int>(cells_.size());
         cells_.push_back(Cell{y0, y1, xl0, xr0, xl1, xr1, 0, {}});
       }
-      bounded = {h, e, id};
+      bounded = {h, r_edge, id};
       starts.push_back({id, xl0, xr0});
       tops.push_back({id, xl1, xr1});
+    };
+    // Two edges on one line through the band (outlines sharing a side) leave no gap.
+    auto coincide = [&](int p, int q) {
+      return std::abs(edges[p].x_at(y0) - edges[q].x_at(y0)) <= eps_ &&
+             std::abs(edges[p].x_at(y1) - edges[q].x_at(y1)) <= eps_;
+    };
+    int closing = -1;  // the edge where the last free stretch ended, until the next one begins
+    for (const Active& a : active) {
+      const int e = a.edge;
+      wind[edges[e].set] += edges[e].wind;
+      const bool now = wind[0] > 0 && wind[1] <= 0;
+      if (now == free) continue;
+      free = now;
+      if (!free) {
+        closing = e;
+        continue;
+      }
+      if (closing >= 0 && coincide(closing, e)) {
+        closing = -1;
+        continue;
+      }
+      if (closing >= 0) emit(left, closing);
+      closing = -1;
+      left = e;
     }
+    if (closing >= 0) emit(left, closing);
     // Portals where the cells of the band below end and the new cells of this band begin.
     std::size_t a = 0, b = 0;
     while (a < below.size() && b < starts.size()) {

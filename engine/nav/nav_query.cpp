@@ -12,7 +12,11 @@ namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-double dist(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// The square root is exact on every compiler and C library, unlike hypot.
+double dist(Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 Point closest_on_segment(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
@@ -74,7 +78,7 @@ std::optional<std::pair<int, Point>> NavMesh::nearest_in(Point p, int component)
     const double bx0 = std::min(c.xl0, c.xl1), bx1 = std::max(c.xr0, c.xr1);
     const double gx = std::max({bx0 - p.x, 0.0, p.x - bx1});
     const double gy = std::max({c.y0 - p.y, 0.0, p.y - c.y1});
-    if (std::hypot(gx, gy) >= best_d) continue;
+    if (std::sqrt(gx * gx + gy * gy) >= best_d) continue;
     const Point q = closest_in(i, p);
     const double d = dist(p, q);
     if (d < best_d) {

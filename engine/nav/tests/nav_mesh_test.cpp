@@ -5,10 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <ostream>
 
 #include "engine/nav/nav_mesh.hpp"
 
 namespace engine::nav {
+
+void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+
 namespace {
 
 Outline rect(double x0, double y0, double x1, double y1) {
@@ -161,6 +165,15 @@ TEST(NavMesh, PathsTurnAtTheCornersOfAWall) {
       EXPECT_NEAR(path[k + 1].x, c.corners[k].x, 1e-9);
       EXPECT_NEAR(path[k + 1].y, c.corners[k].y, 1e-9);
     }
+  }
+  // Outlines sharing a side, met in either order, join without a seam: one straight leg across.
+  for (const bool swapped : {false, true}) {
+    NavMesh joined;
+    std::vector<Outline> walks{rect(0, 0, 10, 10), rect(10, 2, 14, 4)};
+    if (swapped) std::swap(walks[0], walks[1]);
+    joined.bake(walks, {rect(3, 5, 4, 6)});
+    EXPECT_EQ(joined.path({1, 3}, {13, 3}), (std::vector<Point>{{1, 3}, {13, 3}})) << swapped;
+    EXPECT_EQ(joined.path({13, 3}, {1, 3}), (std::vector<Point>{{13, 3}, {1, 3}})) << swapped;
   }
   // Nothing in the way: one straight leg.
   NavMesh open;

@@ -18,7 +18,11 @@
 namespace vellmar {
 namespace {
 
-double length(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// The square root is exact on every compiler and C library, unlike hypot.
+double length(MapPoint a, MapPoint b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 // The cells' full squares (cells are centred on whole coordinates).
 MapRect cell_squares(CellRect r) {

@@ -9,7 +9,11 @@ namespace {
 // Points closer than this to the start or the goal are the same point.
 constexpr double SAME = 0.001;
 
-double length(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// The square root is exact on every compiler and C library, unlike hypot.
+double length(MapPoint a, MapPoint b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 }  // namespace
 
@@ -29,7 +33,8 @@ std::vector<MapPoint> WalkSurface::_leg(MapPoint start, MapPoint goal) const {
       mesh_.path({start.x * SCALE, start.y * SCALE}, {goal.x * SCALE, goal.y * SCALE});
   if (scaled.empty()) return {};
   const engine::nav::Point end = scaled.back();
-  if (std::hypot(end.x - goal.x * SCALE, end.y - goal.y * SCALE) > REACH * SCALE) return {};
+  const double ex = end.x - goal.x * SCALE, ey = end.y - goal.y * SCALE;
+  if (std::sqrt(ex * ex + ey * ey) > REACH * SCALE) return {};
   std::vector<MapPoint> out;
   for (const engine::nav::Point p : scaled) {
     const MapPoint q{p.x / SCALE, p.y / SCALE};
