@@ -227,8 +227,10 @@ void NavMesh::bake(const std::vector<Outline>& traversable,
           cells_[hi.id].links.push_back(p);
         }
       }
-      if (lo.xr < hi.xr) ++a;
-      else ++b;
+      if (lo.xr < hi.xr)
+        ++a;
+      else
+        ++b;
     }
     std::swap(below, tops);
   }

@@ -171,8 +171,10 @@ std::vector<Point> NavMesh::path(Point start, Point goal) const {
     }
     const Point a{portal->x0, portal->y}, b{portal->x1, portal->y};
     // Walking up (toward greater y) the right hand points toward greater x.
-    if (portal->above == chain[k + 1]) gates.push_back({a, b});
-    else gates.push_back({b, a});
+    if (portal->above == chain[k + 1])
+      gates.push_back({a, b});
+    else
+      gates.push_back({b, a});
   }
   gates.push_back({goal, goal});
 

@@ -1,13 +1,13 @@
 // The navigation surface: its area under overlapping and shared outlines, its agreement with the
 // outlines point by point, and its corner paths, nearest points and unreachable goals.
+#include "engine/nav/nav_mesh.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <ostream>
-
-#include "engine/nav/nav_mesh.hpp"
 
 namespace engine::nav {
 
@@ -70,7 +70,10 @@ TEST(NavMesh, AreaIsTheUnionOfTraversableMinusTheUnionOfObstructions) {
       {"hole over the rim", {rect(0, 0, 10, 10)}, {rect(-2, -2, 3, 3)}, 91},
       {"everything blocked", {rect(0, 0, 10, 10)}, {rect(-1, -1, 11, 11)}, 0},
       {"a tilted hole", {rect(0, 0, 10, 10)}, {{{5, 2}, {8, 5}, {5, 8}, {2, 5}}}, 82},
-      {"degenerate outlines skipped", {rect(0, 0, 10, 10), {{1, 1}, {2, 2}}}, {{{3, 3}, {4, 4}, {5, 5}}}, 100},
+      {"degenerate outlines skipped",
+       {rect(0, 0, 10, 10), {{1, 1}, {2, 2}}},
+       {{{3, 3}, {4, 4}, {5, 5}}},
+       100},
   };
   for (const Case& c : cases) {
     NavMesh mesh;

@@ -139,7 +139,8 @@ double VillageNavigation::_time(const Land& land, MapPoint start,
     for (int k = 0; k < n; ++k) {
       const double t = (k + 0.5) / n;
       const MapPoint s{prev.x + (p.x - prev.x) * t, prev.y + (p.y - prev.y) * t};
-      const int i = Land::index({static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))});
+      const int i =
+          Land::index({static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))});
       total += (len / n) / (i >= 0 ? land.speed(i) : earth_speed);
     }
     prev = p;

@@ -104,8 +104,9 @@ std::size_t hash_of(std::uint64_t x, std::uint64_t y) {
 std::size_t WalkPath::Samples::slot_of(MapPoint p) const {
   // Adding zero turns -0 into 0, so equal points share a slot.
   const std::size_t mask = slots_.size() - 1;
-  std::size_t at = hash_of(std::bit_cast<std::uint64_t>(p.x + 0.0),
-                           std::bit_cast<std::uint64_t>(p.y + 0.0)) & mask;
+  std::size_t at =
+      hash_of(std::bit_cast<std::uint64_t>(p.x + 0.0), std::bit_cast<std::uint64_t>(p.y + 0.0)) &
+      mask;
   while (slots_[at].generation == generation_ && !(slots_[at].p == p)) at = (at + 1) & mask;
   return at;
 }
@@ -204,7 +205,8 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
   nodes.clear();
   open.clear();
   auto point_of = [&](std::int64_t i, std::int64_t j) {
-    return MapPoint{start.x + static_cast<double>(i) * step, start.y + static_cast<double>(j) * step};
+    return MapPoint{start.x + static_cast<double>(i) * step,
+                    start.y + static_cast<double>(j) * step};
   };
   auto recorded = [&](std::int64_t i, std::int64_t j) {
     const Node* found = nodes.find(i, j);

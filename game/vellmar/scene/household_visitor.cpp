@@ -52,9 +52,8 @@ void VillageScene::sync_household_visitor(double dt) {
     if (household_retry > 0.0) return;
     const MapPoint gate = manor_gate();
     const MapPoint goal = pioneer._free_near({gate.x + GOAL_OFFSET.x, gate.y + GOAL_OFFSET.y});
-    const bool planned =
-        household_route.plan(at, goal, [this](MapPoint p) { return pioneer._fits(p); }, {}, 1.0,
-                             PLAN_STEP);
+    const bool planned = household_route.plan(
+        at, goal, [this](MapPoint p) { return pioneer._fits(p); }, {}, 1.0, PLAN_STEP);
     if (!planned) {
       household_retry = RETRY_SECONDS;
       return;

@@ -1,6 +1,8 @@
 // The village's walk surface and routes on fixture villages: legs into obstructions, the road
 // rule, rebuilds when the village changes, the town path and the coast mouth, and a surface that
 // never lets the avatar stand where it does not fit.
+#include "game/vellmar/player/village_navigation.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/pioneer.hpp"
-#include "game/vellmar/player/village_navigation.hpp"
 #include "game/vellmar/testing/avatar_fixture.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -26,8 +27,11 @@ double gap(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 struct RoadVillage : AvatarVillage {
   VillageNavigation nav;
   RoadVillage(double grass = 1.0, double road = 1.5) {
-    v.land.catalog.ground_speed = {{Land::GRASS, grass}, {Land::WATER, 0.5}, {Land::DRY, 0.75},
-                                   {Land::EARTH, road},  {Land::STONE, road}};
+    v.land.catalog.ground_speed = {{Land::GRASS, grass},
+                                   {Land::WATER, 0.5},
+                                   {Land::DRY, 0.75},
+                                   {Land::EARTH, road},
+                                   {Land::STONE, road}};
     v.land.refresh();
   }
   void pave_row(int y) {
@@ -122,7 +126,11 @@ TEST(VillageNavigation, TheSurfaceFollowsTheVillageAtTheNextQuery) {
          ++w.v.player_resource_revision;
        },
        true},
-      {"a wall raised", nullptr, [](RoadVillage& w) { w.wall({25, 30}); }, false},
+      {"a wall raised", nullptr,
+       [](RoadVillage& w) {
+         w.wall({25, 30});
+       },
+       false},
       {"a chest set down", nullptr,
        [locker_site](RoadVillage& w) {
          w.v.houses[std::to_string(locker_site)] = engine::Value{{"kind", "locker"}};
@@ -185,7 +193,8 @@ TEST(VillageNavigation, DisksEncloseTheirCircleWithRoomToSpare) {
     ASSERT_EQ(d.size(), c.vertices);
     for (std::size_t k = 0; k < d.size(); ++k) {
       const engine::nav::Point a = d[k], b = d[(k + 1) % d.size()];
-      const MapPoint mid{(a.x + b.x) / 2 / WalkSurface::SCALE, (a.y + b.y) / 2 / WalkSurface::SCALE};
+      const MapPoint mid{(a.x + b.x) / 2 / WalkSurface::SCALE,
+                         (a.y + b.y) / 2 / WalkSurface::SCALE};
       EXPECT_NEAR(gap(mid, {3, 4}), c.radius + 0.002, 1e-9) << c.radius;
     }
   }

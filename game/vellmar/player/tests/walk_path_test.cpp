@@ -1,13 +1,13 @@
 // WalkPath: planning against walkability and speed hooks, the planner's tie order and sample
 // cache, corners, and the follower's tolerance and stall rule.
+#include "game/vellmar/player/walk_path.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <map>
 #include <utility>
-
-#include "game/vellmar/player/walk_path.hpp"
 
 namespace vellmar {
 namespace {
@@ -39,7 +39,9 @@ TEST(WalkPath, RefusedGoalsAnswerFalseAndLeaveNoPoints) {
   Room room;
   // A closed box inside the room: walkable inside, but walled all round.
   Room boxed;
-  boxed.walls = {{{1.5, 1.5}, {3, 0.3}}, {{1.5, 4.2}, {3, 0.3}}, {{1.5, 1.5}, {0.3, 3}},
+  boxed.walls = {{{1.5, 1.5}, {3, 0.3}},
+                 {{1.5, 4.2}, {3, 0.3}},
+                 {{1.5, 1.5}, {0.3, 3}},
                  {{4.2, 1.5}, {0.3, 3}}};
   struct Case {
     const char* name;
@@ -47,8 +49,10 @@ TEST(WalkPath, RefusedGoalsAnswerFalseAndLeaveNoPoints) {
     MapPoint goal;
   };
   const std::vector<Case> cases{
-      {"refused", room, {9, 0}},       {"infinite", room, {inf, 0}},
-      {"not a number", room, {0, nan}}, {"walled in", boxed, {3, 3}},
+      {"refused", room, {9, 0}},
+      {"infinite", room, {inf, 0}},
+      {"not a number", room, {0, nan}},
+      {"walled in", boxed, {3, 3}},
   };
   for (const Case& c : cases) {
     WalkPath path;
@@ -137,10 +141,12 @@ TEST(WalkPath, SpeedHookAndSampleCache) {
   EXPECT_NEAR(WalkPath::segment_cost({0, 0}, {1, 0}, room, {}, samples), 1.0, 1e-12);
   EXPECT_EQ(samples.size(), 8u);  // ceil(1 / 0.14) samples, the start not among them
   EXPECT_NEAR(WalkPath::segment_cost({0, 2}, {1, 2}, room, speed, samples), 1.0 / 3.0, 1e-12);
-  EXPECT_NEAR(WalkPath::segment_cost({0, 0}, {1, 0}, room, [](MapPoint) { return 0.0; }, samples),
+  EXPECT_NEAR(WalkPath::segment_cost(
+                  {0, 0}, {1, 0}, room, [](MapPoint) { return 0.0; }, samples),
               1.0, 1e-12);  // cached rates stand for the whole search
   WalkPath::Samples fresh;
-  EXPECT_NEAR(WalkPath::segment_cost({0, 0}, {1, 0}, room, [](MapPoint) { return 0.0; }, fresh),
+  EXPECT_NEAR(WalkPath::segment_cost(
+                  {0, 0}, {1, 0}, room, [](MapPoint) { return 0.0; }, fresh),
               100.0, 1e-9);  // rates never below 0.01
   EXPECT_TRUE(std::isinf(WalkPath::segment_cost({4, 0}, {6, 0}, room, {}, fresh)));
 }
