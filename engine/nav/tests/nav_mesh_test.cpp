@@ -92,10 +92,13 @@ TEST(NavMesh, AgreesWithItsOutlinesAtScatteredPoints) {
     seed = seed * 1664525u + 1013904223u;
     return (seed >> 8) / double(1 << 24);
   };
-  for (int y = -1; y < 48; y += 2) {
+  // Blocked runs on every other row, then on every row of a band, where runs of neighbouring rows
+  // overlap and their sides often fall on one line; and a few exact copies.
+  for (int y = -1; y < 48; y += y < 20 || y > 30 ? 2 : 1) {
     const double x = std::floor(next() * 30);
     const double w = 1 + std::floor(next() * 4);
     block.push_back(rect(x - 0.5 - 0.109, y - 0.5 - 0.109, x - 0.5 + w + 0.109, y + 0.5 + 0.109));
+    if (y % 5 == 0) block.push_back(block.back());
   }
   for (int k = 0; k < 150; ++k) {
     const double cx = next() * 32;
