@@ -17,6 +17,7 @@ namespace {
 constexpr MapPoint START{-4.0, 8.0};  // the town path's first cell, a row south
 constexpr MapPoint GOAL_OFFSET{-1.0, 0.4};
 constexpr double RETRY_SECONDS = 2.0;
+constexpr double PLAN_STEP = 0.5;
 
 double distance(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -36,7 +37,7 @@ void VillageScene::sync_household_visitor(double dt) {
     if (household_visitor) household_visitor->queue_free();
     household_visitor = nullptr;
     household_at_gate = false;
-    household_route.reset();
+    household_route.clear();
     household_retry = 0.0;
     return;
   }
@@ -44,28 +45,19 @@ void VillageScene::sync_household_visitor(double dt) {
   if (household_ready()) return;
   // 3.
   const MapPoint at = household_visitor ? household_visitor->point : START;
-  // 4. A route, planned once the wait after a failure is over.
-  if (!household_route) {
+  // 4. A route, planned once the wait after a failure is over, on a grid of half cells against
+  // the avatar's fit test.
+  if (!household_route.active()) {
     household_retry -= dt;
     if (household_retry > 0.0) return;
     const MapPoint gate = manor_gate();
     const MapPoint goal = pioneer._free_near({gate.x + GOAL_OFFSET.x, gate.y + GOAL_OFFSET.y});
-    std::vector<MapPoint> way = duvivo_waypoints(at, goal);
-    // Planned only from a standing point, when every leg of the way is clear and it ends at the
-    // goal.
-    bool clear = pioneer._fits(at) && !way.empty() && distance(way.back(), goal) < 0.05;
-    MapPoint from = at;
-    for (const MapPoint p : way) {
-      if (!clear) break;
-      clear = segment_clear(from, p);
-      from = p;
-    }
-    if (!clear) {
+    const bool planned = household_route.plan(
+        at, goal, [this](MapPoint p) { return pioneer._fits(p); }, {}, 1.0, PLAN_STEP);
+    if (!planned) {
       household_retry = RETRY_SECONDS;
       return;
     }
-    household_route = std::make_unique<FigureWalk>();
-    household_route->waypoints = std::move(way);
     if (!household_visitor) {
       auto figure = std::make_unique<VillageFigure>("resident");
       figure->look = Crowd::resident_look(v.serial + 1);
@@ -78,14 +70,14 @@ void VillageScene::sync_household_visitor(double dt) {
     household_visitor->play("Walk");
   }
   // 5. A step toward the waypoint; a step into something new stops it to plan again.
-  FigureWalk& route = *household_route;
-  const MapPoint waypoint = route.waypoints[route.next];
+  WalkPath& route = household_route;
+  const MapPoint waypoint = route.points[route.index];
   const double d = distance(at, waypoint), step = VillageFigure::WALK * dt;
   const MapPoint next = d <= step ? waypoint
                                   : MapPoint{at.x + (waypoint.x - at.x) * step / d,
                                              at.y + (waypoint.y - at.y) * step / d};
   if (!pioneer._fits(next)) {
-    household_route.reset();
+    household_route.clear();
     household_visitor->play("Idle");
     return;
   }
@@ -93,8 +85,8 @@ void VillageScene::sync_household_visitor(double dt) {
   if (d > step) household_visitor->face(waypoint);
   if (d > step) return;
   // 6. The waypoint reached; at the end the visitor waits at the gate.
-  if (++route.next < route.waypoints.size()) return;
-  household_route.reset();
+  if (++route.index < route.points.size()) return;
+  household_route.clear();
   household_visitor->play("Idle");
   household_at_gate = true;
   household_visitor->alert = true;

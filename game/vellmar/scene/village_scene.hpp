@@ -37,6 +37,7 @@
 #include "game/vellmar/ui/battle_report.hpp"
 #include "game/vellmar/ui/coastal_watch.hpp"
 #include "game/vellmar/player/fishing.hpp"
+#include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/ui/control_guide.hpp"
 #include "game/vellmar/ui/fishing_panel.hpp"
 #include "game/vellmar/ui/item_detail_card.hpp"
@@ -720,7 +721,7 @@ class VillageScene : public engine::ui::Control,
   std::string duvivo_resume_mode;             // the walk a field conversation interrupted
   bool introducing_city = false;
   VillageFigure* household_visitor = nullptr;   // the first prospective resident
-  std::unique_ptr<FigureWalk> household_route;  // its route, none while it needs one
+  WalkPath household_route;  // its route, not active while it needs one
   bool household_at_gate = false;               // it is the overlay's household figure
   double household_retry = 0.0;
   std::string guest_role;  // the guest figure's costume while a welcome visit fades in

@@ -278,23 +278,28 @@ TEST_F(HouseholdTest, ABuildingAcrossItsWayMakesItStopAndPlanAgain) {
   ready_for_household();
   stand_at({12.0, 30.0});
   frame(0.05);
-  ASSERT_TRUE(visit->household_route);
-  // A building on the next leg of its way.
-  const MapPoint next = visit->household_route->waypoints[visit->household_route->next];
-  const MapPoint at = visit->household_visitor->point;
+  ASSERT_TRUE(visit->household_route.active());
+  // A building across its way: on the first stretch of its waypoints at least 0.6 ahead.
+  const WalkPath& way = visit->household_route;
+  MapPoint from = visit->household_visitor->point;
+  const MapPoint at = from;
   bool stopped = false;
   int placed = -1;
-  for (double f = 0.05; f < 1.0 && placed < 0; f += 0.05) {
-    const MapPoint p{at.x + (next.x - at.x) * f, at.y + (next.y - at.y) * f};
-    const int tile = Land::index({int(std::lround(p.x)), int(std::lround(p.y))});
-    if (tile < 0 || distance(p, at) < 0.6) continue;
-    sim().add_house(tile, "warehouse");
-    placed = tile;
+  for (std::size_t k = way.index; k < way.points.size() && placed < 0; ++k) {
+    const MapPoint next = way.points[k];
+    for (double f = 0.05; f < 1.0 && placed < 0; f += 0.05) {
+      const MapPoint p{from.x + (next.x - from.x) * f, from.y + (next.y - from.y) * f};
+      const int tile = Land::index({int(std::lround(p.x)), int(std::lround(p.y))});
+      if (tile < 0 || distance(p, at) < 0.6) continue;
+      sim().add_house(tile, "warehouse");
+      placed = tile;
+    }
+    from = next;
   }
   ASSERT_GE(placed, 0);
   for (int i = 0; i < 400 && !stopped; ++i) {
     frame(0.05);
-    stopped = !visit->household_route && !at_gate();
+    stopped = !visit->household_route.active() && !at_gate();
   }
   EXPECT_TRUE(stopped);
   EXPECT_EQ(visit->household_visitor->motion, "Idle");
@@ -318,11 +323,11 @@ TEST_F(HouseholdTest, NoWayMeansATwoSecondWaitBeforeTheNextPlan) {
       inside = {double(c.x), double(c.y)};
   }
   ASSERT_TRUE(std::isfinite(inside.x));
-  visit->household_route.reset();
+  visit->household_route.clear();
   visit->household_visitor->place(inside);
   frame(0.05);
 
-  EXPECT_FALSE(visit->household_route);
+  EXPECT_FALSE(visit->household_route.active());
   EXPECT_DOUBLE_EQ(visit->household_retry, 2.0);
   frame(1.0);
   EXPECT_NEAR(visit->household_retry, 1.0, 1e-9);
