@@ -23,6 +23,7 @@
 #include "game/vellmar/models/village_view/slash_trails.hpp"
 #include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/coastal_watch_pad.hpp"
 #include "game/vellmar/ui/coastal_watch_picture.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/sheet_kit.hpp"
@@ -120,7 +121,9 @@ void CoastalWatch::open(VillageScene& owner_game, bool visit_mode) {
     if (!(road && owner_game.play_opening_on_mount) && sundial) sundial->hide();
     return;
   }
-  // 7: the battle views.
+  // 7: the gamepad layer over everything, then the battle views.
+  pad_controls = add_child(std::make_unique<CoastalWatchPad>());
+  pad_controls->open(*this);
   refresh();
   const Value& b = board();
   if (intro_time >= 0.0 && !engine::get_bool(b, "beacon_seen")) start_prelude();
@@ -221,6 +224,7 @@ void CoastalWatch::refresh() {
   command->set_size(command->combined_minimum_size());
   const ui::vec2 s = size();
   command->set_position(s - command->size() - ui::vec2{EDGE, EDGE});
+  if (pad_controls) pad_controls->sync();
 }
 
 void CoastalWatch::show_status_match(Value& b) {

@@ -52,6 +52,7 @@ struct WatchSound {
 };
 
 class CoastalWatch;
+class CoastalWatchPad;
 
 // The march home after a fight, as the watch drives it: started on the board in its report,
 // stepped each frame until it answers true, then finished once.
@@ -136,6 +137,8 @@ class CoastalWatch : public engine::ui::Control {
   void wide_camera();
   // The dock's strip width for a number of eligible residents on a screen of that width.
   static float strip_width(std::size_t residents, float screen_width);
+  // Fits the dock to its rows at the bottom of the screen.
+  void place_dock();
 
   // --- The battle flow -----------------------------------------------------------------------
   void frame(double dt);
@@ -242,6 +245,10 @@ class CoastalWatch : public engine::ui::Control {
   bool finish_pending = false;
   bool freed = false;
 
+  // The gamepad layer, the screen's last child so that it is asked before the village scene;
+  // battle mode only.
+  CoastalWatchPad* pad_controls = nullptr;
+
   // The gate bar's hit points, for its drawing.
   std::int64_t gate_hp = 0, gate_max = 0;
 
@@ -259,7 +266,6 @@ class CoastalWatch : public engine::ui::Control {
                                      const char* badge, bool focus_only);
   void set_curtain(double alpha);
   void clear_fades();
-  void place_dock();
   std::int64_t count_on_board(const Value& board) const;
   void show_status_match(Value& board);
   double fade_time_ = -1.0, fade_from_ = 0.0, fade_hold_ = 0.0, fade_len_ = 0.0;

@@ -14,6 +14,7 @@
 #include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch.hpp"
+#include "game/vellmar/ui/coastal_watch_pad.hpp"
 #include "game/vellmar/ui/coastal_watch_picture.hpp"
 #include "game/vellmar/ui/sundial_clock.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -126,12 +127,14 @@ void CoastalWatch::frame(double dt) {
       refresh();
     }
   }
-  // 11: what the pointer points at.
-  if (pointer) {
-    inspect(pointer(), b);
-  } else if (field_input) {
-    const glm::vec2 at = game::Controls::local_pointer(*field_input);
-    inspect({at.x, at.y}, b);
+  // 11: what the pad has chosen, else what the pointer points at.
+  if (!(pad_controls && pad_controls->inspect_selection(b))) {
+    if (pointer) {
+      inspect(pointer(), b);
+    } else if (field_input) {
+      const glm::vec2 at = game::Controls::local_pointer(*field_input);
+      inspect({at.x, at.y}, b);
+    }
   }
   // 12, 13: the fight.
   if (engine::get_text(board(), "phase") == "combat") combat_loop(dt);
