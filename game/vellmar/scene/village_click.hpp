@@ -16,6 +16,7 @@
 #include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/player/village_navigation.hpp"
 
 namespace vellmar {
 
@@ -62,8 +63,8 @@ class VillageClick {
   ActiveToolbar* toolbar = nullptr;
   // The 3D view asked what lies under the pointer; none: the scene's own view.
   IsometricView* view = nullptr;
-  // The village navigation's route from a point to a goal (the goal last), empty when none.
-  std::function<std::vector<MapPoint>(MapPoint from, MapPoint goal, bool prefer_roads)> navigation;
+  // The village navigation surface the walks are routed on.
+  mutable VillageNavigation navigation;
 
   ClickTargetRecord pending = engine::Value::object();
   std::vector<MapPoint> path;
@@ -131,11 +132,5 @@ class VillageClick {
   engine::Value slot_piece(int slot) const;
   int selected_slot() const;
 };
-
-// Stands in for the village navigation surface's route (walk paths and navigation surfaces, being
-// built beside this): the land's walking grid from the avatar's cell to the goal's, then the
-// goal itself; empty when the avatar does not fit at the goal or no route leads there.
-std::vector<MapPoint> navigation_route_stand_in(VillageScene& scene, MapPoint from, MapPoint goal,
-                                                bool prefer_roads);
 
 }  // namespace vellmar

@@ -91,8 +91,8 @@ bool VillageClick::reached(MapPoint stance, const ClickTargetRecord& t) const {
 std::vector<MapPoint> VillageClick::route(const ClickTargetRecord& t, double budget) const {
   const MapPoint from = avatar();
   const MapPoint point = point_of(t);
-  if (!navigation) return {};
-  if (engine::get_text(t, "kind") == "walk") return navigation(from, point, true);
+  Pioneer& body = game->pioneer;
+  if (engine::get_text(t, "kind") == "walk") return navigation.route(body, point, true);
   const double radius = engine::get_real(t, "radius", 0.8);
   const double straight = distance(from, point);
   if (straight > budget + radius) return {};
@@ -108,7 +108,7 @@ std::vector<MapPoint> VillageClick::route(const ClickTargetRecord& t, double bud
       const MapPoint stance{point.x + std::cos(a) * radius * f, point.y + std::sin(a) * radius * f};
       if (distance(from, stance) >= best_length) continue;
       if (!game->pioneer._fits(stance) || !reached(stance, t)) continue;
-      std::vector<MapPoint> walk = navigation(from, stance, false);
+      std::vector<MapPoint> walk = navigation.route(body, stance, false);
       if (walk.empty()) continue;
       const double length = path_length(from, walk);
       if (length < best_length) {

@@ -209,9 +209,6 @@ void VillageScene::_build_map_frame() {
   // Click-to-act: the controller, the route it walks, its marker and tip.
   village_click.game = this;
   village_click.sim = sim_.get();
-  village_click.navigation = [this](MapPoint from, MapPoint goal, bool roads) {
-    return navigation_route_stand_in(*this, from, goal, roads);
-  };
   village_click.mount(*map_frame);
   // 3. In-map labels, hidden.
   auto label = [this](const char* name, int z) {

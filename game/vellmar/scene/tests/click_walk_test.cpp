@@ -1,0 +1,135 @@
+// The click controller's taps and jobs on a running village: the tap's slop, a press on the tree
+// being felled, a resident followed as she walks, and the tips of targets out of reach.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/translation.hpp"
+#include "game/vellmar/scene/tests/click_test_fixture.hpp"
+#include "game/vellmar/testing/clock_fixture.hpp"
+#include "game/vellmar/ui/active_toolbar.hpp"
+
+namespace vellmar::testing {
+namespace {
+
+using engine::tr;
+using engine::Value;
+using engine::ui::vec2;
+
+struct ClickWalk : ClickTest {
+  void mouse(bool pressed, vec2 at) {
+    click().input(engine::InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, pressed, at), at);
+  }
+  void move(vec2 at) { click().input(engine::InputEvent::mouse_motion(at, {0.0f, 0.0f}), at); }
+  // The tree target the controller resolves with an axe in hand, the player placed beside it.
+  Value chop(int tree) {
+    hold(0, "wood_axe");
+    const MapPoint spot = FieldNodes::deposit_point(tree);
+    place_player(spot.x, spot.y - 0.7);
+    return click().resolve(on_screen(spot));
+  }
+  const std::string& last_tip() {
+    static const std::string none;
+    return scene->toolbar->toast_log.empty() ? none : scene->toolbar->toast_log.back();
+  }
+};
+
+struct SlopCase {
+  float drift;
+  bool taps;
+};
+struct ClickSlop : ClickWalk, ::testing::WithParamInterface<SlopCase> {};
+
+TEST_P(ClickSlop, ATapMayDriftTenPixelsAndNoMore) {
+  begin_clicks();
+  const vec2 at = on_screen({open.x + 1.0, open.y});
+  mouse(true, at);
+  ASSERT_TRUE(click().tip_shown()) << "the press previews its target";
+  const vec2 to = at + vec2{GetParam().drift, 0.0f};
+  move(to);
+  EXPECT_EQ(click().tracks_press(), GetParam().taps);
+  mouse(false, to);
+  EXPECT_EQ(click().has_pending(), GetParam().taps);
+  EXPECT_FALSE(click().tracks_press());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drift, ClickSlop,
+                         ::testing::Values(SlopCase{0.0f, true}, SlopCase{10.0f, true},
+                                           SlopCase{11.0f, false}),
+                         [](const auto& info) {
+                           return "px" + std::to_string(int(info.param.drift));
+                         });
+
+TEST_F(ClickWalk, APressOnTheTreeBeingFelledKeepsTheStrikesAndAnotherTreeCancelsThem) {
+  begin_clicks();
+  const int tree = this->tree(), other = this->tree(1);
+  ASSERT_GE(other, 0);
+  const Value target = chop(tree);
+  ASSERT_EQ(engine::get_text(target, "kind"), "tool");
+  click().begin(target);
+  for (int i = 0; i < 40 && !engine::find(click().pending, "before_hit"); ++i) frame(0.05);
+  ASSERT_TRUE(engine::find(click().pending, "before_hit")) << "the first strike";
+  const vec2 same = on_screen(FieldNodes::deposit_point(tree));
+  mouse(true, same);
+  EXPECT_TRUE(click().has_pending()) << "pressing the same tree keeps the job";
+  mouse(false, same);
+  EXPECT_TRUE(click().has_pending());
+  EXPECT_FALSE(click().tracks_press());
+  const int left = scene->pioneer.remaining(tree);
+  frames(3.0);
+  EXPECT_LT(scene->pioneer.remaining(tree), left) << "the strikes went on";
+  mouse(true, on_screen(FieldNodes::deposit_point(other)));
+  EXPECT_FALSE(click().has_pending()) << "another tree cancels";
+}
+
+TEST_F(ClickWalk, AWalkingResidentIsFollowedAndTalkedToWithinTheBudget) {
+  begin_clicks();
+  ResidentRecord& r = add_resident(sim(), "秀英");
+  const std::int64_t id = engine::get_int(r, "id");
+  auto resident = [&]() -> Value& {
+    for (Value& p : sim().people)
+      if (engine::get_int(p, "id") == id) return p;
+    return sim().people.back();
+  };
+  const MapPoint start = scene->pioneer._free_near({open.x + 4.0, open.y});
+  resident()["x"] = start.x;
+  resident()["y"] = start.y;
+  view.under.person = id;
+  const Value target = click().resolve(on_screen(start));
+  ASSERT_EQ(engine::get_text(target, "kind"), "person");
+  click().begin(target);
+  ASSERT_TRUE(click().has_pending());
+  frames(0.5);
+  // She walks on, away from the player.
+  const MapPoint moved = scene->pioneer._free_near({start.x + 2.0, start.y + 1.0});
+  resident()["x"] = moved.x;
+  resident()["y"] = moved.y;
+  for (int i = 0; i < 200 && click().has_pending(); ++i) frame(0.05);
+  EXPECT_FALSE(click().has_pending());
+  const MapPoint at = scene->pioneer.point();
+  EXPECT_LE(std::hypot(at.x - moved.x, at.y - moved.y), 0.8 + 1e-6) << "at her new place";
+  EXPECT_LE(click().remaining, VillageClick::LIMIT());
+}
+
+TEST_F(ClickWalk, BeyondTheLimitIsTooFarAtOnceAndAWalkWithNoWayIsUnreachable) {
+  begin_clicks();
+  // A chest far beyond the walking budget: refused before a step is taken.
+  const MapPoint far{open.x, open.y + VillageClick::LIMIT() + 1.5};
+  const MapPoint from = scene->pioneer.point();
+  click().begin(VillageClick::target("locker", -1, far, tr("ACTION_CHEST")));
+  EXPECT_FALSE(click().has_pending());
+  EXPECT_EQ(last_tip(), tr("CLICK_TOO_FAR"));
+  EXPECT_EQ(scene->pioneer.point().x, from.x);
+  // A walk into a building the avatar cannot stand in.
+  const int cell = Land::index(click_geo::cell_of(open)) + 2;
+  sim().add_house(cell, "warehouse");
+  sim().land.register_lots(sim().houses);
+  const Cell c = Land::cell(cell);
+  click().begin(VillageClick::target("walk", cell, {double(c.x), double(c.y)}, tr("CLICK_WALK"),
+                                     0.12));
+  EXPECT_FALSE(click().has_pending());
+  EXPECT_EQ(last_tip(), tr("CLICK_UNREACHABLE"));
+}
+
+}  // namespace
+}  // namespace vellmar::testing
