@@ -99,12 +99,15 @@ TEST_F(ClickWalk, AWalkingResidentIsFollowedAndTalkedToWithinTheBudget) {
   ASSERT_EQ(engine::get_text(target, "kind"), "person");
   click().begin(target);
   ASSERT_TRUE(click().has_pending());
-  frames(0.5);
-  // She walks on, away from the player.
+  // She stands a moment, then has walked on, away from the player (held there against her
+  // own errands).
   const MapPoint moved = scene->pioneer._free_near({start.x + 2.0, start.y + 1.0});
-  resident()["x"] = moved.x;
-  resident()["y"] = moved.y;
-  for (int i = 0; i < 200 && click().has_pending(); ++i) frame(0.05);
+  for (int i = 0; i < 200 && click().has_pending(); ++i) {
+    const MapPoint stand = i < 10 ? start : moved;
+    resident()["x"] = stand.x;
+    resident()["y"] = stand.y;
+    frame(0.05);
+  }
   EXPECT_FALSE(click().has_pending());
   const MapPoint at = scene->pioneer.point();
   EXPECT_LE(std::hypot(at.x - moved.x, at.y - moved.y), 0.8 + 1e-6) << "at her new place";
@@ -125,8 +128,8 @@ TEST_F(ClickWalk, BeyondTheLimitIsTooFarAtOnceAndAWalkWithNoWayIsUnreachable) {
   sim().add_house(cell, "warehouse");
   sim().land.register_lots(sim().houses);
   const Cell c = Land::cell(cell);
-  click().begin(VillageClick::target("walk", cell, {double(c.x), double(c.y)}, tr("CLICK_WALK"),
-                                     0.12));
+  click().begin(
+      VillageClick::target("walk", cell, {double(c.x), double(c.y)}, tr("CLICK_WALK"), 0.12));
   EXPECT_FALSE(click().has_pending());
   EXPECT_EQ(last_tip(), tr("CLICK_UNREACHABLE"));
 }
