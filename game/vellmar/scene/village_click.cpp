@@ -264,11 +264,14 @@ void VillageClick::begin(const ClickTargetRecord& t) {
     if (scene.pioneer.tool_ready()) finish();
     return;
   }
-  if (tip) {
-    tip->set_text(engine::format(engine::tr("CLICK_GO"), {verb}));
-    tip->set_size(tip->combined_minimum_size());
-    tip->show();
-  }
+  // The tip names the job by the target, and shows its lot (none for a plain walk).
+  preview_tile = lot;
+  preview_valid = lot >= 0;
+  vec2 place = tip ? tip->position() : vec2{0.0f, 0.0f};
+  if (IsometricView* v = lens())
+    if (const auto at = v->project({point.x, v->actor_height(point), point.y}))
+      place = *at + vec2{12.0f, -10.0f};
+  show_tip_at(engine::format(engine::tr("CLICK_GO"), {verb}), place);
 }
 
 void VillageClick::fail() {

@@ -18,12 +18,14 @@
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/village_click.hpp"
 #include "game/vellmar/scene/village_figure.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/village_weather.hpp"
 
 namespace vellmar {
 
@@ -274,13 +276,17 @@ ClickTargetRecord VillageClick::resolve_lot(MapPoint ground, int cell, bool till
   const int lot = field >= 0 ? field : water ? cell : quarter;
   if (lot < 0) return none;
   const engine::Value plot = house_of(*sim, field);
+  // The field's record is kept by identity: a record made anew on the site is another field.
+  engine::Value* field_record =
+      field >= 0 ? engine::find(sim->houses, std::to_string(field)) : nullptr;
+  const std::int64_t plot_stamp = field_record ? Pack::hold(*field_record) : 0;
   const engine::Value selected = hotbar_item(*sim);
   const std::string item = engine::get_text(selected, "item");
   const MapPoint lot_at = Land::lot_point(lot);
   // 14. A ripe field picked or swept.
   if (field >= 0 && !item.empty() && !Rural::is_hoe(item) && Crops::ripe(plot)) {
     ClickTargetRecord t = target("harvest", field, lot_at, tr("CLICK_HARVEST"));
-    t["plot"] = plot;
+    t["plot"] = plot_stamp;
     return t;
   }
   // 15. A field, water, the guide's lot or tilling: the hotbar's tools in turn.
@@ -303,10 +309,11 @@ ClickTargetRecord VillageClick::resolve_lot(MapPoint ground, int cell, bool till
     const engine::Value plan = Homestead::prepare_use(*sim, lot, piece);
     const std::string effect = engine::get_text(plan, "effect");
     if (!is_effect(effect)) continue;
-    ClickTargetRecord t =
-        target("tool", lot, lot_at, tr("CLICK_" + upper(effect)), water ? 1.0 : 0.85);
+    const std::string verb = held == "seed_rice" && effect == "sow" ? rice_plot_hint(*sim, lot)
+                                                                    : tr("CLICK_" + upper(effect));
+    ClickTargetRecord t = target("tool", lot, lot_at, verb, water ? 1.0 : 0.85);
     t["effect"] = effect;
-    if (field >= 0) t["plot"] = plot;
+    if (field >= 0) t["plot"] = plot_stamp;
     return with_tool(t, slot, piece);
   }
   const engine::Value plan = Homestead::prepare_use(*sim, lot, selected);

@@ -12,6 +12,7 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/village_click.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -212,11 +213,10 @@ void VillageClick::tick(double seconds) {
 }
 
 void VillageClick::finish() {
-  const engine::Value* plot = engine::find(pending, "plot");
-  if (plot) {
+  if (engine::find(pending, "plot")) {
     const engine::Value* now =
         engine::find(sim->houses, std::to_string(engine::get_int(pending, "id")));
-    if (!now || *now != *plot) return cancel();
+    if (!Pack::same_record(now, engine::get_int(pending, "plot"))) return cancel();
   }
   const std::string kind = engine::get_text(pending, "kind");
   if (kind == "work") return finish_work();

@@ -134,5 +134,38 @@ TEST_F(ClickWalk, BeyondTheLimitIsTooFarAtOnceAndAWalkWithNoWayIsUnreachable) {
   EXPECT_EQ(last_tip(), tr("CLICK_UNREACHABLE"));
 }
 
+TEST_F(ClickWalk, AWarningOrAPageActsAtOnceWithoutAWalk) {
+  begin_clicks();
+  const MapPoint far{open.x + 6.0, open.y};
+  click().begin(VillageClick::target("warning", 7, far, "这里不行。"));
+  EXPECT_FALSE(click().has_pending());
+  EXPECT_EQ(last_tip(), "这里不行。") << "the verb is the tip";
+  EXPECT_EQ(scene->alert_text(), "这里不行。");
+  const int site = Land::index(click_geo::cell_of(far));
+  sim().add_house(site, "warehouse");
+  click().begin(VillageClick::target("details", site, far, tr("WORLD_WORK_DETAILS")));
+  EXPECT_FALSE(click().has_pending());
+  EXPECT_EQ(scene->selected, site) << "the building's page opened on it";
+  EXPECT_EQ(scene->pioneer.point().x, open.x) << "no step taken";
+}
+
+TEST_F(ClickWalk, AFieldReplacedWhileWalkedToIsNotWorked) {
+  begin_clicks();
+  hold(0, "seed_wheat");
+  const MapPoint patch{open.x + 0.25, open.y + 0.25};
+  const int lot = Land::quarter_at(patch);
+  sim().add_house(lot, "farm");
+  place_player(open.x - 0.45, open.y - 0.45);
+  const Value target = click().resolve(on_screen(patch));
+  ASSERT_EQ(engine::get_text(target, "effect"), "sow");
+  click().begin(target);
+  ASSERT_TRUE(click().has_pending());
+  sim().houses.erase(std::to_string(lot));
+  sim().add_house(lot, "farm");  // a new field on the same lot
+  frames(3.0);
+  EXPECT_FALSE(click().has_pending());
+  EXPECT_TRUE(engine::get_text(*sim().house(lot), "crop").empty()) << "nothing sown";
+}
+
 }  // namespace
 }  // namespace vellmar::testing
