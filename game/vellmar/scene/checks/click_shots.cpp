@@ -119,25 +119,25 @@ class Shots final : public SceneShots {
                         if (!found) return;
                         const MapPoint from = found->second;
                         const MapPoint to = s.pioneer._free_near({from.x + 1.0, from.y + 5.0});
-                        vellmar::checks::stand_and_look(s, from, {from.x + 0.5, from.y + 2.5});
+                        vellmar::checks::stand_and_look(
+                            s, from, {(from.x + to.x) / 2, (from.y + to.y) / 2 + 1.0});
                         s.village_click.begin(
                             VillageClick::target("walk", -1, to, engine::tr("CLICK_WALK"), 0.12));
                       },
                       [](VillageScene& s) { s.village_click.cancel(); }, nullptr, 10});
     // A cast walked to: pale rings over the water.
-    shots_.push_back({"fishing_rings",
-                      [](VillageScene& s) {
-                        const auto found = water_and_bank(s);
-                        if (!found) return;
-                        hold(s.sim(), 3, "fishing_rod");
-                        const auto [water, bank] = *found;
-                        vellmar::checks::stand_and_look(
-                            s, bank, {(water.x + bank.x) / 2, (water.y + bank.y) / 2});
-                        s.village_click.begin(
-                            VillageClick::target("fish", -1, water, engine::tr("CLICK_FISH"),
-                                                 vellmar::Fishing::REACH() - 0.05));
-                      },
-                      [](VillageScene& s) { s.village_click.cancel(); }, nullptr, 10});
+    shots_.push_back(
+        {"fishing_rings",
+         [](VillageScene& s) {
+           const auto found = water_and_bank(s);
+           if (!found) return;
+           hold(s.sim(), 3, "fishing_rod");
+           const auto [water, bank] = *found;
+           vellmar::checks::stand_and_look(s, bank, {(water.x * 2 + bank.x) / 3, water.y + 1.0});
+           s.village_click.begin(VillageClick::target("fish", -1, water, engine::tr("CLICK_FISH"),
+                                                      vellmar::Fishing::REACH() - 0.05));
+         },
+         [](VillageScene& s) { s.village_click.cancel(); }, nullptr, 10});
   }
 
  protected:
