@@ -2,9 +2,12 @@
 // being felled, a resident followed as she walks, and the tips of targets out of reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/translation.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/scene/tests/click_test_fixture.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
@@ -165,6 +168,51 @@ TEST_F(ClickWalk, AFieldReplacedWhileWalkedToIsNotWorked) {
   frames(3.0);
   EXPECT_FALSE(click().has_pending());
   EXPECT_TRUE(engine::get_text(*sim().house(lot), "crop").empty()) << "nothing sown";
+}
+
+TEST_F(ClickWalk, HoverPreviewsWithTheMouseOnlyAndTouchWaitsForThePress) {
+  begin_clicks();
+  const vec2 at = on_screen({open.x + 1.0, open.y});
+  move(at);
+  ASSERT_TRUE(click().tip_shown());
+  EXPECT_EQ(click().tip->text(), tr("CLICK_WALK"));
+  click().cancel();
+  game::Controls::state().mode = game::Controls::TOUCH;
+  move(at);
+  EXPECT_FALSE(click().tip_shown()) << "no hover on a touch screen";
+  mouse(true, at);
+  EXPECT_TRUE(click().tip_shown()) << "the touch-down previews";
+}
+
+TEST_F(ClickWalk, StorageIsWalkedToByKindOfBuilding) {
+  begin_clicks();
+  const Cell c = click_geo::cell_of(open);
+  const int chest = Land::CELL_COUNT + Land::index(c);
+  const int yard = Land::index({c.x + 3, c.y});
+  const int store = Land::index({c.x - 4, c.y});
+  sim().add_house(chest, "locker");
+  sim().add_house(yard, "timber");
+  sim().add_house(store, "warehouse");
+  Value t = click().storage_target(chest, "storage", "x");
+  EXPECT_EQ(engine::get_text(t, "kind"), "locker");
+  EXPECT_DOUBLE_EQ(engine::get_real(t, "radius"), 0.8);
+  t = click().storage_target(yard, "storage", "x");
+  EXPECT_EQ(engine::get_text(t, "kind"), "storage");
+  EXPECT_DOUBLE_EQ(engine::get_real(t, "radius"), 0.45);
+  ASSERT_TRUE(engine::find(t, "frontage"));
+  EXPECT_EQ(t["frontage"].size(), sim().footprint(yard, "timber").size());
+  t = click().storage_target(store, "consignment", "x");
+  EXPECT_EQ(engine::get_text(t, "kind"), "consignment");
+  EXPECT_DOUBLE_EQ(engine::get_real(t, "radius"), VillageClick::REACH);
+  EXPECT_EQ(engine::get_int(t, "body"), store);
+  const MapPoint p{engine::to_real(t["point"][0]), engine::to_real(t["point"][1])};
+  double nearest = 1e9;
+  for (const int cell : sim().footprint(store, "warehouse")) {
+    const Cell f = Land::cell(cell);
+    nearest = std::min(nearest, std::hypot(f.x - open.x, f.y - open.y));
+  }
+  EXPECT_DOUBLE_EQ(std::hypot(p.x - open.x, p.y - open.y), nearest)
+      << "the cell nearest the player";
 }
 
 }  // namespace
