@@ -188,7 +188,11 @@ void VillageScene::tick_atlas_trip(double dt) {
       const bool on_spot = tile >= 0 && !FieldNodes::kind_at(tile).empty();
       if (landmark || on_spot) target = pioneer._nearest_exit(p);
     }
-    if (first) ok = village_click.click_walk(*this, target, WALK_RADIUS);
+    if (first) {
+      village_click.begin(
+          VillageClick::target("walk", -1, target, engine::tr("CLICK_WALK"), WALK_RADIUS));
+      ok = village_click.has_pending();
+    }
     walking = village_click.has_pending();
   }
   // 8. A walk that could not start, or stopped short of the destination's region, fails; one

@@ -52,7 +52,7 @@ void VillageScene::update_fatigue_feedback(double) {
     if (fatigue_level == 0) {
       tool_held = false;
       clear_work_hold();
-      const engine::Value job = village_click.pending();
+      const engine::Value& job = village_click.pending;
       if (job.is_object() && engine::get_bool(job, "stop_on_fatigue")) village_click.stop_job();
     }
     std::string message = engine::tr(level == 2 ? "ENERGY_EMPTY" : "CLICK_TIRED");

@@ -132,7 +132,8 @@ void VillageScene::_open_order_modal(std::int64_t order_id) {
     target["kind"] = "work";
     target["id"] = engine::get_int(order, "anchor");
     target["point"] = engine::Value::array({at.x, at.y});
-    target["text"] = engine::tr("CLICK_WORK");
+    target["verb"] = engine::tr("CLICK_WORK");
+    target["radius"] = 0.8;
     target["order_id"] = engine::get_int(order, "id");
     target["work_cell"] = Land::index({int(std::lround(at.x)), int(std::lround(at.y))});
     _close_order_modal();
@@ -152,6 +153,8 @@ void VillageScene::_open_order_modal(std::int64_t order_id) {
   HudArt::dress_close_button(cancel);
   if (work->is_inside_tree()) work->grab_focus();
 }
+
+void VillageScene::begin_work_walk(const engine::Value& target) { village_click.begin(target); }
 
 void VillageScene::_close_order_modal() {
   if (order_modal) order_modal->queue_free(), order_modal = nullptr;

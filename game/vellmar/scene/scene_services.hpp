@@ -1,5 +1,5 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
-// and marked with the subsystem that will build it: click-walk (player avatar), street pets and
+// and marked with the subsystem that will build it: street pets and
 // the town (town), the dock cut-scene and manor stage (story scenes), the story director and its
 // catalogue, the quest book's rules, the main line's acceptance and the quest's pin (quests and
 // stories), the mine's departure rule (mountain expedition),
@@ -26,6 +26,7 @@
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/player/pioneer.hpp"
 #include "game/vellmar/scene/story_stand_ins.hpp"
+#include "game/vellmar/scene/village_click.hpp"
 #include "game/vellmar/ui/tracked_quest_hud.hpp"
 
 namespace framework {
@@ -44,75 +45,6 @@ class World;
 class IsometricView;
 
 class ActiveToolbar;
-
-// Click-to-walk (stand-in of the player avatar's): walks the cached route to a clicked cell.
-class VillageClick {
- public:
-  Village* sim = nullptr;
-  ActiveToolbar* toolbar = nullptr;
-  engine::ui::Label* tip = nullptr;
-  engine::ui::Control* marker = nullptr;
-  int preview_tile = -1;
-  bool preview_valid = false;
-  // The cell under a point of the map frame, -1 for none (the scene asks its view).
-  std::function<int(engine::ui::vec2)> cell_at;
-  // The press being tracked (infinite when none) and its cell.
-  engine::ui::vec2 pressed_at{std::numeric_limits<float>::infinity()};
-  int pressed_cell = -1;
-  int presses = 0;  // presses since mount, for the touch preview's tests
-
-  // Adds the destination marker and the tip to the map frame, both hidden.
-  void mount(engine::ui::Control& map_frame);
-  // Starts walking to the cell; false with the tip "CLICK_UNREACHABLE" when no route leads there.
-  bool walk_to(int cell);
-  // A click target of kind "walk" begun at a point (waypoint_stand_ins.cpp): the route to the
-  // point's cell, then straight on until within `radius` of the point; false with the tip
-  // "CLICK_UNREACHABLE" when the scene's avatar does not fit at the point or no route leads there.
-  bool click_walk(const VillageScene& scene, MapPoint point, double radius);
-  bool has_pending() const { return !route_.empty() || finish_.has_value() || !job_.empty(); }
-  // The click job walked to or worked: {"kind": "walk", "cell"}, or a work job's record (below);
-  // empty when none.
-  engine::Value pending() const;
-  // Stands in for the walker's "work" target (click-to-act targeting, issue 59), begun from the
-  // order sheet's work button: walks to the target's `work_cell` unless the order is already in
-  // reach, then strikes the order (`id`, its anchor) each time the avatar's tool is ready until
-  // it stands, a stroke is refused or the player is spent. The job records `kind` "work", `id`,
-  // `cell`, `stop_on_fatigue` (stamina above the tired threshold when begun) and
-  // `work_started`; the tip reads "CLICK_GO" with the target's `text` while it walks.
-  void begin_work(VillageScene& scene, const engine::Value& target);
-  // One frame of the job: a job marked to stop on fatigue stops once stamina is down to the
-  // tired threshold, after the scene has told the player; a work job waits while the tool is
-  // busy; then the walk, and the strokes on arrival.
-  void tick(VillageScene& scene, double dt);
-  bool tracks_press() const { return std::isfinite(pressed_at.x); }
-  // Tap to act on the map frame (`at` in its local space): motion farther than 10 pixels from
-  // the press drops it; a left press presses there; a left release within 10 pixels walks to the
-  // pressed cell; a cancelled or farther release only drops the press.
-  void input(const engine::InputEvent& event, engine::ui::vec2 at);
-  // Records a press at the point and shows the preview tip with its cell.
-  void press(engine::ui::vec2 at);
-  bool tip_shown() const { return tip && tip->visible(); }
-  void cancel();
-  // Ends the job (the walk and any work) but keeps the press and the tip.
-  void stop_job();
-  int pending_field() const { return -1; }
-
- private:
-  // The last straight leg of a point walk, walked once the route is done.
-  bool walk_finish(double& budget);
-  // Takes the route from the avatar's cell to the cell; false, and no route, when none leads there.
-  bool route_to(int cell);
-  // Moves the avatar along the route by `budget` cells; the budget left.
-  double walk_route(double budget);
-  // The work job on arrival: the next stroke at the order, or the job's end.
-  void work_on(VillageScene& scene);
-  void show_tip(const std::string& text);
-  engine::Value job_ = engine::Value::object();  // a work job's record, empty for a walk
-  std::vector<Cell> route_;
-  std::size_t next_ = 0;
-  std::optional<MapPoint> finish_;
-  double finish_radius_ = 0.0;
-};
 
 // A street pet (stand-in of the town's): a figure that rests and roams near its home.
 class StreetPet : public engine::ui::Control {

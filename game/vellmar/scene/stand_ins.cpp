@@ -18,11 +18,6 @@ bool VillageScene::pointer_live() const { return true; }
 bool VillageScene::farm_ripe_at(int) const { return false; }
 // Stands in for the sounds module's cue (application framework): the cue is only kept.
 void VillageScene::play_cue(const std::string& id, double) { cues.push_back(id); }
-// Stands in for the tap-to-act walker's begin (player avatar): the order sheet's work target
-// goes to the stand-in walker's work job.
-void VillageScene::begin_work_walk(const engine::Value& target) {
-  village_click.begin_work(*this, target);
-}
 // Stands in for the field-removal shortcut's label (field management).
 std::string VillageScene::field_removal_label() const {
   return engine::tr(tool_ == "demolish" ? "DEMOLISH_SELECT" : "FILL_FIELD_SELECT");

@@ -93,7 +93,7 @@ void VillageScene::sync_front_tool_highlight() {
   if (world->flash_invalid && world->flash_left > 0.0 && !tool_held)
     return light(world->flash_cell, false);
   const std::string item = equipped_item();
-  const engine::Value walking = village_click.pending();
+  const engine::Value& walking = village_click.pending;
   if (!shows_front_highlight(item) ||
       (walking.is_object() && engine::get_text(walking, "kind") == "walk"))
     return light(-1, true);

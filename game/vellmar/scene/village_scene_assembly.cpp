@@ -112,7 +112,6 @@ void VillageScene::_assemble() {
   view3d = map_frame->add_child(std::move(view));
   view3d->start(*world, !stage_initial_terrain);
   view3d->add_sign("SIGN_TOWN", {-1.1, 0.62, Land::TOWN_PATH.position.y + 0.5});
-  village_click.cell_at = [this](engine::ui::vec2 at) { return view3d->pick_cell(at); };
   pioneer.start(*sim_, world.get());
   pioneer.movement = [this] {
     const engine::ui::vec2 m = movement ? movement() : engine::ui::vec2{0.0f};
@@ -207,6 +206,8 @@ void VillageScene::_build_map_frame() {
     world->tool_target = -1;
     tool_held = false;
   });
+  // Click-to-act: the controller, the route it walks, its marker and tip.
+  village_click.game = this;
   village_click.sim = sim_.get();
   village_click.mount(*map_frame);
   // 3. In-map labels, hidden.

@@ -282,8 +282,8 @@ void VillageScene::frame(double dt) {
     }
     const MapPoint before = pioneer.point();
     const bool click_walking = village_click.has_pending();
-    pioneer.step(dt, !(tool_ == "mill_chest") && !click_walking, click_walking);
-    if (click_walking) village_click.tick(*this, world_dt);
+    pioneer.step(dt, tool_ != "mill_chest", click_walking);
+    if (click_walking) village_click.tick(world_dt);
     const MapPoint after = pioneer.point();
     const bool moved = after.x != before.x || after.y != before.y;
     v.field_claim =

@@ -1,8 +1,8 @@
 // Stand-ins for what the quest waypoint and the map trips ask of the places and walkers that
 // other issues build: each place's camera, its walk path, the manor room's exit, the town's room
-// exit, the floor's way back and the encounter names, and the village click walker's point walk.
+// exit, the floor's way back and the encounter names.
 // Each is replaced by the issue that builds its place (story scenes, town, coastal defence,
-// mountain expedition, player avatar).
+// mountain expedition).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -81,36 +81,6 @@ const std::vector<std::string>& FloorPlaceStandIn::NAMES() {
   static const std::vector<std::string> names = {"RANGE_UI_NAMES_WOLF", "RANGE_UI_NAMES_FOX",
                                                  "RANGE_UI_NAMES_DOE", "RANGE_UI_NAMES_STAG"};
   return names;
-}
-
-// Stands in for the click walker's "walk" target (player avatar): the route to the point's cell
-// (the nearest cell of the land for a point beside it), then the straight leg.
-bool VillageClick::click_walk(const VillageScene& scene, MapPoint point, double radius) {
-  if (!scene.pioneer._fits(point)) {
-    cancel();
-    if (toolbar) toolbar->show_tip(engine::tr("CLICK_UNREACHABLE"));
-    return false;
-  }
-  const Cell cell{std::clamp(int(std::lround(point.x)), 0, Land::W - 1),
-                  std::clamp(int(std::lround(point.y)), 0, Land::H - 1)};
-  if (!walk_to(Land::index(cell))) return false;
-  finish_ = point;
-  finish_radius_ = radius;
-  return true;
-}
-
-bool VillageClick::walk_finish(double& budget) {
-  if (!finish_ || !sim) return false;
-  const MapPoint at{engine::get_real(sim->player, "x"), engine::get_real(sim->player, "y")};
-  const double dx = finish_->x - at.x, dy = finish_->y - at.y, d = std::hypot(dx, dy);
-  if (d <= finish_radius_) return false;
-  const double step = std::min(budget, d);
-  sim->player["x"] = at.x + dx * step / d;
-  sim->player["y"] = at.y + dy * step / d;
-  sim->player["facing"] = std::atan2(dx, dy);
-  budget -= step;
-  return std::hypot(finish_->x - (at.x + dx * step / d), finish_->y - (at.y + dy * step / d)) >
-         finish_radius_;
 }
 
 // Stands in for the places' own walking each frame (story scenes, town, coastal defence,

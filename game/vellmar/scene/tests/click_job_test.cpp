@@ -10,6 +10,7 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/scene/tests/click_fixture.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 
@@ -23,9 +24,11 @@ struct ClickJobTest : WorkHoldTest {
   // The order sheet's work target for the order at the anchor, its work cell under the player.
   Value work_target(int anchor) {
     const MapPoint at = scene->pioneer.point();
+    const MapPoint edge{double(Land::cell(anchor).x), Land::cell(anchor).y + 0.5};
     return {{"kind", "work"},
             {"id", anchor},
-            {"text", tr("CLICK_WORK")},
+            {"point", Value::array({edge.x, edge.y})},
+            {"verb", tr("CLICK_WORK")},
             {"work_cell", Land::index({int(std::lround(at.x)), int(std::lround(at.y))})}};
   }
   int tired_tips() const {
@@ -53,13 +56,13 @@ TEST_P(ClickJobFatigueTest, AWorkJobHammersTheOrderAndStopsOnlyIfBegunRested) {
   frame(0.0);  // the fatigue level of the start is seen
   scene->toolbar->toast_log.clear();
   scene->begin_work_walk(work_target(anchor));
-  const Value job = scene->village_click.pending();
+  const Value job = scene->village_click.pending;
   EXPECT_EQ(engine::get_text(job, "kind"), "work");
   EXPECT_EQ(engine::get_bool(job, "stop_on_fatigue"), c.rested);
   frames(3.0);
   const double hammered = work_of(anchor);
   EXPECT_GT(hammered, 0.0) << "strokes on arrival";
-  EXPECT_TRUE(engine::get_bool(scene->village_click.pending(), "work_started"));
+  EXPECT_TRUE(engine::get_bool(scene->village_click.pending, "work_started"));
   // The player runs down to the tired threshold between two strokes.
   sim().player["stamina"] = tired;
   frames(0.5);
@@ -119,12 +122,15 @@ TEST_F(ClickJobTest, AnOrderOutOfReachIsWalkedToWithItsTipThenWorked) {
 
 TEST_F(ClickJobTest, APressShowsTheWalkTipOnlyWhereThereIsGround) {
   start();
-  int under = 200;
-  scene->village_click.cell_at = [&under](engine::ui::vec2) { return under; };
-  scene->village_click.press({300.0f, 200.0f});
+  FlatClickView view;
+  scene->village_click.view = &view;
+  const std::optional<MapPoint> open = open_ground(sim(), scene->pioneer);
+  ASSERT_TRUE(open);
+  view.look_at(*open);
+  scene->village_click.press({640.0f, 360.0f});
   ASSERT_TRUE(scene->village_click.tip_shown());
   EXPECT_EQ(scene->village_click.tip->text(), tr("CLICK_WALK"));
-  under = -1;
+  view.has_ground = false;
   scene->village_click.press({20.0f, 20.0f});
   EXPECT_FALSE(scene->village_click.tip_shown());
 }
@@ -132,9 +138,10 @@ TEST_F(ClickJobTest, APressShowsTheWalkTipOnlyWhereThereIsGround) {
 TEST_F(ClickJobTest, APlainWalkWalksOnWhenThePlayerTires) {
   start();
   const MapPoint from = scene->pioneer.point();
-  ASSERT_TRUE(scene->village_click.walk_to(
-      Land::index({int(std::lround(from.x)) + 4, int(std::lround(from.y))})));
-  EXPECT_FALSE(engine::get_bool(scene->village_click.pending(), "stop_on_fatigue"));
+  scene->village_click.begin(
+      walk_target(Land::index({int(std::lround(from.x)) + 4, int(std::lround(from.y))})));
+  ASSERT_TRUE(scene->village_click.has_pending());
+  EXPECT_FALSE(engine::get_bool(scene->village_click.pending, "stop_on_fatigue"));
   sim().player["stamina"] = Homestead::tired_stamina();
   frames(0.5);
   EXPECT_TRUE(scene->village_click.has_pending());

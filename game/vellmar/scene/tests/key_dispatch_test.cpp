@@ -8,6 +8,7 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
+#include "game/vellmar/scene/tests/click_fixture.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
 
@@ -19,12 +20,16 @@ using Log = std::vector<std::string>;
 const std::string C = std::to_string(engine::KEY_C);
 
 struct KeyDispatch : InputTest {
+  FlatClickView view;
   // Starts a click-walk to a cell two steps away.
   void pend_walk() {
     const MapPoint at = s->pioneer._free_near({6.0, 6.0});
     place_player(at.x, at.y);
     const MapPoint to = s->pioneer._free_near({at.x + 2.0, at.y});
-    ASSERT_TRUE(s->village_click.walk_to(Land::index({int(to.x), int(to.y)})));
+    // The map under the pointer is open ground, so that a left click there walks anew.
+    if (const std::optional<MapPoint> open = open_ground(sim(), s->pioneer)) view.look_at(*open);
+    s->village_click.view = &view;
+    s->village_click.begin(walk_target(Land::index({int(std::lround(to.x)), int(std::lround(to.y))})));
     ASSERT_TRUE(s->village_click.has_pending());
   }
   int slot() { return int(engine::get_int(sim().player, "hotbar_slot")); }

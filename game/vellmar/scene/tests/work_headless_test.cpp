@@ -10,6 +10,7 @@
 #include "game/vellmar/construction/construction_orders.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/labour/station_hand.hpp"
+#include "game/vellmar/scene/tests/click_fixture.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/village/station_tiles.hpp"
 
@@ -29,7 +30,8 @@ struct WorkHeadless : SceneTest {
   void key(int code, bool pressed) { input.dispatch(engine::InputEvent::key(code, pressed)); }
   // Walks the click walker's route to the cell; true once the avatar stands there.
   bool walk_to(int cell) {
-    if (!scene->village_click.walk_to(cell)) return false;
+    scene->village_click.begin(walk_target(cell));
+    if (!scene->village_click.has_pending()) return false;
     for (int i = 0; i < 3000 && scene->village_click.has_pending(); ++i) frame(1.0 / 30);
     const MapPoint at = scene->pioneer.point();
     return Land::index({int(std::lround(at.x)), int(std::lround(at.y))}) == cell;
