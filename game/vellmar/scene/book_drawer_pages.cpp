@@ -122,8 +122,10 @@ void VillageScene::_build_page(const std::string& page, bool entering) {
       name->set_autowrap(false);
       name->set_custom_minimum_size({160, 0});
       const std::int64_t id = engine::get_int(person, "id", -1);
-      SheetKit::small_button(row, "GOV_INSPECT_KIT", [this, id] { show_fitting(id); });
-      mount_roster_duty(*this, content, id);
+      SheetKit::small_button(row, "GOV_INSPECT_KIT", [this, id] {
+        show_fitting(id);
+      })->set_size_flags_vertical(engine::ui::SIZE_SHRINK_BEGIN);
+      mount_roster_duty(*this, row, id);
     }
     return;
   }

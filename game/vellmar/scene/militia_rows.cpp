@@ -96,6 +96,7 @@ class MusterPage : public ui::Control {
 
 void mount_roster_duty(VillageScene& scene, ui::Control* parent, std::int64_t id) {
   auto* row = parent->add_child(std::make_unique<DutyActions>());
+  row->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
   row->mount(scene.sim(), id, -1, scene.roster_duty_view, [&scene](const std::string& message) {
     redraw_at(
         scene, message, scene.page_scroll, [&scene] { scene.rebuild(); },

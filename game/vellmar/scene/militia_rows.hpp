@@ -13,7 +13,7 @@ namespace vellmar {
 class StandInVillageBook;
 class VillageScene;
 
-// Adds the militia row of the resident under its roster card.
+// Adds the militia row of the resident to its roster card, filling the rest of its width.
 void mount_roster_duty(VillageScene& scene, engine::ui::Control* parent, std::int64_t id);
 // Fills the register's muster page of the armory at the site: a row for each enlisted or
 // eligible resident.
