@@ -13,6 +13,7 @@
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/scene/map_page_host.hpp"
+#include "game/vellmar/scene/militia_rows.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/control_guide.hpp"
 #include "game/vellmar/ui/season_calendar.hpp"
@@ -109,7 +110,7 @@ void VillageScene::_build_page(const std::string& page, bool entering) {
   }
   if (page == "乡民") {
     // Stands in for the resident roster (village management pages): one row a resident, whose
-    // "GOV_INSPECT_KIT" opens the fitting.
+    // "GOV_INSPECT_KIT" opens the fitting, with the resident's militia row under it.
     if (!sim_->people.is_array() || sim_->people.empty()) {
       SheetKit::empty_state(content, "home", "BOOK_PEOPLE_NONE");
       return;
@@ -121,7 +122,10 @@ void VillageScene::_build_page(const std::string& page, bool entering) {
       name->set_autowrap(false);
       name->set_custom_minimum_size({160, 0});
       const std::int64_t id = engine::get_int(person, "id", -1);
-      SheetKit::small_button(row, "GOV_INSPECT_KIT", [this, id] { show_fitting(id); });
+      SheetKit::small_button(row, "GOV_INSPECT_KIT", [this, id] {
+        show_fitting(id);
+      })->set_size_flags_vertical(engine::ui::SIZE_SHRINK_BEGIN);
+      mount_roster_duty(*this, row, id);
     }
     return;
   }

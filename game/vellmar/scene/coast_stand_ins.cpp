@@ -13,6 +13,7 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/village_view/coastal_battlefield.hpp"
 #include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/scene/militia_rows.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -163,6 +164,7 @@ void StandInVillageBook::open(VillageScene& scene, const std::string& page_id, i
   back->set_offset(engine::ui::SIDE_TOP, -90);
   back->set_offset(engine::ui::SIDE_BOTTOM, -50);
   add_child(std::move(back))->pressed.connect([&scene] { scene.close_village_book(); });
+  if (page_id == "编队") mount_muster_page(scene, *this, at_site);
   show();
 }
 

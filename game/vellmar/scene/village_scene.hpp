@@ -179,6 +179,9 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* drawer_backdrop = nullptr;
   engine::ui::ScrollContainer* page_scroll = nullptr;
   engine::ui::VBoxContainer* content = nullptr;
+  // --- Militia rows (militia_rows.cpp) ---
+  // The roster page's view state of its militia rows: the open gear editor and its source.
+  engine::Value roster_duty_view = engine::Value::object();
   engine::ui::Control* sidebar = nullptr;
   engine::ui::Control* dossier = nullptr;
   engine::ui::Control* site_emblem = nullptr;
