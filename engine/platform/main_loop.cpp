@@ -89,9 +89,13 @@ bool FrameLoop::step() {
 
   if (Renderer* renderer = platform_.renderer()) {
     const Size size = platform_.drawable_size();
+    const bool saved = !s.screenshots.empty() || (last_frame && !settings_.screenshot.empty());
+    const bool unseen = settings_.draw_only_saved && !saved;
     renderer->begin_frame(size.width, size.height);
+    renderer->set_unseen(unseen);
     client_.draw(*renderer, size.width, size.height);
-    client_.frame_drawn({s.rate.value(), renderer->stats()});
+    renderer->set_unseen(false);
+    if (!unseen) client_.frame_drawn({s.rate.value(), renderer->stats()});
     for (const std::string& path : s.screenshots) {
       failed_ |= renderer->save_screenshot(path) != Error::OK;
     }

@@ -59,6 +59,9 @@ struct LoopSettings {
   bool pace = false;
   std::string screenshot;  // PNG of the last frame drawn
   InputScript script;
+  // Draw only the frames that are saved (a run without a display): the others are stepped and
+  // their interface is laid out and listed, but the renderer draws nothing (Renderer::unseen).
+  bool draw_only_saved = false;
 };
 
 // The loop one frame at a time, for hosts that call it (a browser's animation frames) instead of

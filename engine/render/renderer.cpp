@@ -195,6 +195,7 @@ void Renderer::set_viewport(int x, int y, int width, int height) {
 }
 
 void Renderer::clear(Color c) {
+  if (unseen_) return;
   glDisable(GL_SCISSOR_TEST);
   glClearColor(c.r, c.g, c.b, c.a);
   glDepthMask(GL_TRUE);
@@ -223,7 +224,7 @@ void Renderer::upload_atlas() {
 }
 
 void Renderer::draw(const DrawList& list, const DrawTransform& transform) {
-  if (list.empty() || !impl_->ui.name || viewport_[2] <= 0 || viewport_[3] <= 0) return;
+  if (unseen_ || list.empty() || !impl_->ui.name || viewport_[2] <= 0 || viewport_[3] <= 0) return;
   build_ui_geometry(list, transform, fonts_, geometry_);
   if (geometry_.batches.empty()) return;
   upload_atlas();

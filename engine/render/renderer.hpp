@@ -88,6 +88,12 @@ class Renderer {
   int draw_calls() const { return draw_calls_; }
   // Everything counted since begin_frame.
   RenderStats stats() const;
+  // A frame nobody will see (an offscreen run's frame that is not saved): clearing, interface
+  // lists, meshes and worlds are not drawn, so only the frames kept cost GPU work. A render
+  // target's first picture is still drawn, since callers that draw a picture once rely on it.
+  // Nothing the program decides depends on what is drawn, so runs go on exactly as before.
+  void set_unseen(bool unseen) { unseen_ = unseen; }
+  bool unseen() const { return unseen_; }
 
   // Textures from RGBA8 pixels, top row first. 0 when w or h is not positive.
   TextureId create_texture(int width, int height, const std::uint8_t* rgba,
@@ -164,6 +170,7 @@ class Renderer {
   WorldStats world_stats_;
   RenderStats frame_stats_;  // the 3D figures since begin_frame (draw_calls_ holds the total)
   std::uint64_t frame_ = 0;
+  bool unseen_ = false;
 };
 
 }  // namespace engine

@@ -242,6 +242,7 @@ void Renderer::destroy_mesh(MeshId id) {
 
 void Renderer::draw_mesh(MeshId mesh_id, const Camera& camera, const Mat4& model,
                          const Material& material) {
+  if (unseen_) return;
   auto mesh = impl_->meshes.find(mesh_id);
   if (mesh == impl_->meshes.end() || mesh->second.count == 0) return;
   const GlProgram* program = &impl_->basic;

@@ -473,6 +473,7 @@ void Renderer::render_world(const World& world, const Camera& camera, RenderTarg
     if (t->settings.update == TargetUpdate::ONCE && t->drawn) return;
     x = 0, y = 0, w = t->width, h = t->height;
   }
+  if (unseen_ && (!t || t->drawn)) return;
   if (w <= 0 || h <= 0) return;
 
   FramePlan& plan = impl.plan;

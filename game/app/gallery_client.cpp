@@ -38,6 +38,7 @@ int run_gallery(ProgramStart& start, int frames,
   engine::LoopSettings& loop = start.loop;
   loop.fixed_dt = 1.0 / 60.0;
   loop.pace = false;
+  loop.draw_only_saved = true;  // the picture is the last frame
   loop.max_frames = start.options.frames > 0 ? start.options.frames : frames;
   int code = 0;
   {

@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
   game::ProgramStart start;
   if (int code = game::start_program("village", argc, argv, start); code >= 0) return code;
 
+  // Without a display only the frames saved as screenshots are drawn.
+  start.loop.draw_only_saved = start.options.backend == engine::Backend::OFFSCREEN;
   // The application shell boots and the menu shell opens on the title.
   int code = 0;
   {

@@ -2,6 +2,7 @@
 // drawn-frame notice screens wait on.
 #include "game/presentation/world_pictures.hpp"
 
+#include "engine/render/renderer.hpp"
 #include "engine/scene/frame_tasks.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/control.hpp"
@@ -36,16 +37,26 @@ void PictureFreeze::thaw() {
 
 void render_world_pictures(engine::SceneTree& tree, engine::Renderer& renderer) {
   display().renderer = &renderer;
+  const bool unseen = renderer.unseen();
   for (engine::Node* n : tree.nodes_in_group(WorldPicture::GROUP)) {
     auto* control = dynamic_cast<engine::ui::Control*>(n);
     auto* picture = dynamic_cast<WorldPicture*>(n);
     if (!picture || (control && !control->is_visible_in_tree())) continue;
-    if (picture->picture_update == WorldPicture::Update::DISABLED) continue;
-    if (picture->picture_update == WorldPicture::Update::WHEN_ASKED && !picture->picture_requested_)
-      continue;
+    const WorldPicture::Update update = picture->picture_update;
+    const bool asked = update == WorldPicture::Update::WHEN_ASKED && picture->picture_requested_;
+    const bool catch_up = update == WorldPicture::Update::DISABLED && picture->stale_ && !unseen;
+    if (update != WorldPicture::Update::ALWAYS && !asked && !catch_up) continue;
     picture->picture_requested_ = false;
-    picture->render_picture(renderer);
-    ++picture->drawn_;
+    if (update == WorldPicture::Update::ALWAYS) {
+      picture->stale_ = unseen;
+      picture->render_picture(renderer);
+    } else {
+      picture->stale_ = false;
+      renderer.set_unseen(false);
+      picture->render_picture(renderer);
+      renderer.set_unseen(unseen);
+    }
+    if (!catch_up) ++picture->drawn_;
   }
 }
 

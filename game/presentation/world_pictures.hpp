@@ -35,6 +35,7 @@ class WorldPicture {
  private:
   friend void render_world_pictures(engine::SceneTree&, engine::Renderer&);
   bool picture_requested_ = false;
+  bool stale_ = false;  // its last drawing fell on an unseen frame (engine::Renderer::unseen)
   std::uint64_t drawn_ = 0;
 };
 
@@ -57,7 +58,10 @@ class PictureFreeze {
 };
 
 // Draws the pictures of the tree's group whose control is visible in the tree and whose update
-// mode asks for it, and remembers the renderer for the screens that build 3D content.
+// mode asks for it, and remembers the renderer for the screens that build 3D content. On a frame
+// nobody sees, pictures drawn every frame wait for the next kept frame, while a picture asked for
+// is drawn at once (it is not asked again); a picture frozen before its wait was over is drawn
+// once more on the next kept frame, so it never shows an older picture.
 void render_world_pictures(engine::SceneTree& tree, engine::Renderer& renderer);
 
 // The program calls this after each frame it drew (not at all without a display).

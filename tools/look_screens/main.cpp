@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
   engine::LoopSettings& loop = start.loop;
   loop.fixed_dt = 1.0 / 60.0;
   loop.pace = false;
+  loop.draw_only_saved = true;  // the picture is the last frame
   if (start.options.frames > 0) loop.max_frames = start.options.frames;
   int code = 0;
   {

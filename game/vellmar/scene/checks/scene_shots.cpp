@@ -90,7 +90,12 @@ void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height) {
 }
 
 void SceneShots::draw(engine::Renderer& renderer, int width, int height) {
+  // Only the frames saved are drawn: the others are stepped and laid out, which is all a picture
+  // depends on, and the software renderer takes far longer to draw a frame than to step it.
+  const bool saving = waiting_ == 1 && next_ < shots_.size() && !shots_[next_].name.empty();
+  renderer.set_unseen(!saving);
   draw_frame(renderer, width, height);
+  renderer.set_unseen(false);
   if (waiting_ == 0 || --waiting_ > 0) return;
   const SceneShot& shot = shots_[next_];
   if (!shot.name.empty()) {
