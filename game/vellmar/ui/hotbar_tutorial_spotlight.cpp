@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/containers.hpp"
 #include "game/vellmar/ui/item_grid.hpp"
+#include "game/vellmar/ui/personal_pack.hpp"
 
 namespace vellmar {
 
@@ -63,6 +64,13 @@ Rect2 HotbarTutorialSpotlight::_clipped(const Rect2& rect, const Rect2& clip) {
 vec2 HotbarTutorialSpotlight::_quad_bezier(vec2 a, vec2 b, vec2 c, float t) {
   const float u = 1.0f - t;
   return a * (u * u) + b * (2.0f * u * t) + c * (t * t);
+}
+
+void HotbarTutorialSpotlight::read_pack(Inputs& in, const PersonalPack* pack) {
+  in.pack_open = pack && pack->is_visible_in_tree();
+  in.holder = pack ? pack->holder() : nullptr;
+  in.bag_scroll = pack ? pack->bag_scroll() : nullptr;
+  in.belt_board = pack ? pack->hotbar : nullptr;
 }
 
 // --- Geometry sync -------------------------------------------------------------------------------
@@ -147,19 +155,19 @@ float HotbarTutorialSpotlight::body_min_width(float view_width) {
   return std::max(200.0f, max_card_width(view_width) - 40.0f);
 }
 
-std::optional<vec2> HotbarTutorialSpotlight::card_position(vec2 card, vec2 view) const {
+std::optional<vec2> HotbarTutorialSpotlight::place_card(Step step, const std::vector<Rect2>& holes,
+                                                        vec2 card, vec2 view) {
   const float W = view.x, H = view.y, M = CARD_MARGIN;
   if (W < 10.0f || H < 10.0f) return std::nullopt;
-  const std::vector<Rect2>& holes = geometry_.visual_holes;
   // std::clamp wants low <= high; a card wider than the view keeps to the margin.
   const auto fit = [](float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); };
   const float x_hi = W - card.x - M, y_hi = H - card.y - M;
   if (holes.empty()) return vec2((W - card.x) * 0.5f, M);
   const Rect2& first = holes.front();
-  if (inputs_.step == Step::OPEN_TAB) {
+  if (step == Step::OPEN_TAB) {
     return vec2(fit(first.end().x + 38.0f, M, x_hi), fit(first.center().y - card.y * 0.5f, M, y_hi));
   }
-  if (inputs_.step == Step::SELECT_HOTBAR) {
+  if (step == Step::SELECT_HOTBAR) {
     return vec2(fit(first.center().x - card.x * 0.5f, M, x_hi),
                 std::max(M, first.position.y - card.y - 46.0f));
   }

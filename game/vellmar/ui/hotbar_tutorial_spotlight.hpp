@@ -22,6 +22,7 @@ class ScrollContainer;
 namespace vellmar {
 
 class Board;
+class PersonalPack;
 
 // The veil over the screen during the lesson: `mask_color` everywhere except inside up to three
 // holes, whose corners are rounded by `corner_radius` and edges softened over `feather` pixels.
@@ -109,6 +110,10 @@ class HotbarTutorialSpotlight {
     const engine::ui::Control* tab_button = nullptr;
   };
 
+  // Fills the pack screen's part of step 1's inputs from the screen itself: whether it shows,
+  // its two scroll areas and its belt grid (the source and cells stay the lesson's choice).
+  static void read_pack(Inputs& in, const PersonalPack* pack);
+
   // Rebuilt from scratch on every sync, in the overlay's coordinates.
   struct Geometry {
     std::vector<Rect2> visual_holes;
@@ -148,8 +153,13 @@ class HotbarTutorialSpotlight {
   static float card_width(float content_width, float view_width);
   // The least width the card's body asks for in a view W wide: max(200, max - 40).
   static float body_min_width(float view_width);
-  // Where a card of `card` size goes for this frame's step and holes; none while W or H < 10.
-  std::optional<vec2> card_position(vec2 card, vec2 view) const;
+  // Where a card of `card` size goes for a step and its visual holes; none while W or H < 10.
+  static std::optional<vec2> place_card(Step step, const std::vector<Rect2>& holes, vec2 card,
+                                        vec2 view);
+  // The same for this frame's step and holes.
+  std::optional<vec2> card_position(vec2 card, vec2 view) const {
+    return place_card(inputs_.step, geometry_.visual_holes, card, view);
+  }
   // Fits the card to its content with the body's least width set, sizes and places it.
   void _position_card(engine::ui::Control* card, engine::ui::Control* body, vec2 view) const;
 
