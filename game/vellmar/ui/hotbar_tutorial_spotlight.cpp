@@ -67,7 +67,7 @@ vec2 HotbarTutorialSpotlight::_quad_bezier(vec2 a, vec2 b, vec2 c, float t) {
 }
 
 void HotbarTutorialSpotlight::read_pack(Inputs& in, const PersonalPack* pack) {
-  in.pack_open = pack && pack->is_visible_in_tree();
+  in.pack_open = pack != nullptr;
   in.holder = pack ? pack->holder() : nullptr;
   in.bag_scroll = pack ? pack->bag_scroll() : nullptr;
   in.belt_board = pack ? pack->hotbar : nullptr;
@@ -125,7 +125,16 @@ void HotbarTutorialSpotlight::sync(const Inputs& in, SpotlightMask* mask) {
       g.dest_hole = 0;
     }
   }
-  if (mask) mask->set_holes(g.visual_holes, overlay ? overlay->size() : vec2(1.0f));
+  const vec2 view = overlay ? overlay->size() : vec2(1.0f);
+  if (mask) {
+    mask->set_holes(g.visual_holes, view);
+    mask->set_visible(in.step == Step::PLACE_IN_HOTBAR || in.step == Step::SELECT_HOTBAR);
+  }
+  if (in.card) _position_card(in.card, in.card_body, view);
+}
+
+bool HotbarTutorialSpotlight::takes_point(vec2 local) const {
+  return takes_point(local, inputs_.overlay ? inputs_.overlay->size() : vec2(0.0f));
 }
 
 bool HotbarTutorialSpotlight::takes_point(vec2 local, vec2 view) const {

@@ -108,6 +108,9 @@ class HotbarTutorialSpotlight {
     const engine::ui::Control* slot_button = nullptr;
     // Tab guide: the navigation dock's button of the target page.
     const engine::ui::Control* tab_button = nullptr;
+    // The lesson's card and its body, placed at the end of every sync when given.
+    engine::ui::Control* card = nullptr;
+    engine::ui::Control* card_body = nullptr;
   };
 
   // Fills the pack screen's part of step 1's inputs from the screen itself: whether it shows,
@@ -138,8 +141,8 @@ class HotbarTutorialSpotlight {
   static Rect2 _clipped(const Rect2& rect, const Rect2& clip);
   static vec2 _quad_bezier(vec2 a, vec2 b, vec2 c, float t);
 
-  // Rebuilds the geometry for this frame (scrolling the pack's areas back to the top in step 1)
-  // and hands the holes to `mask` when given.
+  // Rebuilds the geometry for this frame (scrolling the pack's areas back to the top in step 1),
+  // hands the holes to `mask` when given (shown in steps 1 and 2 only) and places the card.
   void sync(const Inputs& in, SpotlightMask* mask = nullptr);
   const Geometry& geometry() const { return geometry_; }
   Step step() const { return inputs_.step; }
@@ -147,6 +150,8 @@ class HotbarTutorialSpotlight {
   // The overlay takes a point (its own coordinates) only while a step runs, inside the view and
   // outside every hit hole.
   bool takes_point(vec2 local, vec2 view) const;
+  // The same inside the overlay of the last sync.
+  bool takes_point(vec2 local) const;
 
   // The card's width for a view width W: at least min(380, max), at most max = min(468, W - 32),
   // for content `content_width` wide.

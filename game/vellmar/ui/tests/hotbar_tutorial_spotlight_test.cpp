@@ -170,6 +170,7 @@ TEST_F(SpotTest, OneHoleForTheSlotAndTheDockButtonAndNoneWithoutThem) {
     EXPECT_EQ(g.hit_holes[0], Rect2({600, 640}, {48, 48}).grown(c.hit_pad));
     EXPECT_EQ(g.visual_holes[0], Rect2({600, 640}, {48, 48}).grown(c.visual_pad));
     EXPECT_EQ(g.dest_hole, 0);
+    EXPECT_EQ(mask->visible(), c.step == Step::SELECT_HOTBAR) << "no veil in a tab guide";
     // A hidden or too thin control gives no hole.
     button->hide();
     spot.sync(in, mask);
@@ -289,6 +290,21 @@ TEST(SpotlightCard, PlacesBesideTheHolesBelowFirstThenAboveThenTheEdges) {
     EXPECT_FLOAT_EQ(at->y, c.at.y);
   }
   EXPECT_FALSE(Spot::place_card(Step::OPEN_TAB, {}, card, {9, 720}));
+}
+
+TEST_F(SpotTest, TheSyncFitsTheCardToItsBodyAndPlacesItBelowTheHoles) {
+  auto* card = add(std::make_unique<ui::PanelContainer>("Card"), overlay);
+  auto* body = add(std::make_unique<ui::Label>("Body", "Drag the hoe to the belt."), card);
+  body->set_autowrap(true);
+  Spot::Inputs in = step_one(40);
+  in.card = card;
+  in.card_body = body;
+  spot.sync(in);
+  EXPECT_FLOAT_EQ(body->custom_minimum_size().x, 428);
+  EXPECT_GE(card->size().x, 428);
+  EXPECT_LE(card->size().x, 468);
+  // Below the shelf's visible hole (its bottom at 306) by 18.
+  EXPECT_FLOAT_EQ(card->position().y, 306 + 18);
 }
 
 // --- What is drawn -------------------------------------------------------------------------------
