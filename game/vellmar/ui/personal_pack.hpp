@@ -174,6 +174,9 @@ class PersonalPack : public engine::ui::Control {
   engine::ui::Control* craft_card() const { return craft_card_; }
   engine::ui::Control* storage_card() const { return storage_card_; }
   engine::ui::Control* bag_box() const { return bag_box_; }
+  // The screen's outer scroll area and the bag's own (the hotbar lesson holds both at the top).
+  engine::ui::ScrollContainer* holder() const { return scroll_; }
+  engine::ui::ScrollContainer* bag_scroll() const { return bag_box_; }
   engine::ui::Label* skill_label(int index) const;
   float skill_ratio(int index) const;
   engine::ui::Control* portrait() const { return portrait_; }
