@@ -264,7 +264,6 @@ void HotbarTutorialOverlay::_complete() {
   step = NONE;
   _take_pointer(false);
   card_->set_mouse_filter(ui::MouseFilter::IGNORE);
-  geometry = {};
   _sync_geometry();
   Village* v = _sim();
   if (v) v->player["hotbar_guided"] = true;
@@ -363,7 +362,6 @@ void HotbarTutorialOverlay::cancel() {
   target_slot = -1;
   target_item.clear();
   target_tab.clear(), tab_title_key.clear(), tab_body_key.clear();
-  geometry = {};
   _take_pointer(false);
   _stop_fade();
   _set_opacity(1.0);

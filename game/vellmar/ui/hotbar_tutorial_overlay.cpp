@@ -30,60 +30,6 @@ using ui::vec2;
 
 namespace {
 
-constexpr Color MASK_COLOR{0.05f, 0.06f, 0.08f, 0.68f};
-constexpr float VISUAL_PAD = 6.0f, SLOT_VISUAL_PAD = 5.0f;
-constexpr float CARD_MAX_WIDTH = 468.0f, CARD_MARGIN = 16.0f;
-
-bool has_area(const Rect2& r) { return r.size.x > 0.0f && r.size.y > 0.0f; }
-
-// The veil: the whole layer in the mask colour but for the first three holes.
-class LessonMask : public ui::Control {
- public:
-  LessonMask() : Control("SpotlightMask") {}
-  std::vector<Rect2> holes;
-
- protected:
-  void _draw(ui::Canvas& c) override {
-    const vec2 s = size();
-    std::vector<Rect2> used(holes.begin(), holes.begin() + std::min<std::size_t>(3, holes.size()));
-    std::vector<float> ys = {0.0f, s.y};
-    for (const Rect2& h : used)
-      for (float y : {h.position.y, h.position.y + h.size.y})
-        ys.push_back(std::clamp(y, 0.0f, s.y));
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
-      const float y0 = ys[i], y1 = ys[i + 1];
-      std::vector<std::pair<float, float>> cut;
-      for (const Rect2& h : used)
-        if (h.position.y <= y0 && h.position.y + h.size.y >= y1)
-          cut.emplace_back(h.position.x, h.position.x + h.size.x);
-      std::sort(cut.begin(), cut.end());
-      float x = 0.0f;
-      for (const auto& [a, b] : cut) {
-        if (a > x) c.rect({{x, y0}, {std::min(a, s.x) - x, y1 - y0}}, MASK_COLOR);
-        x = std::max(x, b);
-      }
-      if (x < s.x) c.rect({{x, y0}, {s.x - x, y1 - y0}}, MASK_COLOR);
-    }
-  }
-};
-
-// The guides over the veil: a gold outline round every lit area.
-class LessonDecor : public ui::Control {
- public:
-  LessonDecor() : Control("DecorLayer") {}
-  const HotbarTutorialOverlay* owner = nullptr;
-
- protected:
-  void _draw(ui::Canvas& c) override {
-    if (!owner || owner->step == HotbarTutorialOverlay::NONE) return;
-    for (const Rect2& r : owner->geometry.visual)
-      c.rect(r,
-             engine::RectStyle{Color{0, 0, 0, 0}, 10.0f, 2.0f, HotbarTutorialOverlay::GOLD_BORDER});
-  }
-};
-
 ui::Label* text_label(ui::Control* parent, const char* name, float size, Color color) {
   auto* l = parent->add_child(std::make_unique<ui::Label>(name));
   l->add_theme_font_size_override("font_size", size);
@@ -107,16 +53,14 @@ void HotbarTutorialOverlay::mount(HotbarLessonHost* host) {
   add_to_group(game::PAD_CONTEXT_GROUP);
   hide();
   if (!mask_) {
-    auto mask = std::make_unique<LessonMask>();
-    mask->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
-    mask->set_mouse_filter(ui::MouseFilter::IGNORE);
-    mask->hide();
-    mask_ = add_child(std::move(mask));
-    auto decor = std::make_unique<LessonDecor>();
-    decor->owner = this;
-    decor->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
-    decor->set_mouse_filter(ui::MouseFilter::IGNORE);
-    decor_ = add_child(std::move(decor));
+    mask_ = add_child(std::make_unique<SpotlightMask>());
+    mask_->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+    mask_->set_mouse_filter(ui::MouseFilter::IGNORE);
+    mask_->hide();
+    decor_ = add_child(std::make_unique<SpotlightDecorLayer>());
+    decor_->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+    decor_->set_mouse_filter(ui::MouseFilter::IGNORE);
+    decor_->draw_guides = [this](ui::Canvas& canvas) { spot_._draw_decor(canvas); };
     _build_card();
   }
   if (Village* v = _sim(); v && v != wired_) {
@@ -167,7 +111,7 @@ void HotbarTutorialOverlay::_build_card() {
   badge->set_size_flags_vertical(ui::SIZE_SHRINK_CENTER);
   badge_ = text_label(badge, "BadgeText", 12, HudArt::INK);
 
-  title_ = text_label(header, "Title", 17, GOLD_BRIGHT);
+  title_ = text_label(header, "Title", 17, HotbarTutorialSpotlight::GOLD_BRIGHT);
   title_->set_autowrap(true);
   title_->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
 
@@ -311,94 +255,37 @@ void HotbarTutorialOverlay::_take_pointer(bool outside_holes) {
 
 // --- Lit areas -----------------------------------------------------------------------------------
 
-namespace {
-
-Rect2 local_rect_of(const ui::Control* overlay, const ui::Control* c, float growth) {
-  if (!c || !c->is_visible_in_tree()) return {};
-  const Rect2 g = c->global_rect();
-  if (g.size.x <= 0.5f || g.size.y <= 0.5f) return {};
-  return Rect2{g.position - overlay->global_rect().position, g.size}.grown(growth);
-}
-
-Rect2 cell_rect_of(const ui::Control* overlay, const Board* board, Grid::Cell cell) {
-  if (!board || !board->is_visible_in_tree()) return {};
-  const Grid::Cell v = board->visual_cell(cell);
-  const float s = float(board->cell_size());
-  return {board->global_rect().position - overlay->global_rect().position + vec2{v.x * s, v.y * s},
-          {s, s}};
-}
-
-}  // namespace
-
 void HotbarTutorialOverlay::_sync_geometry() {
-  geometry = {};
-  auto add = [this](const Rect2& hit, const Rect2& visual) {
-    if (!has_area(hit)) return false;
-    geometry.hit.push_back(hit);
-    geometry.visual.push_back(visual);
-    return true;
-  };
+  using Spot = HotbarTutorialSpotlight;
+  Spot::Inputs in;
+  in.step = Spot::Step(int(step));
+  in.overlay = this;
+  in.elapsed = elapsed;
+  in.dragging = _drag_in_progress();
   if (step == PLACE_IN_HOTBAR) {
-    if (PersonalPack* pack = _pack()) {
-      const Source source = designated_source(pack);
-      if (source)
-        add(local_rect_of(this, source.board, 2), local_rect_of(this, source.board, VISUAL_PAD));
-      if (add(local_rect_of(this, pack->hotbar, 2), local_rect_of(this, pack->hotbar, VISUAL_PAD)))
-        geometry.dest_index = int(geometry.hit.size()) - 1;
-      if (source && pack->hotbar && pack->hotbar->is_visible_in_tree()) {
-        geometry.source_cell = cell_rect_of(
-            this, source.board,
-            {int(engine::get_int(source.piece, "x")), int(engine::get_int(source.piece, "y"))});
-        geometry.dest_cell = cell_rect_of(this, pack->hotbar, designated_dest_cell());
-        if (has_area(geometry.source_cell) && has_area(geometry.dest_cell)) {
-          geometry.line_from = geometry.source_cell.position + geometry.source_cell.size * 0.5f;
-          geometry.line_to = geometry.dest_cell.position + geometry.dest_cell.size * 0.5f;
-        }
-      }
+    PersonalPack* pack = _pack();
+    Spot::read_pack(in, pack);
+    if (const Source s = designated_source(pack)) {
+      in.source_board = s.board;
+      in.source_cell = {int(engine::get_int(s.piece, "x")), int(engine::get_int(s.piece, "y"))};
     }
+    in.dest_cell = designated_dest_cell();
   } else if (step == SELECT_HOTBAR) {
     ActiveToolbar* belt = _belt();
-    if (belt && target_slot >= 0 && target_slot < int(belt->slots.size())) {
-      const BeltSlot* slot = belt->slots[std::size_t(target_slot)];
-      if (add(local_rect_of(this, slot, 0), local_rect_of(this, slot, SLOT_VISUAL_PAD)))
-        geometry.dest_index = 0;
-    }
+    if (belt && target_slot >= 0 && target_slot < int(belt->slots.size()))
+      in.slot_button = belt->slots[std::size_t(target_slot)];
   } else if (step == OPEN_TAB && host_) {
-    const ui::Control* button = host_->tab_button(target_tab);
-    if (add(local_rect_of(this, button, 2), local_rect_of(this, button, SLOT_VISUAL_PAD)))
-      geometry.dest_index = 0;
+    in.tab_button = host_->tab_button(target_tab);
   }
-  if (auto* m = dynamic_cast<LessonMask*>(mask_)) {
-    m->holes = geometry.visual;
+  if (card_) {
+    in.card = card_;
+    in.card_body = body_;
   }
-  _position_card();
-}
-
-// The card below the lit areas, or above them when there is no room below, within the margins.
-void HotbarTutorialOverlay::_position_card() {
-  const vec2 s = size();
-  if (!card_ || s.x < 10.0f || s.y < 10.0f) return;
-  const float width = std::min(CARD_MAX_WIDTH, s.x - 2.0f * CARD_MARGIN);
-  body_->set_custom_minimum_size({std::max(200.0f, width - 40.0f), 0});
-  card_->set_size({width, 0});
-  const float height = card_->combined_minimum_size().y;
-  float top = CARD_MARGIN, bottom = 0.0f;
-  for (const Rect2& r : geometry.visual) {
-    top = std::max(top, r.position.y + r.size.y + 8.0f);
-    bottom = bottom == 0.0f ? r.position.y : std::min(bottom, r.position.y);
-  }
-  float y = top;
-  if (y + height > s.y - CARD_MARGIN) y = bottom > 0.0f ? bottom - 8.0f - height : CARD_MARGIN;
-  y = std::clamp(y, CARD_MARGIN, std::max(CARD_MARGIN, s.y - CARD_MARGIN - height));
-  card_->set_position({std::round((s.x - width) * 0.5f), std::round(y)});
-  card_->set_size({width, height});
+  spot_.sync(in, mask_);
 }
 
 bool HotbarTutorialOverlay::has_point(vec2 local) const {
-  if (step == NONE || !Control::has_point(local)) return false;
-  for (const Rect2& r : geometry.hit)
-    if (r.has_point(local)) return false;
-  return true;
+  return step != NONE && spot_.takes_point(local, size());
 }
 
 // --- Host lookups --------------------------------------------------------------------------------

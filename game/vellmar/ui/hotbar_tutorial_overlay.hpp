@@ -11,6 +11,7 @@
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "game/presentation/pad_context.hpp"
+#include "game/vellmar/ui/hotbar_tutorial_spotlight.hpp"
 #include "game/vellmar/ui/personal_pack.hpp"
 
 namespace vellmar {
@@ -58,8 +59,6 @@ class HotbarTutorialOverlay : public engine::ui::Control,
   static constexpr double START_FADE = 0.22, TAB_FADE = 0.2, DONE_FADE = 0.18;
   static constexpr double HANDOVER_CLOTH_DB = -13.0, DONE_CLOTH_DB = -12.0;
   static constexpr engine::Color BADGE_FILL = engine::Color::rgb8(0xe8be63);
-  static constexpr engine::Color GOLD_BRIGHT = engine::Color::rgb8(0xfff0b5);
-  static constexpr engine::Color GOLD_BORDER = engine::Color::rgb8(0xf5d47a);
 
   // What step 1 asks to move: the pack's board view and the piece on it.
   struct Source {
@@ -67,14 +66,6 @@ class HotbarTutorialOverlay : public engine::ui::Control,
     engine::Value piece;
     explicit operator bool() const { return board != nullptr; }
   };
-  // The lit areas and where the pointer passes, in the overlay's coordinates.
-  struct Geometry {
-    std::vector<engine::ui::Rect2> visual, hit;
-    int dest_index = -1;
-    engine::ui::Rect2 source_cell, dest_cell;
-    engine::ui::vec2 line_from{0.0f}, line_to{0.0f};
-  };
-
   HotbarTutorialOverlay();
   // The command key of a belt column (1 to 9, 0, minus, equal), 0 outside the belt.
   static int belt_key(int column);
@@ -108,11 +99,12 @@ class HotbarTutorialOverlay : public engine::ui::Control,
   std::string target_item;
   std::string target_tab, tab_title_key, tab_body_key;
   double elapsed = 0.0;
-  Geometry geometry;
+  // The lit areas and where the pointer passes, in the overlay's coordinates.
+  const HotbarTutorialSpotlight::Geometry& geometry() const { return spot_.geometry(); }
 
   // --- Read by tests and pictures ----------------------------------------------------------------
-  engine::ui::Control* mask() const { return mask_; }
-  engine::ui::Control* decor() const { return decor_; }
+  SpotlightMask* mask() const { return mask_; }
+  SpotlightDecorLayer* decor() const { return decor_; }
   engine::ui::PanelContainer* card() const { return card_; }
   engine::ui::Label* badge_label() const { return badge_; }
   engine::ui::Label* title_label() const { return title_; }
@@ -138,7 +130,6 @@ class HotbarTutorialOverlay : public engine::ui::Control,
   void _build_card();
   void _update_prompt_text();
   void _sync_geometry();
-  void _position_card();
   void _handover();
   void _complete();
   void _retarget();
@@ -162,11 +153,12 @@ class HotbarTutorialOverlay : public engine::ui::Control,
   Village* _sim() const;
 
   HotbarLessonHost* host_ = nullptr;
+  HotbarTutorialSpotlight spot_;
   Fade fade_;
   Village* wired_ = nullptr;
   bool slots_wired_ = false;
-  engine::ui::Control* mask_ = nullptr;
-  engine::ui::Control* decor_ = nullptr;
+  SpotlightMask* mask_ = nullptr;
+  SpotlightDecorLayer* decor_ = nullptr;
   engine::ui::PanelContainer* card_ = nullptr;
   engine::ui::Label* badge_ = nullptr;
   engine::ui::Label* title_ = nullptr;
