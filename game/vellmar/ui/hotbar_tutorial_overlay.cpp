@@ -205,11 +205,12 @@ void HotbarTutorialOverlay::_process(double dt) {
   }
   elapsed += dt;
   if (step == PLACE_IN_HOTBAR) {
+    const engine::Value* bar = _sim() ? engine::find(_sim()->player, "hotbar") : nullptr;
+    const engine::Value* pieces = bar ? engine::find(*bar, "pieces") : nullptr;
+    if (pieces && !pieces->empty()) return _handover();
     PersonalPack* pack = _pack();
     if (!pack || !pack->is_visible_in_tree()) return on_pack_hidden();
-    if (pack->hotbar && !pack->hotbar->board["pieces"].empty()) return _handover();
   } else if (step == SELECT_HOTBAR) {
-    ActiveToolbar* belt = _belt();
     const engine::Value* bar = _sim() ? engine::find(_sim()->player, "hotbar") : nullptr;
     const bool gone = target_slot < 0 || target_slot >= Homestead::HOTBAR_SIZE || !bar ||
                       !Grid::at_cell(*bar, {target_slot, 0});
@@ -217,7 +218,6 @@ void HotbarTutorialOverlay::_process(double dt) {
       _retarget();
       if (step != SELECT_HOTBAR) return;
     }
-    (void)belt;
   } else if (step == OPEN_TAB && _tab_guide_ends()) {
     return cancel();
   }
