@@ -114,6 +114,7 @@ void HotbarTutorialOverlay::_build_card() {
   title_ = text_label(header, "Title", 17, HotbarTutorialSpotlight::GOLD_BRIGHT);
   title_->set_autowrap(true);
   title_->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
+  title_->set_size_flags_vertical(ui::SIZE_SHRINK_CENTER);
 
   auto button = [&](const char* name, bool dark) {
     auto* b = header->add_child(std::make_unique<ui::Button>(name));
