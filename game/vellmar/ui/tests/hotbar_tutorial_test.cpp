@@ -318,6 +318,37 @@ TEST_F(LessonTest, CardTextsFollowStepAndInputMode) {
             engine::format(engine::tr("TUTORIAL_HOTBAR_STEP2_MOUSE"), {"1", hoe_name}));
 }
 
+TEST_F(LessonTest, PadButtonsFocusTheSourceReadyTheCursorsAndPassOnlyWhatTheStepAllows) {
+  put_shelf("scythe");
+  const int hoe = put_shelf("hoe");
+  open_locker();
+  ASSERT_EQ(lesson->step, Lesson::PLACE_IN_HOTBAR);
+  root->grab_focus(false);
+  EXPECT_TRUE(lesson->handle_pad_button(engine::PAD_BUTTON_X, true)) << "no grid has the focus";
+  EXPECT_FALSE(pack->shelf->has_focus());
+  EXPECT_TRUE(lesson->handle_pad_button(engine::PAD_BUTTON_DPAD_LEFT, true));
+  EXPECT_TRUE(pack->shelf->has_focus());
+  EXPECT_EQ(pack->shelf->pad_cell, (Grid::Cell{1, 0})) << "on the hoe";
+  pack->hotbar->pad_cell = {7, 0};
+  EXPECT_FALSE(lesson->handle_pad_button(engine::PAD_BUTTON_RIGHT_SHOULDER, true))
+      << "a shoulder passes on to switch grids";
+  EXPECT_EQ(pack->hotbar->pad_cell, (Grid::Cell{0, 0})) << "onto the destination";
+  EXPECT_FALSE(lesson->handle_pad_button(engine::PAD_BUTTON_A, true)) << "A lifts on the grid";
+  EXPECT_FALSE(lesson->handle_pad_button(engine::PAD_BUTTON_A, false)) << "releases act on nothing";
+
+  pack->_select(hoe, pack->shelf);
+  ASSERT_EQ(lesson->step, Lesson::SELECT_HOTBAR);
+  EXPECT_TRUE(lesson->handle_pad_button(engine::PAD_BUTTON_X, true));
+  EXPECT_TRUE(lesson->handle_pad_button(engine::PAD_BUTTON_A, true)) << "no pad pointer";
+  game::Controls::state().pad_pointer_active = true;
+  EXPECT_FALSE(lesson->handle_pad_button(engine::PAD_BUTTON_A, true)) << "the virtual click";
+  EXPECT_EQ(lesson->step, Lesson::SELECT_HOTBAR);
+  EXPECT_TRUE(lesson->handle_pad_button(engine::PAD_BUTTON_LEFT_SHOULDER, true));
+  EXPECT_EQ(slot(), 0);
+  EXPECT_EQ(lesson->step, Lesson::NONE);
+  EXPECT_FALSE(lesson->handle_pad_button(engine::PAD_BUTTON_B, true)) << "idle";
+}
+
 TEST_F(LessonTest, APausedGameFreezesTheLessonAndTheHiddenPackCancelsForANewStart) {
   put_shelf("hoe");
   open_locker();
