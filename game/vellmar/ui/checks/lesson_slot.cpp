@@ -1,0 +1,104 @@
+// Writes a village into the save slot "vellmar" of a user data folder for the hotbar lesson
+// scripts: a new guided player past the opening, standing by the starter locker with an empty
+// belt and a bag of seed. After a script has played, `check` reads the slot back and answers
+// whether the lesson was completed with the hoe on the belt.
+//
+//   lesson_slot USER_DATA_FOLDER
+//   lesson_slot check USER_DATA_FOLDER
+#include <cstdio>
+#include <string>
+
+#include "engine/core/value.hpp"
+#include "framework/save/save_slots.hpp"
+#include "framework/storage/document_store.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/save/village_migration.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace {
+
+using engine::Value;
+using vellmar::Grid;
+
+int write(const std::string& folder) {
+  vellmar::Village v(6207);
+  v.day = 1;
+  v.clock = 0.35;
+  v.player["intro_seen"] = true;
+  v.player["training"] = "guided";
+  v.player["hotbar_guided"] = false;
+  v.player["welcome_hint_seen"] = true;
+  v.player["guide_step"] = 1;
+  v.player["inside_manor"] = false;
+  v.player["bag"] = Grid::pocket("pack_cloth");
+  v.player["pack_kind"] = "pack_cloth";
+  vellmar::Homestead::initialize(v.player);
+  v.player["hotbar"]["pieces"] = Value::array();
+  v.player["hotbar_slot"] = 0;
+  Grid::store_piece(v.player["bag"], "seed_wheat", Value::object(), 6);
+  bool starter = false;
+  for (const auto& [key, house] : v.houses.items())
+    starter = starter || engine::get_bool(house, "starter");
+  if (!starter) vellmar::Homestead::supplies(v);
+  const vellmar::MapPoint at = vellmar::Homestead::STARTER_POINT;
+  v.player["x"] = at.x;
+  v.player["y"] = at.y + 0.9;
+  Value section = vellmar::Snapshot::make_section(vellmar::Snapshot::build_data(v, {}));
+  vellmar::Snapshot::DecodedSectionRecord trial = vellmar::Snapshot::decode_section(section);
+  if (trial.error != engine::Error::OK) {
+    std::fprintf(stderr, "lesson_slot: the village does not decode\n");
+    return 1;
+  }
+  vellmar::Village candidate(0);
+  if (!vellmar::Migration::restore_sim(candidate, trial, "vellmar")) return 1;
+  section["summary"] = vellmar::Snapshot::summary(candidate);
+  framework::DocumentStore store(folder + "/framework");
+  framework::SaveSlots slots;
+  slots.attach(&store);
+  const engine::Error e = slots.commit("vellmar", Value{{"village", section}});
+  if (e != engine::Error::OK) {
+    std::fprintf(stderr, "lesson_slot: cannot write the slot (%d)\n", int(e));
+    return 1;
+  }
+  return 0;
+}
+
+int check(const std::string& folder) {
+  framework::DocumentStore store(folder + "/framework");
+  framework::SaveSlots slots;
+  slots.attach(&store);
+  const framework::SlotReadRecord read = slots.read_slot("vellmar");
+  const Value* section =
+      read.error == engine::Error::OK ? engine::find(*read.sections, "village") : nullptr;
+  if (!section) {
+    std::fprintf(stderr, "lesson_slot: no village in the slot\n");
+    return 1;
+  }
+  vellmar::Snapshot::DecodedSectionRecord decoded = vellmar::Snapshot::decode_section(*section);
+  vellmar::Village v(0);
+  if (decoded.error != engine::Error::OK ||
+      !vellmar::Migration::restore_sim(v, decoded, "vellmar")) {
+    std::fprintf(stderr, "lesson_slot: the saved village does not load\n");
+    return 1;
+  }
+  int faults = 0;
+  auto expect = [&faults](bool ok, const char* what) {
+    if (!ok) std::fprintf(stderr, "lesson_slot: %s\n", what), ++faults;
+  };
+  expect(engine::get_bool(v.player, "hotbar_guided"), "the lesson is not marked done");
+  expect(Grid::count(v.player["hotbar"], "hoe") == 1, "the hoe is not on the belt");
+  return faults == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vellmar::testing::VillageScope config;
+  if (argc == 3 && std::string(argv[1]) == "check") return check(argv[2]);
+  if (argc == 2) return write(argv[1]);
+  std::fprintf(stderr, "usage: lesson_slot [check] USER_DATA_FOLDER\n");
+  return 2;
+}
