@@ -5,6 +5,7 @@
 // card here is a plain panel standing for the lesson's card.
 //
 //   spotlight_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
+#include <string>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,7 @@ class SpotlightStage : public ui::Control {
 void carry(vellmar::Village& v) {
   v.player["bag"] = Grid::pocket("pack_cloth");
   v.player["pack_kind"] = "pack_cloth";
+  v.player.erase("hotbar");  // each shot starts from the same empty belt
   vellmar::Homestead::initialize(v.player);
   const engine::Value none = engine::Value::object();
   Grid::store_piece(v.player["bag"], "wood", none, 12);
