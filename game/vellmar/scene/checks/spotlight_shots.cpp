@@ -170,6 +170,8 @@ class Shots final : public SceneShots {
       const int site = starter_locker(s);
       if (site < 0) return;
       s.open_pack_on("storage", site);
+      // The lesson asks the screen for the layout that keeps the source next to the belt.
+      s.pack_view->set_lesson_source(s.pack_view->shelf);
       Spot::Inputs in;
       in.step = Spot::Step::PLACE_IN_HOTBAR;
       in.elapsed = elapsed;
@@ -219,6 +221,7 @@ class Shots final : public SceneShots {
     for (vellmar::checks::SceneShot& shot : shots_)
       shot.tear_down = [this](VillageScene& s) {
         stage_->hide();
+        s.pack_view->set_lesson_source(nullptr);
         s.change_tab("");
         s.pack_view->close();
       };
