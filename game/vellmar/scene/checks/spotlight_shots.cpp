@@ -5,7 +5,6 @@
 // card here is a plain panel standing for the lesson's card.
 //
 //   spotlight_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
-#include <string>
 #include <memory>
 #include <string>
 
@@ -34,9 +33,7 @@ using vellmar::checks::SceneShots;
 using vellmar::checks::ShotArgs;
 using Spot = vellmar::HotbarTutorialSpotlight;
 
-bool chinese() {
-  return engine::locale().rfind("zh", 0) == 0;
-}
+bool chinese() { return engine::locale().rfind("zh", 0) == 0; }
 
 // A stand-in for the lesson's card: a dark panel with a title and a wrapped body.
 struct Card {
@@ -180,35 +177,35 @@ class Shots final : public SceneShots {
       in.source_board = s.pack_view->shelf;
       in.source_cell = hoe_cell(s.pack_view->shelf);
       in.dest_cell = {1, 0};
-      stage_->show_step(in, chinese() ? "1 / 2  把锄头放进快捷栏" : "1 / 2  Put the hoe on your belt",
+      stage_->show_step(in,
+                        chinese() ? "1 / 2  把锄头放进快捷栏" : "1 / 2  Put the hoe on your belt",
                         chinese() ? "把锄头从储物柜拖到下方快捷栏里发亮的格子，也可以点一下锄头。"
                                   : "Drag the hoe from the locker to the glowing cell of the belt "
                                     "below, or tap the hoe.");
     };
-    shots_.push_back({"spotlight_step1", [step_one](VillageScene& s) { step_one(s, 0.45, false); }});
-    shots_.push_back({"spotlight_step1_dragging",
-                      [step_one](VillageScene& s) { step_one(s, 0.45, true); }});
+    shots_.push_back(
+        {"spotlight_step1", [step_one](VillageScene& s) { step_one(s, 0.45, false); }});
+    shots_.push_back(
+        {"spotlight_step1_dragging", [step_one](VillageScene& s) { step_one(s, 0.45, true); }});
     // Scrolled away on purpose: the next frames must bring the boards back under their holes.
     shots_.push_back({"spotlight_step1_scrolled", [step_one](VillageScene& s) {
                         step_one(s, 1.1, false);
                         if (ui::ScrollContainer* h = s.pack_view->holder())
                           h->set_scroll_vertical(200);
                       }});
-    shots_.push_back({"spotlight_step2", [this](VillageScene& s) {
-                        carry(s.sim());
-                        Grid::store_piece(s.sim().player["hotbar"], "hoe",
-                                          engine::Value::object(), 1);
-                        if (s.toolbar) s.toolbar->refresh();
-                        Spot::Inputs in;
-                        in.step = Spot::Step::SELECT_HOTBAR;
-                        in.elapsed = 0.2;
-                        if (s.toolbar && s.toolbar->slots.size() > 1)
-                          in.slot_button = s.toolbar->slots[1];
-                        stage_->show_step(in,
-                                          chinese() ? "2 / 2  拿起锄头" : "2 / 2  Take up the hoe",
-                                          chinese() ? "按 2 键或点一下这一格，把锄头拿在手上。"
-                                                    : "Press 2 or tap this slot to hold the hoe.");
-                      }});
+    shots_.push_back(
+        {"spotlight_step2", [this](VillageScene& s) {
+           carry(s.sim());
+           Grid::store_piece(s.sim().player["hotbar"], "hoe", engine::Value::object(), 1);
+           if (s.toolbar) s.toolbar->refresh();
+           Spot::Inputs in;
+           in.step = Spot::Step::SELECT_HOTBAR;
+           in.elapsed = 0.2;
+           if (s.toolbar && s.toolbar->slots.size() > 1) in.slot_button = s.toolbar->slots[1];
+           stage_->show_step(in, chinese() ? "2 / 2  拿起锄头" : "2 / 2  Take up the hoe",
+                             chinese() ? "按 2 键或点一下这一格，把锄头拿在手上。"
+                                       : "Press 2 or tap this slot to hold the hoe.");
+         }});
     shots_.push_back({"spotlight_tab_guide", [this](VillageScene& s) {
                         Spot::Inputs in;
                         in.step = Spot::Step::OPEN_TAB;
