@@ -83,7 +83,7 @@ void VillageScene::update_receipt(double dt) {
   // 5. Gains since the last snapshot; the first snapshot after loading only takes stock.
   if (carried_revision != -1) {
     const bool lesson_selecting =
-        hotbar_tutorial && hotbar_tutorial->step == HotbarLesson::SELECT_HOTBAR;
+        hotbar_tutorial && hotbar_tutorial->step == HotbarTutorialOverlay::SELECT_HOTBAR;
     bool gained = false;
     for (const auto& [item, units] : sums) {
       const auto was = carried_counts.find(item);

@@ -203,7 +203,7 @@ void VillageScene::set_homestead_covered(bool covered) {
   };
   if (covered) {
     if (tool_ == "mill_chest") set_tool("");
-    if (hotbar_tutorial) hotbar_tutorial->close();
+    if (hotbar_tutorial) hotbar_tutorial->cancel();
     if (till_guide) till_guide->_clear();
     if (bar.panel) bar.panel->hide();
     if (view3d) view3d->hide();

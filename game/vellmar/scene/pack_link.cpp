@@ -3,7 +3,6 @@
 #include "game/vellmar/scene/pack_link.hpp"
 
 #include "game/vellmar/characters/portraits/portraits.hpp"
-#include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -53,11 +52,7 @@ void ScenePackGame::open_upgrade(int site) {
   scene_.open_building_page("upgrade");
 }
 
-PackLesson* ScenePackGame::lesson() { return scene_.hotbar_tutorial ? &lesson_ : nullptr; }
-
-bool ScenePackGame::Lesson::blocks_pack_close() const {
-  return scene_.hotbar_tutorial && scene_.hotbar_tutorial->blocks_pack_close();
-}
+PackLesson* ScenePackGame::lesson() { return scene_.hotbar_tutorial; }
 
 std::unique_ptr<engine::ui::Control> ScenePackGame::make_portrait() {
   auto portrait = std::make_unique<PlayerPortrait>();

@@ -29,19 +29,7 @@ class ScenePackGame : public PackGame {
   void show_portrait(engine::ui::Control* portrait, const engine::Value& player) override;
 
  private:
-  // The scene's hotbar lesson seen through the pack's lesson questions.
-  class Lesson : public PackLesson {
-   public:
-    explicit Lesson(VillageScene& scene) : scene_(scene) {}
-    bool blocks_pack_close() const override;
-    void on_pack_changed() override {}
-
-   private:
-    VillageScene& scene_;
-  };
-
   VillageScene& scene_;
-  Lesson lesson_{scene_};
 };
 
 }  // namespace vellmar

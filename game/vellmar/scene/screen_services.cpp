@@ -1,5 +1,4 @@
-// The stand-in screens and helpers the village's input reaches: the hotbar lesson's keys, the
-// street pets' pick.
+// The stand-in helpers the village's input reaches: the street pets' pick.
 #include "game/vellmar/scene/screen_services.hpp"
 
 #include <cmath>
@@ -12,40 +11,6 @@
 #include "game/vellmar/scene/village_scene.hpp"
 
 namespace vellmar {
-
-std::string page_for_key(int command);
-int hotbar_slot_for_key(int command);
-
-bool HotbarLesson::handle_input(const engine::InputEvent& event) {
-  if (step == NONE) return false;
-  const bool key = event.type == engine::InputType::KEY;
-  const bool press = key && event.pressed && !event.echo;
-  const int command = key ? game::Controls::command_key(event) : 0;
-  const bool cancel = is_cancel_command(event);
-  switch (step) {
-    case PLACE_IN_HOTBAR:
-      if (cancel) return cancel_step(), true;
-      return press && (command == engine::KEY_E || command == engine::KEY_B ||
-                       command == engine::KEY_F1 || !page_for_key(command).empty());
-    case SELECT_HOTBAR: {
-      if (cancel) return cancel_step(), true;
-      const bool wheel = event.type == engine::InputType::MOUSE_BUTTON &&
-                         (event.button == engine::MOUSE_BUTTON_WHEEL_UP ||
-                          event.button == engine::MOUSE_BUTTON_WHEEL_DOWN);
-      if (press && hotbar_slot_for_key(command) == target_slot) {
-        if (sim) hotbar_select(*sim, target_slot);
-        cancel_step();
-      }
-      return key || wheel;
-    }
-    case OPEN_TAB:
-      if (cancel) return cancel_step(), true;
-      if (press && !target_tab.empty() && page_for_key(command) == target_tab) cancel_step();
-      return false;
-    default:
-      return false;
-  }
-}
 
 engine::Value pet_target(const std::vector<StreetPet*>& pets, MapPoint point,
                          const std::function<std::optional<engine::ui::vec2>(MapPoint)>& project,

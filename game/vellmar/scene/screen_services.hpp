@@ -1,6 +1,5 @@
 // Stand-ins for the screens and helpers of other subsystems that the village's input reaches:
-// the hotbar lesson (heads-up display), the field shortcut (management pages), the street
-// pets' pick (town).
+// the field shortcut (management pages), the street pets' pick (town).
 // Each behaves as far as the scene relies on it.
 #pragma once
 
@@ -15,62 +14,6 @@
 #include "game/vellmar/scene/scene_services.hpp"
 
 namespace vellmar {
-
-// The hotbar lesson overlay (stand-in of the heads-up display's).
-class HotbarLesson : public StandInScreen {
- public:
-  enum Step { NONE, PLACE_IN_HOTBAR, SELECT_HOTBAR, OPEN_TAB };
-  HotbarLesson() : StandInScreen("HotbarLesson") {}
-  Step step = NONE;
-  int target_slot = 0;     // the slot SELECT_HOTBAR asks for
-  std::string target_tab;  // the page OPEN_TAB points at
-  Village* sim = nullptr;
-
-  bool is_active() const { return step != NONE; }
-  // The lesson holds the world still while it waits for the hotbar key.
-  bool blocks_world() const { return step == SELECT_HOTBAR; }
-  void cancel() {
-    step = NONE;
-    hide();
-  }
-  void cancel_step() { cancel(); }
-  // Whether the lesson takes the event: placing, the cancel command skips and the pack, book,
-  // help and page keys are swallowed; selecting, the cancel command skips, the asked slot key
-  // selects it and ends the step, every other key and the wheel are swallowed; opening a page,
-  // the cancel command ends it (taken) and the matching page key ends it (not taken).
-  bool handle_input(const engine::InputEvent& event);
-  void on_tab_opened(const std::string& page) {
-    if (step == OPEN_TAB && !page.empty()) cancel();
-  }
-  // The tab guide: an arrow at the nav dock's button of the page with a card of the title and
-  // body keys, until that page opens. False while a lesson runs or the page's button is hidden.
-  bool start_tab_guide(const std::string& page, const std::string& title_key,
-                       const std::string& body_key);
-  // The nav dock's button of a page (the scene's), none when it has none.
-  std::function<engine::ui::Control*(const std::string&)> tab_button;
-  std::string title, body;  // the tab guide's keys
-
-  // The pack must stay open while the lesson waits for a piece in the hotbar.
-  bool blocks_pack_close() const { return step == PLACE_IN_HOTBAR; }
-  // The pack closed while the lesson waited for a piece: the lesson ends.
-  void on_pack_hidden() {
-    if (step == PLACE_IN_HOTBAR) cancel();
-  }
-
- protected:
-  void _draw(engine::ui::Canvas& c) override;
-  void _process(double dt) override;
-
- private:
-  engine::ui::Control* card_ = nullptr;
-  engine::ui::Label* title_label_ = nullptr;
-  engine::ui::Label* body_label_ = nullptr;
-  double bob_ = 0.0;
-  engine::ui::Rect2 card_rect_;
-  engine::ui::vec2 tip_{0.0f};
-  // Places the arrow beside the page's button and the card beside the arrow.
-  void _layout_guide();
-};
 
 // The field shortcut (stand-in of the management pages'): fills fields and opens their sheet.
 // It answers the pointer only in the "fill_field" and "demolish" modes, which the placement

@@ -222,7 +222,7 @@ void VillageScene::open_pack() {
     if (tab != "行囊" && gear) open_pack_on("", -1);
     return;
   }
-  if (hotbar_tutorial && hotbar_tutorial->step == HotbarLesson::OPEN_TAB &&
+  if (hotbar_tutorial && hotbar_tutorial->step == HotbarTutorialOverlay::OPEN_TAB &&
       hotbar_tutorial->target_tab == "行囊")
     hotbar_tutorial->on_tab_opened("行囊");
   if (tab.empty() && has_world_modal()) return;

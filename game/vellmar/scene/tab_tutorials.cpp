@@ -61,12 +61,6 @@ const TabTip TIPS[] = {
 
 void VillageScene::check_tab_tutorials() {
   if (!sim_ || !hotbar_tutorial) return;
-  if (!hotbar_tutorial->tab_button) {
-    hotbar_tutorial->tab_button = [this](const std::string& page) -> engine::ui::Control* {
-      auto it = nav_buttons.find(page);
-      return it == nav_buttons.end() ? nullptr : it->second;
-    };
-  }
   const PlayerRecord& p = sim_->player;
   if (engine::get_text(p, "training") != "guided" || !engine::get_bool(p, "hotbar_guided")) return;
   if (!tips_allowed() || !tab.empty() || !tool_.empty() || hotbar_tutorial->is_active()) return;

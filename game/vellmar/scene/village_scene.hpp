@@ -34,6 +34,7 @@
 #include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/scene/village_figure.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
+#include "game/vellmar/ui/hotbar_tutorial_overlay.hpp"
 #include "game/vellmar/ui/battle_report.hpp"
 #include "game/vellmar/ui/coastal_watch.hpp"
 #include "game/vellmar/player/fishing.hpp"
@@ -148,7 +149,9 @@ class VillageScene : public engine::ui::Control,
   SundialClock* sundial_hud = nullptr;
   std::unique_ptr<SceneQuestCard> quest_card;  // the card's and the waypoint's link to the scene
   TravelFan* travel_fan = nullptr;
-  HotbarLesson* hotbar_tutorial = nullptr;
+  // The hotbar lesson and its tab guides, and the scene as the lesson reaches it.
+  HotbarTutorialOverlay* hotbar_tutorial = nullptr;
+  std::unique_ptr<HotbarLessonHost> hotbar_lesson_host;
   TillHandGuide* till_guide = nullptr;
   std::unique_ptr<TillGuideHost> till_guide_host;
   TrackedQuestHud* tracked_quest_hud = nullptr;

@@ -20,6 +20,7 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/fleet_link.hpp"
 #include "game/vellmar/scene/map_page_host.hpp"
+#include "game/vellmar/scene/hotbar_lesson_host.hpp"
 #include "game/vellmar/scene/till_guide_host.hpp"
 #include "game/vellmar/scene/pack_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -166,9 +167,9 @@ void VillageScene::_assemble() {
   building_book = _screen("BuildingBook", 40);
   building_book->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
   // 20. Lesson, hand guide, quest card, placement bar.
-  hotbar_tutorial = _screen_of<HotbarLesson>(95);
-  hotbar_tutorial->sim = sim_.get();
-  hotbar_tutorial->set_mouse_filter(MouseFilter::IGNORE);
+  hotbar_tutorial = add_child(std::make_unique<HotbarTutorialOverlay>());
+  hotbar_lesson_host = std::make_unique<SceneLessonHost>(*this);
+  hotbar_tutorial->mount(hotbar_lesson_host.get());
   quest_card = std::make_unique<SceneQuestCard>(*this);
   tracked_quest_hud = add_child(std::make_unique<TrackedQuestHud>());
   tracked_quest_hud->mount(*quest_card);
@@ -483,7 +484,7 @@ void VillageScene::_wharf(bool shown) {
   if (shown) {
     if (wharf_hiding_) return;
     wharf_hiding_ = true;
-    hotbar_tutorial->close();
+    hotbar_tutorial->cancel();
     guide_stage_at_wharf_ = guide_stage;
     for (engine::ui::Control* w : list) {
       auto it = rest_hud_layers.find(w);

@@ -25,23 +25,26 @@ class Board;
 struct GridDragRecord;
 class ItemGridPad;
 class ItemDetailCard;
+class PersonalPack;
 class Village;
 
-// What the hotbar lesson asks of the pack while it runs. The screen without a lesson, and this
-// base, allow everything: the lesson overrides what it narrows.
+// What the pack asks of the hotbar lesson. The screen asks the gates only while the lesson
+// blocks closing; without a lesson everything is allowed.
 class PackLesson {
  public:
   using Cell = Grid::Cell;
   virtual ~PackLesson() = default;
   // The lesson runs while the pack may not be closed.
-  virtual bool blocks_pack_close() const { return false; }
-  virtual bool allows_drag(Board* grid, const ItemPieceRecord* piece) const;
-  virtual bool allows_drop(Board* source, int id, Board* target, Cell cell) const;
-  virtual bool allows_select(Board* grid) const;
+  virtual bool blocks_pack_close() const = 0;
+  virtual bool allows_drag(Board* grid, const ItemPieceRecord* piece) const = 0;
+  virtual bool allows_drop(Board* source, int id, Board* target, Cell cell) const = 0;
+  virtual bool allows_select(Board* grid) const = 0;
   // The hotbar cell a pressed piece goes to while the lesson runs.
-  virtual Cell designated_dest_cell() const { return Pack::AUTO_PLACE; }
-  virtual void maybe_start() {}
-  virtual void on_pack_changed() {}
+  virtual Cell designated_dest_cell() const = 0;
+  // Each time the screen opens: the lesson may start; true when it did.
+  virtual bool maybe_start(PersonalPack& pack) = 0;
+  // After each of the screen's refreshes.
+  virtual void on_pack_changed() = 0;
 };
 
 // The village scene as the pack screen reaches it.

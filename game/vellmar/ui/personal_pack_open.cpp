@@ -23,19 +23,6 @@
 
 namespace vellmar {
 
-bool PackLesson::allows_drag(Board* grid, const ItemPieceRecord* piece) const {
-  (void)grid, (void)piece;
-  return true;
-}
-bool PackLesson::allows_drop(Board* source, int id, Board* target, Cell cell) const {
-  (void)source, (void)id, (void)target, (void)cell;
-  return true;
-}
-bool PackLesson::allows_select(Board* grid) const {
-  (void)grid;
-  return true;
-}
-
 const std::vector<std::pair<std::string, std::string>>& PersonalPack::MANOR_WORK() {
   static const std::vector<std::pair<std::string, std::string>> rows = [] {
     std::vector<std::pair<std::string, std::string>> out;
@@ -178,7 +165,7 @@ bool PersonalPack::_enter() {
   } else if (engine::ui::Control* tab = game->pack_tab_button()) {
     tab->grab_focus();
   }
-  if (PackLesson* lesson = game->lesson()) lesson->maybe_start();
+  if (PackLesson* lesson = game->lesson()) lesson->maybe_start(*this);
   return true;
 }
 

@@ -75,11 +75,11 @@ TEST_F(BookDrawer, ChangingPagesTogglesEndsPlacementAndKeepsItsLocks) {
   book->coast_hud_mounted = false;
 
   // The hotbar lesson keeps the pack open: other pages are refused outside the pause book.
-  book->hotbar_tutorial->step = HotbarLesson::PLACE_IN_HOTBAR;
+  book->hotbar_tutorial->step = HotbarTutorialOverlay::PLACE_IN_HOTBAR;
   book->change_tab("地图");
   EXPECT_EQ(book->tab, "");
   book->open_pause_book(pause_screen);  // the pause book cancels the lesson
-  EXPECT_EQ(book->hotbar_tutorial->step, HotbarLesson::NONE);
+  EXPECT_EQ(book->hotbar_tutorial->step, HotbarTutorialOverlay::NONE);
   book->close_pause_book();
 }
 

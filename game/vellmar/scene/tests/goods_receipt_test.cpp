@@ -69,11 +69,11 @@ TEST_F(Receipt, NoNewsFromTheFirstSnapshotAMoveOrTheLessonsStarterItems) {
   // While the lesson asks for a hotbar key, its starter items are handed out silently.
   ASSERT_FALSE(Homestead::starter_items().empty());
   const std::string starter = Homestead::starter_items().front();
-  scene->hotbar_tutorial->step = HotbarLesson::SELECT_HOTBAR;
+  scene->hotbar_tutorial->step = HotbarTutorialOverlay::SELECT_HOTBAR;
   gain(starter, 1);
   scene->update_receipt(0.05);
   EXPECT_FALSE(scene->receipt->visible());
-  scene->hotbar_tutorial->step = HotbarLesson::NONE;
+  scene->hotbar_tutorial->step = HotbarTutorialOverlay::NONE;
   gain(starter, 1);
   scene->update_receipt(0.05);
   EXPECT_TRUE(scene->receipt->visible());

@@ -70,7 +70,7 @@ TEST_F(KeyDispatch, TheMailboxAndTheControlsGuideSwallowPageAndHotbarKeys) {
 
 TEST_F(KeyDispatch, WhileTheLessonWaitsForASlotKeyOnlyThatSlotDoesAnything) {
   start();
-  s->hotbar_tutorial->step = HotbarLesson::SELECT_HOTBAR;
+  s->hotbar_tutorial->step = HotbarTutorialOverlay::SELECT_HOTBAR;
   s->hotbar_tutorial->target_slot = 4;
   EXPECT_TRUE(key(engine::KEY_3));
   EXPECT_TRUE(key(engine::KEY_J));
@@ -83,7 +83,7 @@ TEST_F(KeyDispatch, WhileTheLessonWaitsForASlotKeyOnlyThatSlotDoesAnything) {
   EXPECT_EQ(s->take(), (Log{"tab 任务"}));
   // Waiting for a page, its own key ends the lesson and still opens the page.
   s->tab.clear();
-  s->hotbar_tutorial->step = HotbarLesson::OPEN_TAB;
+  s->hotbar_tutorial->step = HotbarTutorialOverlay::OPEN_TAB;
   s->hotbar_tutorial->target_tab = "乡民";
   tap(engine::KEY_H);
   EXPECT_FALSE(s->hotbar_tutorial->is_active());

@@ -120,7 +120,7 @@ struct TabTutorials : testing::SceneTest {
   }
   void step(int n) { sim().player["guide_step"] = n; }
   bool seen(const char* flag) { return Quests::story_seen(sim(), flag); }
-  HotbarLesson& lesson() { return *scene->hotbar_tutorial; }
+  HotbarTutorialOverlay& lesson() { return *scene->hotbar_tutorial; }
   void reset() {
     lesson().cancel();
     Quests::state(sim())["stories_seen"] = engine::Value::object();
@@ -139,10 +139,10 @@ TEST_F(TabTutorials, EachRowPointsAtItsTabWhileItsConditionHolds) {
   step(2);
   scene->check_tab_tutorials();
   EXPECT_TRUE(seen("tab_tip_bag_seed"));
-  EXPECT_EQ(lesson().step, HotbarLesson::OPEN_TAB);
+  EXPECT_EQ(lesson().step, HotbarTutorialOverlay::OPEN_TAB);
   EXPECT_EQ(lesson().target_tab, "行囊");
-  EXPECT_EQ(lesson().title, "TUTORIAL_TAB_BAG_SEED_TITLE");
-  EXPECT_EQ(lesson().body, "TUTORIAL_TAB_BAG_SEED_BODY");
+  EXPECT_EQ(lesson().tab_title_key, "TUTORIAL_TAB_BAG_SEED_TITLE");
+  EXPECT_EQ(lesson().tab_body_key, "TUTORIAL_TAB_BAG_SEED_BODY");
   EXPECT_FALSE(scene->has_world_modal()) << "the arrow does not stop play";
   reset();
   step(3);
@@ -189,7 +189,7 @@ TEST_F(TabTutorials, ARefusedGuideLeavesItsFlagAndTheNextRowIsTried) {
   // Another lesson running refuses every row.
   lesson().cancel();
   Quests::state(sim())["stories_seen"].erase("tab_tip_build_catalog");
-  lesson().step = HotbarLesson::PLACE_IN_HOTBAR;
+  lesson().step = HotbarTutorialOverlay::PLACE_IN_HOTBAR;
   scene->check_tab_tutorials();
   EXPECT_FALSE(seen("tab_tip_build_catalog"));
   lesson().cancel();

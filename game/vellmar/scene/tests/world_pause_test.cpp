@@ -54,7 +54,7 @@ TEST_F(WorldPause, EachOfTheTwentyConditionsIsAWorldModalAndTheIgnoreFlagsDropTh
       {"mailbox", [](InputScene& x, bool on) { x.mailbox_view->set_visible(on); }},
       {"lesson picks a slot",
        [](InputScene& x, bool on) {
-         x.hotbar_tutorial->step = on ? HotbarLesson::SELECT_HOTBAR : HotbarLesson::NONE;
+         x.hotbar_tutorial->step = on ? HotbarTutorialOverlay::SELECT_HOTBAR : HotbarTutorialOverlay::NONE;
        }},
       {"demolish", [this](InputScene& x, bool on) { x.demolish_modal = on ? &dummy : nullptr; }},
       {"order sheet", [this](InputScene& x, bool on) { x.order_modal = on ? &dummy : nullptr; }},

@@ -49,6 +49,9 @@ struct StrictLesson : PackLesson {
   bool allows_drag(Board*, const ItemPieceRecord*) const override { return false; }
   bool allows_drop(Board*, int, Board*, Cell) const override { return false; }
   bool allows_select(Board*) const override { return false; }
+  Cell designated_dest_cell() const override { return Pack::AUTO_PLACE; }
+  bool maybe_start(PersonalPack&) override { return false; }
+  void on_pack_changed() override {}
 };
 
 struct PackTest : GridTest {
