@@ -397,18 +397,22 @@ TEST_F(SpotTest, StepOneDrawsDashesHeadOrbAndCellsAndDimsWhileDragging) {
 }
 
 TEST_F(SpotTest, NoDragGuideWhenTheCellsLieSixteenOrLessApart) {
+  Board* small = board_at({100, 500}, 12, 1, 16);  // neighbouring centres lie 16 apart
   Spot::Inputs in = step_one(40);
   in.holder = nullptr;
-  in.source_board = belt;  // source and destination on the belt itself
+  in.source_board = in.belt_board = small;
   in.source_cell = {3, 0};
-  for (const auto& [dest, guided] :
-       {std::pair{Grid::Cell{3, 0}, false}, {Grid::Cell{4, 0}, true}}) {
-    in.dest_cell = dest;
+  struct Case {
+    Grid::Cell dest;
+    bool guided;
+  };
+  for (const Case& c : {Case{{3, 0}, false}, Case{{4, 0}, false}, Case{{5, 0}, true}}) {
+    in.dest_cell = c.dest;
     spot.sync(in);
     engine::DrawList list;
     ui::Canvas canvas(list);
     spot._draw_decor(canvas);
-    EXPECT_EQ(drawn(list).shapes > 0, guided) << dest.x;
+    EXPECT_EQ(drawn(list).shapes > 0, c.guided) << c.dest.x;
   }
 }
 
