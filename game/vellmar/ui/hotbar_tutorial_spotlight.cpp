@@ -19,9 +19,7 @@ using vec2 = ui::vec2;
 
 namespace {
 
-bool has_area(const Rect2& r) {
-  return r.size.x > 0.0f && r.size.y > 0.0f;
-}
+bool has_area(const Rect2& r) { return r.size.x > 0.0f && r.size.y > 0.0f; }
 
 // Where the overlay's origin lies on the screen (the screen's own origin without an overlay).
 vec2 origin_of(const ui::Control* overlay) {
@@ -174,7 +172,8 @@ std::optional<vec2> HotbarTutorialSpotlight::place_card(Step step, const std::ve
   if (holes.empty()) return vec2((W - card.x) * 0.5f, M);
   const Rect2& first = holes.front();
   if (step == Step::OPEN_TAB) {
-    return vec2(fit(first.end().x + 38.0f, M, x_hi), fit(first.center().y - card.y * 0.5f, M, y_hi));
+    return vec2(fit(first.end().x + 38.0f, M, x_hi),
+                fit(first.center().y - card.y * 0.5f, M, y_hi));
   }
   if (step == Step::SELECT_HOTBAR) {
     return vec2(fit(first.center().x - card.x * 0.5f, M, x_hi),

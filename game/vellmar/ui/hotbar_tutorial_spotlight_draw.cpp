@@ -16,9 +16,7 @@ using engine::Color;
 
 namespace {
 
-float lerp(float a, float b, float t) {
-  return a + (b - a) * t;
-}
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 Color blend(Color a, Color b, float t) {
   return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), lerp(a.a, b.a, t)};
@@ -34,15 +32,13 @@ float smoothstep(float lo, float hi, float x) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-bool has_area(const Rect2& r) {
-  return r.size.x > 0.0f && r.size.y > 0.0f;
-}
+bool has_area(const Rect2& r) { return r.size.x > 0.0f && r.size.y > 0.0f; }
 
 // The arrows' corners relative to their tips, in drawing order (each fans out from the tip).
-constexpr std::array<vec2, 7> DOWN_ARROW{vec2(0, 0),       vec2(-12, -14), vec2(-4.5f, -14),
+constexpr std::array<vec2, 7> DOWN_ARROW{vec2(0, 0),       vec2(-12, -14),  vec2(-4.5f, -14),
                                          vec2(-4.5f, -26), vec2(4.5f, -26), vec2(4.5f, -14),
                                          vec2(12, -14)};
-constexpr std::array<vec2, 7> LEFT_ARROW{vec2(0, 0),       vec2(14, -11),  vec2(14, -4.5f),
+constexpr std::array<vec2, 7> LEFT_ARROW{vec2(0, 0),      vec2(14, -11),  vec2(14, -4.5f),
                                          vec2(26, -4.5f), vec2(26, 4.5f), vec2(14, 4.5f),
                                          vec2(14, 11)};
 constexpr Color ARROW_SHADOW{0.05f, 0.04f, 0.03f, 0.55f};

@@ -234,12 +234,10 @@ TEST(SpotlightCard, WidthKeepsToTheScreenAndToItsLeastWidth) {
     float view, content, width, body;
   };
   const std::vector<Case> cases{
-      {1280, 200, 380, 428},  // raised to 380
-      {1280, 500, 468, 428},  // capped at the widest card
-      {1280, 420, 420, 428},
-      {390, 200, 358, 318},   // narrow: W - 32 is under 380
-      {390, 600, 358, 318},
-      {220, 100, 188, 200},   // the body never asks less than 200
+      {1280, 200, 380, 428},                        // raised to 380
+      {1280, 500, 468, 428},                        // capped at the widest card
+      {1280, 420, 420, 428}, {390, 200, 358, 318},  // narrow: W - 32 is under 380
+      {390, 600, 358, 318},  {220, 100, 188, 200},  // the body never asks less than 200
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.view << " " << c.content);
@@ -310,7 +308,7 @@ TEST_F(SpotTest, TheSyncFitsTheCardToItsBodyAndPlacesItBelowTheHoles) {
 // --- What is drawn -------------------------------------------------------------------------------
 
 struct Drawn {
-  int shapes = 0;   // triangle commands: dashes, heads, arrows, discs
+  int shapes = 0;  // triangle commands: dashes, heads, arrows, discs
   int outlines = 0;
   std::vector<float> alphas;  // of each triangle command's most opaque corner
   std::vector<float> borders;
@@ -337,11 +335,11 @@ TEST(SpotlightGuide, BowsRightWhenTheCellsStandAboveEachOtherElseArches) {
     vec2 start, end, control;
   };
   const std::vector<Case> cases{
-      {{100, 100}, {130, 400}, {115 + 68, 250}},          // 30 apart in x: bow, at most 68
-      {{100, 100}, {100, 200}, {100 + 32, 150}},          // short: at least 32
+      {{100, 100}, {130, 400}, {115 + 68, 250}},  // 30 apart in x: bow, at most 68
+      {{100, 100}, {100, 200}, {100 + 32, 150}},  // short: at least 32
       {{100, 100}, {148, 300}, {124, 200 - 0.24f * glm::distance(vec2(100, 100), vec2(148, 300))}},
-      {{100, 100}, {900, 100}, {500, 100 - 96}},          // long: at most 96
-      {{100, 100}, {160, 100}, {130, 100 - 34}},          // short: at least 34
+      {{100, 100}, {900, 100}, {500, 100 - 96}},  // long: at most 96
+      {{100, 100}, {160, 100}, {130, 100 - 34}},  // short: at least 34
   };
   for (const Case& c : cases) {
     const vec2 k = Spot::guide_control(c.start, c.end);
@@ -399,17 +397,22 @@ TEST_F(SpotTest, StepOneDrawsDashesHeadOrbAndCellsAndDimsWhileDragging) {
 }
 
 TEST_F(SpotTest, NoDragGuideWhenTheCellsLieSixteenOrLessApart) {
+  Board* small = board_at({100, 500}, 12, 1, 16);  // neighbouring centres lie 16 apart
   Spot::Inputs in = step_one(40);
   in.holder = nullptr;
-  in.source_board = belt;  // source and destination on the belt itself
+  in.source_board = in.belt_board = small;
   in.source_cell = {3, 0};
-  for (const auto& [dest, guided] : {std::pair{Grid::Cell{3, 0}, false}, {Grid::Cell{4, 0}, true}}) {
-    in.dest_cell = dest;
+  struct Case {
+    Grid::Cell dest;
+    bool guided;
+  };
+  for (const Case& c : {Case{{3, 0}, false}, Case{{4, 0}, false}, Case{{5, 0}, true}}) {
+    in.dest_cell = c.dest;
     spot.sync(in);
     engine::DrawList list;
     ui::Canvas canvas(list);
     spot._draw_decor(canvas);
-    EXPECT_EQ(drawn(list).shapes > 0, guided) << dest.x;
+    EXPECT_EQ(drawn(list).shapes > 0, c.guided) << c.dest.x;
   }
 }
 
