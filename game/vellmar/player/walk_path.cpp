@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 
 namespace vellmar {
@@ -97,6 +98,13 @@ class Nodes {
 
 }  // namespace
 
+// The bits of a double (the web build's library has no std::bit_cast).
+std::uint64_t bits_of(double v) {
+  std::uint64_t out = 0;
+  std::memcpy(&out, &v, sizeof out);
+  return out;
+}
+
 std::size_t hash_of(std::uint64_t x, std::uint64_t y) {
   return mix(x ^ (std::rotl(y, 32) * 0x9E3779B97F4A7C15ull));
 }
@@ -104,9 +112,7 @@ std::size_t hash_of(std::uint64_t x, std::uint64_t y) {
 std::size_t WalkPath::Samples::slot_of(MapPoint p) const {
   // Adding zero turns -0 into 0, so equal points share a slot.
   const std::size_t mask = slots_.size() - 1;
-  std::size_t at =
-      hash_of(std::bit_cast<std::uint64_t>(p.x + 0.0), std::bit_cast<std::uint64_t>(p.y + 0.0)) &
-      mask;
+  std::size_t at = hash_of(bits_of(p.x + 0.0), bits_of(p.y + 0.0)) & mask;
   while (slots_[at].generation == generation_ && !(slots_[at].p == p)) at = (at + 1) & mask;
   return at;
 }
