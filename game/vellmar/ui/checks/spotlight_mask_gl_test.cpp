@@ -30,7 +30,7 @@ TEST(SpotlightMaskGl, VeilsTheScreenAndLeavesRoundedSoftHoles) {
 
   SpotlightMask mask;
   // One hole in use; a second rectangle in the next slot must be ignored by the count.
-  mask.set_holes({engine::ui::Rect2({100, 60}, {120, 80})}, {float(W), float(H)});
+  mask.set_holes({engine::ui::Rect2{{100, 60}, {120, 80}}}, {float(W), float(H)});
   mask.holes[1] = {0, 0, 60, 60};
   renderer->begin_frame(W, H);
   renderer->clear(engine::WHITE);

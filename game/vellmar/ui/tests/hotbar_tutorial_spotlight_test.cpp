@@ -125,8 +125,8 @@ TEST_F(SpotTest, TheBeltLiesOutsideTheClipSoItsHoleGoesWithoutAScrollArea) {
   in.holder = nullptr;
   spot.sync(in);
   ASSERT_EQ(spot.geometry().visual_holes.size(), 2u);
-  EXPECT_EQ(spot.geometry().visual_holes[1], Rect2({94, 594}, {492, 52}));
-  EXPECT_EQ(spot.geometry().hit_holes[1], Rect2({98, 598}, {484, 44}));
+  EXPECT_EQ(spot.geometry().visual_holes[1], (Rect2{{94, 594}, {492, 52}}));
+  EXPECT_EQ(spot.geometry().hit_holes[1], (Rect2{{98, 598}, {484, 44}}));
   EXPECT_EQ(spot.geometry().dest_hole, 1);
 }
 
@@ -139,8 +139,8 @@ TEST_F(SpotTest, CellsAndTheDragLineFollowTheDrawnCells) {
   frame();
   spot.sync(in);
   const Spot::Geometry& g = spot.geometry();
-  EXPECT_EQ(g.source_cell, Rect2({120 + 40, 140 + 40}, {40, 40}));
-  EXPECT_EQ(g.dest_cell, Rect2({100 + 120, 600}, {40, 40}));
+  EXPECT_EQ(g.source_cell, (Rect2{{120 + 40, 140 + 40}, {40, 40}}));
+  EXPECT_EQ(g.dest_cell, (Rect2{{100 + 120, 600}, {40, 40}}));
   EXPECT_EQ(g.line_start, vec2(180, 200));
   EXPECT_EQ(g.line_end, vec2(240, 620));
   // A hidden belt: no destination, no cells, no line.
@@ -167,8 +167,8 @@ TEST_F(SpotTest, OneHoleForTheSlotAndTheDockButtonAndNoneWithoutThem) {
     spot.sync(in, mask);
     const Spot::Geometry& g = spot.geometry();
     ASSERT_EQ(g.visual_holes.size(), 1u);
-    EXPECT_EQ(g.hit_holes[0], Rect2({600, 640}, {48, 48}).grown(c.hit_pad));
-    EXPECT_EQ(g.visual_holes[0], Rect2({600, 640}, {48, 48}).grown(c.visual_pad));
+    EXPECT_EQ(g.hit_holes[0], (Rect2{{600, 640}, {48, 48}}).grown(c.hit_pad));
+    EXPECT_EQ(g.visual_holes[0], (Rect2{{600, 640}, {48, 48}}).grown(c.visual_pad));
     EXPECT_EQ(g.dest_hole, 0);
     EXPECT_EQ(mask->visible(), c.step == Step::SELECT_HOTBAR) << "no veil in a tab guide";
     // A hidden or too thin control gives no hole.
@@ -201,7 +201,7 @@ TEST_F(SpotTest, TheHitTestLetsThePointerThroughTheHolesOnlyWhileAStepRuns) {
 
 TEST_F(SpotTest, TheMaskTakesThreeHolesAtMostAndZeroFillsTheRest) {
   SpotlightMask m;
-  m.set_holes({Rect2({1, 2}, {3, 4})}, {0, 0});
+  m.set_holes({(Rect2{{1, 2}, {3, 4}})}, {0, 0});
   EXPECT_EQ(m.view_size, vec2(1, 1));
   EXPECT_EQ(m.hole_count, 1);
   std::vector<engine::UiShaderParam> p = m.shader_params();
@@ -218,8 +218,8 @@ TEST_F(SpotTest, TheMaskTakesThreeHolesAtMostAndZeroFillsTheRest) {
   EXPECT_FLOAT_EQ(colour.v[3], 0.68f);
   EXPECT_FLOAT_EQ(find("corner_radius").v[0], 10.0f);
   EXPECT_FLOAT_EQ(find("feather").v[0], 2.5f);
-  const Rect2 r({5, 5}, {5, 5});
-  m.set_holes({r, r, r, Rect2({9, 9}, {9, 9})}, {640, 360});
+  const Rect2 r{{5, 5}, {5, 5}};
+  m.set_holes({r, r, r, Rect2{{9, 9}, {9, 9}}}, {640, 360});
   p = m.shader_params();
   EXPECT_EQ(m.hole_count, 3);
   EXPECT_EQ(find("hole_count").v[0], 3.0f);
@@ -258,27 +258,27 @@ TEST(SpotlightCard, PlacesBesideTheHolesBelowFirstThenAboveThenTheEdges) {
     vec2 at;
   };
   const std::vector<Case> cases{
-      {"below", Step::PLACE_IN_HOTBAR, {Rect2({100, 100}, {300, 200})}, {50, 318}},
-      {"above", Step::PLACE_IN_HOTBAR, {Rect2({500, 400}, {300, 200})}, {450, 232}},
+      {"below", Step::PLACE_IN_HOTBAR, {(Rect2{{100, 100}, {300, 200}})}, {50, 318}},
+      {"above", Step::PLACE_IN_HOTBAR, {(Rect2{{500, 400}, {300, 200}})}, {450, 232}},
       // Holes above and below leave no room in their union's band: the screen's foot.
       {"bottom",
        Step::PLACE_IN_HOTBAR,
-       {Rect2({100, 50}, {300, 170}), Rect2({100, 520}, {300, 80})},
+       {(Rect2{{100, 50}, {300, 170}}), (Rect2{{100, 520}, {300, 80}})},
        {440, 554}},
       {"top",
        Step::PLACE_IN_HOTBAR,
-       {Rect2({100, 100}, {300, 400}), Rect2({500, 600}, {300, 100})},
+       {(Rect2{{100, 100}, {300, 400}}), (Rect2{{500, 600}, {300, 100}})},
        {440, 16}},
       // Everything covered: the earliest of the least overlaps, the bottom.
       {"least overlap",
        Step::PLACE_IN_HOTBAR,
-       {Rect2({0, 0}, {1280, 600}), Rect2({0, 640}, {1280, 80})},
+       {(Rect2{{0, 0}, {1280, 600}}), (Rect2{{0, 640}, {1280, 80}})},
        {440, 554}},
       {"no hole", Step::PLACE_IN_HOTBAR, {}, {440, 16}},
-      {"slot", Step::SELECT_HOTBAR, {Rect2({600, 640}, {58, 58})}, {429, 444}},
-      {"slot at the top", Step::SELECT_HOTBAR, {Rect2({1250, 60}, {20, 20})}, {864, 16}},
-      {"tab", Step::OPEN_TAB, {Rect2({20, 300}, {60, 60})}, {118, 255}},
-      {"tab at the edge", Step::OPEN_TAB, {Rect2({1200, 690}, {60, 20})}, {864, 554}},
+      {"slot", Step::SELECT_HOTBAR, {(Rect2{{600, 640}, {58, 58}})}, {429, 444}},
+      {"slot at the top", Step::SELECT_HOTBAR, {(Rect2{{1250, 60}, {20, 20}})}, {864, 16}},
+      {"tab", Step::OPEN_TAB, {(Rect2{{20, 300}, {60, 60}})}, {118, 255}},
+      {"tab at the edge", Step::OPEN_TAB, {(Rect2{{1200, 690}, {60, 20}})}, {864, 554}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
