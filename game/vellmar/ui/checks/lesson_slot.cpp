@@ -9,12 +9,9 @@
 #include <string>
 
 #include "engine/core/value.hpp"
-#include "framework/save/save_slots.hpp"
-#include "framework/storage/document_store.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/save/village_migration.hpp"
-#include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/ui/checks/slot_file.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -46,44 +43,12 @@ int write(const std::string& folder) {
   const vellmar::MapPoint at = vellmar::Homestead::STARTER_POINT;
   v.player["x"] = at.x;
   v.player["y"] = at.y + 0.9;
-  Value section = vellmar::Snapshot::make_section(vellmar::Snapshot::build_data(v, {}));
-  vellmar::Snapshot::DecodedSectionRecord trial = vellmar::Snapshot::decode_section(section);
-  if (trial.error != engine::Error::OK) {
-    std::fprintf(stderr, "lesson_slot: the village does not decode\n");
-    return 1;
-  }
-  vellmar::Village candidate(0);
-  if (!vellmar::Migration::restore_sim(candidate, trial, "vellmar")) return 1;
-  section["summary"] = vellmar::Snapshot::summary(candidate);
-  framework::DocumentStore store(folder + "/framework");
-  framework::SaveSlots slots;
-  slots.attach(&store);
-  const engine::Error e = slots.commit("vellmar", Value{{"village", section}});
-  if (e != engine::Error::OK) {
-    std::fprintf(stderr, "lesson_slot: cannot write the slot (%d)\n", int(e));
-    return 1;
-  }
-  return 0;
+  return vellmar::checks::write_village_slot("lesson_slot", folder, v) ? 0 : 1;
 }
 
 int check(const std::string& folder) {
-  framework::DocumentStore store(folder + "/framework");
-  framework::SaveSlots slots;
-  slots.attach(&store);
-  const framework::SlotReadRecord read = slots.read_slot("vellmar");
-  const Value* section =
-      read.error == engine::Error::OK ? engine::find(*read.sections, "village") : nullptr;
-  if (!section) {
-    std::fprintf(stderr, "lesson_slot: no village in the slot\n");
-    return 1;
-  }
-  vellmar::Snapshot::DecodedSectionRecord decoded = vellmar::Snapshot::decode_section(*section);
   vellmar::Village v(0);
-  if (decoded.error != engine::Error::OK ||
-      !vellmar::Migration::restore_sim(v, decoded, "vellmar")) {
-    std::fprintf(stderr, "lesson_slot: the saved village does not load\n");
-    return 1;
-  }
+  if (!vellmar::checks::read_village_slot("lesson_slot", folder, v)) return 1;
   int faults = 0;
   auto expect = [&faults](bool ok, const char* what) {
     if (!ok) std::fprintf(stderr, "lesson_slot: %s\n", what), ++faults;

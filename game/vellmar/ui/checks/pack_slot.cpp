@@ -9,13 +9,9 @@
 #include <string>
 
 #include "engine/core/value.hpp"
-#include "framework/runtime/value_box.hpp"
-#include "framework/save/save_slots.hpp"
-#include "framework/storage/document_store.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/save/village_migration.hpp"
-#include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/ui/checks/slot_file.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -52,44 +48,12 @@ int write(const std::string& folder) {
   v.player["hotbar_slot"] = 0;
   v.player["head"] = "";
   v.player["stamina"] = 40.0;
-  Value section = vellmar::Snapshot::make_section(vellmar::Snapshot::build_data(v, {}));
-  vellmar::Snapshot::DecodedSectionRecord trial = vellmar::Snapshot::decode_section(section);
-  if (trial.error != engine::Error::OK) {
-    std::fprintf(stderr, "pack_slot: the village does not decode\n");
-    return 1;
-  }
-  vellmar::Village candidate(0);
-  if (!vellmar::Migration::restore_sim(candidate, trial, "vellmar")) return 1;
-  section["summary"] = vellmar::Snapshot::summary(candidate);
-  framework::DocumentStore store(folder + "/framework");
-  framework::SaveSlots slots;
-  slots.attach(&store);
-  const engine::Error e = slots.commit("vellmar", Value{{"village", section}});
-  if (e != engine::Error::OK) {
-    std::fprintf(stderr, "pack_slot: cannot write the slot (%d)\n", int(e));
-    return 1;
-  }
-  return 0;
+  return vellmar::checks::write_village_slot("pack_slot", folder, v) ? 0 : 1;
 }
 
 int check(const std::string& folder) {
-  framework::DocumentStore store(folder + "/framework");
-  framework::SaveSlots slots;
-  slots.attach(&store);
-  const framework::SlotReadRecord read = slots.read_slot("vellmar");
-  const Value* section =
-      read.error == engine::Error::OK ? engine::find(*read.sections, "village") : nullptr;
-  if (!section) {
-    std::fprintf(stderr, "pack_slot: no village in the slot\n");
-    return 1;
-  }
-  vellmar::Snapshot::DecodedSectionRecord decoded = vellmar::Snapshot::decode_section(*section);
   vellmar::Village v(0);
-  if (decoded.error != engine::Error::OK ||
-      !vellmar::Migration::restore_sim(v, decoded, "vellmar")) {
-    std::fprintf(stderr, "pack_slot: the saved village does not load\n");
-    return 1;
-  }
+  if (!vellmar::checks::read_village_slot("pack_slot", folder, v)) return 1;
   const Value& belt = v.player["hotbar"];
   const Value& bag = v.player["bag"];
   int faults = 0;

@@ -11,12 +11,9 @@
 #include <string>
 
 #include "engine/core/value.hpp"
-#include "framework/save/save_slots.hpp"
-#include "framework/storage/document_store.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/save/village_migration.hpp"
-#include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/ui/checks/slot_file.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -35,17 +32,8 @@ int fail(const char* why) {
 // The slot after a whole raid in the program: no board left, the outcome kept as the last report
 // and no longer pending, the next alarm on a later day, and the clock past where it was written.
 int check(const std::string& user_data) {
-  framework::DocumentStore store(user_data + "/framework");
-  framework::SaveSlots slots;
-  slots.attach(&store);
-  framework::SlotReadRecord read = slots.read_slot("vellmar");
-  if (read.error != engine::Error::OK) return fail("the slot cannot be read");
-  const engine::Value* section = engine::find(*read.sections, "village");
-  if (!section) return fail("the slot has no village");
-  vellmar::Snapshot::DecodedSectionRecord decoded = vellmar::Snapshot::decode_section(*section);
   vellmar::Village v(0);
-  if (decoded.error != engine::Error::OK || !vellmar::Migration::restore_sim(v, decoded, "vellmar"))
-    return fail("the saved village does not decode");
+  if (!vellmar::checks::read_village_slot("raid_slot --check", user_data, v)) return 1;
   const engine::Value& defense = vellmar::Defense::state(v);
   const engine::Value* match = engine::find(defense, "match");
   if (match && match->is_object() && !match->empty()) return fail("a raid board is still saved");
@@ -101,22 +89,5 @@ int main(int argc, char** argv) {
   defense["roster"] = roster;
   defense["due"] = DAY;
   defense["due_clock"] = 0.0;
-  Value section = vellmar::Snapshot::make_section(vellmar::Snapshot::build_data(v, {}));
-  vellmar::Snapshot::DecodedSectionRecord trial = vellmar::Snapshot::decode_section(section);
-  if (trial.error != engine::Error::OK) {
-    std::fprintf(stderr, "raid_slot: the village does not decode\n");
-    return 1;
-  }
-  vellmar::Village candidate(0);
-  if (!vellmar::Migration::restore_sim(candidate, trial, "vellmar")) return 1;
-  section["summary"] = vellmar::Snapshot::summary(candidate);
-  framework::DocumentStore store(std::string(argv[1]) + "/framework");
-  framework::SaveSlots slots;
-  slots.attach(&store);
-  const engine::Error e = slots.commit("vellmar", Value{{"village", section}});
-  if (e != engine::Error::OK) {
-    std::fprintf(stderr, "raid_slot: cannot write the slot (%d)\n", int(e));
-    return 1;
-  }
-  return 0;
+  return vellmar::checks::write_village_slot("raid_slot", argv[1], v) ? 0 : 1;
 }
