@@ -11,8 +11,8 @@
 #include "engine/core/value.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/ui/checks/slot_file.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/ui/checks/slot_file.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
