@@ -83,7 +83,7 @@ bool valid(const PlayerRecord& p, bool legacy_cloth) {
     }
   }
   if (const Value* c = engine::find(p, "coast_position")) {
-    if (!point_in(*c, -0.4, 7.4, -43.0, 8.4)) return false;
+    if (!point_in(*c, -0.4, 7.4, -43.0, 11.75)) return false;
   }
   if (!p["appearance"].is_object() || !p["settlement_open"].is_boolean()) return false;
   if (!integer_in(p["harvested"], 0, BIG)) return false;

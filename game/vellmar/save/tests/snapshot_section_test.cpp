@@ -389,5 +389,30 @@ TEST(SnapshotWriter, PlayerOnTheTownPathIsSavedAtTheTrailRowAndLiveKeepsItsPlace
   }
 }
 
+// The coast road's walk ends at the pier's head, so a save taken anywhere along it must load
+// back where the player stood; only points off the road are refused.
+TEST(SnapshotSection, ACoastPositionAlongTheRoadAndPierLoadsBack) {
+  VillageScope config;
+  Village live(11);
+  const json base = section_of(live);
+  struct Case {
+    double x, z;
+    bool ok;
+  };
+  for (const Case& c : {Case{3.5, 11.75, true}, Case{3.07, 9.0, true}, Case{3.5, -43.0, true},
+                        Case{-0.4, 0.0, true}, Case{3.5, 11.8, false}, Case{7.5, 0.0, false},
+                        Case{3.5, -43.1, false}}) {
+    const json edited = resealed(
+        base, [&](json& d) { d["player"]["coast_position"] = json::array({c.x, c.z}); });
+    Snapshot::DecodedSectionRecord r = Snapshot::decode_section(testing::through_text(edited));
+    ASSERT_EQ(r.error == Error::OK, c.ok) << c.x << ", " << c.z;
+    if (!c.ok) continue;
+    Village loaded(0);
+    ASSERT_TRUE(Migration::restore_sim(loaded, r, "vellmar"));
+    EXPECT_EQ(loaded.player["coast_position"], engine::Value::array({c.x, c.z}))
+        << c.x << ", " << c.z;
+  }
+}
+
 }  // namespace
 }  // namespace vellmar

@@ -55,14 +55,7 @@ class Shots final : public SceneShots {
  public:
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "belt_shots") {
-    if (!game::load_village_rules()) fail("the village rules do not load");
-    auto made = std::make_unique<VillageScene>();
-    Village& v = made->sim();
-    v.player["intro_seen"] = true;
-    v.player["training"] = "free";
-    v.player["inside_manor"] = false;
-    v.clock = 0.4;
-    mount(std::move(made));
+    mount_outdoor_village();
     settle_frames = 30;
     const std::pair<const char*, Controls::Mode> modes[] = {
         {"keyboard", Controls::KEYBOARD}, {"pad", Controls::PAD}, {"touch", Controls::TOUCH}};

@@ -75,14 +75,7 @@ class Shots final : public SceneShots {
       : SceneShots(platform, args, "interaction_shots") {
     late_frames = 60;
     settle_frames = 30;
-    if (!game::load_village_rules()) fail("cannot load the village rules");
-    auto made = std::make_unique<VillageScene>();
-    Village& v = made->sim();
-    v.player["intro_seen"] = true;
-    v.player["training"] = "free";
-    v.player["inside_manor"] = false;
-    v.clock = 0.4;
-    mount(std::move(made));
+    mount_outdoor_village();
     // The hoe over tillable grass, and seeds over the same grass, which must be tilled first.
     shots_.push_back({"highlight_valid",
                       [](VillageScene& s) {

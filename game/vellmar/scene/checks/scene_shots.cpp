@@ -11,6 +11,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/app/figure_programs.hpp"
 #include "game/app/program_start.hpp"
+#include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/life/world.hpp"
@@ -41,6 +42,17 @@ VillageScene& SceneShots::mount(std::unique_ptr<VillageScene> scene) {
   host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
   scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(scene));
   return *scene_;
+}
+
+VillageScene& SceneShots::mount_outdoor_village() {
+  if (!game::load_village_rules()) fail("cannot load the village rules");
+  auto made = std::make_unique<VillageScene>();
+  Village& v = made->sim();
+  v.player["intro_seen"] = true;
+  v.player["training"] = "free";
+  v.player["inside_manor"] = false;
+  v.clock = 0.4;
+  return mount(std::move(made));
 }
 
 bool SceneShots::wants_quit() const {

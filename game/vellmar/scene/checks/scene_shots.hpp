@@ -60,6 +60,9 @@ class SceneShots : public engine::FrameClient {
   // wrap itself in a standalone menu). Not processed by the tree and not walked by keys: the
   // shots drive it.
   VillageScene& mount(std::unique_ptr<VillageScene> scene);
+  // Loads the village rules and mounts a new village past its opening, the player outdoors in
+  // the morning (clock 0.4): where most pictures of the village start.
+  VillageScene& mount_outdoor_village();
   // Lays the interface out for the window's drawable size.
   void fit();
   // The tree's world pictures, then the paper backdrop and the interface over the window.

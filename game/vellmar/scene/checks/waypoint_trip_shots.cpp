@@ -68,14 +68,7 @@ class Shots final : public SceneShots {
  public:
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "waypoint_trip_shots") {
-    if (!game::load_village_rules()) fail("cannot load the village rules");
-    auto made = std::make_unique<VillageScene>();
-    Village& v = made->sim();
-    v.player["intro_seen"] = true;
-    v.player["training"] = "free";
-    v.player["inside_manor"] = false;
-    v.clock = 0.4;
-    VillageScene& scene = mount(std::move(made));
+    VillageScene& scene = mount_outdoor_village();
     scene.quest_target = [s = &scene](Village&) { return pin_beyond_sundial(*s); };
     // The quest lies far beyond the sundial's corner: the compass stands at the edge beside it.
     shots_.push_back({"waypoint_compass",
