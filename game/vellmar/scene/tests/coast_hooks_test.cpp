@@ -89,7 +89,7 @@ TEST_F(CoastHooks, TheCoastRoadBorrowsTheHudAndGivesItBackInItsOldOrder) {
   EXPECT_FALSE(scene->nav_buttons.at("营造")->visible());
   EXPECT_FALSE(scene->map_frame->visible());
   EXPECT_EQ(scene->child(scene->child_count() - 1), scene->tracked_quest_hud);
-  EXPECT_GT(scene->coastal_watch->road->gear_syncs, 0);
+  EXPECT_TRUE(scene->toolbar->visible()) << "the road's gear shows the toolbar";
   scene->change_tab("营造");
   EXPECT_TRUE(scene->tab.empty()) << "no building from the coast";
   scene->close_coastal_watch();
