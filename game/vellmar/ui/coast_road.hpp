@@ -38,7 +38,9 @@ struct CoastRoad {
 
   static constexpr Vec3 PIER_END{3.5f, 0.035f, 11.84f};
   static constexpr Vec3 MOORING{PIER_END.x - 0.22f, PIER_END.y - 0.165f, PIER_END.z + 0.72f};
-  static constexpr Vec3 ASHORE{3.5f, 0.035f, 8.2f};
+  // The head of the landing steps; its ground point as the landing save stores it.
+  static constexpr double ASHORE_X = 3.5, ASHORE_Z = 8.2;
+  static constexpr Vec3 ASHORE{float(ASHORE_X), 0.035f, float(ASHORE_Z)};
   static constexpr Vec3 GATE{3.5f, 0.0f, -4.55f};
   static constexpr Vec3 GATE_COURT{3.5f, 1.05f, -5.65f};
   static constexpr double DOCK_TIME = 3.4;

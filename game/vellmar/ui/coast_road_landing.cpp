@@ -144,7 +144,7 @@ void CoastRoad::finish_landing() {
   if (traveler) traveler->play(std::string(figure::IDLE), 0.18f, 1.0f);
   velocity = {0.0f, 0.0f, 0.0f};
   click_walk.clear();
-  place(ASHORE.x, ASHORE.z);
+  place(ASHORE_X, ASHORE_Z);
   moor_skiff();
   place_skiff(MOORING, 0.0, 0.0);
   landing_time = -1.0;

@@ -114,8 +114,9 @@ TEST_F(CoastHooks, WalkingHomeFromTheRoadEndsAtTheCoastSpawnFacingNorth) {
   ASSERT_NE(scene->coastal_watch->road, nullptr);
   EXPECT_FALSE(scene->coastal_watch->road->arrival);
   const std::int64_t steps = scene->steps_run;
-  walk = {0.0f, -1.0f};
-  frames_until([&] { return scene->coastal_watch == nullptr; }, 400);
+  walk = {0.70710678f, -0.70710678f};  // up and right: straight north through the gate
+  // At the figure's walking pace the 41 units up the road take about 27 seconds.
+  frames_until([&] { return scene->coastal_watch == nullptr; }, 1000);
   walk = {0.0f, 0.0f};
   ASSERT_EQ(scene->coastal_watch, nullptr);
   EXPECT_GT(scene->steps_run, steps) << "the village lived on while the road was walked";
