@@ -168,3 +168,35 @@ TEST_F(CoastRoadTest, ClickWalkRoutesStayOnWalkableGround) {
 
 }  // namespace
 }  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+TEST_F(CoastRoadTest, TheLandingKnocksTwiceClimbsAshoreAndCastsTheSkiffOff) {
+  open_visit();
+  road->arrival = true;
+  road->begin_landing();
+  ASSERT_TRUE(road->skiff);
+  std::vector<double> knocks;
+  double t = 0.0;
+  std::size_t heard = 0;
+  while (road->landing_time >= 0.0 && t < 10.0) {
+    road->step(0.05);
+    t += 0.05;
+    for (; heard < watch->sounds_played.size(); ++heard)
+      if (watch->sounds_played[heard].id == "wood_hit") knocks.push_back(t);
+  }
+  ASSERT_EQ(knocks.size(), 2u);
+  EXPECT_NEAR(knocks[0], CoastRoad::DOCK_TIME, 0.051);
+  EXPECT_NEAR(knocks[1], CoastRoad::DOCK_TIME + 1.5, 0.051);
+  EXPECT_NEAR(t, CoastRoad::LAND_TIME, 0.051) << "the scene's landing save starts here";
+  EXPECT_NEAR(road->position.x, CoastRoad::ASHORE.x, 1e-3);
+  EXPECT_NEAR(road->position.z, CoastRoad::ASHORE.z, 1e-3);
+  road->finish_landing();
+  EXPECT_EQ(road->hint, engine::tr("ROAD_TO_VILLAGE"));
+  for (int i = 0; i < 90 && road->skiff; ++i) road->step(0.05);
+  EXPECT_FALSE(road->skiff) << "the skiff sailed off and was freed";
+}
+
+}  // namespace
+}  // namespace vellmar
