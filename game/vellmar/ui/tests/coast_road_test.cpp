@@ -4,6 +4,9 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/ui/button.hpp"
+#include "engine/ui/containers.hpp"
+#include "engine/ui/label.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/ui/coast_road.hpp"
 #include "game/vellmar/ui/tests/coastal_watch_fixture.hpp"
@@ -196,6 +199,56 @@ TEST_F(CoastRoadTest, TheLandingKnocksTwiceClimbsAshoreAndCastsTheSkiffOff) {
   EXPECT_EQ(road->hint, engine::tr("ROAD_TO_VILLAGE"));
   for (int i = 0; i < 90 && road->skiff; ++i) road->step(0.05);
   EXPECT_FALSE(road->skiff) << "the skiff sailed off and was freed";
+}
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// Every label's text under a node, joined.
+std::string texts(const engine::Node& n) {
+  std::string all;
+  if (const auto* l = dynamic_cast<const engine::ui::Label*>(&n)) all += l->text() + "\n";
+  if (const auto* b = dynamic_cast<const engine::ui::Button*>(&n)) all += b->text() + "\n";
+  for (std::size_t i = 0; i < n.child_count(); ++i) all += texts(*n.child(i));
+  return all;
+}
+
+TEST_F(CoastRoadTest, TheGatePanelShowsTheStageItsCostsAndWhatIsMissing) {
+  struct Case {
+    int level;
+    const char* stage;
+    bool upgrade;
+  };
+  for (const Case c : {Case{1, "FORT_ORIGINAL", true}, Case{3, "FORT_BARBICAN", false}}) {
+    open_visit(MapPoint{3.5, -5.0}, c.level);
+    sim().copper = 0;  // nothing to pay with
+    road->steer({0.0f, 0.0f}, 1.0 / 30.0, false);
+    ASSERT_TRUE(road->near_gate);
+    road->rebuild();
+    ASSERT_TRUE(road->panel_shown());
+    EXPECT_FALSE(road->can_use_gear()) << "the panel holds the hotbar";
+    const std::string all = texts(*road->panel);
+    EXPECT_NE(all.find(engine::tr(c.stage)), std::string::npos) << all;
+    auto* button = dynamic_cast<engine::ui::Button*>(road->panel->find_child("UpgradeFort"));
+    if (c.upgrade) {
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->disabled()) << "copper is missing";
+      EXPECT_NE(road->panel->find_child("GateShortages"), nullptr);
+      // A panel built for another level is stale.
+      road->upgrade(2);
+      EXPECT_NE(texts(*road->panel).find(engine::tr("FORT_UPGRADE_STALE")), std::string::npos);
+    } else {
+      EXPECT_EQ(button, nullptr) << "no stage after the barbican";
+      EXPECT_EQ(road->panel->find_child("GateShortages"), nullptr);
+    }
+    EXPECT_TRUE(watch->close_gate_panel());
+    EXPECT_FALSE(road->panel_shown());
+    tree.root()->remove_child(scene->parent());
+    scene = nullptr;
+  }
 }
 
 }  // namespace
