@@ -172,8 +172,7 @@ void CoastRoad::read_movement(double dt) {
     click_walk.clear();
     steer(input, dt, false);
   } else if (click_walk.active()) {
-    const MapPoint d =
-        click_walk.advance({position.x, position.z}, dt, ARRIVE_TOLERANCE);
+    const MapPoint d = click_walk.advance({position.x, position.z}, dt, ARRIVE_TOLERANCE);
     const float dl = float(std::sqrt(d.x * d.x + d.y * d.y));
     vec2 turned{0.0f};
     if (dl > 1e-9f) {
@@ -238,16 +237,16 @@ void CoastRoad::update_hint() {
   const std::string item = engine::get_text(hotbar_item(watch->sim()), "item");
   std::string text;
   if (near_gate) {
-    const std::string how = mode == game::Controls::PAD ? std::string("A")
+    const std::string how = mode == game::Controls::PAD     ? std::string("A")
                             : mode == game::Controls::TOUCH ? engine::tr("INPUT_INTERACT_BUTTON")
-                                                      : engine::tr("INPUT_RIGHT");
+                                                            : engine::tr("INPUT_RIGHT");
     text = engine::format(engine::tr("ROAD_GATE_PROMPT"), {how});
   } else if (position.z <= EXIT_Z + 2.8) {
     text = engine::tr("ROAD_RETURN");
   } else if (position.z >= 7.2 && item == "fishing_rod") {
-    text = engine::tr(mode == game::Controls::PAD ? "ROAD_PAD_CAST"
+    text = engine::tr(mode == game::Controls::PAD     ? "ROAD_PAD_CAST"
                       : mode == game::Controls::TOUCH ? "ROAD_TOUCH_CAST"
-                                                : "ROAD_MOUSE_CAST");
+                                                      : "ROAD_MOUSE_CAST");
   }
   hint = text;
   const vec2 size = watch->size();

@@ -84,7 +84,9 @@ struct CoastRoad {
   bool can_walk(MapPoint p) const;
   bool walk_to(MapPoint p);
   // The outer end of the gate's walled passage at the fort's level.
-  static double outer_gate_z(int fort_level) { return fort_level >= 3 ? BARBICAN_SOUTH : WALL_SOUTH; }
+  static double outer_gate_z(int fort_level) {
+    return fort_level >= 3 ? BARBICAN_SOUTH : WALL_SOUTH;
+  }
   static double path_x(double z);
   static bool near_gate_at(double x, double z, int fort_level);
   int fort_level() const;
@@ -140,7 +142,7 @@ struct CoastRoad {
   std::optional<vec2> walk_press;
   std::unique_ptr<Ferry> skiff;
   std::shared_ptr<StoryPose> landing_pose;  // the seated passenger, on the figure's skeleton
-  std::string hint;  // the prompt's text
+  std::string hint;                         // the prompt's text
   engine::ui::Label* hint_label = nullptr;
   engine::ui::Button* retry_button = nullptr;
   engine::ui::PanelContainer* panel = nullptr;

@@ -62,30 +62,30 @@ void CoastRoad::rebuild(const std::string& receipt) {
   SheetKit::label(head, engine::format(engine::tr("REGISTER_LEVEL"), {level}), 14)
       ->set_auto_translate(false);
   SheetKit::spacer(head);
-  ui::Button* close =
-      SheetKit::small_button(head, engine::tr("FORT_CLOSE"), [this] { hide_panel(); }, "close");
+  ui::Button* close = SheetKit::small_button(
+      head, engine::tr("FORT_CLOSE"), [this] { hide_panel(); }, "close");
   close->set_name("CloseGateBook");
   HudArt::pad_badge(close, "B", false);
   // 3: the current stage.
   ui::VBoxContainer* card = SheetKit::card(column, engine::tr(stage_name(level)));
-  SheetKit::label(card, engine::format(engine::tr("FORT_DURABILITY"), {Defense::gate_capacity(level)}),
-                  15)
+  SheetKit::label(
+      card, engine::format(engine::tr("FORT_DURABILITY"), {Defense::gate_capacity(level)}), 15)
       ->set_auto_translate(false);
   // 4: the next stage, its cost and what is missing.
   const engine::Value quote = Defense::fort_upgrade_quote(level);
   const bool has_quote = quote.is_object() && !quote.empty();
   bool ready = false;
   if (has_quote) {
-    SheetKit::label(card,
-                    engine::format(engine::tr("FORT_NEXT_STAGE"),
-                                   {engine::tr(stage_name(level + 1)),
-                                    Defense::gate_capacity(level + 1)}),
-                    15)
+    SheetKit::label(
+        card,
+        engine::format(engine::tr("FORT_NEXT_STAGE"),
+                       {engine::tr(stage_name(level + 1)), Defense::gate_capacity(level + 1)}),
+        15)
         ->set_auto_translate(false);
     SheetKit::label(card,
-                    engine::format(engine::tr("FORT_MATERIALS"),
-                                   {engine::get_int(quote, "copper"), engine::get_int(quote, "wood"),
-                                    engine::get_int(quote, "rock")}),
+                    engine::format(engine::tr("FORT_MATERIALS"), {engine::get_int(quote, "copper"),
+                                                                  engine::get_int(quote, "wood"),
+                                                                  engine::get_int(quote, "rock")}),
                     15)
         ->set_auto_translate(false);
     const Budget::Plan plan = Budget::plan(sim, quote, Defense::fort_origin(sim));

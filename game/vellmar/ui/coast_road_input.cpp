@@ -38,7 +38,8 @@ std::string selected_item(const Village& sim) { return engine::get_text(hotbar_i
 }  // namespace
 
 bool CoastRoad::_is_sea(MapPoint p) const {
-  return p.y >= 10.2 + 0.35 * engine::steady_sin(0.74 * p.x) + 0.22 * engine::steady_cos(1.32 * p.x);
+  return p.y >=
+         10.2 + 0.35 * engine::steady_sin(0.74 * p.x) + 0.22 * engine::steady_cos(1.32 * p.x);
 }
 
 void CoastRoad::field_input(const engine::InputEvent& e) {
@@ -73,7 +74,9 @@ void CoastRoad::field_input(const engine::InputEvent& e) {
     return;
   }
   // 3
-  if (arrival || !g->tab.empty() || (g->fishing_panel && g->fishing_panel->visible()) || !mouse || !e.pressed) return;
+  if (arrival || !g->tab.empty() || (g->fishing_panel && g->fishing_panel->visible()) || !mouse ||
+      !e.pressed)
+    return;
   // 4
   if (panel_shown()) {
     if (e.button == engine::MOUSE_BUTTON_LEFT) hide_panel();
@@ -94,8 +97,10 @@ void CoastRoad::cast_tool(const engine::InputEvent* event) {
   if (game::Controls::facing_aim(event)) {
     const Fishing::CastPoint bank{position.x, 0.0, position.z};
     const MapPoint forward{std::sin(yaw), std::cos(yaw)};
-    const Fishing::CastPoint p = Fishing::facing_cast_point(
-        bank, forward, 0.0, [this](Fishing::CastPoint c) { return _is_sea({c.x, c.z}); });
+    const Fishing::CastPoint p =
+        Fishing::facing_cast_point(bank, forward, 0.0, [this](Fishing::CastPoint c) {
+          return _is_sea({c.x, c.z});
+        });
     return cast_at({p.x, p.z});
   }
   const engine::ui::vec2 at = watch->pointer ? watch->pointer() : engine::ui::vec2{0.0f};

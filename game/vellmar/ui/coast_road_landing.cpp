@@ -51,7 +51,8 @@ void CoastRoad::place_skiff(Vec3 at, double skiff_yaw, double stroke) {
   if (!skiff) return;
   skiff->place(at, float(skiff_yaw));
   if (engine::Node3D* n = skiff->world.node(skiff->node))
-    n->transform = engine::multiply(n->transform, engine::scaling(Vec3{SKIFF_SCALE, SKIFF_SCALE, SKIFF_SCALE}));
+    n->transform = engine::multiply(n->transform,
+                                    engine::scaling(Vec3{SKIFF_SCALE, SKIFF_SCALE, SKIFF_SCALE}));
   skiff->stroke_weight = stroke;
   skiff_at = at;
   skiff_yaw_ = skiff_yaw;

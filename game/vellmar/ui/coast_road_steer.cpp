@@ -144,7 +144,8 @@ void CoastRoad::animate(Vec3 stride, double dt, bool sprint, double pace) {
     turn = std::clamp(turn, -most, most);
     yaw += turn;
     const double rate = std::clamp(length / std::max(0.0001, dt * pace), 0.0, 1.0);
-    if (traveler) traveler->play(std::string(sprint ? figure::RUN : figure::WALK), 0.15f, float(rate));
+    if (traveler)
+      traveler->play(std::string(sprint ? figure::RUN : figure::WALK), 0.15f, float(rate));
   } else if (traveler && traveler->clip() != figure::IDLE) {
     traveler->play(std::string(figure::IDLE), 0.15f, 1.0f);
   }

@@ -1,14 +1,16 @@
 // The coast road on a visit with the real rules: where it opens, the walk home and the arrival's
 // end, the fort gate's walls at each level, the pier, and the stored position the save accepts.
+#include "game/vellmar/ui/coast_road.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/player/pack.hpp"
-#include "game/vellmar/ui/coast_road.hpp"
 #include "game/vellmar/ui/tests/coastal_watch_fixture.hpp"
 
 namespace vellmar {
@@ -114,8 +116,7 @@ TEST_F(CoastRoadTest, TheGateWallsRefuseAWholeStepAtEachLevel) {
   };
   const Case cases[] = {
       {1, {4.0, -3.65}, false},  // into the band beside the passage: the step is refused
-      {2, {3.0, -3.65}, false},
-      {1, {3.7, -3.65}, true},   // inside the passage's width
+      {2, {3.0, -3.65}, false}, {1, {3.7, -3.65}, true},  // inside the passage's width
       {1, {4.0, -2.70}, true},   // south of the walls at levels 1 and 2, as far as them
       {3, {4.0, -2.70}, false},  // the barbican's walls reach -2.76
       {3, {3.5, -2.70}, true},
@@ -249,6 +250,43 @@ TEST_F(CoastRoadTest, TheGatePanelShowsTheStageItsCostsAndWhatIsMissing) {
     tree.root()->remove_child(scene->parent());
     scene = nullptr;
   }
+}
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+TEST_F(CoastRoadTest, ATapUnderNinePixelsWalksAndOneOnTheSeaWithoutARodIsUnreachable) {
+  open_visit(MapPoint{3.5, 6.0});
+  road->follow();
+  const auto pixel = [&](double x, double z) {
+    engine::Vec2 at;
+    EXPECT_TRUE(engine::world_to_screen(watch->camera, {float(x), 0.0f, float(z)}, watch->size().x,
+                                        watch->size().y, at));
+    return engine::ui::vec2{at.x, at.y};
+  };
+  const auto tap = [&](engine::ui::vec2 at, float drift) {
+    engine::InputEvent e;
+    e.type = engine::InputType::MOUSE_BUTTON;
+    e.button = engine::MOUSE_BUTTON_LEFT;
+    e.pressed = true;
+    e.position = {at.x, at.y};
+    road->field_input(e);
+    e.pressed = false;
+    e.position = {at.x + drift, at.y};
+    road->field_input(e);
+  };
+  tap(pixel(3.5, 4.0), 9.0f);
+  EXPECT_FALSE(road->click_walk.active()) << "9 pixels apart is a drag, not a tap";
+  tap(pixel(3.5, 4.0), 8.0f);
+  EXPECT_TRUE(road->click_walk.active());
+  road->click_walk.clear();
+  tap(pixel(5.5, 13.0), 0.0f);
+  EXPECT_FALSE(road->click_walk.active());
+  ASSERT_NE(scene->toolbar->toast, nullptr);
+  EXPECT_EQ(scene->toolbar->toast->text(), engine::tr("CLICK_UNREACHABLE"));
 }
 
 }  // namespace
