@@ -298,7 +298,8 @@ TEST_F(PackTest, PocketAndRecordChecks) {
   EXPECT_TRUE(with("harvested", 2.0)) << "a whole real";
   EXPECT_FALSE(with("training", "lazy"));
   EXPECT_FALSE(with("tutorial_wheat_sown", 1));
-  EXPECT_FALSE(with("coast_position", Value::array({3.0, 9.0})));
+  EXPECT_FALSE(with("coast_position", Value::array({3.0, 11.8}))) << "past the pier's end";
+  EXPECT_TRUE(with("coast_position", Value::array({3.5, 11.75}))) << "the pier's walkable end";
   EXPECT_TRUE(with("coast_position", Value::array({3.0, -42.0})));
   EXPECT_FALSE(with("short_gather_receipt", {{"item", "hay"}, {"site", 1}, {"amount", 1}}));
   EXPECT_FALSE(with("bag", Grid::pocket("pack_hide"))) << "the bag must fit the worn pack";
