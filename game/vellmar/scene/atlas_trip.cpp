@@ -84,7 +84,7 @@ void VillageScene::cancel_atlas_trip() {
   places.town.walk.clear();
   places.manor.walk.clear();
   if (expedition_book_open()) places.floor.walk.clear();
-  if (coastal_watch) places.coast.walk.clear();
+  if (coastal_watch && coastal_watch->road) coastal_watch->road->click_walk.clear();
 }
 
 void VillageScene::tick_atlas_trip(double dt) {
@@ -174,8 +174,8 @@ void VillageScene::tick_atlas_trip(double dt) {
       return;
     }
     const MapPoint exit{Land::COAST_ROAD_EXIT.x, Land::COAST_ROAD_EXIT.y - COAST_EXIT_BEYOND};
-    if (first) ok = places.coast.walk.walk_to(dest == "coast" ? p : exit, landmark);
-    walking = places.coast.walk.walking();
+    if (first) ok = coastal_watch->road->walk_to(dest == "coast" ? p : exit);
+    walking = coastal_watch->road->click_walk.active();
   } else {
     if (!can_continue_work_hold()) return wait();
     MapPoint target = p;

@@ -112,7 +112,7 @@ void VillageScene::approach_coast() {
 void VillageScene::land_at_coast() {
   if (_confirming_landing) return;
   _confirming_landing = true;
-  sim_->player["coast_position"] = engine::Value::array({CoastRoad::SHORE.x, CoastRoad::SHORE.y});
+  sim_->player["coast_position"] = engine::Value::array({CoastRoad::ASHORE_X, CoastRoad::ASHORE_Z});
   const std::weak_ptr<void> alive = tracker().token();
   VillageProfile* profile = opening_profile;
   auto saved = [this, alive, profile](engine::Error e) {

@@ -129,7 +129,7 @@ void VillageScene::update_waypoint(double dt) {
     }
     if (floor.elevation) height += floor.elevation(point);
   } else if (coastal_watch) {
-    if (!coastal_watch->road || coastal_watch->road->panel_visible) return;
+    if (!coastal_watch->road || coastal_watch->road->panel_shown()) return;
     z = coastal_watch->z_index() + 1;
     camera = lens_projection(places.coast.lens);
     area = places.coast.field ? places.coast.field : coastal_watch;
@@ -217,7 +217,7 @@ void VillageScene::update_opening_waypoint(double dt) {
   // 2. Only on the coast road's walk up from the landing.
   if (!coastal_watch || !coastal_watch->road) return;
   const CoastRoad& road = *coastal_watch->road;
-  if (!road.arrival || road.landing_time >= 0.0 || road.returning || road.panel_visible) return;
+  if (!road.arrival || road.landing_time >= 0.0 || road.returning || road.panel_shown()) return;
   // 3. The road's camera and field.
   const Projection camera = lens_projection(places.coast.lens);
   ui::Control* area = places.coast.field ? places.coast.field : coastal_watch;
@@ -225,7 +225,7 @@ void VillageScene::update_opening_waypoint(double dt) {
   // 4. Up to the fort first, then on along the trail toward the village.
   constexpr double FORT_DEPTH = -6.0, TRAIL_DEPTH = -40.5;
   const engine::Vec3 target =
-      road.traveler.y > FORT_DEPTH
+      road.position.z > FORT_DEPTH
           ? engine::Vec3{3.5f, 1.0f, -7.5f}
           : engine::Vec3{float(CoastPlaceStandIn::path_x(TRAIL_DEPTH)), 1.0f, float(TRAIL_DEPTH)};
   // 5. Projected and scaled as in play; the road keeps its own hint in sight.

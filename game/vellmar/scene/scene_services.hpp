@@ -27,6 +27,7 @@
 #include "game/vellmar/player/pioneer.hpp"
 #include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_click.hpp"
+#include "game/vellmar/ui/coast_road.hpp"
 #include "game/vellmar/ui/tracked_quest_hud.hpp"
 
 namespace framework {

@@ -332,67 +332,6 @@ void ManorStage::tick(double dt) {
   }
 }
 
-// --- CoastRoad (coastal defence) -----------------------------------------------------------------
-
-void CoastRoad::begin_landing() {
-  landing_time = 0.0;
-  landing_reported_ = false;
-  retry_shown = false;
-  hint.clear();
-  traveler = {SHORE.x, SHORE.y + 16.0};  // out on the water in the skiff
-}
-
-void CoastRoad::retry_landing(const std::string& text) {
-  hint = text;
-  retry_shown = true;
-  landing_time = -2.0;
-}
-
-void CoastRoad::press_retry() {
-  if (!retry_shown) return;
-  retry_shown = false;
-  if (retry) retry();
-}
-
-void CoastRoad::finish_landing() {
-  traveler = SHORE;
-  skiff_moored = true;
-  hint = engine::tr("ROAD_TO_VILLAGE");
-  retry_shown = false;
-  landing_time = -1.0;
-}
-
-void CoastRoad::tick(double dt) {
-  if (landing_time >= 0.0) {
-    landing_time = std::min(LANDING_SECONDS, landing_time + dt);
-    const double f = landing_time / LANDING_SECONDS;
-    traveler = {SHORE.x, SHORE.y + 16.0 * (1.0 - f)};
-    if (landing_time >= LANDING_SECONDS && !landing_reported_) {
-      landing_reported_ = true;
-      if (landed) landed();
-    }
-    return;
-  }
-  if (curtain >= 0.0) {
-    curtain += dt;
-    if (curtain >= CURTAIN_SECONDS) {
-      curtain = -1.0;
-      if (arrived) arrived();
-    }
-    return;
-  }
-  if (landing_time == -2.0 || returning) return;
-  if (!arrival && advance) advance(dt);
-  if (!movement) return;
-  const vec2 m = movement();
-  traveler.y = std::min(EXIT_Z, traveler.y + double(m.y) * WALK * dt);
-  if (arrival && traveler.y <= NORTH_END) curtain = 0.0;
-  if (!arrival && traveler.y <= NORTH_END && walked_home) {
-    returning = true;
-    walked_home();
-  }
-}
-
 // --- MorningAccounts (village management pages) --------------------------------------------------
 
 MorningAccounts::MorningAccounts() : Control("MorningAccounts") {

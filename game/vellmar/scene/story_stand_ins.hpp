@@ -1,7 +1,6 @@
 // Stand-ins for the staged scenes the village scene hands the player to, each marked with the
-// subsystem that will build it: the manor stage (story scenes), the coast road (coastal
-// defence), the morning accounts (village management pages) and the manor's workbench and
-// indoor chest (personal pack).
+// subsystem that will build it: the manor stage (story scenes), the morning accounts (village
+// management pages) and the manor's workbench and indoor chest (personal pack).
 #pragma once
 
 #include <cstdint>
@@ -141,55 +140,6 @@ struct ManorStage {
   StageFigure talk_;  // where the guide stands in the field visit
   double t_ = 0.0;
   bool woke_ = false;  // the current waking has raised its crow (or had none)
-};
-
-// The coast road (stand-in of the coastal defence's): the opening's landing and its retry, the
-// walk up the road in arrival mode, the fort-gate panel and the gear the scene's input reads.
-struct CoastRoad {
-  static constexpr double LANDING_SECONDS = 7.7;
-  static constexpr double CURTAIN_SECONDS = 0.38;
-  static constexpr double NORTH_END = -40.0;  // the road meets the village here
-  static constexpr double EXIT_Z = 12.0;      // the road's exit by the shore
-  static constexpr double WALK = 4.0;         // units a second up or down the road
-  static constexpr MapPoint SHORE{3.5, 8.2};
-
-  bool arrival = false, returning = false;
-  double landing_time = -1.0;  // 0 or more: the landing plays; -1 none; -2 halted after a failure
-  bool panel_visible = false;  // the fort-gate panel
-  bool near_gate = false;
-  bool gear = true;  // gear may be used (no landing, return, panel or window in the way)
-  double zoom_scale = 1.0;
-  int casts = 0, rebuilds = 0, gear_syncs = 0;
-  MapPoint traveler{3.5, EXIT_Z};  // x and the depth z of the player's figure
-  std::uint32_t figure_root = 0;  // the figure's node in the watch's world, 0 for none
-  std::string hint;                // the hint label's text
-  bool retry_shown = false;        // the "SAVE_RETRY" button
-  double curtain = -1.0;           // seconds since the closing curtain began, -1 for none
-  bool skiff_moored = false;
-
-  // The scene's operations the road calls: the landing ended, the retry button was pressed,
-  // the player reached the village end (curtain closed).
-  std::function<void()> landed, retry, arrived;
-  // The movement input (screen directions); up walks north.
-  std::function<engine::ui::vec2()> movement;
-  // Outside the arrival: the village advances while the road is walked (the scene's bank,
-  // the frame capped), and reaching the north end walks home (coast hooks).
-  std::function<void(double)> advance;
-  std::function<void()> walked_home;
-
-  void sync_gear_ui() { ++gear_syncs; }
-  bool can_use_gear() const { return gear && !panel_visible && landing_time < 0 && !returning; }
-  void cast_tool() { ++casts; }
-  void rebuild() { panel_visible = true, ++rebuilds; }
-
-  void begin_landing();
-  void retry_landing(const std::string& text);
-  void press_retry();
-  void finish_landing();
-  void tick(double dt);
-
- private:
-  bool landing_reported_ = false;
 };
 
 // The morning accounts statement (stand-in of the village management pages'): a sheet with the

@@ -40,7 +40,7 @@ bool VillageScene::pointer_only_menu() const {
       battle_report)
     return true;
   if (coastal_watch) {
-    return !coastal_watch->road || coastal_watch->road->panel_visible || shown(fishing_panel);
+    return !coastal_watch->road || coastal_watch->road->panel_shown() || shown(fishing_panel);
   }
   if (expedition_book_open()) {
     return expedition->depth <= 0 || expedition->dialogue_visible || expedition->ended ||
@@ -72,7 +72,7 @@ std::optional<bool> VillageScene::touch_has_menu() const {
 std::optional<bool> VillageScene::touch_has_cast() const {
   if (equipped_item() != "fishing_rod") return false;
   if (town && town->visible && !expedition_book_open()) return !town->in_room;
-  if (coastal_watch) return coastal_watch->road && !coastal_watch->road->panel_visible;
+  if (coastal_watch) return coastal_watch->road && !coastal_watch->road->panel_shown();
   const std::string context = touch_context().value_or("village");
   return context == "village" || context == "expedition";
 }
@@ -86,7 +86,7 @@ std::optional<bool> VillageScene::touch_has_zoom() const {
     return expedition->depth > 0 && !expedition->ended && !expedition->dialogue_visible;
   if (coastal_watch && coastal_watch->road) {
     const auto& road = *coastal_watch->road;
-    return !road.returning && road.landing_time < 0 && !road.panel_visible &&
+    return !road.returning && road.landing_time < 0 && !road.panel_shown() &&
            !has_world_modal(true);
   }
   if (coastal_watch) {

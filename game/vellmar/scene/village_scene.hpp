@@ -671,8 +671,6 @@ class VillageScene : public engine::ui::Control,
   // plays the mail chime there. None in tests and tools without a sounds module.
   static game::SoundsModule* sounds;
   void mount_coast_hud();
-  // The coast road of a visit, made for the watch (the road stand-in, coast_stand_ins.cpp).
-  std::shared_ptr<CoastRoad> open_coast_road(CoastalWatch& watch);
   void restore_coast_hud();
   void return_from_coast();
   void open_village_book(const std::string& page, int site = -1);

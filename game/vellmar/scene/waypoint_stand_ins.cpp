@@ -66,8 +66,8 @@ MapPoint PlaceWalk::step(MapPoint at, double dt) {
   return {at.x + dx * reach / d, at.y + dy * reach / d};
 }
 
-// Stands in for the coastal landscape's trail: the road runs straight up at the shore's x.
-double CoastPlaceStandIn::path_x(double) { return CoastRoad::SHORE.x; }
+// The coastal landscape's trail, where the coast road runs.
+double CoastPlaceStandIn::path_x(double depth) { return CoastRoad::path_x(depth); }
 
 // Stands in for the floor encounter rules: slot 0 charges on floors from the configured first
 // charge floor whose depth ends in 4 or 8.
@@ -96,14 +96,6 @@ void VillageScene::_walk_places(const std::string& region, double dt) {
   } else if (region == "city") {
     town->position_2d = places.town.walk.step(town->position_2d, dt);
     if (town->position_2d.x >= TownStage::RETURN.x) town->request_home();
-  } else if (region == "coast" && coastal_watch->road) {
-    CoastRoad& road = *coastal_watch->road;
-    road.traveler = places.coast.walk.step(road.traveler, dt);
-    if (!road.arrival && !road.returning && road.traveler.y <= CoastRoad::NORTH_END &&
-        road.walked_home) {
-      road.returning = true;
-      road.walked_home();
-    }
   }
 }
 

@@ -21,7 +21,7 @@
 #include "game/vellmar/models/view/beacon_view.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
-#include "game/vellmar/scene/story_stand_ins.hpp"
+#include "game/vellmar/ui/coast_road.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch_pad.hpp"
 #include "game/vellmar/ui/coastal_watch_picture.hpp"
@@ -117,7 +117,8 @@ void CoastalWatch::open(VillageScene& owner_game, bool visit_mode) {
   if (visit_mode) {
     // 6: the fitted devices on an empty board; the coast road owns the rest.
     field->display(Value::object(), slots());
-    road = owner_game.open_coast_road(*this);
+    road = std::make_shared<CoastRoad>();
+    road->open(*this);
     if (!(road && owner_game.play_opening_on_mount) && sundial) sundial->hide();
     return;
   }
@@ -340,8 +341,8 @@ void CoastalWatch::return_home() {
 }
 
 bool CoastalWatch::close_gate_panel() {
-  if (!visit || !road || !road->panel_visible) return false;
-  road->panel_visible = false;
+  if (!visit || !road || !road->panel_shown()) return false;
+  road->hide_panel();
   return true;
 }
 

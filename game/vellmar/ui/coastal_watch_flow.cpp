@@ -84,7 +84,7 @@ void CoastalWatch::frame(double dt) {
   }
   // 6: a visit walks the coast road.
   if (visit) {
-    if (road) road->tick(dt);
+    if (road) road->step(dt), road->process_models(dt);
     return;
   }
   // A report whose march has ended goes home as soon as no trip is in the way, this frame or

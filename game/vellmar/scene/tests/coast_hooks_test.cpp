@@ -89,7 +89,7 @@ TEST_F(CoastHooks, TheCoastRoadBorrowsTheHudAndGivesItBackInItsOldOrder) {
   EXPECT_FALSE(scene->nav_buttons.at("营造")->visible());
   EXPECT_FALSE(scene->map_frame->visible());
   EXPECT_EQ(scene->child(scene->child_count() - 1), scene->tracked_quest_hud);
-  EXPECT_GT(scene->coastal_watch->road->gear_syncs, 0);
+  EXPECT_TRUE(scene->toolbar->visible()) << "the road's gear shows the toolbar";
   scene->change_tab("营造");
   EXPECT_TRUE(scene->tab.empty()) << "no building from the coast";
   scene->close_coastal_watch();
@@ -114,8 +114,9 @@ TEST_F(CoastHooks, WalkingHomeFromTheRoadEndsAtTheCoastSpawnFacingNorth) {
   ASSERT_NE(scene->coastal_watch->road, nullptr);
   EXPECT_FALSE(scene->coastal_watch->road->arrival);
   const std::int64_t steps = scene->steps_run;
-  walk = {0.0f, -1.0f};
-  frames_until([&] { return scene->coastal_watch == nullptr; }, 400);
+  walk = {0.70710678f, -0.70710678f};  // up and right: straight north through the gate
+  // At the figure's walking pace the 41 units up the road take about 27 seconds.
+  frames_until([&] { return scene->coastal_watch == nullptr; }, 1000);
   walk = {0.0f, 0.0f};
   ASSERT_EQ(scene->coastal_watch, nullptr);
   EXPECT_GT(scene->steps_run, steps) << "the village lived on while the road was walked";

@@ -17,6 +17,9 @@
 namespace vellmar::testing {
 namespace {
 
+// Screen up and right together: straight north up the road and through the fort's gate.
+constexpr engine::ui::vec2 NORTH{0.70710678f, -0.70710678f};
+
 namespace fs = std::filesystem;
 using engine::Error;
 
@@ -111,7 +114,7 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
   EXPECT_EQ(road()->hint, engine::tr("ROAD_TO_VILLAGE"));
   EXPECT_FALSE(scene->opening_playing());
   // The walk up the road to the village.
-  walk = {0.0f, -1.0f};
+  walk = NORTH;
   ASSERT_TRUE(until([&] { return scene->coastal_watch == nullptr; }));
   walk = {0.0f, 0.0f};
   EXPECT_FALSE(engine::find(sim().player, "coast_position"));
@@ -165,7 +168,7 @@ TEST_F(OpeningTest, TheLandingSaveRetriesKeepsOtherReservationsAndGoesOnAfterAFa
         engine::format(engine::tr("SAVE_FAILED"), {error_text(Error::ERR_FILE_CANT_WRITE)});
     if (stage == "rename") {
       EXPECT_EQ(road()->landing_time, -2.0);
-      EXPECT_TRUE(road()->retry_shown);
+      EXPECT_NE(road()->retry_button, nullptr);
       EXPECT_EQ(road()->hint, failed_save);
       EXPECT_EQ(scene->alert_text(), failed_save);
       EXPECT_FALSE(engine::find(sim().player, "coast_position"));
@@ -215,7 +218,7 @@ TEST_F(OpeningTest, ASecondLandingWhileSavingIsIgnoredAndAFailedIntroductionSave
   engine::set_file_change_listener(nullptr);
   EXPECT_EQ(phases.size(), before + 1) << "one landing announced";
   // The introduction's save fails: one alert, no second attempt.
-  walk = {0.0f, -1.0f};
+  walk = NORTH;
   ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "field_visit"; }));
   walk = {0.0f, 0.0f};
   int attempts = 0;
@@ -252,10 +255,11 @@ TEST_F(OpeningTest, AGameSavedAtTheLandingReopensOnTheRoadWithoutThePrologue) {
   frame(0.05);
   ASSERT_NE(road(), nullptr);
   EXPECT_TRUE(road()->arrival);
-  EXPECT_EQ(road()->traveler, CoastRoad::SHORE);
+  EXPECT_EQ(road()->position.x, CoastRoad::ASHORE.x);
+  EXPECT_EQ(road()->position.z, CoastRoad::ASHORE.z);
   EXPECT_TRUE(scene->manor_stage->mode.empty());
   EXPECT_FALSE(scene->vital_hud->is_visible_in_tree());
-  walk = {0.0f, -1.0f};
+  walk = NORTH;
   ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "intro"; }));
 }
 

@@ -101,7 +101,7 @@ TEST_F(WaypointDrive, FromTheCoastRoadAVillagePinPointsAtTheExitHome) {
   scene->places.coast.lens = looking_down_at({3.5, -20.0});
   look(pin_at("coast", {3.5, -20.0}));
   expect_centre("Quest", "a coast pin on the road");
-  scene->coastal_watch->road->panel_visible = true;
+  scene->coastal_watch->road->panel->show();
   EXPECT_FALSE(look(pin_at("coast", {3.5, -20.0})));
 }
 
@@ -272,11 +272,11 @@ TEST_F(WaypointDrive, TheOpeningsMarkerLeadsUpTheRoadPastTheFort) {
     scene->VillageScene::update_opening_waypoint(0.02);
     return scene->waypoint->active;
   };
-  road.traveler = {3.5, 0.0};
+  road.place(3.5, 0.0);
   scene->places.coast.lens = looking_down_at({3.5, -7.5});
   EXPECT_TRUE(opening());
   expect_centre(engine::tr("ROAD_TO_VILLAGE"), "below the fort");
-  road.traveler = {3.5, -6.5};
+  road.place(3.5, -6.5);
   scene->places.coast.lens = looking_down_at({CoastPlaceStandIn::path_x(-40.5), -40.5});
   EXPECT_TRUE(opening());
   expect_centre(engine::tr("ROAD_TO_VILLAGE"), "past the fort");

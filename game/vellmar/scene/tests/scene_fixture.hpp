@@ -100,14 +100,15 @@ struct SceneTest : ::testing::Test {
   Village& sim() { return scene->sim(); }
   // Plays a new game's opening in frames of 0.05 s until the introduction ends (or `frames`
   // ran): the prologue and the journey play out, the traveller walks up the coast road once
-  // ashore, and the welcome's lines are read one a frame.
+  // ashore (straight north, up and right on the screen, through the fort's gate), and the
+  // welcome's lines are read one a frame.
   void play_opening(int frames = 4000) {
     for (int i = 0; i < frames && scene->play_opening_on_mount; ++i) {
       if (scene->manor_stage && scene->manor_stage->mode == "field_visit")
         scene->manor_stage->advance_speech();
       const bool ashore = scene->coastal_watch && scene->coastal_watch->road &&
                           scene->coastal_watch->road->landing_time == -1.0;
-      walk = ashore ? engine::ui::vec2{0.0f, -1.0f} : engine::ui::vec2{0.0f};
+      walk = ashore ? engine::ui::vec2{0.70710678f, -0.70710678f} : engine::ui::vec2{0.0f};
       frame(0.05);
     }
     walk = {0.0f, 0.0f};

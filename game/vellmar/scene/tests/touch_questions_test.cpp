@@ -8,6 +8,7 @@
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
+#include "engine/ui/containers.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
 
 namespace vellmar::testing {
@@ -80,7 +81,8 @@ TEST_F(TouchQuestions, PointerOnlyMenuTakesTheFirstRuleThatMatches) {
       {"coast gate panel",
        [this](InputScene& x) {
          road(x);
-         x.coastal_watch->road->panel_visible = true;
+         auto panel = std::make_unique<engine::ui::PanelContainer>("GatePanel");
+         x.coastal_watch->road->panel = x.coastal_watch->add_child(std::move(panel));
        },
        true},
       {"mine stop", [this](InputScene& x) { expedition(x, 0); }, true},

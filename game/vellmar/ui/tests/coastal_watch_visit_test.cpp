@@ -1,7 +1,8 @@
 // The watch opened for a visit to the coast: the raid's boat and deployment grid give way to the
 // road, and the player's figure stands and walks where the road puts the traveller.
 #include "engine/render/math3d.hpp"
-#include "game/vellmar/scene/story_stand_ins.hpp"
+#include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/ui/coast_road.hpp"
 #include "game/vellmar/ui/tests/coastal_watch_fixture.hpp"
 
 namespace vellmar {
@@ -21,8 +22,9 @@ struct WatchVisit : WatchTest {
     step();
   }
   bool shown(engine::NodeId node) const { return watch->world3d.visible_in_tree(node); }
+  engine::NodeId figure() const { return watch->road->traveler->actor.root(); }
   engine::Vec3 figure_at() const {
-    return engine::translation_of(watch->world3d.global_transform(watch->road->figure_root));
+    return engine::translation_of(watch->world3d.global_transform(figure()));
   }
 };
 
@@ -38,20 +40,21 @@ TEST_F(WatchVisit, NoRaidBoatNorGridOnAVisitButTheGateDoors) {
 
 TEST_F(WatchVisit, TheTravellerStandsAndWalksWhereTheRoadPutsIt) {
   open_visit();
-  ASSERT_NE(watch->road->figure_root, 0u);
-  EXPECT_TRUE(shown(watch->road->figure_root));
+  ASSERT_TRUE(watch->road->traveler);
+  ASSERT_NE(figure(), 0u);
+  EXPECT_TRUE(shown(figure()));
   // The saved coast position, on level ground.
   engine::Vec3 at = figure_at();
   EXPECT_NEAR(at.x, 2.0f, 1e-4f);
   EXPECT_NEAR(at.y, 0.0f, 1e-4f);
   EXPECT_NEAR(at.z, 4.0f, 1e-4f);
   // Walking north up the road: the figure follows.
-  watch->road->traveler = {2.0, 3.0};
+  watch->road->place(2.0, 3.0);
   step();
   at = figure_at();
   EXPECT_NEAR(at.z, 3.0f, 1e-4f);
   // On the landing steps by the pier the figure stands on the step.
-  watch->road->traveler = {3.5, 8.3};
+  watch->road->place(3.5, 8.3);
   step();
   EXPECT_NEAR(figure_at().y, 0.035f, 1e-4f);
   // The figure goes with the watch.
