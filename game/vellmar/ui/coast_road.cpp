@@ -22,6 +22,8 @@
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/sundial_clock.hpp"
+#include "game/vellmar/ui/vital_hud.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -272,6 +274,10 @@ void CoastRoad::sync_gear_ui() {
   const bool enabled = can_use_gear();
   if (g->toolbar) g->toolbar->set_visible(enabled);
   if (g->nav_dock) g->nav_dock->set_visible(enabled);
+  // The village's own refresh idles while the watch covers it, so the lent displays follow the
+  // village from here.
+  if (g->vital_hud) g->vital_hud->update_state(watch->sim());
+  if (g->sundial_hud) g->sundial_hud->update_state(watch->sim());
   if (enabled) {
     if (g->toolbar) g->toolbar->refresh();
     sync_hand();
