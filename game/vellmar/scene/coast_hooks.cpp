@@ -111,6 +111,9 @@ void VillageScene::close_coastal_watch() {
   coastal_watch->hide();
   coastal_watch->queue_free();
   coastal_watch = nullptr;
+  // The waypoint's view of the coast goes with the watch.
+  places.coast.lens = {};
+  places.coast.field = nullptr;
   sync_world_pause();
   rebuild_drawer();
 }

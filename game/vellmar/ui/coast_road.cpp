@@ -230,6 +230,14 @@ void CoastRoad::follow() {
     around.push_back(position + Vec3{0.0f, 0.4f, 0.0f});
   }
   if (watch->field) watch->field->land.cutaway.update(cam, w, h, around, 0.55f);
+  // The quest waypoint pins its target through this same camera, over the field.
+  if (VillageScene* g = scene()) {
+    PlaceLens& lens = g->places.coast.lens;
+    lens.camera = cam;
+    lens.render_size = watch->size();
+    lens.in_scene = true;
+    g->places.coast.field = watch->field_input ? watch->field_input : watch;
+  }
 }
 
 void CoastRoad::update_hint() {
