@@ -16,6 +16,7 @@
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/material_rows.hpp"
 #include "game/vellmar/ui/sheet_kit.hpp"
 #include "game/vellmar/village/construction_budget.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -194,7 +195,7 @@ void VillageScene::_journal_repair(ui::Control* parent) {
   b->set_name("ManorRepair");
   b->set_size_flags_horizontal(ui::SIZE_SHRINK_BEGIN);
   b->set_disabled(!plan.missing.empty() || sim_->battle > 0.0);
-  MaterialRows::shortages(parent, plan);
+  Materials::shortages(parent, *sim_, plan);
   SheetKit::label(parent, engine::tr("BUDGET_LOCAL"), 13, HudArt::MUTED);
 }
 

@@ -1,5 +1,5 @@
-// Stand-ins for the quest rules, the commission card, today's suggestions and the shortage pills
-// that the quest journal calls; the issues that write those subsystems replace them.
+// Stand-ins for the quest rules, the commission card and today's suggestions that the quest
+// journal calls; the issues that write those subsystems replace them.
 #include "game/vellmar/scene/journal_stand_ins.hpp"
 
 #include <algorithm>
@@ -250,23 +250,5 @@ void populate(VillageScene& scene, ui::Control* parent) {
 }
 
 }  // namespace TodayJournal
-
-// --- Material shortages (stand-in of the village management pages') ---------------------------
-
-namespace MaterialRows {
-
-void shortages(ui::Control* parent, const Budget::Plan& plan) {
-  if (plan.missing.empty()) return;
-  auto* row = parent->add_child(std::make_unique<ui::HBoxContainer>("Shortages"));
-  row->add_theme_constant_override("separation", 6);
-  for (const auto& [material, short_by] : plan.missing) {
-    const std::string name = material == "copper"               ? engine::tr("MAT_COINS")
-                             : Catalog::NAMES().count(material) ? Catalog::NAMES().at(material)
-                                                                : material;
-    SheetKit::pill(row, name + " " + engine::format(engine::tr("MAT_MISSING"), {short_by}), "red");
-  }
-}
-
-}  // namespace MaterialRows
 
 }  // namespace vellmar

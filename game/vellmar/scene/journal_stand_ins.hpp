@@ -1,8 +1,7 @@
 // Stand-ins for what the quest journal asks of the quest rules and the pages around it, each
 // marked with the subsystem that will build it: the story catalogue, claims, the letters in the
 // mailbox's order (quests, mail and story direction), the commission card and today's
-// suggestions (quests, mail and story direction), and the material shortage pills (village
-// management pages).
+// suggestions (quests, mail and story direction).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "engine/core/value.hpp"
-#include "game/vellmar/village/construction_budget.hpp"
 
 namespace engine::ui {
 class Control;
@@ -83,11 +81,5 @@ engine::ui::VBoxContainer* leaf(engine::ui::Control* parent, bool dark = false);
 namespace TodayJournal {
 void populate(VillageScene& scene, engine::ui::Control* parent);
 }  // namespace TodayJournal
-
-// The shortage pills of the material rows (stand-in of the village management pages'): one red
-// pill per missing material with its shortfall; nothing when nothing is missing.
-namespace MaterialRows {
-void shortages(engine::ui::Control* parent, const Budget::Plan& plan);
-}  // namespace MaterialRows
 
 }  // namespace vellmar

@@ -223,14 +223,14 @@ TEST_F(Journal, TheRepairWaitsUnderEverySheetAndRefusesARaidOrAShortfall) {
   cash_change(sim(), "other", -sim().copper);
   pick("委托");
   EXPECT_TRUE(find("ManorRepair")->disabled());
-  EXPECT_NE(find<engine::ui::Control>("Shortages"), nullptr);
+  EXPECT_NE(find<engine::ui::Control>("BudgetShortages"), nullptr);
   // Paid for: enabled; pressing it repairs.
   cash_change(sim(), "other", engine::get_int(quote, "copper") * 2);
   for (std::int64_t i = 0; i < engine::get_int(quote, "wood"); ++i) player_add_item(sim(), "wood");
   ASSERT_TRUE(Budget::plan(sim(), quote).missing.empty());
   pick("委托");
   EXPECT_FALSE(find("ManorRepair")->disabled());
-  EXPECT_EQ(find<engine::ui::Control>("Shortages"), nullptr);
+  EXPECT_EQ(find<engine::ui::Control>("BudgetShortages"), nullptr);
   sim().battle = 1.0;
   pick("委托");
   EXPECT_TRUE(find("ManorRepair")->disabled());
