@@ -76,6 +76,9 @@ class Lattice {
     node(i, j).steps[d] = record;
   }
 
+  // The rate of the lattice point (i, j) itself: what `at` answers for that exact point.
+  double& vertex_rate(std::int64_t i, std::int64_t j) { return node(i, j).rate; }
+
   // The rate cached for the exact point p, made -1 (not yet known) when p is new. The reference
   // holds until the next call.
   double& at(MapPoint p) {

@@ -38,9 +38,68 @@ std::size_t mix(std::uint64_t z) {
 
 struct Row {
   double estimate;
-  std::int64_t i, j;
   double cost;
-  std::uint64_t order = 0;
+  std::uint64_t order;  // rows inserted earlier come first among equal estimates
+  std::int32_t i, j;    // the cell (a search never spans two thousand million cells)
+};
+
+// Whether row a is taken after row b.
+bool later(const Row& a, const Row& b) {
+  return a.estimate > b.estimate || (a.estimate == b.estimate && a.order > b.order);
+}
+
+// The open rows as a binary heap, the row taken next on top. Any heap takes the rows in the same
+// order, as no two rows are equal (each has its own `order`).
+class OpenRows {
+ public:
+  void clear() {
+    rows_.clear();
+    inserted_ = 0;
+  }
+  bool empty() const { return rows_.empty(); }
+  void insert(double estimate, double cost, std::int64_t i, std::int64_t j) {
+    Row row{estimate, cost, inserted_++, static_cast<std::int32_t>(i), static_cast<std::int32_t>(j)};
+    std::size_t hole = rows_.size();
+    rows_.push_back(row);
+    while (hole > 0) {
+      const std::size_t up = (hole - 1) / 2;
+      if (!later(rows_[up], row)) break;
+      rows_[hole] = rows_[up];
+      hole = up;
+    }
+    rows_[hole] = row;
+  }
+  // Takes the top row: the hole it leaves sinks along the earlier child to the bottom, and the
+  // last row rises from there into place.
+  Row take() {
+    const Row top = rows_.front();
+    const Row last = rows_.back();
+    rows_.pop_back();
+    const std::size_t size = rows_.size();
+    if (size == 0) return top;
+    std::size_t hole = 0;
+    for (std::size_t child = 2; child < size; child = 2 * hole + 2) {
+      child -= later(rows_[child], rows_[child - 1]);
+      rows_[hole] = rows_[child];
+      hole = child;
+    }
+    if (2 * hole + 1 < size) {
+      rows_[hole] = rows_[2 * hole + 1];
+      hole = 2 * hole + 1;
+    }
+    while (hole > 0) {
+      const std::size_t up = (hole - 1) / 2;
+      if (!later(rows_[up], last)) break;
+      rows_[hole] = rows_[up];
+      hole = up;
+    }
+    rows_[hole] = last;
+    return top;
+  }
+
+ private:
+  std::vector<Row> rows_;
+  std::uint64_t inserted_ = 0;
 };
 
 // The cost of a to b (`len` apart) sampled every 0.14, with the rates cached in `rates`, which
@@ -75,59 +134,73 @@ constexpr std::array<std::uint8_t, 8> OPPOSITE{1, 0, 3, 2, 7, 6, 5, 4};
 struct Open {
   MapPoint goal;
   double near_goal;  // half the side of the square round the goal left to the table
+  double step;
   static bool applies(MapPoint start, MapPoint goal, const WalkPath::Speed& speed, double step) {
     constexpr double SANE = 1e6;
-    return !speed && step > 0.0 && step <= 8.0 && std::abs(start.x) < SANE &&
+    return !speed && step >= 1e-3 && step <= 8.0 && std::abs(start.x) < SANE &&
            std::abs(start.y) < SANE && std::abs(goal.x) < SANE && std::abs(goal.y) < SANE;
   }
 };
 
-// What sampled_cost answers for the lattice step from (i, j) (at a) in direction d (to b).
+// What sampled_cost answers for the lattice step from (i, j) (at a) in direction d to (ni, nj)
+// (at b). Every rate here is 0 or 1, and a cost divided by 1 is the cost itself.
 double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j, std::uint8_t d,
                          MapPoint a, MapPoint b, double len, const WalkPath::Walkable& walkable,
                          const Open& open) {
   const int n = std::max(1, static_cast<int>(std::ceil(len / WalkPath::SAMPLE_SPACING)));
   const double part = len / n;
   const Cell s = WalkPath::DIRECTIONS[d];
-  const std::uint8_t back = lattice.step_record(i + s.x, j + s.y, OPPOSITE[d]);
-  const int back_tested = back >> 1;
-  const bool back_refused = back & 1;
-  const std::uint8_t mine = lattice.step_record(i, j, d);
-  int tested = mine >> 1;
-  bool refused = mine & 1;
-  const int middle = d >= 4 && n % 2 == 0 ? n / 2 : 0;
+  const std::int64_t ni = i + s.x, nj = j + s.y;
   double cost = 0.0;
-  bool blocked = false;
-  for (int k = 1; k <= n; ++k) {
-    const MapPoint p{a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n};
-    double rate;
-    if (k <= tested) {
-      rate = k == tested && refused ? 0.0 : 1.0;
-    } else {
-      if (k == n || k == middle || (std::abs(p.x - open.goal.x) <= open.near_goal &&
-                                    std::abs(p.y - open.goal.y) <= open.near_goal)) {
+  if (n > 1) {
+    const std::uint8_t back = lattice.step_record(ni, nj, OPPOSITE[d]);
+    const int back_tested = back >> 1;
+    const bool back_refused = back & 1;
+    const std::uint8_t mine = lattice.step_record(i, j, d);
+    int tested = mine >> 1;
+    const bool was_refused = mine & 1;
+    const int middle = d >= 4 && n % 2 == 0 ? n / 2 : 0;
+    // Whether the step comes near enough the goal for a sample to fall in its square (with a
+    // whole step to spare over rounding).
+    const double reach = open.near_goal + open.step;
+    const bool by_goal = std::min(a.x, b.x) - open.goal.x <= reach &&
+                         open.goal.x - std::max(a.x, b.x) <= reach &&
+                         std::min(a.y, b.y) - open.goal.y <= reach &&
+                         open.goal.y - std::max(a.y, b.y) <= reach;
+    for (int k = 1; k < n; ++k) {
+      if (k <= tested) {
+        if (k == tested && was_refused) return INF;
+        cost += part;
+        continue;
+      }
+      const MapPoint p{a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n};
+      bool open_ground;
+      if (k == middle || (by_goal && std::abs(p.x - open.goal.x) <= open.near_goal &&
+                          std::abs(p.y - open.goal.y) <= open.near_goal)) {
         double& cached = lattice.at(p);
         if (cached < 0.0) cached = walkable(p) ? 1.0 : 0.0;
-        rate = cached;
+        open_ground = cached != 0.0;
       } else {
         const int r = n - k;  // the same sample's index walking back
         const bool shared = r <= back_tested && p.x == b.x + (a.x - b.x) * r / n &&
                             p.y == b.y + (a.y - b.y) * r / n;
-        rate = shared ? (r == back_tested && back_refused ? 0.0 : 1.0) : walkable(p) ? 1.0 : 0.0;
+        open_ground = shared ? !(r == back_tested && back_refused) : walkable(p);
       }
-      if (k < n) {
-        tested = k;
-        refused = rate == 0.0;
+      tested = k;
+      if (!open_ground) {
+        lattice.set_step_record(i, j, d, static_cast<std::uint8_t>(tested * 2 + 1));
+        return INF;
       }
+      cost += part;
     }
-    if (rate == 0.0) {
-      blocked = true;
-      break;
-    }
-    cost += part / rate;
+    lattice.set_step_record(i, j, d, static_cast<std::uint8_t>(tested * 2));
   }
-  lattice.set_step_record(i, j, d, static_cast<std::uint8_t>(tested * 2 + refused));
-  return blocked ? INF : cost;
+  // The end is the lattice point b itself unless rounding moved it off.
+  const MapPoint end{a.x + (b.x - a.x) * n / n, a.y + (b.y - a.y) * n / n};
+  double& cached = end == b ? lattice.vertex_rate(ni, nj) : lattice.at(end);
+  if (cached < 0.0) cached = walkable(end) ? 1.0 : 0.0;
+  if (cached == 0.0) return INF;
+  return cost + part;
 }
 
 }  // namespace
@@ -229,36 +302,30 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
   if (!std::isfinite(goal.x) || !std::isfinite(goal.y) || !walkable(goal)) return false;
   // The lattice and the open list keep their room between searches of one thread.
   thread_local walk::Lattice lattice;
-  thread_local std::vector<Row> open;
+  thread_local OpenRows open;
   lattice.reset(start, step);
   open.clear();
   const bool plain = Open::applies(start, goal, speed, step);
-  const Open plain_steps{goal, 1.5 * step};
+  const Open plain_steps{goal, 1.5 * step, step};
   auto point_of = [&](std::int64_t i, std::int64_t j) {
     return MapPoint{start.x + static_cast<double>(i) * step,
                     start.y + static_cast<double>(j) * step};
   };
-  // The open rows, smallest estimate first and among equal estimates the oldest first: the order
-  // of a list kept sorted by bisection with new rows before their equals, as a heap.
-  std::uint64_t inserted = 0;
-  auto later = [](const Row& a, const Row& b) {
-    return a.estimate > b.estimate || (a.estimate == b.estimate && a.order > b.order);
-  };
-  auto insert = [&](Row row) {
-    row.order = inserted++;
-    open.push_back(row);
-    std::push_heap(open.begin(), open.end(), later);
-  };
   lattice.record(0, 0, 0.0, walk::Lattice::NO_PARENT);
-  insert({length(start, goal) / max_rate, 0, 0, 0.0});
+  // The open rows, smallest estimate first and among equal estimates the oldest first: the order
+  // of a list kept sorted by bisection with new rows before their equals.
+  open.insert(length(start, goal) / max_rate, 0.0, 0, 0);
   double best = INF;
   std::int64_t end_i = 0, end_j = 0;
   bool found_end = false;
   const double reach = 1.42 * step;
+  const bool positive_rate = max_rate > 0.0;
+  // A distance over the largest rate (a division by 1 is the distance itself).
+  auto per_rate = [max_rate](double distance) {
+    return max_rate == 1.0 ? distance : distance / max_rate;
+  };
   while (!open.empty()) {
-    std::pop_heap(open.begin(), open.end(), later);
-    const Row row = open.back();
-    open.pop_back();
+    const Row row = open.take();
     if (!(row.estimate < best)) break;
     if (row.cost > lattice.cost(row.i, row.j)) continue;
     const MapPoint p = point_of(row.i, row.j);
@@ -274,12 +341,15 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
     }
     for (std::uint8_t d = 0; d < DIRECTIONS.size(); ++d) {
       const std::int64_t ni = row.i + DIRECTIONS[d].x, nj = row.j + DIRECTIONS[d].y;
+      const double known = lattice.cost(ni, nj);
+      // A step adds a cost of at least 0 when the rate is positive: a neighbour already reached
+      // as cheaply as this cell needs no look.
+      if (positive_rate && known <= row.cost) continue;
       const MapPoint q = point_of(ni, nj);
       const double apart = length(p, q);
-      const double lower = row.cost + apart / max_rate;
-      const double known = lattice.cost(ni, nj);
+      const double lower = row.cost + per_rate(apart);
       if (!(lower < known)) continue;
-      const double heuristic = length(q, goal) / max_rate;
+      const double heuristic = per_rate(length(q, goal));
       if (!(lower + heuristic < best)) continue;
       const double cost =
           row.cost +
@@ -287,7 +357,7 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
                  : sampled_cost(p, q, apart, walkable, speed, lattice));
       if (!(cost < known)) continue;
       lattice.record(ni, nj, cost, d);
-      insert({cost + heuristic, ni, nj, cost});
+      open.insert(cost + heuristic, cost, ni, nj);
     }
   }
   if (!found_end) return false;
