@@ -1,5 +1,6 @@
-// The lattice one walk plan searches: each lattice point's cost and parent step, and the sample
-// rates that lie nearest it, in one rectangle that grows to take every point asked for.
+// The lattice one walk plan searches (each lattice point's cost and parent step, and the sample
+// rates that lie nearest it, in one rectangle that grows to take every point asked for) and its
+// open rows.
 #pragma once
 
 #include <algorithm>
@@ -212,6 +213,71 @@ class Lattice {
   std::size_t used_ = 0, capacity_ = 0;
   std::uint32_t chunk_ = 2;  // the room of one node's chunk in this search
   WalkPath::Samples overflow_;
+};
+
+struct Row {
+  double estimate;
+  double cost;
+  std::uint64_t order;  // rows inserted earlier come first among equal estimates
+  std::int32_t i, j;    // the cell (a search never spans two thousand million cells)
+};
+
+// Whether row a is taken after row b.
+inline bool later(const Row& a, const Row& b) {
+  return a.estimate > b.estimate || (a.estimate == b.estimate && a.order > b.order);
+}
+
+// The open rows as a binary heap, the row taken next on top. Any heap takes the rows in the same
+// order, as no two rows are equal (each has its own `order`).
+class OpenRows {
+ public:
+  void clear() {
+    rows_.clear();
+    inserted_ = 0;
+  }
+  bool empty() const { return rows_.empty(); }
+  void insert(double estimate, double cost, std::int64_t i, std::int64_t j) {
+    const Row row{estimate, cost, inserted_++, static_cast<std::int32_t>(i),
+                  static_cast<std::int32_t>(j)};
+    rows_.push_back(row);
+    rise(rows_.size() - 1, row);
+  }
+  // Takes the top row: the hole it leaves sinks along the earlier child to the bottom, and the
+  // last row rises from there into place.
+  Row take() {
+    const Row top = rows_.front();
+    const Row last = rows_.back();
+    rows_.pop_back();
+    const std::size_t size = rows_.size();
+    if (size == 0) return top;
+    std::size_t hole = 0;
+    for (std::size_t child = 2; child < size; child = 2 * hole + 2) {
+      child -= later(rows_[child], rows_[child - 1]);
+      rows_[hole] = rows_[child];
+      hole = child;
+    }
+    if (2 * hole + 1 < size) {
+      rows_[hole] = rows_[2 * hole + 1];
+      hole = 2 * hole + 1;
+    }
+    rise(hole, last);
+    return top;
+  }
+
+ private:
+  // Puts the row into the hole, or higher while it comes before the row above.
+  void rise(std::size_t hole, const Row& row) {
+    while (hole > 0) {
+      const std::size_t up = (hole - 1) / 2;
+      if (!later(rows_[up], row)) break;
+      rows_[hole] = rows_[up];
+      hole = up;
+    }
+    rows_[hole] = row;
+  }
+
+  std::vector<Row> rows_;
+  std::uint64_t inserted_ = 0;
 };
 
 }  // namespace vellmar::walk

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
 #include "game/vellmar/player/walk_lattice.hpp"
 
@@ -35,72 +35,6 @@ std::size_t mix(std::uint64_t z) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return static_cast<std::size_t>(z ^ (z >> 31));
 }
-
-struct Row {
-  double estimate;
-  double cost;
-  std::uint64_t order;  // rows inserted earlier come first among equal estimates
-  std::int32_t i, j;    // the cell (a search never spans two thousand million cells)
-};
-
-// Whether row a is taken after row b.
-bool later(const Row& a, const Row& b) {
-  return a.estimate > b.estimate || (a.estimate == b.estimate && a.order > b.order);
-}
-
-// The open rows as a binary heap, the row taken next on top. Any heap takes the rows in the same
-// order, as no two rows are equal (each has its own `order`).
-class OpenRows {
- public:
-  void clear() {
-    rows_.clear();
-    inserted_ = 0;
-  }
-  bool empty() const { return rows_.empty(); }
-  void insert(double estimate, double cost, std::int64_t i, std::int64_t j) {
-    Row row{estimate, cost, inserted_++, static_cast<std::int32_t>(i), static_cast<std::int32_t>(j)};
-    std::size_t hole = rows_.size();
-    rows_.push_back(row);
-    while (hole > 0) {
-      const std::size_t up = (hole - 1) / 2;
-      if (!later(rows_[up], row)) break;
-      rows_[hole] = rows_[up];
-      hole = up;
-    }
-    rows_[hole] = row;
-  }
-  // Takes the top row: the hole it leaves sinks along the earlier child to the bottom, and the
-  // last row rises from there into place.
-  Row take() {
-    const Row top = rows_.front();
-    const Row last = rows_.back();
-    rows_.pop_back();
-    const std::size_t size = rows_.size();
-    if (size == 0) return top;
-    std::size_t hole = 0;
-    for (std::size_t child = 2; child < size; child = 2 * hole + 2) {
-      child -= later(rows_[child], rows_[child - 1]);
-      rows_[hole] = rows_[child];
-      hole = child;
-    }
-    if (2 * hole + 1 < size) {
-      rows_[hole] = rows_[2 * hole + 1];
-      hole = 2 * hole + 1;
-    }
-    while (hole > 0) {
-      const std::size_t up = (hole - 1) / 2;
-      if (!later(rows_[up], last)) break;
-      rows_[hole] = rows_[up];
-      hole = up;
-    }
-    rows_[hole] = last;
-    return top;
-  }
-
- private:
-  std::vector<Row> rows_;
-  std::uint64_t inserted_ = 0;
-};
 
 // The cost of a to b (`len` apart) sampled every 0.14, with the rates cached in `rates`, which
 // answers a rate by exact point (-1 when not yet known).
@@ -163,10 +97,9 @@ double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j,
     // Whether the step comes near enough the goal for a sample to fall in its square (with a
     // whole step to spare over rounding).
     const double reach = open.near_goal + open.step;
-    const bool by_goal = std::min(a.x, b.x) - open.goal.x <= reach &&
-                         open.goal.x - std::max(a.x, b.x) <= reach &&
-                         std::min(a.y, b.y) - open.goal.y <= reach &&
-                         open.goal.y - std::max(a.y, b.y) <= reach;
+    const bool by_goal =
+        std::min(a.x, b.x) - open.goal.x <= reach && open.goal.x - std::max(a.x, b.x) <= reach &&
+        std::min(a.y, b.y) - open.goal.y <= reach && open.goal.y - std::max(a.y, b.y) <= reach;
     for (int k = 1; k < n; ++k) {
       if (k <= tested) {
         if (k == tested && was_refused) return INF;
@@ -302,7 +235,7 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
   if (!std::isfinite(goal.x) || !std::isfinite(goal.y) || !walkable(goal)) return false;
   // The lattice and the open list keep their room between searches of one thread.
   thread_local walk::Lattice lattice;
-  thread_local OpenRows open;
+  thread_local walk::OpenRows open;
   lattice.reset(start, step);
   open.clear();
   const bool plain = Open::applies(start, goal, speed, step);
@@ -325,7 +258,7 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
     return max_rate == 1.0 ? distance : distance / max_rate;
   };
   while (!open.empty()) {
-    const Row row = open.take();
+    const walk::Row row = open.take();
     if (!(row.estimate < best)) break;
     if (row.cost > lattice.cost(row.i, row.j)) continue;
     const MapPoint p = point_of(row.i, row.j);
@@ -351,10 +284,9 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
       if (!(lower < known)) continue;
       const double heuristic = per_rate(length(q, goal));
       if (!(lower + heuristic < best)) continue;
-      const double cost =
-          row.cost +
-          (plain ? lattice_step_cost(lattice, row.i, row.j, d, p, q, apart, walkable, plain_steps)
-                 : sampled_cost(p, q, apart, walkable, speed, lattice));
+      const double cost = row.cost + (plain ? lattice_step_cost(lattice, row.i, row.j, d, p, q,
+                                                                apart, walkable, plain_steps)
+                                            : sampled_cost(p, q, apart, walkable, speed, lattice));
       if (!(cost < known)) continue;
       lattice.record(ni, nj, cost, d);
       open.insert(cost + heuristic, cost, ni, nj);

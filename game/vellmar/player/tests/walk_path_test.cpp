@@ -183,8 +183,8 @@ TEST(WalkPath, EveryPointIsAskedOnceWithOrWithoutASpeedHook) {
         return c.room(p);
       };
       WalkPath path;
-      ASSERT_TRUE(hooked ? path.plan(c.start, c.goal, counted, [](MapPoint) { return 1.0; }, 1.0,
-                                     c.step)
+      ASSERT_TRUE(hooked ? path.plan(
+                               c.start, c.goal, counted, [](MapPoint) { return 1.0; }, 1.0, c.step)
                          : path.plan(c.start, c.goal, counted, {}, 1.0, c.step))
           << c.name;
       points[hooked] = path.points;
