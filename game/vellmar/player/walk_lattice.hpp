@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,7 @@ class Lattice {
     // Re-anchored at the new start, the rectangle keeps its size.
     i0_ = -(w_ / 2);
     j0_ = -(h_ / 2);
+    ++layout_;
     start_ = start;
     step_ = step;
     inverse_ = 1.0 / step;
@@ -79,6 +81,35 @@ class Lattice {
 
   // The rate of the lattice point (i, j) itself: what `at` answers for that exact point.
   double& vertex_rate(std::int64_t i, std::int64_t j) { return node(i, j).rate; }
+
+  // Places: the expansion of a point reads and writes its neighbours by their places in the
+  // rectangle, with no bounds to test. `around` makes room for every point within two of
+  // (i, j), which holds every point its expansion can ask for, and answers the place of (i, j);
+  // a neighbour's place is that plus `stride`. Places hold until `layout` changes.
+  std::size_t around(std::int64_t i, std::int64_t j) {
+    if (!inside(i - 2, j - 2)) grow(i - 2, j - 2);
+    if (!inside(i + 2, j + 2)) grow(i + 2, j + 2);
+    return offset(i, j);
+  }
+  std::ptrdiff_t stride(std::uint8_t d) const { return strides_[d]; }
+  std::uint64_t layout() const { return layout_; }
+  double cost_at(std::size_t place) const {
+    const Node& n = nodes_[place];
+    return n.generation == generation_ ? n.cost : std::numeric_limits<double>::infinity();
+  }
+  void record_at(std::size_t place, double cost, std::uint8_t parent) {
+    Node& n = fresh(place);
+    n.cost = cost;
+    n.parent = parent;
+  }
+  std::uint8_t step_record_at(std::size_t place, std::uint8_t d) const {
+    const Node& n = nodes_[place];
+    return n.generation == generation_ ? n.steps[d] : 0;
+  }
+  void set_step_record_at(std::size_t place, std::uint8_t d, std::uint8_t record) {
+    fresh(place).steps[d] = record;
+  }
+  double& vertex_rate_at(std::size_t place) { return fresh(place).rate; }
 
   // The rate cached for the exact point p, made -1 (not yet known) when p is new. The reference
   // holds until the next call.
@@ -163,7 +194,10 @@ class Lattice {
   // The point's node, fresh when this search has not met it yet.
   Node& node(std::int64_t i, std::int64_t j) {
     if (!inside(i, j)) grow(i, j);
-    Node& n = nodes_[offset(i, j)];
+    return fresh(offset(i, j));
+  }
+  Node& fresh(std::size_t place) {
+    Node& n = nodes_[place];
     if (n.generation != generation_) n = Node{.generation = generation_};
     return n;
   }
@@ -202,10 +236,15 @@ class Lattice {
     j0_ = nj0;
     w_ = ni1 - ni0;
     h_ = nj1 - nj0;
+    for (std::size_t d = 0; d < WalkPath::DIRECTIONS.size(); ++d)
+      strides_[d] = WalkPath::DIRECTIONS[d].y * w_ + WalkPath::DIRECTIONS[d].x;
+    ++layout_;
   }
 
   std::vector<Node> nodes_;
   std::int64_t i0_ = 0, j0_ = 0, w_ = 0, h_ = 0;
+  std::array<std::ptrdiff_t, 8> strides_{};  // from a place to its neighbours' places
+  std::uint64_t layout_ = 0;                 // counts the rectangle's growths
   std::uint32_t generation_ = 1;
   MapPoint start_;
   double step_ = 1.0, inverse_ = 1.0;

@@ -76,21 +76,22 @@ struct Open {
   }
 };
 
-// What sampled_cost answers for the lattice step from (i, j) (at a) in direction d to (ni, nj)
-// (at b). Every rate here is 0 or 1, and a cost divided by 1 is the cost itself.
-double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j, std::uint8_t d,
-                         MapPoint a, MapPoint b, double len, const WalkPath::Walkable& walkable,
-                         const Open& open) {
+// What sampled_cost answers for the lattice step from (i, j) (at a, in place `here`) in
+// direction d (to b). Every rate here is 0 or 1, and a cost divided by 1 is the cost itself.
+double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j, std::size_t here,
+                         std::uint8_t d, MapPoint a, MapPoint b, double len,
+                         const WalkPath::Walkable& walkable, const Open& open) {
   const int n = std::max(1, static_cast<int>(std::ceil(len / WalkPath::SAMPLE_SPACING)));
   const double part = len / n;
-  const Cell s = WalkPath::DIRECTIONS[d];
-  const std::int64_t ni = i + s.x, nj = j + s.y;
+  // The table may grow only for points far off the start, where rounding is coarse.
+  const std::uint64_t layout = lattice.layout();
+  auto place = [&] { return lattice.layout() == layout ? here : lattice.around(i, j); };
   double cost = 0.0;
   if (n > 1) {
-    const std::uint8_t back = lattice.step_record(ni, nj, OPPOSITE[d]);
+    const std::uint8_t back = lattice.step_record_at(here + lattice.stride(d), OPPOSITE[d]);
     const int back_tested = back >> 1;
     const bool back_refused = back & 1;
-    const std::uint8_t mine = lattice.step_record(i, j, d);
+    const std::uint8_t mine = lattice.step_record_at(here, d);
     int tested = mine >> 1;
     const bool was_refused = mine & 1;
     const int middle = d >= 4 && n % 2 == 0 ? n / 2 : 0;
@@ -121,16 +122,16 @@ double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j,
       }
       tested = k;
       if (!open_ground) {
-        lattice.set_step_record(i, j, d, static_cast<std::uint8_t>(tested * 2 + 1));
+        lattice.set_step_record_at(place(), d, static_cast<std::uint8_t>(tested * 2 + 1));
         return INF;
       }
       cost += part;
     }
-    lattice.set_step_record(i, j, d, static_cast<std::uint8_t>(tested * 2));
+    lattice.set_step_record_at(place(), d, static_cast<std::uint8_t>(tested * 2));
   }
   // The end is the lattice point b itself unless rounding moved it off.
   const MapPoint end{a.x + (b.x - a.x) * n / n, a.y + (b.y - a.y) * n / n};
-  double& cached = end == b ? lattice.vertex_rate(ni, nj) : lattice.at(end);
+  double& cached = end == b ? lattice.vertex_rate_at(place() + lattice.stride(d)) : lattice.at(end);
   if (cached < 0.0) cached = walkable(end) ? 1.0 : 0.0;
   if (cached == 0.0) return INF;
   return cost + part;
@@ -272,9 +273,11 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
         found_end = true;
       }
     }
+    std::size_t here = lattice.around(row.i, row.j);
+    std::uint64_t layout = lattice.layout();
     for (std::uint8_t d = 0; d < DIRECTIONS.size(); ++d) {
       const std::int64_t ni = row.i + DIRECTIONS[d].x, nj = row.j + DIRECTIONS[d].y;
-      const double known = lattice.cost(ni, nj);
+      const double known = lattice.cost_at(here + lattice.stride(d));
       // A step adds a cost of at least 0 when the rate is positive: a neighbour already reached
       // as cheaply as this cell needs no look.
       if (positive_rate && known <= row.cost) continue;
@@ -284,11 +287,15 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
       if (!(lower < known)) continue;
       const double heuristic = per_rate(length(q, goal));
       if (!(lower + heuristic < best)) continue;
-      const double cost = row.cost + (plain ? lattice_step_cost(lattice, row.i, row.j, d, p, q,
-                                                                apart, walkable, plain_steps)
+      const double cost = row.cost + (plain ? lattice_step_cost(lattice, row.i, row.j, here, d, p,
+                                                                q, apart, walkable, plain_steps)
                                             : sampled_cost(p, q, apart, walkable, speed, lattice));
+      if (lattice.layout() != layout) {
+        here = lattice.around(row.i, row.j);
+        layout = lattice.layout();
+      }
       if (!(cost < known)) continue;
-      lattice.record(ni, nj, cost, d);
+      lattice.record_at(here + lattice.stride(d), cost, d);
       open.insert(cost + heuristic, cost, ni, nj);
     }
   }
