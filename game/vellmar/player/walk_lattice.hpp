@@ -68,20 +68,6 @@ class Lattice {
     n.parent = parent;
   }
 
-  // What the search learnt of the samples strictly inside the step from (i, j) in direction d:
-  // twice the number tested (in order from the start), plus one when the last was refused.
-  std::uint8_t step_record(std::int64_t i, std::int64_t j, std::uint8_t d) const {
-    if (!inside(i, j)) return 0;
-    const Node& n = nodes_[offset(i, j)];
-    return n.generation == generation_ ? n.steps[d] : 0;
-  }
-  void set_step_record(std::int64_t i, std::int64_t j, std::uint8_t d, std::uint8_t record) {
-    node(i, j).steps[d] = record;
-  }
-
-  // The rate of the lattice point (i, j) itself: what `at` answers for that exact point.
-  double& vertex_rate(std::int64_t i, std::int64_t j) { return node(i, j).rate; }
-
   // Places: the expansion of a point reads and writes its neighbours by their places in the
   // rectangle, with no bounds to test. `around` makes room for every point within two of
   // (i, j), which holds every point its expansion can ask for, and answers the place of (i, j);
@@ -102,6 +88,8 @@ class Lattice {
     n.cost = cost;
     n.parent = parent;
   }
+  // What the search learnt of the samples strictly inside the step from the place in direction
+  // d: twice the number tested (in order from the start), plus one when the last was refused.
   std::uint8_t step_record_at(std::size_t place, std::uint8_t d) const {
     const Node& n = nodes_[place];
     return n.generation == generation_ ? n.steps[d] : 0;
@@ -109,6 +97,7 @@ class Lattice {
   void set_step_record_at(std::size_t place, std::uint8_t d, std::uint8_t record) {
     fresh(place).steps[d] = record;
   }
+  // The rate of the lattice point itself: what `at` answers for that exact point.
   double& vertex_rate_at(std::size_t place) { return fresh(place).rate; }
 
   // The rate cached for the exact point p, made -1 (not yet known) when p is new. The reference
@@ -118,9 +107,7 @@ class Lattice {
     // Points far off the lattice, and points that are not numbers, keep to the plain table.
     if (!(std::abs(u) < FAR) || !(std::abs(v) < FAR)) return overflow_.at(p);
     const std::int64_t i = floor_of(u), j = floor_of(v);
-    if (!inside(i, j)) grow(i, j);
-    Node& n = nodes_[offset(i, j)];
-    if (n.generation != generation_) n = Node{.generation = generation_};
+    Node& n = node(i, j);
     // The lattice point itself, met by every step that ends there, has a place of its own.
     if (p.x == start_.x + static_cast<double>(i) * step_ &&
         p.y == start_.y + static_cast<double>(j) * step_)

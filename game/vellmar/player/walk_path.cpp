@@ -3,6 +3,7 @@
 #include "game/vellmar/player/walk_path.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -65,7 +66,7 @@ constexpr std::array<std::uint8_t, 8> OPPOSITE{1, 0, 3, 2, 7, 6, 5, 4};
 // record, whose samples are recomputed to compare, answer them. The end point, a diagonal's
 // middle, and everything near the goal (where the last leg's samples fall) still go through the
 // lattice's table by exact point.
-struct Open {
+struct PlainSearch {
   MapPoint goal;
   double near_goal;  // half the side of the square round the goal left to the table
   double step;
@@ -80,7 +81,7 @@ struct Open {
 // direction d (to b). Every rate here is 0 or 1, and a cost divided by 1 is the cost itself.
 double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j, std::size_t here,
                          std::uint8_t d, MapPoint a, MapPoint b, double len,
-                         const WalkPath::Walkable& walkable, const Open& open) {
+                         const WalkPath::Walkable& walkable, const PlainSearch& search) {
   const int n = std::max(1, static_cast<int>(std::ceil(len / WalkPath::SAMPLE_SPACING)));
   const double part = len / n;
   // The table may grow only for points far off the start, where rounding is coarse.
@@ -97,10 +98,11 @@ double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j,
     const int middle = d >= 4 && n % 2 == 0 ? n / 2 : 0;
     // Whether the step comes near enough the goal for a sample to fall in its square (with a
     // whole step to spare over rounding).
-    const double reach = open.near_goal + open.step;
-    const bool by_goal =
-        std::min(a.x, b.x) - open.goal.x <= reach && open.goal.x - std::max(a.x, b.x) <= reach &&
-        std::min(a.y, b.y) - open.goal.y <= reach && open.goal.y - std::max(a.y, b.y) <= reach;
+    const double reach = search.near_goal + search.step;
+    const bool by_goal = std::min(a.x, b.x) - search.goal.x <= reach &&
+                         search.goal.x - std::max(a.x, b.x) <= reach &&
+                         std::min(a.y, b.y) - search.goal.y <= reach &&
+                         search.goal.y - std::max(a.y, b.y) <= reach;
     for (int k = 1; k < n; ++k) {
       if (k <= tested) {
         if (k == tested && was_refused) return INF;
@@ -109,8 +111,8 @@ double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j,
       }
       const MapPoint p{a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n};
       bool open_ground;
-      if (k == middle || (by_goal && std::abs(p.x - open.goal.x) <= open.near_goal &&
-                          std::abs(p.y - open.goal.y) <= open.near_goal)) {
+      if (k == middle || (by_goal && std::abs(p.x - search.goal.x) <= search.near_goal &&
+                          std::abs(p.y - search.goal.y) <= search.near_goal)) {
         double& cached = lattice.at(p);
         if (cached < 0.0) cached = walkable(p) ? 1.0 : 0.0;
         open_ground = cached != 0.0;
@@ -239,8 +241,8 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
   thread_local walk::OpenRows open;
   lattice.reset(start, step);
   open.clear();
-  const bool plain = Open::applies(start, goal, speed, step);
-  const Open plain_steps{goal, 1.5 * step, step};
+  const bool plain = PlainSearch::applies(start, goal, speed, step);
+  const PlainSearch plain_search{goal, 1.5 * step, step};
   auto point_of = [&](std::int64_t i, std::int64_t j) {
     return MapPoint{start.x + static_cast<double>(i) * step,
                     start.y + static_cast<double>(j) * step};
@@ -288,7 +290,7 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
       const double heuristic = per_rate(length(q, goal));
       if (!(lower + heuristic < best)) continue;
       const double cost = row.cost + (plain ? lattice_step_cost(lattice, row.i, row.j, here, d, p,
-                                                                q, apart, walkable, plain_steps)
+                                                                q, apart, walkable, plain_search)
                                             : sampled_cost(p, q, apart, walkable, speed, lattice));
       if (lattice.layout() != layout) {
         here = lattice.around(row.i, row.j);
