@@ -2,35 +2,13 @@
 // several times a frame), and one frame's step with the movement held.
 #include <benchmark/benchmark.h>
 
-#include "game/vellmar/land/land.hpp"
-#include "game/vellmar/life/world.hpp"
-#include "game/vellmar/player/pioneer.hpp"
-#include "game/vellmar/testing/large_village.hpp"
-#include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/village/village.hpp"
+#include "bench/fixtures/avatar_village.hpp"
 
 namespace {
 
 using vellmar::MapPoint;
 
-struct Scene {
-  vellmar::testing::VillageScope config{
-      vellmar::testing::set_global("prosperity_alarm_min", 1000000000)};
-  vellmar::Village v{5};
-  vellmar::World world;
-  vellmar::Pioneer avatar;
-  Scene() {
-    vellmar::testing::build_large_village(v);
-    world.setup(v);
-    world.ensure_map_current();
-    avatar.start(v, &world);
-    // Beside the manor, where buildings, residents and goods crowd the reach.
-    const MapPoint manor = vellmar::Land::lot_point(v.manor_site);
-    const MapPoint at = avatar._free_near({manor.x + 1.0, manor.y + 1.0});
-    v.player["x"] = at.x;
-    v.player["y"] = at.y;
-  }
-};
+using Scene = bench::AvatarVillage;
 
 void BM_AvatarTargetsLargeVillage(benchmark::State& state) {
   Scene s;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bench/fixtures/pack_game.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/canvas.hpp"
@@ -22,25 +23,12 @@ using engine::Value;
 using vellmar::Grid;
 using Spot = vellmar::HotbarTutorialSpotlight;
 
-class Game : public vellmar::PackGame {
- public:
-  explicit Game(vellmar::Village& v) : v_(v) {}
-  vellmar::Village& sim() override { return v_; }
-  bool inside_manor() const override { return false; }
-  bool in_reach(const std::string&, std::int64_t) const override { return true; }
-  void show_pack_tab() override {}
-  void close_pack_tab() override {}
-
- private:
-  vellmar::Village& v_;
-};
-
 struct Screen {
   vellmar::testing::VillageScope config;
   engine::SceneTree tree;
   engine::ui::Gui gui{tree};
   vellmar::Village v{1};
-  Game game{v};
+  bench::PackGame game{v};
   engine::ui::Control* root = nullptr;
   vellmar::PersonalPack* pack = nullptr;
   vellmar::SpotlightMask* mask = nullptr;

@@ -4,36 +4,19 @@
 
 #include <cmath>
 
+#include "bench/fixtures/avatar_village.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/life/world.hpp"
-#include "game/vellmar/player/pioneer.hpp"
 #include "game/vellmar/player/village_navigation.hpp"
 #include "game/vellmar/player/walk_path.hpp"
-#include "game/vellmar/testing/large_village.hpp"
-#include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/village/village.hpp"
 
 namespace {
 
 using vellmar::MapPoint;
 
-struct Scene {
-  vellmar::testing::VillageScope config{
-      vellmar::testing::set_global("prosperity_alarm_min", 1000000000)};
-  vellmar::Village v{5};
-  vellmar::World world;
-  vellmar::Pioneer avatar;
+struct Scene : bench::AvatarVillage {
   vellmar::VillageNavigation navigation;
   MapPoint goal;
   Scene() {
-    vellmar::testing::build_large_village(v);
-    world.setup(v);
-    world.ensure_map_current();
-    avatar.start(v, &world);
-    const MapPoint manor = vellmar::Land::lot_point(v.manor_site);
-    const MapPoint at = avatar._free_near({manor.x + 1.0, manor.y + 1.0});
-    v.player["x"] = at.x;
-    v.player["y"] = at.y;
     // A far corner of the map, so the route crosses the village.
     const bool west = at.x > vellmar::Land::W / 2;
     const bool north = at.y > vellmar::Land::H / 2;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bench/fixtures/pack_game.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
@@ -21,19 +22,6 @@ using vellmar::Grid;
 
 const char* const ITEMS[] = {"wood", "rock", "radish", "charcoal", "cloth", "hay", "ore", "grain"};
 
-class Game : public vellmar::PackGame {
- public:
-  explicit Game(vellmar::Village& v) : v_(v) {}
-  vellmar::Village& sim() override { return v_; }
-  bool inside_manor() const override { return false; }
-  bool in_reach(const std::string&, std::int64_t) const override { return true; }
-  void show_pack_tab() override {}
-  void close_pack_tab() override {}
-
- private:
-  vellmar::Village& v_;
-};
-
 void fill(Value& grid, int offset) {
   const int cells = int(engine::get_int(grid, "w") * engine::get_int(grid, "h"));
   for (int i = 0; i < cells; ++i)
@@ -46,7 +34,7 @@ struct Screen {
   engine::ui::Gui gui{tree};
   engine::DrawList list;
   vellmar::Village v{1};
-  Game game{v};
+  bench::PackGame game{v};
   vellmar::PersonalPack* pack = nullptr;
   const int site = vellmar::Land::index({0, 14});
 

@@ -3,10 +3,13 @@
 #include "game/vellmar/player/walk_path.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
+
+#include "game/vellmar/player/walk_lattice.hpp"
 
 namespace vellmar {
 namespace {
@@ -34,67 +37,107 @@ std::size_t mix(std::uint64_t z) {
   return static_cast<std::size_t>(z ^ (z >> 31));
 }
 
-struct Row {
-  double estimate;
-  std::int64_t i, j;
-  double cost;
-  std::uint64_t order = 0;
+// The cost of a to b (`len` apart) sampled every 0.14, with the rates cached in `rates`, which
+// answers a rate by exact point (-1 when not yet known).
+template <class Rates>
+double sampled_cost(MapPoint a, MapPoint b, double len, const WalkPath::Walkable& walkable,
+                    const WalkPath::Speed& speed, Rates& rates) {
+  const int n = std::max(1, static_cast<int>(std::ceil(len / WalkPath::SAMPLE_SPACING)));
+  const double part = len / n;
+  double cost = 0.0;
+  for (int k = 1; k <= n; ++k) {
+    const MapPoint p{a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n};
+    double& rate = rates.at(p);
+    if (rate < 0.0) rate = !walkable(p) ? 0.0 : speed ? std::max(0.01, speed(p)) : 1.0;
+    if (rate == 0.0) return INF;
+    cost += part / rate;
+  }
+  return cost;
+}
+
+// The direction opposite each of DIRECTIONS.
+constexpr std::array<std::uint8_t, 8> OPPOSITE{1, 0, 3, 2, 7, 6, 5, 4};
+
+// A search without a speed hook, on a lattice of a sane step near the origin, where rounding is
+// far below the sample spacing. There the samples strictly inside a lattice step can only meet
+// the samples of the same step walked the other way, and of the crossing diagonal at its middle:
+// any other two are at least a third of the spacing apart. So those samples need no table: the
+// step's record (how many were tested, whether the last was refused) and the reverse step's
+// record, whose samples are recomputed to compare, answer them. The end point, a diagonal's
+// middle, and everything near the goal (where the last leg's samples fall) still go through the
+// lattice's table by exact point.
+struct PlainSearch {
+  MapPoint goal;
+  double near_goal;  // half the side of the square round the goal left to the table
+  double step;
+  static bool applies(MapPoint start, MapPoint goal, const WalkPath::Speed& speed, double step) {
+    constexpr double SANE = 1e6;
+    return !speed && step >= 1e-3 && step <= 8.0 && std::abs(start.x) < SANE &&
+           std::abs(start.y) < SANE && std::abs(goal.x) < SANE && std::abs(goal.y) < SANE;
+  }
 };
 
-struct Node {
-  double cost = INF;
-  std::int64_t pi = 0, pj = 0;  // the parent cell
-  std::uint32_t generation = 0;
-};
-
-// The cells met in one search, in a rectangle of the grid that grows to take every cell asked
-// for (the caller's test bounds the search). A search clears it by a new generation, so that its
-// room is kept from one search to the next.
-class Nodes {
- public:
-  void clear() {
-    if (++generation_ == 0) {
-      for (Node& n : nodes_) n.generation = 0;
-      generation_ = 1;
-    }
-    // Re-anchored at the new start, the rectangle keeps its size.
-    i0_ = -(w_ / 2);
-    j0_ = -(h_ / 2);
-  }
-  // The cell's node, or null when it was never recorded.
-  const Node* find(std::int64_t i, std::int64_t j) const {
-    if (i < i0_ || j < j0_ || i >= i0_ + w_ || j >= j0_ + h_) return nullptr;
-    const Node& n = nodes_[static_cast<std::size_t>((j - j0_) * w_ + (i - i0_))];
-    return n.generation == generation_ ? &n : nullptr;
-  }
-  void put(std::int64_t i, std::int64_t j, Node node) {
-    if (i < i0_ || j < j0_ || i >= i0_ + w_ || j >= j0_ + h_) grow(i, j);
-    node.generation = generation_;
-    nodes_[static_cast<std::size_t>((j - j0_) * w_ + (i - i0_))] = node;
-  }
-
- private:
-  void grow(std::int64_t i, std::int64_t j) {
-    const std::int64_t ni0 = std::min(i0_, i - w_ / 2 - 8), nj0 = std::min(j0_, j - h_ / 2 - 8);
-    const std::int64_t ni1 = std::max(i0_ + w_, i + w_ / 2 + 8);
-    const std::int64_t nj1 = std::max(j0_ + h_, j + h_ / 2 + 8);
-    std::vector<Node> grown(static_cast<std::size_t>((ni1 - ni0) * (nj1 - nj0)));
-    for (std::int64_t y = 0; y < h_; ++y)
-      for (std::int64_t x = 0; x < w_; ++x) {
-        const Node& n = nodes_[static_cast<std::size_t>(y * w_ + x)];
-        if (n.generation == generation_)
-          grown[static_cast<std::size_t>((y + j0_ - nj0) * (ni1 - ni0) + (x + i0_ - ni0))] = n;
+// What sampled_cost answers for the lattice step from (i, j) (at a, in place `here`) in
+// direction d (to b). Every rate here is 0 or 1, and a cost divided by 1 is the cost itself.
+double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j, std::size_t here,
+                         std::uint8_t d, MapPoint a, MapPoint b, double len,
+                         const WalkPath::Walkable& walkable, const PlainSearch& search) {
+  const int n = std::max(1, static_cast<int>(std::ceil(len / WalkPath::SAMPLE_SPACING)));
+  const double part = len / n;
+  // The table may grow only for points far off the start, where rounding is coarse.
+  const std::uint64_t layout = lattice.layout();
+  auto place = [&] { return lattice.layout() == layout ? here : lattice.around(i, j); };
+  double cost = 0.0;
+  if (n > 1) {
+    const std::uint8_t back = lattice.step_record_at(here + lattice.stride(d), OPPOSITE[d]);
+    const int back_tested = back >> 1;
+    const bool back_refused = back & 1;
+    const std::uint8_t mine = lattice.step_record_at(here, d);
+    int tested = mine >> 1;
+    const bool was_refused = mine & 1;
+    const int middle = d >= 4 && n % 2 == 0 ? n / 2 : 0;
+    // Whether the step comes near enough the goal for a sample to fall in its square (with a
+    // whole step to spare over rounding).
+    const double reach = search.near_goal + search.step;
+    const bool by_goal = std::min(a.x, b.x) - search.goal.x <= reach &&
+                         search.goal.x - std::max(a.x, b.x) <= reach &&
+                         std::min(a.y, b.y) - search.goal.y <= reach &&
+                         search.goal.y - std::max(a.y, b.y) <= reach;
+    for (int k = 1; k < n; ++k) {
+      if (k <= tested) {
+        if (k == tested && was_refused) return INF;
+        cost += part;
+        continue;
       }
-    nodes_ = std::move(grown);
-    i0_ = ni0;
-    j0_ = nj0;
-    w_ = ni1 - ni0;
-    h_ = nj1 - nj0;
+      const MapPoint p{a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n};
+      bool open_ground;
+      if (k == middle || (by_goal && std::abs(p.x - search.goal.x) <= search.near_goal &&
+                          std::abs(p.y - search.goal.y) <= search.near_goal)) {
+        double& cached = lattice.at(p);
+        if (cached < 0.0) cached = walkable(p) ? 1.0 : 0.0;
+        open_ground = cached != 0.0;
+      } else {
+        const int r = n - k;  // the same sample's index walking back
+        const bool shared = r <= back_tested && p.x == b.x + (a.x - b.x) * r / n &&
+                            p.y == b.y + (a.y - b.y) * r / n;
+        open_ground = shared ? !(r == back_tested && back_refused) : walkable(p);
+      }
+      tested = k;
+      if (!open_ground) {
+        lattice.set_step_record_at(place(), d, static_cast<std::uint8_t>(tested * 2 + 1));
+        return INF;
+      }
+      cost += part;
+    }
+    lattice.set_step_record_at(place(), d, static_cast<std::uint8_t>(tested * 2));
   }
-  std::vector<Node> nodes_;
-  std::int64_t i0_ = 0, j0_ = 0, w_ = 0, h_ = 0;
-  std::uint32_t generation_ = 1;
-};
+  // The end is the lattice point b itself unless rounding moved it off.
+  const MapPoint end{a.x + (b.x - a.x) * n / n, a.y + (b.y - a.y) * n / n};
+  double& cached = end == b ? lattice.vertex_rate_at(place() + lattice.stride(d)) : lattice.at(end);
+  if (cached < 0.0) cached = walkable(end) ? 1.0 : 0.0;
+  if (cached == 0.0) return INF;
+  return cost + part;
+}
 
 }  // namespace
 
@@ -167,17 +210,7 @@ void WalkPath::clear() {
 
 double WalkPath::segment_cost(MapPoint a, MapPoint b, const Walkable& walkable, const Speed& speed,
                               Samples& samples) {
-  const double len = length(a, b);
-  const int n = std::max(1, static_cast<int>(std::ceil(len / SAMPLE_SPACING)));
-  double cost = 0.0;
-  for (int k = 1; k <= n; ++k) {
-    const MapPoint p{a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n};
-    double& rate = samples.at(p);
-    if (rate < 0.0) rate = !walkable(p) ? 0.0 : speed ? std::max(0.01, speed(p)) : 1.0;
-    if (rate == 0.0) return INF;
-    cost += (len / n) / rate;
-  }
-  return cost;
+  return sampled_cost(a, b, length(a, b), walkable, speed, samples);
 }
 
 std::vector<MapPoint> WalkPath::corners(MapPoint start, const std::vector<MapPoint>& path) {
@@ -203,47 +236,38 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
                     double max_rate, double step) {
   clear();
   if (!std::isfinite(goal.x) || !std::isfinite(goal.y) || !walkable(goal)) return false;
-  // The tables and the open list keep their room between searches of one thread.
-  thread_local Samples samples;
-  thread_local Nodes nodes;
-  thread_local std::vector<Row> open;
-  samples.clear();
-  nodes.clear();
+  // The lattice and the open list keep their room between searches of one thread.
+  thread_local walk::Lattice lattice;
+  thread_local walk::OpenRows open;
+  lattice.reset(start, step);
   open.clear();
+  const bool plain = PlainSearch::applies(start, goal, speed, step);
+  const PlainSearch plain_search{goal, 1.5 * step, step};
   auto point_of = [&](std::int64_t i, std::int64_t j) {
     return MapPoint{start.x + static_cast<double>(i) * step,
                     start.y + static_cast<double>(j) * step};
   };
-  auto recorded = [&](std::int64_t i, std::int64_t j) {
-    const Node* found = nodes.find(i, j);
-    return found ? found->cost : INF;
-  };
+  lattice.record(0, 0, 0.0, walk::Lattice::NO_PARENT);
   // The open rows, smallest estimate first and among equal estimates the oldest first: the order
-  // of a list kept sorted by bisection with new rows before their equals, as a heap.
-  std::uint64_t inserted = 0;
-  auto later = [](const Row& a, const Row& b) {
-    return a.estimate > b.estimate || (a.estimate == b.estimate && a.order > b.order);
-  };
-  auto insert = [&](Row row) {
-    row.order = inserted++;
-    open.push_back(row);
-    std::push_heap(open.begin(), open.end(), later);
-  };
-  nodes.put(0, 0, Node{0.0, 0, 0, 0});
-  insert({length(start, goal) / max_rate, 0, 0, 0.0});
+  // of a list kept sorted by bisection with new rows before their equals.
+  open.insert(length(start, goal) / max_rate, 0.0, 0, 0);
   double best = INF;
   std::int64_t end_i = 0, end_j = 0;
   bool found_end = false;
   const double reach = 1.42 * step;
+  const bool positive_rate = max_rate > 0.0;
+  // A distance over the largest rate (a division by 1 is the distance itself).
+  auto per_rate = [max_rate](double distance) {
+    return max_rate == 1.0 ? distance : distance / max_rate;
+  };
   while (!open.empty()) {
-    std::pop_heap(open.begin(), open.end(), later);
-    const Row row = open.back();
-    open.pop_back();
+    const walk::Row row = open.take();
     if (!(row.estimate < best)) break;
-    if (row.cost > recorded(row.i, row.j)) continue;
+    if (row.cost > lattice.cost(row.i, row.j)) continue;
     const MapPoint p = point_of(row.i, row.j);
-    if (length(p, goal) <= reach) {
-      const double complete = row.cost + segment_cost(p, goal, walkable, speed, samples);
+    const double to_goal = length(p, goal);
+    if (to_goal <= reach) {
+      const double complete = row.cost + sampled_cost(p, goal, to_goal, walkable, speed, lattice);
       if (complete < best) {
         best = complete;
         end_i = row.i;
@@ -251,27 +275,39 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
         found_end = true;
       }
     }
-    for (const Cell d : DIRECTIONS) {
-      const std::int64_t ni = row.i + d.x, nj = row.j + d.y;
+    std::size_t here = lattice.around(row.i, row.j);
+    std::uint64_t layout = lattice.layout();
+    for (std::uint8_t d = 0; d < DIRECTIONS.size(); ++d) {
+      const std::int64_t ni = row.i + DIRECTIONS[d].x, nj = row.j + DIRECTIONS[d].y;
+      const double known = lattice.cost_at(here + lattice.stride(d));
+      // A step adds a cost of at least 0 when the rate is positive: a neighbour already reached
+      // as cheaply as this cell needs no look.
+      if (positive_rate && known <= row.cost) continue;
       const MapPoint q = point_of(ni, nj);
-      const double lower = row.cost + length(p, q) / max_rate;
-      const double known = recorded(ni, nj);
+      const double apart = length(p, q);
+      const double lower = row.cost + per_rate(apart);
       if (!(lower < known)) continue;
-      const double heuristic = length(q, goal) / max_rate;
+      const double heuristic = per_rate(length(q, goal));
       if (!(lower + heuristic < best)) continue;
-      const double cost = row.cost + segment_cost(p, q, walkable, speed, samples);
+      const double cost = row.cost + (plain ? lattice_step_cost(lattice, row.i, row.j, here, d, p,
+                                                                q, apart, walkable, plain_search)
+                                            : sampled_cost(p, q, apart, walkable, speed, lattice));
+      if (lattice.layout() != layout) {
+        here = lattice.around(row.i, row.j);
+        layout = lattice.layout();
+      }
       if (!(cost < known)) continue;
-      nodes.put(ni, nj, Node{cost, row.i, row.j, 0});
-      insert({cost + heuristic, ni, nj, cost});
+      lattice.record_at(here + lattice.stride(d), cost, d);
+      open.insert(cost + heuristic, cost, ni, nj);
     }
   }
   if (!found_end) return false;
   std::vector<MapPoint> path{goal};
   for (std::int64_t i = end_i, j = end_j; i != 0 || j != 0;) {
     path.push_back(point_of(i, j));
-    const Node* node = nodes.find(i, j);
-    i = node->pi;
-    j = node->pj;
+    const Cell d = DIRECTIONS[lattice.parent(i, j)];
+    i -= d.x;
+    j -= d.y;
   }
   std::reverse(path.begin(), path.end());
   points = corners(start, path);

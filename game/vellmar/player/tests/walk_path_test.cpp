@@ -151,6 +151,53 @@ TEST(WalkPath, SpeedHookAndSampleCache) {
   EXPECT_TRUE(std::isinf(WalkPath::segment_cost({4, 0}, {6, 0}, room, {}, fresh)));
 }
 
+TEST(WalkPath, EveryPointIsAskedOnceWithOrWithoutASpeedHook) {
+  // A speed hook that answers 1 everywhere changes no cost, so the plan and the points it asks
+  // must be the same as without one; and no point may be asked twice in one search. Floors with
+  // walls to go round (so steps are walked both ways), odd starts and steps whose points round
+  // off the lattice, long steps with many samples each, and goals on and off the lattice.
+  struct Case {
+    const char* name;
+    Room room;
+    MapPoint start, goal;
+    double step;
+  };
+  Room walled{-1, -1, 11, 11, {{{-1, 4.8}, {9.5, 0.4}}, {{2.5, 7}, {0.3, 4}}}};
+  Room pillars{-3.5, -2.5, 6, 7, {}};
+  for (double x = -3; x < 6; x += 2)
+    for (double y = -2; y < 7; y += 2) pillars.walls.push_back({{x, y}, {0.35, 0.35}});
+  const std::vector<Case> cases{
+      {"walled, half steps", walled, {1, 1}, {1, 9}, 0.5},
+      {"walled, odd start", walled, {0.1, 0.37}, {1.05, 9.93}, 0.12},
+      {"walled, goal off the lattice", walled, {0.3, 0.9}, {4.41, 10.2}, 0.4},
+      {"walled, long steps", walled, {0, 0}, {0.5, 9}, 1.7},
+      {"pillars, below zero", pillars, {-3.3, -2.1}, {5.6, 6.6}, 0.18},
+      {"pillars, goal on the lattice", pillars, {-3, -2}, {4.5, 5.5}, 0.5},
+  };
+  for (const Case& c : cases) {
+    std::map<std::pair<double, double>, int> asked[2];
+    std::vector<MapPoint> points[2];
+    for (int hooked = 0; hooked < 2; ++hooked) {
+      auto counted = [&](MapPoint p) {
+        ++asked[hooked][{p.x + 0.0, p.y + 0.0}];
+        return c.room(p);
+      };
+      WalkPath path;
+      ASSERT_TRUE(hooked ? path.plan(
+                               c.start, c.goal, counted, [](MapPoint) { return 1.0; }, 1.0, c.step)
+                         : path.plan(c.start, c.goal, counted, {}, 1.0, c.step))
+          << c.name;
+      points[hooked] = path.points;
+      for (const auto& [p, n] : asked[hooked])
+        EXPECT_EQ(n, (p == std::pair{c.goal.x, c.goal.y} ? 2 : 1))
+            << c.name << (hooked ? " (hooked) " : " ") << p.first << ", " << p.second;
+    }
+    EXPECT_EQ(points[0], points[1]) << c.name;
+    EXPECT_EQ(asked[0].size(), asked[1].size()) << c.name;
+    EXPECT_TRUE(asked[0] == asked[1]) << c.name;
+  }
+}
+
 TEST(WalkPath, CornersKeepTurningPointsAndTheGoal) {
   struct Case {
     std::vector<MapPoint> path, corners;
