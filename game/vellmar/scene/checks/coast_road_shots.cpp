@@ -117,6 +117,15 @@ class Shots final : public SceneShots {
   }
 
   void visit_shots() {
+    // The rod on the belt and an empty purse before the visit, their notices gone by its
+    // pictures.
+    shots_.push_back({"",
+                      [](VillageScene& s) {
+                        hold_rod(s.sim());
+                        s.sim().copper = 0;
+                        s.refresh_ui();
+                      },
+                      nullptr, nullptr, 400});
     shots_.push_back({"visit_hud",
                       [](VillageScene& s) {
                         s.sim().player["coast_position"] = engine::Value::array({3.3, -20.0});
@@ -129,14 +138,13 @@ class Shots final : public SceneShots {
       const Controls::Mode chosen = m;
       shots_.push_back({std::string("gate_prompt_") + label, [chosen](VillageScene& s) {
                           mode(chosen);
-                          stand(s, 3.5, -6.2);
+                          stand(s, 3.5, -3.0);
                         }});
     }
     // The panel with nothing to pay with: the missing amounts as pills, the button disabled.
     shots_.push_back({"gate_panel_level1",
                       [](VillageScene& s) {
                         mode(Controls::KEYBOARD);
-                        s.sim().copper = 0;
                         if (CoastRoad* r = road(s)) r->rebuild();
                       },
                       [](VillageScene& s) {
@@ -147,7 +155,7 @@ class Shots final : public SceneShots {
                         vellmar::Defense::state(s.sim())["fort_level"] = 3;
                         if (s.coastal_watch && s.coastal_watch->field)
                           s.coastal_watch->field->set_fort_level(3);
-                        stand(s, 3.5, -6.2);
+                        stand(s, 3.5, -3.0);
                         if (CoastRoad* r = road(s)) r->rebuild();
                       },
                       [](VillageScene& s) {
@@ -155,11 +163,7 @@ class Shots final : public SceneShots {
                       }});
     // The rod on the pier: the cast prompt over the head, then a cast into the sea.
     shots_.push_back({"pier_cast_prompt",
-                      [](VillageScene& s) {
-                        hold_rod(s.sim());
-                        s.refresh_ui();
-                        stand(s, 3.5, 11.4);
-                      },
+                      [](VillageScene& s) { stand(s, 3.5, 11.4); },
                       nullptr, nullptr, 40});
     shots_.push_back({"pier_fishing",
                       [](VillageScene& s) {
