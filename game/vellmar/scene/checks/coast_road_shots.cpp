@@ -5,8 +5,8 @@
 // at fort levels 1 and 3, and fishing from the pier.
 //
 //   coast_road_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--arrival]
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -97,23 +97,21 @@ class Shots final : public SceneShots {
     // Climbing the steps; then the landing saves and the skiff casts off.
     shots_.push_back({"landing_climb", [](VillageScene&) {}, nullptr, nullptr, 80});
     shots_.push_back({"ashore",
-                      [](VillageScene& s) {
-                        s.movement = [] { return engine::ui::vec2{0.0f}; };
-                      },
+                      [](VillageScene& s) { s.movement = [] { return engine::ui::vec2{0.0f}; }; },
                       nullptr, nullptr, 150});
     // The walk north: over the shore, then through the gate's passage.
     shots_.push_back({"walk_shore", [](VillageScene& s) { s.movement = [] { return NORTH; }; },
                       nullptr, nullptr, 120});
-    shots_.push_back({"walk_gate", [](VillageScene& s) { stand(s, 3.5, -2.0); }, nullptr,
-                      nullptr, 60});
-    shots_.push_back({"walk_road", [](VillageScene& s) { stand(s, 3.5, -30.0); }, nullptr,
-                      nullptr, 40});
+    shots_.push_back(
+        {"walk_gate", [](VillageScene& s) { stand(s, 3.5, -2.0); }, nullptr, nullptr, 60});
+    shots_.push_back(
+        {"walk_road", [](VillageScene& s) { stand(s, 3.5, -30.0); }, nullptr, nullptr, 40});
     // The road's ground is drawn: hardly any of the picture is the empty view's backdrop.
-    shots_.push_back({"", [this](VillageScene&) { check_ground("walk_road"); }, nullptr, nullptr,
-                      1});
+    shots_.push_back(
+        {"", [this](VillageScene&) { check_ground("walk_road"); }, nullptr, nullptr, 1});
     // A few steps short of the road's end: the fade toward the village has begun.
-    shots_.push_back({"arrival_fade", [](VillageScene& s) { stand(s, 3.5, -39.7); }, nullptr,
-                      nullptr, 30});
+    shots_.push_back(
+        {"arrival_fade", [](VillageScene& s) { stand(s, 3.5, -39.7); }, nullptr, nullptr, 30});
   }
 
   void visit_shots() {
@@ -162,9 +160,8 @@ class Shots final : public SceneShots {
                         if (CoastRoad* r = road(s)) r->hide_panel();
                       }});
     // The rod on the pier: the cast prompt over the head, then a cast into the sea.
-    shots_.push_back({"pier_cast_prompt",
-                      [](VillageScene& s) { stand(s, 3.5, 11.4); },
-                      nullptr, nullptr, 40});
+    shots_.push_back(
+        {"pier_cast_prompt", [](VillageScene& s) { stand(s, 3.5, 11.4); }, nullptr, nullptr, 40});
     shots_.push_back({"pier_fishing",
                       [](VillageScene& s) {
                         if (CoastRoad* r = road(s)) r->cast_at({3.2, 13.6});
@@ -200,9 +197,8 @@ class Shots final : public SceneShots {
     std::fprintf(stderr,
                  "coast_road_shots: %s: at %.2f %.2f, landing %.2f, hint \"%s\", near gate %d, "
                  "panel %d, returning %d, fishing %d\n",
-                 shot.name.c_str(), r->position.x, r->position.z, r->landing_time,
-                 r->hint.c_str(), r->near_gate ? 1 : 0, r->panel_shown() ? 1 : 0,
-                 r->returning ? 1 : 0,
+                 shot.name.c_str(), r->position.x, r->position.z, r->landing_time, r->hint.c_str(),
+                 r->near_gate ? 1 : 0, r->panel_shown() ? 1 : 0, r->returning ? 1 : 0,
                  scene_->fishing_panel && scene_->fishing_panel->open() ? 1 : 0);
   }
 };
