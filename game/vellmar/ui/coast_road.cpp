@@ -172,7 +172,8 @@ void CoastRoad::read_movement(double dt) {
   if (len > 1e-6f) {
     input = vec2{input.x / len, input.y / len};
     click_walk.clear();
-    steer(input, dt, false);
+    // The sprint key, or a stick pushed to full tilt, runs here as in the village.
+    steer(input, dt, game::Controls::sprinting());
   } else if (click_walk.active()) {
     const MapPoint d = click_walk.advance({position.x, position.z}, dt, ARRIVE_TOLERANCE);
     const float dl = float(std::sqrt(d.x * d.x + d.y * d.y));

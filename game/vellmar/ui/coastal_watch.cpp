@@ -89,6 +89,10 @@ CoastalWatch::~CoastalWatch() {
   portrait_actor.reset();
   portrait_field.reset();
   parade.reset();
+  if (field && mask_renderer && game::picture_renderer() == mask_renderer) {
+    for (const engine::TextureId t : {field->land.road_mask, field->land.field_mask})
+      if (t) mask_renderer->destroy_texture(t);
+  }
   field.reset();
 }
 
@@ -105,7 +109,15 @@ void CoastalWatch::open(VillageScene& owner_game, bool visit_mode) {
   auto picture = std::make_unique<WatchPicture>(*this);
   window = add_child(std::move(picture));
   // 2: the board at the fort's level.
-  field = std::make_unique<view::Battlefield>(world3d, materials);
+  // The ground's road and field masks are textures of the program's renderer; without them the
+  // ground's program reads the renderer's white stand-in and paints the whole coast as road.
+  mask_renderer = game::picture_renderer();
+  field = std::make_unique<view::Battlefield>(
+      world3d, materials,
+      [r = mask_renderer](const engine::TextureDesc& d, const std::uint8_t* texels,
+                          std::size_t bytes) {
+        return r ? r->create_texture(d, texels, bytes) : engine::TextureId{0};
+      });
   field->build(visit, engine::get_int(Defense::state(sim()), "fort_level", 1));
   field->render_scale = float(window->quality().render_scale);
   slash = make_slash();

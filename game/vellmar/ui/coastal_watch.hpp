@@ -189,6 +189,7 @@ class CoastalWatch : public engine::ui::Control {
   engine::World world3d;
   view::ModelMaterials materials;
   std::unique_ptr<view::Battlefield> field;
+  engine::Renderer* mask_renderer = nullptr;  // the renderer holding the field's ground masks
   engine::Camera camera;
   WatchPicture* window = nullptr;  // the 3D view's picture over the screen
   engine::ui::Control* field_input = nullptr;

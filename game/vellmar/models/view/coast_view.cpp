@@ -24,7 +24,10 @@ void CoastScenery::build(engine::World& world, ModelMaterials& materials,
   field_mask = make_mask ? make_mask(desc, &untilled, 1) : 0;
 
   const Mesh kit = Coast::ground_mesh(shore);
-  auto paint = std::make_shared<engine::Material>(*materials.material(kit.surfaces[0].material));
+  // A material of its own, made through the view's materials so that a view without a renderer
+  // yet still gets its program and atlas when it resolves (a copy would stay unresolved and the
+  // ground would never be drawn).
+  const std::shared_ptr<engine::Material> paint = materials.make(kit.surfaces[0].material);
   paint->textures["road_mask"] = road_mask;
   paint->textures["field_mask"] = field_mask;
   engine::Node3D n;
