@@ -5,7 +5,6 @@
 //   coastal_watch_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/checks/raid_village.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
@@ -36,33 +36,7 @@ struct Stage {
 class Shots final : public engine::FrameClient {
  public:
   Shots(engine::Platform& platform, std::string out) : platform_(platform), out_(std::move(out)) {
-    auto made = std::make_unique<vellmar::VillageScene>();
-    vellmar::Village& v = made->sim();
-    v.player["intro_seen"] = true;
-    v.player["training"] = "free";
-    v.clock = 0.4;
-    // Six residents, two of them archers, enlisted; the raid due now.
-    for (int i = 1; i <= 6; ++i) {
-      Value person{
-          {"id", i},
-          {"name", std::vector<std::string>{"石榴", "阿禾", "青竹", "老周", "小满", "春生"}[i - 1]},
-          {"hp", 100},
-          {"mood", 80},
-          {"job", -1},
-          {"appearance", {{"sex", i % 2 ? "M" : "F"}}}};
-      if (i % 3 == 0) person["weapon"] = "bow";
-      if (i == 2) person["body"] = "armor";
-      v.people.push_back(person);
-    }
-    Value& d = vellmar::Defense::state(v);
-    d["roster"] = Value::array({1, 2, 3, 4});
-    d["due"] = v.day + 4;  // the waiting view first; its stage brings the raid on
-    d["due_clock"] = 0.0;
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
+    scene_ = &vellmar::checks::mount_raid_village(tree_);
     auto watch = [this] { return scene_->coastal_watch; };
     stages_ = {
         {"waiting", [](vellmar::VillageScene& s) { s.VillageScene::open_coastal_watch(false); },
