@@ -124,10 +124,7 @@ class Shots final : public SceneShots {
                       }});
     // Each mode opens on a closed book.
     for (vellmar::checks::SceneShot& shot : shots_)
-      shot.tear_down = [](VillageScene& s) {
-        s.change_tab("");
-        s.pack_view->close();
-      };
+      shot.tear_down = vellmar::checks::close_book_and_pack;
   }
 };
 

@@ -126,6 +126,11 @@ void stand_and_look(VillageScene& scene, MapPoint player, MapPoint focus) {
   if (scene.view3d) scene.view3d->sync(0.0, 0.0);
 }
 
+void close_book_and_pack(VillageScene& scene) {
+  scene.change_tab("");
+  scene.pack_view->close();
+}
+
 int run_scene_shots(
     const char* program, int argc, char** argv, int frames,
     const std::function<std::unique_ptr<SceneShots>(engine::Platform&, const ShotArgs&)>& make) {

@@ -99,6 +99,9 @@ class SceneShots : public engine::FrameClient {
 // world modal that holds the scene's frame back.
 void stand_and_look(VillageScene& scene, MapPoint player, MapPoint focus);
 
+// Closes the open book page and the pack screen, so that the next shot opens on a closed book.
+void close_book_and_pack(VillageScene& scene);
+
 // A picture program's main: starts the program, builds `make`'s client from the run's arguments,
 // runs it at a fixed 1/60 s without pacing for at most `frames` frames and ends the program.
 // The figures take their programs from this renderer for the run, as in the game.

@@ -101,8 +101,7 @@ class Shots final : public SceneShots {
     for (vellmar::checks::SceneShot& shot : shots_)
       shot.tear_down = [](VillageScene& s) {
         if (s.hotbar_tutorial) s.hotbar_tutorial->cancel();
-        s.change_tab("");
-        s.pack_view->close();
+        vellmar::checks::close_book_and_pack(s);
       };
   }
 };
