@@ -49,13 +49,10 @@ int write(const std::string& folder) {
 int check(const std::string& folder) {
   vellmar::Village v(0);
   if (!vellmar::checks::read_village_slot("lesson_slot", folder, v)) return 1;
-  int faults = 0;
-  auto expect = [&faults](bool ok, const char* what) {
-    if (!ok) std::fprintf(stderr, "lesson_slot: %s\n", what), ++faults;
-  };
-  expect(engine::get_bool(v.player, "hotbar_guided"), "the lesson is not marked done");
-  expect(Grid::count(v.player["hotbar"], "hoe") == 1, "the hoe is not on the belt");
-  return faults == 0 ? 0 : 1;
+  vellmar::checks::SlotFaults faults("lesson_slot");
+  faults.expect(engine::get_bool(v.player, "hotbar_guided"), "the lesson is not marked done");
+  faults.expect(Grid::count(v.player["hotbar"], "hoe") == 1, "the hoe is not on the belt");
+  return faults.exit_code();
 }
 
 }  // namespace

@@ -56,16 +56,13 @@ int check(const std::string& folder) {
   if (!vellmar::checks::read_village_slot("pack_slot", folder, v)) return 1;
   const Value& belt = v.player["hotbar"];
   const Value& bag = v.player["bag"];
-  int faults = 0;
-  auto expect = [&faults](bool ok, const char* what) {
-    if (!ok) std::fprintf(stderr, "pack_slot: %s\n", what), ++faults;
-  };
-  expect(Grid::count(belt, MOVED) == 5 && Grid::count(bag, MOVED) == 0,
-         "the rocks are not on the belt");
-  expect(engine::get_text(v.player, "head") == HAT && Grid::count(bag, HAT) == 0,
-         "the cap is not worn");
-  expect(Grid::count(belt, FOOD) == BOWLS - 1, "not one bowl of rice was eaten");
-  return faults == 0 ? 0 : 1;
+  vellmar::checks::SlotFaults faults("pack_slot");
+  faults.expect(Grid::count(belt, MOVED) == 5 && Grid::count(bag, MOVED) == 0,
+                "the rocks are not on the belt");
+  faults.expect(engine::get_text(v.player, "head") == HAT && Grid::count(bag, HAT) == 0,
+                "the cap is not worn");
+  faults.expect(Grid::count(belt, FOOD) == BOWLS - 1, "not one bowl of rice was eaten");
+  return faults.exit_code();
 }
 
 }  // namespace

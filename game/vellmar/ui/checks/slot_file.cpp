@@ -52,4 +52,10 @@ bool read_village_slot(const char* program, const std::string& folder, Village& 
   return true;
 }
 
+void SlotFaults::expect(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "%s: %s\n", program_, what);
+  ++faults_;
+}
+
 }  // namespace vellmar::checks
