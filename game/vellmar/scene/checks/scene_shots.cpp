@@ -79,7 +79,8 @@ void SceneShots::frame(double dt) {
   waiting_ = late_frames + (shot.settle >= 0 ? shot.settle : settle_frames);
 }
 
-void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height) {
+void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height, bool seen) {
+  renderer.set_unseen(!seen);
   gui_.set_window_size({float(width), float(height)});
   game::render_world_pictures(tree_, renderer);
   renderer.clear(engine::ui::ink::PAPER);
@@ -87,15 +88,13 @@ void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height) {
   gui_.draw(list_);
   const engine::ui::vec2 offset = gui_.canvas_offset();
   renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
+  renderer.set_unseen(false);
 }
 
 void SceneShots::draw(engine::Renderer& renderer, int width, int height) {
-  // Only the frames saved are drawn: the others are stepped and laid out, which is all a picture
-  // depends on, and the software renderer takes far longer to draw a frame than to step it.
+  // Only the frames saved are drawn.
   const bool saving = waiting_ == 1 && next_ < shots_.size() && !shots_[next_].name.empty();
-  renderer.set_unseen(!saving);
-  draw_frame(renderer, width, height);
-  renderer.set_unseen(false);
+  draw_frame(renderer, width, height, saving);
   if (waiting_ == 0 || --waiting_ > 0) return;
   const SceneShot& shot = shots_[next_];
   if (!shot.name.empty()) {

@@ -65,8 +65,10 @@ class SceneShots : public engine::FrameClient {
   VillageScene& mount_outdoor_village();
   // Lays the interface out for the window's drawable size.
   void fit();
-  // The tree's world pictures, then the paper backdrop and the interface over the window.
-  void draw_frame(engine::Renderer& renderer, int width, int height);
+  // The tree's world pictures, then the paper backdrop and the interface over the window. A frame
+  // not `seen` is stepped and laid out but not drawn: that is all a later picture depends on, and
+  // the software renderer takes far longer to draw a frame than to step it.
+  void draw_frame(engine::Renderer& renderer, int width, int height, bool seen = true);
   // Writes the renderer's picture as `name`.png into the output folder.
   bool save(engine::Renderer& renderer, const std::string& name);
   void fail(const std::string& why);
