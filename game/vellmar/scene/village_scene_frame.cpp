@@ -242,6 +242,9 @@ void VillageScene::frame(double dt) {
     if (view3d && world->tool_target != lit) view3d->update_overlay();
     sync_village_figures(dt);
     if (order_cancel_markers) order_cancel_markers->hide();
+    // The tilling hand gives way to every world modal, the hotbar lesson's veil among them, and
+    // its own sync further down is not reached.
+    if (till_guide) till_guide->_clear();
     if (merchant_dialogue && merchant_dialogue->visible()) cinema.turn_during_greeting(dt);
     return end(21);
   }

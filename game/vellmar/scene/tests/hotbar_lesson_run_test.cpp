@@ -1,6 +1,7 @@
 // Headless runs of the hotbar lesson in the village scene with the real pack screen and belt,
 // every key, pad button and pointer event through the platform's input path: the starter locker
-// opened, the hoe moved, the belt key pressed; a skip; a cancel and a new start; the saved flag.
+// opened, the hoe moved, the belt key pressed; a skip; a cancel and a new start; the saved flag;
+// the tilling hand giving way to the lesson.
 #include <gtest/gtest.h>
 
 #include "engine/input/keys.hpp"
@@ -11,6 +12,7 @@
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/ui/item_grid.hpp"
 #include "game/vellmar/ui/item_grid_pad.hpp"
+#include "game/vellmar/ui/till_hand_guide.hpp"
 #include "game/vellmar/village/stock.hpp"
 
 namespace vellmar::testing {
@@ -206,6 +208,51 @@ TEST_F(LessonRun, AStoryClosingThePackCancelsUnmarkedAndTheNextOpeningStartsAgai
   EXPECT_TRUE(tap(engine::KEY_ESCAPE));
   EXPECT_EQ(lesson()->step, Lesson::NONE);
   EXPECT_EQ(sim().player, before);
+}
+
+TEST_F(LessonRun, TheTillingHandGivesWayWhileTheLessonRunsAndComesBackAsItsStepsEnd) {
+  begin();
+  // The hoe already out of the locker, in the bag, and the tilling step begun: the hand points at
+  // the lot to till.
+  const engine::Value none = engine::Value::object();
+  for (const engine::Value& p : shelf()["pieces"])
+    if (engine::get_text(p, "item") == "hoe") {
+      Grid::remove(shelf(), int(engine::get_int(p, "id")));
+      break;
+    }
+  ASSERT_TRUE(Grid::store_piece(sim().player["bag"], "hoe", none, 1));
+  sim().player["guide_step"] = 1;
+  // The scene's own frame runs too: it syncs the hand.
+  const auto play = [this](int n, double dt) {
+    for (int i = 0; i < n; ++i) {
+      gui.layout();
+      frames(1, dt);
+      s->frame(dt);
+    }
+  };
+  TillHandGuide& hand = *s->till_guide;
+  play(3, 1.0 / 60);
+  ASSERT_TRUE(hand.is_active());
+  ASSERT_TRUE(hand.visible());
+
+  s->open_pack_on("storage", chest);
+  play(40, 0.05);  // the drawer slides in
+  ASSERT_EQ(lesson()->step, Lesson::PLACE_IN_HOTBAR);
+  EXPECT_FALSE(hand.visible()) << "step 1";
+  pad(engine::PAD_BUTTON_Y, true);
+  pad(engine::PAD_BUTTON_Y, false);
+  play(3, 1.0 / 60);
+  ASSERT_EQ(lesson()->step, Lesson::SELECT_HOTBAR);
+  EXPECT_FALSE(hand.visible()) << "step 2";
+
+  // Done: the hand is back at once, while the veil is still fading out.
+  pad(engine::PAD_BUTTON_RIGHT_SHOULDER, true);
+  pad(engine::PAD_BUTTON_RIGHT_SHOULDER, false);
+  ASSERT_EQ(lesson()->step, Lesson::NONE);
+  play(1, 1.0 / 60);
+  ASSERT_TRUE(lesson()->visible());
+  EXPECT_TRUE(hand.is_active());
+  EXPECT_TRUE(hand.visible());
 }
 
 }  // namespace
