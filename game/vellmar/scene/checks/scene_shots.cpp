@@ -14,6 +14,7 @@
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -123,6 +124,18 @@ void stand_and_look(VillageScene& scene, MapPoint player, MapPoint focus) {
   scene.refit();
   scene.world->display(0.0);
   if (scene.view3d) scene.view3d->sync(0.0, 0.0);
+}
+
+bool stand_by(VillageScene& scene, int site) {
+  const MapPoint lot = Land::lot_point(site);
+  for (double dy : {0.9, -0.9, 0.0, 1.4, -1.4})
+    for (double dx : {0.0, 0.9, -0.9, 1.4, -1.4}) {
+      scene.sim().player["x"] = lot.x + dx;
+      scene.sim().player["y"] = lot.y + dy;
+      if (scene.pioneer.in_reach("site", site) || scene.pioneer.in_reach("station", site))
+        return true;
+    }
+  return false;
 }
 
 void close_book_and_pack(VillageScene& scene) {

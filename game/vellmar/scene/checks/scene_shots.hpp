@@ -101,6 +101,10 @@ class SceneShots : public engine::FrameClient {
 // world modal that holds the scene's frame back.
 void stand_and_look(VillageScene& scene, MapPoint player, MapPoint focus);
 
+// Moves the player beside the site, within reach of it as a building or a station; false when no
+// spot tried is.
+bool stand_by(VillageScene& scene, int site);
+
 // Closes the open book page and the pack screen, so that the next shot opens on a closed book.
 void close_book_and_pack(VillageScene& scene);
 
