@@ -5,13 +5,11 @@
 //
 //   pack_slot USER_DATA_FOLDER
 //   pack_slot check USER_DATA_FOLDER
-#include <cstdio>
 #include <string>
 
 #include "engine/core/value.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/ui/checks/slot_file.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -25,7 +23,7 @@ constexpr const char* HAT = "cap";
 constexpr const char* MOVED = "rock";
 constexpr int BOWLS = 3;
 
-int write(const std::string& folder) {
+int write_slot(const std::string& folder) {
   vellmar::Village v(6207);
   v.day = 4;
   v.clock = 0.4;
@@ -51,7 +49,7 @@ int write(const std::string& folder) {
   return vellmar::checks::write_village_slot("pack_slot", folder, v) ? 0 : 1;
 }
 
-int check(const std::string& folder) {
+int check_slot(const std::string& folder) {
   vellmar::Village v(0);
   if (!vellmar::checks::read_village_slot("pack_slot", folder, v)) return 1;
   const Value& belt = v.player["hotbar"];
@@ -68,9 +66,5 @@ int check(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  vellmar::testing::VillageScope config;
-  if (argc == 3 && std::string(argv[1]) == "check") return check(argv[2]);
-  if (argc == 2) return write(argv[1]);
-  std::fprintf(stderr, "usage: pack_slot [check] USER_DATA_FOLDER\n");
-  return 2;
+  return vellmar::checks::run_slot_check("pack_slot", argc, argv, write_slot, check_slot);
 }

@@ -1,7 +1,8 @@
 // The save slot "vellmar" of a user data folder, as the script checks write it before a run and
-// read it back after, and the faults a check finds in it.
+// read it back after, the faults a check finds in it and the checks' shared main.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vellmar {
@@ -29,5 +30,12 @@ class SlotFaults {
   const char* program_;
   int faults_ = 0;
 };
+
+// A slot check's main, under the shipped configuration: `program FOLDER` runs `write` and
+// `program check FOLDER` runs `check` on the folder; either answers the exit code, and a wrong
+// command line answers 2 with the usage on stderr.
+int run_slot_check(const char* program, int argc, char** argv,
+                   const std::function<int(const std::string&)>& write,
+                   const std::function<int(const std::string&)>& check);
 
 }  // namespace vellmar::checks
