@@ -205,6 +205,9 @@ void VillageScene::frame(double dt) {
   }
   if (story_director.active || story_director.fading) {
     if (order_cancel_markers) order_cancel_markers->hide();
+    // A story moves the camera and the player while the frame stops here: the tilling hand
+    // would stay where it last pointed.
+    if (till_guide) till_guide->_clear();
     story_director.tick(dt);
     return end(16);
   }
