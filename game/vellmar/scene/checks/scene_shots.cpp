@@ -72,12 +72,15 @@ void SceneShots::frame(double dt) {
   if (scene_frames) scene_->frame(dt);
   if (warmed_ < warm_frames) return void(++warmed_);
   if (late_ > 0 && --late_ == 0 && shots_[next_].late) shots_[next_].late(*scene_);
-  if (waiting_ > 0 || next_ >= shots_.size()) return;
-  if (next_ > 0 && shots_[next_ - 1].tear_down) shots_[next_ - 1].tear_down(*scene_);
+  if (next_ >= shots_.size()) return;
   const SceneShot& shot = shots_[next_];
-  shot.set_up(*scene_);
-  late_ = late_frames;
-  waiting_ = late_frames + (shot.settle >= 0 ? shot.settle : settle_frames);
+  if (waiting_ == 0) {
+    if (next_ > 0 && shots_[next_ - 1].tear_down) shots_[next_ - 1].tear_down(*scene_);
+    shot.set_up(*scene_);
+    late_ = late_frames;
+    waiting_ = late_frames + (shot.settle >= 0 ? shot.settle : settle_frames);
+  }
+  counts_ = !shot.ready || shot.ready(*scene_);
 }
 
 void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height, bool seen) {
@@ -94,9 +97,10 @@ void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height, b
 
 void SceneShots::draw(engine::Renderer& renderer, int width, int height) {
   // Only the frames saved are drawn.
-  const bool saving = waiting_ == 1 && next_ < shots_.size() && !shots_[next_].name.empty();
+  const bool saving =
+      counts_ && waiting_ == 1 && next_ < shots_.size() && !shots_[next_].name.empty();
   draw_frame(renderer, width, height, saving);
-  if (waiting_ == 0 || --waiting_ > 0) return;
+  if (waiting_ == 0 || !counts_ || --waiting_ > 0) return;
   const SceneShot& shot = shots_[next_];
   if (!shot.name.empty()) {
     before_picture(shot);

@@ -32,6 +32,10 @@ struct SceneShot {
   // Runs `late_frames` frames after the set-up (the camera has come round by then).
   std::function<void(VillageScene&)> late = nullptr;
   int settle = -1;  // frames drawn before the picture; -1: the program's `settle_frames`
+  // While it does not hold the shot waits, and only the frames it holds on count towards the
+  // settle: for a picture that waits on the scene (a march under way, a report come up) rather
+  // than on a time. None: every frame counts.
+  std::function<bool(VillageScene&)> ready = nullptr;
 };
 
 // The run's own arguments: the folder the pictures go to (--out=DIR) and the rest.
@@ -94,6 +98,7 @@ class SceneShots : public engine::FrameClient {
   engine::DrawList list_;
   std::size_t next_ = 0;
   int waiting_ = 0, late_ = 0, warmed_ = 0;
+  bool counts_ = false;  // this frame counts towards the shot's settle
   bool failed_ = false, stopped_ = false;
 };
 

@@ -1,4 +1,4 @@
-// The coastal watch pictures' village and its mounting.
+// The coastal watch pictures' village.
 #include "game/vellmar/ui/checks/raid_village.hpp"
 
 #include <memory>
@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "engine/core/value.hpp"
-#include "engine/scene/scene_tree.hpp"
-#include "engine/ui/ui.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -16,7 +14,7 @@ namespace vellmar::checks {
 
 using engine::Value;
 
-VillageScene& mount_raid_village(engine::SceneTree& tree) {
+std::unique_ptr<VillageScene> make_raid_village() {
   auto made = std::make_unique<VillageScene>();
   Village& v = made->sim();
   v.player["intro_seen"] = true;
@@ -39,11 +37,7 @@ VillageScene& mount_raid_village(engine::SceneTree& tree) {
   d["roster"] = Value::array({1, 2, 3, 4});
   d["due"] = v.day + 4;  // the waiting view first; a stage brings the raid on
   d["due_clock"] = 0.0;
-  made->set_process(false);
-  made->movement = [] { return engine::ui::vec2{0.0f}; };
-  auto host = std::make_unique<engine::ui::Control>("Host");
-  host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-  return *tree.root()->add_child(std::move(host))->add_child(std::move(made));
+  return made;
 }
 
 }  // namespace vellmar::checks

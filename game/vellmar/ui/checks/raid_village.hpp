@@ -2,9 +2,7 @@
 // the raid some days off so that the waiting view comes first.
 #pragma once
 
-namespace engine {
-class SceneTree;
-}
+#include <memory>
 
 namespace vellmar {
 class VillageScene;
@@ -12,9 +10,7 @@ class VillageScene;
 
 namespace vellmar::checks {
 
-// Builds the village and mounts its scene under a full-window host at the tree's root, as the
-// menu shell mounts it. The program drives the scene: the tree does not process it and the
-// player never walks.
-VillageScene& mount_raid_village(engine::SceneTree& tree);
+// Builds the village's scene, for the shot runner to mount.
+std::unique_ptr<VillageScene> make_raid_village();
 
 }  // namespace vellmar::checks
