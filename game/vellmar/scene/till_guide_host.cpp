@@ -10,7 +10,7 @@ Village* SceneTillGuideHost::sim() const { return scene_.world ? &scene_.sim() :
 World* SceneTillGuideHost::world() const { return scene_.world.get(); }
 bool SceneTillGuideHost::has_view() const { return scene_.view3d != nullptr; }
 bool SceneTillGuideHost::hotbar_tutorial_active() const {
-  return scene_.hotbar_tutorial && scene_.hotbar_tutorial->visible();
+  return scene_.hotbar_tutorial && scene_.hotbar_tutorial->is_active();
 }
 std::string SceneTillGuideHost::tool() const { return scene_.tool(); }
 std::string SceneTillGuideHost::tab() const { return scene_.tab; }

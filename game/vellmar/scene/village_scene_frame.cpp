@@ -205,6 +205,9 @@ void VillageScene::frame(double dt) {
   }
   if (story_director.active || story_director.fading) {
     if (order_cancel_markers) order_cancel_markers->hide();
+    // A story moves the camera and the player while the frame stops here: the tilling hand
+    // would stay where it last pointed.
+    if (till_guide) till_guide->_clear();
     story_director.tick(dt);
     return end(16);
   }
@@ -242,6 +245,9 @@ void VillageScene::frame(double dt) {
     if (view3d && world->tool_target != lit) view3d->update_overlay();
     sync_village_figures(dt);
     if (order_cancel_markers) order_cancel_markers->hide();
+    // The tilling hand gives way to every world modal, the hotbar lesson's veil among them, and
+    // its own sync further down is not reached.
+    if (till_guide) till_guide->_clear();
     if (merchant_dialogue && merchant_dialogue->visible()) cinema.turn_during_greeting(dt);
     return end(21);
   }

@@ -106,12 +106,10 @@ class Shots final : public SceneShots {
   }
 
   void draw(engine::Renderer& renderer, int width, int height) override {
-    // The software renderer is slow: past the frames that make the figure, only the frames that
-    // are kept are drawn.
     if (!figure_gpu_)
       vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(renderer)), figure_gpu_ = true;
-    if (capture_.empty() && frames_ > 45) return;
-    draw_frame(renderer, width, height);
+    // Only the frames kept are drawn.
+    draw_frame(renderer, width, height, !capture_.empty());
     if (capture_.empty()) return;
     save(renderer, capture_);
     capture_.clear();

@@ -110,8 +110,7 @@ class Shots final : public SceneShots {
       if (shot.late) late_frames = 4;
       shot.tear_down = [](VillageScene& s) {
         s.hotbar_tutorial->cancel();
-        s.change_tab("");
-        s.pack_view->close();
+        vellmar::checks::close_book_and_pack(s);
       };
     }
   }

@@ -26,6 +26,7 @@ using vellmar::Grid;
 using vellmar::VillageScene;
 using vellmar::checks::SceneShots;
 using vellmar::checks::ShotArgs;
+using vellmar::checks::stand_by;
 
 void carry(vellmar::Village& v) {
   v.player["bag"] = Grid::pocket("pack_cloth");
@@ -41,18 +42,6 @@ void carry(vellmar::Village& v) {
   Grid::store_piece(v.player["hotbar"], "watering_can", {{"water", 8}}, 1);
   v.player["head"] = "straw";
   v.copper = 326;
-}
-
-// Moves the player next to the site, in reach of it.
-bool stand_by(VillageScene& s, int site) {
-  const vellmar::MapPoint lot = vellmar::Land::lot_point(site);
-  for (double dy : {0.9, -0.9, 0.0, 1.4, -1.4})
-    for (double dx : {0.0, 0.9, -0.9, 1.4, -1.4}) {
-      s.sim().player["x"] = lot.x + dx;
-      s.sim().player["y"] = lot.y + dy;
-      if (s.pioneer.in_reach("site", site) || s.pioneer.in_reach("station", site)) return true;
-    }
-  return false;
 }
 
 // A building of the kind on open grass with the player in reach; -1 when none fits.
@@ -124,10 +113,7 @@ class Shots final : public SceneShots {
                       }});
     // Each mode opens on a closed book.
     for (vellmar::checks::SceneShot& shot : shots_)
-      shot.tear_down = [](VillageScene& s) {
-        s.change_tab("");
-        s.pack_view->close();
-      };
+      shot.tear_down = vellmar::checks::close_book_and_pack;
   }
 };
 

@@ -14,6 +14,7 @@
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -71,15 +72,19 @@ void SceneShots::frame(double dt) {
   if (scene_frames) scene_->frame(dt);
   if (warmed_ < warm_frames) return void(++warmed_);
   if (late_ > 0 && --late_ == 0 && shots_[next_].late) shots_[next_].late(*scene_);
-  if (waiting_ > 0 || next_ >= shots_.size()) return;
-  if (next_ > 0 && shots_[next_ - 1].tear_down) shots_[next_ - 1].tear_down(*scene_);
+  if (next_ >= shots_.size()) return;
   const SceneShot& shot = shots_[next_];
-  shot.set_up(*scene_);
-  late_ = late_frames;
-  waiting_ = late_frames + (shot.settle >= 0 ? shot.settle : settle_frames);
+  if (waiting_ == 0) {
+    if (next_ > 0 && shots_[next_ - 1].tear_down) shots_[next_ - 1].tear_down(*scene_);
+    shot.set_up(*scene_);
+    late_ = late_frames;
+    waiting_ = late_frames + (shot.settle >= 0 ? shot.settle : settle_frames);
+  }
+  counts_ = !shot.ready || shot.ready(*scene_);
 }
 
-void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height) {
+void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height, bool seen) {
+  renderer.set_unseen(!seen);
   gui_.set_window_size({float(width), float(height)});
   game::render_world_pictures(tree_, renderer);
   renderer.clear(engine::ui::ink::PAPER);
@@ -87,16 +92,15 @@ void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height) {
   gui_.draw(list_);
   const engine::ui::vec2 offset = gui_.canvas_offset();
   renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
+  renderer.set_unseen(false);
 }
 
 void SceneShots::draw(engine::Renderer& renderer, int width, int height) {
-  // Only the frames saved are drawn: the others are stepped and laid out, which is all a picture
-  // depends on, and the software renderer takes far longer to draw a frame than to step it.
-  const bool saving = waiting_ == 1 && next_ < shots_.size() && !shots_[next_].name.empty();
-  renderer.set_unseen(!saving);
-  draw_frame(renderer, width, height);
-  renderer.set_unseen(false);
-  if (waiting_ == 0 || --waiting_ > 0) return;
+  // Only the frames saved are drawn.
+  const bool saving =
+      counts_ && waiting_ == 1 && next_ < shots_.size() && !shots_[next_].name.empty();
+  draw_frame(renderer, width, height, saving);
+  if (waiting_ == 0 || !counts_ || --waiting_ > 0) return;
   const SceneShot& shot = shots_[next_];
   if (!shot.name.empty()) {
     before_picture(shot);
@@ -124,6 +128,23 @@ void stand_and_look(VillageScene& scene, MapPoint player, MapPoint focus) {
   scene.refit();
   scene.world->display(0.0);
   if (scene.view3d) scene.view3d->sync(0.0, 0.0);
+}
+
+bool stand_by(VillageScene& scene, int site) {
+  const MapPoint lot = Land::lot_point(site);
+  for (double dy : {0.9, -0.9, 0.0, 1.4, -1.4})
+    for (double dx : {0.0, 0.9, -0.9, 1.4, -1.4}) {
+      scene.sim().player["x"] = lot.x + dx;
+      scene.sim().player["y"] = lot.y + dy;
+      if (scene.pioneer.in_reach("site", site) || scene.pioneer.in_reach("station", site))
+        return true;
+    }
+  return false;
+}
+
+void close_book_and_pack(VillageScene& scene) {
+  scene.change_tab("");
+  scene.pack_view->close();
 }
 
 int run_scene_shots(

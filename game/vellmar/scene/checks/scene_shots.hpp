@@ -32,6 +32,10 @@ struct SceneShot {
   // Runs `late_frames` frames after the set-up (the camera has come round by then).
   std::function<void(VillageScene&)> late = nullptr;
   int settle = -1;  // frames drawn before the picture; -1: the program's `settle_frames`
+  // While it does not hold the shot waits, and only the frames it holds on count towards the
+  // settle: for a picture that waits on the scene (a march under way, a report come up) rather
+  // than on a time. None: every frame counts.
+  std::function<bool(VillageScene&)> ready = nullptr;
 };
 
 // The run's own arguments: the folder the pictures go to (--out=DIR) and the rest.
@@ -65,8 +69,10 @@ class SceneShots : public engine::FrameClient {
   VillageScene& mount_outdoor_village();
   // Lays the interface out for the window's drawable size.
   void fit();
-  // The tree's world pictures, then the paper backdrop and the interface over the window.
-  void draw_frame(engine::Renderer& renderer, int width, int height);
+  // The tree's world pictures, then the paper backdrop and the interface over the window. A frame
+  // not `seen` is stepped and laid out but not drawn: that is all a later picture depends on, and
+  // the software renderer takes far longer to draw a frame than to step it.
+  void draw_frame(engine::Renderer& renderer, int width, int height, bool seen = true);
   // Writes the renderer's picture as `name`.png into the output folder.
   bool save(engine::Renderer& renderer, const std::string& name);
   void fail(const std::string& why);
@@ -92,12 +98,20 @@ class SceneShots : public engine::FrameClient {
   engine::DrawList list_;
   std::size_t next_ = 0;
   int waiting_ = 0, late_ = 0, warmed_ = 0;
+  bool counts_ = false;  // this frame counts towards the shot's settle
   bool failed_ = false, stopped_ = false;
 };
 
 // Puts the player at `player` with the camera on `focus`. The view follows at once, also under a
 // world modal that holds the scene's frame back.
 void stand_and_look(VillageScene& scene, MapPoint player, MapPoint focus);
+
+// Moves the player beside the site, within reach of it as a building or a station; false when no
+// spot tried is.
+bool stand_by(VillageScene& scene, int site);
+
+// Closes the open book page and the pack screen, so that the next shot opens on a closed book.
+void close_book_and_pack(VillageScene& scene);
 
 // A picture program's main: starts the program, builds `make`'s client from the run's arguments,
 // runs it at a fixed 1/60 s without pacing for at most `frames` frames and ends the program.

@@ -26,18 +26,7 @@ using vellmar::Grid;
 using vellmar::VillageScene;
 using vellmar::checks::SceneShots;
 using vellmar::checks::ShotArgs;
-
-// Moves the player next to the site, in reach of it.
-bool stand_by(VillageScene& s, int site) {
-  const vellmar::MapPoint lot = vellmar::Land::lot_point(site);
-  for (double dy : {0.9, -0.9, 0.0, 1.4, -1.4})
-    for (double dx : {0.0, 0.9, -0.9, 1.4, -1.4}) {
-      s.sim().player["x"] = lot.x + dx;
-      s.sim().player["y"] = lot.y + dy;
-      if (s.pioneer.in_reach("site", site) || s.pioneer.in_reach("station", site)) return true;
-    }
-  return false;
-}
+using vellmar::checks::stand_by;
 
 // A new guided player with nothing on the belt, beside the starter locker stocked with the
 // starter tools; the locker's site, -1 when there is none.
@@ -101,8 +90,7 @@ class Shots final : public SceneShots {
     for (vellmar::checks::SceneShot& shot : shots_)
       shot.tear_down = [](VillageScene& s) {
         if (s.hotbar_tutorial) s.hotbar_tutorial->cancel();
-        s.change_tab("");
-        s.pack_view->close();
+        vellmar::checks::close_book_and_pack(s);
       };
   }
 };

@@ -1,16 +1,19 @@
 // Headless runs of the hotbar lesson in the village scene with the real pack screen and belt,
 // every key, pad button and pointer event through the platform's input path: the starter locker
-// opened, the hoe moved, the belt key pressed; a skip; a cancel and a new start; the saved flag.
+// opened, the hoe moved, the belt key pressed; a skip; a cancel and a new start; the saved flag;
+// the tilling hand giving way to the lesson and to a story.
 #include <gtest/gtest.h>
 
 #include "engine/input/keys.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/ui/item_grid.hpp"
 #include "game/vellmar/ui/item_grid_pad.hpp"
+#include "game/vellmar/ui/till_hand_guide.hpp"
 #include "game/vellmar/village/stock.hpp"
 
 namespace vellmar::testing {
@@ -62,6 +65,30 @@ struct LessonRun : InputTest {
     const Grid::Cell v = b->visual_cell(cell);
     const float c = float(b->cell_size());
     return b->global_rect().position + engine::ui::vec2((v.x + 0.5f) * c, (v.y + 0.5f) * c);
+  }
+  // Frames of the tree with the scene's own frame, which syncs the tilling hand.
+  void play(int n, double dt) {
+    for (int i = 0; i < n; ++i) {
+      gui.layout();
+      frames(1, dt);
+      s->frame(dt);
+    }
+  }
+  // The hoe already out of the locker, in the bag, and the tilling step begun: the hand points at
+  // the lot to till.
+  void show_hand() {
+    begin();
+    if (HasFatalFailure()) return;
+    for (const engine::Value& p : shelf()["pieces"])
+      if (engine::get_text(p, "item") == "hoe") {
+        Grid::remove(shelf(), int(engine::get_int(p, "id")));
+        break;
+      }
+    ASSERT_TRUE(Grid::store_piece(sim().player["bag"], "hoe", engine::Value::object(), 1));
+    sim().player["guide_step"] = 1;
+    play(3, 1.0 / 60);
+    ASSERT_TRUE(s->till_guide->is_active());
+    ASSERT_TRUE(s->till_guide->visible());
   }
   Grid::Cell cell_of(const engine::Value& grid, const std::string& item) {
     for (const engine::Value& p : grid["pieces"])
@@ -206,6 +233,56 @@ TEST_F(LessonRun, AStoryClosingThePackCancelsUnmarkedAndTheNextOpeningStartsAgai
   EXPECT_TRUE(tap(engine::KEY_ESCAPE));
   EXPECT_EQ(lesson()->step, Lesson::NONE);
   EXPECT_EQ(sim().player, before);
+}
+
+TEST_F(LessonRun, TheTillingHandGivesWayWhileTheLessonRunsAndComesBackAsItsStepsEnd) {
+  show_hand();
+  if (HasFatalFailure()) return;
+  TillHandGuide& hand = *s->till_guide;
+
+  s->open_pack_on("storage", chest);
+  play(40, 0.05);  // the drawer slides in
+  ASSERT_EQ(lesson()->step, Lesson::PLACE_IN_HOTBAR);
+  EXPECT_FALSE(hand.visible()) << "step 1";
+  pad(engine::PAD_BUTTON_Y, true);
+  pad(engine::PAD_BUTTON_Y, false);
+  play(3, 1.0 / 60);
+  ASSERT_EQ(lesson()->step, Lesson::SELECT_HOTBAR);
+  EXPECT_FALSE(hand.visible()) << "step 2";
+
+  // Done: the hand is back at once, while the veil is still fading out.
+  pad(engine::PAD_BUTTON_RIGHT_SHOULDER, true);
+  pad(engine::PAD_BUTTON_RIGHT_SHOULDER, false);
+  ASSERT_EQ(lesson()->step, Lesson::NONE);
+  play(1, 1.0 / 60);
+  ASSERT_TRUE(lesson()->visible());
+  EXPECT_TRUE(hand.is_active());
+  EXPECT_TRUE(hand.visible());
+}
+
+TEST_F(LessonRun, TheTillingHandGivesWayToAStoryAndComesBackAfterIt) {
+  show_hand();
+  if (HasFatalFailure()) return;
+  TillHandGuide& hand = *s->till_guide;
+  ASSERT_GE(s->world->guide_lot, 0);
+  const MapPoint stood = s->pioneer.point();
+
+  // Walking out toward the coast before the field is tilled turns the player back with a story.
+  s->trigger_turnback("coast");
+  ASSERT_TRUE(s->story_director.active);
+  play(2, 1.0 / 60);
+  ASSERT_TRUE(s->story_director.active);
+  EXPECT_FALSE(hand.visible());
+  EXPECT_FALSE(hand.is_active());
+  EXPECT_EQ(s->world->guide_lot, -1) << "the lot lets go too";
+
+  for (int i = 0; i < 600 && (s->story_director.active || s->story_director.fading); ++i)
+    play(1, 1.0 / 60);
+  ASSERT_FALSE(s->story_director.active || s->story_director.fading);
+  // Back where the hand was seen, it shows again.
+  place_player(stood.x, stood.y);
+  play(60, 1.0 / 60);
+  EXPECT_TRUE(hand.visible());
 }
 
 }  // namespace

@@ -4,75 +4,37 @@
 // with a raider stepped to in the inspector.
 //
 //   coastal_watch_pad_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
-#include <cstdio>
-#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "engine/core/value.hpp"
 #include "engine/input/keys.hpp"
-#include "engine/platform/main_loop.hpp"
-#include "engine/platform/platform.hpp"
-#include "engine/render/draw_list.hpp"
-#include "engine/render/renderer.hpp"
-#include "engine/scene/scene_tree.hpp"
-#include "engine/ui/ui.hpp"
-#include "game/app/figure_programs.hpp"
-#include "game/app/program_start.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/checks/raid_village.hpp"
 #include "game/vellmar/ui/coastal_watch_pad.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
 
 using engine::Value;
+using vellmar::VillageScene;
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
 
-// A stage: what to do when it begins, then how many frames until its picture.
-struct Stage {
-  std::string name;
-  std::function<void(vellmar::VillageScene&)> begin;
-  int frames = 20;
-};
+vellmar::CoastalWatchPad* pad(VillageScene& s) {
+  return s.coastal_watch ? s.coastal_watch->pad_controls : nullptr;
+}
 
-class Shots final : public engine::FrameClient {
+class Shots final : public SceneShots {
  public:
-  Shots(engine::Platform& platform, std::string out) : platform_(platform), out_(std::move(out)) {
-    auto made = std::make_unique<vellmar::VillageScene>();
-    vellmar::Village& v = made->sim();
-    v.player["intro_seen"] = true;
-    v.player["training"] = "free";
-    v.clock = 0.4;
-    // Six residents, two of them archers, enlisted; the raid due now.
-    for (int i = 1; i <= 6; ++i) {
-      Value person{
-          {"id", i},
-          {"name", std::vector<std::string>{"石榴", "阿禾", "青竹", "老周", "小满", "春生"}[i - 1]},
-          {"hp", 100},
-          {"mood", 80},
-          {"job", -1},
-          {"appearance", {{"sex", i % 2 ? "M" : "F"}}}};
-      if (i % 3 == 0) person["weapon"] = "bow";
-      if (i == 2) person["body"] = "armor";
-      v.people.push_back(person);
-    }
-    Value& d = vellmar::Defense::state(v);
-    d["roster"] = Value::array({1, 2, 3, 4});
-    d["due"] = v.day + 4;  // the waiting view first; its stage brings the raid on
-    d["due_clock"] = 0.0;
-    made->set_process(false);
-    made->movement = [] { return engine::ui::vec2{0.0f}; };
-    auto host = std::make_unique<engine::ui::Control>("Host");
-    host->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
-    scene_ = tree_.root()->add_child(std::move(host))->add_child(std::move(made));
-    auto pad = [this] {
-      return scene_->coastal_watch ? scene_->coastal_watch->pad_controls : nullptr;
-    };
-    stages_ = {
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "coastal_watch_pad_shots") {
+    mount(vellmar::checks::make_raid_village());
+    shots_ = {
         {"pad_landing",
-         [](vellmar::VillageScene& s) {
+         [](VillageScene& s) {
            Value& d = vellmar::Defense::state(s.sim());
            d["due"] = s.sim().day;
            vellmar::Defense::prepare(s.sim())["beacon_seen"] = true;
@@ -81,22 +43,22 @@ class Shots final : public engine::FrameClient {
            game::Controls::state().mode = game::Controls::PAD;
            game::Controls::changed().emit();
          },
-         200},
+         nullptr, nullptr, 200},
         {"pad_roster",
-         [pad](vellmar::VillageScene&) {
-           if (auto* p = pad()) {
+         [](VillageScene& s) {
+           if (auto* p = pad(s)) {
              p->handle_pad_button(engine::PAD_BUTTON_A, true);  // the landing skipped
            }
          },
-         120},
+         nullptr, nullptr, 120},
         {"pad_card",
-         [pad](vellmar::VillageScene&) {
-           if (auto* p = pad()) p->handle_pad_button(engine::PAD_BUTTON_DPAD_RIGHT, true);
+         [](VillageScene& s) {
+           if (auto* p = pad(s)) p->handle_pad_button(engine::PAD_BUTTON_DPAD_RIGHT, true);
          },
-         20},
+         nullptr, nullptr, 20},
         {"pad_swap",
-         [pad](vellmar::VillageScene& s) {
-           auto* p = pad();
+         [](VillageScene& s) {
+           auto* p = pad(s);
            if (!p) return;
            p->handle_pad_button(engine::PAD_BUTTON_DPAD_LEFT, true);
            p->handle_pad_button(engine::PAD_BUTTON_A, true);
@@ -109,101 +71,30 @@ class Shots final : public engine::FrameClient {
              }
            p->sync();
          },
-         40},
+         nullptr, nullptr, 40},
         {"pad_combat",
-         [pad](vellmar::VillageScene& s) {
-           auto* p = pad();
+         [](VillageScene& s) {
+           auto* p = pad(s);
            if (!p || !s.coastal_watch) return;
            p->handle_pad_button(engine::PAD_BUTTON_B, true);
            s.coastal_watch->begin();
          },
-         200},
+         nullptr, nullptr, 200},
         {"pad_inspector",
-         [pad](vellmar::VillageScene&) {
-           if (auto* p = pad()) p->handle_pad_button(engine::PAD_BUTTON_DPAD_LEFT, true);
+         [](VillageScene& s) {
+           if (auto* p = pad(s)) p->handle_pad_button(engine::PAD_BUTTON_DPAD_LEFT, true);
          },
-         30},
+         nullptr, nullptr, 30},
     };
   }
-
-  bool wants_quit() const override { return done_ || frames_ > 5000; }
-  bool failed() const { return failed_; }
-
-  void frame(double dt) override {
-    ++frames_;
-    const engine::Size d = platform_.drawable_size();
-    gui_.set_window_size({float(d.width), float(d.height)});
-    tree_.process_frame(dt);
-    scene_->frame(dt);
-    if (capture_ || next_ >= stages_.size()) return;
-    Stage& stage = stages_[next_];
-    if (!begun_) {
-      begun_ = true;
-      if (stage.begin) stage.begin(*scene_);
-      left_ = stage.frames;
-    }
-    if (--left_ > 0) return;
-    capture_ = true;
-  }
-
-  void draw(engine::Renderer& renderer, int width, int height) override {
-    if (!figures_) game::use_figure_programs(&renderer), figures_ = true;
-    // The software renderer is slow: between the stages' pictures only every tenth frame is
-    // drawn (the pictures that stages wait for are drawn on each of their frames).
-    if (!capture_ && ++skipped_ % 10 != 0 && frames_ > 5) return;
-    gui_.set_window_size({float(width), float(height)});
-    game::render_world_pictures(tree_, renderer);
-    renderer.clear(engine::ui::ink::PAPER);
-    list_.clear();
-    gui_.draw(list_);
-    const engine::ui::vec2 offset = gui_.canvas_offset();
-    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
-    if (!capture_) return;
-    capture_ = false;
-    const std::string path = out_ + "/" + stages_[next_].name + ".png";
-    if (renderer.save_screenshot(path) != engine::Error::OK) {
-      std::fprintf(stderr, "coastal_watch_pad_shots: cannot write %s\n", path.c_str());
-      failed_ = true;
-    }
-    ++next_;
-    begun_ = false;
-    done_ = next_ >= stages_.size();
-  }
-
- private:
-  engine::Platform& platform_;
-  std::string out_;
-  engine::SceneTree tree_;
-  engine::ui::Gui gui_{tree_};
-  vellmar::VillageScene* scene_ = nullptr;
-  std::vector<Stage> stages_;
-  std::size_t next_ = 0;
-  int left_ = 0, frames_ = 0;
-  bool begun_ = false, capture_ = false, done_ = false, failed_ = false, figures_ = false;
-  int skipped_ = 0;
-  engine::DrawList list_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  game::ProgramStart start;
-  if (int code = game::start_program("coastal_watch_pad_shots", argc, argv, start); code >= 0)
-    return code;
-  std::string out = ".";
-  for (const std::string& a : start.options.start_arguments)
-    if (a.rfind("--out=", 0) == 0) out = a.substr(6);
-  engine::LoopSettings& loop = start.loop;
-  loop.fixed_dt = 1.0 / 60.0;
-  loop.pace = false;
-  loop.max_frames = 5000;
-  int code = 0;
-  bool failed = false;
-  {
-    Shots shots(*start.platform, out);
-    code = engine::run_loop(*start.platform, shots, std::move(loop));
-    failed = shots.failed();
-  }
-  game::finish_program(start);
-  return code != 0 ? code : failed ? 1 : 0;
+  return vellmar::checks::run_scene_shots(
+      "coastal_watch_pad_shots", argc, argv, 5000,
+      [](engine::Platform& platform, const ShotArgs& args) -> std::unique_ptr<SceneShots> {
+        return std::make_unique<Shots>(platform, args);
+      });
 }

@@ -5,13 +5,11 @@
 //
 //   lesson_slot USER_DATA_FOLDER
 //   lesson_slot check USER_DATA_FOLDER
-#include <cstdio>
 #include <string>
 
 #include "engine/core/value.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/ui/checks/slot_file.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -20,7 +18,7 @@ namespace {
 using engine::Value;
 using vellmar::Grid;
 
-int write(const std::string& folder) {
+int write_slot(const std::string& folder) {
   vellmar::Village v(6207);
   v.day = 1;
   v.clock = 0.35;
@@ -46,24 +44,17 @@ int write(const std::string& folder) {
   return vellmar::checks::write_village_slot("lesson_slot", folder, v) ? 0 : 1;
 }
 
-int check(const std::string& folder) {
+int check_slot(const std::string& folder) {
   vellmar::Village v(0);
   if (!vellmar::checks::read_village_slot("lesson_slot", folder, v)) return 1;
-  int faults = 0;
-  auto expect = [&faults](bool ok, const char* what) {
-    if (!ok) std::fprintf(stderr, "lesson_slot: %s\n", what), ++faults;
-  };
-  expect(engine::get_bool(v.player, "hotbar_guided"), "the lesson is not marked done");
-  expect(Grid::count(v.player["hotbar"], "hoe") == 1, "the hoe is not on the belt");
-  return faults == 0 ? 0 : 1;
+  vellmar::checks::SlotFaults faults("lesson_slot");
+  faults.expect(engine::get_bool(v.player, "hotbar_guided"), "the lesson is not marked done");
+  faults.expect(Grid::count(v.player["hotbar"], "hoe") == 1, "the hoe is not on the belt");
+  return faults.exit_code();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  vellmar::testing::VillageScope config;
-  if (argc == 3 && std::string(argv[1]) == "check") return check(argv[2]);
-  if (argc == 2) return write(argv[1]);
-  std::fprintf(stderr, "usage: lesson_slot [check] USER_DATA_FOLDER\n");
-  return 2;
+  return vellmar::checks::run_slot_check("lesson_slot", argc, argv, write_slot, check_slot);
 }

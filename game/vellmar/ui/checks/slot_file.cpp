@@ -1,4 +1,4 @@
-// Writing and reading the slot's village for the script checks.
+// Writing and reading the slot's village for the script checks, and their shared main.
 #include "game/vellmar/ui/checks/slot_file.hpp"
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "framework/storage/document_store.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::checks {
@@ -50,6 +51,22 @@ bool read_village_slot(const char* program, const std::string& folder, Village& 
     return false;
   }
   return true;
+}
+
+void SlotFaults::expect(bool ok, const char* what) {
+  if (ok) return;
+  std::fprintf(stderr, "%s: %s\n", program_, what);
+  ++faults_;
+}
+
+int run_slot_check(const char* program, int argc, char** argv,
+                   const std::function<int(const std::string&)>& write,
+                   const std::function<int(const std::string&)>& check) {
+  testing::VillageScope config;
+  if (argc == 3 && std::string(argv[1]) == "check") return check(argv[2]);
+  if (argc == 2) return write(argv[1]);
+  std::fprintf(stderr, "usage: %s [check] USER_DATA_FOLDER\n", program);
+  return 2;
 }
 
 }  // namespace vellmar::checks
