@@ -248,9 +248,10 @@ struct Row {
   std::int32_t i, j;    // the cell (a search never spans two thousand million cells)
 };
 
-// Whether row a is taken after row b.
+// Whether row a is taken after row b. Both parts are always worked out: which child a row sinks
+// along is a coin toss to the branch predictor, and a miss costs more than the second compare.
 inline bool later(const Row& a, const Row& b) {
-  return a.estimate > b.estimate || (a.estimate == b.estimate && a.order > b.order);
+  return (a.estimate > b.estimate) | ((a.estimate == b.estimate) & (a.order > b.order));
 }
 
 // The open rows as a binary heap, the row taken next on top. Any heap takes the rows in the same

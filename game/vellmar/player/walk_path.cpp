@@ -77,13 +77,29 @@ struct PlainSearch {
   }
 };
 
+// The number of samples along a step and the length each one stands for. The steps of one
+// direction differ in length only by rounding, if at all, so the last answer for each direction
+// is kept and reused while the length is the same.
+struct StepShape {
+  double len = -1.0;
+  int n = 1;
+  double part = 0.0;
+};
+using StepShapes = std::array<StepShape, 8>;
+
 // What sampled_cost answers for the lattice step from (i, j) (at a, in place `here`) in
 // direction d (to b). Every rate here is 0 or 1, and a cost divided by 1 is the cost itself.
 double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j, std::size_t here,
                          std::uint8_t d, MapPoint a, MapPoint b, double len,
-                         const WalkPath::Walkable& walkable, const PlainSearch& search) {
-  const int n = std::max(1, static_cast<int>(std::ceil(len / WalkPath::SAMPLE_SPACING)));
-  const double part = len / n;
+                         const WalkPath::Walkable& walkable, const PlainSearch& search,
+                         StepShapes& shapes) {
+  StepShape& shape = shapes[d];
+  if (shape.len != len) {
+    const int count = std::max(1, static_cast<int>(std::ceil(len / WalkPath::SAMPLE_SPACING)));
+    shape = {len, count, len / count};
+  }
+  const int n = shape.n;
+  const double part = shape.part;
   // The table may grow only for points far off the start, where rounding is coarse.
   const std::uint64_t layout = lattice.layout();
   auto place = [&] { return lattice.layout() == layout ? here : lattice.around(i, j); };
@@ -243,6 +259,7 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
   open.clear();
   const bool plain = PlainSearch::applies(start, goal, speed, step);
   const PlainSearch plain_search{goal, 1.5 * step, step};
+  StepShapes shapes;
   auto point_of = [&](std::int64_t i, std::int64_t j) {
     return MapPoint{start.x + static_cast<double>(i) * step,
                     start.y + static_cast<double>(j) * step};
@@ -290,7 +307,8 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
       const double heuristic = per_rate(length(q, goal));
       if (!(lower + heuristic < best)) continue;
       const double cost = row.cost + (plain ? lattice_step_cost(lattice, row.i, row.j, here, d, p,
-                                                                q, apart, walkable, plain_search)
+                                                                q, apart, walkable, plain_search,
+                                                                shapes)
                                             : sampled_cost(p, q, apart, walkable, speed, lattice));
       if (lattice.layout() != layout) {
         here = lattice.around(row.i, row.j);
