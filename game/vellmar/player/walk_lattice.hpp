@@ -99,6 +99,20 @@ class Lattice {
   }
   // The rate of the lattice point itself: what `at` answers for that exact point.
   double& vertex_rate_at(std::size_t place) { return fresh(place).rate; }
+  // What `at` answers for p, the middle of the cell whose lowest corner is at `place`, where its
+  // two diagonals cross. The four diagonal steps through it nearly always work out the same
+  // point, which is kept in the corner's record; one that differs in its last bits is a point of
+  // its own and goes to the table.
+  double& middle_rate_at(std::size_t place, MapPoint p) {
+    Node& n = fresh(place);
+    if (!n.middle_filed) {
+      n.middle_filed = true;
+      n.middle = p;
+      return n.middle_rate;
+    }
+    if (n.middle.x == p.x && n.middle.y == p.y) return n.middle_rate;
+    return at(p);
+  }
 
   // The rate cached for the exact point p, made -1 (not yet known) when p is new. The reference
   // holds until the next call.
@@ -133,7 +147,10 @@ class Lattice {
     std::uint32_t generation = 0;  // the node belongs to this search when it equals the lattice's
     std::uint32_t chunk = 0;       // where its other rates start in the pool
     std::uint8_t parent = NO_PARENT;
-    std::uint8_t filed = 0;  // the number of other rates filed here
+    std::uint8_t filed = 0;     // the number of other rates filed here
+    bool middle_filed = false;  // whether `middle` holds a point
+    MapPoint middle;            // the middle of the cell above and right of this point
+    double middle_rate = -1.0;
     std::uint8_t marks[MARKS] = {};
     std::uint8_t steps[8] = {};  // the step records, by direction
   };

@@ -103,6 +103,11 @@ double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j,
   // The table may grow only for points far off the start, where rounding is coarse.
   const std::uint64_t layout = lattice.layout();
   auto place = [&] { return lattice.layout() == layout ? here : lattice.around(i, j); };
+  // The lowest corner of the cell a diagonal step crosses.
+  auto corner = [&] {
+    return place() + (WalkPath::DIRECTIONS[d].x < 0 ? lattice.stride(0) : 0) +
+           (WalkPath::DIRECTIONS[d].y < 0 ? lattice.stride(2) : 0);
+  };
   double cost = 0.0;
   if (n > 1) {
     const std::uint8_t back = lattice.step_record_at(here + lattice.stride(d), OPPOSITE[d]);
@@ -127,9 +132,11 @@ double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j,
       }
       const MapPoint p{a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n};
       bool open_ground;
-      if (k == middle || (by_goal && std::abs(p.x - search.goal.x) <= search.near_goal &&
-                          std::abs(p.y - search.goal.y) <= search.near_goal)) {
-        double& cached = lattice.at(p);
+      const bool goal_square = by_goal && std::abs(p.x - search.goal.x) <= search.near_goal &&
+                               std::abs(p.y - search.goal.y) <= search.near_goal;
+      if (goal_square || k == middle) {
+        // The goal's square is the table's alone: the last leg files its samples there.
+        double& cached = goal_square ? lattice.at(p) : lattice.middle_rate_at(corner(), p);
         if (cached < 0.0) cached = walkable(p) ? 1.0 : 0.0;
         open_ground = cached != 0.0;
       } else {
@@ -306,10 +313,10 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
       if (!(lower < known)) continue;
       const double heuristic = per_rate(length(q, goal));
       if (!(lower + heuristic < best)) continue;
-      const double cost = row.cost + (plain ? lattice_step_cost(lattice, row.i, row.j, here, d, p,
-                                                                q, apart, walkable, plain_search,
-                                                                shapes)
-                                            : sampled_cost(p, q, apart, walkable, speed, lattice));
+      const double cost =
+          row.cost + (plain ? lattice_step_cost(lattice, row.i, row.j, here, d, p, q, apart,
+                                                walkable, plain_search, shapes)
+                            : sampled_cost(p, q, apart, walkable, speed, lattice));
       if (lattice.layout() != layout) {
         here = lattice.around(row.i, row.j);
         layout = lattice.layout();
