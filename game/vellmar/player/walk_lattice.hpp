@@ -149,7 +149,7 @@ class Lattice {
     std::uint8_t parent = NO_PARENT;
     std::uint8_t filed = 0;     // the number of other rates filed here
     bool middle_filed = false;  // whether `middle` holds a point
-    MapPoint middle;            // the middle of the cell above and right of this point
+    MapPoint middle;            // the middle of the cell this point is the lowest corner of
     double middle_rate = -1.0;
     std::uint8_t marks[MARKS] = {};
     std::uint8_t steps[8] = {};  // the step records, by direction
