@@ -99,6 +99,20 @@ class Lattice {
   }
   // The rate of the lattice point itself: what `at` answers for that exact point.
   double& vertex_rate_at(std::size_t place) { return fresh(place).rate; }
+  // What `at` answers for p, the middle of the cell whose lowest corner is at `place`, where its
+  // two diagonals cross. The four diagonal steps through it nearly always work out the same
+  // point, which is kept in the corner's record; one that differs in its last bits is a point of
+  // its own and goes to the table.
+  double& middle_rate_at(std::size_t place, MapPoint p) {
+    Node& n = fresh(place);
+    if (!n.middle_filed) {
+      n.middle_filed = true;
+      n.middle = p;
+      return n.middle_rate;
+    }
+    if (n.middle.x == p.x && n.middle.y == p.y) return n.middle_rate;
+    return at(p);
+  }
 
   // The rate cached for the exact point p, made -1 (not yet known) when p is new. The reference
   // holds until the next call.
@@ -133,7 +147,10 @@ class Lattice {
     std::uint32_t generation = 0;  // the node belongs to this search when it equals the lattice's
     std::uint32_t chunk = 0;       // where its other rates start in the pool
     std::uint8_t parent = NO_PARENT;
-    std::uint8_t filed = 0;  // the number of other rates filed here
+    std::uint8_t filed = 0;     // the number of other rates filed here
+    bool middle_filed = false;  // whether `middle` holds a point
+    MapPoint middle;            // the middle of the cell this point is the lowest corner of
+    double middle_rate = -1.0;
     std::uint8_t marks[MARKS] = {};
     std::uint8_t steps[8] = {};  // the step records, by direction
   };
@@ -248,13 +265,16 @@ struct Row {
   std::int32_t i, j;    // the cell (a search never spans two thousand million cells)
 };
 
-// Whether row a is taken after row b.
+// Whether row a is taken after row b. Both parts are always worked out: which child a row sinks
+// along is a coin toss to the branch predictor, and a miss costs more than the second compare.
 inline bool later(const Row& a, const Row& b) {
-  return a.estimate > b.estimate || (a.estimate == b.estimate && a.order > b.order);
+  return (a.estimate > b.estimate) | ((a.estimate == b.estimate) & (a.order > b.order));
 }
 
-// The open rows as a binary heap, the row taken next on top. Any heap takes the rows in the same
-// order, as no two rows are equal (each has its own `order`).
+// The open rows as a heap of four children to a row, the row taken next on top: half the levels
+// of a binary heap for a row to sink through, and the two pairs of children are compared side
+// by side. Any heap takes the rows in the same order, as no two rows are equal (each has its own
+// `order`).
 class OpenRows {
  public:
   void clear() {
@@ -268,7 +288,7 @@ class OpenRows {
     rows_.push_back(row);
     rise(rows_.size() - 1, row);
   }
-  // Takes the top row: the hole it leaves sinks along the earlier child to the bottom, and the
+  // Takes the top row: the hole it leaves sinks along the earliest child to the bottom, and the
   // last row rises from there into place.
   Row take() {
     const Row top = rows_.front();
@@ -277,14 +297,20 @@ class OpenRows {
     const std::size_t size = rows_.size();
     if (size == 0) return top;
     std::size_t hole = 0;
-    for (std::size_t child = 2; child < size; child = 2 * hole + 2) {
-      child -= later(rows_[child], rows_[child - 1]);
+    for (std::size_t first = 1; first + 3 < size; first = 4 * hole + 1) {
+      const std::size_t a = first + later(rows_[first], rows_[first + 1]);
+      const std::size_t b = first + 2 + later(rows_[first + 2], rows_[first + 3]);
+      const std::size_t child = later(rows_[a], rows_[b]) ? b : a;
       rows_[hole] = rows_[child];
       hole = child;
     }
-    if (2 * hole + 1 < size) {
-      rows_[hole] = rows_[2 * hole + 1];
-      hole = 2 * hole + 1;
+    // Fewer than four children left: the hole has none below them.
+    if (const std::size_t first = 4 * hole + 1; first < size) {
+      std::size_t child = first;
+      for (std::size_t k = first + 1; k < size; ++k)
+        if (later(rows_[child], rows_[k])) child = k;
+      rows_[hole] = rows_[child];
+      hole = child;
     }
     rise(hole, last);
     return top;
@@ -294,7 +320,7 @@ class OpenRows {
   // Puts the row into the hole, or higher while it comes before the row above.
   void rise(std::size_t hole, const Row& row) {
     while (hole > 0) {
-      const std::size_t up = (hole - 1) / 2;
+      const std::size_t up = (hole - 1) / 4;
       if (!later(rows_[up], row)) break;
       rows_[hole] = rows_[up];
       hole = up;

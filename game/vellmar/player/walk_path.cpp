@@ -77,16 +77,37 @@ struct PlainSearch {
   }
 };
 
+// The number of samples along a step and the length each one stands for. The steps of one
+// direction differ in length only by rounding, if at all, so the last answer for each direction
+// is kept and reused while the length is the same.
+struct StepShape {
+  double len = -1.0;
+  int n = 1;
+  double part = 0.0;
+};
+using StepShapes = std::array<StepShape, 8>;
+
 // What sampled_cost answers for the lattice step from (i, j) (at a, in place `here`) in
 // direction d (to b). Every rate here is 0 or 1, and a cost divided by 1 is the cost itself.
 double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j, std::size_t here,
                          std::uint8_t d, MapPoint a, MapPoint b, double len,
-                         const WalkPath::Walkable& walkable, const PlainSearch& search) {
-  const int n = std::max(1, static_cast<int>(std::ceil(len / WalkPath::SAMPLE_SPACING)));
-  const double part = len / n;
+                         const WalkPath::Walkable& walkable, const PlainSearch& search,
+                         StepShapes& shapes) {
+  StepShape& shape = shapes[d];
+  if (shape.len != len) {
+    const int count = std::max(1, static_cast<int>(std::ceil(len / WalkPath::SAMPLE_SPACING)));
+    shape = {len, count, len / count};
+  }
+  const int n = shape.n;
+  const double part = shape.part;
   // The table may grow only for points far off the start, where rounding is coarse.
   const std::uint64_t layout = lattice.layout();
   auto place = [&] { return lattice.layout() == layout ? here : lattice.around(i, j); };
+  // The lowest corner of the cell a diagonal step crosses.
+  auto corner = [&] {
+    return place() + (WalkPath::DIRECTIONS[d].x < 0 ? lattice.stride(0) : 0) +
+           (WalkPath::DIRECTIONS[d].y < 0 ? lattice.stride(2) : 0);
+  };
   double cost = 0.0;
   if (n > 1) {
     const std::uint8_t back = lattice.step_record_at(here + lattice.stride(d), OPPOSITE[d]);
@@ -111,9 +132,11 @@ double lattice_step_cost(walk::Lattice& lattice, std::int64_t i, std::int64_t j,
       }
       const MapPoint p{a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n};
       bool open_ground;
-      if (k == middle || (by_goal && std::abs(p.x - search.goal.x) <= search.near_goal &&
-                          std::abs(p.y - search.goal.y) <= search.near_goal)) {
-        double& cached = lattice.at(p);
+      const bool goal_square = by_goal && std::abs(p.x - search.goal.x) <= search.near_goal &&
+                               std::abs(p.y - search.goal.y) <= search.near_goal;
+      if (goal_square || k == middle) {
+        // The goal's square is the table's alone: the last leg files its samples there.
+        double& cached = goal_square ? lattice.at(p) : lattice.middle_rate_at(corner(), p);
         if (cached < 0.0) cached = walkable(p) ? 1.0 : 0.0;
         open_ground = cached != 0.0;
       } else {
@@ -243,6 +266,7 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
   open.clear();
   const bool plain = PlainSearch::applies(start, goal, speed, step);
   const PlainSearch plain_search{goal, 1.5 * step, step};
+  StepShapes shapes;
   auto point_of = [&](std::int64_t i, std::int64_t j) {
     return MapPoint{start.x + static_cast<double>(i) * step,
                     start.y + static_cast<double>(j) * step};
@@ -289,9 +313,10 @@ bool WalkPath::plan(MapPoint start, MapPoint goal, const Walkable& walkable, con
       if (!(lower < known)) continue;
       const double heuristic = per_rate(length(q, goal));
       if (!(lower + heuristic < best)) continue;
-      const double cost = row.cost + (plain ? lattice_step_cost(lattice, row.i, row.j, here, d, p,
-                                                                q, apart, walkable, plain_search)
-                                            : sampled_cost(p, q, apart, walkable, speed, lattice));
+      const double cost =
+          row.cost + (plain ? lattice_step_cost(lattice, row.i, row.j, here, d, p, q, apart,
+                                                walkable, plain_search, shapes)
+                            : sampled_cost(p, q, apart, walkable, speed, lattice));
       if (lattice.layout() != layout) {
         here = lattice.around(row.i, row.j);
         layout = lattice.layout();

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <utility>
+#include <vector>
+
+#include "game/vellmar/player/walk_lattice.hpp"
 
 namespace vellmar {
 namespace {
@@ -114,6 +119,41 @@ TEST(WalkPath, EqualEstimatesAreTakenOldestFirst) {
     ASSERT_TRUE(path.plan(c.start, c.goal, room));
     EXPECT_EQ(path.points, c.points);
   }
+}
+
+TEST(WalkPath, OpenRowsComeOutSmallestEstimateFirstAndOldestAmongEquals) {
+  // Rows go in and out in short runs, so the heap is taken from at small sizes again and again
+  // and a row sinks to a parent of one, two or three children as often as to one of four; the
+  // estimates repeat so that ties are common.
+  walk::OpenRows open;
+  std::vector<std::pair<double, std::int64_t>> waiting;  // estimate, insertion number
+  std::int64_t inserted = 0;
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 400; ++round) {
+    const int puts = 1 + static_cast<int>(next() % 12), takes = static_cast<int>(next() % 12);
+    for (int k = 0; k < puts; ++k) {
+      const double estimate = static_cast<double>(next() % 13) * 0.5;
+      open.insert(estimate, estimate, inserted, 0);
+      waiting.push_back({estimate, inserted++});
+    }
+    for (int k = 0; k < takes && !waiting.empty(); ++k) {
+      const auto first = std::min_element(waiting.begin(), waiting.end());
+      const walk::Row row = open.take();
+      ASSERT_EQ(row.estimate, first->first) << "round " << round;
+      ASSERT_EQ(row.i, first->second) << "round " << round;
+      waiting.erase(first);
+    }
+  }
+  while (!waiting.empty()) {
+    const auto first = std::min_element(waiting.begin(), waiting.end());
+    ASSERT_EQ(open.take().i, first->second);
+    waiting.erase(first);
+  }
+  EXPECT_TRUE(open.empty());
 }
 
 TEST(WalkPath, SpeedHookAndSampleCache) {
