@@ -8,6 +8,7 @@
 #include "engine/core/value.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/checks/raid_village.hpp"
@@ -34,6 +35,9 @@ class Shots final : public SceneShots {
            Value& d = vellmar::Defense::state(s.sim());
            d["due"] = s.sim().day;
            vellmar::Defense::prepare(s.sim());
+           // The watch opened on the first frame, before the village's camera ever came round
+           // to the player; the beacon's prelude flies from where that camera stands.
+           if (s.view3d) s.view3d->sync_camera();
            s.VillageScene::open_coastal_watch(false);
          },
          nullptr, nullptr, 100},
