@@ -1,6 +1,10 @@
 // The coast's ground, grass and woods as world nodes.
 #include "game/vellmar/models/view/coast_view.hpp"
 
+#include <cmath>
+#include <map>
+#include <tuple>
+
 #include "engine/render/camera.hpp"
 #include "game/vellmar/models/coastal_landscape.hpp"
 #include "game/vellmar/models/view/flora_batch.hpp"
@@ -76,7 +80,7 @@ void CoastScenery::plant_grass(engine::World& world, ModelMaterials& materials,
 
 void CoastScenery::plant_woods(engine::World& world, ModelMaterials& materials,
                                engine::NodeId parent) {
-  if (woods[0] != 0) return;
+  if (!woods.empty()) return;
   const std::vector<Coast::Wood> planted = Coast::plant_woods();
   // The woods' crowns are the kit's shared foliage materials.
   cutaway.recognise(materials.material(foliage_material()), "seasonal_foliage");
@@ -84,25 +88,31 @@ void CoastScenery::plant_woods(engine::World& world, ModelMaterials& materials,
   cutaway.adopt = [&materials](const std::shared_ptr<engine::Material>& m, const std::string& s) {
     materials.adopt(m, s);
   };
-  for (int kind = 0; kind < 4; ++kind) {
-    int count = 0;
-    for (const Coast::Wood& w : planted) count += w.kind == kind;
-    auto batch =
-        std::make_shared<engine::MultiMesh>(materials.mesh(Coast::wood_model(kind)), count);
+  // One batch per kind and patch of ground, so that the view (and each shadow camera) leaves
+  // out the patches it cannot see instead of drawing the whole woods every frame; the plan
+  // merges the patches it keeps back into one draw per kind.
+  std::map<std::tuple<int, int, int>, std::vector<const Coast::Wood*>> patches;
+  for (const Coast::Wood& w : planted) {
+    const int px = int(std::floor(w.at.x / WOODS_PATCH)), pz = int(std::floor(w.at.z / WOODS_PATCH));
+    patches[{w.kind, px, pz}].push_back(&w);
+  }
+  std::shared_ptr<engine::Mesh> models[4];
+  for (int kind = 0; kind < 4; ++kind) models[kind] = materials.mesh(Coast::wood_model(kind));
+  for (const auto& [key, trees] : patches) {
+    const int kind = std::get<0>(key);
+    auto batch = std::make_shared<engine::MultiMesh>(models[kind], int(trees.size()));
     int i = 0;
-    for (const Coast::Wood& w : planted) {
-      if (w.kind != kind) continue;
-      batch->set_transform(i++, engine::compose({w.at.x, w.at.y, w.at.z},
-                                                engine::rotation(w.yaw, {0.0f, 1.0f, 0.0f}),
-                                                {w.scale, w.scale, w.scale}));
-    }
+    for (const Coast::Wood* w : trees)
+      batch->set_transform(i++, engine::compose({w->at.x, w->at.y, w->at.z},
+                                                engine::rotation(w->yaw, {0.0f, 1.0f, 0.0f}),
+                                                {w->scale, w->scale, w->scale}));
     engine::Node3D n;
     n.kind = engine::Node3D::Kind::MULTIMESH;
     n.name = kind == 3 ? "CoastBamboo" : "CoastTrees";
     n.parent = parent;
     n.multimesh = batch;
-    woods[kind] = world.add(std::move(n));
-    cutaway.bind(world, woods[kind], batch->mesh);
+    woods.push_back(world.add(std::move(n)));
+    cutaway.bind(world, woods.back(), batch->mesh);
   }
   cutaway.adopt = nullptr;  // the materials are the caller's only for this call
 }

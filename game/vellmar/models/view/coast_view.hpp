@@ -1,6 +1,6 @@
 // The coast's scenery in a 3D world: its ground with the road mask, the grass as the village's
-// instanced card batches, one a chunk, and the woods as four instanced batches bound to the
-// see-through foliage.
+// instanced card batches, one a chunk, and the woods as instanced batches, one per kind and
+// patch, bound to the see-through foliage.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,9 @@ class CoastScenery {
   void plant_woods(engine::World& world, ModelMaterials& materials, engine::NodeId parent = 0);
 
   engine::NodeId ground = 0;
-  engine::NodeId woods[4] = {};
+  // Side of the square patches the woods are batched by, in world units.
+  static constexpr float WOODS_PATCH = 8.0f;
+  std::vector<engine::NodeId> woods;
   // The planter of the grass; its batches "GroundFlora_<x>_<z>", one a chunk with grass.
   GroundFlora grass;
   std::vector<engine::NodeId> grass_batches;

@@ -1,8 +1,13 @@
 // The coast's scenery in a world: one ground with its road mask, the grass batches of its 40
-// chunks, four wood batches bound to the see-through foliage, built once.
+// chunks, the wood batches (one per kind and patch) bound to the see-through foliage, built
+// once; a view of one end of the road leaves the far woods out.
 #include "game/vellmar/models/view/coast_view.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/frame_plan.hpp"
 
 #include "game/vellmar/models/coastal_landscape.hpp"
 
@@ -61,14 +66,53 @@ TEST(CoastView, GroundMaskAndWoodsBuiltOnce) {
   EXPECT_EQ(coast.grass_paint->textures.at("field_mask"), 56u);
   EXPECT_EQ(coast.grass_paint->params.at("road_mask_origin").v[1], float(Coast::ORIGIN.y));
   EXPECT_EQ(coast.grass_paint->cull, engine::CullMode::NONE);
+  // Every tree planted once, each batch one kind's trees within one patch, and every batch
+  // see-through.
   int planted = 0;
   for (engine::NodeId batch : coast.woods) {
     const engine::Node3D* n = world.node(batch);
     ASSERT_NE(n, nullptr);
     planted += n->multimesh->capacity();
+    const std::vector<engine::Mat4>& at = n->multimesh->transforms();
+    for (const engine::Mat4& m : at) {
+      EXPECT_EQ(std::floor(m.m[12] / CoastScenery::WOODS_PATCH),
+                std::floor(at.front().m[12] / CoastScenery::WOODS_PATCH));
+      EXPECT_EQ(std::floor(m.m[14] / CoastScenery::WOODS_PATCH),
+                std::floor(at.front().m[14] / CoastScenery::WOODS_PATCH));
+    }
   }
   EXPECT_EQ(planted, int(Coast::plant_woods().size()));
-  EXPECT_EQ(coast.cutaway.bound().size(), 4u);
+  EXPECT_EQ(coast.cutaway.bound(), coast.woods);
+}
+
+TEST(CoastView, AViewOfOneEndLeavesTheFarWoodsOut) {
+  engine::World world;
+  ModelMaterials materials([](const std::string&) -> engine::ShaderId { return 3; },
+                           [](const std::string&) -> engine::TextureId { return 2; });
+  CoastScenery coast;
+  coast.plant_woods(world, materials);
+  const auto drawn = [&](const engine::Camera& camera) {
+    engine::FramePlan plan;
+    engine::PlanOptions options;
+    options.shadows = false;
+    engine::build_frame_plan(world, camera, 16.0f / 9.0f, plan, options);
+    return plan.color.stats.instances;
+  };
+  // From high above the middle every tree is in view; close over the southern end only the
+  // nearby ones are drawn, still as few draws as there are kinds' surfaces.
+  engine::Camera whole;
+  whole.position = {3.0f, 300.0f, -29.0f};
+  whole.target = {3.0f, 0.0f, -29.0f};
+  whole.up = {0.0f, 0.0f, -1.0f};
+  whole.far_plane = 1000.0f;
+  EXPECT_EQ(drawn(whole), int(Coast::plant_woods().size()));
+  engine::Camera south;
+  south.position = {3.0f, 12.0f, 8.0f};
+  south.target = {3.0f, 0.0f, 0.0f};
+  south.far_plane = 40.0f;
+  const int near = drawn(south);
+  EXPECT_GT(near, 0);
+  EXPECT_LT(near, int(Coast::plant_woods().size()) / 2);
 }
 
 TEST(CoastView, WoodsAloneForTheRegionalMap) {
@@ -78,8 +122,8 @@ TEST(CoastView, WoodsAloneForTheRegionalMap) {
   CoastScenery coast;
   coast.plant_woods(world, materials);
   EXPECT_EQ(coast.ground, 0u);
-  EXPECT_EQ(coast.cutaway.bound().size(), 4u);
-  EXPECT_EQ(world.node_count(), 4u);
+  EXPECT_EQ(coast.cutaway.bound(), coast.woods);
+  EXPECT_EQ(world.node_count(), coast.woods.size());
 }
 
 }  // namespace
