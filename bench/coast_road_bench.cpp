@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/fixtures/frame_counts.hpp"
 #include "bench/mounted_scene.hpp"
 #include "engine/render/frame_plan.hpp"
 #include "engine/render/world.hpp"
@@ -59,19 +60,6 @@ struct Visit {
   }
 };
 
-void count(benchmark::State& state, const engine::FramePlan& plan) {
-  int calls = plan.color.stats.draw_calls;
-  long tris = long(plan.color.stats.triangles);
-  for (int s = 0; s < plan.shadow_count; ++s) {
-    calls += plan.shadows[s].pass.stats.draw_calls;
-    tris += long(plan.shadows[s].pass.stats.triangles);
-  }
-  state.counters["draw_calls"] = calls;
-  state.counters["color_calls"] = plan.color.stats.draw_calls;
-  state.counters["color_tris"] = double(plan.color.stats.triangles);
-  state.counters["all_tris"] = double(tris);
-}
-
 void BM_CoastRoadVisitFrame(benchmark::State& state) {
   Visit visit;
   if (!visit.open()) return state.SkipWithError("the coast road did not open");
@@ -83,7 +71,7 @@ void BM_CoastRoadVisitFrame(benchmark::State& state) {
     visit.draw(plan);
   }
   if (!visit.open()) return state.SkipWithError("the visit ended during the run");
-  count(state, plan);
+  bench::count_frame(state, plan);
   // Days the village went on by during the run (a frame's 1/60 s of game time each).
   state.counters["days_passed"] = double(v.day) + v.clock - from;
 }
@@ -127,7 +115,7 @@ void BM_CoastRoadVisitDraw(benchmark::State& state) {
   if (!visit.open()) return state.SkipWithError("the coast road did not open");
   engine::FramePlan plan;
   for (auto _ : state) visit.draw(plan);
-  count(state, plan);
+  bench::count_frame(state, plan);
 }
 BENCHMARK(BM_CoastRoadVisitDraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

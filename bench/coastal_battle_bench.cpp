@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bench/fixtures/frame_counts.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/frame_plan.hpp"
@@ -138,16 +139,7 @@ void combat_frame(benchmark::State& state) {
     for (const Value& m : board["missiles"]) live += engine::get_bool(m, "active") ? 1 : 0;
     most_missiles = std::max(most_missiles, live);
   }
-  int calls = plan.color.stats.draw_calls;
-  long tris = long(plan.color.stats.triangles);
-  for (int s = 0; s < plan.shadow_count; ++s) {
-    calls += plan.shadows[s].pass.stats.draw_calls;
-    tris += long(plan.shadows[s].pass.stats.triangles);
-  }
-  state.counters["draw_calls"] = calls;
-  state.counters["color_calls"] = plan.color.stats.draw_calls;
-  state.counters["color_tris"] = double(plan.color.stats.triangles);
-  state.counters["all_tris"] = double(tris);
+  bench::count_frame(state, plan);
   state.counters["figures"] = double(field.troops.size());
   state.counters["missiles"] = most_missiles;
   state.counters["puffs"] = field.puff_count;

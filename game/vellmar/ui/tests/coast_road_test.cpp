@@ -225,23 +225,6 @@ namespace {
 TEST_F(CoastRoadTest, ATapUnderNinePixelsWalksAndOneOnTheSeaWithoutARodIsUnreachable) {
   open_visit(MapPoint{3.5, 6.0});
   road->follow();
-  const auto pixel = [&](double x, double z) {
-    engine::Vec2 at;
-    EXPECT_TRUE(engine::world_to_screen(watch->camera, {float(x), 0.0f, float(z)}, watch->size().x,
-                                        watch->size().y, at));
-    return engine::ui::vec2{at.x, at.y};
-  };
-  const auto tap = [&](engine::ui::vec2 at, float drift) {
-    engine::InputEvent e;
-    e.type = engine::InputType::MOUSE_BUTTON;
-    e.button = engine::MOUSE_BUTTON_LEFT;
-    e.pressed = true;
-    e.position = {at.x, at.y};
-    road->field_input(e);
-    e.pressed = false;
-    e.position = {at.x + drift, at.y};
-    road->field_input(e);
-  };
   tap(pixel(3.5, 4.0), 9.0f);
   EXPECT_FALSE(road->click_walk.active()) << "9 pixels apart is a drag, not a tap";
   tap(pixel(3.5, 4.0), 8.0f);
