@@ -61,7 +61,11 @@ void VillageScene::mount_coast_hud() {
   }
   // Their own positions, not their places on screen: the layers cover the watch as they covered
   // the scene.
-  for (HudMotionLayer* layer : lent) coastal_watch->add_child(remove_child(layer));
+  for (HudMotionLayer* layer : lent) {
+    const bool sliding = layer->motion.running();
+    coastal_watch->add_child(remove_child(layer));
+    if (sliding) layer->resume();
+  }
   coast_hud_mounted = !coast_hud_slots.empty();
   if (map_frame) map_frame->hide();
   set_picture(view3d, game::WorldPicture::Update::DISABLED);
@@ -77,8 +81,10 @@ void VillageScene::restore_coast_hud() {
   for (auto& [at, layer] : order) {
     engine::Node* holder = layer->parent();
     if (!holder) continue;
+    const bool sliding = layer->motion.running();
     add_child(holder->remove_child(layer));
     move_child(layer, std::min(at, child_count() - 1));
+    if (sliding) layer->resume();
   }
   coast_hud_slots.clear();
   coast_hud_mounted = false;

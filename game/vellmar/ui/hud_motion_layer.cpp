@@ -36,6 +36,14 @@ void HudMotionLayer::_first_reveal() {
   motion.enter(this, this, nullptr, widget, true);
 }
 
+void HudMotionLayer::resume() {
+  if (!is_inside_tree()) return;
+  if (hidden_for.empty())
+    motion.enter(this, this, nullptr, widget, false);
+  else if (visible())
+    motion.leave(this, this, widget);
+}
+
 void HudMotionLayer::suppress(const std::string& reason, bool suppressed) {
   if (hidden_for.count(reason) == (suppressed ? 1u : 0u)) return;
   const bool before = !hidden_for.empty();

@@ -28,6 +28,10 @@ class HudMotionLayer : public engine::ui::Control {
   static HudMotionLayer* mount(engine::ui::Control* target);
   // Adds or removes a reason; the widget shows only once no reason is left.
   void suppress(const std::string& reason, bool suppressed);
+  // Moving the layer to another parent leaves the tree for a moment, which ends a running slide
+  // where it stands (half faded, half way in). Carries such a slide on to where the layer's
+  // reasons want the widget; call it once the layer is back in the tree.
+  void resume();
 
  private:
   void _first_reveal();

@@ -107,6 +107,36 @@ TEST_F(CoastHooks, TheCoastRoadBorrowsTheHudAndGivesItBackInItsOldOrder) {
   EXPECT_EQ(after, expected);
 }
 
+// The HUD's slide in from the edge (a new game, a continued save) may still run when the road
+// borrows it; moving a layer to the watch ends its tween where it stands, so the HUD stayed half
+// faded for the whole visit. Lent or given back, a sliding layer finishes its slide.
+TEST_F(CoastHooks, AHudStillSlidingInWhenLentOrGivenBackFinishesItsSlide) {
+  const auto start_sliding = [&] {
+    for (auto& [widget, layer] : scene->rest_hud_layers) {
+      layer->motion.enter(layer, layer, nullptr, layer->widget, true);
+      ASSERT_TRUE(layer->motion.running());
+      ASSERT_LT(layer->modulate().a, 0.5f);
+    }
+  };
+  const auto expect_at_rest = [&](const char* when) {
+    for (int i = 0; i < 10; ++i) tree.process_frame(0.05);
+    for (auto& [widget, layer] : scene->rest_hud_layers) {
+      if (!widget->visible()) continue;
+      EXPECT_FLOAT_EQ(layer->modulate().a, 1.0f) << widget->name() << " " << when;
+      EXPECT_EQ(layer->motion.displacement(), engine::ui::vec2(0.0f))
+          << widget->name() << " " << when;
+    }
+  };
+  ASSERT_FALSE(scene->rest_hud_layers.empty());
+  start_sliding();
+  scene->open_coastal_watch(true);
+  ASSERT_TRUE(scene->coast_hud_mounted);
+  expect_at_rest("lent to the road");
+  start_sliding();
+  scene->close_coastal_watch();
+  expect_at_rest("given back");
+}
+
 TEST_F(CoastHooks, WalkingHomeFromTheRoadEndsAtTheCoastSpawnFacingNorth) {
   sim().player["coast_position"] = engine::Value::array({3.5, 0.0});
   scene->frame(0.05);  // the frame loop resumes the visit
