@@ -1,5 +1,5 @@
-// WalkPath: the grid planner (open list kept sorted by bisection, pruned by the best complete
-// cost) and the waypoint follower with its stall rule.
+// WalkPath: the grid planner (open rows in a heap, pruned by the best complete cost, on the lattice
+// of walk_lattice.hpp) and the waypoint follower with its stall rule.
 #include "game/vellmar/player/walk_path.hpp"
 
 #include <algorithm>

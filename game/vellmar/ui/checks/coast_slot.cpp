@@ -33,11 +33,7 @@ int write(const std::string& folder) {
   v.day = START_DAY;
   v.clock = START_CLOCK;
   v.copper = 40;
-  v.player["intro_seen"] = true;
-  v.player["training"] = "done";
-  v.player["guide_step"] = 6;
-  v.player["settlement_open"] = true;
-  v.player["inside_manor"] = false;
+  vellmar::checks::past_the_opening(v);
   v.player["welcome_hint_seen"] = true;
   vellmar::Homestead::initialize(v.player);
   const Value none = Value::object();

@@ -28,11 +28,7 @@ int write_slot(const std::string& folder) {
   v.day = 4;
   v.clock = 0.4;
   v.copper = 120;
-  v.player["intro_seen"] = true;
-  v.player["training"] = "done";
-  v.player["guide_step"] = 6;
-  v.player["settlement_open"] = true;
-  v.player["inside_manor"] = false;
+  vellmar::checks::past_the_opening(v);
   v.player["bag"] = Grid::pocket("pack_cloth");
   v.player["pack_kind"] = "pack_cloth";
   vellmar::Homestead::initialize(v.player);

@@ -69,4 +69,12 @@ int run_slot_check(const char* program, int argc, char** argv,
   return 2;
 }
 
+void past_the_opening(Village& village) {
+  village.player["intro_seen"] = true;
+  village.player["training"] = "done";
+  village.player["guide_step"] = 6;
+  village.player["settlement_open"] = true;
+  village.player["inside_manor"] = false;
+}
+
 }  // namespace vellmar::checks

@@ -16,6 +16,9 @@ namespace vellmar::checks {
 bool write_village_slot(const char* program, const std::string& folder, Village& village);
 // Loads the slot's village into `village`; false with the reason on stderr.
 bool read_village_slot(const char* program, const std::string& folder, Village& village);
+// The player long past the opening: the landing seen, the lessons done, the guide's steps over and
+// the settlement open, outdoors.
+void past_the_opening(Village& village);
 
 // The faults a check of a played slot finds, each told on stderr named by the program.
 class SlotFaults {
