@@ -8,7 +8,7 @@
 #include "engine/ui/gui.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"

@@ -101,9 +101,9 @@ void BM_LargeVillageEndState(benchmark::State& state) {
     engine::Value& journeys = state_record["journeys"] = engine::Value::object();
     for (const auto& [id, plan] : v.journeys) journeys[std::to_string(id)] = plan;
     engine::Value& strolls = state_record["strolls"] = engine::Value::object();
-    for (const auto& [id, stroll] : v.life->strolls) strolls[std::to_string(id)] = stroll;
+    for (const auto& [id, stroll] : vellmar::VillageLife::of(v).strolls) strolls[std::to_string(id)] = stroll;
     engine::Value& talking = state_record["talking"] = engine::Value::array();
-    for (const auto& [id, partner] : v.life->talking) talking.push_back({id, partner});
+    for (const auto& [id, partner] : vellmar::VillageLife::of(v).talking) talking.push_back({id, partner});
     label = engine::sha256_hex(engine::canonical(state_record)).substr(0, 16);
   }
   state.SetLabel(label);

@@ -6,7 +6,7 @@
 
 #include "bench/fixtures/avatar_village.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/player/village_navigation.hpp"
+#include "game/vellmar/avatar/village_navigation.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/mounted_scene.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"

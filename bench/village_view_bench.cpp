@@ -15,7 +15,7 @@
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
-#include "game/vellmar/player/pioneer.hpp"
+#include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 

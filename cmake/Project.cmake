@@ -48,6 +48,13 @@ function(village_library name)
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  # The folders of its sources, relative to the repository, for the include check.
+  set(dirs)
+  foreach(d IN LISTS ARG_DIRS)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${d})
+    list(APPEND dirs ${rel})
+  endforeach()
+  set_property(TARGET ${name} PROPERTY VILLAGE_SOURCE_DIRS "${dirs}")
   village_warnings(${name})
 endfunction()
 

@@ -22,6 +22,7 @@
 #include "game/app/village_rules.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/data/goods.hpp"
+#include "game/vellmar/life/village_life.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/testing/large_village.hpp"
@@ -80,7 +81,7 @@ void stage(vellmar::Village& v, MapPoint c) {
     r.erase("contract");
     for (auto& [k, f] : p.fields.items()) r[k] = f;
   }
-  v.life->pairs.push_back(
+  vellmar::VillageLife::of(v).pairs.push_back(
       {v.people[8], v.people[9], 1e12, {"NEIGHBOR_WIND", "NEIGHBOR_WIND_REPLY"}});
   for (int site : v.sites("farm")) {
     Value& field = *v.house(site);

@@ -24,4 +24,8 @@ void sow(Village& village, int site, std::string_view crop);
 void before_remove(Village& village, int site);
 // The field belongs to a managed group; `plots` is the group's size.
 bool managed(const Village& village, int site, int* plots = nullptr);
+// A farm in a managed group whose post is its anchor lot's: nobody signs for the lot itself.
+bool post_taken(const Village& village, int site);
+// A resident leaving the village: the seeds reserved for its field go back.
+void resident_leaving(Village& village, ResidentRecord& person);
 }  // namespace vellmar::Fields

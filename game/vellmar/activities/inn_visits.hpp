@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+namespace vellmar {
+class Village;
+struct HouseAdded;
+}  // namespace vellmar
+
 namespace vellmar::Inn {
 
 // Hours of a traveller day: guests arrive from 7 and the inn's shop closes at 20.
@@ -12,5 +17,8 @@ inline constexpr int SHOP_CLOSE = 20;
 // The first land-visit day on or after `day`: the configured first day, then every interval;
 // -1 when the schedule has no visit left.
 std::int64_t visit_day(std::int64_t day);
+
+// A new building: the village's first inn makes today a visit day when the schedule says so.
+void house_added(Village& village, const HouseAdded& added);
 
 }  // namespace vellmar::Inn

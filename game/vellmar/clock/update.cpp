@@ -18,7 +18,7 @@
 #include "game/vellmar/data/weather.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/economy/prosperity.hpp"
+#include "game/vellmar/prosperity/prosperity.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/labour/station_hand.hpp"
@@ -137,7 +137,7 @@ void update(Village& village, double dt) {
   advance_shots(village, dt);
   step_residents(village, dt);
   village.handoffs->end_tick();
-  village.life->update(village);
+  VillageLife::of(village).update(village);
 }
 
 void water_fields(Village& village, double seconds) {

@@ -11,6 +11,7 @@
 #include "game/vellmar/village/cancel_work.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/prosperity/prosperity.hpp"
 #include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/village/work_stances.hpp"
 #include "game/vellmar/construction/construction_work.hpp"

@@ -205,6 +205,27 @@ engine::Value& state(Village& village) {
   return player["defense"];
 }
 
+bool battle_news_valid(const NewsRecord& entry) {
+  const engine::Value* battle = engine::find(entry, "battle");
+  if (battle == nullptr) return false;
+  const engine::Value* gate_max = engine::find(*battle, "gate_max");
+  if (!battle->is_object() || gate_max == nullptr || !Grid::integer(*gate_max)) return false;
+  if (!valid_report(*battle, engine::to_int(*gate_max))) return false;
+  const engine::Value* injured = engine::find(entry, "injured");
+  if (injured == nullptr || !injured->is_array()) return false;
+  for (const engine::Value& name : *injured) {
+    if (!name.is_string()) return false;
+  }
+  return true;
+}
+
+std::string battle_news_body(const NewsRecord& entry) {
+  const engine::Value* battle = engine::find(entry, "battle");
+  if (battle == nullptr) return {};
+  const engine::Value* injured = engine::find(entry, "injured");
+  return summary(*battle, injured != nullptr ? *injured : engine::Value::array());
+}
+
 bool valid_report(const engine::Value& outcome, std::int64_t capacity) {
   if (!outcome.is_object()) return false;
   const engine::Value* won = engine::find(outcome, "won");

@@ -61,6 +61,9 @@ bool is_device(std::string_view item);
 
 // The defence record in the player record under "defense", created on first use.
 DefenseRecord& state(Village& village);
+// A news entry holding a battle's outcome ("battle", "injured"): its check and its text.
+bool battle_news_valid(const NewsRecord& entry);
+std::string battle_news_body(const NewsRecord& entry);
 // A raid board is open.
 bool match_running(const Village& village);
 // A number of at least 0 without a fractional part.

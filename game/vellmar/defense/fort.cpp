@@ -11,7 +11,7 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/village/construction_budget.hpp"
 #include "game/vellmar/village/station_tiles.hpp"
 #include "game/vellmar/village/stock.hpp"

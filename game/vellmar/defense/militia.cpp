@@ -1,4 +1,4 @@
-// The militia's service rules: residents' names and labels, posting and releasing armory guards,
+// The militia's service rules: residents' labels, posting and releasing armory guards,
 // forgetting those who leave, putting guards in order after loading, and the save check of their
 // keys.
 #include "game/vellmar/defense/militia.hpp"
@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "engine/core/format.hpp"
-#include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/economy/resident_names.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/village/station_tiles.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/walking.hpp"
 #include "game/vellmar/village/work_stances.hpp"
@@ -30,12 +31,6 @@ namespace {
 using engine::get_int;
 using engine::get_text;
 
-std::set<std::string> names_in_use(const Village& village) {
-  std::set<std::string> used;
-  if (!village.people.is_array()) return used;
-  for (const ResidentRecord& p : village.people) used.insert(get_text(p, "name"));
-  return used;
-}
 
 // The name the local list gives a resident of this id first.
 std::string first_local(std::int64_t id) {
@@ -72,25 +67,6 @@ bool builds_road(const Village& village, std::int64_t id) {
 
 }  // namespace
 
-std::string new_name(const Village& village, std::int64_t id) {
-  const std::set<std::string> used = names_in_use(village);
-  const std::vector<std::string>& locals = Catalog::LOCALS;
-  const auto n = static_cast<std::int64_t>(locals.size());
-  for (std::int64_t i = 0; i < n; ++i) {
-    const std::string& name = locals[static_cast<std::size_t>((((id + i) % n) + n) % n)];
-    if (used.count(name) == 0) return name;
-  }
-  for (std::int64_t offset = 0; offset < PAIRS; ++offset) {
-    const std::int64_t k = ((id * 73 + offset) % PAIRS + PAIRS) % PAIRS;
-    std::string name = std::string(SURNAMES[static_cast<std::size_t>(k % 24)]) +
-                       std::string(GIVEN[static_cast<std::size_t>(k / 24)]);
-    if (used.count(name) == 0) return name;
-  }
-  for (std::int64_t serial = id;; ++serial) {
-    std::string name = engine::format("阿%d", {serial});
-    if (used.count(name) == 0) return name;
-  }
-}
 
 std::string label(const Village& village, const ResidentRecord& person) {
   if (!person.is_object() || person.empty()) return {};
@@ -129,7 +105,7 @@ std::int64_t duplicate_names(Village& village, bool apply) {
   }
   if (apply) {
     for (const std::size_t i : renamed) {
-      village.people[i]["name"] = new_name(village, get_int(village.people[i], "id"));
+      village.people[i]["name"] = Residents::new_name(village, get_int(village.people[i], "id"));
     }
   }
   return static_cast<std::int64_t>(renamed.size());
@@ -139,7 +115,9 @@ int job(const Village& village, const ResidentRecord& person) {
   const std::int64_t contract = get_int(person, "contract", -1);
   if (contract >= 0) return static_cast<int>(contract);
   if (engine::has(person, "guard_site")) return static_cast<int>(get_int(person, "guard_site"));
-  return Mining::site_for(village, person);
+  int site = -1;
+  post_holder(village, person, &site);
+  return site;
 }
 
 Result post(Village& village, std::int64_t id, int site, bool confirm) {
@@ -172,8 +150,8 @@ Result post(Village& village, std::int64_t id, int site, bool confirm) {
     if (person == nullptr || get_int(*person, "contract", -1) == contract) {
       return {false, "MILITIA_CHANGED"};
     }
-  } else if (const int mine = Mining::site_for(village, *person); mine >= 0) {
-    Mining::release(village, mine, id);
+  } else if (int site = -1; const PostHolder* holder = post_holder(village, *person, &site)) {
+    holder->release(village, site, id);
     person = Residents::find_resident(village, id);
     if (person == nullptr) return {false, "MILITIA_CHANGED"};
   }
@@ -230,7 +208,7 @@ void restore(Village& village) {
   for (ResidentRecord& person : village.people) {
     if (!engine::has(person, "guard_site")) continue;
     if (!on_roster(village, get_int(person, "id")) || !sound_post(village, person) ||
-        get_int(person, "contract", -1) >= 0 || Mining::site_for(village, person) >= 0) {
+        get_int(person, "contract", -1) >= 0 || post_holder(village, person, nullptr) != nullptr) {
       release(village, person);
     }
   }

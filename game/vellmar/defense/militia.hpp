@@ -18,14 +18,6 @@ class Village;
 
 namespace vellmar::Militia {
 
-// Surnames and given names of the generated names, 24 x 20 = 480 pairs.
-inline constexpr std::array<std::string_view, 24> SURNAMES = {
-    "沈", "林", "陈", "方", "周", "许", "叶", "王", "郑", "徐", "陆", "朱",
-    "江", "谢", "章", "杨", "赵", "吴", "孙", "董", "黄", "钱", "刘", "任"};
-inline constexpr std::array<std::string_view, 20> GIVEN = {
-    "禾", "砚", "阿宁", "小满", "青",   "棠", "秋",   "朔",   "稔",   "舟",
-    "冬", "春", "阿岚", "知远", "望舒", "溪", "清和", "文竹", "季安", "砺"};
-inline constexpr int PAIRS = static_cast<int>(SURNAMES.size() * GIVEN.size());
 // Post cells tried around an armory, and the lowest river bank a guard stands on.
 inline constexpr std::size_t POST_CELLS = 5;
 inline constexpr double POST_BANK = -0.055;
@@ -41,8 +33,6 @@ struct GuardPost {
   std::int64_t revision = -1;  // of the land when computed
 };
 
-// A name no resident bears, for a newcomer with this id.
-std::string new_name(const Village& village, std::int64_t id);
 // The name, with "  #id" when another resident shares it; "" for an empty record.
 std::string label(const Village& village, const ResidentRecord& person);
 // How many automatically named residents share their name; with `apply` they are renamed.

@@ -5,15 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/translation.hpp"
-#include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/village/cancel_work.hpp"
 #include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/life/village_life.hpp"
 #include "game/vellmar/village/village_news.hpp"
-#include "game/vellmar/defense/militia.hpp"
-#include "game/vellmar/activities/mining.hpp"
-#include "game/vellmar/activities/fields.hpp"
 #include "game/vellmar/village/cancel_work.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
@@ -48,14 +44,8 @@ std::string dismiss(Village& village, std::int64_t id) {
   }
   ResidentRecord& person = *it;
   Economy::settle_pay(village, person);
-  Canteen::abort_dining(village, person);
-  const auto contract = static_cast<int>(engine::get_int(person, "contract", -1));
-  if (const BuildingRecord* field = village.house(contract);
-      field != nullptr && engine::get_text(*field, "kind") == "farm") {
-    Fields::release_seeds(village, contract);
-  }
+  for (const auto leaving : subject_hooks().resident_leaving) leaving(village, person);
   cancel_work(village, person);
-  Mining::return_pick(village, person);
   const std::string name = engine::get_text(person, "name");
   for (ResidentRecord& other : village.people) {
     engine::Value* friends = engine::find(other, "friends");
@@ -71,8 +61,7 @@ std::string dismiss(Village& village, std::int64_t id) {
   it = std::find_if(village.people.begin(), village.people.end(),
                     [id](const ResidentRecord& p) { return engine::get_int(p, "id") == id; });
   village.people.erase(it);
-  Militia::forget(village, id);
-  if (village.life) village.life->strolls.erase(id);
+  for (const auto left : subject_hooks().resident_left) left(village, id);
   village.journeys.erase(id);
   village.log_key("NEWS_LEFT", engine::Value::array({name}));
   return News::body(village.report_line);

@@ -1,5 +1,6 @@
 // Residents: recruitment, lookups, staff capacity, errands, the first household and talking.
 #include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/economy/resident_names.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +9,10 @@
 #include <utility>
 
 #include "game/vellmar/data/catalog.hpp"
-#include "game/vellmar/economy/prosperity.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/defense/militia.hpp"
-#include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/data/records.hpp"
@@ -58,7 +57,7 @@ void leave_station(ResidentRecord& person) {
 }  // namespace
 
 void recruit_person(Village& village, std::int64_t id, int site, int home) {
-  ResidentRecord person = village.actor(id, Militia::new_name(village, id), site);
+  ResidentRecord person = village.actor(id, Residents::new_name(village, id), site);
   const std::vector<std::string>& traits = Catalog::TRAITS;
   person["trait"] =
       traits.empty()
@@ -159,7 +158,7 @@ std::string short_gather_error(Village& village, const ResidentRecord* resident,
   const ResidentRecord& r = *resident;
   const bool carrying = !engine::get_text(r, "cargo").empty() && get_int(r, "load") > 0;
   if (engine::has(r, "short_gather") || carrying || get_int(r, "job", -1) >= 0 ||
-      get_int(r, "contract", -1) >= 0 || Mining::site_for(village, r) >= 0 ||
+      get_int(r, "contract", -1) >= 0 || post_holder(village, r, nullptr) != nullptr ||
       get_int(r, "young_until") > village.day || get_int(r, "recover_day") > village.day) {
     return "SHORT_GATHER_BUSY";
   }
@@ -185,17 +184,6 @@ bool first_household_available(const Village& village) {
   return step >= 4 || Quests::count(village, "fresh_wood") > 0;
 }
 
-void on_player_home_built(Village& village, int site) {
-  const BuildingRecord* home = village.house(site);
-  if (home == nullptr || engine::get_text(*home, "kind") != "home") return;
-  const bool invited = first_household_available(village) &&
-                       engine::get_bool(village.player, "first_household_invited");
-  village.player["settlement_open"] = true;
-  village.log_key("NEWS_NEW_HOME");
-  if (invited && village.day >= get_int(village.player, "household_return_day")) {
-    Economy::arrive_resident(village);
-  }
-}
 
 bool can_talk(Village& village, const ResidentRecord& resident) {
   if (!resident.is_object() || resident.empty()) return false;

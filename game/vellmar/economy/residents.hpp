@@ -47,11 +47,6 @@ std::string short_gather_error(Village& village, const ResidentRecord* resident,
 // Sends the living resident on an errand; false, and nothing changes, on a refusal.
 bool start_short_gather(Village& village, std::int64_t id, std::string_view item);
 
-// The opening's first household may be settled now.
-bool first_household_available(const Village& village);
-// A home was completed at the site: the settlement opens and an invited household may come.
-void on_player_home_built(Village& village, int site);
-
 // The player stands close enough to the resident to talk.
 bool can_talk(Village& village, const ResidentRecord& resident);
 // Hands a weapon, hat, body piece or a gear kit ("gear") from the bag to a resident. Answers
@@ -68,5 +63,8 @@ bool road_builder_available(const Village& village, const ResidentRecord& reside
 bool commission_road(Village& village, OrderRecord& order, ResidentRecord& resident);
 // Ends the commission of the order's road builder: pay settled, contract and job ended, idle.
 void release_road_builder(Village& village, OrderRecord& order);
+
+// The opening's first household may be settled now.
+bool first_household_available(const Village& village);
 
 }  // namespace vellmar::Residents

@@ -8,7 +8,7 @@
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/village/village.hpp"

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/data/records.hpp"
@@ -59,7 +59,7 @@ bool road_builder_available(const Village& village, const ResidentRecord& reside
   const BuildingRecord* manor = village.house(village.manor_site);
   if (manor == nullptr || engine::get_text(*manor, "kind") != "manor") return false;
   if (!fit_for_duty(village, resident)) return false;
-  if (engine::get_int(resident, "contract", -1) >= 0 || Mining::site_for(village, resident) >= 0) {
+  if (engine::get_int(resident, "contract", -1) >= 0 || post_holder(village, resident, nullptr) != nullptr) {
     return false;
   }
   const bool carrying =

@@ -9,13 +9,11 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/village/cash_book.hpp"
 #include "game/vellmar/data/config_db.hpp"
-#include "game/vellmar/freight/freight_dispatch.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/village/goods_handoff.hpp"
 #include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/activities/mining.hpp"
-#include "game/vellmar/activities/fields.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/data/records.hpp"
 #include "game/vellmar/data/result.hpp"
@@ -34,10 +32,10 @@ bool eligible(const Village& village, const ResidentRecord& person) {
 }
 
 void release(Village& village, ResidentRecord& person, int site) {
-  Fields::release_seeds(village, site);
+  for (const auto ended : subject_hooks().contract_ended) ended(village, site);
   settle_pay(village, person);
   const std::int64_t id = engine::get_int(person, "id");
-  if (village.freight_dispatch) village.freight_dispatch->claims.erase(id);
+  for (const auto dropped : subject_hooks().work_dropped) dropped(village, id);
   if (village.handoffs) village.handoffs->cancel(id);
   Work::clear_gesture(person);
   person["contract"] = -1;
@@ -74,10 +72,13 @@ std::string sign(Village& village, ResidentRecord& person, int site, int places)
     return engine::tr("POST_RELEASED");
   }
   if (!eligible(village, person)) return engine::tr("POST_INELIGIBLE");
-  const int anchor = Fields::managed_anchor(village, site);
-  if (kind == "farm" && anchor >= 0 && anchor != site) return engine::tr("POST_OCCUPIED");
+  for (const auto taken : subject_hooks().post_taken) {
+    if (taken(village, site)) return engine::tr("POST_OCCUPIED");
+  }
   if (contract >= 0) return engine::tr("POST_LEAVE_JOB");
-  if (Mining::site_for(village, person) >= 0) return engine::tr("POST_LEAVE_MINE");
+  if (const PostHolder* holder = post_holder(village, person, nullptr)) {
+    return engine::tr(holder->leave_key);
+  }
   const auto staff = static_cast<int>(Residents::assigned_workers(village, site).size());
   if (places < 0) places = Residents::job_capacity(village, site);
   if (staff >= places) return engine::tr("POST_OCCUPIED");

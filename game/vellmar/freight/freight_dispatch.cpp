@@ -10,6 +10,12 @@
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
+
+FreightDispatch& FreightDispatch::of(const Village& village) {
+  return village.attached.get<FreightDispatch>();
+}
+
+void FreightDispatch::drop(Village& village, std::int64_t driver) { of(village).claims.erase(driver); }
 namespace {
 
 using engine::get_bool;

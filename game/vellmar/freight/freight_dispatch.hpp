@@ -21,6 +21,11 @@ using ShelfJobRecord = engine::Value;
 // One per village, never saved; a restored village starts with no claims and no trip history.
 class FreightDispatch {
  public:
+  // The village's dispatcher, made on first use.
+  static FreightDispatch& of(const Village& village);
+  // A driver's work ended: its claim goes.
+  static void drop(Village& village, std::int64_t driver);
+
   // Driver id -> claim: the job with "post" and "day" added.
   std::map<std::int64_t, engine::Value> claims;
 

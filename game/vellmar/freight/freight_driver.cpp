@@ -48,7 +48,7 @@ bool ground_job(Village& village, ResidentRecord& driver, double dt, const Shelf
   if (at < 0) return false;
   Work::set_status(driver, "RESIDENT_PICKUP", get_text(job, "item"));
   const GroundPileRecord pile = village.ground_piles[static_cast<std::size_t>(at)];
-  FreightDispatch& dispatch = *village.freight_dispatch;
+  FreightDispatch& dispatch = FreightDispatch::of(village);
   if (!village.handoffs->ground(village, driver, dt, pile)) {
     dispatch.reserve(village, driver, job);
     return true;
@@ -68,7 +68,7 @@ bool shelf_job(Village& village, ResidentRecord& driver, double dt, const ShelfJ
   Work::set_status(driver, "RESIDENT_FETCH_INPUT", item);
   const int tile = work_tile(village, source, origin);
   if (tile < 0) return false;
-  FreightDispatch& dispatch = *village.freight_dispatch;
+  FreightDispatch& dispatch = FreightDispatch::of(village);
   if (!village.handoffs->contact(village, driver, dt, "pickup", item, source, tile)) {
     dispatch.reserve(village, driver, job);
     return true;
@@ -103,7 +103,7 @@ bool shelf_job(Village& village, ResidentRecord& driver, double dt, const ShelfJ
 }  // namespace
 
 bool freight(Village& village, ResidentRecord& driver, double dt) {
-  FreightDispatch& dispatch = *village.freight_dispatch;
+  FreightDispatch& dispatch = FreightDispatch::of(village);
   dispatch.prune(village);
   if (!get_text(driver, "cargo").empty()) return false;
   const std::int64_t id = get_int(driver, "id");

@@ -50,7 +50,7 @@ bool harvest_marked(const Value& pile) {
 DemandTable requests(Village& village) {
   DemandTable table;
   if (!village.people.is_array()) return table;
-  const FreightDispatch& dispatch = *village.freight_dispatch;
+  const FreightDispatch& dispatch = FreightDispatch::of(village);
   for (const ResidentRecord& person : village.people) {
     const int site = static_cast<int>(get_int(person, "contract", -1));
     const BuildingRecord* house = site >= 0 ? village.house(site) : nullptr;
@@ -79,7 +79,7 @@ int receiving_room(Village& village, int target, const Value& piece, int amount)
       return 0;
     }
   }
-  for (const auto& [id, claim] : village.freight_dispatch->claims) {
+  for (const auto& [id, claim] : FreightDispatch::of(village).claims) {
     if (get_int(claim, "dest", -2) != target) continue;
     if (!Grid::store_piece(board, get_text(claim, "item"), Value::object(),
                            static_cast<int>(get_int(claim, "qty")))) {
@@ -102,7 +102,7 @@ Value direct_load(Village& village, const DemandTable& demand, const Value& piec
   int qty = 0;
   for (const auto& [site, shortage] : sites->second) {
     if (site == origin && !ground) continue;
-    if (chosen >= 0 && !village.freight_dispatch->target_before(village, site, chosen, preferred))
+    if (chosen >= 0 && !FreightDispatch::of(village).target_before(village, site, chosen, preferred))
       continue;
     if (cached_route(village, start, site, true).empty()) continue;
     const int room = receiving_room(village, site, piece, std::min(capacity, shortage));
@@ -120,7 +120,7 @@ std::vector<ShelfJobRecord> shelf_jobs(Village& village, int origin, const Build
   const DemandTable demand = requests(village);
   const int capacity = Residents::freight_load(get_int(post, "level", 1));
   const std::string first = FreightDispatch::priority(post);
-  const FreightDispatch& dispatch = *village.freight_dispatch;
+  const FreightDispatch& dispatch = FreightDispatch::of(village);
   auto preferred = [&](int dest) { return !first.empty() && kind_at(village, dest) == first; };
   if (!village.houses.is_object()) return jobs;
   for (const auto& [key, house] : village.houses.items()) {

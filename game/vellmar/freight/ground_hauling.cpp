@@ -49,7 +49,7 @@ bool shore_only(const Village& village, const GroundPileRecord& pile) {
 
 // Index of the pile to haul, or -1: the claimed pile when it still qualifies, else the nearest.
 long choose_pile(Village& village, const ResidentRecord& carrier, int destination) {
-  const FreightDispatch& dispatch = *village.freight_dispatch;
+  const FreightDispatch& dispatch = FreightDispatch::of(village);
   const std::int64_t id = get_int(carrier, "id");
   std::int64_t preferred = std::numeric_limits<std::int64_t>::min();
   if (auto it = dispatch.claims.find(id);
@@ -113,7 +113,7 @@ void load_ground_goods(Village& village, ResidentRecord& carrier, std::size_t in
 bool pickup_goods(Village& village, ResidentRecord& carrier, double seconds, int destination,
                   bool farm_shift) {
   if (!village.ground_piles.is_array() || village.ground_piles.empty()) return false;
-  FreightDispatch& dispatch = *village.freight_dispatch;
+  FreightDispatch& dispatch = FreightDispatch::of(village);
   dispatch.prune(village);
   const long found = choose_pile(village, carrier, destination);
   if (found < 0) return false;

@@ -5,7 +5,7 @@
 
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/economy/prosperity.hpp"
+#include "game/vellmar/prosperity/prosperity.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::Consignment {
@@ -94,5 +94,7 @@ void collect_on_arrival(Village& village, const ShipRecord& ship) {
   village.log_key("DOCK_SALE_SETTLED", engine::Value::array({gain, balance}));
   Economy::check_alarm(village);
 }
+
+void founded(Village& village) { village.consignment = new_ledger(); }
 
 }  // namespace vellmar::Consignment

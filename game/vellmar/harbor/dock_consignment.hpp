@@ -16,6 +16,8 @@ inline constexpr int BOX_H = 3;
 
 // A new ledger: an empty 6 by 3 crate, date 0, balance 0, collection day 0.
 ConsignmentRecord new_ledger();
+// A new village's ledger.
+void founded(Village& village);
 
 // The wharf merchant is there: the primary dock stands and is not ruined.
 bool available(const Village& village);

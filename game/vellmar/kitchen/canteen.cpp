@@ -1,5 +1,7 @@
 // Kitchen settings of canteens and restaurants: defaults, stock targets and the shelf cap.
 #include "game/vellmar/kitchen/canteen.hpp"
+#include "game/vellmar/kitchen/canteen_memo.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -105,6 +107,11 @@ std::vector<std::string> default_auto_disabled() {
     if (dish.precious) out.push_back(dish.id);
   }
   return out;
+}
+
+void house_added(Village& village, const HouseAdded& added) {
+  Memo::of(village).canteens_without_meals.reset();
+  if (BuildingRecord* record = village.house(added.site)) ensure_config(*record);
 }
 
 void ensure_config(BuildingRecord& house) {

@@ -15,6 +15,7 @@
 
 namespace vellmar {
 class Village;
+struct HouseAdded;
 }
 
 namespace vellmar::Canteen {
@@ -46,6 +47,9 @@ inline constexpr int MAX_QUEUE = 5;
 const std::vector<MenuEntry>& MENU();
 // Rebuilds MENU (and the cook and meal constants) from the configuration.
 void init_menu();
+// A new building: the dining memo is dropped (a record may change kind in place) and a kitchen
+// gets its settings.
+void house_added(Village& village, const HouseAdded& added);
 // Raised by every rebuild of MENU, whose entries then move.
 std::uint64_t menu_revision();
 // The cook's work per batch, in seconds.

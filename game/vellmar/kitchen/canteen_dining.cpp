@@ -6,23 +6,25 @@
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/kitchen/canteen.hpp"
-#include "game/vellmar/activities/visits.hpp"
+#include "game/vellmar/kitchen/canteen_memo.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/village/work_stances.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/models/canteen_layout.hpp"
-#include "game/vellmar/economy/prosperity.hpp"
+#include "game/vellmar/kitchen/canteen_layout.hpp"
+#include "game/vellmar/economy/practice.hpp"
 #include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/life/village_life.hpp"
 #include "game/vellmar/village/walking.hpp"
 #include "game/vellmar/village/workplaces.hpp"
 
 namespace vellmar::Canteen {
+
+Memo& Memo::of(const Village& village) { return village.attached.get<Memo>(); }
+
 namespace {
 
 using engine::Value;
@@ -152,8 +154,9 @@ namespace {
 // The diner's booked dish was put aside for it at this kitchen.
 bool held_here(const Village& village, const ResidentRecord& diner, int site) {
   const std::string dish = engine::get_text(diner, "booking_dish");
-  return site >= 0 && !dish.empty() &&
-         Visits::held_for(village, engine::get_text(diner, "town_id"), site, dish);
+  const auto held = subject_hooks().dish_held;
+  return site >= 0 && !dish.empty() && held != nullptr &&
+         held(village, engine::get_text(diner, "town_id"), site, dish);
 }
 }  // namespace
 
@@ -201,8 +204,8 @@ const MenuEntry* best_on_shelf(const Village& village, int site, const BuildingR
   const Value* pieces = stock != nullptr ? small_member(*stock, "pieces") : nullptr;
   if (pieces == nullptr || !pieces->is_array()) return nullptr;
   const Value::array_t& list = pieces->get_ref<const Value::array_t&>();
-  if (!village.life || site < 0) return read_shelf(list);
-  VillageLife::ShelfMemo& memo = village.life->shelves[site];
+  if (site < 0) return read_shelf(list);
+  Memo::Shelf& memo = Memo::of(village).shelves[site];
   const std::uint64_t menu = menu_revision();
   if (memo.pieces == pieces && memo.first == list.data() && memo.size == list.size() &&
       memo.stock_revision == village.inventory_revision && memo.grid_revision == Grid::revision() &&
@@ -279,8 +282,8 @@ int choose_kitchen(Village& village, const ResidentRecord& diner, bool night, bo
   // Only a booked dish depends on the diner; without one, the shelf alone decides.
   const bool booked_meal = booked_dish(diner) != nullptr;
   // A search that depends on the shelves alone may be answered from the last one that failed.
-  const bool plain = !booking && !booked_meal && !night && !guest && village.life;
-  VillageLife::StockStamp stamp;
+  const bool plain = !booking && !booked_meal && !night && !guest;
+  Memo::StockStamp stamp;
   if (plain) {
     const Value& houses = village.houses;
     stamp = {village.land.revision,
@@ -289,7 +292,7 @@ int choose_kitchen(Village& village, const ResidentRecord& diner, bool night, bo
              village.inventory_revision,
              Grid::revision(),
              menu_revision()};
-    if (village.life->canteens_without_meals == stamp) return -1;
+    if (Memo::of(village).canteens_without_meals == stamp) return -1;
   }
   bool meals = false;
   int best = -1;
@@ -314,7 +317,7 @@ int choose_kitchen(Village& village, const ResidentRecord& diner, bool night, bo
       best_length = length;
     }
   }
-  if (plain && !meals) village.life->canteens_without_meals = stamp;
+  if (plain && !meals) Memo::of(village).canteens_without_meals = stamp;
   return best;
 }
 

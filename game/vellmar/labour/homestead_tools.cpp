@@ -12,7 +12,7 @@
 #include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/labour/player_fields.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"

@@ -19,14 +19,15 @@
 #include "game/vellmar/village/work_stances.hpp"
 #include "game/vellmar/construction/construction_work.hpp"
 #include "game/vellmar/village/crops.hpp"
-#include "game/vellmar/clock/day.hpp"
+#include "game/vellmar/economy/practice.hpp"
+#include "game/vellmar/village/village_weather.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/pack.hpp"
-#include "game/vellmar/player/skills.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/pack/pack.hpp"
+#include "game/vellmar/skills/skills.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/labour/station_hand.hpp"
 #include "game/vellmar/stations/station_work.hpp"
@@ -215,7 +216,7 @@ std::string player_harvest(Village& village, int site) {
 }
 
 void rest(Village& village, ResidentRecord& resident, double seconds) {
-  village.life->stroll(village, resident, seconds);
+  VillageLife::of(village).stroll(village, resident, seconds);
 }
 
 }  // namespace vellmar

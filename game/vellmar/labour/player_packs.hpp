@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/data/records.hpp"
 
 namespace vellmar {

@@ -4,9 +4,10 @@
 
 #include <string_view>
 
-#include "game/vellmar/economy/prosperity.hpp"
+#include "game/vellmar/prosperity/prosperity.hpp"
 #include "game/vellmar/data/records.hpp"
 #include "game/vellmar/data/result.hpp"
+#include "game/vellmar/stations/station_status.hpp"
 
 namespace vellmar {
 class Village;
@@ -19,8 +20,6 @@ namespace vellmar::Economy {
 // (seconds still to work), "duration" (the batch's full length, for the bar)}. At most one
 // exists, and none while a personal crafting job runs; it is saved with the player.
 using HandBatchRecord = engine::Value;
-// {"tone": "ok" | "warn" | "muted", "text": translated line}; the empty record: no status line.
-using StationStatusRecord = engine::Value;
 
 // Stamina a hand batch costs when its recipe names none (before the skill's scaling).
 inline constexpr double DEFAULT_HAND_EFFORT = 4.0;
@@ -43,9 +42,5 @@ engine::Value hand_progress(Village& village);
 // pauses whenever the player is away from the station. Without a batch the player works the
 // armory's defence platform when standing at it.
 void update_hand(Village& village, double seconds);
-// The station's working state in one line. `freight_rows`: the freight board's rows when the
-// caller already has them; otherwise a freight yard's rows are taken from the dispatcher.
-StationStatusRecord station_status(Village& village, int site,
-                                   const engine::Value* freight_rows = nullptr);
 
 }  // namespace vellmar::Economy

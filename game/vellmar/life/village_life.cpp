@@ -7,13 +7,18 @@
 
 #include "engine/core/translation.hpp"
 #include "engine/core/value_slot.hpp"
-#include "game/vellmar/clock/day.hpp"
+#include "game/vellmar/village/village_weather.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_news.hpp"
 #include "game/vellmar/village/walking.hpp"
 #include "game/vellmar/village/workplaces.hpp"
 
 namespace vellmar {
+
+VillageLife& VillageLife::of(const Village& village) { return village.attached.get<VillageLife>(); }
+
+void VillageLife::resident_left(Village& village, std::int64_t id) { of(village).strolls.erase(id); }
+
 namespace {
 
 using engine::get_int;

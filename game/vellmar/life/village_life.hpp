@@ -19,9 +19,6 @@
 
 namespace vellmar {
 class Village;
-namespace Canteen {
-struct MenuEntry;
-}
 }  // namespace vellmar
 
 namespace vellmar {
@@ -66,56 +63,17 @@ class VillageLife {
   // Residents that strolled during the current step.
   std::set<std::int64_t> off_duty;
 
-  // Memo of Village::sites(), held here with the village's other state that is never saved: the
-  // houses keys and sites of each kind, in house order. Every addition, removal or move of a
-  // building refreshes the land, so the memo is rebuilt when the land's revision, the houses
-  // object or its size differs from when it was built; add_house drops it too. Lookups check
-  // each listed record's kind and "ruined" as they are now.
-  struct SiteIndex {
-    std::int64_t land_revision = -1;
-    const void* members = nullptr;
-    std::size_t size = 0;
-    std::map<std::string, std::vector<std::pair<std::string, int>>, std::less<>> by_kind;
-  };
-  SiteIndex site_index;
-
-  // The best dish on each kitchen's shelf as last read, by site: every hungry resident asks every
-  // kitchen in every step. An answer holds while no board has been written (Grid::revision), the
-  // stored goods are unchanged (inventory_revision), the menu is the one it was read with and
-  // the shelf is the same list, at the same place, of the same length.
-  struct ShelfMemo {
-    const void* pieces = nullptr;
-    const void* first = nullptr;
-    std::size_t size = 0;
-    std::int64_t stock_revision = -1;
-    std::uint64_t grid_revision = 0;
-    std::uint64_t menu_revision = 0;
-    const Canteen::MenuEntry* best = nullptr;
-  };
-  std::map<int, ShelfMemo> shelves;
-
-  // While no canteen's shelf holds a dish, every hungry resident's search by day without a
-  // booking fails alike: that answer holds until the land, the set of houses or any stock
-  // changes. Goods change through the board rules, which raise Grid::revision, or through the
-  // stock rules, which raise inventory_revision. add_house drops it (a record may change kind in
-  // place).
-  struct StockStamp {
-    std::int64_t land_revision = -1;
-    const void* houses = nullptr;
-    std::size_t size = 0;
-    std::int64_t stock_revision = -1;
-    std::uint64_t grid_revision = 0;
-    std::uint64_t menu_revision = 0;
-    bool operator==(const StockStamp&) const = default;
-  };
-  std::optional<StockStamp> canteens_without_meals;
-
   // The news timer has a generator of its own so the village's rolls stay untouched; tests seed it.
   std::mt19937_64 news_rng{std::random_device{}()};
   double next_news_at = -1.0;
   double news_until = 0.0;
   NewsRecord news_entry = engine::Value("");
   ResidentRecord news_speaker = engine::Value::object();
+
+  // The village's life, made on first use.
+  static VillageLife& of(const Village& village);
+  // A resident left the village: its stroll goes.
+  static void resident_left(Village& village, std::int64_t id);
 
   // An off-duty resident strolls between the village's meeting places for this step.
   void stroll(Village& village, ResidentRecord& resident, double seconds);

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "game/vellmar/data/calendar.hpp"
-#include "game/vellmar/clock/day.hpp"
+#include "game/vellmar/village/village_weather.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/village/village.hpp"
 

@@ -2,7 +2,7 @@
 // of its own so a view can open it.
 #include <cmath>
 
-#include "game/vellmar/models/bridge.hpp"
+#include "game/vellmar/land/bridge.hpp"
 #include "game/vellmar/models/scenery_models.hpp"
 
 namespace vellmar {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/vellmar/models/canteen_layout.hpp"
+#include "game/vellmar/kitchen/canteen_layout.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
 
 namespace vellmar::OccupationalModels {

@@ -5,7 +5,7 @@
 
 #include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/village/cash_book.hpp"
 #include "game/vellmar/village/village.hpp"
 

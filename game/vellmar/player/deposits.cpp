@@ -9,7 +9,7 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 

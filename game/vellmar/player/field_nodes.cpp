@@ -277,4 +277,10 @@ std::array<std::array<double, 3>, 3> fit_cell(const CellModel& model) {
   return basis;
 }
 
+std::optional<SpotObstacle> obstacle(const Village& village, int tile) {
+  const double radius = solid_radius(kind_at(tile), tile);
+  if (radius <= 0.0 || !deposit_open(village, tile)) return std::nullopt;
+  return SpotObstacle{deposit_point(tile), radius};
+}
+
 }  // namespace vellmar::FieldNodes

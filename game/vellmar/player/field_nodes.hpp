@@ -2,6 +2,10 @@
 // weeds): where they stand, their geometry, old-growth giants, wild seeds and daily regrowth.
 #pragma once
 
+#include <optional>
+
+#include "game/vellmar/village/subject_hooks.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -45,6 +49,8 @@ MapPoint cell_point(Cell cell, int salt, double spread);
 // The spot's own point in its cell, a small fixed offset from the cell's centre that keeps the
 // spot's disc inside the cell.
 MapPoint deposit_point(int tile);
+// The spot walkers keep clear of at the tile: one that stands and can still be worked.
+std::optional<SpotObstacle> obstacle(const Village& village, int tile);
 // The day's regrowth, run once the day number has advanced: up to regrow_daily_limit worked-out
 // spots (in the text order of their keys) grow back by chance, more likely beside living plants.
 void regrow(Village& village);

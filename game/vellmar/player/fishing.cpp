@@ -11,7 +11,7 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
 

@@ -12,7 +12,7 @@
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::Gear {

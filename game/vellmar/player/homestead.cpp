@@ -15,7 +15,7 @@
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/player/deposits.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -129,6 +129,8 @@ bool tool_action(std::string_view item) {
   return item == "watering_can" || item == "fishing_rod" || Rural::FOOD_ENERGY.contains(item) ||
          Rural::tier(item) > 0 || item.starts_with("seed_");
 }
+
+void founded(Village& village) { initialize(village.player); }
 
 void supplies(Village& village) {
   auto free_lot = [&](int site) {

@@ -12,14 +12,16 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/data/records.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/pack/pack.hpp"
 
 namespace vellmar {
 class Village;
+struct HouseAdded;
 }
 
 namespace vellmar::Homestead {
 
-inline constexpr int HOTBAR_SIZE = 12;
+inline constexpr int HOTBAR_SIZE = Pack::HOTBAR_SIZE;
 // The keyboard key of each hotbar slot, by index.
 inline constexpr std::array<std::string_view, HOTBAR_SIZE> HOTBAR_KEYS = {
     "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "minus", "equals"};
@@ -49,6 +51,8 @@ void initialize(PlayerRecord& player, bool legacy = false);
 bool valid(const PlayerRecord& player, std::int64_t version);
 // Places the starter chest near STARTER_POINT and fills it with the configured starter items.
 void supplies(Village& village);
+// A new village's player record: made whole (initialize).
+void founded(Village& village);
 // Spends the stamina cost: false at once when the player has passed out; otherwise the stamina
 // falls by the cost, not below the pass-out level; at 0 or below the player is exhausted, at the
 // pass-out level the player passes out. True unless the player passed out.
@@ -130,6 +134,9 @@ bool select_waterworks_chest(Village& village, int site, int chest_site, bool in
 // Gives each water pestle (or only the one at `only_site`) with two chests in reach a valid pair
 // of input and output chests; a valid pair is kept.
 void auto_connect_waterworks(Village& village, int only_site = -1);
+// A new building: a water machine takes its turn toward the bank, and a new pestle or chest is
+// connected to the waterworks.
+void house_added(Village& village, const HouseAdded& added);
 // The status key of the water pestle or irrigator at the site: "WATERWORKS_STOPPED",
 // "WATERWORKS_NO_FLOW", "WATERWORKS_IRRIGATING", "WATERWORKS_CONNECT_BOXES",
 // "WATERWORKS_NO_PADDY", "WATERWORKS_OUTPUT_FULL" or "WATERWORKS_MILLING".

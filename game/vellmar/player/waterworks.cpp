@@ -12,6 +12,7 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::Homestead {
@@ -221,6 +222,17 @@ bool irrigated(const Village& village, int site, const std::vector<int>& pumps) 
     if (lot_distance(pump, site) <= reach) return true;
   }
   return false;
+}
+
+void house_added(Village& village, const HouseAdded& added) {
+  if (is_water_machine(added.kind)) {
+    if (BuildingRecord* record = village.house(added.site)) {
+      (*record)["dock_turn"] =
+          added.turn >= 0 ? added.turn : std::max(0, bank_turn(village, added.site));
+    }
+  }
+  if (added.kind == "water_pestle") auto_connect_waterworks(village, added.site);
+  if (added.kind == "locker") auto_connect_waterworks(village);
 }
 
 }  // namespace vellmar::Homestead

@@ -12,7 +12,7 @@
 #include "framework/save/save_slots.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"

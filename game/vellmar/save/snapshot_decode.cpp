@@ -5,7 +5,7 @@
 
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/snapshot_detail.hpp"
 #include "game/vellmar/village/village.hpp"

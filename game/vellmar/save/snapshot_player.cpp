@@ -11,7 +11,7 @@
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/gear.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/snapshot_detail.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"

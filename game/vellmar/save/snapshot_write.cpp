@@ -2,9 +2,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/economy/prosperity.hpp"
+#include "game/vellmar/prosperity/prosperity.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
 
 namespace vellmar::Snapshot {

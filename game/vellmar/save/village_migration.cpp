@@ -17,7 +17,7 @@
 #include "game/vellmar/village/work_stances.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/residence.hpp"
 #include "game/vellmar/village/stock.hpp"

@@ -11,7 +11,7 @@
 #include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/stock.hpp"

@@ -7,7 +7,7 @@
 #include "engine/core/json.hpp"
 #include "engine/core/sha256.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 
 namespace vellmar::Snapshot {

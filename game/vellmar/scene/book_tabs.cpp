@@ -16,7 +16,7 @@
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
 #include "game/vellmar/village/quests.hpp"

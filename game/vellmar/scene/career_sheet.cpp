@@ -8,7 +8,7 @@
 #include "engine/ui/containers.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/sheet_kit.hpp"

@@ -11,7 +11,7 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/village_view/coastal_battlefield.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/militia_rows.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"

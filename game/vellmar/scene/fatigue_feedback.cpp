@@ -8,7 +8,7 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/village/quests.hpp"

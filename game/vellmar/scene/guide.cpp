@@ -15,7 +15,7 @@
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_motion_layer.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/anim/clip.hpp"
-#include "game/vellmar/player/pioneer.hpp"
+#include "game/vellmar/avatar/pioneer.hpp"
 
 namespace vellmar {
 

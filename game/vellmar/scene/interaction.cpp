@@ -9,7 +9,7 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/ui/travel_fan.hpp"

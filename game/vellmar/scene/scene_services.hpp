@@ -24,7 +24,7 @@
 #include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/player/pioneer.hpp"
+#include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_click.hpp"
 #include "game/vellmar/ui/coast_road.hpp"

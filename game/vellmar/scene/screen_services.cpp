@@ -7,7 +7,7 @@
 
 #include "engine/input/keys.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 
 namespace vellmar {

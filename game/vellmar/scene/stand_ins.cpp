@@ -6,7 +6,7 @@
 #include "framework/save/save_slots.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
 

@@ -11,7 +11,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/village/village.hpp"

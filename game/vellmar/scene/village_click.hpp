@@ -16,7 +16,7 @@
 #include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/player/village_navigation.hpp"
+#include "game/vellmar/avatar/village_navigation.hpp"
 
 namespace vellmar {
 

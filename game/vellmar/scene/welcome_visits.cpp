@@ -11,7 +11,7 @@
 #include "game/vellmar/activities/hunter.hpp"
 #include "game/vellmar/models/village_crowd.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/quests.hpp"

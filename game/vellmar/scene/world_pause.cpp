@@ -7,7 +7,7 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"
 #include "game/vellmar/village/village.hpp"

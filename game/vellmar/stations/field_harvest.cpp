@@ -5,8 +5,8 @@
 
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/player/player_items.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/village/player_items.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/stations/station_work.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/ground.hpp"

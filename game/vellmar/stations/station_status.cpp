@@ -9,7 +9,7 @@
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/freight/freight_dispatch.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/labour/station_hand.hpp"
+#include "game/vellmar/stations/station_status.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -103,7 +103,7 @@ StationStatusRecord station_status(Village& village, int site, const engine::Val
   }
   if (freight_yard) {
     const engine::Value rows =
-        freight_rows != nullptr ? *freight_rows : village.freight_dispatch->snapshot(village, site);
+        freight_rows != nullptr ? *freight_rows : FreightDispatch::of(village).snapshot(village, site);
     if (!rows.is_array() || rows.empty()) return line("muted", engine::tr("SUPPLY_STANDBY"));
     std::int64_t busy = 0;
     for (const engine::Value& row : rows) busy += engine::has(row, "driver") ? 1 : 0;

@@ -9,7 +9,6 @@
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/freight/freight_jobs.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/stock.hpp"

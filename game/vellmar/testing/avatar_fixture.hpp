@@ -11,7 +11,8 @@
 
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/player/pioneer.hpp"
+#include "game/vellmar/avatar/pioneer.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 

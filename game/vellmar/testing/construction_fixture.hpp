@@ -9,6 +9,7 @@
 
 #include "engine/core/json.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 

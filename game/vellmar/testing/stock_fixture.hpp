@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -30,7 +31,14 @@ inline Revisions raised(const Revisions& before, const Village& v) {
 // A village with a fresh configuration (patched as asked).
 class StockTest : public ::testing::Test {
  protected:
-  explicit StockTest(Patch patch = {}) : config_(std::move(patch)) {}
+  explicit StockTest(Patch patch = {}) : config_(std::move(patch)) {
+    // The hotbar the player's rules give a new player, for the village's own cases, which run
+    // without them.
+    if (!village.player.contains("hotbar")) {
+      village.player["hotbar"] = Grid::create(Pack::HOTBAR_SIZE, 1);
+      village.player["hotbar"]["personal"] = true;
+    }
+  }
 
   BuildingRecord& build(int x, int y, const char* kind) {
     village.add_house(at(x, y), kind);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/vellmar/data/catalog.hpp"
-#include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::testing {
@@ -63,14 +63,17 @@ class VillageScope {
   std::optional<ConfigScope> config_;
 };
 
-// Land without natural resource spots for the scope, for cases about walking and placing on open
-// ground; the generated layout is back afterwards. Cases add spots with FieldNodes::set_spot.
-class BareLand {
+// Land without natural resource spots for the scope, for the village's own cases about walking
+// and placing on open ground, whether or not the subjects that own the spots are installed.
+class NoSpots {
  public:
-  BareLand() { FieldNodes::clear_spots(); }
-  ~BareLand() { FieldNodes::reset_spots(); }
-  BareLand(const BareLand&) = delete;
-  BareLand& operator=(const BareLand&) = delete;
+  NoSpots() : saved_(subject_hooks().spot) { subject_hooks().spot = nullptr; }
+  ~NoSpots() { subject_hooks().spot = saved_; }
+  NoSpots(const NoSpots&) = delete;
+  NoSpots& operator=(const NoSpots&) = delete;
+
+ private:
+  decltype(SubjectHooks::spot) saved_;
 };
 
 }  // namespace vellmar::testing

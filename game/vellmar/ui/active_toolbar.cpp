@@ -14,7 +14,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/presentation/touch_marks.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/shortcut_badge.hpp"
 #include "game/vellmar/village/village.hpp"

@@ -14,7 +14,7 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/shortcut_badge.hpp"

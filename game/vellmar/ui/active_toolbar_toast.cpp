@@ -10,7 +10,7 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_news.hpp"

@@ -18,7 +18,7 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/village_view/coastal_battlefield.hpp"
 #include "game/vellmar/models/village_view/river_skiff.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch.hpp"
 #include "game/vellmar/ui/hud_art.hpp"

@@ -11,7 +11,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/village_view/coastal_battlefield.hpp"
 #include "game/vellmar/player/fishing.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coast_road.hpp"
 #include "game/vellmar/ui/coastal_watch.hpp"

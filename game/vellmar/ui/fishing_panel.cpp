@@ -19,7 +19,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/presentation/sounds.hpp"
 #include "game/vellmar/player/fishing.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/ui/fishing_scene.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/sheet_kit.hpp"

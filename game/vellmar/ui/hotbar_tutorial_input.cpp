@@ -4,7 +4,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/scene/input_event.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/ui/hotbar_tutorial_overlay.hpp"
 #include "game/vellmar/ui/item_grid.hpp"
 #include "game/vellmar/village/village.hpp"

@@ -16,7 +16,7 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/player/gear.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/item_detail_card.hpp"
 #include "game/vellmar/ui/item_grid.hpp"

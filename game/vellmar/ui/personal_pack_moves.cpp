@@ -8,7 +8,7 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/player/gear.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/ui/item_grid.hpp"
 #include "game/vellmar/ui/item_grid_pad.hpp"
 #include "game/vellmar/ui/personal_pack.hpp"

@@ -10,7 +10,7 @@
 #include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/player/gear.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/ui/control_guide.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/item_grid.hpp"

@@ -16,7 +16,7 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
 

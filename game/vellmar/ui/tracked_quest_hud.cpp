@@ -13,7 +13,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/text_layout.hpp"
 #include "game/vellmar/data/config_rows.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
 

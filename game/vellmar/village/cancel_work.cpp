@@ -5,10 +5,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/freight/freight_dispatch.hpp"
 #include "game/vellmar/village/goods_handoff.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/village/ground.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/workplaces.hpp"
 
@@ -30,7 +30,7 @@ int drop_cell(const ResidentRecord& actor) {
 void cancel_work(Village& village, ResidentRecord& actor) {
   const std::int64_t id = engine::get_int(actor, "id");
   if (village.handoffs) village.handoffs->runs.erase(id);
-  if (village.freight_dispatch) village.freight_dispatch->claims.erase(id);
+  for (const auto dropped : subject_hooks().work_dropped) dropped(village, id);
   Work::clear_gesture(actor);
   actor.erase("short_gather");
   const std::string cargo = engine::get_text(actor, "cargo");

@@ -6,7 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar {

@@ -7,23 +7,15 @@
 
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/calendar.hpp"
-#include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/village/crops.hpp"
-#include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/harbor/dock_consignment.hpp"
-#include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/freight/freight_dispatch.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/village/goods_handoff.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/land/land_config.hpp"
-#include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/village/residence.hpp"
-#include "game/vellmar/life/village_life.hpp"
-#include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 
 namespace vellmar {
 namespace {
@@ -87,11 +79,7 @@ void Village::init() {
   DAY = Calendar::DAY;
   PRODUCTION_WORK = ConfigDB::cfg().production_work_seconds;
   Crops::init();
-  Economy::init();
-  Economy::init_wages();
-  Defense::init_tables();
-  Canteen::init_menu();
-  Harbor::init();
+  for (const auto load : subject_hooks().load_tables) load();
 }
 
 void Village::reset() {
@@ -100,14 +88,12 @@ void Village::reset() {
   EQUIP_SLOTS.clear();
   DAY = 1008.0;
   PRODUCTION_WORK = 5.0;
-  Harbor::reset();
+  for (const auto reset_table : subject_hooks().reset_tables) reset_table();
 }
 
 Village::Village(std::int64_t seed)
     : player(Pack::newcomer()),
       home_chest(Grid::create(LOCKER_SIZES[0].w, LOCKER_SIZES[0].h)),
-      consignment(Consignment::new_ledger()),
-      life(std::make_unique<VillageLife>()),
       fleet(engine::Value::array()),
       stations(engine::Value::object()),
       land(configured_land_catalog()),
@@ -122,18 +108,16 @@ Village::Village(std::int64_t seed)
       report_line(""),
       official(engine::Value::object()),
       dock_merchant(engine::Value::object()),
-      freight_dispatch(std::make_unique<FreightDispatch>()),
       handoffs(std::make_unique<GoodsHandoff>()),
       ground_piles(engine::Value::array()),
       arches(engine::Value::array()),
       bridge_axis(engine::Value::object()),
       bridge_spans(engine::Value::array({engine::Value::array({118, 119})})) {
   weather_seed = seed < 0 ? random_seed() : seed;
-  Homestead::initialize(player);
-  Defense::state(*this);
+  for (const auto found : subject_hooks().founded) found(*this);
   land.register_rails(spans_of(bridge_spans), axes_of(bridge_axis));
   Residence::restore(*this);
-  Homestead::supplies(*this);
+  for (const auto settle : subject_hooks().settled) settle(*this);
   log_key("NEWS_ARRIVAL");
 }
 

@@ -17,11 +17,10 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/data/records.hpp"
+#include "game/vellmar/village/attachments.hpp"
 
 namespace vellmar {
 
-class VillageLife;
-class FreightDispatch;
 class GoodsHandoff;
 
 // Width and height of a lot or of a stock grid, in cells.
@@ -99,7 +98,6 @@ class Village {
   ConsignmentRecord consignment;              // [saved]
   int field_claim = -1;                       // the field the player works by hand this frame
   int manor_site = 0;                         // the seat (Residence)
-  std::unique_ptr<VillageLife> life;          // strolls, chats and news bubbles
   int MARKET = -1;                            // the primary dock [saved as "primary_dock"]
   engine::Value fleet;                        // ShipRecords [saved]
   std::int64_t merchant_day = 0;              // [saved]
@@ -140,7 +138,6 @@ class Village {
   ResidentRecord dock_merchant;                        // id 902, made by wharf_merchant
   std::map<RouteKey, std::vector<Cell>> routes;        // route memo of nav_version
   std::map<std::int64_t, JourneyRecord> journeys;      // walking plan by actor id
-  std::unique_ptr<FreightDispatch> freight_dispatch;   // drivers' claims
   std::unique_ptr<GoodsHandoff> handoffs;              // pick-up and drop poses
   std::int64_t nav_version = -1;                       // land revision of routes and journeys
   std::int64_t work_round = 0;                         // construction orders completed [saved]
@@ -150,6 +147,20 @@ class Village {
   engine::Value arches;                                // bridge cells built as arches [saved]
   engine::Value bridge_axis;                           // cell text -> "x" or "y" [saved]
   engine::Value bridge_spans;                          // each bridge's cells [saved]
+  // Never saved: what the layers above keep with the village (the strollers, the drivers'
+  // claims, the kitchens' memos), and the memo of sites().
+  Attachments attached;
+  // The houses keys and sites of each kind, in house order. Every addition, removal or move of a
+  // building refreshes the land, so the memo is rebuilt when the land's revision, the houses
+  // object or its size differs from when it was built; add_house drops it too. Lookups check
+  // each listed record's kind and "ruined" as they are now.
+  struct SiteIndex {
+    std::int64_t land_revision = -1;
+    const void* members = nullptr;
+    std::size_t size = 0;
+    std::map<std::string, std::vector<std::pair<std::string, int>>, std::less<>> by_kind;
+  };
+  mutable SiteIndex site_index;
 
   // ---- Signals, in this order. ----
   engine::Signal<std::string> field_action;  // effect of a player field action

@@ -7,9 +7,9 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/data/calendar.hpp"
-#include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/generated/code/vl_building.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 
 namespace vellmar::News {
 namespace {
@@ -154,16 +154,8 @@ bool valid(const NewsRecord& entry) {
   if (!entry.is_object()) return false;
   const engine::Value* day = engine::find(entry, "day");
   if (day == nullptr || !Grid::integer(*day) || engine::to_int(*day) < 1) return false;
-  if (const engine::Value* battle = engine::find(entry, "battle")) {
-    const engine::Value* gate_max = engine::find(*battle, "gate_max");
-    if (!battle->is_object() || gate_max == nullptr || !Grid::integer(*gate_max)) return false;
-    if (!Defense::valid_report(*battle, engine::to_int(*gate_max))) return false;
-    const engine::Value* injured = engine::find(entry, "injured");
-    if (injured == nullptr || !injured->is_array()) return false;
-    for (const engine::Value& name : *injured) {
-      if (!name.is_string()) return false;
-    }
-    return true;
+  for (const NewsKind& kind : subject_hooks().news) {
+    if (engine::find(entry, kind.field) != nullptr) return kind.valid != nullptr && kind.valid(entry);
   }
   const engine::Value* key = engine::find(entry, "key");
   if (key == nullptr || !key->is_string()) return false;
@@ -195,9 +187,8 @@ bool is_achievement(const NewsRecord& entry) {
 std::string body(const NewsRecord& entry) {
   if (entry.is_string()) return entry.get<std::string>();
   if (!entry.is_object()) return {};
-  if (const engine::Value* battle = engine::find(entry, "battle")) {
-    const engine::Value* injured = engine::find(entry, "injured");
-    return Defense::summary(*battle, injured != nullptr ? *injured : engine::Value::array());
+  for (const NewsKind& kind : subject_hooks().news) {
+    if (engine::find(entry, kind.field) != nullptr) return kind.body != nullptr ? kind.body(entry) : "";
   }
   const std::string key = engine::get_text(entry, "key");
   const std::string text = engine::tr(key);

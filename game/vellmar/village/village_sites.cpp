@@ -3,17 +3,13 @@
 #include <charconv>
 #include <type_traits>
 
-#include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/harbor/harbor.hpp"
-#include "game/vellmar/activities/inn_visits.hpp"
-#include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/life/village_life.hpp"
 #include "game/vellmar/village/workplaces.hpp"
 
 namespace vellmar {
@@ -47,36 +43,32 @@ const BuildingRecord* Village::house(int site) const {
 
 void Village::add_house(int site, std::string_view kind, bool rotated, int turn) {
   const std::string k(kind);
-  if (life) {  // the record at the site may change kind
-    life->site_index.land_revision = -1;
-    life->canteens_without_meals.reset();
-  }
+  site_index.land_revision = -1;  // the record at the site may change kind
   houses[site_key(site)] = {{"kind", k},
                             {"level", 1},
                             {"active", true},
                             {"rotated", rotated && Catalog::can_rotate(kind)}};
   BuildingRecord& record = houses[site_key(site)];
+  bool first = false;
+  auto take_first = [&](int& primary) {
+    if (primary != -1) return;
+    primary = site;
+    first = true;
+  };
   if (k == "inn") {
-    if (INN == -1) {
-      INN = site;
-      visitor = Inn::visit_day(day) == day;
-    }
+    take_first(INN);
   } else if (k == "home") {
-    if (HOME == -1) HOME = site;
+    take_first(HOME);
   } else if (k == "market") {
     record["dock_turn"] = std::max(0, turn);
-    if (MARKET == -1) MARKET = site;
+    take_first(MARKET);
   } else if (k == "armory") {
-    if (ARMORY == -1) ARMORY = site;
-  }
-  if (Homestead::is_water_machine(kind)) {
-    record["dock_turn"] = turn >= 0 ? turn : std::max(0, Homestead::bank_turn(*this, site));
+    take_first(ARMORY);
   }
   if (k == "farm") Crops::clear(record);
-  Canteen::ensure_config(record);
   if (uses_local_stock(kind)) inventory_grid(record);
-  if (k == "water_pestle") Homestead::auto_connect_waterworks(*this, site);
-  if (k == "locker") Homestead::auto_connect_waterworks(*this);
+  const HouseAdded added{site, kind, turn, first};
+  for (const auto hear : subject_hooks().house_added) hear(*this, added);
   land.register_lots(houses);
   if (k == "home") Work::homes(*this);
 }
@@ -93,7 +85,8 @@ int Village::dock_turn(int site) const {
       }
     }
   }
-  return Harbor::dock_turn(land, site);
+  const auto from_shore = subject_hooks().dock_turn;
+  return from_shore != nullptr ? from_shore(land, site) : 0;
 }
 
 Extent Village::lot_size(int site, std::string_view kind, std::optional<bool> rotated) const {
@@ -171,22 +164,12 @@ namespace {
 // out stale halfway. Runs for many kinds in every step, so the scan of every record is done once
 // per change of the buildings and each lookup only reads the records of its kind.
 template <class Houses, class Reserve, class Emit, class Restart>
-void list_sites(Houses& houses, VillageLife* life, std::int64_t land_revision,
+void list_sites(Houses& houses, Village::SiteIndex& site_index, std::int64_t land_revision,
                 std::string_view kind, Reserve&& reserve, Emit&& emit, Restart&& restart) {
   if (!houses.is_object()) return;
   using Members = std::conditional_t<std::is_const_v<Houses>, const engine::Value::object_t,
                                      engine::Value::object_t>;
   Members& members = houses.template get_ref<Members&>();
-  if (!life) {
-    for (auto& [key, record] : members) {
-      const engine::Value* k = engine::find(record, "kind");
-      if (!k || !k->is_string() || k->get_ref<const std::string&>() != kind) continue;
-      if (engine::get_bool(record, "ruined")) continue;
-      if (const int site = parse_site(key); site >= 0) emit(site, record);
-    }
-    return;
-  }
-  VillageLife::SiteIndex& site_index = life->site_index;
   auto fresh = [&] {
     return site_index.land_revision == land_revision && site_index.members == &members &&
            site_index.size == members.size();
@@ -230,7 +213,7 @@ void list_sites(Houses& houses, VillageLife* life, std::int64_t land_revision,
 std::vector<int> Village::sites(std::string_view kind) const {
   std::vector<int> out;
   list_sites(
-      houses, life.get(), land.revision, kind, [&](std::size_t n) { out.reserve(n); },
+      houses, site_index, land.revision, kind, [&](std::size_t n) { out.reserve(n); },
       [&](int site, const BuildingRecord&) { out.push_back(site); }, [&] { out.clear(); });
   return out;
 }
@@ -238,7 +221,7 @@ std::vector<int> Village::sites(std::string_view kind) const {
 std::vector<std::pair<int, BuildingRecord*>> Village::site_records(std::string_view kind) {
   std::vector<std::pair<int, BuildingRecord*>> out;
   list_sites(
-      houses, life.get(), land.revision, kind, [&](std::size_t n) { out.reserve(n); },
+      houses, site_index, land.revision, kind, [&](std::size_t n) { out.reserve(n); },
       [&](int site, BuildingRecord& record) { out.emplace_back(site, &record); },
       [&] { out.clear(); });
   return out;

@@ -8,8 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/value_slot.hpp"
-#include "game/vellmar/player/deposits.hpp"
-#include "game/vellmar/player/field_nodes.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 
 namespace vellmar {
 namespace {
@@ -80,9 +79,11 @@ void bend_around(std::vector<MapPoint>& out, MapPoint entry, MapPoint exit, cons
 
 // The spot of a cell walkers must go around: one that stands and can still be worked.
 std::optional<StandingSpot> standing_spot(const Village& village, int cell) {
-  const double radius = FieldNodes::solid_radius(FieldNodes::kind_at(cell), cell);
-  if (radius <= 0.0 || !deposit_open(village, cell)) return std::nullopt;
-  return StandingSpot{FieldNodes::deposit_point(cell), radius};
+  const auto spot_at = subject_hooks().spot;
+  if (spot_at == nullptr) return std::nullopt;
+  const std::optional<SpotObstacle> spot = spot_at(village, cell);
+  if (!spot) return std::nullopt;
+  return StandingSpot{spot->point, spot->radius};
 }
 
 // Drops the route memo and every walking plan when the land has changed.

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "game/vellmar/data/catalog.hpp"
-#include "game/vellmar/player/deposits.hpp"
-#include "game/vellmar/player/field_nodes.hpp"
+#include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::Work {
@@ -91,10 +90,11 @@ MapPoint foothold(Village& village, int site, int tile, int slot, std::span<cons
   const MapPoint across{outward.y, -outward.x};
   std::optional<MapPoint> obstacle;
   double radius = 0.0;
-  if (const double r = FieldNodes::solid_radius(FieldNodes::kind_at(tile), tile);
-      r > 0.0 && deposit_open(village, tile)) {
-    obstacle = FieldNodes::deposit_point(tile);
-    radius = r;
+  if (const auto spot_at = subject_hooks().spot; spot_at != nullptr) {
+    if (const std::optional<SpotObstacle> spot = spot_at(village, tile)) {
+      obstacle = spot->point;
+      radius = spot->radius;
+    }
   }
   const bool deck = village.land.is_bridge(tile) || village.land.dock_tiles.count(tile) > 0;
   std::vector<MapPoint> accepted;

@@ -12,7 +12,7 @@
 #include "engine/anim/clip.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/gear_display.hpp"
-#include "game/vellmar/player/pioneer.hpp"
+#include "game/vellmar/avatar/pioneer.hpp"
 
 namespace vellmar {
 

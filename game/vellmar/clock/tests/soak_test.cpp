@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/json.hpp"
+#include "game/vellmar/kitchen/canteen_memo.hpp"
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/clock/update.hpp"
 #include "game/vellmar/data/calendar.hpp"
@@ -397,8 +398,8 @@ TEST(Soak, RememberedKitchenAnswersChangeNothing) {
     for (int day = 1; day <= 3; ++day) {
       while (v.clock < 22.0 / 24.0 && !engine::get_bool(v.player, "passed_out")) {
         if (forget) {
-          v.life->shelves.clear();
-          v.life->canteens_without_meals.reset();
+          Canteen::Memo::of(v).shelves.clear();
+          Canteen::Memo::of(v).canteens_without_meals.reset();
         }
         if (can_answer_alarm(v)) testing::fight_raid(v);
         update(v, 0.05);

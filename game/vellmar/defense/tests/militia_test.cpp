@@ -11,6 +11,7 @@
 
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/defense/tests/defense_fixture.hpp"
+#include "game/vellmar/economy/resident_names.hpp"
 #include "game/vellmar/economy/wages.hpp"
 
 namespace vellmar {
@@ -38,19 +39,19 @@ class MilitiaTest : public testing::DefenseTest {
 
 TEST_F(MilitiaTest, NamesRunFromTheLocalListToSurnamePairsToSerials) {
   ASSERT_FALSE(Catalog::LOCALS.empty());
-  EXPECT_EQ(Militia::new_name(village, 0), Catalog::LOCALS[0]);
+  EXPECT_EQ(Residents::new_name(village, 0), Catalog::LOCALS[0]);
   name_everyone(Catalog::LOCALS);
-  EXPECT_EQ(Militia::new_name(village, 0), "沈禾");
-  EXPECT_EQ(Militia::new_name(village, 1), "林小满");
+  EXPECT_EQ(Residents::new_name(village, 0), "沈禾");
+  EXPECT_EQ(Residents::new_name(village, 1), "林小满");
   std::vector<std::string> pairs;
-  for (const auto surname : Militia::SURNAMES) {
-    for (const auto given : Militia::GIVEN)
+  for (const auto surname : Residents::SURNAMES) {
+    for (const auto given : Residents::GIVEN)
       pairs.push_back(std::string(surname) + std::string(given));
   }
   name_everyone(pairs);
-  EXPECT_EQ(Militia::new_name(village, 7), "阿7");
+  EXPECT_EQ(Residents::new_name(village, 7), "阿7");
   village.people.push_back({{"id", 5000}, {"name", "阿7"}, {"hp", 100}});
-  EXPECT_EQ(Militia::new_name(village, 7), "阿8");
+  EXPECT_EQ(Residents::new_name(village, 7), "阿8");
 }
 
 TEST_F(MilitiaTest, LabelsAndNamesakes) {

@@ -65,7 +65,7 @@ class FreightDispatchTest : public testing::StockTest {
     village.people.push_back({{"id", 21}, {"contract", at(3, 22)}, {"status", "RESIDENT_PICKUP"}});
     village.clock = 0.5;
   }
-  FreightDispatch& d = *village.freight_dispatch;
+  FreightDispatch& d = FreightDispatch::of(village);
 };
 
 TEST_F(FreightDispatchTest, ClaimsReserveUnitsPiecesAndPiles) {

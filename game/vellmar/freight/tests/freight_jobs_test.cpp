@@ -62,7 +62,7 @@ class FreightJobsTest : public testing::StockTest {
   }
   void claim(std::int64_t driver_id, int piece, int qty) {
     ResidentRecord other = {{"id", driver_id}, {"contract", post}};
-    village.freight_dispatch->reserve(village, other,
+    FreightDispatch::of(village).reserve(village, other,
                                       {{"source", rack},
                                        {"dest", store},
                                        {"piece", piece},
@@ -76,7 +76,7 @@ class FreightJobsTest : public testing::StockTest {
     settle_ground(village, 100.0);
     if (marks.contains("pocket")) village.ground_piles.back()["pocket"] = marks["pocket"];
   }
-  FreightDispatch& dispatch() { return *village.freight_dispatch; }
+  FreightDispatch& dispatch() { return FreightDispatch::of(village); }
 
   const int post = at(3, 22), rack = at(8, 26), needy = at(8, 22), store = at(0, 14);
 };

@@ -16,6 +16,7 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/clock/update.hpp"

@@ -53,7 +53,7 @@ class HaulingTest : public testing::StockTest {
     }
     return !engine::get_text(c, "cargo").empty();
   }
-  FreightDispatch& dispatch() { return *village.freight_dispatch; }
+  FreightDispatch& dispatch() { return FreightDispatch::of(village); }
 
   const int store = at(0, 14), kiln = at(8, 26), post = at(3, 22), field = at(2, 18);
 };

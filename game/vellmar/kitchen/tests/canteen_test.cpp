@@ -13,7 +13,7 @@
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/models/canteen_layout.hpp"
+#include "game/vellmar/kitchen/canteen_layout.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"

@@ -26,7 +26,7 @@
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/stations/station_work.hpp"

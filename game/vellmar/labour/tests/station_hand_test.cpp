@@ -15,7 +15,7 @@
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"

@@ -39,7 +39,7 @@ class LifeTest : public testing::StockTest {
     }
     throw std::runtime_error("no resident");
   }
-  VillageLife& life = *village.life;
+  VillageLife& life = VillageLife::of(village);
 };
 
 TEST_F(LifeTest, StrollCyclesThroughStopsOffsetByIdWithPausesOfThreeToSevenSeconds) {

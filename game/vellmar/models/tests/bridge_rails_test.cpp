@@ -1,7 +1,7 @@
 // The bridge deck: its height profile, where walkers stand, and the two rails beside it.
 #include <gtest/gtest.h>
 
-#include "game/vellmar/models/bridge.hpp"
+#include "game/vellmar/land/bridge.hpp"
 
 namespace vellmar {
 namespace {

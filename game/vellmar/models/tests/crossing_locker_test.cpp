@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "game/vellmar/models/bridge.hpp"
+#include "game/vellmar/land/bridge.hpp"
 #include "game/vellmar/models/scenery_models.hpp"
 #include "game/vellmar/models/tests/mesh_probe.hpp"
 

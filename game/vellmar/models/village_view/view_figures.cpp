@@ -84,8 +84,9 @@ void VillageView::place_shadow(engine::NodeId shadow, MapPoint p, double h) {
 MapPoint VillageView::_gaze_target(std::int64_t id) const {
   const double inf = std::numeric_limits<double>::infinity();
   const Village& v = *world_->sim;
-  if (v.life) {
-    if (auto at = v.life->talking.find(id); at != v.life->talking.end()) {
+  {
+    const VillageLife& life = VillageLife::of(v);
+    if (auto at = life.talking.find(id); at != life.talking.end()) {
       const std::int64_t partner = engine::get_int(at->second, "id", -1);
       if (auto p = world_->people.find(partner); p != world_->people.end()) {
         const engine::Vec3 g =
@@ -150,7 +151,7 @@ void VillageView::_sync_figures(double dt) {
       }
     }
     const MapPoint target = _gaze_target(id);
-    const bool chatting = v.life && v.life->talking.contains(id);
+    const bool chatting = VillageLife::of(v).talking.contains(id);
     crowd.put({f.node, f.torso, f.shadow}, puppet, dt, int(v.day), target, chatting);
     if (loads.sync(world3d, f.node, puppet, crowd.member(f.node), dt)) _wheel_turned(f.node);
   }

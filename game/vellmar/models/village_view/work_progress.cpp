@@ -97,7 +97,7 @@ void WorkProgress::_sample() {
     return;
   }
   std::vector<std::int64_t> taken;
-  if (sim->life) speech = sim->life->bubbles(*sim);
+  speech = VillageLife::of(*sim).bubbles(*sim);
   for (const Bubble& b : speech) taken.push_back(b.speaker);
   for (int site : sim->sites("farm")) {
     const Value* field = engine::find(sim->houses, std::to_string(site));

@@ -8,7 +8,7 @@
 
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 

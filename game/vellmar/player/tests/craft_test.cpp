@@ -14,7 +14,7 @@
 #include "game/vellmar/clock/update.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/testing/stock_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"

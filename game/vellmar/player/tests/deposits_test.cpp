@@ -9,6 +9,7 @@
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 

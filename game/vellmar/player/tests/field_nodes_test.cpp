@@ -12,6 +12,7 @@
 
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/player/deposits.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/walking.hpp"

@@ -17,7 +17,7 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"

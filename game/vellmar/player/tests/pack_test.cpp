@@ -1,6 +1,6 @@
 // The pack rules: moves between grids and their ids, record identity, group moves, taking goods,
 // the save checks of the player record and its pockets, the cloth reflow and names.
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The player's hotbar, tools, tilling checks, starter chest and crafting at the manor.
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"

@@ -6,6 +6,7 @@
 
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"

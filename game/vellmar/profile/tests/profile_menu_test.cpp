@@ -24,7 +24,7 @@
 #include "framework/storage/web_durability.hpp"
 #include "framework/tests/fake_browser.hpp"
 #include "framework/tests/test_support.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"

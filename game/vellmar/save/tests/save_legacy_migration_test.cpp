@@ -10,7 +10,7 @@
 
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/testing/legacy_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"

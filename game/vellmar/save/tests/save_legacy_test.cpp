@@ -6,7 +6,7 @@
 
 #include "engine/core/hash.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/testing/legacy_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 

@@ -13,7 +13,7 @@
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"

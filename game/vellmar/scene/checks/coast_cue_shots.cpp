@@ -14,7 +14,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"

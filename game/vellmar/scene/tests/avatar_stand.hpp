@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/player/pioneer.hpp"
+#include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/village/station_tiles.hpp"
 #include "game/vellmar/village/village.hpp"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/gui.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/hud_panel.hpp"

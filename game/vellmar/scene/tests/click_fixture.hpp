@@ -11,7 +11,7 @@
 #include "engine/core/translation.hpp"
 #include "engine/render/camera.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/player/pioneer.hpp"
+#include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/scene/village_click.hpp"
 #include "game/vellmar/village/village.hpp"
 

@@ -5,7 +5,7 @@
 #include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/tests/click_test_fixture.hpp"
 #include "game/vellmar/ui/personal_pack.hpp"
 

@@ -8,7 +8,7 @@
 #include "engine/input/keys.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/fishing.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"

@@ -8,7 +8,7 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 
 namespace vellmar::testing {

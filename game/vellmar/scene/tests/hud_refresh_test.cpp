@@ -12,7 +12,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 
 namespace vellmar::testing {

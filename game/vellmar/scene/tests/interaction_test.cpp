@@ -6,7 +6,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/keys.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
 #include "game/vellmar/ui/travel_fan.hpp"

@@ -7,7 +7,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/journal_stand_ins.hpp"
 #include "game/vellmar/scene/quest_card_link.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"

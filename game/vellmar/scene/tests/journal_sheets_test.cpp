@@ -13,7 +13,7 @@
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/player/fishing.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/village/quests.hpp"

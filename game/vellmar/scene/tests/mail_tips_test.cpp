@@ -10,7 +10,7 @@
 #include "engine/core/translation.hpp"
 #include "engine/ui/button.hpp"
 #include "game/vellmar/construction/construction_quote.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/stock.hpp"

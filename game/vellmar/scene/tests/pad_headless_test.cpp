@@ -14,6 +14,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/construction_fixture.hpp"
 #include "game/vellmar/testing/snapshot_fixture.hpp"
 

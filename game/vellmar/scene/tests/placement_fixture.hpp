@@ -11,6 +11,7 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/construction_fixture.hpp"
 
 namespace vellmar::testing {

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/scene/journal_stand_ins.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"

@@ -18,6 +18,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/construction_fixture.hpp"
 
 namespace vellmar::testing {

@@ -7,7 +7,7 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"

@@ -9,7 +9,7 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"
 
 namespace vellmar::testing {

@@ -11,7 +11,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
 

@@ -10,7 +10,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/tests/placement_fixture.hpp"
 
 namespace vellmar::testing {

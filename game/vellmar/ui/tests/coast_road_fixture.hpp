@@ -10,7 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/scene/input_event.hpp"
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/player/pack.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coast_road.hpp"
 #include "game/vellmar/ui/tests/coastal_watch_fixture.hpp"

@@ -16,7 +16,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/fishing.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/ui/fish_card_focus.hpp"
 #include "game/vellmar/ui/fishing_cast_pose.hpp"

@@ -11,7 +11,7 @@
 #include "engine/input/input.hpp"
 #include "engine/scene/input_event.hpp"
 #include "game/vellmar/data/catalog.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/ui/active_toolbar.hpp"
 #include "game/vellmar/ui/hotbar_tutorial_overlay.hpp"
 #include "game/vellmar/ui/item_grid_pad.hpp"

@@ -5,7 +5,7 @@
 
 #include "engine/core/format.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/player/skills.hpp"
+#include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/ui/tests/pack_fixture.hpp"
 
 namespace vellmar {

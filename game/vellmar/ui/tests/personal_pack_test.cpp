@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/ui/tests/pack_fixture.hpp"
 
 namespace vellmar {

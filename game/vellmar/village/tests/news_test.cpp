@@ -6,7 +6,6 @@
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
-#include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_news.hpp"
@@ -87,29 +86,6 @@ TEST_F(NewsTest, KeyTableNamesConfigRowsThatExist) {
   EXPECT_FALSE(has_row(News::config_row("season", "0")));
   EXPECT_TRUE(has_row(News::config_row("industry", "canteen")));
   EXPECT_FALSE(has_row(News::config_row("industry", "manor")));
-}
-
-TEST_F(NewsTest, BattleEntries) {
-  EXPECT_TRUE(News::valid(battle_entry()));
-  Value half = battle_entry();
-  half["battle"]["gate_max"] = 5.5;
-  EXPECT_FALSE(News::valid(half));
-  Value over = battle_entry();
-  over["battle"]["gate"] = 120;
-  EXPECT_FALSE(News::valid(over));
-  Value names = battle_entry();
-  names["injured"] = Value::array({11});
-  EXPECT_FALSE(News::valid(names));
-  Value fate = battle_entry();
-  fate["battle"]["people"]["11"] = "dead";
-  EXPECT_FALSE(News::valid(fate));
-  Value loot = battle_entry();
-  loot["battle"]["rewards"]["helm"] = 0;
-  EXPECT_FALSE(News::valid(loot));
-  // Rendered by the raid summary, not by a key.
-  const Value entry = battle_entry();
-  EXPECT_EQ(News::body(entry), Defense::summary(entry["battle"], entry["injured"]));
-  EXPECT_EQ(News::dated(entry), engine::format(engine::tr("NEWS_DAY"), {4, News::body(entry)}));
 }
 
 TEST_F(NewsTest, Achievements) {
@@ -197,7 +173,10 @@ TEST_F(NewsTest, TheVillageLogWritesLinesAndRecordsAndEmitsEachAsANotice) {
   EXPECT_EQ(notices[1], "秋季到了。");
   EXPECT_EQ(notices[2], News::body(battle_entry()));
   EXPECT_EQ(v.reports.size(), 4u);  // the arrival stays first
-  for (const Value& entry : v.reports) EXPECT_TRUE(News::valid(entry)) << entry;
+  // A battle's entry is the defence's to check (battle_news_test); the rest are the village's.
+  for (const Value& entry : v.reports) {
+    if (!entry.contains("battle")) EXPECT_TRUE(News::valid(entry)) << entry;
+  }
 }
 
 }  // namespace

@@ -92,7 +92,9 @@ TEST(Residence, AnInnMarkedWithTaxIsTheSeatAndTheMarkGoes) {
   const int inn = at(20, 20);
   s.v.add_house(inn, "inn");
   (*s.v.house(inn))["tax"] = 3;
-  (*s.v.house(s.v.sites("locker").front()))["tax"] = 1;
+  const int locker = at(24, 20);
+  s.v.add_house(locker, "locker");
+  (*s.v.house(locker))["tax"] = 1;
   const std::size_t buildings = s.v.houses.size();
   Residence::restore(s.v);
   EXPECT_EQ(s.v.manor_site, inn);

@@ -16,7 +16,7 @@ namespace {
 using testing::at;
 
 // Bare land comes first, so the village is made on it too.
-class StanceTest : private testing::BareLand, public testing::StockTest {
+class StanceTest : private testing::NoSpots, public testing::StockTest {
  protected:
   // Dry grass everywhere, without bridges or resource spots, so only the buildings shape the
   // footholds.

@@ -17,7 +17,7 @@ using testing::StockTest;
 
 // Walks over bare land (cleared before the village is made), so a route's shape is the cells'
 // alone.
-class WalkingTest : private testing::BareLand, public StockTest {};
+class WalkingTest : private testing::NoSpots, public StockTest {};
 
 double distance(MapPoint a, MapPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

@@ -21,6 +21,7 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/station_tiles.hpp"

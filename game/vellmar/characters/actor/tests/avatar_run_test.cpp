@@ -15,7 +15,7 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
-#include "game/vellmar/player/player_items.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/testing/snapshot_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"

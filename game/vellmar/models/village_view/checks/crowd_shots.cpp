@@ -18,6 +18,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_crowd.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
+#include "game/vellmar/testing/bare_land.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"

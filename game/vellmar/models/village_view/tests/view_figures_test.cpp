@@ -131,7 +131,7 @@ TEST_F(ViewFiguresTest, GazeTurnsToThePlayerOrTheChatPartner) {
   EXPECT_NEAR(m->target->x, 10.0, 1e-9);
   // Inside the manor the player draws no gaze; a chat partner still does.
   village.player["inside_manor"] = true;
-  village.life->talking[3] = world.people.at(4).record;
+  VillageLife::of(village).talking[3] = world.people.at(4).record;
   view.sync(0.016);
   m = view.crowd.member(view.actors.at(3).node);
   ASSERT_TRUE(m->target.has_value());

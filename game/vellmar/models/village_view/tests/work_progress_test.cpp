@@ -151,7 +151,7 @@ class WorkProgressTest : public testing::StockTest {
     return village.people.back();
   }
   void chat(std::int64_t a, std::int64_t b) {
-    village.life->pairs.push_back({*find_person(a), *find_person(b), 1e12, {"CHAT_A", "CHAT_B"}});
+    VillageLife::of(village).pairs.push_back({*find_person(a), *find_person(b), 1e12, {"CHAT_A", "CHAT_B"}});
   }
   const Value* find_person(std::int64_t id) {
     for (const Value& r : village.people)
