@@ -12,6 +12,8 @@ import os
 import re
 import sys
 
+from check_layers import reach, report
+
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 # Headers every rule may include besides the rule libraries it reaches.
 ALLOWED = ('engine/core/', 'engine/nav/', 'game/vellmar/generated/')
@@ -25,17 +27,10 @@ def main(args):
         libs[name] = ([d for d in dirs.split(',') if d], [b for b in below.split(',') if b])
     owner = {d: name for name, (dirs, _) in libs.items() for d in dirs}
 
-    def reach(name, seen):
-        if name not in seen:
-            seen.add(name)
-            for b in libs[name][1]:
-                reach(b, seen)
-        return seen
-
     failures = []
     files = 0
     for name, (dirs, _) in sorted(libs.items()):
-        allowed = reach(name, set())
+        allowed = reach(libs, name)
         for d in dirs:
             folder = os.path.join(root, d)
             for entry in sorted(os.listdir(folder)):
@@ -60,10 +55,8 @@ def main(args):
                         else:
                             what = f'{where}, which {name} does not link'
                         failures.append(f'{d}/{entry}:{number}: includes {target} ({what})')
-    for f in failures:
-        print(f)
-    print(f'{len(libs)} rule libraries, {files} files, {len(failures)} includes against the layering')
-    return 1 if failures else 0
+    return report(failures,
+                  f'{len(libs)} rule libraries, {files} files, {len(failures)} includes against the layering')
 
 
 if __name__ == '__main__':

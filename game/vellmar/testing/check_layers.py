@@ -28,6 +28,25 @@ def symbols(archive, defined):
     return found
 
 
+def reach(libs, name, seen=None):
+    """The library and every rule library it links, directly or through others. `libs` maps a
+    name to a pair whose second member lists the libraries it links directly."""
+    seen = seen if seen is not None else set()
+    if name not in seen:
+        seen.add(name)
+        for below in libs[name][1]:
+            reach(libs, below, seen)
+    return seen
+
+
+def report(failures, summary):
+    """Prints each failure and the summary line; the exit status: 1 when anything failed."""
+    for f in failures:
+        print(f)
+    print(summary)
+    return 1 if failures else 0
+
+
 def main(args):
     libs = {}
     for arg in args:
@@ -39,26 +58,14 @@ def main(args):
         for s in syms:
             owner.setdefault(s, set()).add(name)
 
-    def reach(name, seen=None):
-        seen = seen if seen is not None else set()
-        if name in seen:
-            return seen
-        seen.add(name)
-        for b in libs[name][1]:
-            reach(b, seen)
-        return seen
-
     failures = []
     for name, (archive, _) in libs.items():
-        allowed = reach(name)
+        allowed = reach(libs, name)
         for s in sorted(symbols(archive, False)):
             where = owner.get(s)
             if where and not (where & allowed):
                 failures.append(f'{name} calls {s} of {", ".join(sorted(where))}')
-    for f in failures:
-        print(f)
-    print(f'{len(libs)} rule libraries, {len(failures)} calls against the layering')
-    return 1 if failures else 0
+    return report(failures, f'{len(libs)} rule libraries, {len(failures)} calls against the layering')
 
 
 if __name__ == '__main__':

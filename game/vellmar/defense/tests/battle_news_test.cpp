@@ -4,6 +4,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/testing/news_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village_news.hpp"
 
@@ -12,21 +13,8 @@ namespace {
 
 using engine::Value;
 
-// A sound battle outcome for a gate of 100.
-Value battle_entry() {
-  return Value::parse(R"({"day":4,"injured":["阿福"],"battle":{
-    "won":true,"wave":1,"gate":80,"gate_max":100,"coins":30,
-    "people":{"11":"light","12":"safe"},"sites":[],"rewards":{"helm":1}}})");
-}
-
-class BattleNewsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testing::load_shipped_translations();
-    engine::set_locale("zh_CN");
-  }
-  void TearDown() override { engine::set_locale("zh_CN"); }
-};
+using testing::battle_entry;
+using BattleNewsTest = testing::NewsTexts;
 
 TEST_F(BattleNewsTest, TheNewsLogChecksAndTellsABattlesOutcome) {
   EXPECT_TRUE(News::valid(battle_entry()));
