@@ -10,7 +10,7 @@
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/town_layout.hpp"
-#include "game/vellmar/ui/atlas_labels.hpp"
+#include "game/vellmar/ui/map/atlas_labels.hpp"
 
 namespace {
 

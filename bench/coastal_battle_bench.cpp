@@ -24,7 +24,7 @@
 #include "game/vellmar/models/village_view/coastal_battlefield.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/ui/coastal_watch.hpp"
+#include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

@@ -22,8 +22,8 @@
 #include "game/vellmar/models/coastal_landscape.hpp"
 #include "game/vellmar/models/view/regional_atlas.hpp"
 #include "game/vellmar/models/village_mesh.hpp"
-#include "game/vellmar/ui/atlas_labels.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/map/atlas_labels.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // The village scene as its belts reach it: the meal belt, the avatar's swing, held work, the tool
 // result channel, the residents page and what the player is reading.
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 
 namespace vellmar {
 

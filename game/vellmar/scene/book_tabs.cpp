@@ -18,7 +18,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/pack.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 

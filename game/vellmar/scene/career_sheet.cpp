@@ -10,8 +10,8 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/sheet_kit.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -11,7 +11,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_motion_layer.hpp"
+#include "game/vellmar/ui/kit/hud_motion_layer.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

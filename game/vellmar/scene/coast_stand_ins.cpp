@@ -14,7 +14,7 @@
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/militia_rows.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

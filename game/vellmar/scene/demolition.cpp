@@ -12,7 +12,7 @@
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -19,9 +19,9 @@
 #include "game/vellmar/scene/journal_stand_ins.hpp"
 #include "game/vellmar/scene/quest_card_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/fish_card_focus.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/sheet_kit.hpp"
+#include "game/vellmar/ui/fishing/fish_card_focus.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 

@@ -15,9 +15,9 @@
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/hud_art_parts.hpp"
-#include "game/vellmar/ui/sheet_kit.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art_parts.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/workplaces.hpp"
 

@@ -4,7 +4,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_motion_layer.hpp"
+#include "game/vellmar/ui/kit/hud_motion_layer.hpp"
 
 namespace vellmar {
 

@@ -1,7 +1,7 @@
 // The village scene as the hotbar lesson reaches it.
 #pragma once
 
-#include "game/vellmar/ui/hotbar_tutorial_overlay.hpp"
+#include "game/vellmar/ui/hotbar/hotbar_tutorial_overlay.hpp"
 
 namespace vellmar {
 

@@ -2,7 +2,7 @@
 // it with today's price. The watches point into the installed village, so each install binds
 // afresh and the card forgets the watches into the village that went.
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/item_detail_card.hpp"
+#include "game/vellmar/ui/grid/item_detail_card.hpp"
 
 namespace vellmar {
 

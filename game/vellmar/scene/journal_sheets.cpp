@@ -14,9 +14,9 @@
 #include "game/vellmar/scene/journal_stand_ins.hpp"
 #include "game/vellmar/scene/quest_card_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/duvivo_notes.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/sheet_kit.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
+#include "game/vellmar/ui/settings/duvivo_notes.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 

@@ -8,8 +8,8 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_motion_layer.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/kit/hud_motion_layer.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 

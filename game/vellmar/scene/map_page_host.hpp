@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/vellmar/ui/settlement_map.hpp"
+#include "game/vellmar/ui/map/settlement_map.hpp"
 
 namespace vellmar {
 

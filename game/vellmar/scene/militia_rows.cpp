@@ -10,8 +10,8 @@
 #include "engine/ui/containers.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/duty_actions.hpp"
-#include "game/vellmar/ui/sheet_kit.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
+#include "game/vellmar/ui/militia/duty_actions.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/vellmar/ui/personal_pack.hpp"
+#include "game/vellmar/ui/pack/personal_pack.hpp"
 
 namespace vellmar {
 

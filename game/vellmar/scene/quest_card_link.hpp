@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/vellmar/scene/scene_services.hpp"
-#include "game/vellmar/ui/tracked_quest_hud.hpp"
+#include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
 
 namespace vellmar {
 

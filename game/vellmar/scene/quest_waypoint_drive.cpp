@@ -13,9 +13,9 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
-#include "game/vellmar/ui/quest_waypoint.hpp"
-#include "game/vellmar/ui/tracked_quest_hud.hpp"
+#include "game/vellmar/ui/hud/quest_waypoint.hpp"
+#include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -27,8 +27,8 @@
 #include "game/vellmar/player/pioneer.hpp"
 #include "game/vellmar/scene/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_click.hpp"
-#include "game/vellmar/ui/coast_road.hpp"
-#include "game/vellmar/ui/tracked_quest_hud.hpp"
+#include "game/vellmar/ui/coast_road/coast_road.hpp"
+#include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
 
 namespace framework {
 class DialogueBox;

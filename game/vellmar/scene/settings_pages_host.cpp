@@ -5,8 +5,8 @@
 #include "framework/settings/menu_settings.hpp"
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/control_guide.hpp"
-#include "game/vellmar/ui/settings_ui.hpp"
+#include "game/vellmar/ui/settings/control_guide.hpp"
+#include "game/vellmar/ui/settings/settings_ui.hpp"
 
 namespace vellmar {
 

@@ -2,7 +2,7 @@
 // walk, the book and tools, and the heads-up widgets the hand must not hide under.
 #pragma once
 
-#include "game/vellmar/ui/till_hand_guide.hpp"
+#include "game/vellmar/ui/hud/till_hand_guide.hpp"
 
 namespace vellmar {
 

@@ -7,7 +7,7 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 
 namespace vellmar {
 

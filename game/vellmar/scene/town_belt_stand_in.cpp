@@ -5,7 +5,7 @@
 
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/active_toolbar.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 
 namespace vellmar {
 

@@ -17,8 +17,8 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/active_toolbar.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/station_tiles.hpp"
 #include "game/vellmar/village/village.hpp"
 

@@ -10,7 +10,7 @@
 #include "game/vellmar/labour/station_hand.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/travel_fan.hpp"
+#include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -6,7 +6,7 @@
 #include "engine/render/font.hpp"
 #include "game/vellmar/models/village_view/intent_bubble.hpp"
 #include "game/vellmar/models/village_view/overlay_shapes.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace vellmar {
 

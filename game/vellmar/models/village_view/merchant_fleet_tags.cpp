@@ -7,7 +7,7 @@
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/models/village_view/merchant_fleet.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
-#include "game/vellmar/ui/hud_motion_layer.hpp"
+#include "game/vellmar/ui/kit/hud_motion_layer.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -7,7 +7,7 @@
 #include "game/vellmar/models/village_view/overlay_shapes.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/models/village_view/work_progress.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace vellmar {
 

@@ -20,9 +20,9 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/coast_road.hpp"
-#include "game/vellmar/ui/coastal_watch.hpp"
-#include "game/vellmar/ui/fishing_panel.hpp"
+#include "game/vellmar/ui/coast_road/coast_road.hpp"
+#include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
+#include "game/vellmar/ui/fishing/fishing_panel.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

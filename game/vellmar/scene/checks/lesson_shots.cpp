@@ -15,9 +15,9 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hotbar_tutorial_overlay.hpp"
-#include "game/vellmar/ui/item_grid.hpp"
-#include "game/vellmar/ui/personal_pack.hpp"
+#include "game/vellmar/ui/grid/item_grid.hpp"
+#include "game/vellmar/ui/hotbar/hotbar_tutorial_overlay.hpp"
+#include "game/vellmar/ui/pack/personal_pack.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
 

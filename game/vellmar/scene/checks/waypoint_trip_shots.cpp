@@ -20,8 +20,8 @@
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/quest_waypoint.hpp"
-#include "game/vellmar/ui/sundial_clock.hpp"
+#include "game/vellmar/ui/hud/quest_waypoint.hpp"
+#include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

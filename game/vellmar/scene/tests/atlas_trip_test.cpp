@@ -13,8 +13,8 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
-#include "game/vellmar/ui/travel_fan.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
+#include "game/vellmar/ui/map/travel_fan.hpp"
 
 namespace vellmar::testing {
 namespace {

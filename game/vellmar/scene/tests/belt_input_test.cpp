@@ -8,8 +8,8 @@
 #include "game/presentation/touch_marks.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
-#include "game/vellmar/ui/active_toolbar.hpp"
-#include "game/vellmar/ui/shortcut_badge.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+#include "game/vellmar/ui/kit/shortcut_badge.hpp"
 
 namespace vellmar {
 namespace {

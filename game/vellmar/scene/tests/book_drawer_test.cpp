@@ -12,7 +12,7 @@
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/screen_services.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {

@@ -12,7 +12,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/tests/click_fixture.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
-#include "game/vellmar/ui/active_toolbar.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 
 namespace vellmar::testing {
 namespace {

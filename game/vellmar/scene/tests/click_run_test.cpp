@@ -7,7 +7,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/tests/click_test_fixture.hpp"
-#include "game/vellmar/ui/personal_pack.hpp"
+#include "game/vellmar/ui/pack/personal_pack.hpp"
 
 namespace vellmar::testing {
 namespace {

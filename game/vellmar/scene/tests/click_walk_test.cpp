@@ -10,7 +10,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/scene/tests/click_test_fixture.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
-#include "game/vellmar/ui/active_toolbar.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 
 namespace vellmar::testing {
 namespace {

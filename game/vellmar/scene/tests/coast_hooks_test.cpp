@@ -12,7 +12,7 @@
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
-#include "game/vellmar/ui/hud_motion_layer.hpp"
+#include "game/vellmar/ui/kit/hud_motion_layer.hpp"
 
 namespace vellmar {
 namespace {

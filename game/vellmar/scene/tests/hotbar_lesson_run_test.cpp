@@ -11,9 +11,9 @@
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
-#include "game/vellmar/ui/item_grid.hpp"
-#include "game/vellmar/ui/item_grid_pad.hpp"
-#include "game/vellmar/ui/till_hand_guide.hpp"
+#include "game/vellmar/ui/grid/item_grid.hpp"
+#include "game/vellmar/ui/grid/item_grid_pad.hpp"
+#include "game/vellmar/ui/hud/till_hand_guide.hpp"
 #include "game/vellmar/village/stock.hpp"
 
 namespace vellmar::testing {

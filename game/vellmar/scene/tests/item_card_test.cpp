@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/vellmar/scene/tests/input_fixture.hpp"
-#include "game/vellmar/ui/active_toolbar.hpp"
-#include "game/vellmar/ui/item_detail_card.hpp"
-#include "game/vellmar/ui/item_grid.hpp"
-#include "game/vellmar/ui/personal_pack.hpp"
+#include "game/vellmar/ui/grid/item_detail_card.hpp"
+#include "game/vellmar/ui/grid/item_grid.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+#include "game/vellmar/ui/pack/personal_pack.hpp"
 
 namespace vellmar {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/cash_book.hpp"
 #include "game/vellmar/village/construction_budget.hpp"
 #include "game/vellmar/village/quests.hpp"

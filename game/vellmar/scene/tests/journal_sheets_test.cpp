@@ -15,7 +15,7 @@
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/player/skills.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {

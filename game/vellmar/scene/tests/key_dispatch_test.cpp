@@ -10,7 +10,7 @@
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/click_fixture.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 
 namespace vellmar::testing {
 namespace {

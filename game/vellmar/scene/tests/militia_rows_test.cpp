@@ -11,8 +11,8 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
-#include "game/vellmar/ui/duty_actions.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/militia/duty_actions.hpp"
 
 namespace vellmar {
 namespace {

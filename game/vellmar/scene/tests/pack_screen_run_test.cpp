@@ -10,7 +10,7 @@
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
-#include "game/vellmar/ui/item_grid.hpp"
+#include "game/vellmar/ui/grid/item_grid.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/stock.hpp"
 

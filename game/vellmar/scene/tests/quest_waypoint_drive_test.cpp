@@ -10,7 +10,7 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
-#include "game/vellmar/ui/sundial_clock.hpp"
+#include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {

@@ -8,7 +8,7 @@
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
-#include "game/vellmar/ui/control_guide.hpp"
+#include "game/vellmar/ui/settings/control_guide.hpp"
 
 namespace vellmar::testing {
 namespace {

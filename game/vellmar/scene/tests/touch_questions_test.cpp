@@ -4,12 +4,12 @@
 
 #include <functional>
 
+#include "engine/ui/containers.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
-#include "engine/ui/containers.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 
 namespace vellmar::testing {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/core/translation.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
-#include "game/vellmar/ui/active_toolbar.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+#include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
 namespace {
