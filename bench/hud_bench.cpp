@@ -10,7 +10,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/gui.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/vellmar/scene/quest_card_link.hpp"
+#include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"

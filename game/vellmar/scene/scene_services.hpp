@@ -25,8 +25,8 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/player/pioneer.hpp"
-#include "game/vellmar/scene/story_stand_ins.hpp"
-#include "game/vellmar/scene/village_click.hpp"
+#include "game/vellmar/scene/click/village_click.hpp"
+#include "game/vellmar/scene/stories/story_stand_ins.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
 

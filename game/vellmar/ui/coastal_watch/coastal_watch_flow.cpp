@@ -11,7 +11,7 @@
 #include "game/vellmar/models/view/beacon_view.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
-#include "game/vellmar/scene/story_stand_ins.hpp"
+#include "game/vellmar/scene/stories/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch_pad.hpp"

@@ -1,0 +1,65 @@
+// The village scene's answers to the regional map page. The town's rooms and street walks and
+// the tracked quest's pin stand in for the town and the quest targets until those exist; a
+// picked destination becomes the scene's map trip.
+#include "game/vellmar/scene/book/map_page_host.hpp"
+
+#include "engine/core/value.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+SceneMapHost::SceneMapHost(VillageScene& scene)
+    : scene_(scene), layout_(std::make_unique<TownLayout>()) {}
+
+SceneMapHost::~SceneMapHost() = default;
+
+Village* SceneMapHost::sim() const { return scene_.world ? &scene_.sim() : nullptr; }
+
+bool SceneMapHost::visiting_town() const { return scene_.visiting_town(); }
+
+MapPoint SceneMapHost::manor_gate() const {
+  const MapPoint gate = Land::lot_point(scene_.sim().manor_site);
+  return {gate.x + 0.5, gate.y + 1.64};
+}
+
+// Stands in for the town stage's room (the town): the player is always outdoors.
+std::string SceneMapHost::town_room() const { return {}; }
+
+// Stands in for the town stage's player position (the town): where the village road arrives.
+MapPoint SceneMapHost::town_position() const { return TownLayout::RETURN; }
+
+std::optional<MapPoint> SceneMapHost::plot_door(const std::string& plot) const {
+  for (const PlotRecord& p : layout_->plots) {
+    if (p.id == plot) return p.door;
+  }
+  return std::nullopt;
+}
+
+// Stands in for the town's street walk (the town): straight from the start to the destination.
+std::vector<MapPoint> SceneMapHost::town_walk_route(MapPoint from, MapPoint to) const {
+  return {from, to};
+}
+
+const TownLayout* SceneMapHost::town_layout() const { return layout_.get(); }
+
+game::WorldPicture* SceneMapHost::backdrop(const std::string& region) const {
+  // The expedition's, the coastal watch's and the town's pictures come with those screens.
+  if (region == "mine" || region == "coast" || scene_.visiting_town()) return nullptr;
+  if (engine::get_bool(scene_.sim().player, "inside_manor")) return nullptr;
+  return dynamic_cast<game::WorldPicture*>(scene_.view3d);
+}
+
+// Stands in for the tracked quest's pin (quest targets): no quest has a place yet.
+engine::Value SceneMapHost::tracked_pin() const { return engine::Value::object(); }
+
+// The map's pick becomes the scene's map trip; every trip asked for is kept.
+void SceneMapHost::start_atlas_trip(const std::string& region, MapPoint point, bool landmark) {
+  trips.push_back({region, point, landmark});
+  scene_.start_atlas_trip(region, point, landmark);
+}
+
+}  // namespace vellmar
