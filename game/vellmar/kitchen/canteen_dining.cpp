@@ -5,21 +5,21 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/activities/visits.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/harbor/harbor.hpp"
+#include "game/vellmar/economy/prosperity.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/economy/wages.hpp"
-#include "game/vellmar/village/work_stances.hpp"
-#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/harbor/harbor.hpp"
+#include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/models/canteen_layout.hpp"
-#include "game/vellmar/economy/prosperity.hpp"
+#include "game/vellmar/life/village_life.hpp"
+#include "game/vellmar/models/buildings/canteen_layout.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/life/village_life.hpp"
 #include "game/vellmar/village/walking.hpp"
+#include "game/vellmar/village/work_stances.hpp"
 #include "game/vellmar/village/workplaces.hpp"
 
 namespace vellmar::Canteen {

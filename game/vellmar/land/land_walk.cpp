@@ -6,7 +6,7 @@
 
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/land/land_math.hpp"
-#include "game/vellmar/models/bridge.hpp"
+#include "game/vellmar/models/scenery/bridge.hpp"
 
 namespace vellmar {
 

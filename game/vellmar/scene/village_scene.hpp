@@ -25,7 +25,7 @@
 #include "game/presentation/pad_context.hpp"
 #include "game/presentation/scene_controls.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/models/village_view/merchant_fleet.hpp"
+#include "game/vellmar/models/village_view/river/merchant_fleet.hpp"
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/profile/village_profile.hpp"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/models/bridge.hpp"
+#include "game/vellmar/models/scenery/bridge.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/village/village.hpp"
 

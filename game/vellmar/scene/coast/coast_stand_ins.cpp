@@ -10,7 +10,7 @@
 #include "engine/ui/canvas.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/book/militia_rows.hpp"
 #include "game/vellmar/scene/village_scene.hpp"

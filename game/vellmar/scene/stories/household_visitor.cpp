@@ -6,7 +6,7 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/models/village_crowd.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"

@@ -9,7 +9,7 @@
 #include "engine/core/translation.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/activities/hunter.hpp"
-#include "game/vellmar/models/village_crowd.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"

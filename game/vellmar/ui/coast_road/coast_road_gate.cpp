@@ -10,7 +10,7 @@
 #include "engine/ui/label.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"

@@ -9,7 +9,7 @@
 #include "engine/ui/label.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
-#include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/player/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"

@@ -18,7 +18,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/models/view/beacon_view.hpp"
+#include "game/vellmar/models/view/coast/beacon_view.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
 #include "game/vellmar/scene/village_scene.hpp"

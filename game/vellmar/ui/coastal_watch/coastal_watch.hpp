@@ -18,7 +18,7 @@
 #include "engine/ui/control.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
-#include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 
 namespace engine::ui {
 class Button;

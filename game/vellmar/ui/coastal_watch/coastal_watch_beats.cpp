@@ -5,7 +5,7 @@
 #include "engine/render/math3d.hpp"
 #include "game/presentation/sounds.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/models/fort_gate.hpp"
+#include "game/vellmar/models/coast/fort_gate.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"

@@ -2,7 +2,7 @@
 // panels and curtain.
 #include "engine/ui/containers.hpp"
 #include "engine/ui/panel.hpp"
-#include "game/vellmar/models/village_view/coastal_homecoming.hpp"
+#include "game/vellmar/models/village_view/coast/coastal_homecoming.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 
 namespace vellmar {

@@ -22,7 +22,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/economy/residents.hpp"
-#include "game/vellmar/models/coastal_battlefield.hpp"
+#include "game/vellmar/models/coast/coastal_battlefield.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"

@@ -10,7 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/style_box.hpp"
-#include "game/vellmar/models/atlas_places.hpp"
+#include "game/vellmar/models/kit/atlas_places.hpp"
 
 namespace vellmar {
 

@@ -20,7 +20,7 @@
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/models/view/regional_atlas.hpp"
+#include "game/vellmar/models/view/atlas/regional_atlas.hpp"
 #include "game/vellmar/ui/map/atlas_labels.hpp"
 
 namespace engine {

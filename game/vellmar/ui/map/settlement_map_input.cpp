@@ -8,8 +8,8 @@
 #include "engine/scene/input_event.hpp"
 #include "engine/ui/containers.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/models/coastal_landscape.hpp"
-#include "game/vellmar/models/view/regional_atlas.hpp"
+#include "game/vellmar/models/coast/coastal_landscape.hpp"
+#include "game/vellmar/models/view/atlas/regional_atlas.hpp"
 #include "game/vellmar/ui/map/settlement_map.hpp"
 
 namespace vellmar {

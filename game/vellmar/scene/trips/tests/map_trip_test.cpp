@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/presentation/world_pictures.hpp"
-#include "game/vellmar/models/view/regional_atlas.hpp"
+#include "game/vellmar/models/view/atlas/regional_atlas.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/book/map_page_host.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"

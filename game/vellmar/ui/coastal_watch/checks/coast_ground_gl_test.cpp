@@ -9,7 +9,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world.hpp"
-#include "game/vellmar/models/view/coast_view.hpp"
+#include "game/vellmar/models/view/coast/coast_view.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
 
 namespace vellmar {

@@ -3,7 +3,7 @@
 // length and its skip.
 #include <cmath>
 
-#include "game/vellmar/models/view/beacon_view.hpp"
+#include "game/vellmar/models/view/coast/beacon_view.hpp"
 #include "game/vellmar/ui/coastal_watch/tests/coastal_watch_fixture.hpp"
 
 namespace vellmar {

@@ -17,7 +17,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/presentation/controls_overlay.hpp"
 #include "game/vellmar/economy/residents.hpp"
-#include "game/vellmar/models/coastal_battlefield.hpp"
+#include "game/vellmar/models/coast/coastal_battlefield.hpp"
 #include "game/vellmar/ui/coastal_watch/tests/coastal_watch_fixture.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
 

@@ -1,7 +1,7 @@
 // The watch opened for a visit to the coast: the raid's boat and deployment grid give way to the
 // road, and the player's figure stands and walks where the road puts the traveller.
 #include "engine/render/math3d.hpp"
-#include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/coastal_watch/tests/coastal_watch_fixture.hpp"
 
