@@ -32,7 +32,7 @@
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/placement/placement_bar.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
-#include "game/vellmar/scene/screen_services.hpp"
+#include "game/vellmar/scene/screen_stand_ins.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"
 #include "game/vellmar/scene/trips/place_stand_ins.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
@@ -651,6 +651,10 @@ class VillageScene : public engine::ui::Control,
   virtual bool household_visitor_waiting() const;
   // Builds the open page into `content` (or mounts the map or the pack in its place).
   void _build_page(const std::string& page, bool entering);
+  // Builds a page the village management pages will write (book_pages_stand_in.cpp, stand-ins of
+  // the construction catalogue, the resident roster, the research compass and the daily reports);
+  // false for any other page.
+  bool _build_stand_in_page(const std::string& page, bool entering);
   bool notice_flags[3] = {false, false, false};  // 乡民, 任务, 科技 at the last refresh
   // The town's shortcut dock (buttons tagged "page"); none until the town builds one.
   engine::ui::Control* town_dock = nullptr;
@@ -696,7 +700,7 @@ class VillageScene : public engine::ui::Control,
   bool showing_player_progress() const;
   void refresh_resource_totals();
   // The avatar's answers about resources: the warning for the equipped piece, and whether the
-  // piece can still work the target.
+  // piece can still work the target (stand-ins in stand_ins.cpp until the avatar gives them).
   virtual std::string resource_tool_warning(const engine::Value& target) const;
   virtual bool can_use_resource(const engine::Value& target) const;
   // The avatar's harvest progress shows (the avatar's; false until it swings).

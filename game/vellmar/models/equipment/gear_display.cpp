@@ -7,6 +7,7 @@
 
 #include "game/vellmar/models/equipment/equip_mesh.hpp"
 #include "game/vellmar/models/equipment/hand_tools_parts.hpp"
+#include "game/vellmar/models/equipment/stand_ins.hpp"
 
 namespace vellmar {
 

@@ -79,7 +79,4 @@ class GearDisplay {
   BowGrip grip_;
 };
 
-// The stand-in for the crowd kit's packaged "armor" and "bow" (see stand_ins.cpp).
-std::shared_ptr<engine::Mesh> crowd_part_stand_in(std::string_view name, const GearFigure& figure);
-
 }  // namespace vellmar

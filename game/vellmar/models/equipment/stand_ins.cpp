@@ -1,4 +1,6 @@
 // Stand-ins for the models' neighbours that are still to be written.
+#include "game/vellmar/models/equipment/stand_ins.hpp"
+
 #include <map>
 #include <tuple>
 

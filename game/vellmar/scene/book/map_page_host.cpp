@@ -1,6 +1,6 @@
-// The village scene's answers to the regional map page. The town's rooms and street walks and
-// the tracked quest's pin stand in for the town and the quest targets until those exist; a
-// picked destination becomes the scene's map trip.
+// The village scene's answers to the regional map page; a picked destination becomes the scene's
+// map trip. The town's rooms and street walks and the tracked quest's pin are stand-ins
+// (map_page_host_stand_in.cpp) until the town and the quest targets exist.
 #include "game/vellmar/scene/book/map_page_host.hpp"
 
 #include "engine/core/value.hpp"
@@ -26,22 +26,11 @@ MapPoint SceneMapHost::manor_gate() const {
   return {gate.x + 0.5, gate.y + 1.64};
 }
 
-// Stands in for the town stage's room (the town): the player is always outdoors.
-std::string SceneMapHost::town_room() const { return {}; }
-
-// Stands in for the town stage's player position (the town): where the village road arrives.
-MapPoint SceneMapHost::town_position() const { return TownLayout::RETURN; }
-
 std::optional<MapPoint> SceneMapHost::plot_door(const std::string& plot) const {
   for (const PlotRecord& p : layout_->plots) {
     if (p.id == plot) return p.door;
   }
   return std::nullopt;
-}
-
-// Stands in for the town's street walk (the town): straight from the start to the destination.
-std::vector<MapPoint> SceneMapHost::town_walk_route(MapPoint from, MapPoint to) const {
-  return {from, to};
 }
 
 const TownLayout* SceneMapHost::town_layout() const { return layout_.get(); }
@@ -52,9 +41,6 @@ game::WorldPicture* SceneMapHost::backdrop(const std::string& region) const {
   if (engine::get_bool(scene_.sim().player, "inside_manor")) return nullptr;
   return dynamic_cast<game::WorldPicture*>(scene_.view3d);
 }
-
-// Stands in for the tracked quest's pin (quest targets): no quest has a place yet.
-engine::Value SceneMapHost::tracked_pin() const { return engine::Value::object(); }
 
 // The map's pick becomes the scene's map trip; every trip asked for is kept.
 void SceneMapHost::start_atlas_trip(const std::string& region, MapPoint point, bool landmark) {

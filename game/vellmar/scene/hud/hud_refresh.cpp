@@ -40,11 +40,6 @@ const engine::Value* house_of(const Village& v, const engine::Value& target) {
 
 }  // namespace
 
-// Stand in for the avatar's resource checks (player avatar): every piece may work a resource
-// and nothing warns.
-std::string VillageScene::resource_tool_warning(const engine::Value&) const { return {}; }
-bool VillageScene::can_use_resource(const engine::Value&) const { return true; }
-
 void VillageScene::refresh_ui() {
   // 1-3. The belt; the field shortcut and the building window refresh themselves once built.
   if (toolbar) toolbar->refresh();

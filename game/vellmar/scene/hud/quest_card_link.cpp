@@ -79,19 +79,8 @@ QuestCardScene SceneQuestCard::quest_card_scene() const {
   return s;
 }
 
-// Stands in for the farming tutorial's hint (homestead tutorial): no farming steps are taught yet.
-std::string SceneQuestCard::homestead_tutorial() const { return {}; }
-// Stands in for the opening guide's objective (opening guide): the guide has no stages yet.
-std::string SceneQuestCard::current_guide_objective() const { return {}; }
-
 // The card's claim is the journal's.
 void SceneQuestCard::claim_story(const std::string& id) { scene_.claim_story(id); }
-
-// Stands in for the town's shortcut (town): the town's quest shortcut opens the book's page.
-void SceneQuestCard::open_town_shortcut(const std::string& title) {
-  if (scene_.town && scene_.town->controls_blocked()) return;
-  scene_.change_tab(title);
-}
 
 void SceneQuestCard::change_tab(const std::string& page) { scene_.change_tab(page); }
 

@@ -136,4 +136,19 @@ void VillageStoryDirector::clear_departing() {
   departed_.clear();
 }
 
+void VillageStoryDirector::start_turnback(const std::string& exit_kind,
+                                          const engine::Value& record) {
+  if (active || !record.is_object() || record.empty() || !sim) return;
+  active = true;
+  turnback = exit_kind;
+  left_ = TURNBACK_SECONDS;
+  ++turnbacks;
+  // The guide walks the player back into the village, a cell inside the exit.
+  if (exit_kind == "coast") {
+    sim->player["y"] = 45.8;
+  } else {
+    sim->player["x"] = -1.6;
+  }
+}
+
 }  // namespace vellmar

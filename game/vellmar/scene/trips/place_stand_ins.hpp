@@ -42,7 +42,7 @@ struct PlaceWalk {
   MapPoint step(MapPoint at, double dt);
 };
 
-// The manor room in its home mode.
+// The manor room in its home mode (stand-in of the story scenes').
 struct ManorRoomStandIn {
   static constexpr MapPoint THRESHOLD{0.0, 2.4};  // where the room is left
   static constexpr MapPoint EXIT_MARK{0.0, 2.7};  // the door the waypoint points at
@@ -53,7 +53,7 @@ struct ManorRoomStandIn {
   PlaceWalk walk;
 };
 
-// The market town: the street and its rooms.
+// The market town: the street and its rooms (stand-in of the town's).
 struct TownPlaceStandIn {
   static constexpr MapPoint ROOM_EXIT{0.0, 1.9};  // a room's door, in the room's own points
   std::string room_id;                            // the room the player is in, "" on the street
@@ -67,7 +67,7 @@ struct TownPlaceStandIn {
   int rooms_left = 0;
 };
 
-// The coast road: its camera and its walker of the traveller.
+// The coast road: its camera and its walker of the traveller (stand-in of the coastal defence's).
 struct CoastPlaceStandIn {
   PlaceLens lens;
   engine::ui::Control* field = nullptr;
@@ -83,7 +83,8 @@ struct FloorCreature {
   MapPoint p;
 };
 
-// A mountain floor: its marks, creatures, camera and walker.
+// A mountain floor: its marks, creatures, camera and walker (stand-in of the mountain
+// expedition's).
 struct FloorPlaceStandIn {
   MapPoint gate{0.0, -12.0};    // the way up
   MapPoint retreat{0.0, 12.0};  // the way back, where a floor is entered from below
@@ -100,6 +101,7 @@ struct FloorPlaceStandIn {
   static const std::vector<std::string>& NAMES();  // animal kind (0 to 3) -> name key
 };
 
+// The places' stand-ins, one of each, as the scene keeps them.
 struct PlaceStandIns {
   ManorRoomStandIn manor;
   TownPlaceStandIn town;

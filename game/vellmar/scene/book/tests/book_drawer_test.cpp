@@ -10,7 +10,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/player/player_items.hpp"
-#include "game/vellmar/scene/screen_services.hpp"
+#include "game/vellmar/scene/screen_stand_ins.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/quests.hpp"

@@ -1,5 +1,5 @@
 // The stand-in helpers the village's input reaches: the street pets' pick.
-#include "game/vellmar/scene/screen_services.hpp"
+#include "game/vellmar/scene/screen_stand_ins.hpp"
 
 #include <cmath>
 #include <glm/geometric.hpp>

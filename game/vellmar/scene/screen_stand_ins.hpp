@@ -1,5 +1,6 @@
 // Stand-ins for the screens and helpers of other subsystems that the village's input reaches:
-// the field shortcut (management pages), the street pets' pick (town).
+// the field shortcut (management pages), the mountain expedition as the village book (mountain
+// expedition) and the street pets' pick (town).
 // Each behaves as far as the scene relies on it.
 #pragma once
 
@@ -11,7 +12,7 @@
 #include "engine/core/value.hpp"
 #include "engine/scene/input_event.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/scene/scene_services.hpp"
+#include "game/vellmar/scene/scene_stand_ins.hpp"
 
 namespace vellmar {
 
@@ -73,8 +74,9 @@ struct RangeExpedition {
 };
 
 class StreetPet;
-// The nearest pet within 0.78 of the point whose body is drawn within 40 pixels of the pointer
-// (when a projection is given): {kind "pet", id, point, text}, or an empty object.
+// The street pets' pick (stand-in of the town's): the nearest pet within 0.78 of the point whose
+// body is drawn within 40 pixels of the pointer (when a projection is given): {kind "pet", id,
+// point, text}, or an empty object.
 engine::Value pet_target(const std::vector<StreetPet*>& pets, MapPoint point,
                          const std::function<std::optional<engine::ui::vec2>(MapPoint)>& project,
                          std::optional<engine::ui::vec2> pointer);
