@@ -26,11 +26,11 @@
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/models/village_view/merchant_fleet.hpp"
+#include "game/vellmar/models/village_view/river/merchant_fleet.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/testing/large_village.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/vital_hud.hpp"
+#include "game/vellmar/ui/hud/vital_hud.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

@@ -22,11 +22,11 @@
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/text_layout.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/app/program_start.hpp"
 #include "framework/dialogue/cinema_frame.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/dialogue/dialogue_parts.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/app/program_start.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace {
 

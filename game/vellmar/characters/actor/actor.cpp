@@ -12,7 +12,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
-#include "game/vellmar/models/hand_tools.hpp"
+#include "game/vellmar/models/equipment/hand_tools.hpp"
 
 namespace vellmar {
 namespace {

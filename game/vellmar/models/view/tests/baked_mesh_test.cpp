@@ -11,8 +11,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/render/mesh.hpp"
+#include "game/vellmar/models/view/atlas/town_meshes.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
-#include "game/vellmar/models/view/town_meshes.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 
