@@ -33,10 +33,9 @@ std::string SceneMapHost::town_room() const { return {}; }
 MapPoint SceneMapHost::town_position() const { return TownLayout::RETURN; }
 
 std::optional<MapPoint> SceneMapHost::plot_door(const std::string& plot) const {
-  for (const PlotRecord& p : layout_->plots) {
-    if (p.id == plot) return p.door;
-  }
-  return std::nullopt;
+  const PlotRecord* p = layout_->plots.find(plot);
+  if (p == nullptr) return std::nullopt;
+  return MapPoint{double(p->door.x), double(p->door.y)};
 }
 
 // Stands in for the town's street walk (the town): straight from the start to the destination.

@@ -13,7 +13,7 @@
 #include "engine/ui/canvas.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/catalog.hpp"
-#include "game/vellmar/town/social.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/ui/hud_art.hpp"
 #include "game/vellmar/ui/sheet_kit.hpp"
 #include "game/vellmar/village/village.hpp"
