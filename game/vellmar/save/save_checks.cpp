@@ -14,6 +14,7 @@
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/town/town_social.hpp"
 
 namespace vellmar::SaveChecks {
 namespace {
@@ -235,17 +236,7 @@ bool valid_quests(const Value& book) {
   return true;
 }
 
-bool valid_town_bonds(const Value& bonds) {
-  if (!bonds.is_object()) return false;
-  for (const auto& [id, b] : bonds.items()) {
-    if (!ConfigDB::tables().tbTownResident.get_item(id) || !b.is_object()) return false;
-    if (!req_int(b, "points", 0, 100000) || !req_int(b, "gift_day", -1, BIG)) return false;
-    for (const char* key : {"talk_day", "week", "gifts"}) {
-      if (!opt_int(b, key, 0, BIG)) return false;
-    }
-  }
-  return true;
-}
+bool valid_town_bonds(const Value& bonds) { return TownSocial::valid(bonds); }
 
 bool valid_survey(const Value& r) {
   if (!r.is_object()) return false;

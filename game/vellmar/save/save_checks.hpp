@@ -31,7 +31,7 @@ bool valid_defense(const engine::Value& state, std::int64_t rows = 9);
 bool valid_militia(const engine::Value& resident);
 // The player's quest book.
 bool valid_quests(const engine::Value& book);
-// Friendships with the town's residents.
+// Friendships with the town's residents, as the town checks them.
 bool valid_town_bonds(const engine::Value& bonds);
 // The mountain expedition's day record (also a mine's survey).
 bool valid_survey(const engine::Value& record);

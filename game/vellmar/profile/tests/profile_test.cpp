@@ -377,6 +377,20 @@ TEST_F(ProfileTest, CorpusOfDamagedSlots) {
        Error::ERR_INVALID_DATA},
       {"hp out of range", with_section([](json& d) { d["player"]["hp"] = 500; }, true),
        Error::ERR_INVALID_DATA},
+      {"a town bond of half a point",
+       with_section(
+           [](json& d) {
+             d["player"]["town_bonds"]["home03_0"] = {{"points", 2.5}, {"gift_day", -1}};
+           },
+           true),
+       Error::ERR_INVALID_DATA},
+      {"a town bond past the ceiling",
+       with_section(
+           [](json& d) {
+             d["player"]["town_bonds"]["home03_0"] = {{"points", 100000}, {"gift_day", -1}};
+           },
+           true),
+       Error::ERR_INVALID_DATA},
       {"newer version",
        [&] {
          json d = doc;
@@ -396,6 +410,7 @@ TEST_F(ProfileTest, CorpusOfDamagedSlots) {
   for (const Case& c : cases) {
     write_bytes(path("vellmar"), c.bytes);
     EXPECT_EQ(profile.load(false).error, c.want) << c.name;
+    EXPECT_EQ(read_bytes(path("vellmar")), c.bytes) << c.name << ": the refused copy stays";
     EXPECT_EQ(read_bytes(path("vellmar", true)), backup) << c.name;
     EXPECT_EQ(profile.load(true).error, Error::OK) << c.name;
   }

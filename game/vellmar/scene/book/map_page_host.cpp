@@ -27,10 +27,9 @@ MapPoint SceneMapHost::manor_gate() const {
 }
 
 std::optional<MapPoint> SceneMapHost::plot_door(const std::string& plot) const {
-  for (const PlotRecord& p : layout_->plots) {
-    if (p.id == plot) return p.door;
-  }
-  return std::nullopt;
+  const PlotRecord* p = layout_->plots.find(plot);
+  if (p == nullptr) return std::nullopt;
+  return MapPoint{double(p->door.x), double(p->door.y)};
 }
 
 const TownLayout* SceneMapHost::town_layout() const { return layout_.get(); }

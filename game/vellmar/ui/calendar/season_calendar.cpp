@@ -19,9 +19,10 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/generated/code/vl_town_resident.hpp"
-#include "game/vellmar/town/social.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -125,12 +126,9 @@ std::vector<SeasonCalendar::DayEvent> SeasonCalendar::day_events(Village& sim, s
     out.push_back(
         {"inn", engine::format(engine::tr("CAL_GUEST"), {Inn::FIRST_ARRIVAL, Inn::SHOP_CLOSE})});
   // 4. Town birthdays, in the resident table's order.
-  const std::int64_t of_year =
-      1 + (((d - 1) % (4 * Calendar::SEASON_DAYS)) + 4 * Calendar::SEASON_DAYS) %
-              (4 * Calendar::SEASON_DAYS);
   std::vector<std::string> names;
   for (const VlTownResident& r : ConfigDB::tables().tbTownResident.get_data_list()) {
-    if (TownSocial::birthday(r.id) == of_year)
+    if (TownSocial::is_birthday(r.id, d))
       names.push_back(ConfigDB::display_text("resident", r, "name"));
   }
   if (!names.empty())

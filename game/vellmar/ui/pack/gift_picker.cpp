@@ -13,9 +13,10 @@
 #include "engine/ui/canvas.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/catalog.hpp"
-#include "game/vellmar/town/social.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

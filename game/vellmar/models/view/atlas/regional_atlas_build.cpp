@@ -138,7 +138,9 @@ std::vector<RegionalAtlas::Tree> RegionalAtlas::hinterland_trees(const TownLayou
   std::vector<Tree> out;
   engine::Rng rng(4143);
   const engine::Vec3 v = village_origin(), c = coast_origin();
-  const MapRect clearing = TownLayout::MINE_CLEARING.grown(1.0);
+  const CellRect camp = TownLayout::MINE_CLEARING;
+  const CellRect clearing{{camp.position.x - 1, camp.position.y - 1},
+                          {camp.size.x + 2, camp.size.y + 2}};
   const int z_end = int(std::ceil(shore()));
   for (int z = -80; z < z_end; z += 3) {
     for (int x = -70; x < 220; x += 3) {
@@ -148,9 +150,7 @@ std::vector<RegionalAtlas::Tree> RegionalAtlas::hinterland_trees(const TownLayou
       if (in_rect((px - v.x) / VILLAGE_SCALE, (py - v.z) / VILLAGE_SCALE, -5, -1, 38, 50)) continue;
       if (in_rect((px - c.x) / COAST_SCALE, (py - c.z) / COAST_SCALE, -22, -42, 52, 60)) continue;
       const Cell cell = rounded(px, py);
-      if (cell.x >= clearing.left() && cell.x < clearing.right() && cell.y >= clearing.top() &&
-          cell.y < clearing.bottom())
-        continue;
+      if (clearing.contains(cell)) continue;
       if (hinterland_sampler(town, cell) != Land::GRASS) continue;
       const double density = engine::steady_cos(0.42 * px) + engine::steady_sin(0.36 * py) +
                              0.7 * engine::steady_cos(0.22 * px - 0.27 * py);

@@ -13,7 +13,9 @@
 #include "game/vellmar/models/view/atlas/town_meshes.hpp"
 #include "game/vellmar/models/view/coast/coast_view.hpp"
 #include "game/vellmar/models/view/coast/coastal_fort.hpp"
+#include "game/vellmar/town/town_footprint.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/town/town_plan.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::view {
@@ -23,6 +25,7 @@ namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 
 engine::Vec2 v2(MapPoint p) { return {float(p.x), float(p.y)}; }
+engine::Vec2 v2(Cell c) { return {float(c.x), float(c.y)}; }
 
 void scale_node(engine::World& w, engine::NodeId id, engine::Vec3 s) {
   if (engine::Node3D* n = w.node(id)) {
@@ -34,7 +37,8 @@ void scale_node(engine::World& w, engine::NodeId id, engine::Vec3 s) {
 
 void RegionalAtlas::add_city() {
   const TownLayout& town = *town_;
-  ground(city, {0, 0}, TownLayout::SIZE, [&](Cell c) { return town.ground_at(c); });
+  ground(city, {0, 0}, TownLayout::SIZE,
+         [&](Cell c) { return town.ground[std::size_t(town.index(c))]; });
   const Mesh houses = baked_house("atlas_city", town);
   if (!houses.surfaces.empty()) put(city, materials_.mesh(houses), {0.0f, 0.0f});
   pin(city, engine::tr("PIN_WENZHOU"), {34.0f, 1.0f}, true);
@@ -42,17 +46,22 @@ void RegionalAtlas::add_city() {
     engine::Vec2 at;
     if (!p.kind.empty()) {
       const Cell out = TownLayout::OUTWARD(p.side);
-      const double inward = 0.64 + total_depth(p) / 2.0;
+      const double inward = 0.64 + TownFootprint(p).total_depth() / 2.0;
       at = {float(p.door.x - out.x * inward), float(p.door.y - out.y * inward)};
     } else {
       at = {float(p.area.position.x + p.area.size.x / 2.0), float(p.area.position.y + p.area.size.y / 2.0)};
       if (p.id == "yard") put(city, materials_.mesh(stone_well()), {float(p.door.x) + 0.1f, float(p.door.y) - 1.12f});
-      if (p.id == "landing") put(city, kit_mesh("cargo_boat"), {33.7f, 23.15f});
+      // The ferry waits on the water below the landing's steps.
+      if (p.id == "landing") {
+        const int row = p.door.y + 2;
+        put(city, kit_mesh("cargo_boat"),
+            {float(TownLayout::river_span(row).first) + 0.7f, float(row)});
+      }
     }
     pin(city, TownLayout::plot_title(p.id), at, false, 1.4f, "", v2(p.door));
   }
   for (const CellRect& span : town.bridges) {
-    const bool arch = span.position.y == 43;
+    const bool arch = span.position.y == TownPlan::ARCH_ROW;
     const engine::Vec2 at{float(span.position.x) + 1.5f, float(span.position.y) + 1.0f};
     const engine::NodeId n = put(city, kit_mesh(arch ? "arch" : "bridge", 1, span.size.x), at);
     scale_node(world, n, {1.0f, 1.0f, 3.0f});
@@ -79,7 +88,7 @@ void RegionalAtlas::add_city() {
   scale_node(world, put(city, kit_mesh("trail_gate"), v2(TownLayout::MINE_MOUTH)), {1.7f, 1.7f, 1.7f});
   for (const TownLayout::CampProp& prop : TownLayout::CAMP_PROPS) {
     const float s = float(prop.scale);
-    scale_node(world, put(city, kit_mesh(prop.kind, 1, prop.variant), v2(prop.point)), {s, s, s});
+    scale_node(world, put(city, kit_mesh(prop.kind, 1, prop.style), v2(prop.point)), {s, s, s});
   }
   pin(city, engine::tr("PIN_DONGSHAN_MINE"), v2(TownLayout::MINE_MOUTH), true);
   pin(city, engine::tr("PIN_HUNTER_LODGE"), v2(TownLayout::HUNTER_LODGE));
@@ -91,13 +100,13 @@ void RegionalAtlas::add_city() {
   }
   // Groves: nine trees a patch where the ground lets one stand.
   for (std::size_t patch = 0; patch < TownLayout::GROVES.size(); ++patch) {
-    const CellRect& g = TownLayout::GROVES[patch];
+    const TownLayout::Grove& g = TownLayout::GROVES[patch];
     for (int i = 0; i < 9; ++i) {
       const auto pick = [&](int axis, int size) {
         const auto h = engine::stable_hash(engine::Value::array({int(patch), i, axis}));
         return int(h % std::uint64_t(size));
       };
-      const Cell cell{g.position.x + pick(1, g.size.x), g.position.y + pick(2, g.size.y)};
+      const Cell cell{g.x + pick(1, g.a), g.y + pick(2, g.b)};
       if (!town.passable(cell) || town.occupied.contains(cell)) continue;
       put(city, kit_mesh("tree", 1, i % 4), {float(cell.x), float(cell.y)});
     }

@@ -8,6 +8,7 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/models/coast/fort_gate.hpp"
 #include "game/vellmar/models/view/atlas/town_meshes.hpp"
+#include "game/vellmar/town/town_footprint.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 
 // --- Stand-ins for the town's meshes (until the market town is built) --------------------------
@@ -60,16 +61,13 @@ Mesh wall_segment(float length, bool start_pier, bool end_pier, bool merlons) {
 
 namespace {
 
+// The kit model standing for a plot's building: its village building kind; a home is the kit's
+// cottage.
 struct HouseModel {
-  const char* kind;
+  std::string kind;
   int level;
 };
-
-// The kit model standing for a plot's building.
-HouseModel house_model(const PlotRecord& p) {
-  const int level = p.kind == "hall" || p.kind == "temple" ? 3 : p.kind == "inn" ? 2 : 1;
-  return {p.kind == "shop" ? "market" : "home", level};
-}
+HouseModel house_model(const PlotRecord& p) { return {p.kind, 1}; }
 
 void add_text(std::string& out, std::string_view t) {
   out.append(t);
@@ -82,24 +80,44 @@ void add_number(std::string& out, double v) {
   for (int i = 0; i < 8; ++i) out.push_back(char((bits >> (8 * i)) & 0xFFu));
 }
 
+// The kit model's ground extent: its width across x and depth along z.
+glm::vec2 ground_extent(const Mesh& m) {
+  glm::vec2 low(1e9f), high(-1e9f);
+  for (const MeshSurface& s : m.surfaces)
+    for (const MeshVertex& v : s.vertices) {
+      low = glm::min(low, glm::vec2(v.position.x, v.position.z));
+      high = glm::max(high, glm::vec2(v.position.x, v.position.z));
+    }
+  return high.x > low.x && high.y > low.y ? high - low : glm::vec2(1.0f);
+}
+
+// Where the building stands, which way it faces and how large: its middle set back from the door
+// by half its length and a step, the kit model grown to fill the plot's footprint.
+glm::mat4 house_place(const PlotRecord& p, const Mesh& model) {
+  const TownFootprint f(p);
+  const Cell out = TownLayout::OUTWARD(p.side);
+  const double inward = 0.64 + f.total_depth() / 2.0;
+  const glm::vec3 at{float(p.door.x - out.x * inward), 0.0f, float(p.door.y - out.y * inward)};
+  const glm::vec2 size = ground_extent(model);
+  const float grow = std::min(float(f.hall.size.x) / size.x, float(f.total_depth()) / size.y);
+  return glm::rotate(glm::translate(glm::mat4(1.0f), at), float(TownLayout::DOOR_ROT(p.side)),
+                     glm::vec3(0.0f, 1.0f, 0.0f)) *
+         glm::scale(glm::mat4(1.0f), glm::vec3(grow));
+}
+
 }  // namespace
 
-// Stand-in for the town's own house models: the kit's home and market on every building plot.
+// Stand-in for the town's own house models: the kit model of each building plot's kind, facing
+// its door and filling its footprint.
 Mesh bake_house(std::string_view id, const TownLayout& town) {
   if (id != "atlas_city") return {};
   VillageMesh all;
   all.start();
   for (const PlotRecord& p : town.plots) {
     if (p.kind.empty()) continue;
-    const Cell out = TownLayout::OUTWARD(p.side);
-    const double inward = 0.64 + total_depth(p) / 2.0;
-    const glm::vec3 at{float(p.door.x - out.x * inward), 0.0f, float(p.door.y - out.y * inward)};
-    const float yaw = std::atan2(float(out.x), float(out.y));
     const HouseModel model = house_model(p);
     const Mesh house = VillageMesh::make(model.kind, model.level);
-    const glm::mat4 place =
-        glm::rotate(glm::translate(glm::mat4(1.0f), at), yaw, glm::vec3(0.0f, 1.0f, 0.0f)) *
-        glm::scale(glm::mat4(1.0f), glm::vec3(1.6f));
+    const glm::mat4 place = house_place(p, house);
     for (const MeshSurface& s : house.surfaces) all.append(s, place);
   }
   return all.commit();
@@ -113,10 +131,12 @@ std::uint32_t house_plan_hash(const TownLayout& town) {
     add_text(plan, p.id);
     add_text(plan, p.kind);
     add_text(plan, p.side);
-    for (double v : {p.door.x, p.door.y, p.area.position.x, p.area.position.y, p.area.size.x,
-                     p.area.size.y, total_depth(p)})
+    for (double v : {double(p.door.x), double(p.door.y), double(p.area.position.x),
+                     double(p.area.position.y), double(p.area.size.x), double(p.area.size.y)})
       add_number(plan, v);
     if (p.kind.empty()) continue;
+    add_number(plan, TownFootprint(p).total_depth());
+    add_number(plan, TownFootprint(p).hall.size.x);
     const HouseModel model = house_model(p);
     add_text(plan, model.kind);
     add_number(plan, model.level);

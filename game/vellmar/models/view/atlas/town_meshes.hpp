@@ -29,7 +29,7 @@ Mesh wall_segment(float length, bool start_pier = true, bool end_pier = true, bo
 // or refused by its checks, the refusal is logged and the mesh is built now instead.
 Mesh baked_house(std::string_view id, const TownLayout& town);
 // The town's houses built from its plan, as the content tool bakes them (empty for an unknown
-// id): a kit house on every building plot, facing its door.
+// id): the kit model of each building plot's kind, facing its door and filling its footprint.
 Mesh bake_house(std::string_view id, const TownLayout& town);
 // Resource path of a baked house mesh ("assets/vellmar/town/atlas_city.vmsh").
 std::string baked_house_path(std::string_view id);

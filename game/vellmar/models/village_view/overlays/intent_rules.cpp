@@ -7,7 +7,8 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/village_view/overlays/intent_bubble.hpp"
-#include "game/vellmar/town/social.hpp"
+#include "game/vellmar/town/town_social.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -108,9 +109,7 @@ IntentRecord commission_bubble(const Village& sim, const std::string& pid) {
 }
 
 IntentRecord birthday_bubble(const Village& sim, const std::string& pid) {
-  const std::int64_t year = 4 * std::max<std::int64_t>(1, Calendar::SEASON_DAYS);
-  const std::int64_t today = 1 + (((sim.day - 1) % year) + year) % year;
-  if (TownSocial::birthday(pid) != today) return Value::object();
+  if (!TownSocial::is_birthday(pid, sim.day)) return Value::object();
   const Value* bonds = engine::find(sim.player, "town_bonds");
   const Value* bond = bonds ? engine::find(*bonds, pid) : nullptr;
   if (bond != nullptr && engine::get_int(*bond, "gift_day", -1) == sim.day) return Value::object();

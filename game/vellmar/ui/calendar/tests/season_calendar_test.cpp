@@ -12,8 +12,9 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/town/social.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/ui/kit/tests/kit_fixture.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 

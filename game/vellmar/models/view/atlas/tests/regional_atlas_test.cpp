@@ -171,7 +171,7 @@ TEST(AtlasTrees, StandOnlyOnOpenGrassAndArePinned) {
     EXPECT_GE(t.scale, 1.1f);
     EXPECT_LT(t.scale, 2.1f);
   }
-  EXPECT_EQ(trees.size(), 907u);
+  EXPECT_EQ(trees.size(), 908u);
   EXPECT_NEAR(trees[0].at.x, -63.8312f, 1e-3f);
   EXPECT_NEAR(trees[0].at.y, -80.6013f, 1e-3f);
   EXPECT_EQ(trees[0].group, 1);

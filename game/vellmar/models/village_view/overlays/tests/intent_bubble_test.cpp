@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/vellmar/town/social.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/testing/stock_fixture.hpp"
