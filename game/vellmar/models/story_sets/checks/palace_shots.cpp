@@ -1,6 +1,6 @@
 // The palace court's pictures: `palace_shots --offscreen --out=DIR` draws the five sets together
-// at 1280 x 720 in the daylight studio, the glows without shadows, on a plain court ground of
-// grass, paved walks, the jade stream and the two ponds (flat cells of the court's map):
+// at 1280 x 720 on the court's story terrain (its grass, paved walks, jade stream and two ponds)
+// in the story stage's daylight, the glows without shadows:
 // - DIR/walk_start.png: the hero's first view, orthographic 5.2 from aim + (8, 8, 8);
 // - DIR/court.png: the whole court from the entrance to the pavilions behind the back wall;
 // - DIR/hall_roofs.png: the hall's two roofs with their ridge beasts and cornices;
@@ -16,70 +16,58 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/world.hpp"
 #include "game/vellmar/models/story_sets/west_garden_sets.hpp"
-#include "game/vellmar/models/view/model_view.hpp"
-#include "game/vellmar/models/village_view/village_lighting.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/story/stage/story_terrain.hpp"
 
 namespace {
 
 constexpr int W = 1280, H = 720;
+using vellmar::StoryTerrain;
 using vellmar::WestGardenSets;
 
-bool water_at(float x, float z) {
-  const auto in = [&](float x0, float x1, float z0, float z1) {
-    return x >= x0 && x <= x1 && z >= z0 && z <= z1;
-  };
-  if (std::fabs(z - 2.0f) < 0.55f && std::fabs(x) <= 8.5f) return true;
-  return in(-7.5f, -3.1f, -1.5f, 3.5f) || in(-6.5f, -4.1f, -3.5f, -1.5f) ||
-         in(3.1f, 7.5f, 1.5f, 4.5f) || in(4.5f, 8.5f, -5.5f, -1.5f);
+engine::Vec3 v3(glm::vec3 v) { return {v.x, v.y, v.z}; }
+
+// A light turned (pitch, yaw) degrees, as the story stage turns its sun, points along its
+// turned -z.
+engine::Vec3 sun_direction(float pitch_degrees, float yaw_degrees) {
+  const float pi = 3.14159265f;
+  const float x = pitch_degrees * pi / 180.0f, y = yaw_degrees * pi / 180.0f;
+  const engine::Vec3 pitched{0.0f, std::sin(x), -std::cos(x)};
+  return {std::sin(y) * pitched.z, pitched.y, std::cos(y) * pitched.z};
 }
 
-bool paved_at(float x, float z) {
-  return (std::fabs(x) <= 2.2f && z >= 3.0f && z <= 5.6f) ||
-         (std::fabs(x) <= 2.3f && z >= -3.5f && z <= 1.1f) ||
-         (std::fabs(x) <= 4.2f && z >= -8.2f && z <= -3.5f);
-}
-
-// A plain ground under the sets: one flat cell per point of the court's 32 by 32 map, grass
-// and paving at -0.014, water cells sunk to the waterline with earth banks around them.
-vellmar::Mesh court_ground() {
-  vellmar::VillageMesh kit;
-  kit.start();
-  const glm::vec4 grass = vellmar::color_hex("8d9f66"), paving = vellmar::color_hex("b3ad9c");
-  const glm::vec4 water = vellmar::color_hex("4d8580"), bank = vellmar::color_hex("7b6a52");
-  const float ground = -0.014f, waterline = -0.18f;
-  for (int cz = 0; cz < 32; ++cz) {
-    for (int cx = 0; cx < 32; ++cx) {
-      const float x = float(cx - 16), z = float(cz - 20);
-      const bool wet = water_at(x, z);
-      const float y = wet ? waterline : ground;
-      glm::vec4 c = wet ? water : paved_at(x, z) ? paving : grass;
-      if (!wet) c = vellmar::lighten(c, 0.025f * float((cx * 7 + cz * 3) % 3));
-      kit.quad({x - 0.5f, y, z + 0.5f}, {x + 0.5f, y, z + 0.5f}, {x + 0.5f, y, z - 0.5f},
-               {x - 0.5f, y, z - 0.5f}, c);
-      if (!wet) continue;
-      // Banks toward dry neighbours.
-      const struct {
-        float dx, dz;
-      } sides[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-      for (const auto& s : sides) {
-        if (water_at(x + s.dx, z + s.dz)) continue;
-        const glm::vec3 m(x + 0.5f * s.dx, 0.0f, z + 0.5f * s.dz);
-        const glm::vec3 along(0.5f * s.dz, 0.0f, 0.5f * s.dx);
-        const glm::vec3 a = m - along, b = m + along;
-        kit.quad({a.x, ground, a.z}, {b.x, ground, b.z}, {b.x, waterline, b.z},
-                 {a.x, waterline, a.z}, bank);
-      }
-    }
+// The court's terrain node in the picture's world.
+class CourtRoot final : public StoryTerrain::SetRoot {
+ public:
+  CourtRoot(engine::World& world, vellmar::WorldPaints& paints) : world_(world), paints_(paints) {}
+  vellmar::TerrainStage& add_terrain(glm::vec3 position) override {
+    engine::Node3D n;
+    n.name = "StoryTerrain";
+    n.transform = engine::translation(v3(position));
+    nodes_.push_back(
+        std::make_unique<vellmar::TerrainNodes>(world_, world_.add(std::move(n)), paints_));
+    return *nodes_.back();
   }
-  return kit.commit();
-}
+  void hand_globals(engine::Renderer& r) const {
+    for (const auto& nodes : nodes_)
+      for (const auto& [name, value] : nodes->globals) r.set_global(name, value);
+  }
+
+ private:
+  engine::World& world_;
+  vellmar::WorldPaints& paints_;
+  std::vector<std::unique_ptr<vellmar::TerrainNodes>> nodes_;
+};
 
 struct View {
   const char* name;
@@ -123,20 +111,38 @@ int main(int argc, char** argv) {
   const std::string out = check.argument("--out=", ".");
   if (!check.start("宫苑", W, H)) return 1;
   engine::Renderer& r = check.renderer();
-  vellmar::view::ModelMaterials materials(r);
   engine::World world;
-  world.lights.resize(1);
-  vellmar::VillageLighting::studio(world.environment, world.lights[0]);
+  vellmar::WorldPaints paints;
+  // The story stage's daylight: ambient "#e4e7e9" at 0.57 and a shadowed sun turned (-54, -32).
+  world.environment.background = engine::Color::rgb8(0xBFD0CB);
+  world.environment.ambient = engine::Color::rgb8(0xE4E7E9);
+  world.environment.ambient_energy = 0.57f;
+  engine::DirectionalLight sun;
+  sun.direction = sun_direction(-54.0f, -32.0f);
+  sun.color = engine::Color::rgb8(0xFFEFCC);
+  sun.energy = 0.64f;
+  sun.shadows = true;
+  sun.shadow_opacity = 0.7f;
+  sun.max_distance = 38.0f;
+  sun.pancake = 12.0f;
+  sun.bias = 0.05f;
+  sun.normal_bias = 1.2f;
+  world.lights = {sun};
+  // The court's story terrain on a summer day, as the prologue lays the sets on it.
+  CourtRoot root(world, paints);
+  const std::unique_ptr<StoryTerrain> court = StoryTerrain::build(root, false, true);
+  court->terrain.set_pasture_weather(1, 0.0);
+  court->set_water_time(2.0);
   engine::NodeId gate = 0;
   const auto add = [&](const vellmar::Mesh& mesh, bool shadows) {
     engine::Node3D n;
     n.kind = engine::Node3D::Kind::MESH;
-    n.mesh = materials.mesh(mesh);
+    n.mesh = vellmar::engine_mesh(mesh, paints);
     if (!shadows) n.shadow = engine::ShadowCasting::OFF;
     const bool drawable = n.mesh != nullptr;
     return drawable ? world.add(std::move(n)) : engine::NodeId(0);
   };
-  bool ok = add(court_ground(), true) != 0;
+  bool ok = true;
   // Each kind on a fresh builder, as the court builds them when it begins.
   for (std::string_view kind : WestGardenSets::KINDS) {
     WestGardenSets sets;
@@ -163,6 +169,9 @@ int main(int argc, char** argv) {
       {"east_wing", {2.9f, 0.7f, -0.35f}, 3.0f, {-6.0f, 5.0f, 8.0f}},
       {"hall_front", {0.0f, 1.1f, -5.6f}, 3.2f, {2.0f, 3.0f, 9.0f}, 40.0f, true},
   };
+  paints.resolve(r);
+  root.hand_globals(r);
+  r.set_global("village_leaf_tint", engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
   for (const View& v : views) {
     const engine::Camera cam = camera_of(v);
     if (gate) world.node(gate)->visible = !v.without_gate;
