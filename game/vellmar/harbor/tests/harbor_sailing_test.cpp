@@ -160,7 +160,7 @@ TEST_F(HarborSailing, ShipsLeavingTheFleetDoNotDisturbTheOthersStep) {
 }
 
 TEST_F(HarborSailing, AMooredShipStaysUntilItsDayOrTheHarboursHoursAreOver) {
-  const double minute = 60.0 / Calendar::DAY;
+  const double minute = 1.0 / (24.0 * 60.0);
   struct Case {
     const char* name;
     double clock;
