@@ -68,10 +68,16 @@ void BM_PassageCheckWithReRoute(benchmark::State& state) {
     h.village.land.ground[Land::index(ahead)] = Land::GRASS;
     h.village.land.refresh();
   }
-  const Value ship = {{"site", h.dock},   {"mooring", berth}, {"voyage_day", h.village.day},
+  const Value ship = {{"site", h.dock},
+                      {"mooring", berth},
+                      {"voyage_day", h.village.day},
                       {"phase", outbound ? "outbound" : "inbound"},
-                      {"delay", 0.0},     {"path", path},     {"distance", outbound ? 0.0 : 1.25},
-                      {"yaw", 0.0},       {"held", false},    {"revision", -1}};
+                      {"delay", 0.0},
+                      {"path", path},
+                      {"distance", outbound ? 0.0 : 1.25},
+                      {"yaw", 0.0},
+                      {"held", false},
+                      {"revision", -1}};
   h.village.fleet = Value::array({ship});
   std::size_t points = 0;
   for (auto _ : state) {

@@ -172,7 +172,8 @@ void collect_on_arrival(Village& village, const ShipRecord& ship) {
   ledger["balance"] = balance;
   // A day's sales count from nothing when the record holds no whole number.
   const engine::Value* sold = engine::find(village.player, "dock_sold");
-  const std::int64_t before = sold != nullptr && engine::is_whole(*sold) ? engine::to_int(*sold) : 0;
+  const std::int64_t before =
+      sold != nullptr && engine::is_whole(*sold) ? engine::to_int(*sold) : 0;
   village.player["dock_sold"] = before + gain;
   ++village.inventory_revision;
   Economy::record_sale(village, gain);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/vellmar/data/config_db.hpp"
-#include "game/vellmar/harbor/dock_consignment.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/harbor/dock_consignment.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/land/land_math.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -110,8 +110,7 @@ std::int64_t next_visit(std::int64_t day, std::int64_t first, std::int64_t inter
 bool ship_day(std::int64_t day) { return next_visit(day, WATER_FIRST, WATER_INTERVAL) == day; }
 
 bool RiverRoutes::reached(int cell) const {
-  return cell >= 0 && cell < Land::CELL_COUNT &&
-         from[static_cast<std::size_t>(cell)] != UNREACHED;
+  return cell >= 0 && cell < Land::CELL_COUNT && from[static_cast<std::size_t>(cell)] != UNREACHED;
 }
 
 std::vector<int> RiverRoutes::chain(int cell) const {
@@ -302,10 +301,9 @@ bool fleet_empty(const Village& village) {
   return !village.fleet.is_array() || village.fleet.empty();
 }
 
-// The way ahead of a ship whose path leads somewhere crosses only water.
-bool way_clear(const Land& land, const ShipRecord& ship) {
-  const engine::Value& path = ship["path"];
-  const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(engine::get_real(ship, "distance"))));
+// The way ahead along the path, from the point the ship last passed, crosses only water.
+bool way_clear(const Land& land, const engine::Value& path, double distance) {
+  const auto from = static_cast<std::size_t>(std::max(0.0, std::floor(distance)));
   for (std::size_t i = from; i < path.size(); ++i) {
     if (!wet(land, cell_at(point_of(path[i])))) return false;
   }
@@ -366,14 +364,13 @@ bool sail_one(Village& village, ShipRecord& ship, double seconds) {
   }
   if (engine::get_bool(ship, "held")) return true;
   const double last = path_last(ship);
-  const double distance =
-      std::min(engine::get_real(ship, "distance") + seconds * SAIL_SPEED, last);
+  const double distance = std::min(engine::get_real(ship, "distance") + seconds * SAIL_SPEED, last);
   ship["distance"] = distance;
   const MapPoint tangent = position_tangent(ship, distance);
   if (tangent.x * tangent.x + tangent.y * tangent.y > STILL_TANGENT) {
     const double yaw = engine::get_real(ship, "yaw");
-    const double turn = std::clamp(wrapped(heading(tangent) - yaw), -TURN_RATE * seconds,
-                                   TURN_RATE * seconds);
+    const double turn =
+        std::clamp(wrapped(heading(tangent) - yaw), -TURN_RATE * seconds, TURN_RATE * seconds);
     ship["yaw"] = wrapped(yaw + turn);
   }
   if (distance < last) return true;
@@ -398,15 +395,9 @@ bool arrival(Village& village) {
   engine::Value path = engine::Value::array();
   for (const Cell c : upstream) path.push_back(point_value(c));
   for (const int c : routes.chain(mooring)) path.push_back(point_value(Land::cell(c)));
-  ShipRecord ship = {{"site", village.MARKET},
-                     {"mooring", mooring},
-                     {"voyage_day", village.day},
-                     {"phase", "inbound"},
-                     {"delay", 0.0},
-                     {"path", std::move(path)},
-                     {"distance", 0.0},
-                     {"held", false},
-                     {"revision", -1},
+  ShipRecord ship = {{"site", village.MARKET}, {"mooring", mooring}, {"voyage_day", village.day},
+                     {"phase", "inbound"},     {"delay", 0.0},       {"path", std::move(path)},
+                     {"distance", 0.0},        {"held", false},      {"revision", -1},
                      {"last_distance", 0.0}};
   const double yaw = heading(position_tangent(ship, 0.01));
   ship["yaw"] = yaw;
@@ -459,7 +450,7 @@ void refresh_passage(Village& village, ShipRecord& ship) {
     return;
   }
   const bool leads_on = phase == "inbound" || point_of(path->back()).y >= OUT_PAST;
-  if (leads_on && way_clear(land, ship)) return;
+  if (leads_on && way_clear(land, *path, engine::get_real(ship, "distance"))) return;
   ship["held"] = true;
   const MapPoint here = position_at(ship, engine::get_real(ship, "distance"));
   const Cell from = cell_at(here);

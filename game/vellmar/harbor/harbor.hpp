@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/vellmar/data/records.hpp"
 #include "game/vellmar/generated/code/vl_forward.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/data/records.hpp"
 
 namespace vellmar {
 class Village;

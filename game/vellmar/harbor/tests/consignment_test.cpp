@@ -173,8 +173,8 @@ TEST_F(ConsignmentTest, MovesGoOnlyBetweenTheBagAndTheCrateWhileTheMerchantIsThe
     std::string_view from, to;
     bool allowed;
   };
-  const Case cases[] = {{BAG, BOX, true},    {BOX, BAG, true},     {BOX, BOX, true},
-                        {BAG, BAG, false},   {"hotbar", BOX, false}, {BOX, "chest", false}};
+  const Case cases[] = {{BAG, BOX, true},  {BOX, BAG, true},       {BOX, BOX, true},
+                        {BAG, BAG, false}, {"hotbar", BOX, false}, {BOX, "chest", false}};
   for (const Case& c : cases) {
     EXPECT_EQ(Consignment::can_transfer(village, c.from, c.to), c.allowed)
         << c.from << " -> " << c.to;
@@ -194,8 +194,8 @@ TEST_F(ConsignmentTest, MovesGoOnlyBetweenTheBagAndTheCrateWhileTheMerchantIsThe
   ASSERT_EQ(box()["pieces"].size(), 1U);
   EXPECT_EQ(box()["pieces"][0]["x"], 4);
   EXPECT_EQ(box()["pieces"][0]["amount"], 3);
-  ASSERT_TRUE(Consignment::transfer(village, BOX, BOX, box()["pieces"][0]["id"].get<int>(),
-                                    {0, 2}));
+  ASSERT_TRUE(
+      Consignment::transfer(village, BOX, BOX, box()["pieces"][0]["id"].get<int>(), {0, 2}));
   EXPECT_EQ(box()["pieces"][0]["y"], 2);
   EXPECT_EQ(village.consignment["date"], 3);
 
@@ -221,10 +221,12 @@ TEST_F(ConsignmentTest, MovesGoOnlyBetweenTheBagAndTheCrateWhileTheMerchantIsThe
 
   // Several pieces at once, all or nothing.
   carry("cloth", 2);
-  ASSERT_TRUE(Consignment::transfer_group(village, BAG, BOX, {bag_piece("rock"), bag_piece("cloth")}));
+  ASSERT_TRUE(
+      Consignment::transfer_group(village, BAG, BOX, {bag_piece("rock"), bag_piece("cloth")}));
   EXPECT_EQ(Grid::count(box(), "rock"), 5);
   EXPECT_EQ(Grid::count(box(), "cloth"), 2);
-  EXPECT_FALSE(Consignment::transfer_group(village, BAG, BOX, {bag_piece("wood"), bag_piece("hoe")}));
+  EXPECT_FALSE(
+      Consignment::transfer_group(village, BAG, BOX, {bag_piece("wood"), bag_piece("hoe")}));
   EXPECT_EQ(Grid::count(bag(), "wood"), 7);
   EXPECT_FALSE(Consignment::transfer_group(village, BAG, BOX, {}));
 

@@ -27,9 +27,9 @@ TEST(HarborSchedule, VisitDaysOfASchedule) {
     std::int64_t day, first, interval, next;
   };
   const Case cases[] = {
-      {1, 1, 1, 1}, {2, 1, 1, 2}, {9, 1, 1, 9},     // every day
-      {1, 3, 2, 3}, {3, 3, 2, 3}, {4, 3, 2, 5},     // from day 4 the next is 5
-      {5, 3, 2, 5}, {6, 3, 2, 7}, {7, 3, 2, 7},     // 3, 5, 7 ...
+      {1, 1, 1, 1},   {2, 1, 1, 2},   {9, 1, 1, 9},  // every day
+      {1, 3, 2, 3},   {3, 3, 2, 3},   {4, 3, 2, 5},  // from day 4 the next is 5
+      {5, 3, 2, 5},   {6, 3, 2, 7},   {7, 3, 2, 7},  // 3, 5, 7 ...
       {11, 5, 3, 11}, {12, 5, 3, 14}, {0, 4, 4, 4},  // before the first day: the first
       {8, 3, 0, 8},                                  // an interval below 1 counts as 1
   };
@@ -101,8 +101,7 @@ TEST_F(HandMadeRiver, AStraightRiverIsSearchedInTheOrderOfTheDirections) {
   EXPECT_EQ(cells(head), (std::vector<Cell>{{5, 0}, {6, 0}, {5, 1}, {6, 1}, {5, 2}, {6, 2}}));
   EXPECT_EQ(routes.from[tile(5, 0)], -1);
   EXPECT_EQ(routes.from[tile(6, 1)], tile(6, 0)) << "the first cell that reached it is kept";
-  EXPECT_EQ(cells(routes.chain(tile(5, 3))),
-            (std::vector<Cell>{{5, 0}, {5, 1}, {5, 2}, {5, 3}}));
+  EXPECT_EQ(cells(routes.chain(tile(5, 3))), (std::vector<Cell>{{5, 0}, {5, 1}, {5, 2}, {5, 3}}));
   EXPECT_TRUE(routes.chain(tile(7, 3)).empty());
   // A search from a dry start finds nothing.
   EXPECT_TRUE(Harbor::river_routes(village.land, tile(9, 9)).empty());

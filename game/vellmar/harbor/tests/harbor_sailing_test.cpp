@@ -51,17 +51,21 @@ class HarborSailing : public testing::ConstructionTest {
 
   // A ship of today on the given path, its passage already checked against today's land.
   json ship(const std::vector<MapPoint>& path, const char* phase, double distance = 0.0) const {
-    return {{"site", dock},       {"mooring", berth},
-            {"voyage_day", 3},    {"phase", phase},
-            {"delay", 0.0},       {"path", points(path)},
-            {"distance", distance}, {"yaw", 0.0},
-            {"held", false},      {"revision", village.land.revision},
-            {"last_distance", distance}, {"last_yaw", 0.0}};
+    return {{"site", dock},
+            {"mooring", berth},
+            {"voyage_day", 3},
+            {"phase", phase},
+            {"delay", 0.0},
+            {"path", points(path)},
+            {"distance", distance},
+            {"yaw", 0.0},
+            {"held", false},
+            {"revision", village.land.revision},
+            {"last_distance", distance},
+            {"last_yaw", 0.0}};
   }
   // A ship lying at the berth, come down column 8.
-  json moored_ship() const {
-    return ship({{8, 11}, {8, 12}, {8, 13}, {9, 14}}, "moored", 3.0);
-  }
+  json moored_ship() const { return ship({{8, 11}, {8, 12}, {8, 13}, {9, 14}}, "moored", 3.0); }
   void set_ground(const std::vector<Cell>& cells, int kind) {
     for (const Cell c : cells) village.land.ground[tile(c.x, c.y)] = kind;
     village.land.refresh();
@@ -112,10 +116,10 @@ TEST_F(HarborSailing, OneStepMovesTurnsAndWaits) {
        0.5 + 0.05 * speed, PI, "inbound"},
       {"turns at most 3.4 rad/s toward the heading", south, "inbound", 0.5, 0.0, 0.0, 0.1, 1,
        0.5 + 0.1 * speed, -0.34, "inbound"},
-      {"the distance stops at the path's end, where it moors", south, "inbound", 2.9,
-       -PI / 2, 0.0, 1.0, 1, 3.0, -PI / 2, "moored"},
-      {"an outbound ship at its path's end leaves", south, "outbound", 2.9, -PI / 2, 0.0, 1.0,
-       1, 0.0, 0.0, nullptr},
+      {"the distance stops at the path's end, where it moors", south, "inbound", 2.9, -PI / 2, 0.0,
+       1.0, 1, 3.0, -PI / 2, "moored"},
+      {"an outbound ship at its path's end leaves", south, "outbound", 2.9, -PI / 2, 0.0, 1.0, 1,
+       0.0, 0.0, nullptr},
       {"a delay of 2 s holds it for 2 s", south, "inbound", 0.5, -PI / 2, 2.0, 0.25, 8, 0.5,
        -PI / 2, "inbound"},
       {"and then it moves", south, "inbound", 0.5, -PI / 2, 2.0, 0.25, 9, 0.5 + 0.25 * speed,
@@ -316,8 +320,8 @@ TEST_F(HarborSailing, OnlyThePrimaryDockIsServed) {
 }
 
 TEST_F(HarborSailing, AnInboundShipBlockedAheadIsHeldAndReRoutedAroundADetour) {
-  const std::vector<MapPoint> column = {{8, 9}, {8, 10}, {8, 11}, {8, 12}, {8, 13}, {8, 14},
-                                        {9, 14}};
+  const std::vector<MapPoint> column = {{8, 9},  {8, 10}, {8, 11}, {8, 12},
+                                        {8, 13}, {8, 14}, {9, 14}};
   village.fleet = json::array({ship(column, "inbound", 1.25)});
   ASSERT_TRUE(on_water(village.fleet[0]["path"]));
   const std::vector<Cell> row = river_row(12);

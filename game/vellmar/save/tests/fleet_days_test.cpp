@@ -76,8 +76,7 @@ class FleetDays : public testing::ConstructionTest {
     Village& v = sim();
     const json expected = as_loaded(v.fleet);
     auto loaded = std::make_unique<Village>(0);
-    ASSERT_EQ(testing::install(*loaded, testing::through_text(testing::section_of(v))),
-              Error::OK);
+    ASSERT_EQ(testing::install(*loaded, testing::through_text(testing::section_of(v))), Error::OK);
     EXPECT_EQ(loaded->fleet, expected);
     EXPECT_EQ(loaded->merchant_day, v.merchant_day);
     EXPECT_EQ(loaded->harbor_revision, -1);
@@ -94,8 +93,7 @@ class FleetDays : public testing::ConstructionTest {
     for (const json& p : sim().player["bag"]["pieces"]) {
       if (p["item"] == item) id = p["id"].get<int>();
     }
-    return Consignment::transfer(sim(), Consignment::BAG, Consignment::BOX, id,
-                                 Pack::AUTO_PLACE);
+    return Consignment::transfer(sim(), Consignment::BAG, Consignment::BOX, id, Pack::AUTO_PLACE);
   }
   std::string phase() {
     return sim().fleet.empty() ? "" : sim().fleet[0]["phase"].get<std::string>();
@@ -118,7 +116,8 @@ class FleetDays : public testing::ConstructionTest {
     update(sim(), 0.05);
     reload("inbound");
     const int moored_before = moorings;
-    ASSERT_TRUE(run_while_not(sim(), [&] { return phase() == "moored"; }, 4000));
+    ASSERT_TRUE(run_while_not(
+        sim(), [&] { return phase() == "moored"; }, 4000));
     EXPECT_EQ(moorings, moored_before + 1);
     EXPECT_EQ(news(sim(), "DOCK_SHIP_ARRIVED", day).size(), 1U);
     EXPECT_TRUE(Harbor::moored(sim(), sim().fleet[0]));
@@ -156,7 +155,8 @@ TEST_F(FleetDays, ThreeDaysOfShipsWithTheCrateSoldAndTheBalanceClaimed) {
   EXPECT_FALSE(Harbor::moored(sim(), sim().fleet[0]));
   update(sim(), 0.05);
   reload("outbound");
-  ASSERT_TRUE(run_while_not(sim(), [&] { return sim().fleet.empty(); }, 4000));
+  ASSERT_TRUE(run_while_not(
+      sim(), [&] { return sim().fleet.empty(); }, 4000));
   reload("gone");
   update(sim(), 0.05);
   EXPECT_TRUE(sim().fleet.empty()) << "no second ship the same day, not even after a reload";
@@ -215,10 +215,11 @@ class OlderFleets : public testing::ConstructionTest {
   std::unique_ptr<Village> load(double clock, double delay) {
     const json section = testing::aged(village, 44, [&](json& d) {
       d["clock"] = clock;
-      d["fleet"] = json::array({json{{"site", dock},
-                                     {"path", cells},
-                                     {"delay", delay},
-                                     {"cargo", json{{"w", 8}, {"h", 2}, {"pieces", json::array()}}}}});
+      d["fleet"] =
+          json::array({json{{"site", dock},
+                            {"path", cells},
+                            {"delay", delay},
+                            {"cargo", json{{"w", 8}, {"h", 2}, {"pieces", json::array()}}}}});
     });
     auto loaded = std::make_unique<Village>(0);
     EXPECT_EQ(testing::install(*loaded, section), Error::OK);
@@ -245,7 +246,15 @@ TEST_F(OlderFleets, ALegacyShipLoadedAfterClosingSeeksTheWayOutPastTheLastRow) {
   EXPECT_EQ(s["path"].back()[1], Land::H - 1 + Harbor::SCENIC_REACH);
   EXPECT_NEAR(s["path"][0][0].get<double>(), at.x, 1e-9);
   EXPECT_NEAR(s["path"][0][1].get<double>(), at.y, 1e-9);
-  ASSERT_TRUE(run_while_not(*v, [&] { return v->fleet.empty(); }, 4000));
+  // Its new path starts at a point between cells, and is saved and loaded as it stands.
+  const double x = s["path"][0][0].get<double>(), y = s["path"][0][1].get<double>();
+  EXPECT_TRUE(x != std::round(x) || y != std::round(y)) << x << "," << y;
+  Village again(0);
+  ASSERT_EQ(testing::install(again, testing::through_text(testing::section_of(*v))), Error::OK);
+  ASSERT_EQ(again.fleet.size(), 1U);
+  EXPECT_EQ(again.fleet[0]["path"], s["path"]);
+  ASSERT_TRUE(run_while_not(
+      *v, [&] { return v->fleet.empty(); }, 4000));
 }
 
 TEST_F(OlderFleets, ALegacyShipNotYetStartedWaitsOutItsDelayHidden) {
@@ -261,13 +270,14 @@ TEST_F(OlderFleets, ALegacyShipNotYetStartedWaitsOutItsDelayHidden) {
   EXPECT_DOUBLE_EQ(v->fleet[0]["delay"].get<double>(), 0.0);
   EXPECT_GT(v->fleet[0]["distance"].get<double>(), 0.0);
   EXPECT_FALSE(v->fleet[0]["held"].get<bool>());
-  ASSERT_TRUE(run_while_not(*v, [&] { return v->fleet[0]["phase"] == "moored"; }, 4000));
+  ASSERT_TRUE(run_while_not(
+      *v, [&] { return v->fleet[0]["phase"] == "moored"; }, 4000));
   EXPECT_EQ(v->fleet[0]["mooring"], Harbor::berth(*v, dock));
 }
 
 TEST_F(OlderFleets, AStorySkiffOfTodayMoorsAtOnceAndLeavesAtClosing) {
-  village.consignment["box"]["pieces"] =
-      json::array({json{{"id", 1}, {"item", "rock"}, {"x", 0}, {"y", 0}, {"rot", 0}, {"amount", 2}}});
+  village.consignment["box"]["pieces"] = json::array(
+      {json{{"id", 1}, {"item", "rock"}, {"x", 0}, {"y", 0}, {"rot", 0}, {"amount", 2}}});
   village.consignment["date"] = 3;
   const int berth = Harbor::berth(village, dock);
   const json section = testing::resealed(testing::section_of(village), [&](json& d) {
@@ -294,7 +304,8 @@ TEST_F(OlderFleets, AStorySkiffOfTodayMoorsAtOnceAndLeavesAtClosing) {
   testing::run_until(again, Harbor::CLOSE);
   ASSERT_EQ(again.fleet.size(), 1U);
   EXPECT_EQ(again.fleet[0]["phase"], "outbound");
-  ASSERT_TRUE(run_while_not(again, [&] { return again.fleet.empty(); }, 4000));
+  ASSERT_TRUE(run_while_not(
+      again, [&] { return again.fleet.empty(); }, 4000));
 }
 
 }  // namespace
