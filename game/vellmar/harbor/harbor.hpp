@@ -118,7 +118,8 @@ void sail(Village& village, double seconds);
 // leads somewhere (inbound, or outbound past the grid's last row) and crosses only water stays;
 // otherwise the ship is held and, from a water cell of the grid, re-routed: inbound to its
 // mooring, outbound to the first cell of the last row with the whole reach downstream beyond it.
-// A new path starts at the ship's exact place.
+// A new path starts at the ship's exact place. A moored ship has no way ahead: it is never held,
+// and is checked again once it leaves.
 void refresh_passage(Village& village, ShipRecord& ship);
 // A ship is on the river or moored: the fleet is not empty.
 bool ships_active(const Village& village);
