@@ -69,19 +69,6 @@ bool canonical_int_text(std::string_view text, std::int64_t lo, std::int64_t hi)
 
 }  // namespace
 
-bool valid_consignment(const Value& ledger, std::int64_t day) {
-  if (!ledger.is_object()) return false;
-  const Value* box = engine::find(ledger, "box");
-  if (box == nullptr || !Grid::valid(*box) || engine::get_int(*box, "w") != 6 ||
-      engine::get_int(*box, "h") != 3) {
-    return false;
-  }
-  if (!req_int(ledger, "date", 0, day) || !req_int(ledger, "balance", 0, BIG)) return false;
-  if (!opt_int(ledger, "collection_day", 0, day)) return false;
-  const bool empty = (*box)["pieces"].empty();
-  return empty == (engine::get_int(ledger, "date") == 0);
-}
-
 bool valid_fields(const Value& farm) {
   const bool planted = !engine::get_text(farm, "crop").empty();
   if (const Value* wild = engine::find(farm, "wild_seed")) {

@@ -10,11 +10,10 @@
 // at keys, types and ranges only and never change the record. The owning modules may take them
 // over under their own names as they grow (the player record's and the pack's checks are
 // Pack::valid and Pack::valid_pocket, the skills' Skills::valid, the homestead's
-// Homestead::valid, the resource spots' FieldNodes::valid_nodes, crafting's Craft::valid).
+// Homestead::valid, the resource spots' FieldNodes::valid_nodes, crafting's Craft::valid, the
+// consignment crate's Consignment::valid).
 namespace vellmar::SaveChecks {
 
-// The dock's consignment crate on `day`.
-bool valid_consignment(const engine::Value& ledger, std::int64_t day);
 // A farm's managed-field keys.
 bool valid_fields(const engine::Value& farm);
 // Plans, seed trips and farmers of the managed field groups.
