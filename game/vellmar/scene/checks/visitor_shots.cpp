@@ -1,6 +1,6 @@
 // Screenshots of the village's visitors in the real renderer: the hunter's morning visit at the
-// manor gate (and closer on him), the household visitor waiting with its prompt, and a building dropped on the map
-// by touch waiting for the placement bar; one PNG each into the folder given.
+// manor gate (and closer on him), the household visitor waiting with its prompt, and a building
+// dropped on the map by touch waiting for the placement bar; one PNG each into the folder given.
 //
 //   visitor_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <algorithm>
