@@ -59,6 +59,8 @@ std::string assign(Village& village, int site, std::int64_t id, int piece, int s
 // Takes the resident off the mine (a digger stops and idles); his pick goes into the bag, or lies
 // at the mine bound for it when the bag is full. Answers the translated message.
 std::string release(Village& village, int site, std::int64_t id);
+// Releases every miner of the mine, as above, before the mine is pulled down.
+void release_all(Village& village, int site);
 // A resident who left the village: his pick is dropped at every mine that lists him, bound for
 // it, and the entries go.
 void resident_left(Village& village, std::int64_t id);

@@ -2,6 +2,7 @@
 // releasing him, and what a leaving miner leaves behind. Picks are never lost: one that finds no
 // room in the bag lies at the mine for the haulers.
 #include <string>
+#include <vector>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
@@ -171,6 +172,15 @@ std::string release(Village& village, int site, std::int64_t id) {
   }
   give_back(village, site, pick, true);
   return engine::tr("POST_MINE_RELEASED");
+}
+
+void release_all(Village& village, int site) {
+  const BuildingRecord* mine = village.house(site);
+  const engine::Value* miners = mine != nullptr ? engine::find(*mine, "miners") : nullptr;
+  if (miners == nullptr || !miners->is_object()) return;
+  std::vector<std::int64_t> ids;
+  for (const auto& [id, pick] : miners->items()) ids.push_back(std::stoll(id));
+  for (const std::int64_t id : ids) release(village, site, id);
 }
 
 void resident_left(Village& village, std::int64_t id) {
