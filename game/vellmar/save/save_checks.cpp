@@ -50,22 +50,6 @@ bool is_meal(const Value& v) {
   }
   return false;
 }
-bool canonical_int_text(std::string_view text, std::int64_t lo, std::int64_t hi) {
-  if (text.empty() || text.size() > 16) return false;
-  std::size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return false;
-  if (text[i] == '0' && text.size() > i + 1) return false;
-  std::int64_t n = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    n = n * 10 + (text[i] - '0');
-  }
-  if (text[0] == '-') {
-    if (n == 0) return false;
-    n = -n;
-  }
-  return n >= lo && n <= hi;
-}
 
 }  // namespace
 
@@ -169,17 +153,6 @@ bool valid_visits(const Value& player) {
     } else {
       if (!opt_bool(*v, "held") || !is_meal(engine::get_text(*v, "dish"))) return false;
     }
-  }
-  return true;
-}
-
-bool valid_miners(const Value& miners, std::int64_t level) {
-  if (!miners.is_object() || static_cast<std::int64_t>(miners.size()) > level) return false;
-  for (const auto& [id, pick] : miners.items()) {
-    if (!canonical_int_text(id, 0, BIG)) return false;
-    if (!pick.is_string()) return false;
-    const std::string p = pick.get<std::string>();
-    if (p != "wood_pick" && p != "iron_pick") return false;
   }
   return true;
 }

@@ -11,7 +11,7 @@
 // over under their own names as they grow (the player record's and the pack's checks are
 // Pack::valid and Pack::valid_pocket, the skills' Skills::valid, the homestead's
 // Homestead::valid, the resource spots' FieldNodes::valid_nodes, crafting's Craft::valid, the
-// consignment crate's Consignment::valid).
+// consignment crate's Consignment::valid, a mine's miners Mining::valid_workers).
 namespace vellmar::SaveChecks {
 
 // A farm's managed-field keys.
@@ -22,8 +22,6 @@ bool valid_field_groups(const engine::Value& houses, const engine::Value& people
 bool valid_inn(const engine::Value& inn, std::int64_t day);
 // The player's town table order and day trip.
 bool valid_visits(const engine::Value& player);
-// A mine's miners: at most `level` entries of resident id text -> pick item.
-bool valid_miners(const engine::Value& miners, std::int64_t level);
 // The defence record with `rows` board rows.
 bool valid_defense(const engine::Value& state, std::int64_t rows = 9);
 // A resident's militia keys.

@@ -31,7 +31,7 @@ const std::vector<std::string> CODE_ITEMS = {
     "wood_pick",  "iron_pick",    "sword",        "blade",       "bow",          "reed_arrow",
     "fang_arrow", "helm",         "crest_helm",   "cap",         "straw",        "armor",
     "gear",       "jade_pendant", "sachet",       "pack_cloth",  "pack_hide",    "pack_travel",
-    "crucian"};
+    "crucian",    "fang",         "bristle",      "shed_antler", "bronze_blade", "steel_blade"};
 const std::vector<std::string> CODE_BUILDINGS = {
     "manor",  "farm",    "home",         "mine",      "warehouse",  "locker",
     "market", "armory",  "workshop",     "canteen",   "restaurant", "inn",

@@ -22,20 +22,6 @@ namespace vellmar {
 namespace {
 
 constexpr MapPoint GUEST_OFFSET{1.0, 0.9};
-constexpr std::int64_t HUNTER_LOOKS = 7100;  // past any resident's id, so no neighbour shares it
-
-// The hunter has no cast entry of his own: the first man among the village's looks from
-// HUNTER_LOOKS on, under a straw hat.
-engine::Value hunter_look() {
-  for (std::int64_t id = HUNTER_LOOKS; id < HUNTER_LOOKS + 64; ++id) {
-    engine::Value look = Crowd::resident_look(id);
-    if (engine::get_text(look, "sex") != "M") continue;
-    look["headwear"] = "Headwear_S01";
-    return look;
-  }
-  return engine::Value{{"sex", "M"}, {"headwear", "Headwear_S01"}};
-}
-
 constexpr std::string_view SMITH_BOND = "home03_0";
 
 framework::DialoguePageRecord page(const std::string& speaker, const std::string& text) {
@@ -74,7 +60,7 @@ void VillageScene::welcome_hunter() {
   if (!packed)
     pages.push_back(page(engine::tr("HUNTER_UI_NAME"), engine::tr("HUNTER_UI_SWORD_VILLAGE")));
   // 6.
-  _stage_guest("hunter", "lin", spot, std::move(pages), hunter_look());
+  _stage_guest("hunter", "lin", spot, std::move(pages), Hunter::look());
 }
 
 void VillageScene::welcome_smith() {

@@ -5,6 +5,7 @@
 
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
 #include "game/vellmar/characters/actor/guide_actor.hpp"
+#include "game/vellmar/models/village_view/figures/hunter_figure.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 
 namespace vellmar {
@@ -18,18 +19,23 @@ Actor* VillageView::visitor_actor(std::int64_t key, const std::string& role,
   n.parent = root;
   Visitor visitor;
   visitor.node = world3d.add(std::move(n));
-  if (role == "guide") {
-    visitor.actor = std::make_unique<GuideActor>();
+  if (role == "hunter") {
+    // The hunter is always himself: his own look, build and hat.
+    visitor.actor = Hunter::figure(world3d, visitor.node, {});
   } else {
-    visitor.actor = std::make_unique<Actor>();
-    visitor.actor->scale = Stature::WORLD_SCALE;
+    if (role == "guide") {
+      visitor.actor = std::make_unique<GuideActor>();
+    } else {
+      visitor.actor = std::make_unique<Actor>();
+      visitor.actor->scale = Stature::WORLD_SCALE;
+    }
+    visitor.actor->village_lighting = true;
+    visitor.actor->enter(world3d, visitor.node);
+    // Anyone but the guide is dressed from the look (its defaults fill what it leaves out).
+    if (role != "guide")
+      visitor.actor->apply_appearance(look.is_object() ? look : engine::Value::object());
+    visitor.actor->play_motion("Idle", 0.0f);
   }
-  visitor.actor->village_lighting = true;
-  visitor.actor->enter(world3d, visitor.node);
-  // Anyone but the guide is dressed from the look (its defaults fill what it leaves out).
-  if (role != "guide")
-    visitor.actor->apply_appearance(look.is_object() ? look : engine::Value::object());
-  visitor.actor->play_motion("Idle", 0.0f);
   Actor* made = visitor.actor.get();
   visitors_.emplace(key, std::move(visitor));
   return made;

@@ -1,6 +1,6 @@
 // Screenshots of the village's visitors in the real renderer: the hunter's morning visit at the
-// manor gate, the household visitor waiting with its prompt, and a building dropped on the map
-// by touch waiting for the placement bar; one PNG each into the folder given.
+// manor gate (and closer on him), the household visitor waiting with its prompt, and a building
+// dropped on the map by touch waiting for the placement bar; one PNG each into the folder given.
 //
 //   visitor_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <algorithm>
@@ -84,13 +84,29 @@ class Shots final : public SceneShots {
                         stand(s, {g.x + 1.4, g.y + 1.8}, {1.5, 1.5});
                       },
                       nullptr, nullptr, 240});
+    // Closer on the hunter at the gate, above his first page: his look, build and hat.
+    shots_.push_back({"hunter_gate",
+                      [this](vellmar::VillageScene& s) {
+                        auto* guest = static_cast<vellmar::VillageFigure*>(s.guest_hunter);
+                        if (!guest) return;
+                        zoom_ = s.world->zoom;
+                        s.world->zoom = vellmar::VillageScene::MAX_ZOOM;
+                        // A short window keeps him nearer the middle, above the dialogue.
+                        const bool short_window = s.map_frame && s.map_frame->size().y < 500.0f;
+                        const vellmar::MapPoint at = guest->point;
+                        stand(s, {at.x - 0.8, at.y - 0.2},
+                              short_window ? vellmar::MapPoint{1.7, 0.55}
+                                           : vellmar::MapPoint{0.9, 1.3});
+                      },
+                      nullptr, nullptr, 30});
     // The household visitor has walked in and waits; the player stands beside it.
     shots_.push_back({"visitor_prompt",
-                      [](vellmar::VillageScene& s) {
+                      [this](vellmar::VillageScene& s) {
                         for (int i = 0; i < 8 && s.hunter_dialogue->visible(); ++i)
                           s.hunter_dialogue->advance();
                         for (int i = 0; i < 800 && !s.household_ready(); ++i)
                           s.sync_household_visitor(0.05);
+                        s.world->zoom = zoom_;
                         if (!s.household_visitor) return;
                         const vellmar::MapPoint at = s.household_visitor->point;
                         stand(s, {at.x - 0.9, at.y - 0.3});
@@ -116,6 +132,9 @@ class Shots final : public SceneShots {
                       },
                       30});
   }
+
+ private:
+  double zoom_ = 1.45;  // the village's zoom before the close shot
 };
 
 }  // namespace

@@ -366,6 +366,7 @@ TEST_F(WelcomeTest, TheHunterComesFromDayFiveWithASwordOnce) {
   ASSERT_TRUE(visit->hunter_dialogue->visible());
   EXPECT_EQ(visit->guest_hunter_id, "lin");
   ASSERT_NE(visit->guest_hunter, nullptr);
+  EXPECT_EQ(static_cast<VillageFigure*>(visit->guest_hunter)->look, Hunter::look());
   EXPECT_EQ(pages(), 4u);
   EXPECT_EQ(visit->hunter_dialogue->line()->text(), engine::tr("HUNTER_UI_VISIT_1"));
   // The player turned toward the guest.
