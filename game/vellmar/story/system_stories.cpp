@@ -3,8 +3,8 @@
 #include "game/vellmar/story/system_stories.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -104,12 +104,13 @@ constexpr std::array<std::string_view, 35> ids() {
 }
 constexpr std::array<std::string_view, 35> IDS = ids();
 
-// A number held by a text, the whole text read ("12", "-3", "10.5").
+// A number held by a text, the whole text read ("12", "-3", "10.5"); through strtod, which every
+// standard library has for reals.
 std::optional<double> number_in(const std::string& text) {
-  double out = 0.0;
-  const char* end = text.data() + text.size();
-  const auto [at, error] = std::from_chars(text.data(), end, out);
-  if (error != std::errc() || at != end) return std::nullopt;
+  if (text.empty() || text.find_first_of("xX \t\r\n") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  const double out = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
   return out;
 }
 
