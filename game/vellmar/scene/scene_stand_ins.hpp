@@ -1,7 +1,7 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
 // and marked with the subsystem that will build it: street pets and
-// the town (town), the dock cut-scene and manor stage (story scenes), the story director and its
-// catalogue, the quest book's rules, the main line's acceptance and the quest's pin (quests and
+// the town (town), the dock cut-scene and manor stage (story scenes), the story director, the
+// quest book's rules, the main line's acceptance and the quest's pin (quests and
 // stories), the mine's departure rule (mountain expedition),
 // the building books (management pages), and the screens that stay hidden until opened.
 #pragma once
@@ -26,6 +26,7 @@
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/scene/click/village_click.hpp"
+#include "game/vellmar/story/system_stories.hpp"
 #include "game/vellmar/scene/stories/story_stand_ins.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
@@ -162,25 +163,6 @@ struct VillageStoryDirector {
   std::function<void()> on_black_, on_fade_done_;
   std::vector<double> departed_;
 };
-
-// The system story catalogue (stand-in of the quests and stories'): the guide's turnbacks and
-// the village's system stories "S01" … "S32", one line each.
-namespace SystemStories {
-inline constexpr const char* PATH = "game/vellmar/story/system_stories";
-// The catalogue loads from the path (the stand-in's lines are built in; any other path fails).
-bool load(const std::string& path);
-// {id, title, tier, venue, priority, actors, lines} for "turnback_town" and "turnback_coast";
-// an empty object for any other id.
-engine::Value build(const std::string& id, const Village& sim);
-// A system story built with the context; an empty object for an unknown id.
-engine::Value build(const std::string& id, const Village& sim, const engine::Value& ctx);
-// A copy of the cast entry of the id (a plain visitor entry for an unknown one) with the
-// overrides applied.
-engine::Value actor_spec(const std::string& actor_id,
-                         const engine::Value& overrides = engine::Value::object());
-// The guide's next idle remark, by the village's day and season.
-std::string duvivo_idle_line(const Village& sim);
-}  // namespace SystemStories
 
 // The quest book's rules (stand-in of the quests and stories'): the main line, the stories and
 // commissions of the configuration, and the tracked quest in the quest book ("tracked",

@@ -735,6 +735,14 @@ class VillageScene : public engine::ui::Control,
   std::string guest_role;  // the guest figure's costume while a welcome visit fades in
   // The story catalogue's path; a catalogue that does not load there plays nothing.
   std::string story_catalog_path = SystemStories::PATH;
+  // Each story the scene asked the catalogue for, in order: its id, the context it filled and the
+  // key it records the story as seen under.
+  struct StoryRequest {
+    std::string id;
+    engine::Value context;
+    std::string seen_key;
+  };
+  std::vector<StoryRequest> story_requests;
   std::string drag_kind;  // the building kind being dragged from the catalogue, "" when none
   // Where the figures stand: over the village view (drawn above its picture), else the map.
   engine::ui::Control* figure_parent();

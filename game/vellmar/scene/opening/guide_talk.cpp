@@ -35,7 +35,7 @@ std::vector<std::string> VillageScene::field_conversation_lines(double arrival_s
     lines.push_back(hint.empty() ? engine::tr("GUIDE_TOOLS_REMINDER") : hint);
   } else {
     const std::string idle = SystemStories::load(story_catalog_path)
-                                 ? SystemStories::duvivo_idle_line(v)
+                                 ? SystemStories::duvivo_idle_line(&v)
                                  : std::string();
     lines.push_back(idle.empty() ? engine::tr("GUIDE_IDLE_FALLBACK") : idle);
   }

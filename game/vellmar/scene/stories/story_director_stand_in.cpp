@@ -44,7 +44,7 @@ void VillageStoryDirector::_end_story() {
   // The cast's town bonds are known from now on.
   if (const engine::Value* actors = engine::find(record, "actors"); sim && actors) {
     for (const engine::Value& actor : *actors) {
-      const std::string bond = engine::get_text(actor, "bond");
+      const std::string bond = engine::get_text(actor, "bond_id");
       if (!bond.empty()) Quests::register_town_bond(*sim, bond);
     }
   }

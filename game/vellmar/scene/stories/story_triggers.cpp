@@ -321,7 +321,8 @@ bool VillageScene::try_village_special_story() {
 bool VillageScene::play_village_story(const std::string& story_id, const engine::Value& ctx,
                                       const std::string& seen_key, bool consume_morning) {
   if (!SystemStories::load(story_catalog_path)) return false;
-  const engine::Value record = SystemStories::build(story_id, *sim_, ctx);
+  const engine::Value record = SystemStories::build(story_id, sim_.get(), ctx);
+  story_requests.push_back({story_id, ctx, seen_key.empty() ? story_id : seen_key});
   if (!record.is_object() || record.empty()) return false;
   // Marked before the director stages it: a story the director declines stays seen.
   Quests::mark_story_seen(*sim_, seen_key.empty() ? story_id : seen_key);

@@ -75,7 +75,8 @@ void VillageScene::welcome_smith() {
   const engine::Value cast =
       SystemStories::load(story_catalog_path)
           ? SystemStories::actor_spec("shao_tiesheng")
-          : engine::Value{{"id", "shao_tiesheng"}, {"sex", "M"}, {"bond", std::string(SMITH_BOND)}};
+          : engine::Value{
+                {"id", "shao_tiesheng"}, {"sex", "M"}, {"bond_id", std::string(SMITH_BOND)}};
   const std::string speaker = engine::tr("SMITH_SPEAKER");
   std::vector<framework::DialoguePageRecord> pages{
       page(speaker, engine::tr("SMITH_GREETING")),

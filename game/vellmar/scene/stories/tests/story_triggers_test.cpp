@@ -206,7 +206,11 @@ struct TriggerTest : VisitTest {
     const auto& p = visit->story_director.played;
     return p.empty() ? std::string() : p.back();
   }
-  const Value& context() const { return visit->story_director.story["context"]; }
+  // The context of the scene's last story request.
+  const Value& context() const {
+    static const Value none = Value::object();
+    return visit->story_requests.empty() ? none : visit->story_requests.back().context;
+  }
 };
 
 struct TriggerRowTest : TriggerTest, ::testing::WithParamInterface<Row> {};
@@ -244,7 +248,12 @@ TEST_P(TriggerRowTest, TheRowPlaysItsStoryOrVisit) {
   const std::string seen = std::string(row.seen).empty() ? plays : row.seen;
   EXPECT_TRUE(Quests::story_seen(sim(), seen)) << seen;
   for (const auto& [key, value] : row.context.items()) EXPECT_EQ(context()[key], value) << key;
-  if (plays == "S13") EXPECT_TRUE(Quests::story_seen(sim(), "S13"));
+  ASSERT_FALSE(visit->story_requests.empty());
+  EXPECT_EQ(visit->story_requests.back().id, plays);
+  EXPECT_EQ(visit->story_requests.back().seen_key, seen);
+  if (plays == "S13") {
+    EXPECT_TRUE(Quests::story_seen(sim(), "S13"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TriggerRowTest, ::testing::ValuesIn(ROWS),
@@ -390,6 +399,21 @@ TEST_F(TriggerTest, TheFirstWorkerStoryNeedsNobodyToNameAFallback) {
   EXPECT_EQ(context()["villager_name"], "乡亲");
   EXPECT_EQ(context()["villager_sex"], "M");
   EXPECT_TRUE(context()["villager_appearance"].empty());
+}
+
+TEST_F(TriggerTest, TheCataloguesRecordPlaysAndItsTownspeopleBecomeKnown) {
+  prepare();
+  build(sim(), "warehouse");
+  seat(false);
+  ASSERT_TRUE(visit->try_village_special_story());
+  ASSERT_EQ(played(), "S29");
+  EXPECT_EQ(visit->story_director.story, SystemStories::build("S29", &sim(), context()));
+  const Value* bonds = engine::find(sim().player, "town_bonds");
+  EXPECT_FALSE(bonds && engine::has(*bonds, "home01_0")) << "the carpenter is not known yet";
+  finish_story();
+  bonds = engine::find(sim().player, "town_bonds");
+  ASSERT_TRUE(bonds);
+  EXPECT_TRUE(engine::has(*bonds, "home01_0")) << "the carpenter of the cast";
 }
 
 TEST_F(TriggerTest, BadInputPlaysAndMarksNothing) {

@@ -185,6 +185,27 @@ TEST_F(GuideWalkTest, ATalkMidWalkResumesTheWalk) {
   EXPECT_LT(distance(visit->field_duvivo->point, idle), 1e-6);
 }
 
+TEST_F(GuideWalkTest, HerIdleTalkIsTheCataloguesNextRemark) {
+  mount_visit();
+  guide();
+  sim().player["guide_step"] = 6;
+  SystemStories::reset_idle_cursor();
+  std::vector<std::string> heard;
+  for (int talk = 0; talk < 2; ++talk) {
+    visit->start_field_conversation(false);
+    ASSERT_TRUE(visit->manor_stage);
+    ASSERT_EQ(visit->manor_stage->lines.size(), 1u);
+    heard.push_back(visit->manor_stage->lines.front());
+    read_conversation();
+  }
+  // The same two remarks as a fresh run of the catalogue gives for this village: in turn.
+  SystemStories::reset_idle_cursor();
+  EXPECT_EQ(heard[0], SystemStories::duvivo_idle_line(&sim()));
+  EXPECT_EQ(heard[1], SystemStories::duvivo_idle_line(&sim()));
+  EXPECT_NE(heard[0], heard[1]);
+  SystemStories::reset_idle_cursor();
+}
+
 TEST_F(GuideWalkTest, EndingInTheNorthSheRecedesThenIdlesAtOnce) {
   mount_visit();
   guide();
