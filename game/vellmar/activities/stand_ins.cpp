@@ -47,27 +47,4 @@ bool managed(const Village&, int, int* plots) {
 }
 }  // namespace Fields
 
-namespace Inn {
-// Stand-in for the inn guests' day: no guest comes.
-void advance(Village&, double) {}
-// Stand-in for the inn's clearing: the guest list is emptied.
-void clear(Village& village) { village.inn_guests.clear(); }
-}  // namespace Inn
-
-namespace TownVisits {
-// Stand-in for the town visitors' walk: nobody visits.
-void advance(Village&, double) {}
-// Stand-in for the town visitors' day end: the guest list is emptied.
-void close_day(Village& village) { village.town_guests.clear(); }
-// Stand-in for the town visitors' plan of the day.
-void plan(Village&) {}
-}  // namespace TownVisits
-
-namespace Visits {
-// Stand-in for the settling of the player's dish booking.
-void settle_table_order(Village&, int) {}
-// Stand-in for the town visitors' bookings following a moved restaurant.
-void move_bookings(Village&, int, int) {}
-}  // namespace Visits
-
 }  // namespace vellmar

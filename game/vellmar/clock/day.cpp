@@ -86,7 +86,7 @@ void next_day(Village& village) {
     Economy::settle_pay(village, person);
     person.erase("wage_credit");
   }
-  TownVisits::close_day(village);
+  Visits::close_day(village);
   Inn::clear(village);
   const std::int64_t season = Calendar::season(village.day);
   for (const int site : village.sites("farm")) {
@@ -113,7 +113,7 @@ void next_day(Village& village) {
   Mining::dawn(village);
   village.visitor = village.INN >= 0 && Inn::visit_day(village.day) == village.day;
   if (village.visitor) village.log_key("INN_VISIT_TODAY");
-  TownVisits::plan(village);
+  Visits::plan(village);
 }
 
 void settle_evening_between(Village& village, double start, double finish) {

@@ -249,7 +249,8 @@ Result demolish_building(Village& village, const DemolitionTargetRecord& target)
   if (kind == "farm") Fields::before_remove(village, site);
   // The miners go home and their picks back to the player: the mine's record holds them.
   if (kind == "mine") Mining::release_all(village, site);
-  Visits::settle_table_order(village, site);
+  // The booking at a restaurant that goes is missed, its dish given back before the stock is.
+  if (Visits::booked_site(village) == site) Visits::settle(village, false);
   if (BuildingRecord* building = village.house(site); building != nullptr) {
     unload_stock(village, *building, drop);
     if (kind != "farm") return_batch(village, *building, drop);

@@ -22,7 +22,6 @@ namespace {
 using engine::Value;
 using Snapshot::integer;
 using Snapshot::integer_in;
-using Snapshot::number;
 
 constexpr std::int64_t BIG = 9007199254740991LL;
 
@@ -38,19 +37,6 @@ bool req_int(const Value& r, const char* key, std::int64_t lo, std::int64_t hi) 
   const Value* v = engine::find(r, key);
   return v != nullptr && integer_in(*v, lo, hi);
 }
-double real(const Value& v) { return v.get<double>(); }
-bool is_town_resident(const Value& v) {
-  return v.is_string() && ConfigDB::tables().tbTownResident.get_item(v.get<std::string>());
-}
-bool is_meal(const Value& v) {
-  if (!v.is_string()) return false;
-  const std::string dish = v.get<std::string>();
-  for (const VlRecipe& r : ConfigDB::tables().tbRecipe.get_data_list()) {
-    if (r.scope == "meal" && r.output == dish) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool valid_fields(const Value& farm) {
@@ -115,43 +101,6 @@ bool valid_field_groups(const Value& houses, const Value& people) {
           engine::get_text(*plan, "crop") != engine::get_text(*trip, "crop")) {
         return false;
       }
-    }
-  }
-  return true;
-}
-
-bool valid_inn(const Value& inn, std::int64_t day) {
-  if (!opt_int(inn, "rate", 0, 2) || !opt_bool(inn, "shop_open")) return false;
-  const Value* stay = engine::find(inn, "stay");
-  if (stay == nullptr) return true;
-  if (!stay->is_object() || !req_int(*stay, "day", 1, day)) return false;
-  const Value* rooms = engine::find(*stay, "rooms");
-  if (rooms == nullptr || !rooms->is_array() || rooms->size() > 2) return false;
-  for (const Value& room : *rooms) {
-    if (!room.is_object() || !req_int(room, "lodging", 0, BIG) || !req_int(room, "goods", 0, BIG)) {
-      return false;
-    }
-    for (const char* key : {"fee", "meal"}) {
-      const Value* v = engine::find(room, key);
-      if (v != nullptr && (!number(*v) || real(*v) <= 0)) return false;
-    }
-  }
-  return true;
-}
-
-bool valid_visits(const Value& player) {
-  for (const char* key : {"table_order", "day_trip"}) {
-    const Value* v = engine::find(player, key);
-    if (v == nullptr) continue;
-    if (!v->is_object() || !is_town_resident(engine::get_text(*v, "guest")) ||
-        !req_int(*v, "day", -BIG, BIG) || !req_int(*v, "site", -BIG, BIG)) {
-      return false;
-    }
-    if (std::string_view(key) == "day_trip") {
-      const Value* booked = engine::find(*v, "booked");
-      if (booked == nullptr || !booked->is_boolean()) return false;
-    } else {
-      if (!opt_bool(*v, "held") || !is_meal(engine::get_text(*v, "dish"))) return false;
     }
   }
   return true;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
@@ -94,7 +95,7 @@ bool player_name(const Value& p) {
 }
 
 bool player_ledgers(const Value& p) {
-  if (!SaveChecks::valid_visits(p)) return false;
+  if (!Visits::valid(p)) return false;
   const Value* bonds = engine::find(p, "town_bonds");
   if (bonds == nullptr || !SaveChecks::valid_town_bonds(*bonds)) return false;
   if (const Value* q = engine::find(p, "quests"); q && !SaveChecks::valid_quests(*q)) return false;

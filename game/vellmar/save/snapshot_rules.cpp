@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "game/vellmar/activities/inn_visits.hpp"
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
@@ -132,7 +133,7 @@ bool check_building(const std::string& key, Value& h, const Value& data, std::in
     }
   }
   const std::int64_t day = engine::get_int(data, "day", 1);
-  if (kind == "inn" && !SaveChecks::valid_inn(h, day)) return false;  // rule 6
+  if (kind == "inn" && !Inn::valid(h, day)) return false;  // rule 6
   if (const Value* survey = engine::find(h, "survey")) {              // rule 7
     if (kind != "mine" || !SaveChecks::valid_survey(*survey)) return false;
   }
