@@ -163,9 +163,4 @@ bool valid_survey(const Value& r) {
   return true;
 }
 
-bool freight_destination(std::string_view kind) {
-  return kind == "kiln" || kind == "smith" || kind == "weaver" || kind == "workshop" ||
-         kind == "armory";
-}
-
 }  // namespace vellmar::SaveChecks

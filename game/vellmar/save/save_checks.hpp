@@ -29,7 +29,5 @@ bool valid_quests(const engine::Value& book);
 bool valid_town_bonds(const engine::Value& bonds);
 // The mountain expedition's day record (also a mine's survey).
 bool valid_survey(const engine::Value& record);
-// The destinations a freight post may serve first.
-bool freight_destination(std::string_view kind);
 
 }  // namespace vellmar::SaveChecks

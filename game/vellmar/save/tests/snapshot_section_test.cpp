@@ -379,11 +379,25 @@ TEST(SnapshotRules, BuildingsPilesAndCargo) {
   for (const Case& c : cases) {
     EXPECT_EQ(decode_code(resealed(base, c.edit)), c.want) << c.name;
   }
-  // The stale first-served destination is gone after decoding.
-  const auto r = Snapshot::decode_section(
-      resealed(base, [&](json& d) { d["houses"][chest]["supply_first"] = "kiln"; }));
-  ASSERT_EQ(r.error, Error::OK);
-  EXPECT_FALSE(r.data()["houses"][chest].contains("supply_first"));
+  // A first-served kind loads only on a freight post and only from the post's list: anything
+  // else loads as automatic, without the key.
+  struct First {
+    const char* where;
+    json value;
+    bool kept;
+  };
+  for (const First& f :
+       {First{"chest", "kiln", false}, First{"post", "kitchen", false}, First{"post", 4, false},
+        First{"post", "", false}, First{"post", "weaver", true}}) {
+    const bool post = std::string(f.where) == "post";
+    const std::string at = post ? "300" : chest;
+    const auto r = Snapshot::decode_section(resealed(base, [&](json& d) {
+      if (post) d["houses"][at] = {{"kind", "freight"}, {"level", 1}};
+      d["houses"][at]["supply_first"] = f.value;
+    }));
+    ASSERT_EQ(r.error, Error::OK) << f.where << " " << f.value;
+    EXPECT_EQ(r.data()["houses"][at].contains("supply_first"), f.kept) << f.where << " " << f.value;
+  }
 }
 
 TEST(SnapshotWriter, PlayerOnTheTownPathIsSavedAtTheTrailRowAndLiveKeepsItsPlace) {
