@@ -11,13 +11,10 @@
 // over under their own names as they grow (the player record's and the pack's checks are
 // Pack::valid and Pack::valid_pocket, the skills' Skills::valid, the homestead's
 // Homestead::valid, the resource spots' FieldNodes::valid_nodes, crafting's Craft::valid, the
-// consignment crate's Consignment::valid, a mine's miners Mining::valid_workers).
+// consignment crate's Consignment::valid, a mine's miners Mining::valid_workers, the managed
+// fields' Fields::valid and Fields::valid_groups).
 namespace vellmar::SaveChecks {
 
-// A farm's managed-field keys.
-bool valid_fields(const engine::Value& farm);
-// Plans, seed trips and farmers of the managed field groups.
-bool valid_field_groups(const engine::Value& houses, const engine::Value& people);
 // An inn's rate, shop and stay on `day`.
 bool valid_inn(const engine::Value& inn, std::int64_t day);
 // The player's town table order and day trip.
