@@ -207,7 +207,7 @@ void sow(Village& village, int lot, BuildingRecord& field, std::string_view crop
   field.erase("seed_trip");
   Crops::clear(field, true);
   field["crop"] = std::string(crop);
-  if (precipitation_strength(village) > 0.0 || (crop == "rice" && rice_by_water(village, lot))) {
+  if (rain_strength(village) > 0.0 || (crop == "rice" && rice_by_water(village, lot))) {
     field["moisture"] = Crops::WATERED;
   }
   village.labor_contact.emit("sow", lot, at);
