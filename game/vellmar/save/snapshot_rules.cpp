@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "game/vellmar/activities/fields.hpp"
 #include "game/vellmar/activities/inn_visits.hpp"
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/data/catalog.hpp"
@@ -155,7 +156,7 @@ bool check_building(const std::string& key, Value& h, const Value& data, std::in
     }
   }
   if (!valid_paid_materials(h) || !granary_ok(h, kind)) return false;  // rules 2, 3
-  if (kind == "farm" && (!Crops::valid(h) || !SaveChecks::valid_fields(h))) return false;
+  if (kind == "farm" && (!Crops::valid(h) || !Fields::valid(h))) return false;
   if (kind == "water_pestle") {  // rule 14
     if (const Value* e = engine::find(h, "batch_elapsed")) {
       if (!number(*e) || e->get<double>() < 0 ||

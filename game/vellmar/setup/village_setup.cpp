@@ -35,7 +35,8 @@ void install() {
   hooks.settled = {Homestead::supplies};
 
   // Buildings, and what the one subject that knows answers about them.
-  hooks.house_added = {Homestead::house_added, Canteen::house_added, Inn::house_added};
+  hooks.house_added = {Homestead::house_added, Canteen::house_added, Inn::house_added,
+                       Fields::house_added};
   hooks.dock_turn = Harbor::dock_turn;
   hooks.dish_held = Visits::held_for;
   hooks.spot = FieldNodes::obstacle;
