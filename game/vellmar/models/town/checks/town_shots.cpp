@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "engine/platform/offscreen_check.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/world.hpp"
@@ -143,7 +145,7 @@ std::vector<Shot> shots() {
     out.push_back({id, [id](Stage& s) {
                      s.ground({0, 0, 0}, 14.0f, 12.0f);
                      row_of_houses(s, {id}, 0.0f, 0.0f);
-                     s.iso({0.0f, 0.9f, 0.6f}, 4.6f);
+                     s.iso({0.0f, 0.9f, 0.5f}, 6.0f);
                    }});
   }
   out.push_back({"stalls", [](Stage& s) {
@@ -151,8 +153,9 @@ std::vector<Shot> shots() {
                    TownBuildings kit;
                    const char* trades[] = {"fish", "seeds", "cloth", "pottery"};
                    for (int i = 0; i < 4; ++i)
-                     s.place(kit.market_stall(trades[i]), {2.7f * (float(i) - 1.5f), 0.0f, 0.0f});
-                   s.iso({0.0f, 0.6f, 0.0f}, 4.2f);
+                     s.place(kit.market_stall(trades[i]),
+                             {2.7f * float(i % 2) - 1.35f, 0.0f, 2.0f * float(i / 2) - 1.0f});
+                   s.iso({0.0f, 0.6f, 0.0f}, 4.6f);
                  }});
   out.push_back({"frontages", [](Stage& s) {
                    s.ground({0, 0, 0}, 16.0f, 10.0f);
@@ -161,16 +164,17 @@ std::vector<Shot> shots() {
                                           "food", "timber", "goods"};
                    for (int i = 0; i < 9; ++i)
                      s.place(kit.frontage(kinds[i]),
-                             {1.9f * float(i % 5) - 3.8f, 0.0f, i < 5 ? -0.9f : 0.9f});
-                   s.iso({0.0f, 0.3f, 0.0f}, 3.4f);
+                             {2.0f * float(i % 3 - 1), 0.0f, 1.3f * float(i / 3 - 1)});
+                   s.iso({0.0f, 0.3f, 0.0f}, 4.4f);
                  }});
   out.push_back({"yards", [](Stage& s) {
                    s.ground({0, 0, 0}, 14.0f, 8.0f);
                    TownFrontage kit;
                    const char* kinds[] = {"food", "cloth", "pottery", "timber"};
                    for (int i = 0; i < 4; ++i)
-                     s.place(kit.yard(kinds[i]), {2.4f * (float(i) - 1.5f), 0.0f, 0.0f});
-                   s.iso({0.0f, 0.4f, 0.0f}, 3.6f);
+                     s.place(kit.yard(kinds[i]),
+                             {2.4f * float(i % 2) - 1.2f, 0.0f, 1.8f * float(i / 2) - 0.9f});
+                   s.iso({0.0f, 0.4f, 0.0f}, 4.2f);
                  }});
   out.push_back({"market", [](Stage& s) {
                    s.ground({0, 0, 0}, 14.0f, 8.0f);
@@ -224,30 +228,30 @@ std::vector<Shot> shots() {
                    s.iso({0.0f, 0.5f, 0.4f}, 5.5f);
                  }});
   out.push_back({"river", [](Stage& s) {
-                   s.ground({0, 0, 0}, 12.0f, 10.0f, "8e8a6c");
-                   s.ground({2.6f, -0.15f, 0.0f}, 3.2f, 10.0f, "47635d");
+                   // The west bank ends at x = 0; the river runs north to south beyond it.
+                   s.ground({-3.0f, 0.0f, 0.0f}, 6.0f, 10.0f, "8e8a6c");
+                   s.ground({2.5f, -0.5f, 0.0f}, 5.0f, 10.0f, "6f6552");
+                   s.ground({2.5f, -0.18f, 0.0f}, 5.0f, 10.0f, "47635d");
                    TownFrontage kit;
                    // A kerb run along a gentle bend, dropping a little, mitred at its joints.
-                   std::vector<engine::Vec3> points;
+                   std::vector<glm::vec3> points;
                    for (int i = 0; i <= 8; ++i) {
-                     const float z = -3.2f + 0.4f * float(i);
-                     points.push_back({0.9f + 0.35f * std::sin(0.5f * z), 0.0f - 0.02f * float(i), z});
+                     const float z = -4.4f + 0.4f * float(i);
+                     points.push_back({-0.1f + 0.3f * std::sin(0.6f * z), -0.015f * float(i), z});
                    }
-                   auto normal_at = [&](std::size_t i) {
+                   const auto normal_at = [&](std::size_t i) {
                      const std::size_t a = i == 0 ? 0 : i - 1, b = std::min(points.size() - 1, i + 1);
-                     const float dx = points[b].x - points[a].x, dz = points[b].z - points[a].z;
-                     const float l = std::hypot(dx, dz);
-                     return glm::vec2(dz / l, -dx / l);
+                     const glm::vec3 d = points[b] - points[a];
+                     return glm::normalize(glm::vec2(d.z, -d.x));
                    };
-                   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-                     const engine::Vec3 p = points[i], q = points[i + 1];
-                     s.place(kit.embankment_segment({p.x, p.y, p.z}, normal_at(i), {q.x, q.y, q.z},
+                   for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                     s.place(kit.embankment_segment(points[i], normal_at(i), points[i + 1],
                                                     normal_at(i + 1), i == 0, i + 2 == points.size()),
                              {0, 0, 0});
-                   }
-                   s.place(kit.landing_quay(), {-0.9f, 0.0f, 1.6f});
-                   for (float z : {-1.6f, -0.4f}) s.place(kit.bridge_bollard(), {-0.6f, 0.0f, z});
-                   s.iso({0.3f, 0.0f, 0.0f}, 5.2f);
+                   // The landing quay on the west bank, its steps leading east into the water.
+                   s.place(kit.landing_quay(), {-0.06f, 0.0f, 1.4f});
+                   for (float z : {-0.6f, 3.4f}) s.place(kit.bridge_bollard(), {-0.5f, 0.0f, z});
+                   s.iso({0.0f, 0.0f, 0.0f}, 5.6f);
                  }});
   out.push_back({"courtyard", [](Stage& s) {
                    s.ground({0, 0, 0}, 12.0f, 8.0f);
