@@ -73,6 +73,9 @@ TEST(ResourceLoader, LoadsAtOnceOnTheCallersThread) {
 }
 
 TEST(ResourceLoader, ALoadRunsOnAWorkerWhileTheCallerPolls) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  GTEST_SKIP() << "built without threads: every load is read at once";
+#endif
   OwnRoot root;
   engine::ThreadPool pool(1);
   Gate gate;
@@ -110,6 +113,9 @@ TEST(ResourceLoader, WithoutThreadsEveryRequestIsRefused) {
 }
 
 TEST(ResourceLoader, AWorkerFinishingAfterTheLoaderIsGoneIsHarmless) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  GTEST_SKIP() << "built without threads: every load is read at once";
+#endif
   OwnRoot root;
   engine::ThreadPool pool(1);
   Gate gate;

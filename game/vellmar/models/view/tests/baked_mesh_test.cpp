@@ -335,6 +335,9 @@ TEST(BakedHouse, WithoutAClockOrThreadsItIsReadAtOnce) {
 }
 
 TEST(BakedHouse, OnAFrameClockItLoadsInTheBackgroundAndAnswersAfterTheLoadsFrames) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  GTEST_SKIP() << "built without threads: every load is read at once";
+#endif
   BakedHome home;
   LogLines log;
   HeldWorker worker;
