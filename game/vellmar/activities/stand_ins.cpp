@@ -12,13 +12,6 @@
 
 namespace vellmar {
 
-namespace Mining {
-// Stand-in for the miners' shift: hired miners stay where they are and dig nothing yet.
-bool shift(Village&, ResidentRecord&, double) { return false; }
-// Stand-in for the mine's dawn: no ore is stored yet.
-void dawn(Village&) {}
-}  // namespace Mining
-
 namespace Fields {
 // Stand-in for a managed field's seed trip: none is pending.
 void return_seed(Village&, int) {}

@@ -11,7 +11,8 @@
 // over under their own names as they grow (the player record's and the pack's checks are
 // Pack::valid and Pack::valid_pocket, the skills' Skills::valid, the homestead's
 // Homestead::valid, the resource spots' FieldNodes::valid_nodes, crafting's Craft::valid, the
-// consignment crate's Consignment::valid, a mine's miners Mining::valid_workers).
+// consignment crate's Consignment::valid, a mine's miners Mining::valid_workers, the mountain's
+// day record Mining::valid_survey).
 namespace vellmar::SaveChecks {
 
 // A farm's managed-field keys.
@@ -30,8 +31,6 @@ bool valid_militia(const engine::Value& resident);
 bool valid_quests(const engine::Value& book);
 // Friendships with the town's residents, as the town checks them.
 bool valid_town_bonds(const engine::Value& bonds);
-// The mountain expedition's day record (also a mine's survey).
-bool valid_survey(const engine::Value& record);
 // The destinations a freight post may serve first.
 bool freight_destination(std::string_view kind);
 
