@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/core/value.hpp"
+#include "game/vellmar/activities/mining.hpp"
 
 namespace vellmar {
 class Village;
@@ -62,8 +63,9 @@ bool _victory_evidence(const RangeSurveyRecord& data, int depth);
 // from 1 to "deepest", won floors have their gate and their evidence, boons lie on won floors).
 bool valid_survey(const engine::Value& data);
 
-// The items an enemy or a lode may leave on the ground ("loot"); each ore of the configuration's
-// "mine_ores" must be one of them, or a lode's drop would make the save unreadable.
+// The items an enemy or a lode may leave on the ground ("loot"); each of the four ores (ORES, the
+// lodes' and ore drops' kinds) must be one of them, or a lode's drop would make the save
+// unreadable.
 bool loot_item(std::string_view item);
 
 }  // namespace vellmar::Mining
