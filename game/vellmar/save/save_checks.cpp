@@ -80,22 +80,6 @@ bool valid_quests(const Value& book) {
 
 bool valid_town_bonds(const Value& bonds) { return TownSocial::valid(bonds); }
 
-bool valid_survey(const Value& r) {
-  if (!r.is_object()) return false;
-  if (r.empty()) return true;
-  if (!req_int(r, "day", 1, BIG)) return false;
-  if (!opt_int(r, "deepest", 0, 120) || !opt_int(r, "landscape_seed", -BIG, BIG)) return false;
-  for (const char* key : {"routes", "digs", "boulders", "loot", "victories", "caches"}) {
-    const Value* v = engine::find(r, key);
-    if (v != nullptr && !v->is_object() && !v->is_array()) return false;
-  }
-  for (const char* key : {"reached", "cleared"}) {
-    const Value* v = engine::find(r, key);
-    if (v != nullptr && !integer_in(*v, 0, BIG)) return false;
-  }
-  return true;
-}
-
 bool freight_destination(std::string_view kind) {
   return kind == "kiln" || kind == "smith" || kind == "weaver" || kind == "workshop" ||
          kind == "armory";

@@ -13,7 +13,7 @@
 // Homestead::valid, the resource spots' FieldNodes::valid_nodes, crafting's Craft::valid, the
 // consignment crate's Consignment::valid, a mine's miners Mining::valid_workers, an inn's
 // Inn::valid, the town diners' records Visits::valid, the managed fields' Fields::valid and
-// Fields::valid_groups).
+// Fields::valid_groups, the mountain's day record Mining::valid_survey).
 namespace vellmar::SaveChecks {
 
 // The defence record with `rows` board rows.
@@ -24,8 +24,6 @@ bool valid_militia(const engine::Value& resident);
 bool valid_quests(const engine::Value& book);
 // Friendships with the town's residents, as the town checks them.
 bool valid_town_bonds(const engine::Value& bonds);
-// The mountain expedition's day record (also a mine's survey).
-bool valid_survey(const engine::Value& record);
 // The destinations a freight post may serve first.
 bool freight_destination(std::string_view kind);
 

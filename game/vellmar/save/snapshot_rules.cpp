@@ -11,6 +11,7 @@
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/expedition/day_record.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/save_legacy.hpp"
 #include "game/vellmar/save/snapshot_detail.hpp"
@@ -136,7 +137,7 @@ bool check_building(const std::string& key, Value& h, const Value& data, std::in
   const std::int64_t day = engine::get_int(data, "day", 1);
   if (kind == "inn" && !Inn::valid(h, day)) return false;  // rule 6
   if (const Value* survey = engine::find(h, "survey")) {              // rule 7
-    if (kind != "mine" || !SaveChecks::valid_survey(*survey)) return false;
+    if (kind != "mine" || !Mining::valid_survey(*survey)) return false;
   }
   if (!opt_bool(h, "mirrored") || !rotated_ok(h, kind)) return false;  // rules 8, 9
   if (const Value* turn = engine::find(h, "dock_turn"); turn && !integer_in(*turn, 0, 3)) {

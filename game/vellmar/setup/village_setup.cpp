@@ -26,8 +26,8 @@ void install() {
   SubjectHooks hooks;
 
   // Tables filled from the configuration.
-  hooks.load_tables = {Economy::init,      Economy::init_wages,    Defense::init_tables,
-                       Canteen::init_menu, [] { Harbor::init(); }, Mining::init};
+  hooks.load_tables = {Economy::init, Economy::init_wages, Defense::init_tables, Canteen::init_menu,
+                       [] { Harbor::init(); }};
   hooks.reset_tables = {Harbor::reset};
 
   // A new village.
