@@ -13,6 +13,7 @@
 #include "game/vellmar/player/gear.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/pack/pack.hpp"
+#include "game/vellmar/expedition/day_record.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/snapshot_detail.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
@@ -131,7 +132,7 @@ bool player_guides(const Value& p) {
 bool player_survey(const Value& p) {
   const Value* survey = engine::find(p, "range_survey");
   if (survey == nullptr) return true;
-  if (!SaveChecks::valid_survey(*survey)) return false;
+  if (!Mining::valid_survey(*survey)) return false;
   const Value* seed = engine::find(*survey, "landscape_seed");
   return seed == nullptr || integer(*seed);
 }
