@@ -69,11 +69,12 @@ class Shots final : public SceneShots {
  public:
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "freight_board_shots") {
-    vellmar::VillageScene& scene = mount_outdoor_village();
-    scene_frames = false;  // the board is read once: the drivers stand as they were set
-    late_frames = 3;       // the page is laid out before the list opens under its button
-    set_up_post(scene.sim());
-    shots_.push_back({"", [](vellmar::VillageScene&) {}, nullptr, nullptr, 30});
+    mount_outdoor_village();
+    late_frames = 3;  // the page is laid out before the list opens under its button
+    // The village is drawn first; the post, its stations and drivers come as the page opens
+    // (buildings added before the scene's first frames leave its view unbuilt), and the board
+    // is read once.
+    shots_.push_back({"", [](vellmar::VillageScene&) {}, nullptr, nullptr, 60});
     shots_.push_back({"board", [this](vellmar::VillageScene& s) { open_page(s); }, nullptr,
                       nullptr, 20});
     shots_.push_back({"board_priority_open", [](vellmar::VillageScene&) {}, nullptr,
@@ -99,7 +100,10 @@ class Shots final : public SceneShots {
     if (weaver >= 0) v.add_house(weaver, "weaver");
     const int store = free_lot(v, "warehouse", near);
     if (store >= 0) v.add_house(store, "warehouse");
-    if (rack < 0 || needy < 0 || weaver < 0 || store < 0) return fail("no lots for the stations");
+    if (rack < 0 || needy < 0 || weaver < 0 || store < 0) {
+      post_ = -1;
+      return fail("no lots for the stations");
+    }
     v.player["economy"]["recipes"].push_back("kiln_iron");
     const engine::Value plain = engine::Value::object();
     vellmar::store_batch(v, *v.house(rack), "charcoal", plain, 8);
@@ -134,6 +138,8 @@ class Shots final : public SceneShots {
   // A paper page over a dim village with the post's summary and its board.
   void open_page(vellmar::VillageScene& s) {
     vellmar::Village& v = s.sim();
+    set_up_post(v);
+    if (post_ < 0) return;
     auto* page = s.add_child(std::make_unique<ui::Control>("FreightTestPage"));
     page->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
     page->set_theme(vellmar::HudArt::theme());
