@@ -186,6 +186,14 @@ void VillageStoryDirector::play_story(const Value& story, std::function<void()> 
   // 2. The spots round the player.
   const MapPoint p = player_point();
   const Value& cast = list_of(story, "actors");
+  // The guide standing near keeps her place (staging, below): no spot is given on it.
+  std::vector<MapPoint> kept;
+  VillageFigure* own = game_->field_duvivo;
+  for (const Value& entry : cast) {
+    if (engine::get_text(entry, "role") != "duvivo" || !own || !own->visible()) continue;
+    const MapPoint q = game_->duvivo_current_point();
+    if (distance(q, p) >= GUIDE_CLOSE && distance(q, p) <= GUIDE_NEAR) kept.push_back(q);
+  }
   std::vector<MapPoint> spots;
   if (current_id == "S13" && cast.size() == 2) {
     const Land& land = sim().land;
@@ -199,9 +207,9 @@ void VillageStoryDirector::play_story(const Value& story, std::function<void()> 
       return !world || !world->resource_spots.contains(cell(q));
     };
     spots = opening_spots(p, ground);
-    if (spots.size() < 2) spots = _ring(p, 2);
+    if (spots.size() < 2) spots = _ring(p, 2, kept);
   } else {
-    spots = _ring(p, std::max<int>(1, int(cast.size())));
+    spots = _ring(p, std::max<int>(1, int(cast.size())), kept);
   }
   // 3. The player's own entry.
   participants.clear();

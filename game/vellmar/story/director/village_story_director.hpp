@@ -234,7 +234,10 @@ class VillageStoryDirector : public engine::ui::Control {
   void _hide_duplicate_resident(const std::string& name, const std::string& id);
   void _show_resident(std::int64_t resident);
   void _show_guide(bool shown);
-  std::vector<MapPoint> _ring(MapPoint p, int n) const;
+  // The ring's spots; none on a point `kept` for someone (the guide standing where she is).
+  std::vector<MapPoint> _ring(MapPoint p, int n, const std::vector<MapPoint>& kept = {}) const;
+  // The nearest free cell centre to the candidate that no earlier spot holds.
+  MapPoint _free_spot(MapPoint candidate, const std::vector<MapPoint>& taken) const;
   std::vector<MapPoint> _waypoints(MapPoint s, const std::string& aid, std::int64_t resident) const;
   void _remember(const std::string& id, VillageFigure* figure);
   std::string _player_name() const;

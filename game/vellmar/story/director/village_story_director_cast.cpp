@@ -9,6 +9,7 @@
 
 #include "engine/core/hash.hpp"
 #include "game/vellmar/activities/hunter.hpp"
+#include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/figure_library.hpp"
 #include "game/vellmar/characters/appearance.hpp"
@@ -142,15 +143,43 @@ MapPoint VillageStoryDirector::ring_candidate(MapPoint p, int i) {
   return {p.x + std::sin(a) * r, p.y + std::cos(a) * r};
 }
 
-std::vector<MapPoint> VillageStoryDirector::_ring(MapPoint p, int n) const {
-  std::vector<MapPoint> spots;
+MapPoint VillageStoryDirector::_free_spot(MapPoint candidate,
+                                          const std::vector<MapPoint>& taken) const {
+  const Pioneer& avatar = game_->pioneer;
+  const auto free = [&taken](MapPoint q) {
+    for (const MapPoint t : taken)
+      if (distance(q, t) < 0.5) return false;
+    return true;
+  };
+  const MapPoint first = avatar._free_near(candidate);
+  if (free(first)) return first;
+  // Two candidates may share their nearest free cell: the later one takes the next nearest, in
+  // the same rings round its own cell.
+  const Cell c{std::clamp(int(std::lround(candidate.x)), 0, Land::W - 1),
+               std::clamp(int(std::lround(candidate.y)), 0, Land::H - 1)};
+  for (int r = 0; r < Land::H; ++r) {
+    for (int dy = -r; dy <= r; ++dy) {
+      for (int dx = -r; dx <= r; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+        const MapPoint q{double(c.x + dx), double(c.y + dy)};
+        if (avatar._fits(q) && free(q)) return q;
+      }
+    }
+  }
+  return first;
+}
+
+std::vector<MapPoint> VillageStoryDirector::_ring(MapPoint p, int n,
+                                                  const std::vector<MapPoint>& kept) const {
+  std::vector<MapPoint> spots, taken = kept;
   for (int i = 0; i < n; ++i) {
-    MapPoint spot = game_->pioneer._free_near(ring_candidate(p, i));
+    MapPoint spot = _free_spot(ring_candidate(p, i), taken);
     if (distance(spot, p) < RING_NEAREST) {
       const double a = RING_ANGLES[std::size_t(i % 5)];
       spot = {p.x + std::sin(a) * RING_FALLBACK, p.y + std::cos(a) * RING_FALLBACK};
     }
     spots.push_back(spot);
+    taken.push_back(spot);
   }
   return spots;
 }

@@ -124,7 +124,9 @@ struct SeasonRun : VisitTest {
       const bool still = visit->story_director->active;
       frame(0.05);
       // The village stands still while a story plays.
-      if (still && visit->story_director->active) EXPECT_EQ(sim().clock, clock);
+      if (still && visit->story_director->active) {
+        EXPECT_EQ(sim().clock, clock);
+      }
       if (visit->guest_role != last_role && !visit->guest_role.empty()) {
         ++visits;
         ++gate_events[day];
@@ -137,7 +139,9 @@ struct SeasonRun : VisitTest {
     }
     expect_no_stranded_figure();
     // The village stepped on after the day's last story.
-    if (steps_at_end >= 0) EXPECT_GT(visit->steps_run, steps_at_end) << "day " << day;
+    if (steps_at_end >= 0) {
+      EXPECT_GT(visit->steps_run, steps_at_end) << "day " << day;
+    }
   }
   Value seen() { return Quests::state(sim())["stories_seen"]; }
   Value bonds() {

@@ -73,7 +73,9 @@ TEST_F(DirectorTest, TheGuideAloneNearbyNeedsNoFadeAndStandsWhereSheIs) {
     EXPECT_EQ(ended, std::vector<std::string>{"T1"});
     EXPECT_TRUE(own->visible());
     EXPECT_FALSE(clock_moved);
-    if (!c.fades) EXPECT_EQ(shown_layers(), before);
+    if (!c.fades) {
+      EXPECT_EQ(shown_layers(), before);
+    }
   }
 }
 
@@ -118,14 +120,28 @@ TEST_F(DirectorTest, ASixFoldCastStandsOnTheRingThenOnFreeCells) {
       Value::array({"gu", "xu_wanqing", "gu_tong", "shen_aqin", "shen_chao", "zhou_jing"});
   d().play_story(record("T3", "B", cast, TWO_LINES));
   ASSERT_EQ(d().spawned.size(), 6u);
+  std::vector<MapPoint> taken;
   for (int i = 0; i < 6; ++i) {
-    MapPoint expected = visit->pioneer._free_near(VillageStoryDirector::ring_candidate(p, i));
-    if (distance(expected, p) < 0.55)
-      expected = {p.x + std::sin(angles[i]), p.y + std::cos(angles[i])};
+    SCOPED_TRACE(i);
     const VillageFigure* f = d().spawned[std::size_t(i)].second.get();
     ASSERT_NE(f, nullptr);
-    EXPECT_LT(distance(f->point, expected), 1e-9) << i;
     EXPECT_NEAR(f->yaw, yaw_to(f->point, p), 1e-9) << "turned to the player";
+    // Its ring candidate's nearest free cell, unless an earlier one stands there; a cell
+    // nearer the player than 0.55 gives way to the candidate's direction at 1.0.
+    const MapPoint nearest = visit->pioneer._free_near(VillageStoryDirector::ring_candidate(p, i));
+    bool shared = false;
+    for (const MapPoint t : taken) shared = shared || distance(t, nearest) < 0.5;
+    if (distance(nearest, p) < 0.55) {
+      EXPECT_LT(distance(f->point, {p.x + std::sin(angles[i]), p.y + std::cos(angles[i])}), 1e-9);
+      continue;
+    }
+    if (!shared) {
+      EXPECT_LT(distance(f->point, nearest), 1e-9);
+    } else {
+      EXPECT_TRUE(visit->pioneer._fits(f->point));
+    }
+    for (const MapPoint t : taken) EXPECT_GE(distance(t, f->point), 0.5) << "one to a cell";
+    taken.push_back(f->point);
   }
   // The player faces the first spot.
   EXPECT_NEAR(engine::get_real(sim().player, "facing"), yaw_to(p, d().spawned[0].second.node->point),
@@ -417,7 +433,9 @@ TEST_F(DirectorTest, TheGuideGoesHomeOrNorthOrStaysWhereTheStoryLeftHer) {
     EXPECT_TRUE(own->visible());
     EXPECT_EQ(visit->duvivo_return_mode, c.walk);
     EXPECT_EQ(d().duvivo_recede != nullptr, std::string(c.walk) == "recede_north");
-    if (std::string(c.walk).empty()) EXPECT_LT(distance(own->point, c.guide), 1e-9);
+    if (std::string(c.walk).empty()) {
+      EXPECT_LT(distance(own->point, c.guide), 1e-9);
+    }
   }
 }
 
