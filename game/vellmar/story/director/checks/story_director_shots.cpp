@@ -153,12 +153,13 @@ class Shots final : public SceneShots {
                         if (d.active_speaker != "player") d.cancel_or_advance();
                         return d.active_speaker == "player" && lines_show(v);
                       }});
-    // The guide catches up on the town path, and on the coast.
+    // The guide catches up on the town path, and on the coast (west of the track's middle, where
+    // neither the pine nor the gatehouse's roof stands between the pair and the camera).
     shots_.push_back({"turnback_town",
                       [](VillageScene& v) { turn_back(v, "town", {-3.4, 7.3}); }, nullptr,
                       nullptr, 60, talk_shows});
     shots_.push_back({"turnback_coast",
-                      [](VillageScene& v) { turn_back(v, "coast", {3.5, 46.9}); }, nullptr,
+                      [](VillageScene& v) { turn_back(v, "coast", {2.8, 46.9}); }, nullptr,
                       nullptr, 60, talk_shows});
   }
 };
