@@ -3,7 +3,7 @@
 // with everyone turned to the speaker and the camera following, one frame of six visitors walking
 // off (without a renderer the figures are painted: the director's own work), and one frame of the
 // guide walking the player back from the coast (the village view brought up to date with it).
-// Budget: staging and ending under 2 ms (it happens once a story, behind a fade), each frame under 0.2 ms.
+// Budget: staging and ending under 2 ms (once a story, behind a fade), each frame under 0.2 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
