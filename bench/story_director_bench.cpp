@@ -23,14 +23,16 @@ constexpr double FRAME = 1.0 / 60.0;
 
 Value six_fold_story() {
   namespace s = vellmar::SystemStories;
-  return s::_pack("B1", "S",
-                  Value::array({"gu", "xu_wanqing", "gu_tong", "shen_aqin", "shen_chao", "zhou_jing"}),
-                  Value::array({s::_line("gu", "旗杆立起来了，木料是村里自己的。"),
-                                s::_line("xu_wanqing", "我记下了，回头写进簿子里。")}));
+  return s::_pack(
+      "B1", "S",
+      Value::array({"gu", "xu_wanqing", "gu_tong", "shen_aqin", "shen_chao", "zhou_jing"}),
+      Value::array({s::_line("gu", "旗杆立起来了，木料是村里自己的。"),
+                    s::_line("xu_wanqing", "我记下了，回头写进簿子里。")}));
 }
 
 struct Director {
-  bench::MountedScene mounted{[](VillageScene& made) { bench::install_large_village(made, "done"); }};
+  bench::MountedScene mounted{
+      [](VillageScene& made) { bench::install_large_village(made, "done"); }};
   VillageScene& scene = *mounted.scene;
   VillageStoryDirector& d = *scene.story_director;
   vellmar::MapPoint at;
