@@ -1,8 +1,8 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
-// and marked with the subsystem that will build it: street pets and
-// the town (town), the dock cut-scene and manor stage (story scenes), the story director, the
-// quest book's rules, the main line's acceptance and the quest's pin (quests and
-// stories), the building books (management pages), and the screens that stay hidden until opened.
+// and marked with the subsystem that will build it: street pets and the town (town), the dock
+// cut-scene and manor stage (story scenes), the quest book's rules, the main line's acceptance
+// and the quest's pin (quests and stories), the building books (management pages), and the
+// screens that stay hidden until opened.
 #pragma once
 
 #include <cmath>
@@ -115,52 +115,6 @@ struct DockArrival {
   void turn_during_greeting(double) {}
   void start_greeting(const std::string&) {}
   void end_greeting() {}
-};
-
-// The village story director (stand-in of the quests and stories'): the turnback, by walking the
-// player back from the exit into the village; a system story, its lines read one by one (each
-// advanced by the cancel key or after LINE_SECONDS); the dark fade between two moments; and
-// the guests it sends walking away.
-struct VillageStoryDirector {
-  static constexpr double TURNBACK_SECONDS = 1.0;
-  static constexpr double LINE_SECONDS = 2.5;
-  static constexpr double FADE_OUT = 0.44, FADE_HOLD = 0.14, FADE_IN = 0.52;
-  Village* sim = nullptr;
-  bool active = false;
-  bool fading = false;
-  std::string turnback;            // the exit kind of the turnback playing
-  std::function<void()> finished;  // the scene re-evaluates its world pause
-  int turnbacks = 0;
-  int advances = 0;
-  engine::Value story;                   // the story playing, null when none
-  std::size_t line = 0;                  // its line on show
-  std::vector<std::string> played;       // the ids of the stories it played, in order
-  std::function<void(std::string)> story_finished;  // a story's id at its end
-  std::vector<engine::ui::Control*> departing;      // guests walking away
-  double curtain = 0.0;  // the fade's darkness, 0 clear to 1 black
-  // The cancel key: finish the line's reveal or advance the story's dialogue.
-  void cancel_or_advance();
-
-  void tick(double dt);
-  // Walks the departing guests away; each is freed once it has walked DEPART_SECONDS.
-  void tick_departing(double dt);
-  // Sends the guest figure walking toward the town path; false when there is none.
-  bool depart_actor(engine::ui::Control* figure = nullptr);
-  void clear_departing();
-  void start_turnback(const std::string& exit_kind, const engine::Value& record);
-  // Plays a story record; ignored while a story is active or for an empty story.
-  void play_story(const engine::Value& record, std::function<void()> done = {});
-  void fade_transition(std::function<void()> on_black, std::function<void()> on_done,
-                       double out = FADE_OUT, double in = FADE_IN);
-
- private:
-  void _end_story();
-  double left_ = 0.0;
-  std::function<void()> done_;
-  double fade_t_ = -1.0, fade_out_ = FADE_OUT, fade_in_ = FADE_IN;
-  bool fade_black_ = false;
-  std::function<void()> on_black_, on_fade_done_;
-  std::vector<double> departed_;
 };
 
 // The quest book's rules (stand-in of the quests and stories'): the main line, the stories and

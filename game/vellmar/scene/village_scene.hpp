@@ -35,6 +35,7 @@
 #include "game/vellmar/scene/screen_stand_ins.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"
 #include "game/vellmar/scene/trips/place_stand_ins.hpp"
+#include "game/vellmar/story/director/village_story_director.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/fishing/fishing_panel.hpp"
 #include "game/vellmar/ui/grid/item_detail_card.hpp"
@@ -166,7 +167,11 @@ class VillageScene : public engine::ui::Control,
   StandInScreen* building_book = nullptr;
   StandInScreen* mailbox_view = nullptr;
   DockArrival cinema;
-  VillageStoryDirector story_director;
+  VillageStoryDirector* story_director = nullptr;  // made with the scene's layers
+  // A story or turnback plays, or the director's fade runs: a world modal.
+  bool story_playing() const {
+    return story_director && (story_director->active || story_director->fading);
+  }
   framework::DialogueBox* full_guide = nullptr;
   framework::DialogueBox* field_guide = nullptr;
   framework::DialogueBox* merchant_dialogue = nullptr;

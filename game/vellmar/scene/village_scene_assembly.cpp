@@ -154,8 +154,8 @@ void VillageScene::_assemble() {
   }
   // 19. Cut-scene, story director, mailbox.
   cinema.setup(*this);
-  story_director.sim = sim_.get();
-  story_director.finished = [this] { sync_world_pause(); };
+  story_director = add_child(std::make_unique<VillageStoryDirector>());
+  story_director->setup(*this);
   mailbox_view = _screen("MailboxView", 90);
   mailbox_view->visibility_changed.connect(tracker(), [this] {
     sync_world_pause();
@@ -343,36 +343,33 @@ void VillageScene::_build_dialogues() {
   hunter_dialogue->show_world = true;
   hunter_dialogue->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
   hunter_dialogue->finished.connect(tracker(), [this] {
-    engine::ui::Control* figure = guest_hunter;
+    auto* figure = dynamic_cast<VillageFigure*>(guest_hunter);
     if (!figure) return;
+    const std::string id = std::exchange(guest_hunter_id, {});
     guest_hunter = nullptr;
-    guest_hunter_id.clear();
-    if (story_director.depart_actor(figure)) return;
-    // The figure leaves under a black fade: 0.4 s down, freed while black, 0.48 s back.
+    // The guest walks off; one the director's hidden residents wait for goes back to them.
+    std::int64_t resident = -1;
+    if (auto found = story_director->hidden_resident_map.find(id);
+        found != story_director->hidden_resident_map.end()) {
+      resident = found->second;
+      story_director->hidden_resident_map.erase(found);
+    }
+    if (story_director->depart_actor(figure, id, resident)) return;
+    // No way off: the guest is taken away in the dark.
     guest_fading = true;
     sync_world_pause();
-    auto curtain = std::make_unique<engine::ui::ColorRect>("HunterFade");
-    curtain->set_color(engine::BLACK);
-    curtain->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    curtain->set_z_index(119);
-    curtain->set_modulate({1, 1, 1, 0});
-    engine::ui::Control* fade = add_child(std::move(curtain));
-    auto t = std::make_shared<double>(0.0);
-    tasks.add([this, fade, figure, t] {
-      *t += tree() ? tree()->process_delta() : 0.0;
-      if (*t < 0.4) {
-        fade->set_modulate({1, 1, 1, float(*t / 0.4)});
-        return false;
-      }
-      if (figure->parent()) figure->queue_free();
-      const double back = *t - 0.4;
-      fade->set_modulate({1, 1, 1, float(std::max(0.0, 1.0 - back / 0.48))});
-      if (back < 0.48) return false;
-      fade->queue_free();
-      guest_fading = false;
-      sync_world_pause();
-      return true;
-    });
+    const HeldFigure held(figure);
+    const std::weak_ptr<void> alive = tracker().token();
+    story_director->fade_transition(
+        [held] {
+          if (VillageFigure* f = held.get()) f->queue_free();
+        },
+        [this, alive] {
+          if (alive.expired()) return;
+          guest_fading = false;
+          sync_world_pause();
+        },
+        VillageStoryDirector::END_FADE_OUT, VillageStoryDirector::END_FADE_IN);
   });
 }
 

@@ -62,7 +62,7 @@ void VillageScene::trigger_turnback(const std::string& exit_kind) {
   cancel_atlas_trip();
   const engine::Value story = SystemStories::build("turnback_" + exit_kind, sim_.get());
   if (!story.is_object() || story.empty()) return;  // no catalogue: the player stands at the line
-  story_director.start_turnback(exit_kind, story);
+  if (story_director) story_director->start_turnback(exit_kind, story);
 }
 
 bool VillageScene::_exits(MapPoint before, MapPoint after) {
@@ -203,12 +203,12 @@ void VillageScene::frame(double dt) {
     cinema.tick(dt);
     return end(15);
   }
-  if (story_director.active || story_director.fading) {
+  if (story_playing()) {
     if (order_cancel_markers) order_cancel_markers->hide();
     // A story moves the camera and the player while the frame stops here: the tilling hand
     // would stay where it last pointed.
     if (till_guide) till_guide->_clear();
-    story_director.tick(dt);
+    story_director->tick(dt);
     return end(16);
   }
   // 17. The merchant's arrival.
@@ -264,7 +264,7 @@ void VillageScene::frame(double dt) {
   // 25. Guide, visitor, departing visitors.
   sync_field_guide_actor(dt);
   sync_household_visitor(dt);
-  story_director.tick_departing(dt);
+  if (story_director) story_director->tick_departing(dt);
   // 26. Guided field talk.
   if (engine::get_text(v.player, "training") == "guided" &&
       engine::get_int(v.player, "guide_step") == 4 && engine::get_bool(v.player, "intro_seen") &&

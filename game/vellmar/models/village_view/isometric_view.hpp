@@ -112,6 +112,23 @@ class IsometricView : public engine::ui::Control {
   virtual void set_overlay_visitors(engine::NodeId household, engine::NodeId guide) {
     (void)household, (void)guide;
   }
+  // A resident's own figure (by person id): whether it shows, showing or hiding it (false when the
+  // view has no figure for that resident), and the ground point it stands on. A scene whose
+  // cast stands in for a resident hides the resident meanwhile.
+  virtual bool resident_figure_shown(std::int64_t id) const {
+    (void)id;
+    return false;
+  }
+  virtual bool show_resident_figure(std::int64_t id, bool shown) {
+    (void)id, (void)shown;
+    return false;
+  }
+  virtual std::optional<MapPoint> resident_figure_point(std::int64_t id) const {
+    (void)id;
+    return std::nullopt;
+  }
+  // The work-progress display drawn over the view, none in a view without one.
+  virtual engine::ui::Control* progress_display() { return nullptr; }
   // Expires with the view, for figures that may outlive it.
   std::weak_ptr<void> lifetime() const { return lifetime_; }
 

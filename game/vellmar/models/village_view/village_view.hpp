@@ -84,6 +84,10 @@ class VillageView final : public IsometricView, public game::WorldPicture {
                        const engine::Value& look) override;
   void release_visitor(std::int64_t key) override;
   void set_overlay_visitors(engine::NodeId household, engine::NodeId guide) override;
+  bool resident_figure_shown(std::int64_t id) const override;
+  bool show_resident_figure(std::int64_t id, bool shown) override;
+  std::optional<MapPoint> resident_figure_point(std::int64_t id) const override;
+  engine::ui::Control* progress_display() override { return work_progress; }
   std::size_t visitor_count() const { return visitors_.size(); }
   // The player's anchor node (its "Torso" and "GroundShadow" below), 0 before the first sync.
   engine::NodeId player_anchor() const { return player_figure_.node; }

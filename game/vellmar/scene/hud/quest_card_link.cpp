@@ -47,7 +47,7 @@ QuestCardScene SceneQuestCard::quest_card_scene() const {
   s.atlas = shown(g.atlas_overlay);
   s.battle_report = g.battle_report != nullptr;
   s.fitting = shown(g.fitting);
-  s.story_playing = g.story_director.active || g.story_director.fading;
+  s.story_playing = g.story_playing();
   s.cinema = g.cinema.active;
   s.guest_fading = g.guest_fading;
   s.hotbar_tutorial = shown(g.hotbar_tutorial);

@@ -160,8 +160,8 @@ bool VillageScene::_owners(InputEvent& e) {
     return true;
   }
   if (stage_initial_terrain || cinema.active) return true;  // 18
-  if (story_director.active) {                              // 19
-    if (cancel) story_director.cancel_or_advance(), _consume();
+  if (story_director && story_director->active) {           // 19
+    if (cancel) story_director->cancel_or_advance(), _consume();
     return true;
   }
   if (manor_stage && manor_stage->covers_village && manor_stage->mode != "home") return true;

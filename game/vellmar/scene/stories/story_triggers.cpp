@@ -327,14 +327,14 @@ bool VillageScene::play_village_story(const std::string& story_id, const engine:
   // Marked before the director stages it: a story the director declines stays seen.
   Quests::mark_story_seen(*sim_, seen_key.empty() ? story_id : seen_key);
   if (consume_morning) Quests::consume_morning_visit(*sim_);
-  story_director.play_story(record);
+  if (story_director) story_director->play_story(record);
   return true;
 }
 
 bool VillageScene::try_business_opening() {
   Village& v = *sim_;
   const engine::Value* pending = engine::find(v.player, "business_opening");
-  if (!pending || story_director.active) return false;
+  if (!pending || (story_director && story_director->active)) return false;
   const bool inn_seen = Quests::story_seen(v, "S13_inn");
   if (inn_seen || (Quests::story_seen(v, "S13") && !Quests::story_seen(v, "S13_freight"))) {
     v.player.erase("business_opening");

@@ -124,7 +124,7 @@ TEST_F(SceneTest, ModesOwnTheFrameInTheirOrder) {
        },
        14, false},
       {"dock cut-scene", [](SceneTest& t) { t.scene->cinema.active = true; }, 15, false},
-      {"village story", [](SceneTest& t) { t.scene->story_director.active = true; }, 16, false},
+      {"village story", [](SceneTest& t) { t.scene->story_director->active = true; }, 16, false},
       {"coast visit",
        [](SceneTest& t) {
          t.sim().player["coast_position"] = {3.5, 8.2};

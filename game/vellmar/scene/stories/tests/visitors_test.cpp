@@ -143,7 +143,8 @@ TEST_F(GuideWalkTest, AWayAroundABuildingFollowsClearLegs) {
   guide();
   const MapPoint idle = visit->duvivo_idle_point();
   const MapPoint start{idle.x + 4.0, idle.y};
-  // A warehouse across the straight way.
+  // A warehouse across the straight way (its story told already: a story would stop her walk).
+  Quests::mark_story_seen(sim(), "S29");
   sim().add_house(Land::index({int(idle.x) + 2, int(idle.y)}), "warehouse");
   if (visit->segment_clear(start, idle)) GTEST_SKIP() << "the warehouse does not block here";
   const std::vector<MapPoint> way = visit->duvivo_waypoints(start, idle);
@@ -360,6 +361,8 @@ TEST_F(HouseholdTest, NoWayMeansATwoSecondWaitBeforeTheNextPlan) {
 
 struct WelcomeTest : VisitTest {
   void near_gate_on(std::int64_t day) {
+    // The guests fade in over frames, as with a display.
+    visit->story_director->has_display = [] { return true; };
     sim().day = day;
     stand_at({gate().x + 0.3, gate().y + 1.2});
   }
@@ -396,7 +399,7 @@ TEST_F(WelcomeTest, TheHunterComesFromDayFiveWithASwordOnce) {
   EXPECT_NEAR(engine::get_real(sim().player, "facing"), std::atan2(spot.x - me.x, spot.y - me.y),
               1e-9);
   for (int i = 0; i < 4; ++i) visit->hunter_dialogue->advance();
-  run_until([this] { return !visit->guest_fading && !visit->story_director.fading; }, 3.0);
+  run_until([this] { return !visit->guest_fading && !visit->story_director->fading; }, 3.0);
   // Unlocked, he never comes again.
   sim().day = 9;
   for (int i = 0; i < 5; ++i) frame(0.05);
@@ -437,7 +440,7 @@ TEST_F(WelcomeTest, TheSmithComesAboutCopperWithHisBondAndKilnPage) {
   EXPECT_EQ(visit->hunter_dialogue->line()->text(), engine::tr("SMITH_NO_KILN"));
   // He comes only once.
   visit->hunter_dialogue->advance();
-  run_until([this] { return !visit->guest_fading && !visit->story_director.fading; }, 3.0);
+  run_until([this] { return !visit->guest_fading && !visit->story_director->fading; }, 3.0);
   near_gate_on(7);
   sim().add_house(Land::index({12, 20}), "kiln");
   EXPECT_EQ(visit->next_workplace_visit(), "");
