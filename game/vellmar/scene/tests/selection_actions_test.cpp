@@ -96,7 +96,7 @@ TEST_F(SelectionTest, TheMerchantGreetsTwiceUntilMetAndThenOnceAtRandom) {
   EXPECT_TRUE(engine::get_bool(record, "scale_explained"));
   EXPECT_TRUE(scene->ship_trade->visible());
   EXPECT_EQ(scene->selected, dock);
-  scene->ship_trade->close();
+  scene->ship_trade->dismiss();
   tree.process_frame(1.0);
   // Met: one page drawn from the scene's generator, the same for the same seed.
   const std::vector<std::string> greetings = {tr("MERCHANT_GREETING_NEW_PRICES"),
@@ -130,7 +130,7 @@ TEST_F(SelectionTest, WithoutAShipTheDockOpensItsLedgerOnlyInReach) {
   EXPECT_TRUE(scene->ship_trade->visible());
   EXPECT_EQ(scene->selected, dock);
   // Another site is not the dock.
-  scene->ship_trade->close();
+  scene->ship_trade->dismiss();
   scene->talk_to_dock_merchant(Land::index({20, 30}));
   EXPECT_FALSE(scene->ship_trade->visible());
 }
