@@ -147,6 +147,7 @@ void ConsignmentTrays::mount(TradeDeskHost& host) {
   // 5, 6. The item card over both trays, the ledger read, and the fit on every resize.
   bind_card();
   refresh();
+  fit(size().x);
   resized.connect(tracker(), [this] { fit(size().x); });
   if (game::Controls::mode() == game::Controls::PAD) focus_first();
 }

@@ -65,6 +65,11 @@ void ShipTradeDesk::_fit() {
   panel->set_offset(ui::SIDE_TOP, -d.y / 2);
   panel->set_offset(ui::SIDE_RIGHT, d.x / 2);
   panel->set_offset(ui::SIDE_BOTTOM, d.y / 2);
+  // The trays fit the width they will have before the layout asks their size: fitted to a
+  // wider desk they would hold a narrower one open.
+  const float frames = panel->theme_stylebox("panel")->minimum_size().x +
+                       scroll->theme_stylebox("panel")->minimum_size().x;
+  if (trays) trays->fit(d.x - frames);
 }
 
 void ShipTradeDesk::open() {
