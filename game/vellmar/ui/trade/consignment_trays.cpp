@@ -86,6 +86,7 @@ void ConsignmentTrays::mount(TradeDeskHost& host) {
   ui::VBoxContainer* crate_card = SheetKit::card(row, "DOCK_CRATE");
   bag_scroll_ = bag_card->add_child(std::make_unique<ui::ScrollContainer>("BagScroll"));
   bag_scroll_->set_horizontal_enabled(false);
+  bag_scroll_->set_size_flags_horizontal(ui::SIZE_SHRINK_BEGIN);
   bag_tray = Board::mount_pack_frame(bag_scroll_, std::make_unique<ui::PanelContainer>("BagFrame"),
                                      std::make_unique<Board>("BagTray"));
   crate_tray = Board::mount_pack_frame(crate_card,
@@ -210,9 +211,10 @@ void ConsignmentTrays::fit(float width) {
   // The bag's card shows up to four rows; a larger pack scrolls in its card.
   const int columns = std::max(1, bag_tray->display_width());
   const int rows = (bag_tray->capacity() + columns - 1) / columns;
+  const ui::vec2 frame = bag_tray->parent_control()->combined_minimum_size();
+  const float board_h = std::max(1.0f, bag_tray->combined_minimum_size().y);
   bag_scroll_->set_custom_minimum_size(
-      {float(columns * fitting_.bag_cell + 12),
-       float(std::min(rows, 4) * fitting_.bag_cell + 12)});
+      {frame.x, frame.y - board_h + float(std::min(rows, 4) * fitting_.bag_cell)});
 }
 
 void ConsignmentTrays::focus_first() {
