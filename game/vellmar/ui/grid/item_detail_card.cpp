@@ -154,9 +154,9 @@ void ItemDetailCard::_on_input(Watched& w, const engine::InputEvent& event) {
     return;
   }
   if (event.type != engine::InputType::MOUSE_BUTTON) return;
-  // A source nobody presses (no grid view) or a grid view on its inspect tool is inspected by a
-  // tap; any other press puts the card away.
-  const bool inspects = w.board ? w.board->touch_inspects() : touch_mode();
+  // A grid view on its inspect tool, or one nobody presses, is inspected by a tap; any other
+  // press puts the card away (other sources are inspected by the touch layer's long press).
+  const bool inspects = w.board && w.board->touch_inspects();
   if (inspects) {
     if (event.pressed) show_at(source, event.position);
     return;

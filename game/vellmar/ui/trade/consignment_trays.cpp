@@ -75,6 +75,7 @@ void ConsignmentTrays::mount(TradeDeskHost& host) {
   if (host_) return;
   host_ = &host;
   Village& sim = host.sim();
+  built_for_ = &sim;
   // 1. The one-time guide card.
   guide_ = SheetKit::guide_card(this, &sim, GUIDE_KEY, "TUT_DOCK_TITLE",
                                 tr("TUT_DOCK_BODY") + "\n" + tr("DOCK_COLLECTION_HELP"),

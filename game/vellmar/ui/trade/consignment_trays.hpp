@@ -60,6 +60,8 @@ class ConsignmentTrays : public engine::ui::VBoxContainer {
   // feedback line and the grid controls; then reads the ledger.
   void mount(TradeDeskHost& host);
   bool mounted() const { return host_ != nullptr; }
+  // The village the trays were built for (their guide card marks what it has seen there).
+  const Village* built_for() const { return built_for_; }
   // Binds both trays to the scene's item card, priced on the crate's quote day (again on each
   // opening: the scene may hold another village by then).
   void bind_card();
@@ -104,6 +106,7 @@ class ConsignmentTrays : public engine::ui::VBoxContainer {
   void _fit_again();
 
   TradeDeskHost* host_ = nullptr;
+  const Village* built_for_ = nullptr;
   engine::ui::ControlRef guide_;
   engine::ui::ScrollContainer* bag_scroll_ = nullptr;
   TrayFitting fitting_;

@@ -9,6 +9,7 @@
 #include "engine/ui/gui.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/ui/grid/item_detail_card.hpp"
+#include "game/vellmar/ui/grid/item_grid.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 
@@ -50,11 +51,23 @@ void ShipTradeDesk::_build() {
   scroll->set_horizontal_enabled(false);
   scroll->set_size_flags_vertical(ui::SIZE_EXPAND_FILL);
   HudArt::scroll_gutter(scroll, 8);
-  trays = scroll->add_child(std::make_unique<ConsignmentTrays>());
   HudArt::bind_backdrop_dismiss(veil, panel, [this] { dismiss(); }, [this] { return visible(); });
   resized.connect(tracker(), [this] { _fit(); });
-  _fit();
+  _renew_trays();
+}
+
+void ShipTradeDesk::_renew_trays() {
+  if (trays) {
+    if (ItemDetailCard* card = host_ ? host_->item_card() : nullptr) {
+      card->unwatch(trays->bag_tray);
+      card->unwatch(trays->crate_tray);
+    }
+    std::unique_ptr<engine::Node> gone = scroll->remove_child(trays);
+    if (engine::SceneTree* t = tree()) t->call_deferred([gone = std::shared_ptr<engine::Node>(std::move(gone))] {});
+  }
+  trays = scroll->add_child(std::make_unique<ConsignmentTrays>());
   if (host_) trays->mount(*host_);
+  _fit();
 }
 
 void ShipTradeDesk::_fit() {
@@ -74,7 +87,7 @@ void ShipTradeDesk::_fit() {
 
 void ShipTradeDesk::open() {
   if (!built()) _build();
-  if (host_ && !trays->mounted()) trays->mount(*host_);
+  if (host_ && trays->built_for() != &host_->sim()) _renew_trays();
   trays->bind_card();
   trays->refresh();
   show();

@@ -20,8 +20,9 @@ class ShipTradeDesk : public engine::ui::Control {
 
   // The scene the desk works for; set once, before the first opening.
   void bind(TradeDeskHost* host) { host_ = host; }
-  // Builds the desk the first time, reads the ledger again and shows it: the first cell takes
-  // the focus with a pad, else the leave button; the trays scroll to the top.
+  // Builds the desk the first time (and its trays again for another village), reads the ledger
+  // again and shows it: the first cell takes the focus with a pad, else the leave button; the
+  // trays scroll to the top.
   void open();
   // Hides the desk.
   void dismiss();
@@ -39,6 +40,8 @@ class ShipTradeDesk : public engine::ui::Control {
  private:
   void _build();
   void _fit();
+  // New trays for the scene's village (another one may have come in since they were built).
+  void _renew_trays();
   TradeDeskHost* host_ = nullptr;
 };
 

@@ -99,5 +99,26 @@ TEST_F(DeskTest, TheCardFollowsTheDesk) {
   EXPECT_FALSE(card->visible());
 }
 
+// Another village in the scene gets trays of its own at the next opening: the old ones would mark
+// the guide seen in a village that is gone.
+TEST_F(DeskTest, AnotherVillageGetsTraysOfItsOwn) {
+  desk->open();
+  ConsignmentTrays* first = desk->trays;
+  desk->dismiss();
+  auto next = std::make_unique<Village>(2);
+  next->add_house(dock, "market");
+  next->MARKET = dock;
+  host.village = next.get();
+  desk->open();
+  EXPECT_NE(desk->trays, first);
+  EXPECT_EQ(desk->trays->built_for(), next.get());
+  EXPECT_EQ(card->watch_count(), 2u);
+  frame();
+  desk->dismiss();
+  host.village = &v;
+  desk->open();
+  EXPECT_EQ(desk->trays->built_for(), &v);
+}
+
 }  // namespace
 }  // namespace vellmar
