@@ -51,6 +51,7 @@
 #include "game/vellmar/ui/pack/personal_pack.hpp"
 #include "game/vellmar/ui/settings/control_guide.hpp"
 #include "game/vellmar/ui/settings/settings_ui.hpp"
+#include "game/vellmar/ui/trade/ship_trade_desk.hpp"
 
 namespace engine::ui {
 class Button;
@@ -127,7 +128,10 @@ class VillageScene : public engine::ui::Control,
   VillageClick village_click;
   std::unique_ptr<WorldAmbience> world_ambience;
   MerchantFleet* fleet_view = nullptr;
-  StandInScreen* ship_trade = nullptr;
+  // The dock's trade desk and what it asks of the scene (trade_desk_link.cpp).
+  ShipTradeDesk* ship_trade = nullptr;
+  std::unique_ptr<TradeDeskHost> trade_link;
+  void mount_ship_trade();
   // --- Fishing (fishing_link.cpp) ---
   FishingPanel* fishing_panel = nullptr;
   // Clips the panel asked to play, in order (also played through `sounds` when there are any).

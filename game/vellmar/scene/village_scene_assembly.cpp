@@ -130,7 +130,7 @@ void VillageScene::_assemble() {
   // 14. Fleet, ship trade, fishing, waypoint.
   fleet_view = _screen_of<MerchantFleet>(3, map_frame);
   mount_fleet(*this);
-  ship_trade = _screen("ShipTrade", 40);
+  mount_ship_trade();
   ship_trade->visibility_changed.connect(tracker(), [this] {
     _wharf(ship_trade->visible());
     sync_world_pause();

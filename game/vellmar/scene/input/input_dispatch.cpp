@@ -187,7 +187,7 @@ bool VillageScene::_owners(InputEvent& e) {
     return change_tab(""), take();
   if (fitting && cancel) return close_fitting(), take();
   if (!building_book_mode.empty() && cancel) return building_book_back(), take();
-  if (shown(ship_trade) && cancel) return ship_trade->close(), take();
+  if (shown(ship_trade) && cancel) return ship_trade->dismiss(), take();
   if (!tool_.empty() && cancel) return cancel_placement(), take();  // 31
   return false;
 }

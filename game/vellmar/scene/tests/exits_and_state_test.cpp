@@ -171,7 +171,7 @@ TEST_F(SceneTest, TheWharfBringsBackOnlyWhatShouldStillShow) {
   // Meanwhile the drawer closes and the guide moves to another page.
   scene->drawer_panel->opened = false;
   scene->guide_stage = "another_page";
-  scene->ship_trade->close();
+  scene->ship_trade->dismiss();
   EXPECT_FALSE(scene->wharf_hidden());
   EXPECT_FALSE(scene->drawer_panel->visible());
   EXPECT_FALSE(scene->field_guide->visible());
