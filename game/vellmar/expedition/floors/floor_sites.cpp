@@ -53,8 +53,6 @@ bool in_pond(MapPoint q, MapPoint centre) {
   return dx * dx + dy * dy < 2.1 * 2.1;
 }
 
-}  // namespace FloorSites
-
 MapPoint shelter_size(int biome, bool large) {
   static constexpr MapPoint SMALL[6] = {{3.0, 2.3},  {3.4, 2.7}, {2.7, 2.6},
                                         {3.55, 1.9}, {3.3, 2.4}, {2.45, 2.55}};
@@ -63,5 +61,7 @@ MapPoint shelter_size(int biome, bool large) {
   const int i = ((biome % 6) + 6) % 6;
   return (large ? LARGE : SMALL)[i];
 }
+
+}  // namespace FloorSites
 
 }  // namespace vellmar

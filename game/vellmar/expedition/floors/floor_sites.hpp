@@ -36,10 +36,10 @@ std::vector<FloorSiteRecord> sites(int depth);
 // Inside the pond around `centre`: the ellipse |(q - centre) * (0.77, 1.1)| < 2.1.
 bool in_pond(MapPoint q, MapPoint centre);
 
-}  // namespace FloorSites
-
 // The footprint of a ruined shelter model in model units (width along x, depth along y), by
-// biome modulo 6.
+// biome modulo 6: what the shelter models are built to and what the floors keep clear for them.
 MapPoint shelter_size(int biome, bool large);
+
+}  // namespace FloorSites
 
 }  // namespace vellmar
