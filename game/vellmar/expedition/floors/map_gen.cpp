@@ -117,6 +117,34 @@ int g_builds = 0;
 
 }  // namespace
 
+std::vector<MapPoint> pond_anchors(const FloorMapRecord& m, int pool_target) {
+  std::vector<MapPoint> pools;
+  if (pool_target <= 0) return pools;
+  const auto wall_at = [&](MapPoint p) {
+    const Cell c = _to_grid(p);
+    return m.wall_dist[at(c.x, c.y)];
+  };
+  // The offsets are not mirrored with the halls.
+  const std::array<MapPoint, 5> candidates = {
+      add(midpoint(m.entry, m.mid_a), {-4.5, 0.0}),
+      add(midpoint(m.mid_b, m.exit), {4.5, 0.0}),
+      add(midpoint(m.mid_a, m.alcove_b), {0.0, 4.0}),
+      add(scaled(m.alcove_a, 0.72), {0.0, 4.5}),
+      add(scaled(m.alcove_b, 0.72), {0.0, -4.5}),
+  };
+  for (const MapPoint c : candidates) {
+    if (static_cast<int>(pools.size()) >= pool_target) break;
+    if (wall_at(c) < 1.8) continue;
+    if (distance(c, m.entry) < 7.0 || distance(c, m.exit) < 7.0) continue;
+    if (distance(c, m.mid_a) < 6.0 || distance(c, m.mid_b) < 6.0) continue;
+    if (std::any_of(pools.begin(), pools.end(), [&](MapPoint q) { return distance(c, q) < 8.0; }))
+      continue;
+    pools.push_back(c);
+  }
+  if (pools.empty()) pools.push_back(midpoint(m.alcove_a, m.mid_a));
+  return pools;
+}
+
 int FloorMapRecord::open_cells() const {
   return static_cast<int>(std::count(grid.begin(), grid.end(), std::uint8_t{0}));
 }
@@ -331,26 +359,7 @@ FloorMapRecord generate(int depth, int biome, bool coast, int layout_depth) {
   };
 
   // 21. Pond anchors.
-  if (rule.pool_target > 0) {
-    const std::array<MapPoint, 5> candidates = {
-        add(midpoint(out.entry, out.mid_a), {-4.5, 0.0}),
-        add(midpoint(out.mid_b, out.exit), {4.5, 0.0}),
-        add(midpoint(out.mid_a, out.alcove_b), {0.0, 4.0}),
-        add(scaled(out.alcove_a, 0.72), {0.0, 4.5}),
-        add(scaled(out.alcove_b, 0.72), {0.0, -4.5}),
-    };
-    for (const MapPoint c : candidates) {
-      if (static_cast<int>(out.pools.size()) >= rule.pool_target) break;
-      if (wall_at(c) < 1.8) continue;
-      if (distance(c, out.entry) < 7.0 || distance(c, out.exit) < 7.0) continue;
-      if (distance(c, out.mid_a) < 6.0 || distance(c, out.mid_b) < 6.0) continue;
-      if (std::any_of(out.pools.begin(), out.pools.end(),
-                      [&](MapPoint q) { return distance(c, q) < 8.0; }))
-        continue;
-      out.pools.push_back(c);
-    }
-    if (out.pools.empty()) out.pools.push_back(midpoint(out.alcove_a, out.mid_a));
-  }
+  out.pools = pond_anchors(out, rule.pool_target);
 
   // 22. Chokes on the two routes, where a cover has room.
   for (const MapPoint c : {scaled(add(out.entry, out.mid_a), 0.52),

@@ -91,6 +91,11 @@ int builds();
 std::vector<Cell> rockfall_cells(const std::vector<std::uint8_t>& grid, MapPoint exit_pos,
                                  double phase);
 
+// The pond anchors of a map whose halls and wall distances are laid: up to `pool_target` of five
+// candidates with room around them, else one between the first alcove and the first hall; none
+// when the target is 0.
+std::vector<MapPoint> pond_anchors(const FloorMapRecord& m, int pool_target);
+
 // Bilinear reads of the distance fields at a floor point: the wall distance is 10 for the empty
 // record and 0 beyond the grid, the open-floor distance 0 and 8.
 double sample_dist(const FloorMapRecord& record, MapPoint p);

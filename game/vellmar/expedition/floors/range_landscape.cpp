@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/steady_math.hpp"
 #include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/land/land_math.hpp"
 
@@ -257,8 +258,8 @@ std::optional<MapPoint> RangeLandscape::_pond_with_bank(MapPoint anchor) const {
     const int steps = std::max(1, 6 * r);
     for (int s = 0; s < steps; ++s) {
       const double a = TAU * s / steps;
-      const MapPoint c{double(rounded(anchor.x + std::cos(a) * r)),
-                       double(rounded(anchor.y + std::sin(a) * r))};
+      const MapPoint c{double(rounded(anchor.x + engine::steady_cos(a) * r)),
+                       double(rounded(anchor.y + engine::steady_sin(a) * r))};
       if (MapGen::sample_dist(map, c) < 3.8) continue;
       if (distance(c, entry_point) < 6.0 || distance(c, exit_point) < 6.0) continue;
       if (std::any_of(sites.begin(), sites.end(),
@@ -271,7 +272,7 @@ std::optional<MapPoint> RangeLandscape::_pond_with_bank(MapPoint anchor) const {
       bool banked = true;
       for (int i = 0; i < 16 && banked; ++i) {
         const double b = TAU * i / 16.0;
-        banked = MapGen::sample_dist(map, {c.x + 3.65 * std::cos(b), c.y + 2.95 * std::sin(b)}) >=
+        banked = MapGen::sample_dist(map, {c.x + 3.65 * engine::steady_cos(b), c.y + 2.95 * engine::steady_sin(b)}) >=
                  0.95;
       }
       if (banked) return c;
