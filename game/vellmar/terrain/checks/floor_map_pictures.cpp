@@ -1,6 +1,7 @@
 // Pictures of every ordinary mountain floor (camp floors have no cave map), written as PNGs to look over: on the left the cave
 // map (rock, open floor, roads, rockfall line, chokes, pond anchors and ponds, sites and halls),
 // on the right the floor's terrain cells (grass, earth, water) shaded by the relief.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ using namespace vellmar;
 
 constexpr int MAP_PX = 7, GROUND_PX = 4;
 constexpr int WIDTH = MapGen::SIZE * MAP_PX + 8 + MAP_W * GROUND_PX;
-constexpr int HEIGHT = MAP_W * GROUND_PX;
+constexpr int HEIGHT = std::max(MapGen::SIZE * MAP_PX, MAP_W * GROUND_PX);
 
 struct Rgb {
   int r, g, b;

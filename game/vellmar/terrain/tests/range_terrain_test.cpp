@@ -49,6 +49,9 @@ TEST(RangeTerrain, FloorSetUpBuildsEveryChunkOnce) {
   // The ground follows the relief: a ridge cell stands above the mesher's own height.
   const MapPoint ridge{2, 2};  // terrain-local, far out on the valley wall
   EXPECT_GT(t->bed_height(ridge), t->Terrain::bed_height(ridge) + 0.5);
+  // The meshes carry it: the corner chunk is valley wall, the one at the centre valley floor.
+  EXPECT_GT(stage.grounds.at({0, 0}).mesh.height_range().y, 1.0f);
+  EXPECT_LT(stage.grounds.at({2, 2}).mesh.height_range().x, 0.1f);
   // The biome's soil in the trail and the turf (reeds: a light blend).
   const glm::vec3 soil(color_hex(SOILS[3]));
   const glm::vec3 trail = glm::mix(glm::vec3(color_hex("b39d79")), soil, 0.32f);
