@@ -30,7 +30,7 @@ void BM_SceneManorFrame(benchmark::State& state) {
   scene->speed = 0;
   engine::DrawList list;
   for (auto _ : state) {
-    if (badge && !scene->manor_stage->layer->find_child("DawnSavedBadge", false)) {
+    if (badge && !scene->manor_stage->find_child("DawnSavedBadge", false)) {
       state.PauseTiming();
       scene->_show_dawn_saved_badge();
       state.ResumeTiming();

@@ -54,8 +54,13 @@ struct DawnTest : InputTest {
   }
   // Lies down and waits until the eyes have shut and the night was asked for.
   void sleep() {
-    ASSERT_TRUE(s->manor_stage->begin_bed_rest());
-    frames(int((ManorStage::EYES_SHUT + ManorStage::BED_REQUEST_DELAY) * 60) + 2);
+    s->manor_stage->begin_bed_rest();
+    ASSERT_EQ(s->manor_stage->mode, "bed_rest");
+    frames(int((ManorStage::CLOSE_TIME + 0.25) * 60) + 2);
+  }
+  // Plays frames until the stage is back in the home (at most `seconds`).
+  void until_home(double seconds) {
+    for (int i = 0; i < int(seconds * 60) && s->manor_stage->mode != "home"; ++i) frames(1);
   }
   void fail_slot(engine::Error code = engine::Error::ERR_FILE_CANT_WRITE,
                  std::string stage = "rename") {
@@ -73,7 +78,7 @@ struct DawnTest : InputTest {
   }
   engine::ui::Control* badge() {
     return dynamic_cast<engine::ui::Control*>(
-        s->manor_stage->layer->find_child("DawnSavedBadge", false));
+        s->manor_stage->find_child("DawnSavedBadge", false));
   }
   std::string badge_text() {
     auto* l = badge() ? dynamic_cast<engine::ui::Label*>(badge()->find_child("Text")) : nullptr;
@@ -102,7 +107,8 @@ TEST_F(DawnTest, AFailedDawnSaveAsksUntilARetrySavesTheNewDay) {
     EXPECT_TRUE(s->pause_blocked());
     frames(120);
     EXPECT_EQ(s->manor_stage->mode, "waking");
-    EXPECT_EQ(s->manor_stage->elapsed(), 0.0);
+    EXPECT_EQ(s->manor_stage->seconds, 0.0);
+    EXPECT_EQ(s->manor_stage->closure, 1.0) << "the eyes stay shut while the save is awaited";
     EXPECT_EQ(s->rooster_cues, crows);
     tap(engine::KEY_1);
     tap(engine::KEY_J);
@@ -124,7 +130,7 @@ TEST_F(DawnTest, AFailedDawnSaveAsksUntilARetrySavesTheNewDay) {
     ASSERT_NE(badge(), nullptr);
     EXPECT_EQ(badge_text(), engine::format(engine::tr("DAWN_SAVED"), {day0 + 1}));
     // Waking: the crow once, then the room and the accounts.
-    frames(int(ManorStage::WAKING * 60) + 2);
+    frames(int(ManorStage::OPEN_TIME * 60) + 2);
     EXPECT_EQ(s->manor_stage->mode, "home");
     EXPECT_EQ(s->rooster_cues, crows + 1);
     ASSERT_NE(s->morning_accounts, nullptr);
@@ -148,7 +154,7 @@ TEST_F(DawnTest, CarryingOnUnsavedKeepsThePreviousDayOnDiskAndPlaysTheNewOne) {
   EXPECT_FALSE(s->manor_stage->waiting_for_checkpoint);
   EXPECT_EQ(s->dawn_saves, 1);
   engine::set_file_fault(nullptr);
-  frames(int(ManorStage::WAKING * 60) + 2);
+  frames(int(ManorStage::OPEN_TIME * 60) + 2);
   EXPECT_EQ(badge(), nullptr);
   EXPECT_EQ(s->manor_stage->mode, "home");
   ASSERT_TRUE(s->morning_accounts && s->morning_accounts->visible());
@@ -194,7 +200,7 @@ TEST_F(DawnTest, ANightWithoutACheckpointWritesNothingAndStillOpensTheAccounts) 
     EXPECT_EQ(s->dawn_saves, 0);
     EXPECT_FALSE(s->manor_stage->waiting_for_checkpoint);
     EXPECT_EQ(sim().day, day0 + 1);
-    frames(int(ManorStage::WAKING * 60) + 2);
+    frames(int(ManorStage::OPEN_TIME * 60) + 2);
     EXPECT_EQ(badge(), nullptr);
     EXPECT_EQ(s->rooster_cues, 1);
     ASSERT_TRUE(s->morning_accounts && s->morning_accounts->visible());
@@ -207,10 +213,10 @@ TEST_F(DawnTest, ANightWithoutACheckpointWritesNothingAndStillOpensTheAccounts) 
 
 TEST_F(DawnTest, ARefusedRestKeepsTheDayWithoutCrowOrAccounts) {
   in_manor();
-  ASSERT_TRUE(s->manor_stage->begin_bed_rest());
+  s->manor_stage->begin_bed_rest();
+  ASSERT_EQ(s->manor_stage->mode, "bed_rest");
   sim().battle = 1.0;  // a raid came up while lying down
-  frames(int((ManorStage::EYES_SHUT + ManorStage::BED_REQUEST_DELAY + ManorStage::WAKING) * 60) +
-         4);
+  frames(int((ManorStage::CLOSE_TIME + 0.25 + ManorStage::OPEN_TIME) * 60) + 4);
   EXPECT_EQ(s->alert_text(), engine::tr("MANOR_CANNOT_REST"));
   EXPECT_EQ(sim().day, day0);
   EXPECT_EQ(s->dawn_saves, 0);
@@ -219,9 +225,12 @@ TEST_F(DawnTest, ARefusedRestKeepsTheDayWithoutCrowOrAccounts) {
   EXPECT_EQ(s->morning_accounts, nullptr);
   // A cancelled rest opens nothing either.
   sim().battle = 0.0;
-  ASSERT_TRUE(s->manor_stage->begin_bed_rest());
+  s->manor_stage->begin_bed_rest();
   EXPECT_TRUE(s->rest_hud_hidden);
-  EXPECT_TRUE(s->manor_stage->cancel_bed_rest());
+  s->manor_stage->cancel_bed_rest();
+  EXPECT_EQ(s->manor_stage->mode, "bed_cancel");
+  until_home(1.0);
+  EXPECT_EQ(s->manor_stage->mode, "home");
   EXPECT_FALSE(s->rest_hud_hidden);
   EXPECT_EQ(s->morning_accounts, nullptr);
 }
@@ -243,7 +252,12 @@ TEST_F(DawnTest, ARescueCarriesThePlayerHomeAndSavesOnlyWhileStillPassedOut) {
     EXPECT_TRUE(s->rest_hud_hidden);
     s->VillageScene::rescue_player(false);  // no second rescue
     if (recovers) sim().player["passed_out"] = false;
-    frames(int((ManorStage::RESCUE_FALL + ManorStage::RESCUE_LITTER) * 60) + 2);
+    // The collapse, the fan, the litter and the fan again; then the waking in bed.
+    for (int i = 0; i < 20 * 60 && s->rescue_in_progress == true && !recovers; ++i) frames(1);
+    if (recovers) {
+      const double total = ManorStage::RESCUE_LENGTHS[0] + ManorStage::RESCUE_LENGTHS[1] + 3.0;
+      frames(int(total * 60));
+    }
     EXPECT_EQ(Quests::count(sim(), "rescued_once"), recovers ? 0 : 1);
     EXPECT_EQ(sim().day, recovers ? day0 : day0 + 1);
     EXPECT_EQ(day_on_disk(), recovers ? day0 : day0 + 1);
