@@ -71,9 +71,12 @@ void ManorStage::open_home(const engine::Value& appearance, bool at_bed) {
 
 bool ManorStage::walk_to(engine::Vec2 point) {
   const engine::Vec2 from = hero_point();
-  return click_walk.plan({from.x, from.y}, {point.x, point.y},
-                         [](MapPoint p) { return valid_home_point({float(p.x), float(p.y)}); },
-                         {}, 1.0, WALK_STEP);
+  return click_walk.plan(
+      {from.x, from.y}, {point.x, point.y},
+      [](MapPoint p) {
+        return valid_home_point({float(p.x), float(p.y)});
+      },
+      {}, 1.0, WALK_STEP);
 }
 
 void ManorStage::set_controls_enabled(bool enabled) {
@@ -98,7 +101,8 @@ void ManorStage::home_camera() {
 }
 
 double ManorStage::lens_bearing() const {
-  return std::atan2(double(lens.position.x - lens.target.x), double(lens.position.z - lens.target.z));
+  return std::atan2(double(lens.position.x - lens.target.x),
+                    double(lens.position.z - lens.target.z));
 }
 
 std::string ManorStage::mark_caption(std::string_view mark) {

@@ -134,7 +134,8 @@ void ManorStage::set_bed_pose(double progress) {
   const engine::Vec3 at = hip - engine::transform_vector(turn, hip_offset);
   hero->position = {};
   hero->yaw = 0.0f;
-  if (engine::World* w = world()) w->set_transform(hero_pivot, engine::multiply(engine::translation(at), turn));
+  if (engine::World* w = world())
+    w->set_transform(hero_pivot, engine::multiply(engine::translation(at), turn));
   // 6.
   if (pose) pose->time = float(p);
   // 7. The eyes close as he lies down and open as he rises.

@@ -46,8 +46,7 @@ void ManorStage::_furnish_room() {
   const bool lit = mode == "home" || mode == "birth" || (mode == "rescue" && indoor_rescue);
   if (lit) {
     room_lighting = std::make_unique<ManorLighting>(
-        *w, decor, paints_,
-        [this](const std::string& key, const std::function<Mesh()>& build) {
+        *w, decor, paints_, [this](const std::string& key, const std::function<Mesh()>& build) {
           return _cached(key, build);
         });
     room_lighting->setup(decor_set_, chest, indoor_environment, has_sun ? 0 : -1);

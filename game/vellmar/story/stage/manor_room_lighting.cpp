@@ -65,7 +65,8 @@ void ManorLighting::setup(engine::NodeId room, engine::NodeId chest,
   engine::Node3D holder;
   holder.name = "Flame";
   holder.parent = lamp_body;
-  flame_rest_ = engine::translation(v3(ManorSets::WICK) + engine::Vec3{0, ManorLight::FLAME_RAISE, 0});
+  flame_rest_ =
+      engine::translation(v3(ManorSets::WICK) + engine::Vec3{0, ManorLight::FLAME_RAISE, 0});
   holder.transform = flame_rest_;
   flame = world_.add(std::move(holder));
   for (int core = 0; core < 2; ++core) {
@@ -133,10 +134,11 @@ void ManorLighting::update_wick() {
   const double f = ManorLight::flutter(elapsed);
   const float w = float(ManorLight::flame_width(lamplight));
   const float h = float(ManorLight::flame_height(lamplight, f));
-  world_.set_transform(flame, engine::multiply(engine::multiply(flame_rest_, engine::rotation(
-                                                                                 float(ManorLight::flame_lean(f)),
-                                                                                 {0.0f, 0.0f, 1.0f})),
-                                               engine::scaling({w, h, w})));
+  world_.set_transform(
+      flame, engine::multiply(
+                 engine::multiply(flame_rest_, engine::rotation(float(ManorLight::flame_lean(f)),
+                                                                {0.0f, 0.0f, 1.0f})),
+                 engine::scaling({w, h, w})));
   if (engine::PointLight* l = lamp()) l->energy = float(ManorLight::lamp_energy(lamplight, f));
 }
 

@@ -248,6 +248,8 @@ void ManorStage::close_stage() {
   restore_live_figure();
   _stop_hud_slide();
   _set_label_rest();
+  caption->hide();
+  hint->hide();
   set_closure(0.0);
   hide();
   mode.clear();
@@ -303,7 +305,8 @@ void ManorStage::sync_player_gear() {
     worn_head_ = head;
     hero->apply_appearance(staged_look());
   }
-  if (gear_ && hero->entered()) gear_->gear.display(*gear_, engine::get_text(sim->player, "body"), "");
+  if (gear_ && hero->entered())
+    gear_->gear.display(*gear_, engine::get_text(sim->player, "body"), "");
 }
 
 void ManorStage::show_carried(const std::string& item) {
@@ -362,7 +365,8 @@ void ManorStage::_stand_at_live_figure() {
   }
   was_visible = n->visible;
   n->visible = false;
-  w->set_transform(stage, engine::translation(engine::translation_of(w->global_transform(live_figure))));
+  w->set_transform(stage,
+                   engine::translation(engine::translation_of(w->global_transform(live_figure))));
   if (hero && sim) hero->yaw = float(engine::get_real(sim->player, "facing", 0.0));
 }
 

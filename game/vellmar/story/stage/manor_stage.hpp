@@ -106,7 +106,7 @@ class ManorStage : public engine::ui::Control {
   // floor), just inside the door, and the hip of the hero lying in bed.
   static const engine::Vec3 ROOM_AIM, BEDSIDE, THRESHOLD, SLEEP_POSE;
   static constexpr double GET_IN_TIME = 1.55, CLOSE_TIME = GET_IN_TIME + 0.86, OPEN_TIME = 1.87;
-  static constexpr double WALK_STEP = 0.12;        // the click walk's lattice
+  static constexpr double WALK_STEP = 0.12;  // the click walk's lattice
   static constexpr double ARRIVAL_TOLERANCE = 0.025;
   static constexpr double HUD_SLIDE = 0.2, HUD_TRAVEL = 26.0;
   // The desk's letter: its sheet, its picture and the pictures it falls back to.
@@ -144,9 +144,9 @@ class ManorStage : public engine::ui::Control {
   engine::NodeId hero_pivot = 0;
   std::shared_ptr<StoryPose> pose;  // the gesture on an actor now
   std::unique_ptr<ManorLighting> room_lighting;
-  IsometricView* outdoor = nullptr;  // the village's view while a scene plays in its world
+  IsometricView* outdoor = nullptr;   // the village's view while a scene plays in its world
   std::weak_ptr<void> outdoor_life_;  // expires with that view
-  engine::NodeId live_figure = 0;    // the player's figure there, hidden for the scene
+  engine::NodeId live_figure = 0;     // the player's figure there, hidden for the scene
   bool was_visible = false;
   // The world the scene draws (its own, or the village's), null while closed.
   engine::World* world() const;
@@ -238,8 +238,8 @@ class ManorStage : public engine::ui::Control {
     std::vector<engine::Mat4> transforms;
   };
   using PlantGroups = std::map<std::pair<std::string, int>, PlantBatch>;
-  void group_plant(PlantGroups& groups, const std::string& kind, engine::Vec3 position,
-                   int variant, float scale = 1.0f);
+  void group_plant(PlantGroups& groups, const std::string& kind, engine::Vec3 position, int variant,
+                   float scale = 1.0f);
   void add_plant_batches(PlantGroups& groups);
   void iso_camera(engine::Vec3 aim, float span);
   void camera_at(engine::Vec3 position, engine::Vec3 aim);
@@ -312,8 +312,7 @@ class ManorStage : public engine::ui::Control {
   void _build_letter();
   // The letter's picture, once a renderer draws the stage.
   void _resolve_letter(engine::Renderer& renderer);
-  std::shared_ptr<engine::Mesh> _cached(const std::string& key,
-                                        const std::function<Mesh()>& build);
+  std::shared_ptr<engine::Mesh> _cached(const std::string& key, const std::function<Mesh()>& build);
   void _place_hero(engine::Vec3 at, double yaw);
   // In the village world: hides the player's figure (remembering how it showed), stands the
   // stage where it stood and gives the hero its facing.

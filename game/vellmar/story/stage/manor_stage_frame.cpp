@@ -138,9 +138,13 @@ void ManorStage::_shot_frame(double dt) {
   }
   seconds = length;
   if (mode == "rescue" && shot == 0) {
-    if (fan && !fan->visible()) fan->travel("home", [this] { start_litter(); }, FAN_HOLD);
+    if (fan && !fan->visible())
+      fan->travel(
+          "home", [this] { start_litter(); }, FAN_HOLD);
   } else if (mode == "rescue" && shot == 1) {
-    if (fan && !fan->visible()) fan->travel("room", [this] { arrive_at_bed(); }, FAN_HOLD);
+    if (fan && !fan->visible())
+      fan->travel(
+          "room", [this] { arrive_at_bed(); }, FAN_HOLD);
   } else if (mode == "intro" && shot == 2) {
     if (reached_coast) {
       reached_coast();
@@ -192,8 +196,8 @@ void ManorStage::_after_dispatch() {
 
 void ManorStage::_input(InputEvent& e) {
   const bool key = key_press(e);
-  const bool right_press = e.type == InputType::MOUSE_BUTTON && e.pressed &&
-                           e.button == engine::MOUSE_BUTTON_RIGHT;
+  const bool right_press =
+      e.type == InputType::MOUSE_BUTTON && e.pressed && e.button == engine::MOUSE_BUTTON_RIGHT;
   auto consume = [this] {
     if (tree()) tree()->set_input_as_handled();
   };
@@ -274,7 +278,8 @@ void ManorStage::_click(ui::vec2 point) {
   ui::vec2 px = point;
   if (scene) {
     const ui::vec2 panel = viewport_panel->size(), view = scene->picture_size();
-    if (panel.x > 0.0f && panel.y > 0.0f) px = {point.x * view.x / panel.x, point.y * view.y / panel.y};
+    if (panel.x > 0.0f && panel.y > 0.0f)
+      px = {point.x * view.x / panel.x, point.y * view.y / panel.y};
   }
   ++clicks;
   if (mode == "court") {
