@@ -34,8 +34,9 @@ void main() {
     vec3 to = u_point_position[i] - v_world;
     float d = length(to);
     float reach = pow(max(1.0 - d / max(u_point_reach[i].x, 0.0001), 0.0), u_point_reach[i].y);
-    float ndl = max(dot(n, to / max(d, 0.0001)), 0.0) * 0.8 + 0.2;
-    light += u_point_color[i] * reach * ndl;
+    // The lamp's glow wraps a little round what it lights and pools warmly near it.
+    float ndl = max(dot(n, to / max(d, 0.0001)), 0.0) * 0.75 + 0.25;
+    light += u_point_color[i] * reach * ndl * 2.4;
   }
   vec3 albedo = v_color.rgb;
   o_color = vec4(mix(albedo * light, albedo, glow), 1.0);

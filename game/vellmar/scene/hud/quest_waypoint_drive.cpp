@@ -24,6 +24,10 @@ namespace ui = engine::ui;
 
 namespace {
 
+// The door's pin floats this high over the room's threshold (the room is smaller than the
+// village, whose pins stand a unit above the ground).
+constexpr double DOOR_PIN_HEIGHT = 0.32;
+
 bool shown(const ui::Control* c) { return c && c->is_visible_in_tree(); }
 
 // A camera as the waypoint uses it: the point in its render area (pixels) and whether it lies
@@ -165,6 +169,7 @@ void VillageScene::update_waypoint(double dt) {
     area = manor_stage->viewport_panel;
     const ManorStage::Mark& exit = ManorStage::MARKS[1];
     fixed({exit.x * ManorStage::ROOM_SCALE, exit.z * ManorStage::ROOM_SCALE}, "PIN_LEAVE_MANOR");
+    height = DOOR_PIN_HEIGHT;
   } else {
     if (engine::get_bool(v.player, "inside_manor") || has_world_modal() ||
         (manor_stage && manor_stage->visible()))

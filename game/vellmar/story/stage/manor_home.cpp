@@ -118,8 +118,8 @@ std::string ManorStage::mark_caption(std::string_view mark) {
 void ManorStage::_refresh_caption() {
   const std::string text =
       active_mark.empty() ? engine::tr("LOCATION_MANOR") : mark_caption(active_mark);
+  // The label grows both ways about the bottom centre to fit its text.
   if (caption->text() != text) caption->set_text(text);
-  caption->set_size(caption->combined_minimum_size());
 }
 
 void ManorStage::tick_home(double dt) {

@@ -22,7 +22,6 @@ namespace {
 // The caption's words over a shot (the stand-ins' only narration).
 void narrate(ManorStage& stage, const char* key) {
   stage.caption->set_text(engine::tr(key));
-  stage.caption->set_size(stage.caption->combined_minimum_size());
   stage.caption->show();
 }
 

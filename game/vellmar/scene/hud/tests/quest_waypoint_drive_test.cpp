@@ -293,11 +293,11 @@ TEST_F(WaypointDrive, InTheManorRoomEveryPinPointsAtTheDoor) {
   stage.viewport_panel->set_size({640.0f, 360.0f});
   stage.home_camera();
   look(pin_at("village", {8.0, 12.0}));
-  // The exit mark, a unit above the floor, through the stage's lens into its panel.
+  // The exit mark, a little above the floor, through the stage's lens into its panel.
   const ManorStage::Mark& exit = ManorStage::MARKS[1];
   engine::Vec2 door;
   ASSERT_TRUE(engine::world_to_screen(stage.lens,
-                                      {float(exit.x * ManorStage::ROOM_SCALE), 1.0f,
+                                      {float(exit.x * ManorStage::ROOM_SCALE), 0.32f,
                                        float(exit.z * ManorStage::ROOM_SCALE)},
                                       640.0f, 360.0f, door));
   ASSERT_TRUE(scene->waypoint->active);
