@@ -2,8 +2,7 @@
 // and marked with the subsystem that will build it: street pets and
 // the town (town), the dock cut-scene and manor stage (story scenes), the story director, the
 // quest book's rules, the main line's acceptance and the quest's pin (quests and
-// stories), the mine's departure rule (mountain expedition),
-// the building books (management pages), and the screens that stay hidden until opened.
+// stories), the building books (management pages), and the screens that stay hidden until opened.
 #pragma once
 
 #include <cmath>
@@ -261,13 +260,6 @@ struct TownStage {
 framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::string& title,
                                            const std::string& text,
                                            const std::vector<std::string>& choices);
-
-// The mountain's mining rules (stand-in of the mountain expedition's): a trip may leave from a
-// station (every fifth floor, the foot included) no deeper than the deepest floor the day record
-// `range_survey` reached. Today's stops are not recorded yet, so a started trip is not asked.
-namespace Mining {
-bool can_depart(const Village& sim, int depth);
-}  // namespace Mining
 
 // The main line's automatic acceptance (stand-in of the quest rules'), over the story table.
 namespace MainStories {
