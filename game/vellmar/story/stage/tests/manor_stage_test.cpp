@@ -3,6 +3,9 @@
 // and the dawn save, and the shots' curtain and ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
@@ -110,6 +113,7 @@ TEST_F(StageTest, ClosingMidSceneSilencesOpensTheLidsAndGivesTheFigureBack) {
   }
   // The cache serves the next home without building again.
   const int built = stage->meshes_built;
+  EXPECT_GT(built, 0);
   home();
   EXPECT_EQ(stage->meshes_built, built);
 }
@@ -221,6 +225,40 @@ TEST_F(StageTest, TheRescueCoversTwiceWithTheFanAndWakesTheHeroInBed) {
   for (int i = 0; i < 600 && stage->mode != "home"; ++i) frame(1.0 / 60);
   EXPECT_EQ(stage->mode, "home");
   EXPECT_EQ(rests, (std::vector<bool>{true, false}));
+}
+
+TEST_F(StageTest, PlantsAreOneInstancedDrawPerMeshAndDepthBandAndMeshesAreBuiltOnce) {
+  stage->begin("intro", engine::Value::object());
+  stage->set_decor("woods");
+  ManorStage::PlantGroups groups;
+  // Bands of five units along z: 0.5 and 4.9 share band 0, 5.1 is band 1, -0.1 band -1; a
+  // second variant is a mesh of its own.
+  for (const float z : {0.5f, 4.9f, 5.1f, -0.1f})
+    stage->group_plant(groups, "bush", {1.0f, 0.0f, z}, 0, 1.2f);
+  stage->group_plant(groups, "bush", {2.0f, 0.0f, 0.5f}, 1);
+  ASSERT_EQ(groups.size(), 4u);
+  EXPECT_EQ((groups[{"kit/bush/0", 0}].transforms.size()), 2u);
+  EXPECT_EQ((groups[{"kit/bush/0", 1}].transforms.size()), 1u);
+  EXPECT_EQ((groups[{"kit/bush/0", -1}].transforms.size()), 1u);
+  const int built = stage->meshes_built;
+  stage->add_plant_batches(groups);
+  EXPECT_TRUE(groups.empty());
+  engine::World& w = *stage->world();
+  std::vector<int> counts;
+  w.each([&](engine::NodeId id, const engine::Node3D& n) {
+    if (n.kind == engine::Node3D::Kind::MULTIMESH && n.parent == stage->decor && n.multimesh)
+      counts.push_back(n.multimesh->drawn_count());
+    (void)id;
+  });
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts, (std::vector<int>{1, 1, 1, 2}));
+  // A new scene and a new set reuse every mesh already made.
+  stage->close_stage();
+  stage->begin("intro", engine::Value::object());
+  stage->set_decor("woods");
+  stage->group_plant(groups, "bush", {1.0f, 0.0f, 0.5f}, 0);
+  stage->add_plant_batches(groups);
+  EXPECT_EQ(stage->meshes_built, built);
 }
 
 }  // namespace
