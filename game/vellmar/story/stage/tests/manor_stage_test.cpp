@@ -1,6 +1,6 @@
 // The story stage: opening a scene on a world of its own or the village's, closing it mid-scene,
 // the village clock and the birth's midnight, the press-release click, the pauses under the fan
-// and the dawn save, and the shots' curtain and ends.
+// and the dawn save, the shots' curtain and ends, and the plants' instanced batches.
 #include <gtest/gtest.h>
 
 #include <algorithm>
