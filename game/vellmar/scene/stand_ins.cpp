@@ -38,7 +38,5 @@ bool VillageScene::field_book_back() { return false; }
 // and nothing warns.
 std::string VillageScene::resource_tool_warning(const engine::Value&) const { return {}; }
 bool VillageScene::can_use_resource(const engine::Value&) const { return true; }
-// Stands in for the manor's home mode (manor home).
-bool VillageScene::player_inside_manor() const { return manor_stage && manor_stage->player_inside; }
 
 }  // namespace vellmar

@@ -36,6 +36,7 @@
 #include "game/vellmar/scene/stories/village_figure.hpp"
 #include "game/vellmar/scene/trips/place_stand_ins.hpp"
 #include "game/vellmar/story/director/village_story_director.hpp"
+#include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/fishing/fishing_panel.hpp"
 #include "game/vellmar/ui/grid/item_detail_card.hpp"
@@ -228,7 +229,8 @@ class VillageScene : public engine::ui::Control,
   framework::DialogueBox* guide = nullptr;
   std::string guide_stage;
   engine::ui::Control* opening_cover = nullptr;
-  std::unique_ptr<ManorStage> manor_stage;
+  // The one story stage, a child of the scene from its set-up on.
+  ManorStage* manor_stage = nullptr;
   std::unique_ptr<TownStage> town;
   CoastalWatch* coastal_watch = nullptr;
   BattleReport* battle_report = nullptr;  // the open report, at most one
@@ -590,6 +592,8 @@ class VillageScene : public engine::ui::Control,
   void open_manor_workbench();
   void finish_manor_sequence(const std::string& sequence);
   void _wire_manor_stage();
+  // Makes the stage the scene's last child, drawn over the rest (a scene begins on it).
+  void raise_manor_stage();
   void _finish_rescue();
   bool accounts_due = false;
   MorningAccounts* morning_accounts = nullptr;

@@ -467,11 +467,11 @@ void VillageScene::set_rest_hud_hidden(bool hidden) {
   if (hidden == rest_hud_hidden) return;
   rest_hud_hidden = hidden;
   const bool outdoor_rescue =
-      hidden && manor_stage && manor_stage->mode == "rescue" && !manor_stage->rescue_indoors;
+      hidden && manor_stage && manor_stage->mode == "rescue" && !manor_stage->indoor_rescue;
   for (auto& [widget, layer] : rest_hud_layers) {
     layer->suppress("rest", hidden);
     if (layer->parent() == this)
-      layer->set_z_index(outdoor_rescue ? manor_stage->z_index + 1 : widget->z_index());
+      layer->set_z_index(outdoor_rescue ? manor_stage->z_index() + 1 : widget->z_index());
   }
 }
 

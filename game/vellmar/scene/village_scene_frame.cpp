@@ -16,6 +16,7 @@
 #include "game/vellmar/scene/fleet_link.hpp"
 #include "game/vellmar/scene/headless_avatar_body.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -189,7 +190,9 @@ void VillageScene::frame(double dt) {
     if (till_guide) till_guide->_clear();
     if (engine::get_bool(v.player, "inside_manor") && manor_stage->mode == "home") {
       manor_stage->sync_player_gear();
-      manor_stage->controls_enabled = !has_world_modal();
+      const engine::Value piece = hotbar_item(v);
+      manor_stage->show_carried(piece.is_object() ? engine::get_text(piece, "item") : "");
+      manor_stage->set_controls_enabled(!has_world_modal());
       if (manor_stage->controls_enabled) {
         _advance_capped(dt);
         manor_stage->set_village_clock(v.clock);

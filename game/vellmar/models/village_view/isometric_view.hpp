@@ -144,6 +144,19 @@ class IsometricView : public engine::ui::Control {
   // The view as a picture the program draws, to pause while the coast covers it.
   virtual game::WorldPicture* picture() { return nullptr; }
 
+  // --- What a story stage playing in the village's world borrows -------------------------------
+  // The view's 3D world (none in a view without one).
+  virtual engine::World* world_3d() { return nullptr; }
+  // The node that shows the player's figure there (0 while none stands).
+  virtual engine::NodeId player_figure() const { return 0; }
+  // The centres of the village's shown figures, 0.22 above their feet.
+  virtual std::vector<engine::Vec3> figure_centres() const { return {}; }
+  // Opens the see-through foliage around those centres as another camera sees them.
+  virtual void cut_away_for(const engine::Camera& camera, float width, float height,
+                            const std::vector<engine::Vec3>& centres) {
+    (void)camera, (void)width, (void)height, (void)centres;
+  }
+
  private:
   std::shared_ptr<char> lifetime_ = std::make_shared<char>(0);
 };

@@ -75,6 +75,11 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   engine::Vec3 beacon_point() const override;
   engine::Camera* view_camera() override { return &camera; }
   game::WorldPicture* picture() override { return this; }
+  engine::World* world_3d() override { return &world3d; }
+  engine::NodeId player_figure() const override;
+  std::vector<engine::Vec3> figure_centres() const override;
+  void cut_away_for(const engine::Camera& camera, float width, float height,
+                    const std::vector<engine::Vec3>& centres) override;
   // Made on the first call after a renderer drew the view: the actor under the 3D root, posed by
   // the avatar's controller. From then on the crowd no longer draws the player.
   AvatarBody* avatar_body() override;

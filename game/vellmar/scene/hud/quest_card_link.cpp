@@ -70,7 +70,7 @@ QuestCardScene SceneQuestCard::quest_card_scene() const {
   s.manor_stage = g.manor_stage != nullptr;
   s.inside_manor = g.sim_ && engine::get_bool(g.sim_->player, "inside_manor");
   s.manor_home = g.manor_stage && g.manor_stage->mode == "home";
-  if (g.manor_stage) s.manor_z = g.manor_stage->z_index;
+  if (g.manor_stage) s.manor_z = g.manor_stage->z_index();
   s.outdoor_blocked = g.outdoor_blocked();
   s.world_modal = g.has_world_modal();
   s.size = g.size();

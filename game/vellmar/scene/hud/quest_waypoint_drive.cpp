@@ -25,6 +25,10 @@ namespace ui = engine::ui;
 
 namespace {
 
+// The door's pin floats this high over the room's threshold (the room is smaller than the
+// village, whose pins stand a unit above the ground).
+constexpr double DOOR_PIN_HEIGHT = 0.32;
+
 bool shown(const ui::Control* c) { return c && c->is_visible_in_tree(); }
 
 // A camera as the waypoint uses it: the point in its render area (pixels) and whether it lies
@@ -104,6 +108,7 @@ void VillageScene::update_waypoint(double dt) {
   ui::Control* area = map_frame;
   bool in_village = false;
   Projection camera;
+  PlaceLens stage_lens;  // the story stage's, while the player is in the home
   const auto fixed = [&](MapPoint at, const char* key) {
     point = at;
     label = engine::tr(key);
@@ -156,10 +161,16 @@ void VillageScene::update_waypoint(double dt) {
     }
   } else if (player_inside_manor() && manor_stage && manor_stage->mode == "home" &&
              !has_world_modal()) {
-    z = manor_stage->z_index + 1;
-    camera = lens_projection(places.manor.lens);
-    area = places.manor.view ? places.manor.view : manor_stage->layer;
-    fixed(ManorRoomStandIn::EXIT_MARK, "PIN_LEAVE_MANOR");
+    // The exit mark through the stage's lens, into its panel.
+    z = manor_stage->z_index() + 1;
+    stage_lens.camera = manor_stage->lens;
+    stage_lens.render_size = manor_stage->viewport_panel->size();
+    stage_lens.in_scene = manor_stage->is_inside_tree();
+    camera = lens_projection(stage_lens);
+    area = manor_stage->viewport_panel;
+    const ManorStage::Mark& exit = ManorStage::MARKS[1];
+    fixed({exit.x * ManorStage::ROOM_SCALE, exit.z * ManorStage::ROOM_SCALE}, "PIN_LEAVE_MANOR");
+    height = DOOR_PIN_HEIGHT;
   } else {
     if (engine::get_bool(v.player, "inside_manor") || has_world_modal() ||
         (manor_stage && manor_stage->visible()))

@@ -164,7 +164,7 @@ bool VillageScene::_owners(InputEvent& e) {
     if (cancel) story_director->cancel_or_advance(), _consume();
     return true;
   }
-  if (manor_stage && manor_stage->covers_village && manor_stage->mode != "home") return true;
+  if (manor_stage && manor_stage->visible() && manor_stage->mode != "home") return true;
   if (shown(pet_dialogue)) {  // 21
     if (cancel) pet_dialogue->close(), _consume();
     return true;
@@ -218,7 +218,7 @@ void VillageScene::_key_commands(InputEvent& e) {
   }
   const bool cancel = _is_cancel(e);
   if (!tab.empty() && (pack_key(key) || cancel)) return change_tab(""), _consume();
-  if (manor_stage && manor_stage->covers_village) {
+  if (manor_stage && manor_stage->visible()) {
     if (pack_key(key) && player_inside_manor() && !rescue_in_progress && !has_world_modal())
       open_pack(), _consume();
     return;

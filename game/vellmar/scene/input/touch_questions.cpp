@@ -29,12 +29,12 @@ bool is_food(const std::string& item) { return Rural::FOOD_ENERGY.contains(item)
 bool VillageScene::pointer_only_menu() const {
   if (shown(travel_fan)) return true;
   if (shown(mailbox_view)) return true;
-  const bool covered = manor_stage && manor_stage->covers_village;
-  if (covered && manor_stage->mode == "court" && manor_stage->prologue_walk &&
-      !manor_stage->speech_visible)
+  const bool covered = manor_stage && manor_stage->visible();
+  if (covered && manor_stage->mode == "court" && manor_stage->prologue.can_walk() &&
+      !manor_stage->speech->visible())
     return false;
   if (opening_playing() ||
-      (covered && (manor_stage->speech_visible || manor_stage->mode == "bed_rest")))
+      (covered && (manor_stage->speech->visible() || manor_stage->mode == "bed_rest")))
     return true;
   if (!tab.empty() || atlas_overlay || return_choice_ || (control_guide && control_guide->opened) ||
       battle_report)
@@ -50,7 +50,7 @@ bool VillageScene::pointer_only_menu() const {
 }
 
 std::optional<std::string> VillageScene::touch_context() const {
-  if (manor_stage && manor_stage->covers_village && manor_stage->mode == "court") return "roam";
+  if (manor_stage && manor_stage->visible() && manor_stage->mode == "court") return "roam";
   if (!tool_.empty()) return "build";
   if (expedition_book_open() && expedition->depth > 0) return "expedition";
   if ((town && town->visible) || player_inside_manor() || coastal_watch) return "roam";
@@ -93,9 +93,9 @@ std::optional<bool> VillageScene::touch_has_zoom() const {
     return !coastal_watch->curtain_shown() && !coastal_watch->inspector_shown() &&
            coastal_watch->intro_time < 0 && !has_world_modal(true);
   }
-  if (manor_stage && manor_stage->covers_village) {
+  if (manor_stage && manor_stage->visible()) {
     return manor_stage->mode == "home" && manor_stage->controls_enabled &&
-           !manor_stage->speech_visible && !has_world_modal();
+           !manor_stage->speech->visible() && !has_world_modal();
   }
   if (town && town->visible) return !town->controls_blocked();
   return !has_world_modal();
@@ -103,7 +103,7 @@ std::optional<bool> VillageScene::touch_has_zoom() const {
 
 std::optional<bool> VillageScene::touch_has_craft() const {
   if (!view3d || !tool_.empty() || has_world_modal()) return false;
-  if ((manor_stage && manor_stage->covers_village) || (town && town->visible) ||
+  if ((manor_stage && manor_stage->visible()) || (town && town->visible) ||
       player_inside_manor() || coastal_watch || expedition_book_open())
     return false;
   if (held_work_kind == "station" && held_work_source == engine::KEY_F) return true;
@@ -196,7 +196,7 @@ bool VillageScene::touch_zoom_by(float ratio) {
     coastal_watch->road->zoom_scale = std::clamp(coastal_watch->road->zoom_scale / r, 0.55, 1.35);
   } else if (coastal_watch) {
     coastal_watch->zoom_by(r);
-  } else if (manor_stage && manor_stage->covers_village) {
+  } else if (manor_stage && manor_stage->visible()) {
     manor_stage->room_zoom = std::clamp(manor_stage->room_zoom / r, 0.65, 1.3);
   } else if (town && town->visible && town->in_room) {
     town->room_zoom = std::clamp(town->room_zoom / r, 0.6, 1.25);

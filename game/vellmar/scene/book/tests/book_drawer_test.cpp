@@ -135,10 +135,10 @@ TEST_F(BookDrawer, TheRebuildOffersTabsAndStacksByPlace) {
       {"village", [] {}, [] {}, all, 20},
       {"manor",
        [this] {
-         book->manor_stage = std::make_unique<ManorStage>();
-         book->manor_stage->player_inside = true;
+         book->setup_homestead_stage();
+         book->enter_manor(true);
        },
-       [this] { book->manor_stage.reset(); }, manor, 85},
+       [this] { book->leave_manor(); }, manor, 85},
       {"town",
        [this] {
          book->town = std::make_unique<TownStage>();

@@ -171,7 +171,7 @@ TEST_F(GuideWalkTest, ATalkMidWalkResumesTheWalk) {
   EXPECT_FALSE(visit->is_duvivo_returning());
   EXPECT_EQ(visit->duvivo_resume_mode, "home");
   ASSERT_TRUE(visit->manor_stage);
-  EXPECT_EQ(visit->manor_stage->lines.size(), 1u);  // the idle remark
+  EXPECT_EQ(visit->manor_stage->visit.lines.size(), 1u);  // the idle remark
   read_conversation();
   EXPECT_TRUE(visit->field_duvivo->visible());
   EXPECT_EQ(visit->duvivo_return_mode, "home");
@@ -180,7 +180,7 @@ TEST_F(GuideWalkTest, ATalkMidWalkResumesTheWalk) {
   const MapPoint talked = visit->manor_stage->last_guide_transform.at;
   EXPECT_LT(distance(visit->field_duvivo->point, talked), 1e-9);
   const MapPoint me = visit->pioneer.point();
-  EXPECT_NEAR(distance(talked, me), ManorStage::TALK_DISTANCE, 1e-9);
+  EXPECT_NEAR(distance(talked, me), StandInVisit::TALK_DISTANCE, 1e-9);
   EXPECT_LT(distance(talked, mid), distance(me, mid)) << "she stood on the side she came from";
   walk_out();
   EXPECT_LT(distance(visit->field_duvivo->point, idle), 1e-6);
@@ -195,8 +195,8 @@ TEST_F(GuideWalkTest, HerIdleTalkIsTheCataloguesNextRemark) {
   for (int talk = 0; talk < 2; ++talk) {
     visit->start_field_conversation(false);
     ASSERT_TRUE(visit->manor_stage);
-    ASSERT_EQ(visit->manor_stage->lines.size(), 1u);
-    heard.push_back(visit->manor_stage->lines.front());
+    ASSERT_EQ(visit->manor_stage->visit.lines.size(), 1u);
+    heard.push_back(visit->manor_stage->visit.lines.front());
     read_conversation();
   }
   // The same two remarks as a fresh run of the catalogue gives for this village: in turn.
@@ -237,7 +237,7 @@ TEST_F(GuideWalkTest, TheCityTalkPlaysOnceAndMovesTheGuideOn) {
   EXPECT_EQ(visit->calls["field_talk"], 1);
   EXPECT_TRUE(visit->introducing_city);
   ASSERT_TRUE(visit->manor_stage);
-  EXPECT_EQ(visit->manor_stage->lines.front(), engine::tr("CITY_DIRECTIONS_1"));
+  EXPECT_EQ(visit->manor_stage->visit.lines.front(), engine::tr("CITY_DIRECTIONS_1"));
   read_conversation();
   EXPECT_EQ(engine::get_int(sim().player, "guide_step"), 6);
   EXPECT_FALSE(visit->introducing_city);
@@ -247,7 +247,7 @@ TEST_F(GuideWalkTest, TheCityTalkPlaysOnceAndMovesTheGuideOn) {
   sim().player["guide_step"] = 4;
   sim().player["visited_town"] = true;
   frame(0.05);
-  EXPECT_EQ(visit->manor_stage->lines.front(), engine::tr("CITY_DIRECTIONS_VISITED_1"));
+  EXPECT_EQ(visit->manor_stage->visit.lines.front(), engine::tr("CITY_DIRECTIONS_VISITED_1"));
 }
 
 struct HouseholdTest : VisitTest {
