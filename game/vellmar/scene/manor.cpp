@@ -36,8 +36,11 @@ void VillageScene::_wire_manor_stage() {
     }
   });
   stage.bed_requested.connect(tracker(), [this] { rest_in_manor(); });
-  // The rooster's crow on the stage; the scene has no sound player of its own to ask yet.
-  stage.dawn_revealed.connect(tracker(), [this] { ++rooster_cues; });
+  // The rooster crows once as the room wakes after the dawn checkpoint.
+  stage.dawn_revealed.connect(tracker(), [this] {
+    ++rooster_cues;
+    play_cue("rooster_dawn");
+  });
   stage.can_begin_bed_rest = [this] { return can_sleep(*sim_); };
   stage.free_point = [this](MapPoint p) { return pioneer._fits(p); };
   stage.rest_transition.connect(tracker(), [this](bool active) {

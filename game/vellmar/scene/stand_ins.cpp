@@ -17,8 +17,6 @@ bool VillageScene::pointer_live() const { return true; }
 
 // Stands in for the farm's ripeness test (managed fields): no farm plot is ever ripe.
 bool VillageScene::farm_ripe_at(int) const { return false; }
-// Stands in for the sounds module's cue (application framework): the cue is only kept.
-void VillageScene::play_cue(const std::string& id, double) { cues.push_back(id); }
 // Stands in for the field-removal shortcut's label (field management).
 std::string VillageScene::field_removal_label() const {
   return engine::tr(tool_ == "demolish" ? "DEMOLISH_SELECT" : "FILL_FIELD_SELECT");

@@ -451,7 +451,7 @@ class VillageScene : public engine::ui::Control,
   MapPoint order_work_point(const engine::Value& order) const;
   std::map<std::int64_t, engine::ui::Button*> order_cancel_buttons;
   // Plays a sound cue, `gain_db` above or below the level the cue table gives it (0: as the
-  // table has it); every cue is kept in `cues` (stand_ins.cpp: the sounds module's cue).
+  // table has it), through `sounds` when the program has them; every cue is also kept in `cues`.
   void play_cue(const std::string& id) { play_cue(id, 0.0); }
   virtual void play_cue(const std::string& id, double gain_db);
   std::vector<std::string> cues;
