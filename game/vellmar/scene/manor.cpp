@@ -9,8 +9,8 @@
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -74,6 +74,10 @@ void VillageScene::enter_manor(bool at_bed) {
   manor_stage->set_village_clock(sim_->clock);
   manor_stage->open_home(at_bed);
   manor_stage->sync_player_gear();
+  show_carried_in_manor();
+}
+
+void VillageScene::show_carried_in_manor() {
   const engine::Value piece = hotbar_item(*sim_);
   manor_stage->show_carried(piece.is_object() ? engine::get_text(piece, "item") : std::string());
 }

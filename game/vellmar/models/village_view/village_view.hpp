@@ -84,6 +84,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
                        const engine::Value& look) override;
   void release_visitor(std::int64_t key) override;
   void set_overlay_visitors(engine::NodeId household, engine::NodeId guide) override;
+  void set_harvest_progress(std::function<engine::Value()> progress) override;
   std::size_t visitor_count() const { return visitors_.size(); }
   // The player's anchor node (its "Torso" and "GroundShadow" below), 0 before the first sync.
   engine::NodeId player_anchor() const { return player_figure_.node; }
