@@ -521,6 +521,10 @@ class VillageScene : public engine::ui::Control,
   // once; what her pages carry as their portrait (empty until drawn, and with no display).
   CastPortrait* merchant_portrait = nullptr;
   engine::ui::TextureInfo merchant_picture();
+  // The guide's standing picture, made and drawn the same way, for her pages and her sheet of the
+  // journal.
+  CastPortrait* guide_portrait = nullptr;
+  engine::ui::TextureInfo guide_picture();
   // The avatar's body while the view draws no figure.
   std::unique_ptr<AvatarBody> headless_body;
   // Holds work with a tap action (none: work starts at once); the bool form's tap opens the
