@@ -9,8 +9,8 @@
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -36,7 +36,7 @@ void VillageScene::_wire_manor_stage() {
     }
   });
   stage.bed_requested.connect(tracker(), [this] { rest_in_manor(); });
-  // The rooster's crow on the stage (the sounds module's cue once it plays here).
+  // The rooster crows once as the room wakes after the dawn checkpoint.
   stage.dawn_revealed.connect(tracker(), [this] {
     ++rooster_cues;
     play_cue("rooster_dawn");
@@ -84,6 +84,10 @@ void VillageScene::enter_manor(bool at_bed) {
   manor_stage->set_village_clock(sim_->clock);
   manor_stage->open_home(player_appearance_for_stage(*sim_), at_bed);
   manor_stage->sync_player_gear();
+  show_carried_in_manor();
+}
+
+void VillageScene::show_carried_in_manor() {
   const engine::Value piece = hotbar_item(*sim_);
   manor_stage->show_carried(piece.is_object() ? engine::get_text(piece, "item") : std::string());
 }

@@ -236,7 +236,7 @@ class VillageScene : public engine::ui::Control,
   BattleReport* battle_report = nullptr;  // the open report, at most one
   StandInScreen* village_book = nullptr;
   engine::ui::Control* atlas_overlay = nullptr;  // the full-screen regional map, none in play
-  engine::ui::Control* fitting = nullptr;  // the fitting's veil while it is open
+  engine::ui::Control* fitting = nullptr;        // the fitting's veil while it is open
   engine::ui::Control* demolish_modal = nullptr;
   engine::ui::Control* order_modal = nullptr;
   StandInScreen* people_book = nullptr;
@@ -462,7 +462,7 @@ class VillageScene : public engine::ui::Control,
   MapPoint order_work_point(const engine::Value& order) const;
   std::map<std::int64_t, engine::ui::Button*> order_cancel_buttons;
   // Plays a sound cue, `gain_db` above or below the level the cue table gives it (0: as the
-  // table has it); every cue is kept in `cues` (stand_ins.cpp: the sounds module's cue).
+  // table has it), through `sounds` when the program has them; every cue is also kept in `cues`.
   void play_cue(const std::string& id) { play_cue(id, 0.0); }
   virtual void play_cue(const std::string& id, double gain_db);
   std::vector<std::string> cues;
@@ -532,6 +532,10 @@ class VillageScene : public engine::ui::Control,
   // once; what her pages carry as their portrait (empty until drawn, and with no display).
   CastPortrait* merchant_portrait = nullptr;
   engine::ui::TextureInfo merchant_picture();
+  // The guide's standing picture, made and drawn the same way, for her pages and her sheet of the
+  // journal.
+  CastPortrait* guide_portrait = nullptr;
+  engine::ui::TextureInfo guide_picture();
   // The avatar's body while the view draws no figure.
   std::unique_ptr<AvatarBody> headless_body;
   // Holds work with a tap action (none: work starts at once); the bool form's tap opens the
@@ -582,6 +586,8 @@ class VillageScene : public engine::ui::Control,
   MapPoint manor_mailbox_point() const;  // the manor's cell + (1.62, 1.82)
   void enter_manor(bool at_bed = false);
   void leave_manor();
+  // Puts the equipped hotbar piece in the stage hero's hand (every home-mode frame, too).
+  void show_carried_in_manor();
   void rest_in_manor();
   // The save after a night or a rescue; waits for the storage and for the failure dialog.
   void _confirm_dawn();
@@ -632,7 +638,7 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Label* journal_objective = nullptr;
   std::vector<engine::ui::Label*> journal_chapters;
   // --- Book drawer, pause book and notices (book_drawer*.cpp, book_tabs*.cpp) ----------------
-  std::string last_sheet_page;  // the page at the previous rebuild
+  std::string last_sheet_page;    // the page at the previous rebuild
   std::string category = "生活";  // the catalogue's sector, kept while the scene lives
   int report_page = 0;
   std::size_t cached_report_count = 0;
@@ -703,8 +709,8 @@ class VillageScene : public engine::ui::Control,
   void play_mail_chime();
 
   // --- HUD refresh, action label and ending (hud_refresh*.cpp, ending*.cpp) -------------------
-  engine::Value prompt_target;  // the action label's cached target
-  std::string prompt_item;      // the equipped item at the last lookup
+  engine::Value prompt_target;          // the action label's cached target
+  std::string prompt_item;              // the equipped item at the last lookup
   engine::ui::Control* wash = nullptr;  // the paper wash behind the map
   engine::ui::Control* ending = nullptr;
   void update_action_label(double delta);
@@ -713,10 +719,10 @@ class VillageScene : public engine::ui::Control,
   bool showing_player_progress() const;
   void refresh_resource_totals();
   // The avatar's answers about resources: the warning for the equipped piece, and whether the
-  // piece can still work the target (stand-ins in stand_ins.cpp until the avatar gives them).
+  // piece can still work the target.
   virtual std::string resource_tool_warning(const engine::Value& target) const;
   virtual bool can_use_resource(const engine::Value& target) const;
-  // The avatar's harvest progress shows (the avatar's; false until it swings).
+  // The avatar's harvest progress shows (set by every frame that steps the avatar).
   bool harvest_progress_shown = false;
   // Leaving a finished game: through the menu shell's buttons, or the program's main scene.
   void return_title();
@@ -728,7 +734,7 @@ class VillageScene : public engine::ui::Control,
   // --- Fitting and window motion (fitting*.cpp) -----------------------------------------------
   engine::ui::Control* fitting_focus = nullptr;
   std::weak_ptr<void> fitting_focus_alive;  // expires when that control is freed
-  engine::Value sample;  // the fitting's copy of the resident
+  engine::Value sample;                     // the fitting's copy of the resident
   void show_fitting(std::int64_t resident_id = -1);
   void animate_window(engine::ui::Control* host, engine::ui::Control* foreground);
   void close_animated_window(engine::ui::Control* host);
@@ -736,14 +742,14 @@ class VillageScene : public engine::ui::Control,
   // --- Guide figure, visitors, interaction targets, town trips, building drag and story triggers
   // (guide_figure*.cpp, household_visitor.cpp, welcome_visits.cpp, interaction_target.cpp,
   // town_trips.cpp, build_drag.cpp, story_triggers*.cpp) --------------------------------------
-  VillageFigure* field_duvivo = nullptr;  // the guide in the village, once the intro is over
+  VillageFigure* field_duvivo = nullptr;      // the guide in the village, once the intro is over
   std::unique_ptr<FigureWalk> duvivo_return;  // her running walk, none when she stands
   std::string duvivo_return_mode;             // "", "home" or "recede_north"
   std::string duvivo_resume_mode;             // the walk a field conversation interrupted
   bool introducing_city = false;
-  VillageFigure* household_visitor = nullptr;   // the first prospective resident
-  WalkPath household_route;  // its route, not active while it needs one
-  bool household_at_gate = false;               // it is the overlay's household figure
+  VillageFigure* household_visitor = nullptr;  // the first prospective resident
+  WalkPath household_route;                    // its route, not active while it needs one
+  bool household_at_gate = false;              // it is the overlay's household figure
   double household_retry = 0.0;
   std::string guest_role;  // the guest figure's costume while a welcome visit fades in
   // The story catalogue's path; a catalogue that does not load there plays nothing.

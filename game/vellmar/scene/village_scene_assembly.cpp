@@ -114,6 +114,8 @@ void VillageScene::_assemble() {
   view3d->start(*world, !stage_initial_terrain);
   view3d->add_sign("SIGN_TOWN", {-1.1, 0.62, Land::TOWN_PATH.position.y + 0.5});
   pioneer.start(*sim_, world.get());
+  // The bar of the resource the avatar works, drawn over its cell by the view's work overlay.
+  view3d->set_harvest_progress([this] { return pioneer.harvest_progress(); });
   pioneer.movement = [this] {
     const engine::ui::vec2 m = movement ? movement() : engine::ui::vec2{0.0f};
     return MapPoint{m.x, m.y};

@@ -13,6 +13,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/life/world_ambience.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/fleet_link.hpp"
 #include "game/vellmar/scene/headless_avatar_body.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -54,9 +55,7 @@ void VillageScene::advance_village(double seconds) {
 void VillageScene::_advance_capped(double dt) { advance_village(std::min(dt, FRAME_CAP) * speed); }
 
 bool VillageScene::needs_farming_turnback() const {
-  const PlayerRecord& p = sim_->player;
-  return engine::get_text(p, "training") == "guided" && engine::get_int(p, "guide_step") < 4 &&
-         engine::get_bool(p, "intro_seen");
+  return Homestead::farming_turnback(sim_->player);
 }
 
 void VillageScene::trigger_turnback(const std::string& exit_kind) {
@@ -190,8 +189,7 @@ void VillageScene::frame(double dt) {
     if (till_guide) till_guide->_clear();
     if (engine::get_bool(v.player, "inside_manor") && manor_stage->mode == "home") {
       manor_stage->sync_player_gear();
-      const engine::Value piece = hotbar_item(v);
-      manor_stage->show_carried(piece.is_object() ? engine::get_text(piece, "item") : "");
+      show_carried_in_manor();
       manor_stage->set_controls_enabled(!has_world_modal());
       if (manor_stage->controls_enabled) {
         _advance_capped(dt);
@@ -268,6 +266,8 @@ void VillageScene::frame(double dt) {
   sync_field_guide_actor(dt);
   sync_household_visitor(dt);
   if (story_director) story_director->tick_departing(dt);
+  if (field_duvivo && field_duvivo->is_visible_in_tree())
+    field_duvivo->glance_at(pioneer.point(), dt);
   // 26. Guided field talk.
   if (engine::get_text(v.player, "training") == "guided" &&
       engine::get_int(v.player, "guide_step") == 4 && engine::get_bool(v.player, "intro_seen") &&
@@ -292,6 +292,10 @@ void VillageScene::frame(double dt) {
     const MapPoint before = pioneer.point();
     const bool click_walking = village_click.has_pending();
     pioneer.step(dt, tool_ != "mill_chest", click_walking);
+    {
+      const ProgressBarRecord bar = pioneer.harvest_progress();
+      harvest_progress_shown = bar.is_object() && !bar.empty();
+    }
     if (click_walking) village_click.tick(world_dt);
     const MapPoint after = pioneer.point();
     const bool moved = after.x != before.x || after.y != before.y;

@@ -129,6 +129,9 @@ class IsometricView : public engine::ui::Control {
   }
   // The work-progress display drawn over the view, none in a view without one.
   virtual engine::ui::Control* progress_display() { return nullptr; }
+  // Where the work overlay reads the avatar's gathering progress {cell, ratio, kind} (empty when
+  // no bar shows); a view without the overlay ignores it.
+  virtual void set_harvest_progress(std::function<engine::Value()> progress) { (void)progress; }
   // Expires with the view, for figures that may outlive it.
   std::weak_ptr<void> lifetime() const { return lifetime_; }
 

@@ -93,6 +93,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   bool show_resident_figure(std::int64_t id, bool shown) override;
   std::optional<MapPoint> resident_figure_point(std::int64_t id) const override;
   engine::ui::Control* progress_display() override { return work_progress; }
+  void set_harvest_progress(std::function<engine::Value()> progress) override;
   std::size_t visitor_count() const { return visitors_.size(); }
   // The player's anchor node (its "Torso" and "GroundShadow" below), 0 before the first sync.
   engine::NodeId player_anchor() const { return player_figure_.node; }

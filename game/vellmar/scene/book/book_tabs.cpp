@@ -91,8 +91,7 @@ void VillageScene::close_page() { change_tab(""); }
 
 bool VillageScene::open_pause_book(engine::ui::Control* host) {
   if (hotbar_tutorial) hotbar_tutorial->cancel();
-  pause_over_activity =
-      has_world_modal() || visiting_town() || manor_stage != nullptr || return_choice_;
+  pause_over_activity = has_world_modal() || visiting_town() || outdoor_blocked() || return_choice_;
   book_is_pause_ = true;
   if (host && drawer_panel && drawer_panel->parent() != host) {
     std::unique_ptr<engine::Node> owned = drawer_panel->parent()->remove_child(drawer_panel);
@@ -158,7 +157,8 @@ bool VillageScene::story_ready(const std::string& id) {
   const QuestRules& rules = quest_card->quest_rules();
   const auto row = rules.story(id);
   if (!row || !rules.story_open(*sim_, id)) return false;
-  return rules.progress(*sim_, row->counter) >= std::max<std::int64_t>(1, row->target);
+  // As the claim itself asks: the row's own target, so a story of target 0 is ready at once.
+  return rules.progress(*sim_, row->counter) >= row->target;
 }
 
 bool VillageScene::commission_ready(const std::string& lane) {

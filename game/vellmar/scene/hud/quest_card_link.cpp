@@ -8,6 +8,8 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/coast_road/coast_road.hpp"
+#include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
@@ -37,9 +39,7 @@ QuestCardScene SceneQuestCard::quest_card_scene() const {
   const VillageScene& g = scene_;
   QuestCardScene s;
   s.opening_pending = g.play_opening_on_mount;
-  // Stands in for the opening's test (opening sequence): the manor stage's birth and court shots.
-  s.opening_playing =
-      g.manor_stage && (g.manor_stage->mode == "birth" || g.manor_stage->mode == "court");
+  s.opening_playing = g.opening_playing();
   s.ended = g.ended;
   s.book_open = !g.tab.empty();
   s.fan_visible = shown(g.travel_fan);
@@ -60,9 +60,12 @@ QuestCardScene SceneQuestCard::quest_card_scene() const {
   s.merchant_dialogue = shown(g.merchant_dialogue);
   s.controls_guide = shown(g.control_guide);
   s.people_book = shown(g.people_book);
-  // The stand-in coastal watch only fights raids: there is no coast road yet.
   s.coastal_watch = g.coastal_watch != nullptr;
-  if (g.coastal_watch) s.coast_z = g.coastal_watch->z_index();
+  if (g.coastal_watch) {
+    s.coast_z = g.coastal_watch->z_index();
+    s.coast_road = g.coastal_watch->road != nullptr;
+    s.coast_gear = s.coast_road && g.coastal_watch->road->can_use_gear();
+  }
   s.book_screen = g.village_book != nullptr && g.village_book->visible();
   s.expedition = s.book_screen && g.expedition_book_open();
   s.visiting_town = g.visiting_town();
@@ -77,6 +80,12 @@ QuestCardScene SceneQuestCard::quest_card_scene() const {
   s.vitals = rect_of(g.vital_hud, g);
   s.nav_dock = rect_of(g.nav_dock, g);
   return s;
+}
+
+// The guided entry reads the opening guide's objective and the farming tutorial's step.
+std::string SceneQuestCard::homestead_tutorial() const { return scene_.homestead_tutorial(); }
+std::string SceneQuestCard::current_guide_objective() const {
+  return scene_.current_guide_objective();
 }
 
 // The card's claim is the journal's.

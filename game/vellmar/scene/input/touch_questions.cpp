@@ -5,11 +5,14 @@
 #include "engine/input/keys.hpp"
 #include "engine/ui/control.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/data/rural.hpp"
+#include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
+#include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -25,6 +28,18 @@ bool ends_with(const std::string& s, std::string_view tail) {
 bool is_food(const std::string& item) { return Rural::FOOD_ENERGY.contains(item); }
 
 }  // namespace
+
+// The pointer points at the map unless a pad plays without its virtual pointer.
+bool VillageScene::pointer_live() const {
+  return game::Controls::mode() != game::Controls::PAD ||
+         game::Controls::state().pad_pointer_active;
+}
+
+bool VillageScene::farm_ripe_at(int plot) const {
+  const int farm = farm_at(*sim_, plot);
+  const engine::Value* field = farm >= 0 ? sim_->house(farm) : nullptr;
+  return field != nullptr && Crops::ripe(*field);
+}
 
 bool VillageScene::pointer_only_menu() const {
   if (shown(travel_fan)) return true;

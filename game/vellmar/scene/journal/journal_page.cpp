@@ -45,8 +45,7 @@ SheetEntry sheet_entry(std::string_view sheet) {
   if (sheet == "来信") return {"JOURNAL_LETTERS", "news", true};
   if (sheet == "职业传承") return {"JOURNAL_PATHS", "build", true};
   if (sheet == "河海鱼志") return {"JOURNAL_FISH", "crucian", false};
-  // The guide's portrait is drawn by the figure library, which pages do not link: her ledger
-  // shows the residents' symbol.
+  // Her ledger shows her portrait once it is drawn (the residents' symbol until then).
   return {"JOURNAL_DUVIVO", "people", true};
 }
 
@@ -136,6 +135,14 @@ void VillageScene::show_quest_journal() {
         sheet == shown ? "JournalSelected" : "JournalSheet_" + std::string(entry.label)));
     b->set_text(engine::tr(std::string(entry.label)));
     ui::TextureInfo icon = HudArt::item_icon(entry.icon, entry.nav);
+    if (sheet == "青禾的乡簿")
+      if (const ui::TextureInfo face = guide_picture(); face.size.x > 0.0f) {
+        // Her head and shoulders: the top of the standing picture, at the list's icon size.
+        icon = face;
+        const auto& uv = face.uv;
+        icon.uv = {uv.x + 0.3f * uv.w, uv.y + 0.02f * uv.h, 0.4f * uv.w, 0.27f * uv.h};
+        icon.size = {28.0f, 28.0f};
+      }
     if (icon.size.x > 28.0f) icon.size *= 28.0f / icon.size.x;  // at most 28 wide
     b->set_icon(icon);
     b->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);

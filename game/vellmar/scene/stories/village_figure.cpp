@@ -71,6 +71,11 @@ void VillageFigure::sync_actor(double dt) {
   actor_->process(float(dt));
 }
 
+void VillageFigure::glance_at(MapPoint target, double dt) {
+  glancing = target;
+  if (actor_) actor_->glance_at({float(target.x), float(target.y)}, float(dt));
+}
+
 engine::NodeId VillageFigure::actor_node() const { return actor_ ? actor_->root() : 0; }
 
 void VillageFigure::_exit_tree() { _release_actor(); }

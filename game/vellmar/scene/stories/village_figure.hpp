@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ class VillageFigure : public engine::ui::Control {
   // the character shows only while the figure does. The scene calls it every frame, also while
   // a window holds the world.
   void sync_actor(double dt);
+  // Turns the character's head toward a point of the land over `dt`; the point is kept in
+  // `glancing` (also for a painted figure, which has no head to turn).
+  void glance_at(MapPoint target, double dt);
+  std::optional<MapPoint> glancing;
 
  protected:
   void _exit_tree() override;

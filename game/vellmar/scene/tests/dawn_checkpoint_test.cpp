@@ -4,6 +4,7 @@
 // accounts, nights without a checkpoint, a refused rest and the rescue.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/files.hpp"
@@ -15,6 +16,7 @@
 #include "framework/save/save_slots.hpp"
 #include "framework/storage/document_store.hpp"
 #include "game/vellmar/scene/error_texts.hpp"
+#include "game/vellmar/scene/tests/heard_sounds.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -248,6 +250,20 @@ TEST_F(DawnTest, CarryingOnUnsavedKeepsThePreviousDayOnDiskAndPlaysTheNewOne) {
   s->morning_accounts->dismiss();
   EXPECT_EQ(sim().day, day0 + 1);
   EXPECT_EQ(day_on_disk(), day0);
+}
+
+TEST_F(DawnTest, TheRoomWakesToTheRoostersCrowOnTheSoundsModule) {
+  HeardSounds sounds;
+  in_manor();
+  sleep();
+  auto crows = [&] {
+    const std::vector<std::string> ids = sounds.ids();
+    return std::count(ids.begin(), ids.end(), "rooster_dawn");
+  };
+  frames(int(ManorStage::WAKING * 60) + 2);
+  EXPECT_EQ(s->manor_stage->mode, "home");
+  EXPECT_EQ(crows(), 1) << "once, as the room wakes";
+  EXPECT_EQ(s->rooster_cues, 1);
 }
 
 TEST_F(DawnTest, ABusyProfileCountsAsAFailure) {

@@ -2,6 +2,7 @@
 // kept in step with its page, the pad focus and the notice dots from seeded quest states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/button.hpp"
@@ -9,10 +10,10 @@
 #include "engine/ui/gui.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/screen_stand_ins.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
@@ -114,6 +115,29 @@ TEST_F(BookDrawer, ThePauseBookLendsTheDrawerAndItsVillagePagesResumePlay) {
   book->change_tab("操作");
   EXPECT_TRUE(book->book_is_pause());
   EXPECT_EQ(book->tab, "操作");
+}
+
+TEST_F(BookDrawer, PausingInFreePlayOffersTheVillagePagesButNotUnderTheManorStage) {
+  start();
+  frame(0.05);  // a real frame: the scene has made its manor stage, hidden
+  ASSERT_NE(book->manor_stage, nullptr);
+  auto has = [this](const char* page) {
+    const std::vector<std::string> pages = offered();
+    return std::find(pages.begin(), pages.end(), page) != pages.end();
+  };
+  book->open_pause_book(pause_screen);
+  EXPECT_FALSE(book->pause_over_activity);
+  EXPECT_TRUE(has("营造"));
+  EXPECT_TRUE(has("乡民"));
+  book->close_pause_book();
+  // In the manor the stage covers the village: both are held back.
+  book->enter_manor();
+  ASSERT_TRUE(book->outdoor_blocked());
+  book->open_pause_book(pause_screen);
+  EXPECT_TRUE(book->pause_over_activity);
+  EXPECT_FALSE(has("营造"));
+  EXPECT_FALSE(has("乡民"));
+  book->close_pause_book();
 }
 
 TEST_F(BookDrawer, TheRebuildOffersTabsAndStacksByPlace) {
@@ -241,6 +265,21 @@ struct Notices : BookDrawer {
     sim().player["seen_tech"] = json::array();
   }
 };
+
+TEST_F(Notices, AStoryOfTargetZeroIsReadyAtOnceAsItsClaimIs) {
+  VillageScope zero{set_row("vl_tbstory", "seed", {{"target", 0}})};
+  start();
+  clear_quests();
+  for (const std::string& id : book->unseen_tech()) sim().player["seen_tech"].push_back(id);
+  const auto row = book->quest_card->quest_rules().story("seed");
+  ASSERT_TRUE(row && row->target == 0);
+  EXPECT_TRUE(book->story_ready("seed"));
+  book->refresh_notices();
+  EXPECT_TRUE(dot("任务"));
+  // The claim agrees: it goes through.
+  book->claim_story("seed");
+  EXPECT_FALSE(book->story_ready("seed"));
+}
 
 TEST_F(Notices, FlagsFollowSeededQuestStatesOnDockTabAndTownDock) {
   start();
