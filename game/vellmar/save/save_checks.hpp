@@ -29,8 +29,6 @@ bool valid_miners(const engine::Value& miners, std::int64_t level);
 bool valid_defense(const engine::Value& state, std::int64_t rows = 9);
 // A resident's militia keys.
 bool valid_militia(const engine::Value& resident);
-// The player's quest book.
-bool valid_quests(const engine::Value& book);
 // Friendships with the town's residents.
 bool valid_town_bonds(const engine::Value& bonds);
 // The mountain expedition's day record (also a mine's survey).
