@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "game/vellmar/models/view/regional_atlas.hpp"
-#include "game/vellmar/models/view/town_meshes.hpp"
+#include "game/vellmar/models/view/atlas/regional_atlas.hpp"
+#include "game/vellmar/models/view/atlas/town_meshes.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/town_layout.hpp"
-#include "game/vellmar/ui/atlas_labels.hpp"
+#include "game/vellmar/ui/map/atlas_labels.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/render/world.hpp"
 #include "game/vellmar/defense/board.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 

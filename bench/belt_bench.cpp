@@ -11,7 +11,7 @@
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/ui/active_toolbar.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

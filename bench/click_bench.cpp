@@ -10,7 +10,7 @@
 #include "engine/core/translation.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/canvas.hpp"
-#include "game/vellmar/scene/tests/click_fixture.hpp"
+#include "game/vellmar/scene/click/tests/click_fixture.hpp"
 
 namespace {
 

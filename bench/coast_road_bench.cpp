@@ -15,8 +15,8 @@
 #include "engine/render/frame_plan.hpp"
 #include "engine/render/world.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/ui/coast_road.hpp"
-#include "game/vellmar/ui/coastal_watch.hpp"
+#include "game/vellmar/ui/coast_road/coast_road.hpp"
+#include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "game/vellmar/characters/actor/figure_library.hpp"
 #include "game/vellmar/defense/board.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/models/village_view/coastal_battlefield.hpp"
+#include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/ui/coastal_watch.hpp"
+#include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

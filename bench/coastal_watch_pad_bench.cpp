@@ -8,8 +8,8 @@
 #include "engine/input/keys.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/ui/coastal_watch.hpp"
-#include "game/vellmar/ui/coastal_watch_pad.hpp"
+#include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
+#include "game/vellmar/ui/coastal_watch/coastal_watch_pad.hpp"
 
 namespace {
 

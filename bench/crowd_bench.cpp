@@ -9,7 +9,7 @@
 
 #include "engine/render/camera.hpp"
 #include "game/vellmar/life/puppets.hpp"
-#include "game/vellmar/models/village_crowd.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/ui/ui.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/ui/fishing_panel.hpp"
+#include "game/vellmar/ui/fishing/fishing_panel.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/models/village_view/merchant_fleet.hpp"
+#include "game/vellmar/models/village_view/river/merchant_fleet.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/camera.hpp"
-#include "game/vellmar/models/gear_display.hpp"
+#include "game/vellmar/models/equipment/gear_display.hpp"
 
 namespace {
 

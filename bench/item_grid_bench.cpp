@@ -10,7 +10,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/ui/item_grid.hpp"
+#include "game/vellmar/ui/grid/item_grid.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/town_layout.hpp"
-#include "game/vellmar/ui/settlement_map.hpp"
+#include "game/vellmar/ui/map/settlement_map.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

@@ -15,12 +15,12 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/models/canteen_dishes.hpp"
-#include "game/vellmar/models/coastal_landscape.hpp"
-#include "game/vellmar/models/fort_gate.hpp"
-#include "game/vellmar/models/occupational_models.hpp"
-#include "game/vellmar/models/view/coast_view.hpp"
-#include "game/vellmar/models/village_mesh.hpp"
+#include "game/vellmar/models/buildings/occupational_models.hpp"
+#include "game/vellmar/models/coast/coastal_landscape.hpp"
+#include "game/vellmar/models/coast/fort_gate.hpp"
+#include "game/vellmar/models/goods/canteen_dishes.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
+#include "game/vellmar/models/view/coast/coast_view.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/ui/ui.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/ui/item_grid.hpp"
-#include "game/vellmar/ui/personal_pack.hpp"
+#include "game/vellmar/ui/grid/item_grid.hpp"
+#include "game/vellmar/ui/pack/personal_pack.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
 

@@ -14,7 +14,7 @@
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/ui/control_guide.hpp"
+#include "game/vellmar/ui/settings/control_guide.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

@@ -83,7 +83,14 @@ function(village_tests name)
     target_link_options(${name} PRIVATE ${VILLAGE_WEB_TEST_LINK})
   endif()
   village_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(EMSCRIPTEN)
+    # Listing a WebAssembly program's cases runs it under node; done right after its link, it
+    # could read the module while parallel links were still writing and fail at random. Listed
+    # when CTest starts instead, the build never runs it.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # A picture test: PROGRAM runs offscreen at SIZE ("WxH") in LANG with ARGS, in a user data

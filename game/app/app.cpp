@@ -21,7 +21,7 @@
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/coastal_watch_picture.hpp"
+#include "game/vellmar/ui/coastal_watch/coastal_watch_picture.hpp"
 
 namespace game {
 

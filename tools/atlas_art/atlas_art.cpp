@@ -8,7 +8,7 @@
 
 #include <stb/stb_image_write.h>
 
-#include "game/vellmar/models/view/regional_atlas.hpp"
+#include "game/vellmar/models/view/atlas/regional_atlas.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/models/view/atlas/town_meshes.hpp"
 #include "game/vellmar/models/view/baked_mesh.hpp"
-#include "game/vellmar/models/view/town_meshes.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 
 namespace fs = std::filesystem;

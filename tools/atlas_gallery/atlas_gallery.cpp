@@ -19,11 +19,11 @@
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/models/coastal_landscape.hpp"
-#include "game/vellmar/models/view/regional_atlas.hpp"
-#include "game/vellmar/models/village_mesh.hpp"
-#include "game/vellmar/ui/atlas_labels.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/models/coast/coastal_landscape.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
+#include "game/vellmar/models/view/atlas/regional_atlas.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/map/atlas_labels.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

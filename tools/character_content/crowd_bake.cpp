@@ -3,7 +3,7 @@
 // the crowd's clips, the hands' grip point per frame, the dye table and the outfit order.
 #include <cmath>
 
-#include "game/vellmar/models/crowd_gear.hpp"
+#include "game/vellmar/models/crowd/crowd_gear.hpp"
 #include "tools/character_content/content.hpp"
 #include "tools/character_content/figure.hpp"
 #include "tools/character_content/glb.hpp"

@@ -1,9 +1,11 @@
 // Shows the merchant fleet on the village river in the real renderer, for screenshots: two boats
 // rowing in with the merchant at the oars (--scene=rowing), or two boats moored at the dock with
-// their consign tags kept clear of a panel while the arrival notice shows (--scene=moored).
+// their consign tags kept clear of a panel while the arrival notice shows (--scene=moored); or the
+// day's ship as the harbour's rules send and sail it, halfway down the river (--scene=voyage) or
+// just moored at the dock with its tag and the arrival notice (--scene=voyage_moored).
 //
-//   fleet_gallery --offscreen --window 1280x720 --lang zh_CN|en --scene=rowing|moored
-//                 --screenshot F.png
+//   fleet_gallery --offscreen --window 1280x720 --lang zh_CN|en
+//                 --scene=rowing|moored|voyage|voyage_moored --screenshot F.png
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -26,11 +28,11 @@
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/models/village_view/merchant_fleet.hpp"
+#include "game/vellmar/models/village_view/river/merchant_fleet.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/testing/large_village.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/vital_hud.hpp"
+#include "game/vellmar/ui/hud/vital_hud.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
@@ -74,9 +76,15 @@ Value river_path(const vellmar::Village& v, int berth, int most) {
   return path;
 }
 
+enum class Scene { rowing, moored, voyage, voyage_moored };
+
 class Gallery final : public game::GalleryClient {
  public:
-  Gallery(engine::Platform& platform, bool moored) : GalleryClient(platform), moored_(moored) {
+  Gallery(engine::Platform& platform, Scene scene)
+      : GalleryClient(platform),
+        moored_(scene == Scene::moored),
+        voyage_(scene == Scene::voyage || scene == Scene::voyage_moored),
+        voyage_moored_(scene == Scene::voyage_moored) {
     fit();
     vellmar::testing::build_mid_village(village_);
     village_.clock = 0.42;
@@ -99,8 +107,14 @@ class Gallery final : public game::GalleryClient {
     view_->start(world_, true);
     fleet_ = map_frame_->add_child(std::make_unique<vellmar::MerchantFleet>());
     fleet_->start(*view_, *root_);
-    if (moored_) add_panel();
-    stage_ships();
+    if (moored_ || voyage_) add_panel();
+    if (voyage_) {
+      // The health and stamina card where the play screen keeps it.
+      panel_->set_position({16.0f, 16.0f});
+      stage_voyage();
+    } else {
+      stage_ships();
+    }
   }
 
   void frame(double dt) override {
@@ -111,7 +125,10 @@ class Gallery final : public game::GalleryClient {
     const MapPoint iso = Land::iso(focus_);
     world_.position = {s.x / 2.0 - iso.x * world_.scale, s.y / 2.0 - iso.y * world_.scale};
     village_.clock += dt / vellmar::Village::DAY;
-    if (!moored_) {
+    if (voyage_) {
+      vellmar::Harbor::advance(village_, dt);
+      follow_ship();
+    } else if (!moored_) {
       for (Value& ship : village_.fleet) {
         const double d = engine::get_real(ship, "distance");
         ship["last_distance"] = d;
@@ -123,12 +140,50 @@ class Gallery final : public game::GalleryClient {
     world_.display(dt);
     view_->sync(dt);
     fleet_->sync(true, 1.0);
-    if (panel_) place_panel();
+    if (moored_) place_panel();
     tree_.process_frame(dt);
   }
 
 
  private:
+
+  // The harbour's own ship of the day: sent on a ship day, then sailed by the rules until
+  // it is halfway from the source to the berth, or a few frames short of its mooring (so that it
+  // moors, and the notice shows, while the pictures run). The village's dock lies near the
+  // source, so a dock on the bank halfway down the map is made the primary one for a longer
+  // voyage in sight.
+  void stage_voyage() {
+    const int bank = vellmar::Harbor::nearest_bank(village_, Land::index({12, 24}));
+    if (bank >= 0) {
+      village_.add_house(bank, "market", false, vellmar::Harbor::dock_turn(village_.land, bank));
+      village_.MARKET = bank;
+    }
+    // A ship day's first step in the harbour's hours sends the ship: here the village's morning,
+    // in the light the other scenes have.
+    village_.merchant_day = 0;
+    while (!vellmar::Harbor::ship_day(village_.day)) ++village_.day;
+    vellmar::Harbor::advance(village_, 0.05);
+    if (village_.fleet.empty()) {
+      std::fprintf(stderr, "fleet_gallery: no ship was sent to the dock\n");
+      return;
+    }
+    const Value& ship = village_.fleet[0];
+    const double last = double(ship["path"].size()) - 1.0;
+    const double inner = double(vellmar::Harbor::SCENIC_REACH);
+    const double stop = voyage_moored_ ? last - 0.3 * vellmar::Harbor::SAIL_SPEED
+                                       : inner + (last - inner) / 2.0;
+    for (int i = 0; i < 20000 && engine::get_real(ship, "distance") < stop; ++i) {
+      village_.clock += 0.05 / vellmar::Village::DAY;
+      vellmar::Harbor::advance(village_, 0.05);
+    }
+    follow_ship();
+  }
+  void follow_ship() {
+    if (village_.fleet.empty()) return;
+    const Value& ship = village_.fleet[0];
+    const MapPoint at = vellmar::Harbor::position_at(ship, engine::get_real(ship, "distance"));
+    focus_ = {at.x - 0.5, at.y - 0.8};
+  }
 
   // Two ships of today at the dock's berth: rowing in along the river, or at its end.
   void stage_ships() {
@@ -181,6 +236,8 @@ class Gallery final : public game::GalleryClient {
   }
 
   bool moored_;
+  bool voyage_;
+  bool voyage_moored_;
   vellmar::Village village_{5};
   vellmar::World world_;
   engine::ui::Control* root_ = nullptr;
@@ -197,16 +254,20 @@ class Gallery final : public game::GalleryClient {
 int main(int argc, char** argv) {
   game::ProgramStart start;
   if (int code = game::start_program("fleet_gallery", argc, argv, start); code >= 0) return code;
-  bool moored = false;
+  Scene scene = Scene::rowing;
   for (const std::string& a : start.options.start_arguments) {
     if (a == "--scene=moored") {
-      moored = true;
+      scene = Scene::moored;
+    } else if (a == "--scene=voyage") {
+      scene = Scene::voyage;
+    } else if (a == "--scene=voyage_moored") {
+      scene = Scene::voyage_moored;
     } else if (a != "--scene=rowing") {
       std::fprintf(stderr, "fleet_gallery: unknown option %s\n", a.c_str());
       return 2;
     }
   }
   return game::run_gallery(start, 40, [&](engine::Platform& platform) {
-    return std::make_unique<Gallery>(platform, moored);
+    return std::make_unique<Gallery>(platform, scene);
   });
 }

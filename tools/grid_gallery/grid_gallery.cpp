@@ -21,10 +21,10 @@
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/goods.hpp"
-#include "game/vellmar/ui/gift_picker.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/item_grid_pad.hpp"
-#include "game/vellmar/ui/sheet_kit.hpp"
+#include "game/vellmar/ui/grid/item_grid_pad.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
+#include "game/vellmar/ui/pack/gift_picker.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

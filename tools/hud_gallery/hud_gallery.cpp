@@ -23,7 +23,7 @@
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
 

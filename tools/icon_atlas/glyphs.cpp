@@ -319,6 +319,42 @@ void head_veg(Canvas& c, Rgba col) {
   blob(c, {0.5f, 0.5f}, 0.2f, 0.18f, shade(col, 0.3f));
 }
 
+// A beast's tooth: a broad root curving to a point, the root darker.
+void fang(Canvas& c, Rgba col) {
+  std::vector<Pt> tooth;
+  for (int i = 0; i <= 12; ++i) {  // the outer curve, root to tip
+    float t = float(i) / 12;
+    tooth.push_back({0.22f + 0.5f * t, 0.24f + 0.6f * t * t});
+  }
+  for (int i = 11; i >= 0; --i) {  // the inner curve, back to the root
+    float t = float(i) / 12;
+    tooth.push_back({0.58f + 0.14f * t, 0.22f + 0.62f * t * t * t});
+  }
+  shape(c, tooth, col);
+  shape(c, {{0.2f, 0.14f}, {0.6f, 0.12f}, {0.59f, 0.26f}, {0.22f, 0.28f}}, shade(col, -0.35f));
+  c.line({0.34f, 0.36f}, {0.52f, 0.58f}, 0.03f, shade(col, 0.5f));  // the shine
+}
+// A tuft of stiff hairs tied near its foot, dark at the tips.
+void bristle(Canvas& c, Rgba col) {
+  for (int k = -4; k <= 4; ++k) {
+    float t = float(k) / 4;
+    const Pt foot{0.5f + 0.05f * t, 0.82f}, tip{0.5f + 0.3f * t, 0.16f + 0.06f * t * t};
+    c.line(foot, tip, 0.05f, INK);
+    c.line(foot, tip, 0.03f, k % 2 ? col : shade(col, 0.25f));
+    c.disc(tip, 0.022f, shade(col, -0.45f));
+  }
+  shape(c, rect_points(0.4f, 0.64f, 0.2f, 0.08f), HANDLE);
+}
+// A shed antler: a bent beam with three tines.
+void antler(Canvas& c, Rgba col) {
+  const Pt beam[] = {{0.28f, 0.86f}, {0.36f, 0.6f}, {0.5f, 0.4f}, {0.72f, 0.18f}};
+  for (int i = 0; i + 1 < 4; ++i) stick(c, beam[i], beam[i + 1], 0.07f, col);
+  stick(c, {0.36f, 0.6f}, {0.16f, 0.44f}, 0.05f, col);
+  stick(c, {0.5f, 0.4f}, {0.4f, 0.16f}, 0.05f, col);
+  stick(c, {0.6f, 0.3f}, {0.84f, 0.4f}, 0.045f, col);
+  blob(c, {0.28f, 0.86f}, 0.07f, 0.05f, shade(col, -0.3f));
+}
+
 struct Glyph {
   const char* keyword;
   void (*draw)(Canvas&, Rgba);
@@ -371,7 +407,8 @@ const Glyph GLYPHS[] = {
     {"paper", scroll, "c8413a"},      {"book", scroll, "5b7d9a"},
     {"ration", bowl, "e0c890"},       {"meal", bowl, "d9a35a"},
     {"noodle", bowl, "efe0b0"},       {"soup", bowl, "c98a4b"},
-    {"cake", bowl, "e8c078"},
+    {"cake", bowl, "e8c078"},         {"fang", fang, "efe6cf"},
+    {"bristle", bristle, "c9773a"},   {"antler", antler, "b99a6e"},
 };
 
 std::vector<std::string> words(const std::string& text) {

@@ -22,7 +22,7 @@
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/goods.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "kit_gallery.hpp"
 

@@ -4,8 +4,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/control.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
-#include "game/vellmar/ui/hud_art_parts.hpp"
-#include "game/vellmar/ui/shortcut_badge.hpp"
+#include "game/vellmar/ui/kit/hud_art_parts.hpp"
+#include "game/vellmar/ui/kit/shortcut_badge.hpp"
 
 namespace vellmar {
 class Village;

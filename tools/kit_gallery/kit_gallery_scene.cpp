@@ -5,8 +5,8 @@
 
 #include "engine/ui/option_button.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/sheet_kit.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "kit_gallery.hpp"
 
 namespace gallery {

@@ -28,7 +28,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/presentation/scene_controls.hpp"
 #include "game/presentation/world_pictures.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "tools/look_screens/screens.hpp"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/testing/large_village.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 

@@ -27,11 +27,11 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/town/town_layout.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/season_calendar.hpp"
-#include "game/vellmar/ui/settlement_map.hpp"
-#include "game/vellmar/ui/till_hand_guide.hpp"
-#include "game/vellmar/ui/travel_fan.hpp"
+#include "game/vellmar/ui/calendar/season_calendar.hpp"
+#include "game/vellmar/ui/hud/till_hand_guide.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/map/settlement_map.hpp"
+#include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/vellmar/data/goods.hpp"
-#include "game/vellmar/ui/battle_report.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/militia/battle_report.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {

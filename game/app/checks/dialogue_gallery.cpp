@@ -1,9 +1,11 @@
 // Shows one dialogue page over a stand-in village, in the real renderer, for screenshots: the
-// featured, compact and subtitle looks and a page of three choices, in Chinese or English. It
-// also checks the arrangement (lines within their areas, parts on the screen) and fails if not.
+// featured, compact and subtitle looks, a page of three choices, and a system story's page as the
+// story director shows it (the world behind, the interface kit's styles), with the story's longest
+// name over its longest line in any of its versions, in Chinese or English. It also checks the
+// arrangement (lines within their areas, parts on the screen) and fails if not.
 //
 //   dialogue_gallery --offscreen --window 1280x720 --lang zh_CN --screenshot F.png
-//                    --look=featured|compact|subtitle|choices
+//                    --look=featured|compact|subtitle|choices|story [--story=S01]
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -22,11 +24,12 @@
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/text_layout.hpp"
 #include "engine/ui/ui.hpp"
-#include "game/app/program_start.hpp"
 #include "framework/dialogue/cinema_frame.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/dialogue/dialogue_parts.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/app/program_start.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/story/system_stories.hpp"
 
 namespace {
 
@@ -70,6 +73,41 @@ const Texts EN = {
     "It is getting dark. Where would you like to go first?",
     {"Pay respects at the shrine", "Look at the boats on the dock", "Rest at the manor"},
 };
+
+// Every version of a story, by the contexts that choose them.
+std::vector<engine::Value> story_versions(const std::string& id) {
+  using engine::Value;
+  std::vector<Value> contexts = {Value::object()};
+  if (id == "S03") contexts = {{{"met_before", true}}, {{"met_before", false}}};
+  if (id == "S07") contexts = {{{"has_wool", true}}, {{"has_wool", false}}};
+  if (id == "S08") contexts = {{{"stage", "smelt"}}, {{"stage", "kiln"}}};
+  if (id == "S10") contexts = {{{"kind", "irrigator"}}, {{"kind", "water_pestle"}}};
+  if (id == "S11") contexts = {{{"in_town", true}}, {{"in_town", false}}};
+  if (id == "S12") contexts = {{{"reason", "clinic"}}, {{"reason", "rescue"}}};
+  if (id == "S13") contexts = {{{"kind", "inn"}}, {{"kind", "restaurant"}}, {{"kind", "freight"}}};
+  if (id == "S14") contexts = {{{"season_hint", 0}}, {{"season_hint", 2}}};
+  if (id == "S18") contexts = {{{"stage", "sea"}}, {{"stage", "bait"}}, {{"stage", "float"}}};
+  if (id == "S25") contexts = {{{"won", true}}, {{"won", false}}};
+  if (id == "S16") {
+    contexts.clear();
+    for (int season = 0; season < 4; ++season)
+      contexts.push_back({{"season", season}, {"all_four", true}});
+  }
+  if (id == "S27") {
+    contexts.clear();
+    for (const char* skill : {"farm", "wood", "stone", "craft", "fish", "combat"})
+      for (int rank : {5, 10}) contexts.push_back({{"skill", skill}, {"rank", rank}});
+  }
+  std::vector<Value> out;
+  for (const Value& ctx : contexts) out.push_back(vellmar::SystemStories::build(id, nullptr, ctx));
+  return out;
+}
+
+std::size_t characters(const std::string& text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
 
 // A standing figure in ink and wash: robe, sleeves, head and a bun of hair, on transparency.
 std::vector<std::uint8_t> portrait_pixels(int w, int h, Color robe) {
@@ -142,8 +180,8 @@ void build_village(engine::ui::Control* root) {
 
 class Gallery final : public engine::FrameClient {
  public:
-  Gallery(engine::Platform& platform, std::string look, const Texts& texts)
-      : platform_(platform), look_(std::move(look)), texts_(texts) {
+  Gallery(engine::Platform& platform, std::string look, const Texts& texts, std::string story)
+      : platform_(platform), look_(std::move(look)), texts_(texts), story_(std::move(story)) {
     gui_.set_scaling(engine::ui::ScaleMode::EXPAND, {1280, 720});
     fit();
     auto root = std::make_unique<engine::ui::Control>("Scene");
@@ -153,6 +191,7 @@ class Gallery final : public engine::FrameClient {
     build_village(root_);
     auto box = std::make_unique<DialogueBox>();
     box->styles = vellmar::HudArt::dialogue_styles();
+    box->show_world = look_ == "story";
     if (look_ == "compact") {
       // An owner's small box at the bottom left of the screen.
       box->set_anchors_preset(engine::ui::LayoutPreset::BOTTOM_LEFT);
@@ -202,6 +241,10 @@ class Gallery final : public engine::FrameClient {
     const engine::ui::TextureInfo figure{renderer.create_texture(400, 600, tall.data()),
                                          {400, 600}};
     const engine::ui::TextureInfo head{renderer.create_texture(300, 300, bust.data()), {300, 300}};
+    if (look_ == "story") {
+      play_story();
+      return;
+    }
     DialoguePageRecord p;
     p.id = look_;
     p.who = "granny_wu";
@@ -227,6 +270,40 @@ class Gallery final : public engine::FrameClient {
       cinema_->set_bars(1.0f);
     }
     box_->play({p});
+    box_->finish_reveal();
+  }
+
+  // The story's longest name over its longest line, both as the dialogue box translates them,
+  // played as the director plays a story: a conversation, its speaker named and inked.
+  void play_story() {
+    std::string name_id, line;
+    engine::Color ink = engine::WHITE;
+    std::size_t longest_name = 0, longest_line = 0;
+    for (const engine::Value& record : story_versions(story_)) {
+      for (const engine::Value& actor : record["actors"]) {
+        const std::size_t n = characters(engine::tr(engine::get_text(actor, "name")));
+        if (n <= longest_name) continue;
+        longest_name = n;
+        name_id = engine::get_text(actor, "id");
+        const engine::Value& c = actor["ink"];
+        ink = {float(c[0].get<double>()), float(c[1].get<double>()), float(c[2].get<double>()),
+               float(c[3].get<double>())};
+        speaker_ = engine::get_text(actor, "name");
+      }
+      for (const engine::Value& l : record["lines"]) {
+        const std::size_t n = characters(engine::tr(engine::get_text(l, "text")));
+        if (n > longest_line) longest_line = n, line = engine::get_text(l, "text");
+      }
+    }
+    std::printf("dialogue_gallery: %s, %s (%zu) says: %s (%zu)\n", story_.c_str(),
+                engine::tr(speaker_).c_str(), longest_name, engine::tr(line).c_str(), longest_line);
+    framework::DialogueParticipants cast;
+    cast[name_id] = {speaker_, {}, ink};
+    DialoguePageRecord turn;
+    turn.id = story_;
+    turn.who = name_id;
+    turn.text = line;
+    box_->play_conversation(cast, {turn});
     box_->finish_reveal();
   }
 
@@ -279,6 +356,7 @@ class Gallery final : public engine::FrameClient {
   engine::Platform& platform_;
   std::string look_;
   const Texts& texts_;
+  std::string story_, speaker_;
   engine::SceneTree tree_;
   engine::ui::Gui gui_{tree_};
   engine::ui::Control* root_ = nullptr;
@@ -296,11 +374,18 @@ int main(int argc, char** argv) {
   game::ProgramStart start;
   if (int code = game::start_program("dialogue_gallery", argc, argv, start); code >= 0) return code;
   const engine::LaunchOptions& options = start.options;
-  std::string look = "featured";
-  for (const std::string& a : options.start_arguments)
+  std::string look = "featured", story = "S01";
+  for (const std::string& a : options.start_arguments) {
     if (a.rfind("--look=", 0) == 0) look = a.substr(7);
-  if (look != "featured" && look != "compact" && look != "subtitle" && look != "choices") {
+    if (a.rfind("--story=", 0) == 0) story = a.substr(8);
+  }
+  if (look != "featured" && look != "compact" && look != "subtitle" && look != "choices" &&
+      look != "story") {
     std::fprintf(stderr, "dialogue_gallery: unknown look %s\n", look.c_str());
+    return 2;
+  }
+  if (look == "story" && vellmar::SystemStories::build(story).empty()) {
+    std::fprintf(stderr, "dialogue_gallery: unknown story %s\n", story.c_str());
     return 2;
   }
   // The gallery always draws a fixed number of 1/60 s frames as fast as it can.
@@ -311,7 +396,7 @@ int main(int argc, char** argv) {
   int code = 0;
   bool failed = false;
   {
-    Gallery gallery(*start.platform, look, engine::locale() == "en" ? EN : ZH);
+    Gallery gallery(*start.platform, look, engine::locale() == "en" ? EN : ZH, story);
     code = engine::run_loop(*start.platform, gallery, std::move(loop));
     failed = gallery.failed();
   }

@@ -14,8 +14,8 @@ namespace vellmar::Inn {
 inline constexpr int FIRST_ARRIVAL = 7;
 inline constexpr int SHOP_CLOSE = 20;
 
-// The first land-visit day on or after `day`: the configured first day, then every interval;
-// -1 when the schedule has no visit left.
+// The first land-visit day on or after `day` of the merchants' land schedule: its first day,
+// then every interval.
 std::int64_t visit_day(std::int64_t day);
 
 // A new building: the village's first inn makes today a visit day when the schedule says so.

@@ -1,9 +1,11 @@
-// The village mine as the rest of the village calls it: miners' shifts, their sites and picks.
+// The village mine: its miners and their picks, hiring, exchanging and releasing them, the ore a
+// miner digs in a day, and the shift and dawn as the rest of the village calls them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/vellmar/data/records.hpp"
 
@@ -12,14 +14,67 @@ class Village;
 }
 
 namespace vellmar::Mining {
+
+// A mine's record keeps "miners": the resident's id written as text -> the item id of the pick
+// he holds. A resident is a miner there exactly when his id is a key; the mine owns the pick
+// until he is released or leaves.
+
+// Where a pick offered to a miner lies: the player's bag, the hotbar, or (any other value) the
+// stock of the warehouse at that site.
+inline constexpr int PACK = -1;
+inline constexpr int BELT = -2;
+
+// One pick the player may hand to a miner (PickOptionRecord): "source" (PACK, BELT or a
+// warehouse site), "piece" (its id in that grid), "item" and "slot" (the piece's column + 1,
+// which is the hotbar slot number on the BELT).
+using PickOptionRecord = engine::Value;
+
+// The mine's four ores from the commonest (index 0) to the rarest (3), read from the
+// configuration's "mine_ores" when the rules load (init).
+const std::vector<std::string>& ORES();
+void init();
+
 // How many strikes a blow of the pick takes off a rock, by its tool tier 0 to 4: 0, 1, 2, 2, 3.
 int pick_power(std::string_view item);
-bool shift(Village& village, ResidentRecord& resident, double seconds);
+
+// The site of the first mine, in house order, whose miners list the resident; -1 for none.
+// Ruined mines count: their miners stay hired.
+int site_for(const Village& village, std::int64_t id);
 int site_for(const Village& village, const ResidentRecord& resident);
-void dawn(Village& village);
-// A leaving miner's pick goes back to the mine.
-void return_pick(Village& village, ResidentRecord& resident);
-// Takes the resident off the mine at the site (a digger idles, the pick goes back to the player
-// or is dropped at the mine); answers the message to show.
+// The residents who may be hired at the mine, in the residents' order: a home, no guard post, no
+// workplace contract, no mine post anywhere, fit for duty, and a dry-land way from the home to
+// the mine.
+std::vector<std::int64_t> candidates(Village& village, int site);
+// The picks the player may hand over at the mine: the bag, then each warehouse that is not in
+// ruins and can be reached from the mine on dry land (in site order), then the hotbar; every
+// pick piece of each grid in the grid's order.
+std::vector<PickOptionRecord> pick_options(Village& village, int site);
+
+// Hires the resident with one unit of the piece from the source, or, given the miner's current
+// pick as `replaced`, exchanges it for that piece (the two picks change hands in place). An
+// `expected` item, when given, must be the piece's. Answers the translated message; a refusal
+// changes nothing.
+std::string assign(Village& village, int site, std::int64_t id, int piece, int source = PACK,
+                   std::string_view expected = "", std::string_view replaced = "");
+// Takes the resident off the mine (a digger stops and idles); his pick goes into the bag, or lies
+// at the mine bound for it when the bag is full. Answers the translated message.
 std::string release(Village& village, int site, std::int64_t id);
+// Releases every miner of the mine, as above, before the mine is pulled down.
+void release_all(Village& village, int site);
+// A resident who left the village: his pick is dropped at every mine that lists him, bound for
+// it, and the entries go.
+void resident_left(Village& village, std::int64_t id);
+
+// The ore one miner digs on one day: item -> units. A level + tier units, each the stable roll of
+// [seed, day, site, id, unit, "ore"] against the richness 6 x level + 7 x tier.
+engine::Value output_for(std::int64_t seed, std::int64_t day, int site, std::int64_t id,
+                         std::int64_t level, int tier);
+// A saved "miners" value of a mine of the level: at most `level` entries, each key a whole
+// number of at least 0 written as text, each value a pick.
+bool valid_workers(const engine::Value& miners, std::int64_t level);
+
+// A miner's step of the shift (true while it keeps him), and the mine's dawn, which digs.
+bool shift(Village& village, ResidentRecord& resident, double seconds);
+void dawn(Village& village);
+
 }  // namespace vellmar::Mining

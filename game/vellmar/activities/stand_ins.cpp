@@ -1,5 +1,6 @@
-// Stand-ins for the work activities still to be written (the mine, managed fields, the hunter, inn
-// and town visitors): each does the least that keeps the village sound until its issue replaces it.
+// Stand-ins for the work activities still to be written (the mine's shift and dawn, managed
+// fields, inn and town visitors): each does the least that keeps the village sound until its
+// issue replaces it.
 #include <string>
 #include <string_view>
 
@@ -12,16 +13,10 @@
 namespace vellmar {
 
 namespace Mining {
-// Stand-in for the miners' shift: nobody digs yet.
+// Stand-in for the miners' shift: hired miners stay where they are and dig nothing yet.
 bool shift(Village&, ResidentRecord&, double) { return false; }
-// Stand-in for a miner's site: no mine is worked.
-int site_for(const Village&, const ResidentRecord&) { return -1; }
-// Stand-in for the mine's dawn.
+// Stand-in for the mine's dawn: no ore is stored yet.
 void dawn(Village&) {}
-// Stand-in for a leaving miner's pick going back to the mine.
-void return_pick(Village&, ResidentRecord&) {}
-// Stand-in for taking a miner off the mine: nobody digs yet, so there is no one to release.
-std::string release(Village&, int, std::int64_t) { return {}; }
 }  // namespace Mining
 
 namespace Fields {

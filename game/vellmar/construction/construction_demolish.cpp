@@ -11,6 +11,7 @@
 #include "game/vellmar/construction/construction_detail.hpp"
 #include "game/vellmar/construction/construction_quote.hpp"
 #include "game/vellmar/defense/militia.hpp"
+#include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/activities/fields.hpp"
@@ -246,6 +247,8 @@ Result demolish_building(Village& village, const DemolitionTargetRecord& target)
   const std::string title = Catalog::building_name(*village.house(site));
   const auto [wood, rock] = paid_for(*village.house(site));
   if (kind == "farm") Fields::before_remove(village, site);
+  // The miners go home and their picks back to the player: the mine's record holds them.
+  if (kind == "mine") Mining::release_all(village, site);
   Visits::settle_table_order(village, site);
   if (BuildingRecord* building = village.house(site); building != nullptr) {
     unload_stock(village, *building, drop);

@@ -8,10 +8,9 @@
 #include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/kitchen/canteen_memo.hpp"
 #include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/economy/wages.hpp"
-#include "game/vellmar/village/work_stances.hpp"
-#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/kitchen/canteen_layout.hpp"
 #include "game/vellmar/economy/practice.hpp"
@@ -19,6 +18,7 @@
 #include "game/vellmar/village/subject_hooks.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/walking.hpp"
+#include "game/vellmar/village/work_stances.hpp"
 #include "game/vellmar/village/workplaces.hpp"
 
 namespace vellmar::Canteen {

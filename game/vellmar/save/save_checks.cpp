@@ -14,6 +14,7 @@
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/town/town_social.hpp"
 
 namespace vellmar::SaveChecks {
 namespace {
@@ -49,37 +50,8 @@ bool is_meal(const Value& v) {
   }
   return false;
 }
-bool canonical_int_text(std::string_view text, std::int64_t lo, std::int64_t hi) {
-  if (text.empty() || text.size() > 16) return false;
-  std::size_t i = text[0] == '-' ? 1 : 0;
-  if (i == text.size()) return false;
-  if (text[i] == '0' && text.size() > i + 1) return false;
-  std::int64_t n = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    n = n * 10 + (text[i] - '0');
-  }
-  if (text[0] == '-') {
-    if (n == 0) return false;
-    n = -n;
-  }
-  return n >= lo && n <= hi;
-}
 
 }  // namespace
-
-bool valid_consignment(const Value& ledger, std::int64_t day) {
-  if (!ledger.is_object()) return false;
-  const Value* box = engine::find(ledger, "box");
-  if (box == nullptr || !Grid::valid(*box) || engine::get_int(*box, "w") != 6 ||
-      engine::get_int(*box, "h") != 3) {
-    return false;
-  }
-  if (!req_int(ledger, "date", 0, day) || !req_int(ledger, "balance", 0, BIG)) return false;
-  if (!opt_int(ledger, "collection_day", 0, day)) return false;
-  const bool empty = (*box)["pieces"].empty();
-  return empty == (engine::get_int(ledger, "date") == 0);
-}
 
 bool valid_fields(const Value& farm) {
   const bool planted = !engine::get_text(farm, "crop").empty();
@@ -185,32 +157,11 @@ bool valid_visits(const Value& player) {
   return true;
 }
 
-bool valid_miners(const Value& miners, std::int64_t level) {
-  if (!miners.is_object() || static_cast<std::int64_t>(miners.size()) > level) return false;
-  for (const auto& [id, pick] : miners.items()) {
-    if (!canonical_int_text(id, 0, BIG)) return false;
-    if (!pick.is_string()) return false;
-    const std::string p = pick.get<std::string>();
-    if (p != "wood_pick" && p != "iron_pick") return false;
-  }
-  return true;
-}
-
 bool valid_defense(const Value& d, std::int64_t rows) { return Defense::valid_snapshot(d, rows); }
 
 bool valid_militia(const Value& r) { return Militia::valid_actor(r); }
 
-bool valid_town_bonds(const Value& bonds) {
-  if (!bonds.is_object()) return false;
-  for (const auto& [id, b] : bonds.items()) {
-    if (!ConfigDB::tables().tbTownResident.get_item(id) || !b.is_object()) return false;
-    if (!req_int(b, "points", 0, 100000) || !req_int(b, "gift_day", -1, BIG)) return false;
-    for (const char* key : {"talk_day", "week", "gifts"}) {
-      if (!opt_int(b, key, 0, BIG)) return false;
-    }
-  }
-  return true;
-}
+bool valid_town_bonds(const Value& bonds) { return TownSocial::valid(bonds); }
 
 bool valid_survey(const Value& r) {
   if (!r.is_object()) return false;

@@ -10,11 +10,10 @@
 // at keys, types and ranges only and never change the record. The owning modules may take them
 // over under their own names as they grow (the player record's and the pack's checks are
 // Pack::valid and Pack::valid_pocket, the skills' Skills::valid, the homestead's
-// Homestead::valid, the resource spots' FieldNodes::valid_nodes, crafting's Craft::valid).
+// Homestead::valid, the resource spots' FieldNodes::valid_nodes, crafting's Craft::valid, the
+// consignment crate's Consignment::valid, a mine's miners Mining::valid_workers).
 namespace vellmar::SaveChecks {
 
-// The dock's consignment crate on `day`.
-bool valid_consignment(const engine::Value& ledger, std::int64_t day);
 // A farm's managed-field keys.
 bool valid_fields(const engine::Value& farm);
 // Plans, seed trips and farmers of the managed field groups.
@@ -23,13 +22,11 @@ bool valid_field_groups(const engine::Value& houses, const engine::Value& people
 bool valid_inn(const engine::Value& inn, std::int64_t day);
 // The player's town table order and day trip.
 bool valid_visits(const engine::Value& player);
-// A mine's miners: at most `level` entries of resident id text -> pick item.
-bool valid_miners(const engine::Value& miners, std::int64_t level);
 // The defence record with `rows` board rows.
 bool valid_defense(const engine::Value& state, std::int64_t rows = 9);
 // A resident's militia keys.
 bool valid_militia(const engine::Value& resident);
-// Friendships with the town's residents.
+// Friendships with the town's residents, as the town checks them.
 bool valid_town_bonds(const engine::Value& bonds);
 // The mountain expedition's day record (also a mine's survey).
 bool valid_survey(const engine::Value& record);

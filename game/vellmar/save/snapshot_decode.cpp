@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/harbor/dock_consignment.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/save/save_checks.hpp"
@@ -30,7 +31,7 @@ bool home_chest_ok(const Value* chest) {
 bool consignment_ok(const Value& data) {
   const Value* c = engine::find(data, "consignment");
   if (c == nullptr || !c->is_object() || !c->contains("collection_day")) return false;
-  if (!SaveChecks::valid_consignment(*c, engine::get_int(data, "day", 1))) return false;
+  if (!Consignment::valid(*c, engine::get_int(data, "day", 1))) return false;
   return valid_rice_grid((*c)["box"]);
 }
 

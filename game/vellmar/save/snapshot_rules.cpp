@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/village/crops.hpp"
@@ -170,7 +171,7 @@ bool check_building(const std::string& key, Value& h, const Value& data, std::in
   }
   if (kind == "mine") {  // rule 15
     const Value* miners = engine::find(h, "miners");
-    if (miners != nullptr && !SaveChecks::valid_miners(*miners, level)) return false;
+    if (miners != nullptr && !Mining::valid_workers(*miners, level)) return false;
   }
   if (version < 27) return SaveLegacy::legacy_goods_ok(h, kind, level, version);
   const Value* grid = engine::find(h, "grid");

@@ -12,8 +12,8 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/scene/error_texts.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/hud_art_parts.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -11,8 +11,8 @@
 #include "engine/ui/panel.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/sheet_kit.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_news.hpp"
 

@@ -2,7 +2,7 @@
 #include "game/vellmar/scene/fleet_link.hpp"
 
 #include "framework/dialogue/dialogue_box.hpp"
-#include "game/vellmar/models/village_view/merchant_fleet.hpp"
+#include "game/vellmar/models/village_view/river/merchant_fleet.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"

@@ -12,7 +12,7 @@
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
-#include "game/vellmar/ui/travel_fan.hpp"
+#include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/village.hpp"
 

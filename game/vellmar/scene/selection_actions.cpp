@@ -14,7 +14,7 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
-#include "game/vellmar/scene/screen_services.hpp"
+#include "game/vellmar/scene/screen_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/residence.hpp"
 #include "game/vellmar/village/village.hpp"

@@ -13,9 +13,9 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/life/world_ambience.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
-#include "game/vellmar/ui/sheet_kit.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

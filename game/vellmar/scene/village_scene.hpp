@@ -25,31 +25,31 @@
 #include "game/presentation/pad_context.hpp"
 #include "game/presentation/scene_controls.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/models/village_view/merchant_fleet.hpp"
-#include "game/vellmar/profile/village_profile.hpp"
-#include "game/vellmar/scene/place_stand_ins.hpp"
-#include "game/vellmar/scene/placement_bar.hpp"
-#include "game/vellmar/scene/quest_card_link.hpp"
-#include "game/vellmar/scene/scene_services.hpp"
-#include "game/vellmar/scene/screen_services.hpp"
-#include "game/vellmar/scene/village_figure.hpp"
-#include "game/vellmar/ui/active_toolbar.hpp"
-#include "game/vellmar/ui/hotbar_tutorial_overlay.hpp"
-#include "game/vellmar/ui/battle_report.hpp"
-#include "game/vellmar/ui/coastal_watch.hpp"
+#include "game/vellmar/models/village_view/river/merchant_fleet.hpp"
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/player/walk_path.hpp"
-#include "game/vellmar/ui/control_guide.hpp"
-#include "game/vellmar/ui/fishing_panel.hpp"
-#include "game/vellmar/ui/item_detail_card.hpp"
-#include "game/vellmar/ui/quest_waypoint.hpp"
-#include "game/vellmar/ui/settings_ui.hpp"
-#include "game/vellmar/ui/settlement_map.hpp"
-#include "game/vellmar/ui/personal_pack.hpp"
-#include "game/vellmar/ui/sundial_clock.hpp"
-#include "game/vellmar/ui/till_hand_guide.hpp"
-#include "game/vellmar/ui/travel_fan.hpp"
-#include "game/vellmar/ui/vital_hud.hpp"
+#include "game/vellmar/profile/village_profile.hpp"
+#include "game/vellmar/scene/hud/quest_card_link.hpp"
+#include "game/vellmar/scene/placement/placement_bar.hpp"
+#include "game/vellmar/scene/scene_services.hpp"
+#include "game/vellmar/scene/screen_stand_ins.hpp"
+#include "game/vellmar/scene/stories/village_figure.hpp"
+#include "game/vellmar/scene/trips/place_stand_ins.hpp"
+#include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
+#include "game/vellmar/ui/fishing/fishing_panel.hpp"
+#include "game/vellmar/ui/grid/item_detail_card.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+#include "game/vellmar/ui/hotbar/hotbar_tutorial_overlay.hpp"
+#include "game/vellmar/ui/hud/quest_waypoint.hpp"
+#include "game/vellmar/ui/hud/sundial_clock.hpp"
+#include "game/vellmar/ui/hud/till_hand_guide.hpp"
+#include "game/vellmar/ui/hud/vital_hud.hpp"
+#include "game/vellmar/ui/map/settlement_map.hpp"
+#include "game/vellmar/ui/map/travel_fan.hpp"
+#include "game/vellmar/ui/militia/battle_report.hpp"
+#include "game/vellmar/ui/pack/personal_pack.hpp"
+#include "game/vellmar/ui/settings/control_guide.hpp"
+#include "game/vellmar/ui/settings/settings_ui.hpp"
 
 namespace engine::ui {
 class Button;
@@ -651,6 +651,10 @@ class VillageScene : public engine::ui::Control,
   virtual bool household_visitor_waiting() const;
   // Builds the open page into `content` (or mounts the map or the pack in its place).
   void _build_page(const std::string& page, bool entering);
+  // Builds a page the village management pages will write (book_pages_stand_in.cpp, stand-ins of
+  // the construction catalogue, the resident roster, the research compass and the daily reports);
+  // false for any other page.
+  bool _build_stand_in_page(const std::string& page, bool entering);
   bool notice_flags[3] = {false, false, false};  // 乡民, 任务, 科技 at the last refresh
   // The town's shortcut dock (buttons tagged "page"); none until the town builds one.
   engine::ui::Control* town_dock = nullptr;
@@ -696,7 +700,7 @@ class VillageScene : public engine::ui::Control,
   bool showing_player_progress() const;
   void refresh_resource_totals();
   // The avatar's answers about resources: the warning for the equipped piece, and whether the
-  // piece can still work the target.
+  // piece can still work the target (stand-ins in stand_ins.cpp until the avatar gives them).
   virtual std::string resource_tool_warning(const engine::Value& target) const;
   virtual bool can_use_resource(const engine::Value& target) const;
   // The avatar's harvest progress shows (the avatar's; false until it swings).
@@ -731,6 +735,14 @@ class VillageScene : public engine::ui::Control,
   std::string guest_role;  // the guest figure's costume while a welcome visit fades in
   // The story catalogue's path; a catalogue that does not load there plays nothing.
   std::string story_catalog_path = SystemStories::PATH;
+  // Each story the scene asked the catalogue for, in order: its id, the context it filled and the
+  // key it records the story as seen under.
+  struct StoryRequest {
+    std::string id;
+    engine::Value context;
+    std::string seen_key;
+  };
+  std::vector<StoryRequest> story_requests;
   std::string drag_kind;  // the building kind being dragged from the catalogue, "" when none
   // Where the figures stand: over the village view (drawn above its picture), else the map.
   engine::ui::Control* figure_parent();

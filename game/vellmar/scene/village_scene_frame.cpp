@@ -60,7 +60,7 @@ bool VillageScene::needs_farming_turnback() const {
 
 void VillageScene::trigger_turnback(const std::string& exit_kind) {
   cancel_atlas_trip();
-  const engine::Value story = SystemStories::build("turnback_" + exit_kind, *sim_);
+  const engine::Value story = SystemStories::build("turnback_" + exit_kind, sim_.get());
   if (!story.is_object() || story.empty()) return;  // no catalogue: the player stands at the line
   story_director.start_turnback(exit_kind, story);
 }

@@ -26,8 +26,8 @@ void install() {
   SubjectHooks hooks;
 
   // Tables filled from the configuration.
-  hooks.load_tables = {Economy::init, Economy::init_wages, Defense::init_tables, Canteen::init_menu,
-                       [] { Harbor::init(); }};
+  hooks.load_tables = {Economy::init,      Economy::init_wages,    Defense::init_tables,
+                       Canteen::init_menu, [] { Harbor::init(); }, Mining::init};
   hooks.reset_tables = {Harbor::reset};
 
   // A new village.
@@ -47,8 +47,8 @@ void install() {
   hooks.posts = {PostHolder{Mining::site_for, Mining::release, "POST_LEAVE_MINE"}};
 
   // A resident leaving the village.
-  hooks.resident_leaving = {Canteen::abort_dining, Fields::resident_leaving, Mining::return_pick};
-  hooks.resident_left = {Militia::forget, VillageLife::resident_left};
+  hooks.resident_leaving = {Canteen::abort_dining, Fields::resident_leaving};
+  hooks.resident_left = {Militia::forget, Mining::resident_left, VillageLife::resident_left};
 
   // News the subjects write.
   hooks.news = {NewsKind{"battle", Defense::battle_news_valid, Defense::battle_news_body}};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/models/village_materials.hpp"
+#include "game/vellmar/models/kit/village_materials.hpp"
 #include "game/vellmar/terrain/flora_ground.hpp"
 #include "game/vellmar/terrain/terrain_stage.hpp"
 

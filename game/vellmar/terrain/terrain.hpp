@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/models/village_mesh.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
 #include "game/vellmar/terrain/flora_ground.hpp"
 #include "game/vellmar/terrain/point_cache.hpp"
 #include "game/vellmar/terrain/terrain_stage.hpp"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/models/village_materials.hpp"
-#include "game/vellmar/models/village_mesh.hpp"
+#include "game/vellmar/models/kit/village_materials.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
 
 namespace vellmar {
 

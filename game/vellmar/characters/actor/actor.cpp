@@ -12,7 +12,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
-#include "game/vellmar/models/hand_tools.hpp"
+#include "game/vellmar/models/equipment/hand_tools.hpp"
 
 namespace vellmar {
 namespace {
@@ -382,9 +382,10 @@ void Actor::process(float dt) {
     if (a.bone >= 0)
       world_->set_transform(a.node,
                             engine::multiply(engine::to_matrix(pose.global(a.bone)), a.offset));
-  world_->set_transform(root_, engine::multiply(engine::multiply(engine::translation(position),
-                                                                 engine::rotation(yaw, {0, 1, 0})),
-                                                engine::scaling({scale, scale, scale})));
+  world_->set_transform(
+      root_, engine::multiply(
+                 engine::multiply(engine::translation(position), engine::rotation(yaw, {0, 1, 0})),
+                 engine::scaling({scale * stretch.x, scale * stretch.y, scale * stretch.z})));
 }
 
 }  // namespace vellmar

@@ -77,6 +77,8 @@ class Actor {
   engine::Vec3 position;
   float yaw = 0.0f;
   float scale = 1.0f;  // usually Stature::WORLD_SCALE
+  // Factors on `scale` along x, y and z, for a figure built broader or taller than the model.
+  engine::Vec3 stretch{1.0f, 1.0f, 1.0f};
   engine::NodeId root() const { return root_; }
   engine::NodeId skeleton_node() const { return skeleton_node_; }
 

@@ -9,7 +9,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/goods.hpp"
-#include "game/vellmar/models/hand_tools.hpp"
+#include "game/vellmar/models/equipment/hand_tools.hpp"
 
 namespace vellmar {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/vellmar/characters/actor/figure_library.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
-#include "game/vellmar/models/hand_tools.hpp"
+#include "game/vellmar/models/equipment/hand_tools.hpp"
 
 namespace vellmar {
 

@@ -11,7 +11,7 @@
 
 #include "engine/anim/clip.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
-#include "game/vellmar/models/gear_display.hpp"
+#include "game/vellmar/models/equipment/gear_display.hpp"
 #include "game/vellmar/avatar/pioneer.hpp"
 
 namespace vellmar {

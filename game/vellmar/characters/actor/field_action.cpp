@@ -11,7 +11,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/limb_solver.hpp"
 #include "game/vellmar/characters/actor/pose_conventions.hpp"
-#include "game/vellmar/models/hand_tools.hpp"
+#include "game/vellmar/models/equipment/hand_tools.hpp"
 
 namespace vellmar {
 

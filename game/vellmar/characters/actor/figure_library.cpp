@@ -10,7 +10,7 @@
 #include "engine/core/resources.hpp"
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
 #include "game/vellmar/characters/wardrobe_catalog.hpp"
-#include "game/vellmar/models/hand_tools.hpp"
+#include "game/vellmar/models/equipment/hand_tools.hpp"
 
 namespace vellmar {
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "game/vellmar/characters/appearance.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace vellmar::Previews {
 

@@ -15,7 +15,7 @@
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/creator/mirror_glass.hpp"
 #include "game/vellmar/characters/creator/skin_art.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace vellmar {
 

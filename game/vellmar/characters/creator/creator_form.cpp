@@ -14,7 +14,7 @@
 #include "game/vellmar/characters/creator/preset_cards.hpp"
 #include "game/vellmar/characters/creator/skin_art.hpp"
 #include "game/vellmar/characters/creator/swatch.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace vellmar {
 

@@ -8,8 +8,8 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/creator/creator.hpp"
 #include "game/vellmar/characters/creator/skin_art.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/hud_art_parts.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art_parts.hpp"
 
 namespace vellmar {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/characters/creator/look_stage.hpp"
 #include "game/vellmar/characters/creator/skin_art.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace vellmar {
 

@@ -8,7 +8,7 @@
 #include "engine/render/types.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/style_box.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace vellmar {
 

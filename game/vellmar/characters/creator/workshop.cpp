@@ -16,7 +16,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/creator/skin_art.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace vellmar {
 

@@ -10,7 +10,7 @@
 #include "game/vellmar/characters/creator/skin_art.hpp"
 #include "game/vellmar/characters/creator/swatch.hpp"
 #include "game/vellmar/characters/creator/workshop.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace vellmar {
 

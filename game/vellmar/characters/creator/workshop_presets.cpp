@@ -7,8 +7,8 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/creator/preset_cards.hpp"
 #include "game/vellmar/characters/creator/workshop.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/hud_art_parts.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art_parts.hpp"
 
 namespace vellmar {
 

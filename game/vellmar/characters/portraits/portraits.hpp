@@ -21,7 +21,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/display_pose.hpp"
 #include "game/vellmar/data/records.hpp"
-#include "game/vellmar/models/gear_display.hpp"
+#include "game/vellmar/models/equipment/gear_display.hpp"
 
 namespace vellmar {
 

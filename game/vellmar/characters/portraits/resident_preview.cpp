@@ -12,7 +12,7 @@
 #include "engine/core/resources.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/portraits/portraits.hpp"
-#include "game/vellmar/models/village_crowd.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 
 namespace vellmar {
 namespace {

@@ -11,6 +11,7 @@
 #include "game/vellmar/village/work_stances.hpp"
 #include "game/vellmar/construction/construction_work.hpp"
 #include "game/vellmar/activities/inn_visits.hpp"
+#include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/testing/construction_fixture.hpp"
 #include "game/vellmar/construction/upgrades.hpp"
@@ -48,6 +49,33 @@ TEST_F(ConstructionTest, DemolitionRefusals) {
   EXPECT_TRUE(demolition_target(village, tile(20, 30)).empty());
   EXPECT_EQ(demolition_target(village, tile(7, 7)),
             (DemolitionTargetRecord{tile(6, 7), "bridge", {tile(6, 7), tile(7, 7)}}));
+}
+
+TEST_F(ConstructionTest, PullingDownAMineSendsItsMinersHomeWithTheirPicksToThePlayer) {
+  const int mine = tile(12, 20), home = tile(10, 16);
+  village.add_house(mine, "mine");
+  village.add_house(home, "home");
+  (*village.house(mine))["level"] = 2;
+  village.player["bag"]["pieces"] = engine::Value::array();
+  std::vector<std::int64_t> ids;
+  for (const char* pick : {"wood_pick", "iron_pick"}) {
+    ResidentRecord& p = resident_at(10, 17);
+    p["home_site"] = home;
+    ids.push_back(engine::get_int(p, "id"));
+    carry(pick, 1);
+    const int piece = int(engine::get_int(village.player["bag"]["pieces"].back(), "id"));
+    Mining::assign(village, mine, ids.back(), piece);
+  }
+  ASSERT_EQ((*village.house(mine))["miners"].size(), 2u);
+  village.people[0]["status"] = "RESIDENT_MINING";
+  ASSERT_EQ(carried("wood_pick") + carried("iron_pick"), 0);
+
+  const Result gone = demolish(village, mine, mine, "mine");
+  ASSERT_TRUE(gone.ok) << gone.key;
+  EXPECT_EQ(carried("wood_pick"), 1);
+  EXPECT_EQ(carried("iron_pick"), 1);
+  for (const std::int64_t id : ids) EXPECT_EQ(Mining::site_for(village, id), -1);
+  EXPECT_EQ(village.people[0]["status"], "RESIDENT_IDLE");
 }
 
 TEST_F(ConstructionTest, PullingDownTheOnlyInnAndAHomeWithoutAnotherBed) {

@@ -10,7 +10,7 @@
 #include "engine/core/resources.hpp"
 #include "game/vellmar/generated/code/vl_building.hpp"
 #include "game/vellmar/generated/code/vl_item.hpp"
-#include "game/vellmar/models/package_mesh.hpp"
+#include "game/vellmar/models/goods/package_mesh.hpp"
 #include "game/vellmar/testing/item_rows.hpp"
 
 namespace vellmar {

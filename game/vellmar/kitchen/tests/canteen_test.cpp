@@ -10,17 +10,17 @@
 #include <numbers>
 #include <utility>
 
-#include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/clock/update.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/kitchen/canteen_layout.hpp"
+#include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/economy/residents.hpp"
-#include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/clock/update.hpp"
+#include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
-#include "game/vellmar/economy/wages.hpp"
 
 namespace vellmar {
 namespace {

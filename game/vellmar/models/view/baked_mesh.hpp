@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/vellmar/models/village_mesh.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
 
 namespace vellmar::view {
 

@@ -11,7 +11,7 @@
 
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
-#include "game/vellmar/models/village_mesh.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
 
 namespace engine {
 class Renderer;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/render/camera.hpp"
-#include "game/vellmar/models/village_mesh.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 
 namespace vellmar {

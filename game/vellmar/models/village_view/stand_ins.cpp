@@ -7,7 +7,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/life/puppets.hpp"
-#include "game/vellmar/models/village_crowd.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/slash_trails.hpp"
 
 namespace vellmar {

@@ -5,7 +5,7 @@
 
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/models/hand_tools.hpp"
+#include "game/vellmar/models/equipment/hand_tools.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/village/village.hpp"
 

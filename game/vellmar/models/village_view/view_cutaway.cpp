@@ -3,8 +3,8 @@
 // has been placed. Also hands the labour feedback and the loads what they draw with.
 #include <chrono>
 
-#include "game/vellmar/models/village_crowd_bake.hpp"
-#include "game/vellmar/models/village_materials.hpp"
+#include "game/vellmar/models/crowd/village_crowd_bake.hpp"
+#include "game/vellmar/models/kit/village_materials.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 
 namespace vellmar {

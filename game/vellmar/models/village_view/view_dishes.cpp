@@ -6,7 +6,7 @@
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/models/canteen_dishes.hpp"
+#include "game/vellmar/models/goods/canteen_dishes.hpp"
 #include "game/vellmar/kitchen/canteen_layout.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/village/village.hpp"

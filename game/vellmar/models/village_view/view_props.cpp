@@ -11,7 +11,7 @@
 #include "engine/render/math3d.hpp"
 #include "engine/render/primitives.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/models/scenery_models.hpp"
+#include "game/vellmar/models/scenery/scenery_models.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/village/village.hpp"

@@ -11,7 +11,7 @@
 #include "game/vellmar/characters/actor/avatar_body.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/models/coastal_beacon.hpp"
+#include "game/vellmar/models/coast/coastal_beacon.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"

@@ -11,8 +11,8 @@
 
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
-#include "game/vellmar/models/village_mesh.hpp"
 #include "game/vellmar/terrain/terrain_stage.hpp"
 
 namespace engine {

@@ -311,6 +311,9 @@ TEST_F(ProfileTest, StoredCopyThatFailsTheValidatorIsQuarantinedAndTheSaveGoesTh
 TEST_F(ProfileTest, CorpusOfDamagedSlots) {
   VillageProfile profile(slots_);
   FakeGame game;
+  // A dock on the river, for the saved ships to serve.
+  const int dock = Land::index({9, 13});
+  game.sim().add_house(dock, "market");
   save_twice(profile, game);
   const std::string good = read_bytes(path("vellmar"));
   const std::string backup = read_bytes(path("vellmar", true));
@@ -378,7 +381,41 @@ TEST_F(ProfileTest, CorpusOfDamagedSlots) {
        Error::ERR_INVALID_DATA},
       {"day out of range", with_section([](json& d) { d["day"] = -4; }, true),
        Error::ERR_INVALID_DATA},
+      {"a ship past its path's end",
+       with_section(
+           [&](json& d) {
+             d["fleet"] = json::array({json{{"site", dock},
+                                            {"path", json::array({json::array({9, 14})})},
+                                            {"phase", "inbound"},
+                                            {"distance", 3.0},
+                                            {"yaw", 0.0},
+                                            {"delay", 0.0},
+                                            {"mooring", Land::index({9, 14})},
+                                            {"voyage_day", 1}}});
+           },
+           true),
+       Error::ERR_INVALID_DATA},
+      {"a consignment crate of 6 by 2",
+       with_section([](json& d) { d["consignment"]["box"]["h"] = 2; }, true),
+       Error::ERR_INVALID_DATA},
+      {"a consignment balance below 0",
+       with_section([](json& d) { d["consignment"]["balance"] = -5; }, true),
+       Error::ERR_INVALID_DATA},
       {"hp out of range", with_section([](json& d) { d["player"]["hp"] = 500; }, true),
+       Error::ERR_INVALID_DATA},
+      {"a town bond of half a point",
+       with_section(
+           [](json& d) {
+             d["player"]["town_bonds"]["home03_0"] = {{"points", 2.5}, {"gift_day", -1}};
+           },
+           true),
+       Error::ERR_INVALID_DATA},
+      {"a town bond past the ceiling",
+       with_section(
+           [](json& d) {
+             d["player"]["town_bonds"]["home03_0"] = {{"points", 100000}, {"gift_day", -1}};
+           },
+           true),
        Error::ERR_INVALID_DATA},
       {"newer version",
        [&] {
@@ -399,6 +436,7 @@ TEST_F(ProfileTest, CorpusOfDamagedSlots) {
   for (const Case& c : cases) {
     write_bytes(path("vellmar"), c.bytes);
     EXPECT_EQ(profile.load(false).error, c.want) << c.name;
+    EXPECT_EQ(read_bytes(path("vellmar")), c.bytes) << c.name << ": the refused copy stays";
     EXPECT_EQ(read_bytes(path("vellmar", true)), backup) << c.name;
     EXPECT_EQ(profile.load(true).error, Error::OK) << c.name;
   }

@@ -261,6 +261,34 @@ TEST(SaveLegacyPlayer, NoPlayerBefore9) {
   EXPECT_EQ(w.player["training"], "done");
 }
 
+// Town friendships are read from version 28 on: older saves start without any, whatever they
+// held; from 28 a bond that fails the town's check refuses the whole save.
+TEST(SaveLegacyPlayer, TownBondsFrom28) {
+  VillageScope config;
+  Village live(5);
+  const json good = {{"home03_0", {{"points", 12}, {"gift_day", 4}, {"week", 0}, {"gifts", 1}}}};
+  const auto bonds = [](json value) {
+    return [value](json& d) { d["player"]["town_bonds"] = value; };
+  };
+  Village older(0);
+  ASSERT_EQ(install(older, aged(live, 27, bonds(json{{"home03_0", {{"points", 2.5}}}}))),
+            Error::OK);
+  EXPECT_EQ(older.player["town_bonds"], json::object());
+  EXPECT_TRUE(saves_as_current(older));
+  Village kept(0);
+  ASSERT_EQ(install(kept, aged(live, 28, bonds(good))), Error::OK);
+  EXPECT_EQ(kept.player["town_bonds"], good);
+  for (const json& bad :
+       {json{{"home03_0", {{"points", 2.5}, {"gift_day", -1}}}},
+        json{{"home03_0", {{"points", 1}, {"gift_day", -1}, {"week", -1}}}},
+        json{{"home03_0", {{"points", 1e300}, {"gift_day", -1}}}}, json::array()}) {
+    SCOPED_TRACE(bad.dump());
+    for (const std::int64_t version :
+         {std::int64_t{28}, std::int64_t{45}, Snapshot::CURRENT_VERSION})
+      EXPECT_EQ(testing::decode_code(aged(live, version, bonds(bad))), Error::ERR_INVALID_DATA);
+  }
+}
+
 TEST(SaveLegacyPlayer, FlagsBackfilledByVersion) {
   VillageScope config;
   Village live(5);

@@ -268,6 +268,13 @@ TEST(SnapshotRules, BuildingsPilesAndCargo) {
   std::string chest;
   for (const int site : live.sites("locker")) chest = std::to_string(site);
   ASSERT_FALSE(chest.empty());
+  // A level-1 mine on an open cell with the given miners.
+  const auto mine = [](json miners) {
+    return json{{"kind", "mine"},
+                {"level", 1},
+                {"grid", {{"w", 4}, {"h", 3}, {"pieces", json::array()}}},
+                {"miners", std::move(miners)}};
+  };
   const json pile = {{"id", 1},     {"cell", 40},     {"destination", live.manor_site},
                      {"amount", 2}, {"item", "wood"}, {"settle", 0.0}};
   struct Case {
@@ -303,6 +310,15 @@ TEST(SnapshotRules, BuildingsPilesAndCargo) {
        },
        Error::ERR_INVALID_DATA},
       {"granary on a manor", [&](json& d) { d["houses"][manor]["granary"] = true; },
+       Error::ERR_INVALID_DATA},
+      {"mine with its miner", [&](json& d) { d["houses"]["300"] = mine({{"11", "iron_pick"}}); },
+       Error::OK},
+      {"mine with a miner too many",
+       [&](json& d) { d["houses"]["300"] = mine({{"11", "iron_pick"}, {"12", "wood_pick"}}); },
+       Error::ERR_INVALID_DATA},
+      {"miner with a hoe", [&](json& d) { d["houses"]["300"] = mine({{"11", "hoe"}}); },
+       Error::ERR_INVALID_DATA},
+      {"miner of id -1", [&](json& d) { d["houses"]["300"] = mine({{"-1", "wood_pick"}}); },
        Error::ERR_INVALID_DATA},
       {"supply_first on a chest is dropped",
        [&](json& d) { d["houses"][chest]["supply_first"] = "kiln"; }, Error::OK},

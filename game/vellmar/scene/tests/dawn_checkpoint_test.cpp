@@ -14,7 +14,7 @@
 #include "framework/storage/document_store.hpp"
 #include "game/vellmar/scene/error_texts.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
-#include "game/vellmar/ui/hud_art_parts.hpp"
+#include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {

@@ -8,8 +8,8 @@
 #include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
-#include "game/vellmar/ui/hud_motion_layer.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/kit/hud_motion_layer.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {

@@ -9,7 +9,7 @@
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
-#include "game/vellmar/ui/travel_fan.hpp"
+#include "game/vellmar/ui/map/travel_fan.hpp"
 
 namespace vellmar::testing {
 namespace {

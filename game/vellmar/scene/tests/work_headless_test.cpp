@@ -10,7 +10,7 @@
 #include "game/vellmar/construction/construction_orders.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/labour/station_hand.hpp"
-#include "game/vellmar/scene/tests/click_fixture.hpp"
+#include "game/vellmar/scene/click/tests/click_fixture.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/village/station_tiles.hpp"
 

@@ -13,7 +13,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
-#include "game/vellmar/ui/hud_panel.hpp"
+#include "game/vellmar/ui/kit/hud_panel.hpp"
 
 namespace vellmar::testing {
 namespace {

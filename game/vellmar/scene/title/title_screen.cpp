@@ -20,10 +20,10 @@
 #include "game/vellmar/characters/creator/creator.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/title/ink_wash_mask.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/hud_art_parts.hpp"
-#include "game/vellmar/ui/settings_ui.hpp"
-#include "game/vellmar/ui/travel_fan.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art_parts.hpp"
+#include "game/vellmar/ui/map/travel_fan.hpp"
+#include "game/vellmar/ui/settings/settings_ui.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -13,9 +13,9 @@
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/title/title_names.hpp"
 #include "game/vellmar/scene/title/title_screen.hpp"
-#include "game/vellmar/ui/hud_art.hpp"
-#include "game/vellmar/ui/hud_art_parts.hpp"
-#include "game/vellmar/ui/sheet_kit.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/kit/hud_art_parts.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
 
 namespace vellmar {
 

@@ -18,7 +18,7 @@
 #include "game/vellmar/characters/actor/checks/sheet_stage.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/characters/actor/rowing.hpp"
-#include "game/vellmar/models/hand_tools.hpp"
+#include "game/vellmar/models/equipment/hand_tools.hpp"
 
 using namespace engine;
 using vellmar::Actor;

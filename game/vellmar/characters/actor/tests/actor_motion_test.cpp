@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/vellmar/characters/actor/tests/actor_fixture.hpp"
-#include "game/vellmar/models/hand_tools.hpp"
+#include "game/vellmar/models/equipment/hand_tools.hpp"
 
 namespace vellmar {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/input/keys.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/creator/tests/look_screen_fixture.hpp"
-#include "game/vellmar/ui/hud_art_parts.hpp"
+#include "game/vellmar/ui/kit/hud_art_parts.hpp"
 
 namespace vellmar {
 namespace {

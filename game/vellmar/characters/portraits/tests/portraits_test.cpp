@@ -10,7 +10,7 @@
 
 #include "engine/scene/scene_tree.hpp"
 #include "game/vellmar/characters/appearance.hpp"
-#include "game/vellmar/models/village_crowd.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 
 namespace vellmar {
 namespace {

@@ -3,8 +3,8 @@
 // caught mid-stroke with its chutes).
 #pragma once
 
+#include "game/vellmar/models/kit/village_mesh.hpp"
 #include "game/vellmar/models/view/checks/model_sheet.hpp"
-#include "game/vellmar/models/village_mesh.hpp"
 
 namespace vellmar::view {
 

@@ -7,10 +7,10 @@
 
 #include "engine/core/format.hpp"
 #include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/models/canteen_dishes.hpp"
-#include "game/vellmar/models/fort_gate.hpp"
+#include "game/vellmar/models/buildings/waterworks.hpp"
+#include "game/vellmar/models/coast/fort_gate.hpp"
+#include "game/vellmar/models/goods/canteen_dishes.hpp"
 #include "game/vellmar/models/view/checks/sheet_entries.hpp"
-#include "game/vellmar/models/waterworks.hpp"
 
 namespace vellmar::view {
 

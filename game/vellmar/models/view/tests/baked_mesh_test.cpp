@@ -11,8 +11,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/render/mesh.hpp"
+#include "game/vellmar/models/view/atlas/town_meshes.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
-#include "game/vellmar/models/view/town_meshes.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 
@@ -255,7 +255,7 @@ TEST(BakedCity, AnotherBuildingTableRefusesTheFile) {
   testing::VillageScope config([](std::string_view base, nlohmann::json& rows) {
     if (base != "vl_tbbuilding") return;
     for (auto it = rows.begin(); it != rows.end();)
-      it = it->value("id", "") == "market" ? rows.erase(it) : it + 1;
+      it = it->value("id", "") == "kiln" ? rows.erase(it) : it + 1;  // the pottery's kind
   });
   const TownLayout town;
   LogLines log;

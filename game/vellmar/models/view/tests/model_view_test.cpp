@@ -10,7 +10,7 @@
 
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/data/catalog.hpp"
-#include "game/vellmar/models/village_mesh.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
 
 namespace vellmar::view {
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/models/coastal_beacon.hpp"
+#include "game/vellmar/models/coast/coastal_beacon.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/stock_fixture.hpp"
 

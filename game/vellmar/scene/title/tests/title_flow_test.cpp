@@ -5,7 +5,7 @@
 
 #include "engine/input/keys.hpp"
 #include "game/vellmar/scene/title/tests/title_fixture.hpp"
-#include "game/vellmar/ui/travel_fan.hpp"
+#include "game/vellmar/ui/map/travel_fan.hpp"
 
 namespace vellmar::testing {
 namespace {

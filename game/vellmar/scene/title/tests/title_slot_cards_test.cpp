@@ -4,7 +4,7 @@
 
 #include "engine/core/files.hpp"
 #include "game/vellmar/scene/title/tests/title_fixture.hpp"
-#include "game/vellmar/ui/hud_art_parts.hpp"
+#include "game/vellmar/ui/kit/hud_art_parts.hpp"
 
 namespace vellmar::testing {
 namespace {

@@ -1,0 +1,22 @@
+#version 300 es
+// Lantern hearts, window papers, the hall's doorway and the embers: vertex-coloured shapes that
+// shine in their own colour, drawn one or many at a time like the buildings they sit on. Hands
+// the fragment stage the world position for the fog.
+in vec3 a_position;
+in vec4 a_color;
+in vec4 i_row0;
+in vec4 i_row1;
+in vec4 i_row2;
+in vec4 i_color;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform mat4 u_node;
+out vec3 v_world;
+out vec4 v_color;
+void main() {
+  mat4 model = u_node * transpose(mat4(i_row0, i_row1, i_row2, vec4(0.0, 0.0, 0.0, 1.0)));
+  vec4 world = model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_color = a_color * i_color;
+  gl_Position = u_projection * u_view * world;
+}

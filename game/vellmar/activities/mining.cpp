@@ -1,0 +1,140 @@
+// The village mine's queries: who works which mine, who may be hired, which picks the player can
+// hand over, the ore a miner digs in a day, and the check of the saved miners.
+#include "game/vellmar/activities/mining.hpp"
+
+#include <string>
+
+#include "engine/core/hash.hpp"
+#include "engine/core/value.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/data/rural.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/walking.hpp"
+
+namespace vellmar::Mining {
+namespace {
+
+std::vector<std::string>& ore_list() {
+  static std::vector<std::string> ores;
+  return ores;
+}
+
+bool is_mine(const engine::Value& house) { return engine::get_text(house, "kind") == "mine"; }
+
+// A whole number of at least 0 as the save writes it: digits only, no sign, no leading zero.
+bool id_text(std::string_view text) {
+  if (text.empty() || text.size() > 18) return false;
+  if (text[0] == '0' && text.size() > 1) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// One grid's pick pieces as options, in the grid's order.
+void add_options(std::vector<PickOptionRecord>& out, const engine::Value& grid, int source) {
+  const engine::Value* pieces = engine::find(grid, "pieces");
+  if (pieces == nullptr || !pieces->is_array()) return;
+  for (const engine::Value& piece : *pieces) {
+    const std::string item = engine::get_text(piece, "item");
+    if (!Rural::is_pick(item)) continue;
+    out.push_back({{"source", source},
+                   {"piece", engine::get_int(piece, "id")},
+                   {"item", item},
+                   {"slot", engine::get_int(piece, "x") + 1}});
+  }
+}
+
+}  // namespace
+
+const std::vector<std::string>& ORES() { return ore_list(); }
+
+void init() { ore_list() = ConfigDB::cfg().mine_ores; }
+
+int site_for(const Village& village, std::int64_t id) {
+  if (!village.houses.is_object()) return -1;
+  const std::string key = std::to_string(id);
+  for (const auto& [site, house] : village.houses.items()) {
+    if (!is_mine(house)) continue;
+    const engine::Value* miners = engine::find(house, "miners");
+    if (miners != nullptr && miners->is_object() && miners->contains(key)) {
+      return static_cast<int>(std::stoll(site));
+    }
+  }
+  return -1;
+}
+
+int site_for(const Village& village, const ResidentRecord& resident) {
+  if (!resident.is_object() || !engine::has(resident, "id")) return -1;
+  return site_for(village, engine::get_int(resident, "id"));
+}
+
+std::vector<std::int64_t> candidates(Village& village, int site) {
+  std::vector<std::int64_t> out;
+  if (!village.people.is_array()) return out;
+  for (const ResidentRecord& person : village.people) {
+    const std::int64_t home = engine::get_int(person, "home_site", -1);
+    if (home < 0 || engine::has(person, "guard_site") ||
+        engine::get_int(person, "contract", -1) >= 0 || site_for(village, person) >= 0 ||
+        !Defense::eligible(village, person)) {
+      continue;
+    }
+    if (cached_route(village, static_cast<int>(home), site, true).empty()) continue;
+    out.push_back(engine::get_int(person, "id"));
+  }
+  return out;
+}
+
+std::vector<PickOptionRecord> pick_options(Village& village, int site) {
+  std::vector<PickOptionRecord> out;
+  if (const engine::Value* bag = engine::find(village.player, "bag")) add_options(out, *bag, PACK);
+  for (const int store : village.sites("warehouse")) {
+    if (store != site && cached_route(village, site, store, true).empty()) continue;
+    if (const engine::Value* grid = engine::find(*village.house(store), "grid")) {
+      add_options(out, *grid, store);
+    }
+  }
+  if (const engine::Value* belt = engine::find(village.player, "hotbar")) {
+    add_options(out, *belt, BELT);
+  }
+  return out;
+}
+
+engine::Value output_for(std::int64_t seed, std::int64_t day, int site, std::int64_t id,
+                         std::int64_t level, int tier) {
+  engine::Value out = engine::Value::object();
+  const std::vector<std::string>& ores = ORES();
+  if (ores.size() < 4) return out;
+  const std::int64_t rich = 6 * level + 7 * tier;
+  const std::int64_t units = level + tier;
+  for (std::int64_t u = 0; u < units; ++u) {
+    const std::int64_t roll =
+        engine::stable_hash_of({engine::Value(seed), engine::Value(day), engine::Value(site),
+                                engine::Value(id), engine::Value(u), engine::Value("ore")}) %
+        100u;
+    std::size_t index = 0;
+    if (roll < std::max<std::int64_t>(0, rich - 23)) {
+      index = 3;
+    } else if (roll < rich) {
+      index = 2;
+    } else if (roll < rich + 21) {
+      index = 1;
+    }
+    const std::string& ore = ores[index];
+    out[ore] = engine::get_int(out, ore) + 1;
+  }
+  return out;
+}
+
+bool valid_workers(const engine::Value& miners, std::int64_t level) {
+  if (!miners.is_object() || static_cast<std::int64_t>(miners.size()) > level) return false;
+  for (const auto& [id, pick] : miners.items()) {
+    if (!id_text(id) || !pick.is_string()) return false;
+    if (!Rural::is_pick(pick.get_ref<const std::string&>())) return false;
+  }
+  return true;
+}
+
+}  // namespace vellmar::Mining

@@ -1,0 +1,50 @@
+// The village scene's answers to the regional map page; a picked destination becomes the scene's
+// map trip. The town's rooms and street walks and the tracked quest's pin are stand-ins
+// (map_page_host_stand_in.cpp) until the town and the quest targets exist.
+#include "game/vellmar/scene/book/map_page_host.hpp"
+
+#include "engine/core/value.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+SceneMapHost::SceneMapHost(VillageScene& scene)
+    : scene_(scene), layout_(std::make_unique<TownLayout>()) {}
+
+SceneMapHost::~SceneMapHost() = default;
+
+Village* SceneMapHost::sim() const { return scene_.world ? &scene_.sim() : nullptr; }
+
+bool SceneMapHost::visiting_town() const { return scene_.visiting_town(); }
+
+MapPoint SceneMapHost::manor_gate() const {
+  const MapPoint gate = Land::lot_point(scene_.sim().manor_site);
+  return {gate.x + 0.5, gate.y + 1.64};
+}
+
+std::optional<MapPoint> SceneMapHost::plot_door(const std::string& plot) const {
+  const PlotRecord* p = layout_->plots.find(plot);
+  if (p == nullptr) return std::nullopt;
+  return MapPoint{double(p->door.x), double(p->door.y)};
+}
+
+const TownLayout* SceneMapHost::town_layout() const { return layout_.get(); }
+
+game::WorldPicture* SceneMapHost::backdrop(const std::string& region) const {
+  // The expedition's, the coastal watch's and the town's pictures come with those screens.
+  if (region == "mine" || region == "coast" || scene_.visiting_town()) return nullptr;
+  if (engine::get_bool(scene_.sim().player, "inside_manor")) return nullptr;
+  return dynamic_cast<game::WorldPicture*>(scene_.view3d);
+}
+
+// The map's pick becomes the scene's map trip; every trip asked for is kept.
+void SceneMapHost::start_atlas_trip(const std::string& region, MapPoint point, bool landmark) {
+  trips.push_back({region, point, landmark});
+  scene_.start_atlas_trip(region, point, landmark);
+}
+
+}  // namespace vellmar

@@ -1,0 +1,83 @@
+// Stand-ins for the screens the coast hooks and the village books open: the town's dialogue and
+// mine mouth, the mountain's departure rule and the building books. Each is replaced by its own
+// subsystem.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/translation.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
+#include "game/vellmar/village/player_items.hpp"
+#include "game/vellmar/scene/book/militia_rows.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+using engine::Color;
+using engine::ui::Rect2;
+using engine::ui::vec2;
+
+framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::string& title,
+                                           const std::string& text,
+                                           const std::vector<std::string>& choices) {
+  if (!scene.town) return nullptr;
+  framework::DialogueBox*& box = scene.town->dialogue;
+  if (!box) {
+    auto made = std::make_unique<framework::DialogueBox>("TownDialogue");
+    made->set_z_index(24);
+    box = scene.add_child(std::move(made));
+    box->chosen.connect(box->tracker(), [b = box](std::string) { b->dismiss(); });
+  }
+  framework::DialoguePageRecord page;
+  page.id = "town_gate";
+  page.speaker = engine::tr(title);
+  page.text = engine::tr(text);
+  page.featured = true;
+  std::vector<framework::DialogueChoiceRecord> options;
+  for (const std::string& key : choices) options.push_back({key, engine::tr(key), {}});
+  page.choices = std::move(options);
+  box->play({page});
+  return box;
+}
+
+namespace Mining {
+
+bool can_depart(const Village& sim, int depth) {
+  if (depth < 0 || depth % 5 != 0) return false;
+  const engine::Value* survey = engine::find(sim.player, "range_survey");
+  const std::int64_t deepest = survey ? engine::get_int(*survey, "deepest") : 0;
+  return depth <= deepest;
+}
+
+}  // namespace Mining
+
+void StandInVillageBook::open(VillageScene& scene, const std::string& page_id, int at_site) {
+  open_on(page_id, at_site);
+  set_mouse_filter(engine::ui::MouseFilter::STOP);
+  auto back = std::make_unique<engine::ui::Button>("Back");
+  back->set_text(engine::tr("NAV_BACK"));
+  back->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::CENTER_BOTTOM);
+  back->set_offset(engine::ui::SIDE_LEFT, -60);
+  back->set_offset(engine::ui::SIDE_RIGHT, 60);
+  back->set_offset(engine::ui::SIDE_TOP, -90);
+  back->set_offset(engine::ui::SIDE_BOTTOM, -50);
+  add_child(std::move(back))->pressed.connect([&scene] { scene.close_village_book(); });
+  if (page_id == "编队") mount_muster_page(scene, *this, at_site);
+  show();
+}
+
+void StandInVillageBook::_draw(engine::ui::Canvas& c) {
+  const vec2 s = size();
+  c.rect({{0, 0}, s}, Color::rgba8(0x1A141070));
+  const vec2 card{std::min(760.0f, s.x - 40.0f), std::min(480.0f, s.y - 40.0f)};
+  c.rect({0.5f * (s - card), card},
+         engine::RectStyle{Color::rgb8(0xF0EAD7), 8.0f, 2.0f, Color::rgb8(0xA17744)});
+}
+
+}  // namespace vellmar

@@ -1,0 +1,112 @@
+// Stand-ins for what the quest waypoint and the map trips ask of the places beyond the village
+// (the manor room, the town street and its rooms, the coast road, a mountain floor): each
+// place's camera and screen area, its marks, and its walker. Replaced by the story scenes (the
+// manor room), the town, the coastal defence (the coast road) and the mountain expedition (the
+// floors) issues; the village's own camera and click walker are the scene's.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/camera.hpp"
+#include "engine/ui/control.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
+
+namespace vellmar {
+
+class VillageScene;
+
+// A place's camera: where a point of the place shows in its render area (pixels, top-left
+// origin), none behind the camera. Not in the scene until its place has a picture.
+struct PlaceLens {
+  engine::Camera camera;
+  engine::ui::vec2 render_size{0.0f};
+  bool in_scene = false;
+  std::optional<engine::ui::vec2> project(engine::Vec3 point) const;
+};
+
+// A place's walk path: straight to the goal at SPEED units a second. A goal the place's walkable
+// test refuses is not planned (a landmark is walked to the nearest walkable point around it).
+struct PlaceWalk {
+  static constexpr double SPEED = 3.0;
+  std::function<bool(MapPoint)> walkable;  // none: the whole place is walkable
+  std::optional<MapPoint> goal;
+  int plans = 0;  // walks planned, for tests
+  bool walk_to(MapPoint to, bool landmark = false);
+  bool walking() const { return goal.has_value(); }
+  void clear() { goal.reset(); }
+  // One frame of walking from `at`; the goal is forgotten once reached.
+  MapPoint step(MapPoint at, double dt);
+};
+
+// The manor room in its home mode (stand-in of the story scenes').
+struct ManorRoomStandIn {
+  static constexpr MapPoint THRESHOLD{0.0, 2.4};  // where the room is left
+  static constexpr MapPoint EXIT_MARK{0.0, 2.7};  // the door the waypoint points at
+  static constexpr MapPoint BEDSIDE{-1.6, -1.2};
+  MapPoint position = BEDSIDE;  // the hero in the room
+  PlaceLens lens;
+  engine::ui::Control* view = nullptr;  // the room's screen area (the stage's layer)
+  PlaceWalk walk;
+};
+
+// The market town: the street and its rooms (stand-in of the town's).
+struct TownPlaceStandIn {
+  static constexpr MapPoint ROOM_EXIT{0.0, 1.9};  // a room's door, in the room's own points
+  std::string room_id;                            // the room the player is in, "" on the street
+  MapPoint room_position{0.0, 0.0};
+  std::map<std::string, MapPoint> people;     // residents in the player's room, by id
+  std::function<double(MapPoint)> height_at;  // the street's ground; flat when none
+  PlaceLens lens;
+  engine::ui::Control* map_view = nullptr;
+  PlaceWalk walk;
+  int z_index = 30;
+  int rooms_left = 0;
+};
+
+// The coast road: its camera and its walker of the traveller (stand-in of the coastal defence's).
+struct CoastPlaceStandIn {
+  PlaceLens lens;
+  engine::ui::Control* field = nullptr;
+  PlaceWalk walk;
+  // The coastal trail's x at a depth (the coastal landscape's path): straight up the road.
+  static double path_x(double depth);
+};
+
+// A creature on a floor: its slot, kind (0 to 3 animals, 4 to 7 raiders) and point.
+struct FloorCreature {
+  int id = 0;
+  int kind = 0;
+  MapPoint p;
+};
+
+// A mountain floor: its marks, creatures, camera and walker (stand-in of the mountain
+// expedition's).
+struct FloorPlaceStandIn {
+  MapPoint gate{0.0, -12.0};    // the way up
+  MapPoint retreat{0.0, 12.0};  // the way back, where a floor is entered from below
+  MapPoint position{0.0, 12.0};
+  std::vector<FloorCreature> tracks;
+  std::function<double(MapPoint)> elevation;  // the floor's terrain; flat when none
+  PlaceLens lens;
+  engine::ui::Control* field = nullptr;
+  PlaceWalk walk;
+  int z_index = 40;
+  // The floor below can be visited again on the way back (else the way back is the town).
+  std::function<bool(int)> can_revisit;
+  static bool charge_elite(int depth, int slot);
+  static const std::vector<std::string>& NAMES();  // animal kind (0 to 3) -> name key
+};
+
+// The places' stand-ins, one of each, as the scene keeps them.
+struct PlaceStandIns {
+  ManorRoomStandIn manor;
+  TownPlaceStandIn town;
+  CoastPlaceStandIn coast;
+  FloorPlaceStandIn floor;
+};
+
+}  // namespace vellmar

@@ -1,0 +1,138 @@
+// Stand-ins for what the quest waypoint and the map trips ask of the places and walkers that
+// other issues build: each place's camera, its walk path, the manor room's exit, the town's room
+// exit, the floor's way back and the encounter names.
+// Each is replaced by the issue that builds its place (story scenes, town, coastal defence,
+// mountain expedition).
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/translation.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/scene/trips/place_stand_ins.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+namespace ui = engine::ui;
+
+std::optional<ui::vec2> PlaceLens::project(engine::Vec3 point) const {
+  engine::Vec2 out;
+  if (render_size.x <= 0.0f || render_size.y <= 0.0f) return std::nullopt;
+  if (!engine::world_to_screen(camera, point, render_size.x, render_size.y, out)) {
+    // Beyond the far plane is still in front: only a point behind the camera has no place.
+    const engine::Vec3 to = point - camera.position;
+    if (engine::dot(to, engine::camera_forward(camera)) <= 0.0f) return std::nullopt;
+  }
+  return ui::vec2{out.x, out.y};
+}
+
+// Stands in for each place's walk path (town, manor room, coast road, floors): a straight walk;
+// a free point must be walkable, a landmark is walked to the nearest walkable point on rings
+// around it.
+bool PlaceWalk::walk_to(MapPoint to, bool landmark) {
+  goal.reset();
+  ++plans;
+  if (walkable && !walkable(to)) {
+    if (!landmark) return false;
+    for (const double r : {0.2, 0.34, 0.5, 0.68, 0.9, 1.15, 1.45}) {
+      for (int i = 0; i < 16 && !goal; ++i) {
+        const double a = 2.0 * 3.14159265358979323846 * i / 16.0;
+        const MapPoint p{to.x + r * std::sin(a), to.y + r * std::cos(a)};
+        if (walkable(p)) goal = p;
+      }
+      if (goal) break;
+    }
+    return goal.has_value();
+  }
+  goal = to;
+  return true;
+}
+
+MapPoint PlaceWalk::step(MapPoint at, double dt) {
+  if (!goal) return at;
+  const double dx = goal->x - at.x, dy = goal->y - at.y, d = std::hypot(dx, dy);
+  const double reach = SPEED * dt;
+  if (d <= reach) {
+    const MapPoint end = *goal;
+    goal.reset();
+    return end;
+  }
+  return {at.x + dx * reach / d, at.y + dy * reach / d};
+}
+
+// The coastal landscape's trail, where the coast road runs.
+double CoastPlaceStandIn::path_x(double depth) { return CoastRoad::path_x(depth); }
+
+// Stands in for the floor encounter rules: slot 0 charges on floors from the configured first
+// charge floor whose depth ends in 4 or 8.
+bool FloorPlaceStandIn::charge_elite(int depth, int slot) {
+  const int first = int(ConfigDB::cfg().range_charge_floor);
+  return slot == 0 && depth >= first && (depth % 10 == 4 || depth % 10 == 8);
+}
+
+const std::vector<std::string>& FloorPlaceStandIn::NAMES() {
+  // The animals; the raiders' kinds (4 to 7) come with the floors.
+  static const std::vector<std::string> names = {"RANGE_UI_NAMES_WOLF", "RANGE_UI_NAMES_FOX",
+                                                 "RANGE_UI_NAMES_DOE", "RANGE_UI_NAMES_STAG"};
+  return names;
+}
+
+// Stands in for the places' own walking each frame (story scenes, town, coastal defence,
+// mountain expedition): the region's walker moves its figure, and the places' edges act as
+// theirs will: the town's east trail end asks for home, the coast road's north end walks home.
+void VillageScene::_walk_places(const std::string& region, double dt) {
+  if (region.rfind("mine", 0) == 0) {
+    places.floor.position = places.floor.walk.step(places.floor.position, dt);
+  } else if (region == "manor") {
+    places.manor.position = places.manor.walk.step(places.manor.position, dt);
+  } else if (region == "room") {
+    places.town.room_position = places.town.walk.step(places.town.room_position, dt);
+  } else if (region == "city") {
+    town->position_2d = places.town.walk.step(town->position_2d, dt);
+    if (town->position_2d.x >= TownStage::RETURN.x) town->request_home();
+  }
+}
+
+// Stands in for the town's room exit (town): back on the street where the room was entered.
+void VillageScene::_leave_town_room() {
+  if (!town) return;
+  town->in_room = false;
+  places.town.room_id.clear();
+  places.town.people.clear();
+  places.town.walk.clear();
+  ++places.town.rooms_left;
+}
+
+// Stands in for the floor's way back (mountain expedition): floor 1 returns to the manor, a floor
+// whose lower neighbour cannot be revisited returns to the town, any other goes down a floor and
+// enters it at its way up.
+void VillageScene::_floor_go_back() {
+  if (!expedition) return;
+  FloorPlaceStandIn& floor = places.floor;
+  floor.walk.clear();
+  const int below = expedition->depth - 1;
+  if (below <= 0) {
+    close_village_book();
+    if (town) town->close();
+    set_homestead_covered(false);
+    enter_manor(false);
+    places.manor.position = ManorRoomStandIn::BEDSIDE;
+    return;
+  }
+  if (floor.can_revisit && !floor.can_revisit(below)) {
+    close_village_book();
+    if (town) town->position_2d = TownStage::MINE_MOUTH;
+    return;
+  }
+  expedition->depth = below;
+  floor.tracks.clear();
+  floor.position = floor.gate;
+}
+
+}  // namespace vellmar

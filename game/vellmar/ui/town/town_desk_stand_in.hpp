@@ -1,0 +1,45 @@
+// A stand-in for the town's card-ledger desks, until the town's own desks are built: the paper
+// desk a town opens over its stage, with a title, a hint, the copper badge, a body for the page
+// and a footer with the close button.
+#pragma once
+
+#include <string>
+
+#include "engine/core/signal.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/containers.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
+
+namespace vellmar {
+
+class Village;
+
+// Stand-in for a town desk and its modal record {body, footer, close_btn, money_badge}: it
+// covers the stage, and the close button or cancel (B, Escape) closes it.
+class TownDesk : public engine::ui::Control {
+ public:
+  // Drawn over the village's heads-up display and book, as a window over the world is.
+  static constexpr int Z_INDEX = 40;
+
+  TownDesk(std::string title, std::string hint, std::string close_label);
+
+  engine::ui::PanelContainer* paper = nullptr;
+  engine::ui::Label* hint = nullptr;
+  engine::ui::VBoxContainer* body = nullptr;
+  engine::ui::HBoxContainer* footer = nullptr;
+  engine::ui::Button* close_btn = nullptr;
+  engine::ui::PanelContainer* money_badge = nullptr;
+  engine::Signal<> closed;
+
+  // Stand-in for the town stage's copper badge refresh: "SAVE_COPPER" with the village's copper.
+  void set_money_badge(const Village& village);
+  // Stand-in for the height of the town stage the desk covers.
+  float stage_height() const;
+  void close();
+
+ protected:
+  void _gui_input(engine::InputEvent& event) override;
+};
+
+}  // namespace vellmar
