@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/vellmar/models/town/town_buildings.hpp"
 #include "game/vellmar/models/view/atlas/regional_atlas.hpp"
 #include "game/vellmar/models/view/atlas/town_meshes.hpp"
 #include "game/vellmar/testing/large_village.hpp"
@@ -76,19 +77,16 @@ BENCHMARK(BM_AtlasLabelPass)->Unit(benchmark::kMillisecond);
 
 // The town's houses as the map gets them: read from the packaged baked file.
 void BM_AtlasCityRead(benchmark::State& state) {
-  large_village();  // its configuration: the building table, as the game has it
-  const vellmar::TownLayout town;
-  for (auto _ : state) benchmark::DoNotOptimize(vellmar::view::baked_house("atlas_city", town));
-  state.counters["triangles"] =
-      double(vellmar::view::baked_house("atlas_city", town).triangle_count());
+  for (auto _ : state) benchmark::DoNotOptimize(vellmar::view::baked_house("atlas_city"));
+  const auto read = vellmar::view::baked_house("atlas_city");
+  state.counters["triangles"] = read ? double(read->triangle_count()) : 0.0;
 }
 BENCHMARK(BM_AtlasCityRead)->Unit(benchmark::kMillisecond);
 
 // The same houses built from the town's plan, as the map does when the file is missing.
 void BM_AtlasCityBuilt(benchmark::State& state) {
-  large_village();
   const vellmar::TownLayout town;
-  for (auto _ : state) benchmark::DoNotOptimize(vellmar::view::bake_house("atlas_city", town));
+  for (auto _ : state) benchmark::DoNotOptimize(vellmar::town_houses(town));
 }
 BENCHMARK(BM_AtlasCityBuilt)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,12 @@
-// atlas_city: bakes the regional map's town houses ("atlas_city") from the town's plan into the
-// build's content folder, so the map reads one checked file instead of building every house when
-// it opens. The file's form is in game/vellmar/models/view/baked_mesh.hpp.
+// atlas_city: bakes the regional map's town houses ("atlas_city": every building plot's house from
+// the town's building kit, in town coordinates) into the build's content folder, so the map reads
+// one checked file instead of building every house when it opens. The file's form is in
+// game/vellmar/models/view/baked_mesh.hpp.
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 
-#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/models/town/town_buildings.hpp"
 #include "game/vellmar/models/view/atlas/town_meshes.hpp"
 #include "game/vellmar/models/view/baked_mesh.hpp"
 #include "game/vellmar/town/town_layout.hpp"
@@ -19,20 +19,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: atlas_city CONTENT_DIR\n");
     return 2;
   }
-  // The kit draws a kind as a house only when the building table lists it, as in the game.
-  try {
-    vellmar::Catalog::init();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "atlas_city: cannot read the building table: %s\n", e.what());
-    return 1;
-  }
   const vellmar::TownLayout town;
-  const vellmar::Mesh mesh = view::bake_house("atlas_city", town);
+  const vellmar::Mesh mesh = vellmar::town_houses(town);
   if (mesh.triangle_count() == 0) {
     std::fprintf(stderr, "atlas_city: the town's plan gives no houses\n");
     return 1;
   }
-  const std::string bytes = view::encode_baked_mesh(mesh, view::house_plan_hash(town));
+  const std::string bytes = view::encode_baked_mesh(mesh, view::baked_house_source());
   const fs::path path = fs::path(argv[1]) / view::baked_house_path("atlas_city");
   fs::create_directories(path.parent_path());
   // Written beside the target and renamed over it, so a stopped build never leaves half a file.

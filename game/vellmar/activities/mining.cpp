@@ -16,11 +16,6 @@
 namespace vellmar::Mining {
 namespace {
 
-std::vector<std::string>& ore_list() {
-  static std::vector<std::string> ores;
-  return ores;
-}
-
 bool is_mine(const engine::Value& house) { return engine::get_text(house, "kind") == "mine"; }
 
 // A whole number of at least 0 as the save writes it: digits only, no sign, no leading zero.
@@ -49,9 +44,7 @@ void add_options(std::vector<PickOptionRecord>& out, const engine::Value& grid, 
 
 }  // namespace
 
-const std::vector<std::string>& ORES() { return ore_list(); }
-
-void init() { ore_list() = ConfigDB::cfg().mine_ores; }
+const std::vector<std::string>& ORES() { return ConfigDB::cfg().mine_ores; }
 
 int site_for(const Village& village, std::int64_t id) {
   if (!village.houses.is_object()) return -1;

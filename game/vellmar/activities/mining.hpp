@@ -29,12 +29,13 @@ inline constexpr int BELT = -2;
 // which is the hotbar slot number on the BELT).
 using PickOptionRecord = engine::Value;
 
-// The mine's four ores from the commonest (index 0) to the rarest (3), read from the
-// configuration's "mine_ores" when the rules load (init).
+// The mine's four ores from the commonest (index 0) to the rarest (3): the configuration's
+// "mine_ores", read where it is used (later entries of the list are never read).
 const std::vector<std::string>& ORES();
-void init();
 
-// How many strikes a blow of the pick takes off a rock, by its tool tier 0 to 4: 0, 1, 2, 2, 3.
+// How many strikes a blow of the pick takes off a rock, by its tool tier 0 to 4: 0, 1, 2, 2, 3
+// (a tier below 0 counts as 0, above 4 as 4); pick_power is that of the item's tier.
+int power_for_tier(int tier);
 int pick_power(std::string_view item);
 
 // The site of the first mine, in house order, whose miners list the resident; -1 for none.
@@ -73,8 +74,14 @@ engine::Value output_for(std::int64_t seed, std::int64_t day, int site, std::int
 // number of at least 0 written as text, each value a pick.
 bool valid_workers(const engine::Value& miners, std::int64_t level);
 
-// A miner's step of the shift (true while it keeps him), and the mine's dawn, which digs.
+// A miner's step during the shift hours (the end hour is not part of it): he walks to his place
+// before the mine's door and digs there. True while the mine keeps him (also when not even the
+// door can be reached); false outside the hours, for a resident of no mine and at a ruined mine,
+// so that his other work or rest runs.
 bool shift(Village& village, ResidentRecord& resident, double seconds);
+// The day's ore of every standing mine, stored into its stock at the day change: the sum of its
+// fit miners who can walk from home to the mine, each item stored whole or not at all, and the
+// news of the units stored when there are any.
 void dawn(Village& village);
 
 }  // namespace vellmar::Mining

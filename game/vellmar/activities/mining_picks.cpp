@@ -7,9 +7,11 @@
 
 namespace vellmar::Mining {
 
-int pick_power(std::string_view item) {
+int power_for_tier(int tier) {
   static constexpr std::array<int, 5> POWER = {0, 1, 2, 2, 3};
-  return POWER[static_cast<std::size_t>(std::clamp(Rural::tier(item), 0, 4))];
+  return POWER[static_cast<std::size_t>(std::clamp(tier, 0, 4))];
 }
+
+int pick_power(std::string_view item) { return power_for_tier(Rural::tier(item)); }
 
 }  // namespace vellmar::Mining

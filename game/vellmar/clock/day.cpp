@@ -86,11 +86,18 @@ void next_day(Village& village) {
     Economy::settle_pay(village, person);
     person.erase("wage_credit");
   }
-  TownVisits::close_day(village);
+  Visits::close_day(village);
   Inn::clear(village);
   const std::int64_t season = Calendar::season(village.day);
+  // A seed fetched for a lot but not sown today goes back to its store.
+  if (village.houses.is_object()) {
+    for (auto& [key, field] : village.houses.items()) {
+      if (engine::get_text(field, "kind") == "farm" && field.contains("seed_trip")) {
+        Fields::return_seed(village, std::stoi(key), field);
+      }
+    }
+  }
   for (const int site : village.sites("farm")) {
-    Fields::return_seed(village, site);
     BuildingRecord& field = *village.house(site);
     field.erase("hand_day");
     const bool by_water = engine::get_text(field, "crop") == "rice" && rice_by_water(village, site);
@@ -113,7 +120,7 @@ void next_day(Village& village) {
   Mining::dawn(village);
   village.visitor = village.INN >= 0 && Inn::visit_day(village.day) == village.day;
   if (village.visitor) village.log_key("INN_VISIT_TODAY");
-  TownVisits::plan(village);
+  Visits::plan(village);
 }
 
 void settle_evening_between(Village& village, double start, double finish) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/vellmar/activities/inn_visits.hpp"
 #include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/data/calendar.hpp"
@@ -130,7 +131,7 @@ void update(Village& village, double dt) {
 
   Harbor::advance(village, dt);
   Inn::advance(village, dt);
-  TownVisits::advance(village, dt);
+  Visits::advance(village, dt);
   if (village.official.is_object() && !village.official.empty()) {
     step_to(village, village.official, village.manor_site, dt, true);
   }

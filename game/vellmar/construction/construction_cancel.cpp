@@ -62,29 +62,6 @@ void release_order_footprint(Village& village, OrderRecord& order) {
   village.land.refresh();
 }
 
-void return_refund_material(Village& village, std::string_view item, int amount, int drop_cell) {
-  if (amount <= 0) return;
-  for (const int site : village.sites("warehouse")) {
-    BuildingRecord* store = village.house(site);
-    while (amount > 0 && store != nullptr && store_one(village, *store, item)) --amount;
-  }
-  if (engine::Value* bag = engine::find(village.player, "bag");
-      bag != nullptr && bag->is_object()) {
-    bool stored = false;
-    while (amount > 0 && Grid::store_piece(*bag, item, engine::Value::object(), 1)) {
-      --amount;
-      stored = true;
-    }
-    if (stored) {
-      ++village.inventory_revision;
-      village.fit_cache.clear();
-    }
-  }
-  if (amount <= 0) return;
-  const int cell = drop_cell >= 0 && drop_cell < Land::CELL_COUNT ? drop_cell : village.manor_site;
-  drop_goods(village, cell, item, amount, village.manor_site);
-}
-
 Result cancel_order(Village& village, std::int64_t order_id) {
   OrderRecord* found = find_order(village, order_id);
   if (found == nullptr) return Result(false, "ORDER_NOT_FOUND");

@@ -26,9 +26,6 @@ OrderRefundRecord order_refund(const Village& village, const OrderRecord& order)
 Result cancel_order(Village& village, std::int64_t order_id);
 // Bridges, arches and roads of more than one cell stay where they were ordered.
 bool fixed_project(const OrderRecord& order);
-// Puts refunded goods into the warehouses, then the player's bag, and lays the rest on the
-// ground at the drop cell (the manor when that is no tile), bound for the manor.
-void return_refund_material(Village& village, std::string_view item, int amount, int drop_cell);
 // A started order's lot becomes walkable again and the order counts as not started.
 void release_order_footprint(Village& village, OrderRecord& order);
 

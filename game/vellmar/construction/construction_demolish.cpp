@@ -246,10 +246,11 @@ Result demolish_building(Village& village, const DemolitionTargetRecord& target)
   const std::string kind = target.kind;
   const std::string title = Catalog::building_name(*village.house(site));
   const auto [wood, rock] = paid_for(*village.house(site));
-  if (kind == "farm") Fields::before_remove(village, site);
+  if (kind == "farm") Fields::before_remove(village, site, *village.house(site));
   // The miners go home and their picks back to the player: the mine's record holds them.
   if (kind == "mine") Mining::release_all(village, site);
-  Visits::settle_table_order(village, site);
+  // The booking at a restaurant that goes is missed, its dish given back before the stock is.
+  if (Visits::booked_site(village) == site) Visits::settle(village, false);
   if (BuildingRecord* building = village.house(site); building != nullptr) {
     unload_stock(village, *building, drop);
     if (kind != "farm") return_batch(village, *building, drop);
@@ -327,8 +328,8 @@ std::string field_removal_warning(Village& village, int site) {
   }
   const bool planted = !engine::get_text(*field, "crop").empty() || field->contains("batch");
   const bool trip = field->contains("seed_trip");
-  int plots = 0;
-  const bool managed = Fields::managed(village, site, &plots);
+  const bool managed = Fields::anchor(village, site) >= 0;
+  const std::size_t plots = managed ? Fields::plots(village, site).size() : 0;
   const engine::Value* queue = engine::find(*field, "queue");
   bool in_use = (queue != nullptr && queue->is_array() && !queue->empty()) ||
                 engine::get_int(*field, "level", 1) > 1 || managed || trip;

@@ -103,7 +103,7 @@ Result relocate_building(Village& village, int from_site, int to_tile, bool rota
     moved["dock_turn"] = order_turn(village, kind, to_tile);
   }
   village.houses[Village::site_key(to_tile)] = std::move(moved);
-  if (kind == "restaurant") Visits::move_bookings(village, from_site, to_tile);
+  if (kind == "restaurant") Visits::moved(village, from_site, to_tile);
   for (int* primary : {&village.HOME, &village.ARMORY, &village.INN}) {
     if (*primary == from_site) *primary = to_tile;
   }

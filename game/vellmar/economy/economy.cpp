@@ -146,4 +146,15 @@ void record_sale(Village& village, std::int64_t coins) {
   sales[today] = engine::get_int(sales, today) + coins;
 }
 
+void finish_batch(BuildingRecord& house) {
+  house.erase("batch");
+  const engine::Value* queue = engine::find(house, "queue");
+  const std::int64_t n = queue && queue->is_array() ? static_cast<std::int64_t>(queue->size()) : 0;
+  house["cursor"] = n > 0 ? (engine::get_int(house, "cursor") + 1) % n : 0;
+}
+
+void finish_batch(Village& village, int site) {
+  if (BuildingRecord* house = village.house(site)) finish_batch(*house);
+}
+
 }  // namespace vellmar::Economy

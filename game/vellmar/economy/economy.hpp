@@ -71,6 +71,10 @@ std::string result_name(std::string_view item);
 // The recipe's title in the current language ("" for no row).
 std::string recipe_title(const VlRecipe* recipe);
 
+// Ends the building's batch and moves its production queue's cursor on to the next entry.
+void finish_batch(BuildingRecord& house);
+void finish_batch(Village& village, int site);
+
 // Purchases; a refusal pays and changes nothing.
 Result buy_recipe(Village& village, std::string_view shop, const VlRecipe& recipe);
 Result buy_item(Village& village, std::string_view item, std::int64_t price);

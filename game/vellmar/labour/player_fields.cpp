@@ -138,7 +138,7 @@ void plant_field(Village& village, BuildingRecord& field, std::string_view crop,
   const bool unplanted = get_text(field, "crop").empty();
   const Value* batch = engine::find(field, "batch");
   const bool sowing_batch = unplanted && batch != nullptr && batch->is_object() && !batch->empty();
-  if (engine::has(field, "seed_trip") || sowing_batch) Fields::return_seed(village, site);
+  if (engine::has(field, "seed_trip") || sowing_batch) Fields::return_seed(village, site, field);
   field.erase("hand_day");
   field["crop"] = std::string(crop);
   const PlayerRecord& p = village.player;
@@ -191,13 +191,6 @@ Result sow(Village& village, int site, std::string_view crop) {
     return Result(true, "CROP_SOWN_WET", {name});
   }
   return Result(true, "CROP_SOWN_DRY", {name});
-}
-
-std::string water_field(Village& village, int site) {
-  BuildingRecord* field = farm(village, site);
-  if (field == nullptr || !Crops::needs_water(*field)) return "";
-  (*field)["moisture"] = Crops::WATERED;
-  return "这格田已浇水。";
 }
 
 std::string player_harvest(Village& village, int site) {

@@ -1,8 +1,8 @@
 // The player's labour: building by hand, sowing, watering and harvesting fields; idle residents'
-// rest. Workers harvest through harvest_field too.
+// rest. The harvest and the watering the farmers share are in activities/field_harvest.hpp.
 #pragma once
 
-#include "game/vellmar/stations/field_harvest.hpp"
+#include "game/vellmar/activities/field_harvest.hpp"
 #include <string>
 #include <string_view>
 
@@ -30,8 +30,6 @@ void plant_field(Village& village, BuildingRecord& field, std::string_view crop,
 // carried. A refusal changes nothing, except that a sowing that exhausts the player has already
 // spent the stamina.
 Result sow(Village& village, int site, std::string_view crop);
-// Waters a dry, unripe field: "这格田已浇水。", else "".
-std::string water_field(Village& village, int site);
 // The player harvests the ripe field at the site: the translated "FARM_HARVEST_RECEIPT" with the
 // product's name, else "".
 std::string player_harvest(Village& village, int site);

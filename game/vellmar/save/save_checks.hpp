@@ -11,25 +11,17 @@
 // over under their own names as they grow (the player record's and the pack's checks are
 // Pack::valid and Pack::valid_pocket, the skills' Skills::valid, the homestead's
 // Homestead::valid, the resource spots' FieldNodes::valid_nodes, crafting's Craft::valid, the
-// consignment crate's Consignment::valid, a mine's miners Mining::valid_workers).
+// consignment crate's Consignment::valid, a mine's miners Mining::valid_workers, an inn's
+// Inn::valid, the town diners' records Visits::valid, the managed fields' Fields::valid and
+// Fields::valid_groups, the mountain's day record Mining::valid_survey).
 namespace vellmar::SaveChecks {
 
-// A farm's managed-field keys.
-bool valid_fields(const engine::Value& farm);
-// Plans, seed trips and farmers of the managed field groups.
-bool valid_field_groups(const engine::Value& houses, const engine::Value& people);
-// An inn's rate, shop and stay on `day`.
-bool valid_inn(const engine::Value& inn, std::int64_t day);
-// The player's town table order and day trip.
-bool valid_visits(const engine::Value& player);
 // The defence record with `rows` board rows.
 bool valid_defense(const engine::Value& state, std::int64_t rows = 9);
 // A resident's militia keys.
 bool valid_militia(const engine::Value& resident);
 // Friendships with the town's residents, as the town checks them.
 bool valid_town_bonds(const engine::Value& bonds);
-// The mountain expedition's day record (also a mine's survey).
-bool valid_survey(const engine::Value& record);
 // The destinations a freight post may serve first.
 bool freight_destination(std::string_view kind);
 

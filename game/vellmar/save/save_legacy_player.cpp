@@ -9,6 +9,8 @@
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/player/gear.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
+#include "game/vellmar/skills/skills.hpp"
+#include "game/vellmar/expedition/day_record.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/save_legacy.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
@@ -183,7 +185,7 @@ bool move_mine_surveys(Value& data) {
   for (auto& [key, h] : data["houses"].items()) {
     const Value* survey = engine::find(h, "survey");
     if (survey == nullptr || engine::get_text(h, "kind") != "mine") continue;
-    if (!SaveChecks::valid_survey(*survey)) return false;
+    if (!Mining::valid_survey(*survey)) return false;
     const std::int64_t site = std::stoll(key);
     const Value* stored = engine::find(player, "range_survey");
     const double deepest = engine::get_real(*survey, "deepest");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/vellmar/activities/fields.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/harbor/dock_consignment.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
@@ -137,8 +138,8 @@ Error run(Value& section, Value& data, std::int64_t& version) {
   for (auto& [key, house] : data["houses"].items()) {
     if (!detail::check_building(key, house, data, version)) return BAD;
   }
-  // 23. Managed field groups.
-  if (!SaveChecks::valid_field_groups(data["houses"], data["people"])) return BAD;
+  // 23. Managed field groups (their rules hold in saves from version 58 on).
+  if (version >= 58 && !Fields::valid_groups(data["houses"], data["people"])) return BAD;
   // 24. Ground piles.
   if (data.contains("ground_piles")) {
     if (!detail::check_piles(data["ground_piles"], data["houses"], version)) return BAD;

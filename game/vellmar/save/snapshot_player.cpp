@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
@@ -13,6 +14,8 @@
 #include "game/vellmar/player/gear.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
+#include "game/vellmar/pack/pack.hpp"
+#include "game/vellmar/expedition/day_record.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/snapshot_detail.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
@@ -95,7 +98,7 @@ bool player_name(const Value& p) {
 }
 
 bool player_ledgers(const Value& p) {
-  if (!SaveChecks::valid_visits(p)) return false;
+  if (!Visits::valid(p)) return false;
   const Value* bonds = engine::find(p, "town_bonds");
   if (bonds == nullptr || !SaveChecks::valid_town_bonds(*bonds)) return false;
   if (const Value* q = engine::find(p, "quests"); q && !Quests::valid(*q)) return false;
@@ -131,7 +134,7 @@ bool player_guides(const Value& p) {
 bool player_survey(const Value& p) {
   const Value* survey = engine::find(p, "range_survey");
   if (survey == nullptr) return true;
-  if (!SaveChecks::valid_survey(*survey)) return false;
+  if (!Mining::valid_survey(*survey)) return false;
   const Value* seed = engine::find(*survey, "landscape_seed");
   return seed == nullptr || integer(*seed);
 }

@@ -3,12 +3,15 @@
 #include <set>
 #include <string>
 
+#include "game/vellmar/activities/fields.hpp"
+#include "game/vellmar/activities/inn_visits.hpp"
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/expedition/day_record.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/save_legacy.hpp"
 #include "game/vellmar/save/snapshot_detail.hpp"
@@ -132,9 +135,9 @@ bool check_building(const std::string& key, Value& h, const Value& data, std::in
     }
   }
   const std::int64_t day = engine::get_int(data, "day", 1);
-  if (kind == "inn" && !SaveChecks::valid_inn(h, day)) return false;  // rule 6
+  if (kind == "inn" && !Inn::valid(h, day)) return false;  // rule 6
   if (const Value* survey = engine::find(h, "survey")) {              // rule 7
-    if (kind != "mine" || !SaveChecks::valid_survey(*survey)) return false;
+    if (kind != "mine" || !Mining::valid_survey(*survey)) return false;
   }
   if (!opt_bool(h, "mirrored") || !rotated_ok(h, kind)) return false;  // rules 8, 9
   if (const Value* turn = engine::find(h, "dock_turn"); turn && !integer_in(*turn, 0, 3)) {
@@ -154,7 +157,7 @@ bool check_building(const std::string& key, Value& h, const Value& data, std::in
     }
   }
   if (!valid_paid_materials(h) || !granary_ok(h, kind)) return false;  // rules 2, 3
-  if (kind == "farm" && (!Crops::valid(h) || !SaveChecks::valid_fields(h))) return false;
+  if (kind == "farm" && (!Crops::valid(h) || !Fields::valid(h))) return false;
   if (kind == "water_pestle") {  // rule 14
     if (const Value* e = engine::find(h, "batch_elapsed")) {
       if (!number(*e) || e->get<double>() < 0 ||

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "engine/core/hash.hpp"
+#include "game/vellmar/activities/inn_visits.hpp"
+#include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/kitchen/canteen.hpp"
@@ -205,10 +207,8 @@ bool restore_sim(Village& sim, Snapshot::DecodedSectionRecord& result, std::stri
   Value& data = result.data();
   const std::int64_t version = result.version;
   // 1. Today's guests leave with their journeys.
-  for (const auto& [id, guest] : sim.inn_guests) sim.journeys.erase(id);
-  for (const auto& [id, guest] : sim.town_guests) sim.journeys.erase(id);
-  sim.inn_guests.clear();
-  sim.town_guests.clear();
+  Inn::clear(sim);
+  Visits::clear(sim);
   // 2. Weather seed; saves without one take a stable hash of the slot.
   if (data.contains("weather_seed")) {
     sim.weather_seed = engine::get_int(data, "weather_seed");

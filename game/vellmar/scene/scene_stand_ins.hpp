@@ -1,8 +1,8 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
 // and marked with the subsystem that will build it: street pets and
 // the town (town), the dock cut-scene and manor stage (story scenes), the story director and the
-// quest's pin (quests and stories), the mine's departure rule (mountain expedition),
-// the building books (management pages), and the screens that stay hidden until opened.
+// quest's pin (quests and stories), the building books (management pages), and the screens that
+// stay hidden until opened.
 #pragma once
 
 #include <cmath>
@@ -232,13 +232,6 @@ struct TownStage {
 framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::string& title,
                                            const std::string& text,
                                            const std::vector<std::string>& choices);
-
-// The mountain's mining rules (stand-in of the mountain expedition's): a trip may leave from a
-// station (every fifth floor, the foot included) no deeper than the deepest floor the day record
-// `range_survey` reached. Today's stops are not recorded yet, so a started trip is not asked.
-namespace Mining {
-bool can_depart(const Village& sim, int depth);
-}  // namespace Mining
 
 // The village books of a building (stand-ins of the village management pages': the register
 // and the field book), shown over the village with a back button that closes them.

@@ -26,8 +26,8 @@ void install() {
   SubjectHooks hooks;
 
   // Tables filled from the configuration.
-  hooks.load_tables = {Economy::init,      Economy::init_wages,    Defense::init_tables,
-                       Canteen::init_menu, [] { Harbor::init(); }, Mining::init};
+  hooks.load_tables = {Economy::init, Economy::init_wages, Defense::init_tables, Canteen::init_menu,
+                       [] { Harbor::init(); }};
   hooks.reset_tables = {Harbor::reset};
 
   // A new village.
@@ -35,7 +35,8 @@ void install() {
   hooks.settled = {Homestead::supplies};
 
   // Buildings, and what the one subject that knows answers about them.
-  hooks.house_added = {Homestead::house_added, Canteen::house_added, Inn::house_added};
+  hooks.house_added = {Homestead::house_added, Canteen::house_added, Inn::house_added,
+                       Fields::house_added};
   hooks.dock_turn = Harbor::dock_turn;
   hooks.dish_held = Visits::held_for;
   hooks.spot = FieldNodes::obstacle;

@@ -27,7 +27,7 @@ std::string append_order(Village& village, int site, std::string_view item) {
   BuildingRecord* house = village.house(site);
   if (house == nullptr) return engine::tr("ORDERS_RECIPE_LOCKED");
   const std::string kind = engine::get_text(*house, "kind");
-  if (kind == "farm" && Fields::managed_anchor(village, site) >= 0) {
+  if (kind == "farm" && Fields::anchor(village, site) >= 0) {
     return engine::tr("FARMS_MANAGE");
   }
   const Options options = recipes(village, kind);
@@ -37,17 +37,6 @@ std::string append_order(Village& village, int site, std::string_view item) {
   if (queue.size() >= QUEUE_LIMIT) return engine::tr("ORDERS_LIMIT");
   queue.push_back(std::string(item));
   return engine::tr("ORDERS_ADDED");
-}
-
-void finish_batch(BuildingRecord& house) {
-  house.erase("batch");
-  const engine::Value* queue = engine::find(house, "queue");
-  const std::int64_t n = queue && queue->is_array() ? static_cast<std::int64_t>(queue->size()) : 0;
-  house["cursor"] = n > 0 ? (engine::get_int(house, "cursor") + 1) % n : 0;
-}
-
-void finish_batch(Village& village, int site) {
-  if (BuildingRecord* house = village.house(site)) finish_batch(*house);
 }
 
 bool output(Village& village, int site, std::string_view item, bool by_hand) {

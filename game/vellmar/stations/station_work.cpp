@@ -19,7 +19,8 @@
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/activities/fields.hpp"
-#include "game/vellmar/stations/field_harvest.hpp"
+#include "game/vellmar/stations/farmer.hpp"
+#include "game/vellmar/activities/field_harvest.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/data/records.hpp"
 #include "game/vellmar/data/result.hpp"
@@ -77,14 +78,6 @@ bool quiet_beat(std::string_view kind) {
          kind == "kiln";
 }
 
-bool paused_field(const Village& village, int site, const BuildingRecord& house) {
-  if (get_text(house, "kind") != "farm") return false;
-  const int anchor = Fields::managed_anchor(village, site);
-  const BuildingRecord* lead = village.house(anchor >= 0 ? anchor : site);
-  const engine::Value* plan = lead ? engine::find(*lead, "farm_plan") : nullptr;
-  return plan != nullptr && get_bool(*plan, "paused");
-}
-
 // Rule 11: the armory worker on the defence platform.
 bool platform(Village& village, ResidentRecord& person, int site, double seconds) {
   const int tile = Supply::work_tile(village, site, current(village, person));
@@ -140,7 +133,7 @@ bool start_batch(Village& village, ResidentRecord& person, int site, BuildingRec
 // Rule 18: a field is sown, watered and harvested by its worker.
 bool tend_field(Village& village, ResidentRecord& person, int site, BuildingRecord& house,
                 const std::string& crop) {
-  if (get_text(house, "crop").empty()) Fields::sow(village, site, crop);
+  if (get_text(house, "crop").empty()) Fields::sow(village, site, house, crop, position(person));
   if (get_real(house, "moisture") <= 0.0) house["moisture"] = Crops::WATERED;
   if (!Crops::ripe(house)) return true;
   const int level = static_cast<int>(get_int(person, "skill", 1)) +
@@ -260,12 +253,11 @@ bool worker(Village& village, ResidentRecord& person, double seconds) {
     settle_pay(village, person);
     return false;
   }
-  if (get_bool(*house, "ruined") || !get_bool(*house, "active", true) ||
-      paused_field(village, site, *house)) {
+  if (get_bool(*house, "ruined") || !get_bool(*house, "active", true) || Fields::paused(*house)) {
     settle_pay(village, person);
     return false;
   }
-  if (engine::has(*house, "farm_plan")) return Fields::managed_work(village, person, seconds);
+  if (engine::has(*house, "farm_plan")) return Fields::work(village, person, seconds, site, *house);
   const std::string kind = get_text(*house, "kind");
   const bool idle_cook =
       kind == "restaurant" && !engine::has(*house, "batch") && !Canteen::needs_batch(village, site);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/vellmar/data/records.hpp"
+#include "game/vellmar/economy/economy.hpp"
 
 namespace vellmar {
 class Village;
@@ -24,9 +25,6 @@ inline constexpr std::size_t QUEUE_LIMIT = 5;
 bool worker(Village& village, ResidentRecord& person, double seconds);
 // Appends the item to the station's production queue; answers the translated message.
 std::string append_order(Village& village, int site, std::string_view item);
-// Ends the building's batch and moves its queue cursor on.
-void finish_batch(BuildingRecord& house);
-void finish_batch(Village& village, int site);
 // Stores (by a worker) or drops at the work tile (by hand) the output of one finished batch.
 bool output(Village& village, int site, std::string_view item, bool by_hand);
 // Adds seconds of work to the running defence platform project.

@@ -8,6 +8,7 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/village/crops.hpp"
+#include "game/vellmar/village/field_lots.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -19,15 +20,6 @@
 #include "game/vellmar/village/walking.hpp"
 
 namespace vellmar::Economy {
-namespace {
-
-bool is_produce(std::string_view item) {
-  if (item == "grain" || item == "wild_fruit") return true;
-  const std::vector<std::string>& products = Crops::PRODUCTS();
-  return std::find(products.begin(), products.end(), item) != products.end();
-}
-
-}  // namespace
 
 std::string_view basic_output(std::string_view kind) {
   for (const BasicOutput& b : BASIC_GATHER_OUTPUTS) {
@@ -82,7 +74,7 @@ std::vector<int> warehouses(const Village& village) { return village.sites("ware
 
 int receiving_store(Village& village, int origin, std::string_view item,
                     const engine::Value& parcel) {
-  const bool produce = is_produce(item);
+  const bool produce = Fields::is_produce(item);
   int best = -1;
   std::size_t best_length = 0;
   bool best_granary = false;

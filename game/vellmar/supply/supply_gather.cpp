@@ -4,6 +4,7 @@
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "game/vellmar/activities/fields.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
@@ -143,10 +144,23 @@ void refresh_wait(Village& village, ResidentRecord& worker) {
   }
   const std::string kind = engine::get_text(*house, "kind");
   if (const engine::Value* managed = engine::find(*house, "farm_plan")) {
-    // The managed fields' own rules tell seeds apart; here only an idle plan is known.
-    if (engine::get_bool(*managed, "paused") || engine::get_text(*managed, "crop").empty()) {
+    const std::string crop = engine::get_text(*managed, "crop");
+    if (engine::get_bool(*managed, "paused") || crop.empty()) {
       Work::set_status(worker, "RESIDENT_IDLE");
+      return;
     }
+    const std::vector<int> group = Fields::plots(village, site);
+    for (const int lot : group) {
+      if (village.house(lot)->contains("seed_trip")) {
+        Work::set_status(worker, "RESIDENT_TO_BUILDING", "farm");
+        return;
+      }
+    }
+    const std::string seed = "seed_" + crop;
+    Work::set_status(worker,
+                     Fields::sources(village, group, origin, seed).empty() ? "RESIDENT_WAIT_ITEM"
+                                                                           : "RESIDENT_FETCH_INPUT",
+                     seed);
     return;
   }
   const Counts need = next_materials(village, *house);

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/village/cancel_work.hpp"
-#include "game/vellmar/village/crops.hpp"
+#include "game/vellmar/village/field_lots.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/walking.hpp"
 
@@ -20,13 +20,6 @@ bool ruined(const BuildingRecord& house) { return engine::get_bool(house, "ruine
 void stock_changed(Village& village) {
   ++village.inventory_revision;
   village.fit_cache.clear();
-}
-
-// Harvests of the fields and the other goods a granary keeps.
-bool is_produce(std::string_view item) {
-  if (item == "grain" || item == "wild_fruit") return true;
-  const auto& products = Crops::PRODUCTS();
-  return std::find(products.begin(), products.end(), item) != products.end();
 }
 
 bool is_granary(const BuildingRecord& house) {
@@ -61,22 +54,10 @@ int route_cells(Village& village, int from, int site) {
   return route.empty() ? -1 : static_cast<int>(route.size());
 }
 
-// The field at the site belongs to a managed group: a field lot of its tile holds the plan.
-bool managed_field(const Village& village, int site) {
-  const BuildingRecord* house = village.house(site);
-  if (!house || kind_of(*house) != "farm") return false;
-  const int base = site % Land::CELL_COUNT;
-  for (int lot = base; lot < 5 * Land::CELL_COUNT; lot += Land::CELL_COUNT) {
-    const BuildingRecord* plot = village.house(lot);
-    if (plot && kind_of(*plot) == "farm" && engine::has(*plot, "farm_plan")) return true;
-  }
-  return false;
-}
-
 // The warehouse that should receive a parcel from `origin`: the nearest intact one by dry-foot
 // route where it fits, a granary preferred for produce; -1 when none takes it.
 int receiving_store(Village& village, int origin, std::string_view item, const Value& parcel) {
-  const bool produce = is_produce(item);
+  const bool produce = Fields::is_produce(item);
   int best = -1;
   int best_length = 0;
   bool best_granary = false;
@@ -162,7 +143,7 @@ bool store_batch(Village& village, BuildingRecord& house, std::string_view item,
 bool fits_at(Village& village, int site, std::string_view item, const Value& source) {
   const BuildingRecord* house = village.house(site);
   if (!house) return false;
-  if (is_granary(*house) && !is_produce(item)) return false;
+  if (is_granary(*house) && !Fields::is_produce(item)) return false;
   if (ruined(*house) || !Village::uses_local_stock(kind_of(*house))) return false;
   if (is_pack(item) && kind_of(*house) != "warehouse") return false;
   const std::string key = fit_key(site, item, source);
@@ -175,7 +156,8 @@ bool fits_at(Village& village, int site, std::string_view item, const Value& sou
 
 int depot_for(Village& village, int site, std::string_view item, int from_cell,
               const Value& source) {
-  if (is_produce(item) && managed_field(village, site)) {
+  // Produce for a lot of a managed block goes to the stores: the farmer carries it there.
+  if (Fields::is_produce(item) && Fields::anchor(village, site) >= 0) {
     return receiving_store(village, from_cell, item, source);
   }
   if (fits_at(village, site, item, source) && route_cells(village, from_cell, site) >= 0) {
@@ -311,6 +293,29 @@ void spend_construction_material(Village& village, std::string_view item, int am
     }
   }
   if (amount > 0) ++village.inventory_revision;
+}
+
+void return_refund_material(Village& village, std::string_view item, int amount, int drop_cell) {
+  if (amount <= 0) return;
+  for (const int site : village.sites("warehouse")) {
+    BuildingRecord* store = village.house(site);
+    while (amount > 0 && store != nullptr && store_one(village, *store, item)) --amount;
+  }
+  if (engine::Value* bag = engine::find(village.player, "bag");
+      bag != nullptr && bag->is_object()) {
+    bool stored = false;
+    while (amount > 0 && Grid::store_piece(*bag, item, engine::Value::object(), 1)) {
+      --amount;
+      stored = true;
+    }
+    if (stored) {
+      ++village.inventory_revision;
+      village.fit_cache.clear();
+    }
+  }
+  if (amount <= 0) return;
+  const int cell = drop_cell >= 0 && drop_cell < Land::CELL_COUNT ? drop_cell : village.manor_site;
+  drop_goods(village, cell, item, amount, village.manor_site);
 }
 
 }  // namespace vellmar

@@ -43,5 +43,9 @@ int incoming_goods(const Village& village, std::string_view item);
 int construction_stock(const Village& village, std::string_view item);
 // Takes up to the amount: bag, hotbar, buildings, ground piles, carriers, in that order.
 void spend_construction_material(Village& village, std::string_view item, int amount);
+// Goods given back (a refund, a dish set aside for nobody): into the warehouses, then the
+// player's bag, and the rest laid on the ground at the drop cell (the manor when that is no
+// tile), bound for the manor.
+void return_refund_material(Village& village, std::string_view item, int amount, int drop_cell);
 
 }  // namespace vellmar

@@ -56,24 +56,6 @@ const MapPoint* find_local(std::span<const LocalPoint> table, std::string_view k
   return nullptr;
 }
 
-// The preferred offset, or a drier one near it.
-MapPoint dry_adjusted(const Village& village, MapPoint cell, MapPoint preferred) {
-  double best_height = village.land.bank_height(add(cell, preferred));
-  if (best_height >= WET_FOOT) return preferred;
-  MapPoint best = preferred;
-  const MapPoint tries[] = {mul(preferred, 0.5), {0, preferred.y}, {preferred.x, 0}, {0, 0},
-                            {0, -0.22},          {-0.22, 0},       {0.22, 0},        {0, 0.22}};
-  for (MapPoint t : tries) {
-    const double h = village.land.bank_height(add(cell, t));
-    if (h > best_height) {
-      best_height = h;
-      best = t;
-    }
-    if (best_height >= DRY_ENOUGH) break;
-  }
-  return best;
-}
-
 // The slot-th acceptable foothold of the row (then the extra footholds) at the tile.
 MapPoint foothold(Village& village, int site, int tile, int slot, std::span<const MapPoint> row,
                   const std::vector<MapPoint>& reserved) {
@@ -125,6 +107,23 @@ MapPoint foothold(Village& village, int site, int tile, int slot, std::span<cons
 }
 
 }  // namespace
+
+MapPoint dry_stance(const Village& village, MapPoint cell, MapPoint preferred) {
+  double best_height = village.land.bank_height(add(cell, preferred));
+  if (best_height >= WET_FOOT) return preferred;
+  MapPoint best = preferred;
+  const MapPoint tries[] = {mul(preferred, 0.5), {0, preferred.y}, {preferred.x, 0}, {0, 0},
+                            {0, -0.22},          {-0.22, 0},       {0.22, 0},        {0, 0.22}};
+  for (MapPoint t : tries) {
+    const double h = village.land.bank_height(add(cell, t));
+    if (h > best_height) {
+      best_height = h;
+      best = t;
+    }
+    if (best_height >= DRY_ENOUGH) break;
+  }
+  return best;
+}
 
 const MapPoint* bench_local(std::string_view kind) { return find_local(BENCH_LOCAL, kind); }
 const MapPoint* stance_local(std::string_view kind) { return find_local(STANCE_LOCAL, kind); }
@@ -186,14 +185,14 @@ MapPoint station_offset_for_tile(const Village& village, int site, std::string_v
   if (kind == "farm" && site >= Land::CELL_COUNT) {
     MapPoint preferred = sub(sub(Land::lot_point(site), plot), mul(delta, 0.11));
     preferred = {std::clamp(preferred.x, -0.38, 0.38), std::clamp(preferred.y, -0.38, 0.38)};
-    return dry_adjusted(village, cell, preferred);
+    return dry_stance(village, cell, preferred);
   }
   const bool rotated = rotated_at(village, site);
   const double front = rotated ? delta.x : delta.y;
   if (const MapPoint* stance = stance_local(kind); front > 0.45 && stance != nullptr) {
     const MapPoint off = sub(add(plot, turned(*stance, rotated)), cell);
     if (std::abs(off.x) <= 0.46 && std::abs(off.y) <= 0.46) {
-      return dry_adjusted(village, cell, off);
+      return dry_stance(village, cell, off);
     }
   }
   const Extent size = village.lot_size(site, kind);
@@ -204,7 +203,7 @@ MapPoint station_offset_for_tile(const Village& village, int site, std::string_v
   } else {
     edge = {0, std::clamp(plot.y + sign(delta.y) * (half.y + 0.22) - cell.y, -0.4, 0.4)};
   }
-  return dry_adjusted(village, cell, edge);
+  return dry_stance(village, cell, edge);
 }
 
 void refresh(Village& village) {

@@ -87,6 +87,9 @@ MapPoint shared_stance(Village& village, int site, int tile, int slot, int count
 // A miner's or a guard's foothold at the tile.
 MapPoint mine_stance(Village& village, int site, int tile, int slot);
 MapPoint guard_stance(Village& village, int site, int tile, int slot);
+// The offset from the cell point where a worker stands: the preferred one when the ground there
+// is high enough above the water, else the highest of a few nearer ones.
+MapPoint dry_stance(const Village& village, MapPoint cell, MapPoint preferred);
 // Where the worker of the building's bench stands when it arrives at the tile, each coordinate
 // within about 0.46 of the tile's centre, moved off the river bank when it would stand in it.
 MapPoint station_offset_for_tile(const Village& village, int site, std::string_view kind, int tile);

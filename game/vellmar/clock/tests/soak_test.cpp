@@ -190,6 +190,7 @@ TEST(Soak, ThirtyDaysOfTheLargeVillage) {
   std::size_t settled = 0;  // and once every kind of day has been played
   std::size_t largest = 0;  // the largest size from then on
   std::size_t news = 0;
+  std::int64_t business = 0;  // what travellers and town diners paid
   for (int day = 1; day <= 30; ++day) {
     ASSERT_EQ(v.day, day);
     // Every tenth night the player stays up until passing out and is carried home; else bed at
@@ -206,6 +207,7 @@ TEST(Soak, ThirtyDaysOfTheLargeVillage) {
     books += booked(v);
     ASSERT_EQ(v.copper, initial + books) << "day " << day;
     ASSERT_EQ(fault(v.reports, "news"), "");
+    business += engine::get_int(v.player["cash_yesterday"]["rows"], "business");
 
     const std::size_t size = footprint(records(v));
     if (day == 1) first = size;
@@ -224,7 +226,10 @@ TEST(Soak, ThirtyDaysOfTheLargeVillage) {
   }
   EXPECT_GT(raids, 0);
   EXPECT_EQ(raids, v.wave);
-  EXPECT_LT(v.copper, initial + raid_copper);  // the rescue fees were paid
+  // The rescue fees were paid: without the visitors' business the village would hold less than
+  // it started with and the raids brought.
+  EXPECT_GT(business, 0);
+  EXPECT_LT(v.copper - business, initial + raid_copper);
   // After the first bed night, the residents' first hungry day and the first rescue have added
   // their walking plans and ledger keys, the records keep their size: only the news log grows.
   EXPECT_LE(settled, first + first / 10) << "first " << first;

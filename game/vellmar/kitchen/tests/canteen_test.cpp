@@ -231,7 +231,7 @@ TEST_F(KitchenTest, AGuestsHeldDishIsServedWithoutTheShelf) {
   const BuildingRecord& house = *village.house(site);
   EXPECT_EQ(Canteen::_pick_best_meal(village, house, guest, site), "");
 
-  village.player["table_order"] = Value{{"guest", "lin_shu"},
+  village.player["table_order"] = Value{{"npc", "lin_shu"},
                                         {"dish", "steamed_rice"},
                                         {"day", village.day},
                                         {"site", site},
@@ -245,13 +245,13 @@ TEST_F(KitchenTest, AGuestsHeldDishIsServedWithoutTheShelf) {
             Canteen::order_price(village, "steamed_rice", village.day));
 
   // Held for another day, another guest or another dish: not this guest's meal.
-  for (const char* key : {"day", "guest", "dish"}) {
+  for (const char* key : {"day", "npc", "dish"}) {
     Value order = village.player["table_order"];
     order[key] = std::string(key) == "day" ? Value(village.day + 1) : Value("other");
     village.player["table_order"] = order;
     EXPECT_EQ(Canteen::_pick_best_meal(village, house, guest, site), "") << key;
     village.player["table_order"][key] = std::string(key) == "day"     ? Value(village.day)
-                                         : std::string(key) == "guest" ? Value("lin_shu")
+                                         : std::string(key) == "npc"   ? Value("lin_shu")
                                                                        : Value("steamed_rice");
   }
 }

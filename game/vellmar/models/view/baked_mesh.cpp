@@ -3,6 +3,7 @@
 #include "game/vellmar/models/view/baked_mesh.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -235,10 +236,20 @@ std::uint64_t read_u64_at(std::string_view bytes, std::size_t at) {
 
 }  // namespace
 
-// A word at a time: a byte at a time would cost more than all the reading.
+// A word at a time: a byte at a time would cost more than all the reading. Whole words are
+// copied straight out on a little-endian machine (the file's order); the rest built byte by byte.
 std::uint64_t baked_mesh_checksum(std::string_view body) {
   std::uint64_t h = 0xCBF29CE484222325ull;
-  for (std::size_t at = 0; at < body.size(); at += 8) {
+  std::size_t whole = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    whole = body.size() / 8 * 8;
+    for (std::size_t at = 0; at < whole; at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, body.data() + at, 8);
+      h = (h ^ word) * 0x100000001B3ull;
+    }
+  }
+  for (std::size_t at = whole; at < body.size(); at += 8) {
     std::uint64_t word = 0;
     const std::size_t n = std::min<std::size_t>(8, body.size() - at);
     for (std::size_t i = 0; i < n; ++i)

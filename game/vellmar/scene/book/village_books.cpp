@@ -4,6 +4,7 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/activities/hunter.hpp"
 #include "game/vellmar/clock/day.hpp"
+#include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
 

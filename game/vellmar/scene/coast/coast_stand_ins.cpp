@@ -1,6 +1,5 @@
 // Stand-ins for the screens the coast hooks and the village books open: the town's dialogue and
-// mine mouth, the mountain's departure rule and the building books. Each is replaced by its own
-// subsystem.
+// mine mouth and the building books. Each is replaced by its own subsystem.
 #include <algorithm>
 #include <cmath>
 
@@ -45,17 +44,6 @@ framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::strin
   box->play({page});
   return box;
 }
-
-namespace Mining {
-
-bool can_depart(const Village& sim, int depth) {
-  if (depth < 0 || depth % 5 != 0) return false;
-  const engine::Value* survey = engine::find(sim.player, "range_survey");
-  const std::int64_t deepest = survey ? engine::get_int(*survey, "deepest") : 0;
-  return depth <= deepest;
-}
-
-}  // namespace Mining
 
 void StandInVillageBook::open(VillageScene& scene, const std::string& page_id, int at_site) {
   open_on(page_id, at_site);

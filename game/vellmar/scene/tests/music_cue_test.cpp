@@ -63,7 +63,7 @@ TEST_F(MusicCueTest, TheMountainsFloorsPlayTheMinePoolButItsCampsTheDays) {
   scene->town->visible = true;
   scene->town->near_mine_mouth = true;
   sim().player["range_survey"] = {{"day", sim().day}, {"deepest", 20}};
-  scene->_show_village_book("井下", 0, sim().day);
+  scene->_show_village_book("井下", 1, sim().day);
   ASSERT_TRUE(scene->expedition_book_open());
   const struct {
     int depth;

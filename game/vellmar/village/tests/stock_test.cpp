@@ -243,9 +243,10 @@ class DepotTest : public StockTest {
   DepotTest() {
     build(0, 30, "warehouse");  // far
     build(3, 16, "market");     // near
-    build(2, 18, "farm");
+    village.add_house(field, "farm");
   }
-  const int field = at(2, 18);
+  // A field on the first quarter lot of its cell: plans are kept on quarter lots only.
+  const int field = at(2, 18) + Land::CELL_COUNT;
 };
 
 TEST_F(DepotTest, ThePreferredSiteWhenItFitsElseTheNearestDepot) {

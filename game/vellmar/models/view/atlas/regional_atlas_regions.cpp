@@ -9,6 +9,7 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/coast/coastal_landscape.hpp"
+#include "game/vellmar/models/town/town_buildings.hpp"
 #include "game/vellmar/models/view/atlas/regional_atlas.hpp"
 #include "game/vellmar/models/view/atlas/town_meshes.hpp"
 #include "game/vellmar/models/view/coast/coast_view.hpp"
@@ -39,7 +40,10 @@ void RegionalAtlas::add_city() {
   const TownLayout& town = *town_;
   ground(city, {0, 0}, TownLayout::SIZE,
          [&](Cell c) { return town.ground[std::size_t(town.index(c))]; });
-  const Mesh houses = baked_house("atlas_city", town);
+  const Mesh houses = atlas_city_houses(town);
+  // The miniature's pieces come from the town's own building kit, each standing on y = 0.
+  TownBuildings kit;
+  const auto well = materials_.mesh(kit.stone_well());
   if (!houses.surfaces.empty()) put(city, materials_.mesh(houses), {0.0f, 0.0f});
   pin(city, engine::tr("PIN_WENZHOU"), {34.0f, 1.0f}, true);
   for (const PlotRecord& p : town.plots) {
@@ -50,7 +54,7 @@ void RegionalAtlas::add_city() {
       at = {float(p.door.x - out.x * inward), float(p.door.y - out.y * inward)};
     } else {
       at = {float(p.area.position.x + p.area.size.x / 2.0), float(p.area.position.y + p.area.size.y / 2.0)};
-      if (p.id == "yard") put(city, materials_.mesh(stone_well()), {float(p.door.x) + 0.1f, float(p.door.y) - 1.12f});
+      if (p.id == "yard") put(city, well, {float(p.door.x) + 0.1f, float(p.door.y) - 1.12f});
       // The ferry waits on the water below the landing's steps.
       if (p.id == "landing") {
         const int row = p.door.y + 2;
@@ -69,19 +73,21 @@ void RegionalAtlas::add_city() {
         arch ? "arch" : "bridge");
   }
   static const char* const TRADES[] = {"fish", "seeds", "cloth", "pottery"};
+  std::shared_ptr<engine::Mesh> stalls[4];
+  for (int t = 0; t < 4; ++t) stalls[t] = materials_.mesh(kit.market_stall(TRADES[t]));
   for (int row = 0; row < 2; ++row) {
     for (int i = 0; i < 4; ++i) {
       const engine::Vec2 at{float(TownLayout::STALL_ORIGIN.x + i * TownLayout::STALL_SPACING.x),
                             float(TownLayout::STALL_ORIGIN.y + row * TownLayout::STALL_SPACING.y)};
-      put(city, materials_.mesh(market_stall(TRADES[(i + 2 * row) % 4])), at, row == 1 ? PI : 0.0f);
+      put(city, stalls[(i + 2 * row) % 4], at, row == 1 ? PI : 0.0f);
     }
   }
-  put(city, materials_.mesh(notice_pavilion()), v2(TownLayout::NOTICE_BOARD));
-  put(city, materials_.mesh(stone_well()), v2(TownLayout::MARKET_WELL));
+  put(city, materials_.mesh(kit.notice_pavilion()), v2(TownLayout::NOTICE_BOARD));
+  put(city, well, v2(TownLayout::MARKET_WELL));
   pin(city, engine::tr("COMMISSION_BOARD"), v2(TownLayout::NOTICE_BOARD));
   pin(city, engine::tr("PIN_MARKET_WELL"), v2(TownLayout::MARKET_WELL));
   pin(city, engine::tr("PIN_GRAIN_STALL"), v2(TownLayout::GRAIN_STALL));
-  put(city, materials_.mesh(east_gate()), {78.0f, 44.0f}, PI / 2.0f);
+  put(city, materials_.mesh(kit.east_gate()), {78.0f, 44.0f}, PI / 2.0f);
   pin(city, engine::tr("PIN_ZHENHAI_GATE"), {78.0f, 44.0f});
   // The mine camp.
   scale_node(world, put(city, kit_mesh("home"), v2(TownLayout::HUNTER_LODGE)), {2, 2, 2});
@@ -92,11 +98,12 @@ void RegionalAtlas::add_city() {
   }
   pin(city, engine::tr("PIN_DONGSHAN_MINE"), v2(TownLayout::MINE_MOUTH), true);
   pin(city, engine::tr("PIN_HUNTER_LODGE"), v2(TownLayout::HUNTER_LODGE));
-  // The town wall.
+  // The town wall: each run whole, with merlons and without piers.
   for (const TownLayout::WallRun& run : TownLayout::WALL_RUNS) {
-    const float length = float(std::hypot(run.x2 - run.x1, run.y2 - run.y1));
+    const double length = std::hypot(run.x2 - run.x1, run.y2 - run.y1);
     const engine::Vec2 mid{float(run.x1 + run.x2) / 2.0f, float(run.y1 + run.y2) / 2.0f};
-    put(city, materials_.mesh(wall_segment(length)), mid, run.y1 == run.y2 ? 0.0f : PI / 2.0f);
+    put(city, materials_.mesh(kit.wall_segment(length, false, false, true)), mid,
+        run.y1 == run.y2 ? 0.0f : PI / 2.0f);
   }
   // Groves: nine trees a patch where the ground lets one stand.
   for (std::size_t patch = 0; patch < TownLayout::GROVES.size(); ++patch) {

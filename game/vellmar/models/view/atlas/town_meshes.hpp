@@ -1,16 +1,20 @@
-// Meshes of the market town and of the fort that the regional map shows, as the town and the
-// coastal watch will provide them. Until they are built these come from the mesh kit
-// (stand_ins.cpp); the fort's gate is the real model, and the houses are read from the mesh the
-// content tools bake (town_houses.cpp).
+// The town's pre-baked house meshes, read from the packaged files the content tools bake: at once,
+// or loaded in the background while frames go on; and the regional map's houses of the whole
+// town, read or, when their file is missing or refused, built now from the town's plan.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "engine/render/world.hpp"
+#include "engine/core/resource_loader.hpp"
 #include "game/vellmar/models/kit/village_mesh.hpp"
-#include "game/vellmar/models/view/model_view.hpp"
+
+namespace framework {
+class FrameClock;
+}
 
 namespace vellmar {
 class TownLayout;
@@ -18,23 +22,26 @@ class TownLayout;
 
 namespace vellmar::view {
 
-Mesh stone_well();
-Mesh market_stall(std::string_view trade);
-Mesh notice_pavilion();
-Mesh east_gate();
-// A wall `length` long along x, centred on the origin, with piers at its ends and merlons.
-Mesh wall_segment(float length, bool start_pier = true, bool end_pier = true, bool merlons = true);
-// The prebaked mesh of the town's houses by its id ("atlas_city"): empty when there is none.
-// Read from the packaged file the content tools bake (`baked_house_path`); when that is missing
-// or refused by its checks, the refusal is logged and the mesh is built now instead.
-Mesh baked_house(std::string_view id, const TownLayout& town);
-// The town's houses built from its plan, as the content tool bakes them (empty for an unknown
-// id): the kit model of each building plot's kind, facing its door and filling its footprint.
-Mesh bake_house(std::string_view id, const TownLayout& town);
-// Resource path of a baked house mesh ("assets/vellmar/town/atlas_city.vmsh").
+// Resource path of a pre-baked house: the building kit's house folder followed by the id.
 std::string baked_house_path(std::string_view id);
-// Hash of what `bake_house` builds from (the plots, their kit models and the building table's
-// say on them); a baked file of another plan is refused.
-std::uint32_t house_plan_hash(const TownLayout& town);
+// The source every pre-baked house is baked from: the town's plan and the kits that draw it. A
+// file baked from another source is refused.
+std::uint32_t baked_house_source();
+
+// The pre-baked mesh of a plot's house (or "atlas_city", the whole town), read now: none when it
+// is missing, is not a baked mesh, is damaged or baked from another source, or the id is not a
+// plain name; `why` then says which.
+std::optional<Mesh> baked_house(std::string_view id, std::string* why = nullptr);
+// The same, for a caller that may wait: without a clock, or where the loader has no threads, it
+// reads at once and calls `done` before returning; otherwise it asks the loader for a background
+// load and polls it once a frame on the clock, then calls `done` with the mesh, or none when the
+// request is refused (at once) or the load fails. The clock must outlive the wait.
+void baked_house(std::string_view id, framework::FrameClock* clock,
+                 std::function<void(std::optional<Mesh>)> done,
+                 engine::ResourceLoader& loader = engine::ResourceLoader::shared());
+
+// The regional map's town houses: the packaged "atlas_city", or, when that is missing or refused,
+// every house built now from the plan (which the log reports).
+Mesh atlas_city_houses(const TownLayout& town);
 
 }  // namespace vellmar::view

@@ -1,19 +1,25 @@
 // Baked meshes: the packaged town houses are the mesh the plan builds; damaged files of any kind
-// are refused with a reason, and the map then builds the houses itself and says so.
+// are refused with a reason, and the map then builds the houses itself and says so; a plot's
+// pre-baked house is read at once or loaded in the background while frames go on.
 #include "game/vellmar/models/view/baked_mesh.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/core/thread_pool.hpp"
+#include "framework/runtime/frame_clock.hpp"
+#include "game/vellmar/models/town/town_buildings.hpp"
 #include "game/vellmar/models/view/atlas/town_meshes.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
-#include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 
 namespace vellmar::view {
@@ -118,19 +124,27 @@ void put_u32(std::string& bytes, std::size_t at, std::uint32_t v) {
 }
 
 TEST(BakedCity, ThePackagedFileIsTheMeshThePlanBuilds) {
-  testing::VillageScope config;  // the building table, as the game has it
   const TownLayout town;
-  const Mesh built = bake_house("atlas_city", town);
+  const Mesh built = town_houses(town);
   ASSERT_GT(built.triangle_count(), 0u);
   Mesh read;
   std::string why;
-  ASSERT_TRUE(decode_baked_mesh(packaged_city(), house_plan_hash(town), read, &why)) << why;
+  ASSERT_TRUE(decode_baked_mesh(packaged_city(), baked_house_source(), read, &why)) << why;
   expect_same_mesh(read, built);
+  EXPECT_EQ(baked_house_path("atlas_city"), "assets/vellmar/town_houses/atlas_city");
 
   LogLines log;
-  expect_same_mesh(baked_house("atlas_city", town), built);
+  expect_same_mesh(atlas_city_houses(town), built);
   EXPECT_TRUE(log.lines.empty()) << log.lines.front().second;
-  EXPECT_TRUE(baked_house("atlas_village", town).surfaces.empty()) << "no such baked mesh";
+  // No plot house ships baked: each is built from the kit.
+  for (const PlotRecord& p : town.plots) {
+    if (p.kind.empty()) continue;
+    EXPECT_FALSE(baked_house(p.id, &why).has_value()) << p.id;
+    EXPECT_EQ(why, "missing or unreadable") << p.id;
+  }
+  for (std::string_view id : {"", "../town_houses/atlas_city", "atlas_city/", "Atlas_city"})
+    EXPECT_FALSE(baked_house(id).has_value()) << id;
+  EXPECT_TRUE(log.lines.empty()) << "nothing is reported for a house that is not there";
 }
 
 TEST(BakedMesh, KeepsEverySurfaceMaterialAndUvExactly) {
@@ -170,10 +184,9 @@ TEST(BakedMesh, KeepsEverySurfaceMaterialAndUvExactly) {
 }
 
 TEST(BakedMesh, RefusesEveryDamagedFileAndLeavesTheMeshAlone) {
-  testing::VillageScope config;
   const TownLayout town;
-  const std::uint32_t plan = house_plan_hash(town);
-  const std::string good = encode_baked_mesh(bake_house("atlas_city", town), plan);
+  const std::uint32_t plan = baked_house_source();
+  const std::string good = encode_baked_mesh(town_houses(town), plan);
   const std::size_t n = good.size();
   const auto flipped = [&](std::size_t at) {
     std::string b = good;
@@ -223,45 +236,144 @@ TEST(BakedMesh, RefusesEveryDamagedFileAndLeavesTheMeshAlone) {
 }
 
 TEST(BakedCity, AMissingOrDamagedFileIsBuiltNowAndLogged) {
-  testing::VillageScope config;
   const TownLayout town;
-  const Mesh built = bake_house("atlas_city", town);
+  const Mesh built = town_houses(town);
   const std::string good = packaged_city();
   const struct {
     const char* what;
     bool only_root;  // false: the file is found, damaged, before the packaged one
     std::string bytes;
     engine::LogLevel level;
+    const char* says;
   } CASES[] = {
-      {"missing", true, "", engine::LogLevel::WARNING},
-      {"truncated", false, good.substr(0, good.size() - 9), engine::LogLevel::ERROR},
+      {"missing", true, "", engine::LogLevel::WARNING, "missing"},
+      {"truncated", false, good.substr(0, good.size() - 9), engine::LogLevel::ERROR, "refused"},
       {"corrupted", false, std::string(good).replace(30, 3, "\xff\xff\xff"),
-       engine::LogLevel::ERROR},
+       engine::LogLevel::ERROR, "refused"},
+      {"of another source", false, resealed(encode_baked_mesh(built, baked_house_source() + 1)),
+       engine::LogLevel::ERROR, "another source"},
   };
   for (const auto& c : CASES) {
     OwnRoot root(c.only_root);
     if (!c.only_root) root.write(baked_house_path("atlas_city"), c.bytes);
+    EXPECT_FALSE(baked_house("atlas_city").has_value()) << c.what;
     LogLines log;
-    expect_same_mesh(baked_house("atlas_city", town), built);
+    expect_same_mesh(atlas_city_houses(town), built);
     ASSERT_EQ(log.lines.size(), 1u) << c.what;
     EXPECT_EQ(log.lines[0].first, c.level) << c.what;
     EXPECT_NE(log.lines[0].second.find("BAKED_HOUSE"), std::string::npos) << c.what;
+    EXPECT_NE(log.lines[0].second.find(c.says), std::string::npos) << log.lines[0].second;
   }
 }
 
-// The kit draws a kind the building table does not list as scenery: with another table the
-// packaged houses are not what the plan builds, and the file says so.
-TEST(BakedCity, AnotherBuildingTableRefusesTheFile) {
-  testing::VillageScope config([](std::string_view base, nlohmann::json& rows) {
-    if (base != "vl_tbbuilding") return;
-    for (auto it = rows.begin(); it != rows.end();)
-      it = it->value("id", "") == "kiln" ? rows.erase(it) : it + 1;  // the pottery's kind
-  });
-  const TownLayout town;
+// A plot's own pre-baked house, as a packaged file would give one.
+struct BakedHome {
+  OwnRoot root{false};
+  Mesh mesh;
+  BakedHome() {
+    VillageMesh kit;
+    kit.start();
+    kit.box(0, 0, 0, 3, 1.2f, 2, VillageMesh::PLASTER);
+    kit.roof(3.2f, 2.2f, 1.2f, 0.5f, VillageMesh::TILE);
+    mesh = kit.commit();
+    root.write(baked_house_path("home05"), encode_baked_mesh(mesh, baked_house_source()));
+    root.write(baked_house_path("home06"), "VMSH and nothing more");
+  }
+};
+
+// Holds the pool's one worker until released, so a load queued behind it takes frames.
+struct HeldWorker {
+  engine::ThreadPool pool{1};
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false;
+  HeldWorker() {
+    pool.submit([this] {
+      std::unique_lock lock(m);
+      cv.wait(lock, [this] { return open; });
+    });
+  }
+  void release() {
+    {
+      std::lock_guard lock(m);
+      open = true;
+    }
+    cv.notify_all();
+  }
+  ~HeldWorker() { release(); }
+};
+
+struct Answer {
+  bool called = false;
+  std::optional<Mesh> mesh;
+  std::function<void(std::optional<Mesh>)> done() {
+    return [this](std::optional<Mesh> m) {
+      EXPECT_FALSE(called) << "answered once";
+      called = true;
+      mesh = std::move(m);
+    };
+  }
+};
+
+TEST(BakedHouse, WithoutAClockOrThreadsItIsReadAtOnce) {
+  BakedHome home;
+  engine::ThreadPool none(0);
+  engine::ResourceLoader unthreaded(&none);
+  framework::ManualClock clock;
+  for (auto [clock_given, loader] : {std::pair{false, &engine::ResourceLoader::shared()},
+                                     std::pair{true, &unthreaded}}) {
+    for (auto [id, found] : {std::pair{"home05", true}, std::pair{"home06", false},
+                             std::pair{"home07", false}}) {
+      Answer a;
+      baked_house(id, clock_given ? &clock : nullptr, a.done(), *loader);
+      ASSERT_TRUE(a.called) << id << ": before it returns";
+      EXPECT_EQ(a.mesh.has_value(), found) << id;
+      if (found) expect_same_mesh(*a.mesh, home.mesh);
+    }
+  }
+  EXPECT_TRUE(clock.idle()) << "nothing waits on the clock";
+}
+
+TEST(BakedHouse, OnAFrameClockItLoadsInTheBackgroundAndAnswersAfterTheLoadsFrames) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  GTEST_SKIP() << "built without threads: every load is read at once";
+#endif
+  BakedHome home;
   LogLines log;
-  expect_same_mesh(baked_house("atlas_city", town), bake_house("atlas_city", town));
+  HeldWorker worker;
+  engine::ResourceLoader loader(&worker.pool);
+  framework::ManualClock clock;
+  Answer found, damaged;
+  baked_house("home05", &clock, found.done(), loader);
+  baked_house("home06", &clock, damaged.done(), loader);
+  for (int frame = 0; frame < 5; ++frame) clock.advance(0.016);
+  EXPECT_FALSE(found.called) << "the load is still waiting for the worker";
+  EXPECT_FALSE(damaged.called);
+  // A second request for a house already loading is refused, and gives none at once.
+  Answer again;
+  baked_house("home05", &clock, again.done(), loader);
+  EXPECT_TRUE(again.called);
+  EXPECT_FALSE(again.mesh.has_value());
+  worker.release();
+  int frames = 0;
+  while ((!found.called || !damaged.called) && frames < 2000) {
+    clock.advance(0.016);
+    ++frames;
+    if (!found.called) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(found.called);
+  ASSERT_TRUE(found.mesh.has_value());
+  expect_same_mesh(*found.mesh, home.mesh);
+  ASSERT_TRUE(damaged.called);
+  EXPECT_FALSE(damaged.mesh.has_value()) << "a file that does not decode gives none";
   ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].second.find("another source"), std::string::npos) << log.lines[0].second;
+  EXPECT_NE(log.lines[0].second.find("home06"), std::string::npos) << log.lines[0].second;
+  EXPECT_GE(frames, 1);
+  // A house with no file is refused before any load starts.
+  Answer missing;
+  baked_house("home07", &clock, missing.done(), loader);
+  EXPECT_TRUE(missing.called);
+  EXPECT_FALSE(missing.mesh.has_value());
 }
 
 }  // namespace

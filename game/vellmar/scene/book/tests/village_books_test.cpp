@@ -9,6 +9,7 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/activities/hunter.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 
 namespace vellmar {
@@ -116,6 +117,26 @@ TEST_F(VillageBooks, TheDescentStartsOnlyIfNothingChangedUnderTheFan) {
     EXPECT_FALSE(scene->expedition_book_open());
     sim().day = day;
   }
+}
+
+TEST_F(VillageBooks, TheDescentLeavesFromTheFootOrTodaysStations) {
+  at_mine_mouth();
+  const std::int64_t day = sim().day;
+  const auto starts = [&](int depth) {
+    scene->close_village_book();
+    scene->_show_village_book("井下", depth, day);
+    return scene->expedition_book_open();
+  };
+  EXPECT_TRUE(starts(1)) << "the foot is a station";
+  EXPECT_TRUE(starts(5));
+  EXPECT_FALSE(starts(15)) << "deeper than the mountain was climbed";
+  // Once today's trip has left from floor 10, only that station serves again.
+  ASSERT_TRUE(Mining::begin_day_trip(sim(), 10));
+  EXPECT_FALSE(starts(1));
+  EXPECT_FALSE(starts(5));
+  EXPECT_TRUE(starts(10));
+  EXPECT_EQ(scene->expedition->start_depth, 10);
+  scene->close_village_book();
 }
 
 }  // namespace

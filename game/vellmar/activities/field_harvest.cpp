@@ -1,5 +1,6 @@
-// The harvest of a ripe field: quality stars, provenance, the bag and the drop cell, regrowth.
-#include "game/vellmar/stations/field_harvest.hpp"
+// The harvest of a ripe field (quality stars, provenance, the bag and the drop cell, regrowth)
+// and the watering of a dry one.
+#include "game/vellmar/activities/field_harvest.hpp"
 
 #include <string>
 
@@ -7,7 +8,7 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/skills/skills.hpp"
-#include "game/vellmar/stations/station_work.hpp"
+#include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -69,6 +70,15 @@ void harvest_field(Village& village, BuildingRecord& field, int site, int drop_c
     const Cell c = Land::cell(drop_cell);
     village.labor_contact.emit("harvest", site, MapPoint{double(c.x), double(c.y)});
   }
+}
+
+std::string water_field(Village& village, int site) {
+  BuildingRecord* field = village.house(site);
+  if (field == nullptr || get_text(*field, "kind") != "farm" || !Crops::needs_water(*field)) {
+    return "";
+  }
+  (*field)["moisture"] = Crops::WATERED;
+  return "这格田已浇水。";
 }
 
 }  // namespace vellmar
