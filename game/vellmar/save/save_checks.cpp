@@ -17,27 +17,7 @@
 #include "game/vellmar/town/town_social.hpp"
 
 namespace vellmar::SaveChecks {
-namespace {
-
 using engine::Value;
-using Snapshot::integer;
-using Snapshot::integer_in;
-
-constexpr std::int64_t BIG = 9007199254740991LL;
-
-bool opt_bool(const Value& r, const char* key) {
-  const Value* v = engine::find(r, key);
-  return v == nullptr || v->is_boolean();
-}
-bool opt_int(const Value& r, const char* key, std::int64_t lo, std::int64_t hi) {
-  const Value* v = engine::find(r, key);
-  return v == nullptr || integer_in(*v, lo, hi);
-}
-bool req_int(const Value& r, const char* key, std::int64_t lo, std::int64_t hi) {
-  const Value* v = engine::find(r, key);
-  return v != nullptr && integer_in(*v, lo, hi);
-}
-}  // namespace
 
 bool valid_defense(const Value& d, std::int64_t rows) { return Defense::valid_snapshot(d, rows); }
 

@@ -171,7 +171,9 @@ TEST(QuestBookCheck, BooksOfTheEarlierBuildLoadAndSaveAgain) {
     Village v(0);
     ASSERT_EQ(testing::install(v, section), Error::OK);
     EXPECT_EQ(Quests::claimed(v, "seed"), c.claimed_seed);
-    if (c.claimed_seed) EXPECT_EQ(Quests::state(v)["claimed"]["seed"], 5);
+    if (c.claimed_seed) {
+      EXPECT_EQ(Quests::state(v)["claimed"]["seed"], 5);
+    }
     EXPECT_EQ(Quests::progress(v, "species"), c.species);
     EXPECT_EQ(Quests::count(v, "fresh_wood"), c.wood);
     EXPECT_TRUE(Quests::valid(Quests::state(v)));
