@@ -16,6 +16,7 @@
 #include "engine/core/value.hpp"
 #include "framework/frontend/project_menu_profile.hpp"
 #include "framework/runtime/value_box.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
 
 namespace framework {
 class SaveSlots;
@@ -74,7 +75,7 @@ class VillageProfile : public framework::ProjectMenuProfile {
   static constexpr std::string_view OPENING_SLOT = "vellmar_birth";
   static constexpr std::array<std::string_view, 6> TEMPLATE_IDS = {"battle", "summit",  "estate",
                                                                    "farm",   "village", "defense"};
-  static constexpr std::int64_t CURRENT_VERSION = 58;
+  static constexpr std::int64_t CURRENT_VERSION = Snapshot::CURRENT_VERSION;
   // Waits between the attempts of a confirmed start that meets a document it cannot open.
   static constexpr std::array<double, 3> RETRY_WAITS = {0.08, 0.2, 0.45};
 

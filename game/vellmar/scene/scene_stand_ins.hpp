@@ -1,8 +1,7 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
 // and marked with the subsystem that will build it: street pets and the town (town), the dock
-// cut-scene and manor stage (story scenes), the quest book's rules, the main line's acceptance
-// and the quest's pin (quests and stories), the building books (management pages), and the
-// screens that stay hidden until opened.
+// cut-scene and manor stage (story scenes), the quest's pin (quests and stories), the building
+// books (management pages), and the screens that stay hidden until opened.
 #pragma once
 
 #include <cmath>
@@ -117,34 +116,6 @@ struct DockArrival {
   void end_greeting() {}
 };
 
-// The quest book's rules (stand-in of the quests and stories'): the main line, the stories and
-// commissions of the configuration, and the tracked quest in the quest book ("tracked",
-// "tracked_manual", "active", "claimed", "mail", "survey_start"). Counters are the recorded
-// counts; a story opens once its prior is claimed or done and its own gate lets it.
-class QuestBookStandIn : public QuestRules {
- public:
-  static const std::vector<std::string>& MAIN_LINE();
-  engine::Value& state(Village& sim) const override;
-  std::string ensure_default_tracked(Village& sim) const override;
-  std::vector<std::string> tracking_options(Village& sim) const override;
-  void cycle_tracked_quest(Village& sim) const override;
-  int other_claimable_main_count(Village& sim, std::string_view excluded) const override;
-  bool is_main_story(std::string_view id) const override;
-  bool story_open(Village& sim, std::string_view id) const override;
-  std::optional<Story> story(std::string_view id) const override;
-  std::optional<Commission> commission(std::string_view id) const override;
-  std::int64_t progress(const Village& sim, std::string_view key) const override;
-  std::string recipient(const Commission& row) const override;
-  std::string fresh_key(std::string_view id, const Commission& row) const override;
-  // The opening guide runs: guided training and no first sale yet.
-  bool guide_running(const Village& sim) const;
-  bool finished(const Village& sim, std::string_view id) const;
-  // The story's own gate: the town's stories wait out the farming lesson, "rod" day 2 or the
-  // rod, "order" the weekly board, "hunter" the initiation letter or the lodge, "copper_lesson"
-  // its letter, "mine" the hunter met, "atlas_kings" fishing level 10, "canteen" a resident.
-  bool gate_open(Village& sim, std::string_view id) const;
-};
-
 // The tracked quest's pin (stand-in of the quest target lookup): only the first story has a
 // place so far, the chest at the home's door; every other quest has none.
 struct QuestPin {
@@ -214,18 +185,6 @@ struct TownStage {
 framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::string& title,
                                            const std::string& text,
                                            const std::vector<std::string>& choices);
-
-// The main line's automatic acceptance (stand-in of the quest rules'), over the story table.
-namespace MainStories {
-// The main line in its order; ids the story table lacks are passed over.
-const std::vector<std::string>& ORDER();
-// "main": the open main stories in order; any other kind: the open side stories in table order.
-std::vector<std::string> open_stories_by_kind(Village& sim, const QuestBookStandIn& rules,
-                                              std::string_view kind);
-// Marks each newly open main story "auto_" + id in the seen stories and returns them in order;
-// outside the opening guide a tracked quest is ensured.
-std::vector<std::string> auto_accept_main_stories(Village& sim, const QuestBookStandIn& rules);
-}  // namespace MainStories
 
 // The village books of a building (stand-ins of the village management pages': the register
 // and the field book), shown over the village with a back button that closes them.

@@ -213,7 +213,7 @@ TEST_F(ProfileTest, NewerFormatIsReportedWithoutConsultingTheBackup) {
   FakeGame game;
   save_twice(profile, game);
   json doc = json::parse(read_bytes(path("vellmar")));
-  doc["data"]["village"]["version"] = 59;
+  doc["data"]["village"]["version"] = Snapshot::CURRENT_VERSION + 1;
   write_bytes(path("vellmar"), doc.dump());
   const std::string backup = read_bytes(path("vellmar", true));
   EXPECT_EQ(profile.continue_status(), Error::ERR_FILE_UNRECOGNIZED);
@@ -367,6 +367,9 @@ TEST_F(ProfileTest, CorpusOfDamagedSlots) {
            },
            true),
        Error::ERR_INVALID_DATA},
+      {"a claim of a story the game does not have",
+       with_section([](json& d) { d["player"]["quests"]["claimed"]["no_such_story"] = 3; }, true),
+       Error::ERR_INVALID_DATA},
       {"deep nesting",
        with_section(
            [](json& d) {
@@ -417,7 +420,7 @@ TEST_F(ProfileTest, CorpusOfDamagedSlots) {
       {"newer version",
        [&] {
          json d = doc;
-         d["data"]["village"]["version"] = 59;
+         d["data"]["village"]["version"] = Snapshot::CURRENT_VERSION + 1;
          return d.dump();
        }(),
        Error::ERR_FILE_UNRECOGNIZED},

@@ -6,7 +6,9 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
@@ -15,6 +17,7 @@
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/cash_book.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -32,6 +35,56 @@ std::optional<ui::Rect2> rect_of(const ui::Control* c, const ui::Control& frame)
 }
 
 }  // namespace
+
+engine::Value& QuestBookRules::state(Village& sim) const { return Quests::state(sim); }
+
+std::string QuestBookRules::ensure_default_tracked(Village& sim) const {
+  return Quests::ensure_default_tracked(sim);
+}
+
+std::vector<std::string> QuestBookRules::tracking_options(Village& sim) const {
+  return Quests::tracking_options(sim);
+}
+
+void QuestBookRules::cycle_tracked_quest(Village& sim) const { Quests::cycle_tracked_quest(sim); }
+
+int QuestBookRules::other_claimable_main_count(Village& sim, std::string_view excluded) const {
+  return Quests::other_claimable_main_count(sim, excluded);
+}
+
+bool QuestBookRules::is_main_story(std::string_view id) const { return Quests::is_main_story(id); }
+
+bool QuestBookRules::story_open(Village& sim, std::string_view id) const {
+  return Quests::story_open(sim, id);
+}
+
+std::optional<QuestRules::Story> QuestBookRules::story(std::string_view id) const {
+  const Quests::StoryRow* row = Quests::STORIES().find(id);
+  if (row == nullptr) return std::nullopt;
+  return Story{row->title, row->prior, row->counter, row->target, row->directions, row->reward};
+}
+
+std::optional<QuestRules::Commission> QuestBookRules::commission(std::string_view id) const {
+  const Quests::CommissionRow* row = Quests::DAILY().find(id);
+  if (row == nullptr) row = Quests::WEEKLY().find(id);
+  if (row == nullptr) return std::nullopt;
+  return Commission{row->title, row->recipient, row->item, row->quantity, row->reward, row->fresh};
+}
+
+std::int64_t QuestBookRules::progress(const Village& sim, std::string_view key) const {
+  return Quests::progress(sim, key);
+}
+
+std::string QuestBookRules::recipient(const Commission& row) const {
+  if (row.recipient == "board") return engine::tr("COMMISSION_BOARD");
+  const std::string key = ConfigDB::display_key("resident", row.recipient, "name");
+  const std::string name = engine::tr(key);
+  return name == key ? row.recipient : name;
+}
+
+std::string QuestBookRules::fresh_key(std::string_view id, const Commission& row) const {
+  return (id == "survey_catch" ? "sea_" : "fresh_") + row.item;
+}
 
 Village* SceneQuestCard::quest_sim() { return scene_.sim_.get(); }
 

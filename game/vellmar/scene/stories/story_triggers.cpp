@@ -10,6 +10,7 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/pack/pack.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -22,8 +23,7 @@ namespace {
 using engine::Value;
 
 std::int64_t progress(VillageScene& s, std::string_view key) {
-  static const QuestBookStandIn rules;
-  return rules.progress(s.sim(), key);
+  return Quests::progress(s.sim(), key);
 }
 bool has_site(VillageScene& s, std::string_view kind) { return !s.sim().sites(kind).empty(); }
 bool seen(VillageScene& s, std::string_view key) { return Quests::story_seen(s.sim(), key); }

@@ -299,7 +299,7 @@ TEST_F(Notices, FlagsFollowSeededQuestStatesOnDockTabAndTownDock) {
     bool raised;
   };
   const Case cases[] = {
-      {"a story ready", "任务", [this] { Quests::set_count(sim(), "seed", 1); }, true},
+      {"a story ready", "任务", [this] { Economy::award(sim(), "seed"); }, true},
       {"a commission past due", "任务",
        [this] {
          Quests::state(sim())["active"]["daily"] = {
@@ -340,6 +340,7 @@ TEST_F(Notices, FlagsFollowSeededQuestStatesOnDockTabAndTownDock) {
     sim().people = json::array();
     sim().player["bag"] = bag;
     Economy::ledger(sim())["recipes"] = json::array();
+    Economy::ledger(sim())["achieved"] = json::object();
     book->refresh_notices();
     c.seed();
     book->refresh_notices();
@@ -359,7 +360,7 @@ TEST_F(Notices, FlagsFollowSeededQuestStatesOnDockTabAndTownDock) {
     auto n = std::static_pointer_cast<int>(b->meta("notice_redraws"));
     return n ? *n : 0;
   };
-  Quests::set_count(sim(), "seed", 1);
+  Economy::award(sim(), "seed");
   book->refresh_notices();
   const int before = redraws(book->nav_buttons.at("任务"));
   for (int i = 0; i < 5; ++i) book->refresh_notices();

@@ -153,7 +153,7 @@ TEST_F(WaypointDrive, InATownRoomThePersonTheDoorOrNothing) {
 TEST_F(WaypointDrive, OnAFloorTheHunterPointsAtTheFirstAnimalElseTheWayOn) {
   start();
   engine::Value& book = Quests::state(sim());
-  book["claimed"] = engine::Value::array({"lift"});
+  book["claimed"] = {{"lift", 1}};
   Quests::set_count(sim(), "hunter_member", 1);  // the hunter's story waits for the lodge
   book["tracked"] = "hunter";
   book["tracked_manual"] = true;

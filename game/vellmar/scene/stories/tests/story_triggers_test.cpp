@@ -140,8 +140,8 @@ const Row ROWS[] = {
      {{"has_weaver", false}, {"has_wool", false}},
      "",
      true},
-    {"S30", [](Village& v) { Quests::record(v, "made_pack"); }, true, "S30", Value::object(), "",
-     true},
+    {"S30", [](Village& v) { Quests::record(v, "made_pack_hide"); }, true, "S30", Value::object(),
+     "", true},
     {"S31", [](Village& v) { Quests::record(v, "daily"); }, true, "S31", Value::object(), "", true},
     {"S32", [](Village& v) { Quests::record(v, "gift"); }, true, "S32", Value::object(), "", true},
     {"S20", [](Village& v) { build(v, "mine"); }, true, "S20", Value::object(), "", true},
@@ -174,10 +174,9 @@ const Row ROWS[] = {
      true},
     {"S19",
      [](Village& v) {
-       Value fish = Value::object();
+       Value& guide = Quests::state(v)["guide"];
        for (const char* id : {"carp", "crucian", "perch", "eel", "catfish", "loach", "bream"})
-         fish[id] = {{"count", 1}};
-       Quests::state(v)["fish_guide"] = {{"river", fish}};
+         guide[id] = {{"river", 1}};
      },
      true, "S19", Value::object(), "", true},
 };

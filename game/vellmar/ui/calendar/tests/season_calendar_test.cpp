@@ -11,6 +11,7 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/ui/kit/tests/kit_fixture.hpp"
@@ -87,7 +88,8 @@ TEST_F(CalendarTest, TheWeeklyMarkWaitsForTheLaneToOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.day);
-    Quests::set_count(v, "defense", c.open_early ? 1 : 0);
+    v.player.erase("economy");
+    if (c.open_early) Economy::award(v, "defense");  // the first coastal defence
     bool marked = false;
     for (const auto& e : SeasonCalendar::day_events(v, c.day)) marked |= e.icon == "quest";
     EXPECT_EQ(marked, c.marked);
