@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/presentation/touch_marks.hpp"
 #include "game/vellmar/defense/defense.hpp"
@@ -157,7 +158,11 @@ void AtlasPicture::render_picture(engine::Renderer& renderer) {
 
 void AtlasPicture::_draw(engine::ui::Canvas& c) {
   if (!target_ || !renderer_ || !atlas) return;
-  c.texture({{0.0f, 0.0f}, size()}, renderer_->render_target_texture(target_));
+  // A render target keeps its rows bottom first: drawn with the default rectangle the sea would
+  // stand at the top and every label, the player's dot and the route would point at the wrong
+  // ground. The target's picture rectangle reads it the right way up.
+  const engine::ui::TextureInfo shot = engine::ui::render_target_picture(*renderer_, target_);
+  c.texture({{0.0f, 0.0f}, size()}, shot.id, shot.uv);
 }
 
 // --- Setting up ----------------------------------------------------------------------------
