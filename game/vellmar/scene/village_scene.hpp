@@ -912,6 +912,13 @@ class VillageScene : public engine::ui::Control,
   void _assemble();
   void _build_map_frame();
   void _build_hud();
+ public:
+  // The sundial in the top right corner, 18 pixels in from the right edge; while the menu
+  // shell's skip button shows there during an opening, beside it instead.
+  void place_sundial();
+  static constexpr float SKIP_BUTTON_ROOM = 106.0f;
+
+ private:
   void _build_drawer();
   void _build_dialogues();
   void _wharf(bool shown);

@@ -112,6 +112,14 @@ class IsometricView : public engine::ui::Control {
   virtual void set_overlay_visitors(engine::NodeId household, engine::NodeId guide) {
     (void)household, (void)guide;
   }
+  // Every visible mesh of the buildings the view shows (the models and what hangs under them),
+  // with its transform in land units and its material override: what the regional map copies.
+  struct BuildingMesh {
+    std::shared_ptr<engine::Mesh> mesh;
+    engine::Mat4 transform;
+    std::shared_ptr<const engine::Material> material_override;
+  };
+  virtual std::vector<BuildingMesh> building_meshes() const { return {}; }
   // Expires with the view, for figures that may outlive it.
   std::weak_ptr<void> lifetime() const { return lifetime_; }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/panel.hpp"
@@ -282,6 +283,30 @@ void VillageView::_draw(engine::ui::Canvas& c) {
     c.texture(rect, picture.id, picture.uv);
   }
   tools.draw(c);
+}
+
+std::vector<IsometricView::BuildingMesh> VillageView::building_meshes() const {
+  // The building models and every node under them (embankments, parts), in node order.
+  std::set<engine::NodeId> under;
+  for (const auto& [id, site] : ownership) under.insert(id);
+  const auto belongs = [&](engine::NodeId id) {
+    while (id) {
+      if (under.contains(id)) return true;
+      const engine::Node3D* n = world3d.node(id);
+      if (!n) return false;
+      id = n->parent;
+    }
+    return false;
+  };
+  const engine::Mat4 to_land = engine::inverse(world3d.global_transform(root));
+  std::vector<BuildingMesh> out;
+  world3d.each([&](engine::NodeId id, const engine::Node3D& n) {
+    if (n.kind != engine::Node3D::Kind::MESH || !n.mesh || !belongs(id)) return;
+    if (!world3d.visible_in_tree(id)) return;
+    out.push_back({n.mesh, engine::multiply(to_land, world3d.global_transform(id)),
+                   n.material_override});
+  });
+  return out;
 }
 
 std::unique_ptr<IsometricView> make_isometric_view() { return std::make_unique<VillageView>(); }

@@ -102,6 +102,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   // one), none when none stands.
   std::optional<engine::Aabb> model_bounds(int site) const;
 
+  std::vector<BuildingMesh> building_meshes() const override;
+
   // --- Read by the scene, other stages and tests ----------------------------------------------
   engine::World world3d;
   engine::Camera camera;

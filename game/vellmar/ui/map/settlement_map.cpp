@@ -383,6 +383,9 @@ view::RegionalAtlas::Sources SettlementMap::sources() const {
   out.town = host_ ? host_->town_layout() : nullptr;
   if (!sim) return out;
   out.fort_level = int(engine::get_int(Defense::state(*sim), "fort_level", 1));
+  // The village as its view draws it; the kit's models only where no view shows it.
+  out.village_models = host_->village_models();
+  if (!out.village_models.empty()) return out;
   for (const auto& [key, record] : sim->houses.items()) {
     const int site = std::stoi(key);
     const std::string kind = engine::get_text(record, "kind");
