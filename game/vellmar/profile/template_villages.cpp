@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/grid.hpp"
@@ -119,11 +120,16 @@ void grow(Village& v, std::string_view key) {
     stock(v, store, "wood", 30);
     stock(v, store, "rock", 20);
     for (const int from : {200, 230, 260, 400}) build_at(v, "home", from);
-    const int shops[] = {build_at(v, "workshop", 420), build_at(v, "weaver", 360),
-                         build_at(v, "kiln", 330), build_at(v, "timber", 450),
-                         build_at(v, "canteen", 480), build_at(v, "smith", 510)};
+    // One place of work each (a workplace takes one contracted worker).
+    std::vector<int> shops;
+    int from = 330;
+    for (const char* kind : {"workshop", "weaver", "kiln", "timber", "canteen", "smith", "quarry",
+                             "pasture", "clinic", "restaurant", "freight", "inn"}) {
+      const int site = build_at(v, kind, from);
+      if (site >= 0) shops.push_back(site), from = site + 2;
+    }
     settle(v, 12);
-    for (const int site : shops) staff(v, site, 2);
+    for (const int site : shops) staff(v, site, 1);
   } else if (key == "battle") {
     // Raiders announced for this very day, the militia enlisted and posted at the armory.
     v.copper = 2500;

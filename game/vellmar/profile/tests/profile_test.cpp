@@ -529,11 +529,13 @@ TEST(TemplateVillagesContent, EachTemplateIsTheVillageItsCardDescribes) {
   {
     // Thriving estate: many workshops and a dozen residents at work.
     const auto v = opened_template("estate");
-    EXPECT_GE(count_kinds(*v, {"workshop", "weaver", "kiln", "timber", "canteen", "smith"}), 5);
+    EXPECT_GE(count_kinds(*v, {"workshop", "weaver", "kiln", "timber", "canteen", "smith",
+                               "quarry", "pasture", "clinic", "restaurant", "freight", "inn"}),
+              10);
     EXPECT_GE(v->people.size(), 12u);
     int at_work = 0;
     for (const json& p : v->people) at_work += engine::get_int(p, "contract", -1) >= 0;
-    EXPECT_GE(at_work, 10);
+    EXPECT_GE(at_work, 12);
   }
   {
     // Before the climb: a pack of food and tools, the mountain open.
