@@ -376,6 +376,9 @@ class VillageScene : public engine::ui::Control,
   virtual void update_backdrop();
   virtual void update_alarm_bubble();
   virtual void update_mailbox_bubble(double dt);
+  // Leaves out the world's signs whose words would lie under the HUD's corner panels.
+  void update_world_signs();
+  static constexpr float SIGN_REACH_X = 56.0f, SIGN_REACH_Y = 22.0f;  // half the words' box
   virtual void check_new_mail_tip();
   virtual void check_auto_accepted_quests();
   virtual void check_tab_tutorials();

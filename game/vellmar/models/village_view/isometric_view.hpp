@@ -94,6 +94,10 @@ class IsometricView : public engine::ui::Control {
   virtual std::optional<engine::ui::vec2> project(ViewPoint point) const = 0;
   // A billboard sign with a translated text standing at the point.
   virtual void add_sign(std::string text, ViewPoint point) = 0;
+  // The signs added, in order, and whether each is drawn (a sign under a panel of the HUD is
+  // left out rather than read half hidden).
+  virtual std::vector<ViewPoint> sign_points() const { return {}; }
+  virtual void show_sign(std::size_t index, bool shown) { (void)index, (void)shown; }
   // The player's own posed figure for the avatar's controller; none while the view cannot show
   // one (before a renderer has drawn it, and always in a headless run).
   virtual AvatarBody* avatar_body() { return nullptr; }

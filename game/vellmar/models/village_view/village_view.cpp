@@ -242,6 +242,20 @@ void VillageView::add_sign(std::string text, ViewPoint point) {
   sign_nodes_.push_back(world3d.add(std::move(n)));
 }
 
+std::vector<ViewPoint> VillageView::sign_points() const {
+  std::vector<ViewPoint> out;
+  for (const auto& [text, point] : signs_) out.push_back(point);
+  return out;
+}
+
+void VillageView::show_sign(std::size_t index, bool shown) {
+  if (index >= sign_nodes_.size()) return;
+  if (engine::Node3D* n = world3d.node(sign_nodes_[index]); n && n->visible != shown) {
+    n->visible = shown;
+    request_picture();
+  }
+}
+
 void VillageView::render_picture(engine::Renderer& renderer) {
   const vec2 s = size();
   if (s.x <= 1.0f || s.y <= 1.0f || !world_ || !scene_updating) return;

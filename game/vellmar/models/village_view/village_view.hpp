@@ -103,6 +103,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   std::optional<engine::Aabb> model_bounds(int site) const;
 
   std::vector<BuildingMesh> building_meshes() const override;
+  std::vector<ViewPoint> sign_points() const override;
+  void show_sign(std::size_t index, bool shown) override;
 
   // --- Read by the scene, other stages and tests ----------------------------------------------
   engine::World world3d;

@@ -1,5 +1,6 @@
-// The top right corner of the play screen: the sundial keeps the corner while the shell's skip
-// button is hidden, and the touch menu button stands clear of it on a phone-sized window.
+// The corners of the play screen: the sundial keeps the top right while the shell's skip button
+// is hidden, the touch menu button stands clear of it on a phone-sized window, and the world's
+// signs are left out where the HUD's panels would cover their words.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +8,9 @@
 #include "engine/ui/canvas_layer.hpp"
 #include "engine/ui/gui.hpp"
 #include "game/presentation/touch_controls.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 
 namespace vellmar::testing {
@@ -54,6 +57,40 @@ TEST_F(SceneTest, TheSundialKeepsTheCornerAndTheTouchMenuStandsClearOfIt) {
     EXPECT_TRUE(menu) << "the touch menu shows";
     tree.root()->remove_child(layer);
   }
+}
+
+TEST_F(SceneTest, AWorldSignUnderTheVitalsIsLeftOut) {
+  mount();
+  gui.layout();
+  auto* view = dynamic_cast<VillageView*>(scene->view3d);
+  ASSERT_NE(view, nullptr);
+  const std::vector<ViewPoint> signs = view->sign_points();
+  ASSERT_FALSE(signs.empty()) << "the town road's sign";
+  const auto sign_drawn = [&] {
+    bool drawn = false;
+    view->world3d.each([&](engine::NodeId id, const engine::Node3D& n) {
+      if (n.name == "Sign") drawn = view->world3d.visible_in_tree(id);
+    });
+    return drawn;
+  };
+  frame(0.05);
+  gui.layout();
+  view->sync_camera();
+  const std::optional<engine::ui::vec2> at = view->project(signs.front());
+  ASSERT_TRUE(at.has_value()) << view->size().x << " x " << view->size().y;
+  const engine::ui::vec2 frame = scene->map_frame->global_rect().position;
+  // The vitals moved over the sign's words, then well away from them.
+  scene->vital_hud->set_anchors_preset(engine::ui::LayoutPreset::TOP_LEFT);
+  scene->vital_hud->set_position(frame + *at - engine::ui::vec2(20.0f, 10.0f));
+  gui.layout();
+  scene->update_world_signs();
+  EXPECT_FALSE(sign_drawn());
+  // (The tracked card stands beside the sign on a new game's first view: set it aside too.)
+  scene->vital_hud->set_position(frame + *at + engine::ui::vec2(400.0f, 300.0f));
+  scene->tracked_quest_hud->hide();
+  gui.layout();
+  scene->update_world_signs();
+  EXPECT_TRUE(sign_drawn());
 }
 
 }  // namespace

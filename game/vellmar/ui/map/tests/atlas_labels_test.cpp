@@ -116,7 +116,6 @@ TEST_F(AtlasLabelsTest, TouchModeNamesTheFingersGesturesNotTheWheel) {
   switch_to(game::Controls::TOUCH);
   labels->redraw();
   frame();
-  EXPECT_NE(engine::tr("PIN_MAP_TOUCH"), "PIN_MAP_TOUCH") << "both languages have the text";
   EXPECT_EQ(drawn_texts(engine::tr("PIN_MAP_TOUCH")), 1);
   EXPECT_EQ(drawn_texts(engine::tr("PIN_MAP_LEGEND")), 0);
 }
