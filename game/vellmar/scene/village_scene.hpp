@@ -215,6 +215,7 @@ class VillageScene : public engine::ui::Control,
   int selected = -1;
   std::int64_t selected_person = -1;
   bool book_is_pause_ = false;
+  bool card_before_pause_ = false;  // the tracked card showed when the pause book opened
   bool return_choice_ = false;
   framework::DialogueBox* guide = nullptr;
   std::string guide_stage;
@@ -378,7 +379,6 @@ class VillageScene : public engine::ui::Control,
   virtual void update_mailbox_bubble(double dt);
   // Leaves out the world's signs whose words would lie under the HUD's corner panels.
   void update_world_signs();
-  static constexpr float SIGN_REACH_X = 56.0f, SIGN_REACH_Y = 22.0f;  // half the words' box
   virtual void check_new_mail_tip();
   virtual void check_auto_accepted_quests();
   virtual void check_tab_tutorials();

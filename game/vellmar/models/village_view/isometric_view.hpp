@@ -97,6 +97,11 @@ class IsometricView : public engine::ui::Control {
   // The signs added, in order, and whether each is drawn (a sign under a panel of the HUD is
   // left out rather than read half hidden).
   virtual std::vector<ViewPoint> sign_points() const { return {}; }
+  // Where a sign's words show in the view (view-local pixels); none when off the view.
+  virtual std::optional<engine::ui::Rect2> sign_rect(std::size_t index) const {
+    (void)index;
+    return std::nullopt;
+  }
   virtual void show_sign(std::size_t index, bool shown) { (void)index, (void)shown; }
   // The player's own posed figure for the avatar's controller; none while the view cannot show
   // one (before a renderer has drawn it, and always in a headless run).

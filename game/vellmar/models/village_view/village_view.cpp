@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/render/utf8.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/characters/actor/avatar_body.hpp"
@@ -245,6 +246,35 @@ void VillageView::add_sign(std::string text, ViewPoint point) {
 std::vector<ViewPoint> VillageView::sign_points() const {
   std::vector<ViewPoint> out;
   for (const auto& [text, point] : signs_) out.push_back(point);
+  return out;
+}
+
+std::optional<engine::ui::Rect2> VillageView::sign_rect(std::size_t index) const {
+  if (index >= sign_nodes_.size()) return std::nullopt;
+  const engine::Node3D* n = world3d.node(sign_nodes_[index]);
+  if (!n) return std::nullopt;
+  // The words' width from their letters: a Chinese character takes a whole em, a Latin letter
+  // about half of one; the sign stands turned a quarter off the view's axis.
+  float ems = 0.0f;
+  for (std::size_t pos = 0; pos < n->label.text.size();)
+    ems += engine::decode_utf8(n->label.text, pos) >= 0x2E80 ? 1.0f : 0.55f;
+  const float em = n->label.font_size * n->label.pixel_size;
+  const ViewPoint c = signs_[index].second;
+  const float half = 0.5f * ems * em, rise = 0.6f * em;
+  const float along_x = std::cos(0.7853982f) * half, along_z = -std::sin(0.7853982f) * half;
+  std::optional<engine::ui::Rect2> out;
+  for (const float side : {-1.0f, 1.0f})
+    for (const float up : {-1.0f, 1.0f}) {
+      const std::optional<vec2> p = project(
+          {c.x + side * along_x, c.height + up * rise, c.depth + side * along_z});
+      if (!p) return std::nullopt;
+      if (!out) {
+        out = engine::ui::Rect2{*p, {0.0f, 0.0f}};
+      } else {
+        const vec2 lo = glm::min(out->position, *p), hi = glm::max(out->end(), *p);
+        out = engine::ui::Rect2{lo, hi - lo};
+      }
+    }
   return out;
 }
 

@@ -104,6 +104,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
 
   std::vector<BuildingMesh> building_meshes() const override;
   std::vector<ViewPoint> sign_points() const override;
+  std::optional<engine::ui::Rect2> sign_rect(std::size_t index) const override;
   void show_sign(std::size_t index, bool shown) override;
 
   // --- Read by the scene, other stages and tests ----------------------------------------------

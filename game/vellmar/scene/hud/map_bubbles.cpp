@@ -130,15 +130,12 @@ void VillageScene::update_world_signs() {
                                        static_cast<const engine::ui::Control*>(tracked_quest_hud),
                                        static_cast<const engine::ui::Control*>(sundial_hud)})
     if (shown(c)) panels.push_back(c->global_rect().moved(-origin));
-  const std::vector<ViewPoint> signs = view3d->sign_points();
-  for (std::size_t i = 0; i < signs.size(); ++i) {
-    const std::optional<vec2> at = view3d->project(signs[i]);
+  const std::size_t signs = view3d->sign_points().size();
+  for (std::size_t i = 0; i < signs; ++i) {
+    const std::optional<Rect2> words = view3d->sign_rect(i);
     bool clear = true;
-    if (at) {
-      const vec2 reach{SIGN_REACH_X, SIGN_REACH_Y};
-      const Rect2 words{*at - reach, 2.0f * reach};
-      for (const Rect2& r : panels) clear = clear && !overlaps(words, r);
-    }
+    if (words)
+      for (const Rect2& r : panels) clear = clear && !overlaps(*words, r);
     view3d->show_sign(i, clear);
   }
 }

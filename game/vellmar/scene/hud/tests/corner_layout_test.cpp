@@ -76,21 +76,37 @@ TEST_F(SceneTest, AWorldSignUnderTheVitalsIsLeftOut) {
   frame(0.05);
   gui.layout();
   view->sync_camera();
-  const std::optional<engine::ui::vec2> at = view->project(signs.front());
-  ASSERT_TRUE(at.has_value()) << view->size().x << " x " << view->size().y;
+  const std::optional<engine::ui::Rect2> words = view->sign_rect(0);
+  ASSERT_TRUE(words.has_value());
+  EXPECT_GT(words->size.x, words->size.y) << "a line of words";
+  const engine::ui::vec2 at = words->center();
   const engine::ui::vec2 frame = scene->map_frame->global_rect().position;
   // The vitals moved over the sign's words, then well away from them.
   scene->vital_hud->set_anchors_preset(engine::ui::LayoutPreset::TOP_LEFT);
-  scene->vital_hud->set_position(frame + *at - engine::ui::vec2(20.0f, 10.0f));
+  scene->vital_hud->set_position(frame + at - engine::ui::vec2(20.0f, 10.0f));
   gui.layout();
   scene->update_world_signs();
   EXPECT_FALSE(sign_drawn());
   // (The tracked card stands beside the sign on a new game's first view: set it aside too.)
-  scene->vital_hud->set_position(frame + *at + engine::ui::vec2(400.0f, 300.0f));
+  scene->vital_hud->set_position(frame + at + engine::ui::vec2(400.0f, 300.0f));
   scene->tracked_quest_hud->hide();
   gui.layout();
   scene->update_world_signs();
   EXPECT_TRUE(sign_drawn());
+}
+
+TEST_F(SceneTest, ThePauseBookTakesTheTrackedCardAndTheWaypointAwayTillItCloses) {
+  mount();
+  frame(0.05);
+  gui.layout();
+  ASSERT_TRUE(scene->tracked_quest_hud->visible()) << "a new game tracks its first story";
+  auto* host = tree.root()->add_child(std::make_unique<engine::ui::Control>("PausePage"));
+  ASSERT_TRUE(scene->open_pause_book(host));
+  EXPECT_FALSE(scene->tracked_quest_hud->visible());
+  EXPECT_FALSE(scene->waypoint->active);
+  EXPECT_FALSE(scene->waypoint->visible()) << "no nameplate left over the paused world";
+  scene->close_pause_book();
+  EXPECT_TRUE(scene->tracked_quest_hud->visible());
 }
 
 }  // namespace
