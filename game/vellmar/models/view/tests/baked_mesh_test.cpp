@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/render/mesh.hpp"
@@ -87,7 +88,9 @@ struct LogLines {
 // A content root of its own, searched before the others, for the length of a test.
 struct OwnRoot {
   std::vector<std::string> saved = engine::resource_roots();
-  fs::path dir = fs::temp_directory_path() / "baked_mesh_test";
+  // Tests of one program run in parallel processes, so each has a folder of its own.
+  fs::path dir =
+      fs::temp_directory_path() / ("baked_mesh_test-" + std::to_string(engine::process_id()));
   explicit OwnRoot(bool only) {
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "game/vellmar/models/story_sets/manor_sets.hpp"
@@ -48,7 +49,9 @@ struct LogLines {
 // A content root of its own, the only one searched, for the length of a test.
 struct OwnRoot {
   std::vector<std::string> saved = engine::resource_roots();
-  fs::path dir = fs::temp_directory_path() / "audience_chamber_test";
+  // Tests of one program run in parallel processes, so each has a folder of its own.
+  fs::path dir =
+      fs::temp_directory_path() / ("audience_chamber_test-" + std::to_string(engine::process_id()));
   OwnRoot() {
     fs::remove_all(dir);
     fs::create_directories(dir);
