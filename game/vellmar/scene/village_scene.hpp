@@ -225,6 +225,7 @@ class VillageScene : public engine::ui::Control,
   int selected = -1;
   std::int64_t selected_person = -1;
   bool book_is_pause_ = false;
+  bool card_before_pause_ = false;  // the tracked card showed when the pause book opened
   bool return_choice_ = false;
   framework::DialogueBox* guide = nullptr;
   std::string guide_stage;
@@ -387,6 +388,8 @@ class VillageScene : public engine::ui::Control,
   virtual void update_backdrop();
   virtual void update_alarm_bubble();
   virtual void update_mailbox_bubble(double dt);
+  // Leaves out the world's signs whose words would lie under the HUD's corner panels.
+  void update_world_signs();
   virtual void check_new_mail_tip();
   virtual void check_auto_accepted_quests();
   virtual void check_tab_tutorials();
@@ -931,6 +934,13 @@ class VillageScene : public engine::ui::Control,
   void _assemble();
   void _build_map_frame();
   void _build_hud();
+ public:
+  // The sundial in the top right corner, 18 pixels in from the right edge; while the menu
+  // shell's skip button shows there during an opening, beside it instead.
+  void place_sundial();
+  static constexpr float SKIP_BUTTON_ROOM = 106.0f;
+
+ private:
   void _build_drawer();
   void _build_dialogues();
   void _wharf(bool shown);

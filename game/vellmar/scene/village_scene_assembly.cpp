@@ -247,15 +247,25 @@ void VillageScene::_build_map_frame() {
   order_cancel_markers = map_frame->add_child(std::move(markers));
 }
 
+void VillageScene::place_sundial() {
+  if (!sundial_hud) return;
+  // The shell's button over the corner is shown only to skip an opening (never the birth);
+  // the rest of the time the corner is the sundial's.
+  const bool skip_shown =
+      opening_playing() && (manor_stage ? manor_stage->mode : std::string()) != "birth";
+  const float in = 18.0f + (skip_shown ? SKIP_BUTTON_ROOM : 0.0f);
+  floating(sundial_hud, LayoutPreset::TOP_RIGHT,
+           {{-in - SundialClock::TOTAL_WIDTH, 14},
+            {SundialClock::TOTAL_WIDTH, SundialClock::TOTAL_HEIGHT}});
+}
+
 void VillageScene::_build_hud() {
   // 4. Corner widgets: vital bars, sundial with the copper counter, task hint, sidebar.
   vital_hud = add_child(std::make_unique<VitalHud>());
   floating(vital_hud, LayoutPreset::TOP_LEFT, {{18, 16}, {VitalHud::WIDTH, VitalHud::HEIGHT}});
   sundial_hud = add_child(std::make_unique<SundialClock>());
-  // The menu shell's pause button keeps the top right corner; the sundial stands beside it.
-  floating(sundial_hud, LayoutPreset::TOP_RIGHT,
-           {{-124 - SundialClock::TOTAL_WIDTH, 14},
-            {SundialClock::TOTAL_WIDTH, SundialClock::TOTAL_HEIGHT}});
+  place_sundial();
+  opening_changed.connect(tracker(), [this] { place_sundial(); });
   counters["copper"] = {sundial_hud->copper_icon, sundial_hud->copper_label};
   task_hint = add_child(std::make_unique<engine::ui::Label>("TaskHint"));
   task_hint->set_autowrap(true);

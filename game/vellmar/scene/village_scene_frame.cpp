@@ -348,6 +348,7 @@ void VillageScene::frame(double dt) {
   // 34. Bubbles, guide, mail and tips.
   update_alarm_bubble();
   update_mailbox_bubble(dt);
+  update_world_signs();
   check_new_mail_tip();
   check_auto_accepted_quests();
   check_tab_tutorials();

@@ -94,6 +94,15 @@ class IsometricView : public engine::ui::Control {
   virtual std::optional<engine::ui::vec2> project(ViewPoint point) const = 0;
   // A billboard sign with a translated text standing at the point.
   virtual void add_sign(std::string text, ViewPoint point) = 0;
+  // The signs added, in order, and whether each is drawn (a sign under a panel of the HUD is
+  // left out rather than read half hidden).
+  virtual std::vector<ViewPoint> sign_points() const { return {}; }
+  // Where a sign's words show in the view (view-local pixels); none when off the view.
+  virtual std::optional<engine::ui::Rect2> sign_rect(std::size_t index) const {
+    (void)index;
+    return std::nullopt;
+  }
+  virtual void show_sign(std::size_t index, bool shown) { (void)index, (void)shown; }
   // The player's own posed figure for the avatar's controller; none while the view cannot show
   // one (before a renderer has drawn it, and always in a headless run).
   virtual AvatarBody* avatar_body() { return nullptr; }
@@ -132,6 +141,14 @@ class IsometricView : public engine::ui::Control {
   // Where the work overlay reads the avatar's gathering progress {cell, ratio, kind} (empty when
   // no bar shows); a view without the overlay ignores it.
   virtual void set_harvest_progress(std::function<engine::Value()> progress) { (void)progress; }
+  // Every visible mesh of the buildings the view shows (the models and what hangs under them),
+  // with its transform in land units and its material override: what the regional map copies.
+  struct BuildingMesh {
+    std::shared_ptr<engine::Mesh> mesh;
+    engine::Mat4 transform;
+    std::shared_ptr<const engine::Material> material_override;
+  };
+  virtual std::vector<BuildingMesh> building_meshes() const { return {}; }
   // Expires with the view, for figures that may outlive it.
   std::weak_ptr<void> lifetime() const { return lifetime_; }
 

@@ -112,6 +112,11 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   // one), none when none stands.
   std::optional<engine::Aabb> model_bounds(int site) const;
 
+  std::vector<BuildingMesh> building_meshes() const override;
+  std::vector<ViewPoint> sign_points() const override;
+  std::optional<engine::ui::Rect2> sign_rect(std::size_t index) const override;
+  void show_sign(std::size_t index, bool shown) override;
+
   // --- Read by the scene, other stages and tests ----------------------------------------------
   engine::World world3d;
   engine::Camera camera;

@@ -171,6 +171,28 @@ TEST_F(CalendarTest, APageOfTheSeasonWithSelectableMarkedDays) {
   EXPECT_EQ(p->legend, (std::vector<std::string>{"CAL_RALLY", "CAL_FAIR", "CAL_BIRTHDAY"}));
 }
 
+TEST_F(CalendarTest, EveryDayButtonStaysInsideThePageAndClearOfTheScrollBar) {
+  // A busy season in English (its weekday captions are the widest) on a narrow page: the
+  // buttons of the Monday and Sunday columns, focus rings and all, stay on the page.
+  engine::set_locale("en");
+  v.day = 14;
+  add_inn();
+  Defense::state(v)["due"] = 7;
+  SeasonCalendar* p = page();
+  const engine::ui::Rect2 sheet = p->global_rect();
+  int buttons = 0;
+  for (int day = 1; day <= Calendar::SEASON_DAYS; ++day) {
+    const auto* b = p->find_named<engine::ui::Button>("CalendarDay" + std::to_string(day));
+    if (!b) continue;
+    ++buttons;
+    const engine::ui::Rect2 r = b->global_rect();
+    EXPECT_GE(r.position.x, sheet.position.x) << day;
+    EXPECT_LE(r.end().x, sheet.end().x - SeasonCalendar::SCROLL_GUTTER) << day;
+  }
+  EXPECT_GE(buttons, 4);
+  engine::set_locale("zh_CN");
+}
+
 TEST_F(CalendarTest, TodaysEventsAreSelectedAtOnceAndClearTheDate) {
   v.day = 14;
   add_inn();
