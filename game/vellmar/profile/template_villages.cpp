@@ -11,6 +11,7 @@
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
@@ -84,11 +85,8 @@ void pack(Village& v, std::string_view item, int units) {
 // The first lessons of the story book, as someone who has been here a while has finished them:
 // from the first seed to the first household.
 void finish_first_lessons(Village& v) {
-  Value& book = v.player["quests"];
-  if (!book.is_object()) book = Value::object();
-  Value claimed = Value::array();
-  for (const char* id : FIRST_LESSONS) claimed.push_back(id);
-  book["claimed"] = std::move(claimed);
+  Value& book = Quests::state(v);
+  for (const char* id : FIRST_LESSONS) book["claimed"][id] = v.day;
 }
 
 void grow(Village& v, std::string_view key) {

@@ -527,7 +527,7 @@ TEST(TemplateVillagesContent, EachTemplateIsTheVillageItsCardDescribes) {
     EXPECT_TRUE(engine::get_bool(v->player, "hotbar_guided"));
     const json& claimed = v->player["quests"]["claimed"];
     for (const char* id : {"seed", "woodcraft", "storehouse", "market", "dock", "first_home"})
-      EXPECT_NE(std::find(claimed.begin(), claimed.end(), id), claimed.end()) << id;
+      EXPECT_TRUE(claimed.contains(id)) << id;
   }
   {
     // Thriving estate: many workshops and a dozen residents at work.
