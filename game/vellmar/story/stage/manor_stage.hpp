@@ -225,6 +225,8 @@ class ManorStage : public engine::ui::Control {
   void set_village_clock(double clock);
   void sync_player_gear();
   void show_carried(const std::string& item);
+  // The piece the hero holds in the home ("" for none).
+  const std::string& carried() const { return carried_; }
   void close_stage();
   void restore_live_figure();
   void set_closure(double amount);
