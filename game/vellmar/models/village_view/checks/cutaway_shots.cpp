@@ -141,7 +141,7 @@ bool wall_shot(engine::Renderer& r, const std::string& out) {
   if (middle < 0) return false;
   const Cell c = Land::cell(middle);
   for (int dy = -1; dy <= 1; ++dy) s.village.land.walls.push_back(Land::index({c.x, c.y + dy}));
-  s.world.setup(s.village);
+  ++s.village.land.revision;  // the map layer lays its markers again
   s.world.display(0.0);
   s.view.sync(0.016);
   const MapPoint at = Land::lot_point(middle), away = s.away();
