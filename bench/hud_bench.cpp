@@ -27,7 +27,7 @@ using engine::ui::vec2;
 // A quest card host in open play over one village.
 struct Host : vellmar::QuestCardHost {
   vellmar::Village& sim;
-  vellmar::QuestBookStandIn rules;
+  vellmar::QuestBookRules rules;
   vellmar::QuestCardScene scene;
   explicit Host(vellmar::Village& v) : sim(v) {
     scene.size = {1280, 720};

@@ -9,6 +9,8 @@
 #include "bench/mounted_scene.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
+#include "game/vellmar/testing/quest_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace {
@@ -37,11 +39,9 @@ void BM_JournalStoriesEveryStory(benchmark::State& state) {
   Mounted m("乡里纪事");
   vellmar::Village& v = m.scene->sim();
   // Every counter at its target: every story of the catalogue is open and ready.
-  for (const vellmar::VlStory& row : vellmar::ConfigDB::tables().tbStory.get_data_list())
-    vellmar::Quests::set_count(v, row.counter, std::max<std::int64_t>(1, row.target));
+  vellmar::testing::every_story_done(v);
   for (auto _ : state) m.rebuild();
-  state.SetLabel(std::to_string(vellmar::ConfigDB::tables().tbStory.get_data_list().size()) +
-                 " stories");
+  state.SetLabel(std::to_string(vellmar::Quests::STORIES().size()) + " stories");
 }
 BENCHMARK(BM_JournalStoriesEveryStory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

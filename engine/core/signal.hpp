@@ -102,6 +102,7 @@ class Signal {
   void disconnect_all() {
     for (auto& e : slots_) e.state->alive = false;
     slots_.clear();
+    kept_ = 0;
   }
   // Live connections.
   std::size_t size() const {
@@ -118,7 +119,9 @@ class Signal {
   };
 
   Connection add(Slot fn, const Tracker* owner) {
-    prune();
+    // Expired slots go once the list has doubled since the last sweep: a signal that many
+    // short-lived receivers join (every button of a rebuilt page) stays cheap to connect to.
+    if (slots_.size() >= 2 * kept_ + 16) prune();
     auto st = std::make_shared<detail::SlotState>();
     if (owner) {
       st->tracked = true;
@@ -129,9 +132,11 @@ class Signal {
   }
   void prune() {
     std::erase_if(slots_, [](const Entry& e) { return e.state->expired(); });
+    kept_ = slots_.size();
   }
 
   std::vector<Entry> slots_;
+  std::size_t kept_ = 0;  // slots left by the last sweep
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

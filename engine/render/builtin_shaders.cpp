@@ -58,7 +58,8 @@ void main() {
   "}\n"
 
 // The standard material: albedo from a colour, the vertex colour or a texture; Lambert plus a
-// roughness-shaped highlight; two shadowed directional lights (3x3 PCF); ambient; emission; fog.
+// roughness-shaped highlight; two shadowed directional lights (3x3 PCF); up to eight unshadowed
+// point lights; ambient; emission; fog.
 constexpr const char* STANDARD_FRAGMENT =
     "#version 300 es\nprecision highp float;\n"
     "precision highp sampler2DShadow;\n" FOG_FUNCTION R"(
@@ -81,6 +82,10 @@ uniform mat4 u_shadow_matrix[2];
 uniform vec4 u_shadow_params[2];  // opacity, depth bias, normal bias (world), unused
 uniform sampler2DShadow u_shadow0;
 uniform sampler2DShadow u_shadow1;
+uniform int u_point_count;
+uniform vec3 u_point_position[8];
+uniform vec3 u_point_color[8];  // colour times energy
+uniform vec2 u_point_reach[8];  // range, falloff exponent
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
@@ -140,6 +145,18 @@ void main() {
       vec3 h = normalize(l + view);
       float spec = pow(max(dot(n, h), 0.0), shininess) * (1.0 - u_roughness * 0.9);
       light += u_light_color[i] * s * (diffuse_color * ndl + specular_color * spec * ndl);
+    }
+    for (int i = 0; i < 8; ++i) {
+      if (i >= u_point_count) break;
+      vec3 to = u_point_position[i] - v_world;
+      float d = length(to);
+      float reach = pow(max(1.0 - d / max(u_point_reach[i].x, 0.0001), 0.0), u_point_reach[i].y);
+      if (reach <= 0.0) continue;
+      vec3 l = to / max(d, 0.0001);
+      float ndl = max(dot(n, l), 0.0);
+      vec3 h = normalize(l + view);
+      float spec = pow(max(dot(n, h), 0.0), shininess) * (1.0 - u_roughness * 0.9);
+      light += u_point_color[i] * reach * (diffuse_color * ndl + specular_color * spec * ndl);
     }
     color = light;
   }

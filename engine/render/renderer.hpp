@@ -25,7 +25,9 @@ class FontLibrary;
 class World;
 struct Camera;
 
-enum class TextureFilter { LINEAR, NEAREST };
+// MIPMAPPED: linear, and from a chain of smaller copies when drawn smaller than it is (a picture
+// seen small keeps its lines instead of flickering).
+enum class TextureFilter { LINEAR, NEAREST, MIPMAPPED };
 
 enum class TextureFormat : std::uint8_t {
   RGBA8,       // 4 bytes a pixel

@@ -30,6 +30,7 @@ struct GlTexture {
   int width = 0, height = 0;
   TextureFormat format = TextureFormat::RGBA8;
   bool owned_by_target = false;  // a render target's picture: freed with the target
+  bool mipmapped = false;        // its smaller copies are made again after every update
 };
 
 // A world mesh uploaded from a Mesh (keyed by its serial), remade when its revision changes.

@@ -53,13 +53,18 @@ TextureId Renderer::create_texture(const TextureDesc& d, const void* data, std::
   const GlFormat f = gl_format(d.format);
   // Float textures are not filterable without OES_texture_float_linear (WebGL2 lacks it by
   // default), so they are always sampled nearest.
-  const bool linear = d.filter == TextureFilter::LINEAR && d.format != TextureFormat::RGBA_FLOAT;
-  const GLuint t = make_gl_texture(linear ? GL_LINEAR : GL_NEAREST, d.repeat);
+  const bool filtered = d.filter != TextureFilter::NEAREST && d.format != TextureFormat::RGBA_FLOAT;
+  const bool mipmapped = filtered && d.filter == TextureFilter::MIPMAPPED && data;
+  const GLuint t = make_gl_texture(filtered ? GL_LINEAR : GL_NEAREST, d.repeat);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, f.internal, d.width, d.height, 0, f.format, f.type, data);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (mipmapped) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  }
   const TextureId id = impl_->next_texture++;
-  impl_->textures[id] = {t, d.width, d.height, d.format, false};
+  impl_->textures[id] = {t, d.width, d.height, d.format, false, mipmapped};
   return id;
 }
 
@@ -82,6 +87,7 @@ bool Renderer::update_texture_region(TextureId id, int x, int y, int w, int h, c
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, f.format, f.type, data);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (t.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
   return true;
 }
 

@@ -289,6 +289,28 @@ struct WorldSubmit {
     if (GLint l = uniform_location(p, "u_light_direction"); l >= 0) glUniform3fv(l, 4, dirs);
     if (GLint l = uniform_location(p, "u_light_color"); l >= 0) glUniform3fv(l, 4, colors);
     if (GLint l = uniform_location(p, "u_light_shadow"); l >= 0) glUniform1fv(l, 4, shadow_of);
+    // Point lights: position, colour times energy, and range with its falloff exponent.
+    float points[MAX_POINT_LIGHTS * 3] = {}, point_colors[MAX_POINT_LIGHTS * 3] = {},
+          reach[MAX_POINT_LIGHTS * 2] = {};
+    int point_count = 0;
+    for (const PointLight& l : world.point_lights) {
+      if (point_count >= MAX_POINT_LIGHTS) break;
+      if (!l.enabled || l.energy <= 0.0f || l.range <= 0.0f) continue;
+      float* at = points + point_count * 3;
+      at[0] = l.position.x, at[1] = l.position.y, at[2] = l.position.z;
+      float* c = point_colors + point_count * 3;
+      c[0] = l.color.r * l.energy, c[1] = l.color.g * l.energy, c[2] = l.color.b * l.energy;
+      reach[point_count * 2] = l.range;
+      reach[point_count * 2 + 1] = std::max(l.attenuation, 0.0f);
+      ++point_count;
+    }
+    set_i(p, "u_point_count", point_count);
+    if (GLint l = uniform_location(p, "u_point_position"); l >= 0)
+      glUniform3fv(l, MAX_POINT_LIGHTS, points);
+    if (GLint l = uniform_location(p, "u_point_color"); l >= 0)
+      glUniform3fv(l, MAX_POINT_LIGHTS, point_colors);
+    if (GLint l = uniform_location(p, "u_point_reach"); l >= 0)
+      glUniform2fv(l, MAX_POINT_LIGHTS, reach);
     float matrices[32] = {}, params[8] = {};
     for (int s = 0; s < plan.shadow_count; ++s) {
       const ShadowPlan& sp = plan.shadows[s];

@@ -302,17 +302,36 @@ class Builder {
     float baseline = std::round(c.rect.y * t_.scale + t_.offset.y + font->ascent());
     float pen = left;
     char32_t previous = 0;
+    // Scaled down, a space is a pixel or two and the rounding of each glyph's pen can swallow
+    // it, so words run together. The ink after a run of spaces keeps at least the run's own
+    // width (and two pixels) clear of the ink before it.
+    float ink_right = -1e9f;  // right edge of the last inked glyph of the line
+    float spaces = 0.0f;      // advance of the spaces since that glyph
     for (std::size_t pos = 0; pos < c.text.size();) {
       const char32_t cp = decode_utf8(c.text, pos);
       if (cp == U'\n') {
         pen = left;
         baseline += std::round(font->line_height());
         previous = 0;
+        ink_right = -1e9f;
+        spaces = 0.0f;
         continue;
       }
       if (previous) pen += font->kerning(previous, cp);
+      const float advance = font->advance(cp);
+      if (cp == U' ' || cp == 0x3000) {
+        spaces += advance;
+      } else if (const AtlasGlyph g = font->atlas_glyph(cp, 0.0f); g.w > 0 && g.h > 0) {
+        if (spaces > 0.0f) {
+          const float clear = std::max(2.0f, std::round(spaces));
+          const float ink_left = std::round(pen) + float(g.offset_x);
+          if (ink_left - ink_right < clear) pen += clear - (ink_left - ink_right);
+        }
+        ink_right = std::round(pen) + float(g.offset_x + g.w);
+        spaces = 0.0f;
+      }
       pens_.push_back({cp, std::round(pen), baseline});
-      pen += font->advance(cp);
+      pen += advance;
       previous = cp;
     }
     if (outlined) glyphs(*font, outline, s.outline_color);

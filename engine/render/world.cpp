@@ -2,10 +2,17 @@
 #include "engine/render/world.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/camera.hpp"
 
 namespace engine {
+
+float point_falloff(const PointLight& light, float distance) {
+  if (light.range <= 0.0f) return 0.0f;
+  const float near = std::max(0.0f, 1.0f - distance / light.range);
+  return std::pow(near, std::max(light.attenuation, 0.0f));
+}
 
 World::World() = default;
 World::~World() = default;

@@ -97,6 +97,20 @@ struct DirectionalLight {
   float normal_bias = 4.0f;  // in shadow texels, along the surface normal
 };
 
+// A light at a point, shining every way without shadows: its colour times `energy` at the point,
+// falling to nothing at `range` along the curve (1 - distance / range) ^ attenuation.
+struct PointLight {
+  bool enabled = true;
+  Vec3 position;
+  Color color = WHITE;
+  float energy = 1.0f;
+  float range = 5.0f;
+  float attenuation = 1.0f;
+};
+
+// How much of a point light reaches `distance` from it (1 at the light, 0 from `range` on).
+float point_falloff(const PointLight& light, float distance);
+
 struct Fog {
   bool enabled = false;
   float begin = 10.0f, end = 100.0f;  // camera distance
@@ -116,6 +130,8 @@ struct Environment {
 };
 
 inline constexpr int MAX_SHADOWED_LIGHTS = 2;
+// Point lights beyond this many (enabled ones with energy, in order) are not drawn.
+inline constexpr int MAX_POINT_LIGHTS = 8;
 
 class World {
  public:
@@ -154,6 +170,7 @@ class World {
   std::optional<PickHit> pick(const PickQuery& query) const;
 
   std::vector<DirectionalLight> lights;  // the first MAX_SHADOWED_LIGHTS shadowed ones cast
+  std::vector<PointLight> point_lights;   // unshadowed, the first MAX_POINT_LIGHTS drawn
   Environment environment;
   PickSpace picking;
 

@@ -23,6 +23,14 @@ std::unique_ptr<OptionButton> language_picker() {
 }
 
 void select_language(OptionButton& picker, const FrameworkSettings& settings) {
+  // The language the interface speaks now: a launch option may have chosen one other than the
+  // stored setting, and the picker must not claim the texts are in a language they are not.
+  const std::string& running = engine::locale();
+  for (int i = 0; i < picker.item_count(); ++i)
+    if (!running.empty() && picker.item(i).metadata == running) {
+      picker.select(i);
+      return;
+    }
   const auto saved = settings.value("language");
   for (int i = 0; i < picker.item_count(); ++i)
     if (saved.is_string() && picker.item(i).metadata == saved.get<std::string>()) {

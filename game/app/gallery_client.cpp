@@ -9,7 +9,10 @@
 
 namespace game {
 
-GalleryClient::GalleryClient(engine::Platform& platform) : platform_(platform) { fit(); }
+GalleryClient::GalleryClient(engine::Platform& platform) : platform_(platform) {
+  use_game_scaling(gui_);
+  fit();
+}
 
 void GalleryClient::fit() {
   const engine::Size d = platform_.drawable_size();

@@ -22,6 +22,7 @@
 #include "game/presentation/silk_backdrop.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/app/figure_programs.hpp"
+#include "game/app/program_start.hpp"
 #include "game/vellmar/characters/actor/document_looks.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -35,7 +36,7 @@
 namespace game {
 
 // The design resolution the interface is laid out on.
-inline constexpr framework::PixelSize DESIGN_SIZE{1280, 720};
+inline constexpr framework::PixelSize DESIGN_SIZE{int(DESIGN_WIDTH), int(DESIGN_HEIGHT)};
 
 // The display settings' view of the platform's window and of the interface's scaling.
 class PlatformDisplay final : public framework::DisplayHost {
@@ -85,8 +86,7 @@ MenuProgram::MenuProgram(engine::Platform& platform, const std::string& lang, bo
   const bool headless = platform.backend() == engine::Backend::HEADLESS;
   framework::MenuSettings::set_desktop_display(!headless && framework::host_platform() ==
                                                                 framework::HostPlatform::DESKTOP);
-  gui_.set_scaling(engine::ui::ScaleMode::EXPAND,
-                   {float(DESIGN_SIZE.width), float(DESIGN_SIZE.height)});
+  use_game_scaling(gui_);
   Controls::drive_pointer_shape(gui_);
   _fit_window();
   // Figures get their dye and iris programs from the renderer before the first one is dressed;

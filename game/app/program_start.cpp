@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/ui/gui.hpp"
 
 #if defined(__EMSCRIPTEN__)
 #include "game/app/web_page.hpp"
@@ -93,6 +94,10 @@ int open_program(const char* program, ProgramStart& out) {
 void finish_program(ProgramStart& start) {
   start.platform.reset();
   engine::close_log_file();
+}
+
+void use_game_scaling(engine::ui::Gui& gui) {
+  gui.set_scaling(engine::ui::ScaleMode::EXPAND, {DESIGN_WIDTH, DESIGN_HEIGHT});
 }
 
 }  // namespace game

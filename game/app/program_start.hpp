@@ -7,7 +7,18 @@
 #include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
 
+namespace engine::ui {
+class Gui;
+}
+
 namespace game {
+
+// The design size the game lays its interface out on: a window of another shape widens the
+// canvas, and every window scales it by the smaller of the two ratios.
+inline constexpr float DESIGN_WIDTH = 1280.0f, DESIGN_HEIGHT = 720.0f;
+// Gives the interface the game's own scaling, so a picture program's window of a phone's size
+// shows what a phone shows.
+void use_game_scaling(engine::ui::Gui& gui);
 
 struct ProgramStart {
   engine::LaunchOptions options;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/input.hpp"
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/main_loop.hpp"
 #include "engine/platform/platform.hpp"
@@ -18,6 +19,7 @@
 #include "game/app/gallery_client.hpp"
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/goods.hpp"
@@ -91,9 +93,7 @@ class Gallery final : public game::GalleryClient {
     tree_.process_frame(dt);
   }
 
-
  private:
-
   engine::ui::Control* root_ = nullptr;
   vellmar::VillageScene* scene_ = nullptr;
 };
@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Key caps name the keys bound to the game's commands, as in the game.
+  game::Controls::add_game_actions(engine::Input::current().map());
   return game::run_gallery(start, 150, [&](engine::Platform& platform) {
     return std::make_unique<Gallery>(platform, look);
   });

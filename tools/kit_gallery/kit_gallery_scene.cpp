@@ -53,8 +53,8 @@ void state(ui::Button* b, const std::string& which) {
 void frames(Control* col, bool en) {
   auto* grid = col->add_child(std::make_unique<ui::GridContainer>("Frames", 4));
   const std::pair<std::string_view, const char*> all[] = {
-      {HudArt::NIGHT, "NIGHT"}, {HudArt::PAPER, "PAPER"},   {HudArt::AMBER, "AMBER"},
-      {HudArt::GOLD, "GOLD"},   {HudArt::JADE, "JADE"},     {HudArt::LEDGER, "LEDGER"},
+      {HudArt::NIGHT, "NIGHT"}, {HudArt::PAPER, "PAPER"},    {HudArt::AMBER, "AMBER"},
+      {HudArt::GOLD, "GOLD"},   {HudArt::JADE, "JADE"},      {HudArt::LEDGER, "LEDGER"},
       {HudArt::LEAF, "LEAF"},   {HudArt::HEADING, "HEADING"}};
   for (const auto& [path, name] : all) {
     auto* p = grid->add_child(std::make_unique<ui::PanelContainer>(name));
@@ -99,14 +99,14 @@ void frames(Control* col, bool en) {
 void paper(Control* col, bool en) {
   auto* card = col->add_child(std::make_unique<ui::PanelContainer>("PaperCard"));
   auto* inner = card->add_child(std::make_unique<ui::VBoxContainer>("Inner"));
-  auto* title = inner->add_child(std::make_unique<ui::Label>(
-      "Title", en ? "A paper card on rice paper" : "宣纸上的纸卡"));
+  auto* title = inner->add_child(
+      std::make_unique<ui::Label>("Title", en ? "A paper card on rice paper" : "宣纸上的纸卡"));
   title->add_theme_font_face_override("font", HudArt::HANDWRITING);
   title->add_theme_font_size_override("font_size", 24);
   auto* rule = inner->add_child(std::make_unique<ui::ColorRect>("Rule"));
   rule->set_custom_minimum_size({0, 2});
-  inner->add_child(std::make_unique<ui::CheckBox>("Check", en ? "Ink for every label and check"
-                                                                : "卡内文字与勾选框皆用墨色"));
+  inner->add_child(std::make_unique<ui::CheckBox>(
+      "Check", en ? "Ink for every label and check" : "卡内文字与勾选框皆用墨色"));
   HudArt::paper_card(card, {24, 14});
 }
 
@@ -137,13 +137,12 @@ void sheet(Control* col, vellmar::Village& village, bool en) {
   SheetKit::small_button(buttons, en ? "Close" : "关闭", {}, "close");
   SheetKit::tab(buttons, en ? "Today" : "今日", true, {});
   SheetKit::tab(buttons, en ? "Week" : "本周", false, {});
-  SheetKit::set_banner(SheetKit::banner(c), en ? "Three carts of rice were sold at the dock."
-                                               : "码头卖出了三车稻米。");
+  SheetKit::set_banner(SheetKit::banner(c),
+                       en ? "Three carts of rice were sold at the dock." : "码头卖出了三车稻米。");
   auto* guides = SheetKit::card(col, en ? "Guide cards" : "说明卡");
   SheetKit::guide_card(guides, &village, "gallery_closed", en ? "Wages" : "工钱",
                        en ? "Paid at dusk." : "傍晚发放。", en ? "Got it" : "知道了");
-  auto* open = SheetKit::guide_card(guides, &village, "gallery_open",
-                                    en ? "Prices" : "价钱",
+  auto* open = SheetKit::guide_card(guides, &village, "gallery_open", en ? "Prices" : "价钱",
                                     en ? "Prices rise when the granary runs low and fall again "
                                          "after the harvest."
                                        : "仓中粮少时价钱上涨，秋收之后又会回落。",
@@ -172,8 +171,8 @@ Shown build(Control* root, vellmar::Village& village, bool en) {
   HudArt::dress_close_button(button(shown.header->right_slot, "×"), {10, 4});
   auto* grid = right->add_child(std::make_unique<ui::GridContainer>("Shortcuts", 6));
   const std::pair<const char*, const char*> pages[] = {
-      {"行囊", "E"}, {"营造", "B"}, {"任务", "J"}, {"乡民", "N"}, {"科技", "T"}, {"地图", "M"},
-      {"历法", "R"}, {"日报", "H"}, {"操作", "F1"}, {"设置", "O"}, {"退出", "Q"}, {"乡识", "H"}};
+      {"行囊", "E"}, {"营造", "N"}, {"任务", "J"},  {"乡民", "H"}, {"科技", "T"}, {"地图", "M"},
+      {"历法", ""},  {"日报", "R"}, {"操作", "F1"}, {"设置", "O"}, {"退出", "Q"}, {"乡识", ""}};
   grid->add_theme_constant_override("h_separation", 6);
   for (const auto& [page, key] : pages) {
     // Each shortcut over its caption, so that the pages without a symbol (which the game never
@@ -204,9 +203,11 @@ Shown build(Control* root, vellmar::Village& village, bool en) {
   corner->set_offset(ui::SIDE_TOP, 292);
   corner->set_offset(ui::SIDE_RIGHT, 1274);
   corner->set_offset(ui::SIDE_BOTTOM, 470);
-  auto* dialog = HudArt::confirm_dialog(
-      corner, en ? "Pull down the old shed? Its timber goes to the depot." : "拆掉旧棚屋吗？木料会送回仓库。",
-      en ? "Pull down" : "拆除", en ? "Keep it" : "保留", en ? "Pull down" : "拆除");
+  auto* dialog = HudArt::confirm_dialog(corner,
+                                        en ? "Pull down the old shed? Its timber goes to the depot."
+                                           : "拆掉旧棚屋吗？木料会送回仓库。",
+                                        en ? "Pull down" : "拆除", en ? "Keep it" : "保留",
+                                        en ? "Pull down" : "拆除");
   dialog->popup();
 
   auto box = std::make_unique<framework::DialogueBox>();

@@ -89,6 +89,8 @@ class Gallery final : public engine::FrameClient {
  public:
   Gallery(engine::Platform& platform, std::string show)
       : platform_(platform), show_(std::move(show)) {
+    // Laid out as the game lays it out at this window size (a phone's scales the design down).
+    game::use_game_scaling(gui_);
     auto root = std::make_unique<engine::ui::Control>("Gallery");
     root->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
     root->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
@@ -163,7 +165,8 @@ class Gallery final : public engine::FrameClient {
     renderer.clear(engine::Color::rgb8(0x202020));
     list_.clear();
     gui_.draw(list_);
-    renderer.draw(list_, engine::DrawTransform{1.0f, {0.0f, 0.0f}});
+    const vec2 offset = gui_.canvas_offset();
+    renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
     game::note_frame_drawn();
   }
 

@@ -1,7 +1,7 @@
 // The retained 3D world on a real GL ES 3 context: a kit box seen from outside, culled from
-// inside and seen from both sides with culling off; shadows; instancing below capacity; a render
-// target shown through a post-process material; library pictures drawn through one, also as
-// its second texture; failing shaders and bad input refused.
+// inside and seen from both sides with culling off; shadows; point lights; instancing below
+// capacity; a render target shown through a post-process material; library pictures drawn
+// through one, also as its second texture; failing shaders and bad input refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -295,6 +295,45 @@ void main() { o_color = vec4(1.0, 0.0, 1.0, 1.0); }
   ASSERT_TRUE(r_->set_render_target(once, s));
   EXPECT_EQ(r_->render_target(once)->scale_3d, 0.5f);
   EXPECT_FALSE(r_->set_render_target(once + 100, s));
+}
+
+TEST_F(OffscreenWorld, PointLightsReachTheirRangeInTheirColour) {
+  // A white floor in the dark, looked straight down on, lit by a warm point light above its
+  // left half: bright under the light, fading, black beyond the range; a disabled light and one
+  // without energy add nothing.
+  add_mesh(Mesh::make(box_mesh({12, 0.2f, 12}, WHITE)));
+  world_.environment.ambient_energy = 0.0f;
+  world_.lights.clear();
+  PointLight lamp;
+  lamp.position = {-2.0f, 1.0f, 0.0f};
+  lamp.color = Color::rgb8(0xFFC584);
+  lamp.energy = 1.5f;
+  lamp.range = 2.5f;
+  lamp.attenuation = 1.1f;
+  PointLight off = lamp, dark = lamp;
+  off.enabled = false, off.position = {2.5f, 0.5f, 0.0f};
+  dark.energy = 0.0f, dark.position = {2.5f, 0.5f, 0.0f};
+  world_.point_lights = {off, dark, lamp};
+  Camera cam;
+  cam.projection = Camera::Projection::ORTHOGRAPHIC;
+  cam.ortho_height = 8;
+  cam.position = {0, 6, 0.01f};
+  cam.target = {0, 0, 0};
+  r_->render_world(world_, cam);
+  auto floor_at = [&](float x) {
+    Vec2 p;
+    EXPECT_TRUE(world_to_screen(cam, {x, 0.1f, 0.0f}, W, H, p));
+    return at(int(p.x), int(p.y));
+  };
+  const Color under = floor_at(-2.0f), near_edge = floor_at(-0.2f), beyond = floor_at(2.5f);
+  EXPECT_GT(under.r, 0.6f);
+  EXPECT_GT(under.r, under.b + 0.2f) << "the lamp's warm colour";
+  EXPECT_GT(under.r, near_edge.r + 0.2f) << "fading with distance";
+  EXPECT_GT(near_edge.r, 0.01f);
+  EXPECT_TRUE(near(beyond, BLACK, 0.01f)) << "nothing past the range, nothing from the others";
+  EXPECT_NEAR(point_falloff(lamp, 0.0f), 1.0f, 1e-6);
+  EXPECT_NEAR(point_falloff(lamp, 1.25f), std::pow(0.5f, 1.1f), 1e-6);
+  EXPECT_EQ(point_falloff(lamp, 3.0f), 0.0f);
 }
 
 TEST_F(OffscreenWorld, MaterialsSharingAShaderKeepTheirOwnValues) {

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/render/draw_list.hpp"
 
 namespace engine {
@@ -194,6 +199,46 @@ TEST(UiGeometry, ScaledTextIsRasterisedAtPixelSize) {
   const float w1 = one.vertices[2].x - one.vertices[0].x;
   const float w2 = two.vertices[2].x - two.vertices[0].x;
   EXPECT_NEAR(w2, 2.0f * w1, 2.0f);
+}
+
+TEST(UiGeometry, SpacesKeepTheirWidthWhenTextIsScaledDown) {
+  // An English sentence as an 844 x 390 window draws it (the 1280 x 720 design scaled by
+  // 390 / 720): every space still shows as a gap wider than any gap between letters.
+  FontLibrary fonts;
+  const std::string text = "The round has been run; tap a choice or push to the rim.";
+  for (const float scale : {1.0f, 390.0f / 720.0f, 0.45f}) {
+    for (const float size : {13.0f, 15.0f, 17.0f}) {
+      SCOPED_TRACE(std::to_string(scale) + " at " + std::to_string(size));
+      DrawList list;
+      TextStyle style;
+      style.size = size;
+      list.add_text({3.3f, 0}, text, style);
+      UiGeometry g;
+      build_ui_geometry(list, {scale, {}}, fonts, g);
+      std::vector<std::pair<float, float>> ink;  // each inked glyph's left and right
+      for (std::size_t q = 0; q + 3 < g.vertices.size(); q += 4)
+        ink.emplace_back(g.vertices[q].x, g.vertices[q + 2].x);
+      std::size_t letters = 0;
+      for (const char ch : text) letters += ch != ' ';
+      ASSERT_EQ(ink.size(), letters);
+      float widest_inside = -1e9f, narrowest_space = 1e9f;
+      std::size_t glyph = 0;
+      for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == ' ') continue;
+        const bool spaced = text[i + 1] == ' ';
+        const float gap = ink[glyph + 1].first - ink[glyph].second;
+        if (spaced) {
+          narrowest_space = std::min(narrowest_space, gap);
+        } else {
+          widest_inside = std::max(widest_inside, gap);
+        }
+        ++glyph;
+        if (glyph + 1 >= ink.size()) break;
+      }
+      EXPECT_GE(narrowest_space, 2.0f);
+      EXPECT_GT(narrowest_space, widest_inside);
+    }
+  }
 }
 
 }  // namespace

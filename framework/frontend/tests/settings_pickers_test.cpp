@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/translation.hpp"
 #include "engine/ui/option_button.hpp"
 #include "framework/settings/framework_settings.hpp"
 
@@ -60,6 +61,23 @@ TEST(SettingsPickersTest, SavedValuesSelectTheirEntriesOrTheFallback) {
   quality->select(0);
   MenuSettings::select_quality(*quality, odd);
   EXPECT_EQ(quality->selected(), 2);
+}
+
+TEST(SettingsPickersTest, TheLanguagePickerShowsTheLanguageInUseOverTheStoredOne) {
+  // A run started with "--lang en" over a stored Chinese setting speaks English, and its picker
+  // says so; the stored value only answers for a locale the picker does not know.
+  FrameworkSettings settings(nlohmann::json{{"language", "zh_CN"}});
+  auto lang = MenuSettings::language_picker();
+  engine::set_locale("en");
+  MenuSettings::select_language(*lang, settings);
+  EXPECT_EQ(lang->item(lang->selected()).metadata, "en");
+  engine::set_locale("xx");
+  MenuSettings::select_language(*lang, settings);
+  EXPECT_EQ(lang->item(lang->selected()).metadata, "zh_CN");
+  FrameworkSettings english(nlohmann::json{{"language", "en"}});
+  engine::set_locale("zh_CN");
+  MenuSettings::select_language(*lang, english);
+  EXPECT_EQ(lang->item(lang->selected()).metadata, "zh_CN");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The browser build in headless Chromium: it reaches the title, a setting changed on the settings
-screen reaches IndexedDB and survives a reload, and without IndexedDB saves are refused. The
+screen reaches IndexedDB and survives a reload, and without IndexedDB saves are refused. A template
+village is played: entered from the title and drawn in WebGL2, walked, saved from the book, the
+page reloaded and the village continued; its day, clock and copper come back from IndexedDB. The
 render gallery (render_gallery.html beside the game) draws in WebGL2: every shader compiles and
 links there and the gallery's pixel regions hold.
 
@@ -126,8 +128,8 @@ class Browser:
 class Page:
     def __init__(self, browser, before_load=None):
         self.b = browser
-        target = browser.call("Target.createTarget", url="about:blank")["targetId"]
-        self.session = browser.call("Target.attachToTarget", targetId=target,
+        self.target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = browser.call("Target.attachToTarget", targetId=self.target,
                                     flatten=True)["sessionId"]
         for method in ("Page.enable", "Runtime.enable"):
             self.call(method)
@@ -138,6 +140,9 @@ class Page:
 
     def call(self, method, **params):
         return self.b.call(method, session=self.session, **params)
+
+    def close(self):
+        self.b.call("Target.closeTarget", targetId=self.target)
 
     def eval(self, expression, wait_promise=False):
         result = self.call("Runtime.evaluate", expression=expression, returnByValue=True,
@@ -176,16 +181,16 @@ class Page:
                       windowsVirtualKeyCode=vk)
             time.sleep(0.05)
 
-    def frames(self, n):
-        """Waits until the program has drawn `n` more frames."""
+    def frames(self, n, timeout=STEP_TIMEOUT):
+        """Waits until the program has drawn `n` more frames (or `timeout` seconds passed)."""
         start = self.eval("Module.villageFrames || 0")
-        deadline = time.monotonic() + STEP_TIMEOUT
+        deadline = time.monotonic() + timeout
         while self.eval("Module.villageFrames || 0") < start + n and time.monotonic() < deadline:
             time.sleep(0.05)
 
 
 # Reads a file's record from IDBFS's database the way the durability check does.
-READ_RECORD = """new Promise(function (done) {
+READ_RECORD_OF = """new Promise(function (done) {
   var open = indexedDB.open('/userfs');
   open.onerror = function () { done('no database'); };
   open.onsuccess = function () {
@@ -199,12 +204,154 @@ READ_RECORD = """new Promise(function (done) {
     };
     get.onerror = function () { db.close(); done('no record'); };
   };
-})""" % PREFERENCES
+})"""
+READ_RECORD = READ_RECORD_OF % PREFERENCES
 
 # Where the title's settings button and the settings' apply button are at 1280 x 720 in a browser
 # (no Exit, Fullscreen or resolution picker there, so not where the desktop has them).
 TITLE_SETTINGS = (270, 535)
 APPLY = (541, 542)
+# The title's template villages button, and the book's save-and-return button on its leave page.
+TITLE_TEMPLATES = (178, 446)
+BOOK_SAVE_RETURN = (640, 490)
+SLOTS = "/userfs/framework"
+GLOBAL_CONFIG = "/content/game/vellmar/generated/data/vl_tbglobalconfig.json"
+FRAME_STEP = 0.25  # the most a frame moves the world on, in seconds
+
+
+def slot_files(page):
+    names = page.eval(f"(function () {{ try {{ return FS.readdir('{SLOTS}'); }} "
+                      f"catch (e) {{ return []; }} }})()") or []
+    return sorted(n for n in names if n.startswith("slot_") and n.endswith(".json"))
+
+
+def village_facts(text):
+    """Day, clock, copper and the player's place in a saved slot's text (None when unreadable)."""
+    try:
+        village = json.loads(text)["data"]["village"]
+        data, player = village["data"], village["data"]["player"]
+        return {"day": data["day"], "clock": data["clock"], "copper": data["copper"],
+                "at": (player.get("x"), player.get("y"))}
+    except (TypeError, ValueError, KeyError):
+        return None
+
+
+def hold_keys(page, keys, frames):
+    """Holds `keys` ((key, code, virtual key) each) down for `frames` drawn frames."""
+    for key, code, vk in keys:
+        page.call("Input.dispatchKeyEvent", type="rawKeyDown", key=key, code=code,
+                  windowsVirtualKeyCode=vk)
+    page.frames(frames, timeout=START_TIMEOUT)
+    for key, code, vk in keys:
+        page.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
+                  windowsVirtualKeyCode=vk)
+
+
+def open_book(page, timeout=120.0):
+    """Escape until the village's book is open: each Escape first skips what holds the village
+    (a guest's lines, a story told line by line), then pauses into the book."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if page.screen() == "PAUSE":
+            return True
+        page.key("Escape", "Escape", 27)
+        page.frames(2)
+    return page.screen() == "PAUSE"
+
+
+def save_from_book(page):
+    """From the open book: its leave page (the tab right of settings), save and return."""
+    page.key("ArrowRight", "ArrowRight", 39)
+    page.frames(2)
+    page.key("Enter", "Enter", 13)
+    page.frames(3)
+    page.click(*BOOK_SAVE_RETURN)
+    return page.wait_screen("TITLE", 60)
+
+
+def play_template(browser, url, out, check):
+    """A template village from the title: drawn, walked, saved from the book, the page reloaded,
+    continued, and saved again at once: the day, clock and copper come back from IndexedDB."""
+    page = Page(browser)
+    try:
+        _play_template(page, url, out, check)
+    finally:
+        page.close()
+
+
+def _play_template(page, url, out, check):
+    page.call("Page.navigate", url=url)
+    if not check(page.wait_screen("TITLE", START_TIMEOUT), "the title is shown for the play"):
+        return
+    before = slot_files(page)
+    page.click(*TITLE_TEMPLATES)
+    page.frames(4)
+    page.screenshot(os.path.join(out, "browser-templates.png"))
+    for _ in range(2):  # the third card (a thriving village); the first has the focus
+        page.key("ArrowRight", "ArrowRight", 39)
+    page.key("Enter", "Enter", 13)
+    started = time.monotonic()
+    entered = page.wait_screen("PLAY", START_TIMEOUT)
+    if not check(entered, f"a template village is entered ({time.monotonic() - started:.1f} s)"):
+        return
+    page.frames(3)
+    page.screenshot(os.path.join(out, "browser-village.png"))
+    new = [n for n in slot_files(page) if n not in before]
+    if not check(len(new) == 1, f"the template is kept as a new village: {new}"):
+        return
+    slot = f"{SLOTS}/{new[0]}"
+    start = village_facts(page.eval(f"FS.readFile('{slot}', {{encoding: 'utf8'}})"))
+    check(start is not None, f"the template's slot reads: {start}")
+    day_seconds = 24.0 * json.loads(page.eval(
+        f"FS.readFile('{GLOBAL_CONFIG}', {{encoding: 'utf8'}})"))[0]["hour_seconds"]
+
+    # Walk: past the visit and stories the village holds for first, south-east for 40 frames.
+    check(open_book(page), "the book opens over the village")
+    page.key("Escape", "Escape", 27)
+    check(page.wait_screen("PLAY"), "Escape closes the book")
+    hold_keys(page, [("s", "KeyS", 83), ("d", "KeyD", 68)], 40)
+    page.frames(2)
+    page.screenshot(os.path.join(out, "browser-walked.png"))
+    check(open_book(page), "the book opens again after the walk")
+    page.frames(2)
+    page.screenshot(os.path.join(out, "browser-book.png"))
+    if not check(save_from_book(page), "saving from the book returns to the title"):
+        return
+    saved = village_facts(page.eval(READ_RECORD_OF % slot, wait_promise=True))
+    if not check(saved is not None, f"IndexedDB holds the saved village: {saved}"):
+        return
+    if start:
+        check(saved["at"] != start["at"] and saved["clock"] > start["clock"],
+              f"the walk is in the save (place {start['at']} to {saved['at']}, clock "
+              f"{start['clock']:.4f} to {saved['clock']:.4f})")
+
+    page.call("Page.reload", ignoreCache=True)
+    time.sleep(0.2)
+    if not check(page.wait_screen("TITLE", START_TIMEOUT), "the title after the reload"):
+        return
+    loaded = village_facts(page.eval(f"FS.readFile('{slot}', {{encoding: 'utf8'}})"))
+    check(loaded == saved, f"the reloaded program read the village back: {loaded}")
+    page.key("Enter", "Enter", 13)  # the title's focus is on continue, the slot page's on enter
+    page.frames(4)
+    page.screenshot(os.path.join(out, "browser-continue.png"))
+    page.key("Enter", "Enter", 13)
+    if not check(page.wait_screen("PLAY", START_TIMEOUT), "the village is continued"):
+        return
+    frames_in = page.eval("Module.villageFrames")
+    page.frames(3)
+    page.screenshot(os.path.join(out, "browser-continued.png"))
+    if not check(open_book(page), "the book opens over the continued village"):
+        return
+    # A few frames may pass between seeing the village and counting them.
+    ran = (page.eval("Module.villageFrames") - frames_in + 4) * FRAME_STEP / day_seconds
+    if not check(save_from_book(page), "the continued village saves from the book"):
+        return
+    again = village_facts(page.eval(READ_RECORD_OF % slot, wait_promise=True)) or {}
+    check(again.get("day") == saved["day"] and again.get("copper") == saved["copper"] and
+          saved["clock"] <= again.get("clock", -1.0) <= saved["clock"] + ran,
+          f"the continued village has the saved day, clock and copper: {again.get('day')} "
+          f"{again.get('clock')} {again.get('copper')} (saved {saved['day']} "
+          f"{saved['clock']} {saved['copper']}, clock at most {ran:.4f} later)")
 
 
 def main():
@@ -284,6 +431,10 @@ def main():
         bare.frames(10)
         check(bare.screen() == "SETTINGS", "without IndexedDB applying fails and the screen stays")
         bare.screenshot(os.path.join(out, "browser-volatile-apply.png"))
+
+        page.close()  # one running program at a time: SwiftShader is slow enough
+        bare.close()
+        play_template(browser, url, out, check)
 
         if os.path.exists(os.path.join(site, "render_gallery.html")):
             gallery = Page(browser)

@@ -112,6 +112,9 @@ class Pioneer {
   bool _step_out_of_obstacle(double delta);
   // The craft job, hand batch or fort expansion the player works at now, or empty.
   engine::Value _active_work_job() const;
+  // The gait the figure shows while a scene walks the player itself (the avatar's own movement
+  // rules do not run then): its travel speed, run or walk, and step fraction.
+  void show_gait(double travel_speed, bool running, double step_fraction);
   // Chooses the figure's clip, places and dresses it (nothing without a body or a position).
   void sync_figure(double world_delta = 0.0);
 

@@ -34,6 +34,12 @@ engine::Value Pioneer::_active_work_job() const {
   return *job;
 }
 
+void Pioneer::show_gait(double travel_speed, bool running, double step_fraction) {
+  travel_speed_ = travel_speed;
+  running_ = running;
+  step_fraction_ = step_fraction;
+}
+
 void Pioneer::sync_figure(double world_delta) {
   if (!body || !sim || !engine::find(sim->player, "x") || !engine::find(sim->player, "y")) return;
   PlayerRecord& p = sim->player;

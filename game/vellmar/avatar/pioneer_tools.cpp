@@ -7,6 +7,7 @@
 #include "engine/core/hash.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/activities/mining.hpp"
+#include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/data/rural.hpp"
@@ -16,15 +17,14 @@
 #include "game/vellmar/labour/player_fields.hpp"
 #include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/pack/pack.hpp"
-#include "game/vellmar/avatar/pioneer.hpp"
-#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/ground.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -113,6 +113,10 @@ ToolOutcome Pioneer::begin_tool(int site) {
   if (!tool_ready() || engine::get_real(player, "hp", 1.0) <= 0 ||
       engine::get_bool(player, "passed_out"))
     return std::string();
+  // Stamp the selected piece before copying it, so a meal eaten from the copy names this very
+  // piece (an unstamped bowl would be refused as another one).
+  if (engine::Value* held = hotbar_piece(*sim, engine::get_int(player, "hotbar_slot", 0)))
+    Pack::hold(*held);
   const engine::Value piece = hotbar_item(*sim);
   const std::string item = engine::get_text(piece, "item");
   const int tier = Rural::tier(item);

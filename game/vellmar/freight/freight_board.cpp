@@ -5,6 +5,7 @@
 #include "game/vellmar/freight/freight_dispatch.hpp"
 #include "game/vellmar/freight/freight_jobs.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/village/stock.hpp"
@@ -36,11 +37,10 @@ engine::Value FreightDispatch::snapshot(Village& village, int site) {
   if (village.people.is_array()) {
     for (const ResidentRecord& p : village.people) {
       if (get_int(p, "contract", -1) != site) continue;
-      const std::string name = get_text(p, "name");
       const std::string cargo = get_text(p, "cargo");
       if (!cargo.empty()) {
         rows.push_back({{"state", "FREIGHT_ON_WAY"},
-                        {"driver", name},
+                        {"driver", Militia::label(village, p)},
                         {"item", cargo},
                         {"qty", get_int(p, "load")},
                         {"source", -1},
@@ -49,7 +49,7 @@ engine::Value FreightDispatch::snapshot(Village& village, int site) {
       }
       if (const auto claim = claims.find(get_int(p, "id")); claim != claims.end()) {
         rows.push_back({{"state", "FREIGHT_PICKUP"},
-                        {"driver", name},
+                        {"driver", Militia::label(village, p)},
                         {"item", get_text(claim->second, "item")},
                         {"qty", get_int(claim->second, "qty")},
                         {"source", get_int(claim->second, "source", -1)},

@@ -22,9 +22,6 @@ using engine::get_bool;
 using engine::get_int;
 using engine::get_text;
 
-constexpr std::array<std::string_view, 5> SUPPLY_FIRST{"kiln", "smith", "weaver", "workshop",
-                                                       "armory"};
-
 const ResidentRecord* driver_by_id(const Village& village, std::int64_t id) {
   if (!village.people.is_array()) return nullptr;
   for (const ResidentRecord& person : village.people) {
@@ -42,16 +39,19 @@ std::string kind_of(const Village& village, int site) {
 
 std::string FreightDispatch::priority(const BuildingRecord& post) {
   if (get_text(post, "kind") != "freight") return {};
-  const std::string first = get_text(post, "supply_first");
-  return std::find(SUPPLY_FIRST.begin(), SUPPLY_FIRST.end(), first) != SUPPLY_FIRST.end()
-             ? first
+  const engine::Value* first = engine::find(post, "supply_first");
+  if (first == nullptr || !first->is_string()) return {};
+  const std::string& kind = first->get_ref<const std::string&>();
+  return std::find(DESTINATIONS.begin(), DESTINATIONS.end(), kind) != DESTINATIONS.end()
+             ? kind
              : std::string();
 }
 
 void FreightDispatch::prune(const Village& village) {
+  if (claims.empty()) return;
   const VlGlobalConfig& cfg = ConfigDB::cfg();
   if (village.clock < cfg.shift_start_hour / 24.0 || village.clock >= cfg.shift_end_hour / 24.0) {
-    *this = FreightDispatch{};
+    claims.clear();
     return;
   }
   for (auto it = claims.begin(); it != claims.end();) {
@@ -110,32 +110,39 @@ bool FreightDispatch::pile_busy(std::int64_t pile, std::int64_t driver) const {
 
 void FreightDispatch::loaded(int source, std::string_view item, int target) {
   ++trips;
-  streak = source == last_source ? std::min(streak + 1, 2) : 1;
-  last_source = source;
-  source_trip[source] = trips;
-  item_trip[{source, std::string(item)}] = trips;
-  if (target >= 0) target_trip[target] = trips;
+  streak = source == previous ? std::min(streak + 1, MAX_STREAK) : 1;
+  previous = source;
+  served[source] = trips;
+  std::map<std::string, std::int64_t, std::less<>>& items = products[source];
+  if (const auto it = items.find(item); it != items.end()) {
+    it->second = trips;
+  } else {
+    items.emplace(std::string(item), trips);
+  }
+  if (target >= 0) supplied[target] = trips;
 }
 
 std::int64_t FreightDispatch::source_last(int site) const {
-  const auto it = source_trip.find(site);
-  return it == source_trip.end() ? 0 : it->second;
+  const auto it = served.find(site);
+  return it == served.end() ? 0 : it->second;
 }
 
-std::int64_t FreightDispatch::item_last(int site, const std::string& item) const {
-  const auto it = item_trip.find({site, item});
-  return it == item_trip.end() ? 0 : it->second;
+std::int64_t FreightDispatch::item_last(int site, std::string_view item) const {
+  const auto source = products.find(site);
+  if (source == products.end()) return 0;
+  const auto it = source->second.find(item);
+  return it == source->second.end() ? 0 : it->second;
 }
 
 std::int64_t FreightDispatch::target_last(int site) const {
-  const auto it = target_trip.find(site);
-  return it == target_trip.end() ? 0 : it->second;
+  const auto it = supplied.find(site);
+  return it == supplied.end() ? 0 : it->second;
 }
 
 bool FreightDispatch::target_before(const Village& village, int a, int b,
                                     std::string_view preferred) const {
   const std::int64_t ta = target_last(a), tb = target_last(b);
-  if (ta != tb && trips - std::min(ta, tb) >= 4) return ta < tb;
+  if (ta != tb && trips - std::min(ta, tb) >= WAIT_LIMIT) return ta < tb;
   const bool pa = !preferred.empty() && kind_of(village, a) == preferred;
   const bool pb = !preferred.empty() && kind_of(village, b) == preferred;
   if (pa != pb) return pa;
@@ -148,17 +155,17 @@ bool FreightDispatch::earlier(const ShelfJobRecord& a, const ShelfJobRecord& b) 
   const int sa = static_cast<int>(get_int(a, "source", -1));
   const int sb = static_cast<int>(get_int(b, "source", -1));
   const bool pa = get_bool(a, "preferred"), pb = get_bool(b, "preferred");
+  // One source: the item loaded from it longer ago; equally long ago, only a preferred job
+  // goes ahead.
   if (sa == sb) {
     const std::int64_t ia = item_last(sa, get_text(a, "item"));
     const std::int64_t ib = item_last(sb, get_text(b, "item"));
     if (ia != ib) return ia < ib;
-    if (pa != pb) return pa;
+    return pa && !pb;
   }
-  if (streak >= 2 && sa != sb && (sa == last_source || sb == last_source)) {
-    return sb == last_source;
-  }
+  if (streak >= MAX_STREAK && (sa == previous || sb == previous)) return sb == previous;
   const std::int64_t la = source_last(sa), lb = source_last(sb);
-  if (la != lb && trips - std::min(la, lb) >= 4) return la < lb;
+  if (la != lb && trips - std::min(la, lb) >= WAIT_LIMIT) return la < lb;
   if (pa != pb) return pa;
   const double da = engine::get_real(a, "distance"), db = engine::get_real(b, "distance");
   if (da != db) return da < db;

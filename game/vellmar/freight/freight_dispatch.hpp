@@ -1,12 +1,12 @@
 // The freight dispatcher: freight drivers' claims on shelf jobs and ground piles, and trip order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "engine/core/value.hpp"
 #include "game/vellmar/data/records.hpp"
@@ -21,6 +21,16 @@ using ShelfJobRecord = engine::Value;
 // One per village, never saved; a restored village starts with no claims and no trip history.
 class FreightDispatch {
  public:
+  // Loads in a row from one source after which the other sources go first.
+  static constexpr int MAX_STREAK = 2;
+  // A source or workplace not served for this many loads or more goes first.
+  static constexpr std::int64_t WAIT_LIMIT = 4;
+  // Waiting jobs shown on the board.
+  static constexpr std::size_t MAX_WAITING = 3;
+  // The kinds a post may serve first, in the board's order; "" is automatic (none first).
+  static constexpr std::array<std::string_view, 6> DESTINATIONS{"",       "kiln",     "smith",
+                                                                "weaver", "workshop", "armory"};
+
   // The village's dispatcher, made on first use.
   static FreightDispatch& of(const Village& village);
   // A driver's work ended: its claim goes.
@@ -29,19 +39,22 @@ class FreightDispatch {
   // Driver id -> claim: the job with "post" and "day" added.
   std::map<std::int64_t, engine::Value> claims;
 
-  // Trip history: the trip counter, the streak of trips from one source (at most 2) and the
-  // last trip of each source, of each source's item and of each supplied destination.
+  // Trip history, kept for the life of the village object (trip numbers only rise): the loads
+  // so far, the source of the last load (-1 also for the ground) and the loads in a row from it
+  // (at most MAX_STREAK), and the trip at which each source, each item of a source and each
+  // workplace supplied directly was last served (absent: never).
   std::int64_t trips = 0;
+  int previous = -1;
   int streak = 0;
-  int last_source = -2;
-  std::map<int, std::int64_t> source_trip;
-  std::map<std::pair<int, std::string>, std::int64_t> item_trip;
-  std::map<int, std::int64_t> target_trip;
+  std::map<int, std::int64_t> served;
+  std::map<int, std::map<std::string, std::int64_t, std::less<>>> products;
+  std::map<int, std::int64_t> supplied;
 
-  // The post's supply-first kind, "" when it has none or is not a freight post.
+  // The post's supply-first kind (one of DESTINATIONS), "" when it has none or is not a freight
+  // post.
   static std::string priority(const BuildingRecord& post);
-  // Off shift every claim and the history go; on shift, claims whose driver or post no longer
-  // carries them are dropped.
+  // Off shift every claim goes (the history stays); on shift, claims whose driver or post no
+  // longer carries them are dropped.
   void prune(const Village& village);
   void reserve(const Village& village, const ResidentRecord& driver, const ShelfJobRecord& job);
   // Units of the item claimed from (outgoing) or to the site.
@@ -57,13 +70,13 @@ class FreightDispatch {
   bool earlier(const ShelfJobRecord& a, const ShelfJobRecord& b) const;
   // The freight board of the post: a row per driver on its way or picking up, then up to
   // MAX_WAITING jobs a free driver would take next. Each row: {"state", "driver" (driver rows
-  // only), "item", "qty", "source" (-1: the ground or none), "dest" (-1: none)}.
+  // only: its display label), "item", "qty", "source" (-1: the ground or none), "dest" (-1:
+  // none)}.
   engine::Value snapshot(Village& village, int site);
-  static constexpr std::size_t MAX_WAITING = 3;
 
  private:
   std::int64_t source_last(int site) const;
-  std::int64_t item_last(int site, const std::string& item) const;
+  std::int64_t item_last(int site, std::string_view item) const;
   std::int64_t target_last(int site) const;
 };
 

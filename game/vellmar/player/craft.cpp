@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/format.hpp"
+#include "engine/core/translation.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/data/records.hpp"
@@ -16,8 +18,8 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/pack/pack.hpp"
+#include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -162,7 +164,7 @@ void advance(Village& village, double seconds) {
       }
     }
     village.player.erase("craft_job");
-    village.notice.emit("工位已拆除，备料留在地上。");
+    village.notice.emit(engine::tr("CRAFT_STATION_GONE"));
     return;
   }
   if (!within_job_reach(village, job)) return;
@@ -179,7 +181,7 @@ void advance(Village& village, double seconds) {
   Economy::practice(village, site);
   Quests::record(village, "made_" + item);
   if (restores(item)) Quests::record(village, "cooked_once");
-  village.notice.emit(Economy::result_name(item) + "制作完成。靠近成品即可拾取。");
+  village.notice.emit(engine::format(engine::tr("CRAFT_DONE"), {Economy::result_name(item)}));
 }
 
 ProgressBarRecord progress(const Village& village) {
@@ -188,7 +190,8 @@ ProgressBarRecord progress(const Village& village) {
   const double total = engine::get_real(*job, "duration", 1.0);
   const double ratio = total > 0 ? engine::get_real(*job, "elapsed") / total : 1.0;
   return {{"cell", job_int(*job, "cell")},
-          {"kind", "制作" + Economy::result_name(engine::get_text(*job, "item"))},
+          {"kind", engine::format(engine::tr("CRAFT_BAR"),
+                                  {Economy::result_name(engine::get_text(*job, "item"))})},
           {"ratio", std::clamp(ratio, 0.0, 1.0)}};
 }
 

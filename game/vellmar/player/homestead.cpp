@@ -265,6 +265,8 @@ bool starter_taken(Village& village) {
       village.player["starter_looted"] = true;
       village.player["guide_step"] =
           std::max<std::int64_t>(1, engine::get_int(village.player, "guide_step"));
+      // The first story's milestone: the hoe and the seeds are out of the chest.
+      Economy::award(village, "seed");
     }
     return engine::get_bool(village.player, "starter_looted");
   }

@@ -154,7 +154,8 @@ namespace vellmar {
 // Why the quarter lot cannot be tilled (the first reason that applies), or "" when it can.
 std::string till_error(const Village& village, int site);
 // Whether the starter chest has been looted (its hoe is gone); true without a starter chest.
-// Looting it marks the player record and moves the guide past its first step.
+// Looting it marks the player record, moves the guide past its first step and reaches the
+// first story's milestone, the achievement "seed".
 bool starter_taken(Village& village);
 // The village's waterworks queries for its pages: the live chests in reach of a water pestle
 // (in house order), its status key, and linking its two chests.

@@ -39,10 +39,10 @@ bool order_covers(const Village& village, int tile) {
 }
 
 std::string resource_sentence(std::string_view kind) {
-  if (kind == "weed") return "用镰刀清理这块地上的野草。";
-  if (kind == "outcrop") return "用镐清理这块地上的石块。";
-  if (kind == "bush") return "用斧清理这块地上的灌木。";
-  if (kind == "tree" || kind == "bamboo") return "用斧砍掉这块地上的树或竹子。";
+  if (kind == "weed") return engine::tr("TILL_CLEAR_WEED");
+  if (kind == "outcrop") return engine::tr("TILL_CLEAR_ROCK");
+  if (kind == "bush") return engine::tr("TILL_CLEAR_BUSH");
+  if (kind == "tree" || kind == "bamboo") return engine::tr("TILL_CLEAR_TREE");
   return {};
 }
 
@@ -62,21 +62,21 @@ bool holds_water(const ItemPieceRecord& piece) { return engine::get_real(piece, 
 }  // namespace
 
 std::string till_error(const Village& village, int site) {
-  if (site < Land::CELL_COUNT || site >= LOTS_END) return "请选择地面小格。";
+  if (site < Land::CELL_COUNT || site >= LOTS_END) return engine::tr("TILL_PICK_GROUND");
   const int tile = site % Land::CELL_COUNT;
   const int ground = village.land.ground[tile];
   if ((ground != Land::GRASS && ground != Land::EARTH) || listed(village.land.bridges, tile)) {
-    return "只能在草地和土路上耕地。";
+    return engine::tr("TILL_GRASS_OR_ROAD");
   }
   if (!village.land.lot_bank_clear(Land::lot_point(site), 0.18, -0.05, -0.16, 1)) {
     return engine::tr("TILL_RIVER_SLOPE");
   }
   if (village.building_at(site) >= 0 || listed(village.land.walls, tile) ||
       listed(village.land.blocked, tile)) {
-    return "这块地已被占用。";
+    return engine::tr("TILL_OCCUPIED");
   }
-  if (order_covers(village, tile)) return "这块地已经安排了施工。";
-  if (is_stump(village, tile)) return "用镐挖掉这块地上的树根。";
+  if (order_covers(village, tile)) return engine::tr("TILL_ORDER_PLANNED");
+  if (is_stump(village, tile)) return engine::tr("TILL_DIG_STUMP");
   if (deposit_open(village, tile)) return resource_sentence(FieldNodes::kind_at(tile));
   return {};
 }

@@ -3,10 +3,15 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/defense/militia.hpp"
+#include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
@@ -16,6 +21,12 @@ namespace vellmar::TemplateVillages {
 namespace {
 
 using engine::Value;
+
+// The story book's first lessons, which every template has behind it.
+constexpr const char* FIRST_LESSONS[] = {"seed",   "woodcraft", "storehouse",
+                                         "market", "dock",      "first_home"};
+// The raid template's alarm sounds at this point of its first day (its clock starts at 0.25).
+constexpr double RAID_DUE_CLOCK = 0.45;
 
 // Dry, free land for a whole-cell lot of the kind, searched from `from` in reading order.
 int free_lot(const Village& v, std::string_view kind, int from) {
@@ -53,12 +64,41 @@ void stock(Village& v, int site, std::string_view item, int units) {
   }
 }
 
+// Signs idle residents on at the workplace, up to its places; answers how many signed.
+int staff(Village& v, int site, int wanted) {
+  if (site < 0) return 0;
+  int signed_on = 0;
+  for (ResidentRecord& person : v.people) {
+    if (signed_on >= wanted) break;
+    if (engine::get_int(person, "contract", -1) >= 0 || engine::has(person, "guard_site")) continue;
+    Economy::sign(v, person, site);
+    if (engine::get_int(person, "contract", -1) == site) ++signed_on;
+  }
+  return signed_on;
+}
+
+// Puts `units` of the item into the player's pack, as many stacks as it takes.
+void pack(Village& v, std::string_view item, int units) {
+  Grid::store_piece(v.player["bag"], item, Value::object(), units);
+}
+
+// The first lessons of the story book, as someone who has been here a while has finished them:
+// from the first seed to the first household.
+void finish_first_lessons(Village& v) {
+  Value& book = Quests::state(v);
+  for (const char* id : FIRST_LESSONS) book["claimed"][id] = v.day;
+}
+
 void grow(Village& v, std::string_view key) {
   if (key == "farm") {
     v.copper = 800;
     v.day = 6;
     const int store = build_at(v, "warehouse", 300);
     stock(v, store, "wood", 12);
+    // Seed for the paddies and the dry fields, as the card says the store holds.
+    stock(v, store, "seed_rice", 12);
+    stock(v, store, "seed_wheat", 12);
+    stock(v, store, "seed_radish", 8);
     for (int q = 1; q <= 4; ++q) {
       const int cell = free_lot(v, "home", 330);
       if (cell >= 0) v.add_house(cell + q * Land::CELL_COUNT, "farm");
@@ -71,34 +111,78 @@ void grow(Village& v, std::string_view key) {
     build_at(v, "warehouse", 330);
     settle(v, 4);
   } else if (key == "estate") {
+    // Workshops side by side and a dozen residents, each signed on at one of them.
     v.copper = 6000;
     v.day = 30;
     const int store = build_at(v, "warehouse", 300);
     stock(v, store, "wood", 30);
     stock(v, store, "rock", 20);
-    build_at(v, "home", 400);
-    build_at(v, "workshop", 420);
-    settle(v, 2);
-  } else if (key == "battle" || key == "defense") {
-    v.copper = key == "battle" ? 2500 : 4000;
-    v.day = key == "battle" ? 18 : 40;
-    v.wave = key == "battle" ? 1 : 3;
-    build_at(v, "armory", 360);
+    for (const int from : {200, 230, 260, 400}) build_at(v, "home", from);
+    // One place of work each (a workplace takes one contracted worker).
+    std::vector<int> shops;
+    int from = 330;
+    for (const char* kind : {"workshop", "weaver", "kiln", "timber", "canteen", "smith", "quarry",
+                             "pasture", "clinic", "restaurant", "freight", "inn"}) {
+      const int site = build_at(v, kind, from);
+      if (site >= 0) shops.push_back(site), from = site + 2;
+    }
+    settle(v, 12);
+    for (const int site : shops) staff(v, site, 1);
+  } else if (key == "battle") {
+    // Raiders announced for this very day, the militia enlisted and posted at the armory.
+    v.copper = 2500;
+    v.day = 18;
+    v.wave = 1;
+    const int armory = build_at(v, "armory", 360);
     build_at(v, "home", 300);
-    settle(v, key == "battle" ? 3 : 4);
-    Defense::state(v)["fort_level"] = key == "battle" ? 1 : 2;
+    settle(v, 4);
+    Value& d = Defense::state(v);
+    d["fort_level"] = 1;
+    Value roster = Value::array();
+    for (const ResidentRecord& person : v.people) roster.push_back(engine::get_int(person, "id"));
+    d["roster"] = roster;
+    for (const Value& id : roster) Militia::post(v, id.get<std::int64_t>(), armory, true);
+    d["due"] = v.day;
+    d["due_clock"] = RAID_DUE_CLOCK;
+  } else if (key == "defense") {
+    v.copper = 4000;
+    v.day = 40;
+    v.wave = 3;
+    const int armory = build_at(v, "armory", 360);
+    build_at(v, "home", 300);
+    settle(v, 4);
+    Value& d = Defense::state(v);
+    d["fort_level"] = 2;
+    // The watch: the residents on the roster, two of them posted at the armory.
+    Value roster = Value::array();
+    for (const ResidentRecord& person : v.people) roster.push_back(engine::get_int(person, "id"));
+    d["roster"] = roster;
+    for (std::size_t i = 0; i < 2 && i < roster.size(); ++i)
+      Militia::post(v, roster[i].get<std::int64_t>(), armory, true);
   } else if (key == "summit") {
+    // A travelling pack of food and tools, and the town road to the mine mouth already known.
     v.copper = 3000;
     v.day = 25;
     build_at(v, "mine", 420);
     build_at(v, "home", 300);
     settle(v, 2);
+    v.player["pack_kind"] = "pack_travel";
+    v.player["bag"] = Grid::pocket("pack_travel");
+    v.player["bag"]["personal"] = true;
+    for (const char* tool : {"iron_pick", "iron_axe", "wood_pick"}) pack(v, tool, 1);
+    pack(v, "ration", 10);
+    pack(v, "wheat_bun", 10);
+    pack(v, "steamed_rice", 10);
+    pack(v, "wild_fruit", 20);
+    v.player["visited_town"] = true;
   }
-  // The player has been here a while: the opening is over.
+  // The player has been here a while: the opening and the first lessons are over.
   v.player["intro_seen"] = true;
   v.player["training"] = "done";
   v.player["guide_step"] = 6;
   v.player["settlement_open"] = true;
+  v.player["hotbar_guided"] = true;
+  finish_first_lessons(v);
 }
 
 }  // namespace

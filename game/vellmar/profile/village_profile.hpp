@@ -16,6 +16,7 @@
 #include "engine/core/value.hpp"
 #include "framework/frontend/project_menu_profile.hpp"
 #include "framework/runtime/value_box.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
 
 namespace framework {
 class SaveSlots;
@@ -74,7 +75,7 @@ class VillageProfile : public framework::ProjectMenuProfile {
   static constexpr std::string_view OPENING_SLOT = "vellmar_birth";
   static constexpr std::array<std::string_view, 6> TEMPLATE_IDS = {"battle", "summit",  "estate",
                                                                    "farm",   "village", "defense"};
-  static constexpr std::int64_t CURRENT_VERSION = 58;
+  static constexpr std::int64_t CURRENT_VERSION = Snapshot::CURRENT_VERSION;
   // Waits between the attempts of a confirmed start that meets a document it cannot open.
   static constexpr std::array<double, 3> RETRY_WAITS = {0.08, 0.2, 0.45};
 
@@ -111,6 +112,9 @@ class VillageProfile : public framework::ProjectMenuProfile {
   engine::Value opening_record() const;
   // Copies a template village into the next village slot and makes it the current slot.
   void open_trial(std::string_view key, Done done);
+  // Deletes the current slot, awaited: both copies, except that a slot the game cannot read
+  // whose backup reads loses only its current copy, and then opens from the backup.
+  void delete_slot(Done done);
   bool checkpoint_allowed() const;
   static engine::Value disk_value(const engine::Value& value);
   // Every engine::Value is plain JSON already, so a value handed over is given back as it is.

@@ -20,11 +20,7 @@ namespace vellmar::SaveChecks {
 bool valid_defense(const engine::Value& state, std::int64_t rows = 9);
 // A resident's militia keys.
 bool valid_militia(const engine::Value& resident);
-// The player's quest book.
-bool valid_quests(const engine::Value& book);
 // Friendships with the town's residents, as the town checks them.
 bool valid_town_bonds(const engine::Value& bonds);
-// The destinations a freight post may serve first.
-bool freight_destination(std::string_view kind);
 
 }  // namespace vellmar::SaveChecks

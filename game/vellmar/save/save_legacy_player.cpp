@@ -6,13 +6,15 @@
 
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/catalog.hpp"
-#include "game/vellmar/player/gear.hpp"
 #include "game/vellmar/pack/pack.hpp"
+#include "game/vellmar/player/gear.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/expedition/day_record.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/save_legacy.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/skills/skills.hpp"
 
 namespace vellmar::SaveLegacy {
 namespace {
@@ -79,7 +81,7 @@ void reset_late_ledgers(Value& p, Value& data, std::int64_t version) {
   if (version < 28) p["town_bonds"] = Value::object();
   if (version < 33) {
     const Value* q = engine::find(p, "quests");
-    if (q != nullptr && !SaveChecks::valid_quests(*q)) p.erase("quests");
+    if (q != nullptr && !Quests::valid(*q)) p.erase("quests");
   }
   if (version < 32) {
     Value* economy = engine::find(p, "economy");

@@ -12,10 +12,10 @@ bool valid_order(const engine::Value& order);
 bool valid_actor(const engine::Value& actor);
 // The full building rules of one house, in the decoder's order; may drop "supply_first".
 bool check_building(const std::string& key, engine::Value& house, const engine::Value& data,
-                    std::int64_t version = 58);
+                    std::int64_t version = 59);
 // Pile rules 1 to 7 of every pile.
 bool check_piles(const engine::Value& piles, const engine::Value& houses,
-                 std::int64_t version = 58);
+                 std::int64_t version = 59);
 // A site value that is -1 or names a building of `kind`.
 bool site_of_kind(const engine::Value& site, const engine::Value& houses, std::string_view kind);
 

@@ -8,10 +8,12 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/player/craft.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/gear.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/expedition/day_record.hpp"
 #include "game/vellmar/save/save_checks.hpp"
@@ -99,7 +101,7 @@ bool player_ledgers(const Value& p) {
   if (!Visits::valid(p)) return false;
   const Value* bonds = engine::find(p, "town_bonds");
   if (bonds == nullptr || !SaveChecks::valid_town_bonds(*bonds)) return false;
-  if (const Value* q = engine::find(p, "quests"); q && !SaveChecks::valid_quests(*q)) return false;
+  if (const Value* q = engine::find(p, "quests"); q && !Quests::valid(*q)) return false;
   if (const Value* economy = engine::find(p, "economy")) {
     if (!economy->is_object()) return false;
     if (const Value* recipes = engine::find(*economy, "recipes")) {

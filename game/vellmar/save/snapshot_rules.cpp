@@ -12,6 +12,7 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/expedition/day_record.hpp"
+#include "game/vellmar/freight/freight_dispatch.hpp"
 #include "game/vellmar/save/save_checks.hpp"
 #include "game/vellmar/save/save_legacy.hpp"
 #include "game/vellmar/save/snapshot_detail.hpp"
@@ -127,12 +128,10 @@ bool check_building(const std::string& key, Value& h, const Value& data, std::in
   const Value* level_value = engine::find(h, "level");
   if (level_value == nullptr || !integer_in(*level_value, 1, 3)) return false;
   const std::int64_t level = static_cast<std::int64_t>(level_value->get<double>());
-  // Rule 5: a stale first-served destination is dropped, not refused.
-  if (const Value* first = engine::find(h, "supply_first")) {
-    if (kind != "freight" || !first->is_string() ||
-        !SaveChecks::freight_destination(first->get<std::string>())) {
-      h.erase("supply_first");
-    }
+  // Rule 5: a first-served kind the post cannot serve first (or on a building that is no
+  // freight post) is dropped, not refused.
+  if (engine::has(h, "supply_first") && FreightDispatch::priority(h).empty()) {
+    h.erase("supply_first");
   }
   const std::int64_t day = engine::get_int(data, "day", 1);
   if (kind == "inn" && !Inn::valid(h, day)) return false;  // rule 6

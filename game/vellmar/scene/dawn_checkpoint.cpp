@@ -47,9 +47,9 @@ void VillageScene::_show_dawn_saving(bool shown) {
     if (dawn_status) dawn_status->hide();
     return;
   }
-  if (!dawn_status && manor_stage && manor_stage->layer) {
+  if (!dawn_status && manor_stage) {
     dawn_status =
-        framed_line(*manor_stage->layer, "DawnSaving", engine::tr("DAWN_SAVING"), 16, {16, 8});
+        framed_line(*manor_stage, "DawnSaving", engine::tr("DAWN_SAVING"), 16, {16, 8});
     dawn_status->set_anchors_preset(LayoutPreset::CENTER);
     dawn_status->set_grow(engine::ui::GrowDirection::BOTH, engine::ui::GrowDirection::BOTH);
   }
@@ -66,7 +66,7 @@ void VillageScene::_confirm_dawn() {
   accounts_due = true;
   if (manor_stage) manor_stage->dawn_crow_pending = true;
   VillageProfile* profile = opening_profile;
-  if (!profile || !profile->checkpoint_allowed() || !manor_stage || !manor_stage->layer) return;
+  if (!profile || !profile->checkpoint_allowed() || !manor_stage) return;
   if (!dawn_choice_wired) {
     dawn_choice_wired = true;
     dawn_save_choice.connect(tracker(), [this](bool retry) {
@@ -106,7 +106,7 @@ void VillageScene::_confirm_dawn() {
           this, engine::format(engine::tr("DAWN_SAVE_FAILED"), {error_text(e)}),
           engine::tr("SAVE_RETRY"), engine::tr("SAVE_CONTINUE_UNSAVED"));
       d->set_name("DawnSaveError");
-      d->set_z_index(45);
+      d->set_z_index(ManorStage::DRAW_ORDER + 10);  // over the stage it was asked from
       dawn_dialog = d;
       d->confirmed.connect(tracker(), [this] { dawn_save_choice.emit(true); });
       d->canceled.connect(tracker(), [this] { dawn_save_choice.emit(false); });
@@ -125,8 +125,8 @@ void VillageScene::_confirm_dawn() {
 }
 
 void VillageScene::_show_dawn_saved_badge() {
-  if (!manor_stage || !manor_stage->layer) return;
-  engine::ui::Control& stage = *manor_stage->layer;
+  if (!manor_stage) return;
+  engine::ui::Control& stage = *manor_stage;
   if (engine::Node* old = stage.find_child("DawnSavedBadge", false)) {
     old->set_name("DawnSavedBadgeGone");
     old->queue_free();

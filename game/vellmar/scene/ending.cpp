@@ -41,7 +41,7 @@ void VillageScene::show_ending() {
   if (ending) return;
   if (building_book) building_book->close();
   building_book_mode.clear();
-  if (ship_trade) ship_trade->close();
+  if (ship_trade) ship_trade->dismiss();
   ended = true;
   sync_world_pause();
   // 3. The veil and its panel.

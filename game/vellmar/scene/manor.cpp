@@ -9,8 +9,8 @@
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -36,10 +36,13 @@ void VillageScene::_wire_manor_stage() {
     }
   });
   stage.bed_requested.connect(tracker(), [this] { rest_in_manor(); });
-  // The rooster's crow on the stage; the scene has no sound player of its own to ask yet.
-  stage.dawn_revealed.connect(tracker(), [this] { ++rooster_cues; });
+  // The rooster crows once as the room wakes after the dawn checkpoint.
+  stage.dawn_revealed.connect(tracker(), [this] {
+    ++rooster_cues;
+    play_cue("rooster_dawn");
+  });
   stage.can_begin_bed_rest = [this] { return can_sleep(*sim_); };
-  stage.free_point = [this](MapPoint p) { return pioneer._fits(p); };
+  stage.visit.free_point = [this](MapPoint p) { return pioneer._fits(p); };
   stage.rest_transition.connect(tracker(), [this](bool active) {
     set_rest_hud_hidden(active);
     _show_morning_accounts(active);
@@ -56,6 +59,16 @@ void VillageScene::_wire_manor_stage() {
   });
 }
 
+void VillageScene::raise_manor_stage() {
+  if (manor_stage && manor_stage->parent() == this) move_child(manor_stage, child_count() - 1);
+}
+
+bool VillageScene::player_inside_manor() const {
+  if (!manor_stage || !manor_stage->visible()) return false;
+  const std::string& m = manor_stage->mode;
+  return m == "home" || m == "bed_rest" || m == "bed_cancel" || m == "waking";
+}
+
 void VillageScene::enter_manor(bool at_bed) {
   if (!manor_stage) return;
   tool_held = false;
@@ -67,10 +80,14 @@ void VillageScene::enter_manor(bool at_bed) {
   if (task_hint) task_hint->hide();
   sim_->player["inside_manor"] = true;
   if (view3d) view3d->hide();
-  if (manor_stage->layer) manor_stage->layer->set_z_index(manor_stage->z_index);
+  raise_manor_stage();
   manor_stage->set_village_clock(sim_->clock);
-  manor_stage->open_home(at_bed);
+  manor_stage->open_home(player_appearance_for_stage(*sim_), at_bed);
   manor_stage->sync_player_gear();
+  show_carried_in_manor();
+}
+
+void VillageScene::show_carried_in_manor() {
   const engine::Value piece = hotbar_item(*sim_);
   manor_stage->show_carried(piece.is_object() ? engine::get_text(piece, "item") : std::string());
 }
@@ -131,9 +148,10 @@ void VillageScene::rescue_player(bool in_mountain) {
   change_tab("");
   const bool inside = engine::get_bool(sim_->player, "inside_manor");
   if (inside && manor_stage->mode != "home") enter_manor(true);
-  if (manor_stage->layer) manor_stage->layer->set_z_index(manor_stage->z_index);
+  raise_manor_stage();
   manor_stage->set_village_clock(sim_->clock);
-  manor_stage->play_rescue(!in_mountain && !inside, in_mountain);
+  manor_stage->play_rescue(player_appearance_for_stage(*sim_),
+                           in_mountain || inside ? nullptr : view3d, in_mountain);
 }
 
 void VillageScene::_finish_rescue() {

@@ -1,6 +1,8 @@
 // Which pool of music the village scene wants: the opening's, the coast's battle, the mountain's
 // floors, the day's between six in the morning and six at night, and silence at night, on the
 // road, at the ending and once the scene goes. The music player asks every frame, paused or not.
+// Also the scene's sound cues, played through the program's sounds module.
+#include <optional>
 #include <string>
 
 #include "game/presentation/sounds.hpp"
@@ -16,6 +18,11 @@ namespace {
 constexpr double DAY_FROM = 0.25, DAY_UNTIL = 0.75;  // 06:00 and 18:00 on the village clock
 
 }  // namespace
+
+void VillageScene::play_cue(const std::string& id, double gain_db) {
+  cues.push_back(id);
+  if (sounds) sounds->cue(id, game::NO_OBJECT, std::nullopt, 1.0, gain_db);
+}
 
 void VillageScene::hand_music_cue(MusicPlayer* player) {
   if (!player && sounds) player = sounds->music();

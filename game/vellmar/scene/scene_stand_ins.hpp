@@ -1,8 +1,7 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
-// and marked with the subsystem that will build it: street pets and
-// the town (town), the dock cut-scene and manor stage (story scenes), the story director, the
-// quest book's rules, the main line's acceptance and the quest's pin (quests and
-// stories), the building books (management pages), and the screens that stay hidden until opened.
+// and marked with the subsystem that will build it: street pets and the town (town), the dock
+// cut-scene and manor stage (story scenes), the quest's pin (quests and stories), the building
+// books (management pages), and the screens that stay hidden until opened.
 #pragma once
 
 #include <cmath>
@@ -117,80 +116,6 @@ struct DockArrival {
   void end_greeting() {}
 };
 
-// The village story director (stand-in of the quests and stories'): the turnback, by walking the
-// player back from the exit into the village; a system story, its lines read one by one (each
-// advanced by the cancel key or after LINE_SECONDS); the dark fade between two moments; and
-// the guests it sends walking away.
-struct VillageStoryDirector {
-  static constexpr double TURNBACK_SECONDS = 1.0;
-  static constexpr double LINE_SECONDS = 2.5;
-  static constexpr double FADE_OUT = 0.44, FADE_HOLD = 0.14, FADE_IN = 0.52;
-  Village* sim = nullptr;
-  bool active = false;
-  bool fading = false;
-  std::string turnback;            // the exit kind of the turnback playing
-  std::function<void()> finished;  // the scene re-evaluates its world pause
-  int turnbacks = 0;
-  int advances = 0;
-  engine::Value story;                   // the story playing, null when none
-  std::size_t line = 0;                  // its line on show
-  std::vector<std::string> played;       // the ids of the stories it played, in order
-  std::function<void(std::string)> story_finished;  // a story's id at its end
-  std::vector<engine::ui::Control*> departing;      // guests walking away
-  double curtain = 0.0;  // the fade's darkness, 0 clear to 1 black
-  // The cancel key: finish the line's reveal or advance the story's dialogue.
-  void cancel_or_advance();
-
-  void tick(double dt);
-  // Walks the departing guests away; each is freed once it has walked DEPART_SECONDS.
-  void tick_departing(double dt);
-  // Sends the guest figure walking toward the town path; false when there is none.
-  bool depart_actor(engine::ui::Control* figure = nullptr);
-  void clear_departing();
-  void start_turnback(const std::string& exit_kind, const engine::Value& record);
-  // Plays a story record; ignored while a story is active or for an empty story.
-  void play_story(const engine::Value& record, std::function<void()> done = {});
-  void fade_transition(std::function<void()> on_black, std::function<void()> on_done,
-                       double out = FADE_OUT, double in = FADE_IN);
-
- private:
-  void _end_story();
-  double left_ = 0.0;
-  std::function<void()> done_;
-  double fade_t_ = -1.0, fade_out_ = FADE_OUT, fade_in_ = FADE_IN;
-  bool fade_black_ = false;
-  std::function<void()> on_black_, on_fade_done_;
-  std::vector<double> departed_;
-};
-
-// The quest book's rules (stand-in of the quests and stories'): the main line, the stories and
-// commissions of the configuration, and the tracked quest in the quest book ("tracked",
-// "tracked_manual", "active", "claimed", "mail", "survey_start"). Counters are the recorded
-// counts; a story opens once its prior is claimed or done and its own gate lets it.
-class QuestBookStandIn : public QuestRules {
- public:
-  static const std::vector<std::string>& MAIN_LINE();
-  engine::Value& state(Village& sim) const override;
-  std::string ensure_default_tracked(Village& sim) const override;
-  std::vector<std::string> tracking_options(Village& sim) const override;
-  void cycle_tracked_quest(Village& sim) const override;
-  int other_claimable_main_count(Village& sim, std::string_view excluded) const override;
-  bool is_main_story(std::string_view id) const override;
-  bool story_open(Village& sim, std::string_view id) const override;
-  std::optional<Story> story(std::string_view id) const override;
-  std::optional<Commission> commission(std::string_view id) const override;
-  std::int64_t progress(const Village& sim, std::string_view key) const override;
-  std::string recipient(const Commission& row) const override;
-  std::string fresh_key(std::string_view id, const Commission& row) const override;
-  // The opening guide runs: guided training and no first sale yet.
-  bool guide_running(const Village& sim) const;
-  bool finished(const Village& sim, std::string_view id) const;
-  // The story's own gate: the town's stories wait out the farming lesson, "rod" day 2 or the
-  // rod, "order" the weekly board, "hunter" the initiation letter or the lodge, "copper_lesson"
-  // its letter, "mine" the hunter met, "atlas_kings" fishing level 10, "canteen" a resident.
-  bool gate_open(Village& sim, std::string_view id) const;
-};
-
 // The tracked quest's pin (stand-in of the quest target lookup): only the first story has a
 // place so far, the chest at the home's door; every other quest has none.
 struct QuestPin {
@@ -260,18 +185,6 @@ struct TownStage {
 framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::string& title,
                                            const std::string& text,
                                            const std::vector<std::string>& choices);
-
-// The main line's automatic acceptance (stand-in of the quest rules'), over the story table.
-namespace MainStories {
-// The main line in its order; ids the story table lacks are passed over.
-const std::vector<std::string>& ORDER();
-// "main": the open main stories in order; any other kind: the open side stories in table order.
-std::vector<std::string> open_stories_by_kind(Village& sim, const QuestBookStandIn& rules,
-                                              std::string_view kind);
-// Marks each newly open main story "auto_" + id in the seen stories and returns them in order;
-// outside the opening guide a tracked quest is ensured.
-std::vector<std::string> auto_accept_main_stories(Village& sim, const QuestBookStandIn& rules);
-}  // namespace MainStories
 
 // The village books of a building (stand-ins of the village management pages': the register
 // and the field book), shown over the village with a back button that closes them.

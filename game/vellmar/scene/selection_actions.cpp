@@ -9,6 +9,7 @@
 #include "engine/ui/containers.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/vellmar/characters/actor/guide_actor.hpp"
 #include "game/vellmar/characters/portraits/portraits.hpp"
 #include "game/vellmar/construction/construction_quote.hpp"
 #include "game/vellmar/data/catalog.hpp"
@@ -154,6 +155,17 @@ engine::ui::TextureInfo VillageScene::merchant_picture() {
   // The first greeting cannot wait for the next pass: drawn now, as a portrait stage allows.
   if (!merchant_portrait->target()) merchant_portrait->render_picture(*renderer);
   return merchant_portrait->picture(*renderer);
+}
+
+engine::ui::TextureInfo VillageScene::guide_picture() {
+  if (!guide_portrait) {
+    guide_portrait = add_child(std::make_unique<CastPortrait>("duvivo", GuideActor::look()));
+    guide_portrait->set_size({0.0f, 0.0f});
+  }
+  engine::Renderer* renderer = game::picture_renderer();
+  if (!renderer) return {};
+  if (!guide_portrait->target()) guide_portrait->render_picture(*renderer);
+  return guide_portrait->picture(*renderer);
 }
 
 void VillageScene::open_mailbox(const std::string& letter) {

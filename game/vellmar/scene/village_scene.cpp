@@ -65,6 +65,7 @@ VillageScene::~VillageScene() = default;
 
 void VillageScene::install(std::unique_ptr<Village> village) {
   sim_ = std::move(village);
+  if (manor_stage) manor_stage->sim = sim_.get();
   if (!assembled_) return;
   world->setup(*sim_);
   bind_item_card();

@@ -35,6 +35,8 @@
 #include "game/vellmar/scene/screen_stand_ins.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"
 #include "game/vellmar/scene/trips/place_stand_ins.hpp"
+#include "game/vellmar/story/director/village_story_director.hpp"
+#include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/fishing/fishing_panel.hpp"
 #include "game/vellmar/ui/grid/item_detail_card.hpp"
@@ -50,6 +52,7 @@
 #include "game/vellmar/ui/pack/personal_pack.hpp"
 #include "game/vellmar/ui/settings/control_guide.hpp"
 #include "game/vellmar/ui/settings/settings_ui.hpp"
+#include "game/vellmar/ui/trade/ship_trade_desk.hpp"
 
 namespace engine::ui {
 class Button;
@@ -126,7 +129,10 @@ class VillageScene : public engine::ui::Control,
   VillageClick village_click;
   std::unique_ptr<WorldAmbience> world_ambience;
   MerchantFleet* fleet_view = nullptr;
-  StandInScreen* ship_trade = nullptr;
+  // The dock's trade desk and what it asks of the scene (trade_desk_link.cpp).
+  ShipTradeDesk* ship_trade = nullptr;
+  std::unique_ptr<TradeDeskHost> trade_link;
+  void mount_ship_trade();
   // --- Fishing (fishing_link.cpp) ---
   FishingPanel* fishing_panel = nullptr;
   // Clips the panel asked to play, in order (also played through `sounds` when there are any).
@@ -166,7 +172,11 @@ class VillageScene : public engine::ui::Control,
   StandInScreen* building_book = nullptr;
   StandInScreen* mailbox_view = nullptr;
   DockArrival cinema;
-  VillageStoryDirector story_director;
+  VillageStoryDirector* story_director = nullptr;  // made with the scene's layers
+  // A story or turnback plays, or the director's fade runs: a world modal.
+  bool story_playing() const {
+    return story_director && (story_director->active || story_director->fading);
+  }
   framework::DialogueBox* full_guide = nullptr;
   framework::DialogueBox* field_guide = nullptr;
   framework::DialogueBox* merchant_dialogue = nullptr;
@@ -215,17 +225,19 @@ class VillageScene : public engine::ui::Control,
   int selected = -1;
   std::int64_t selected_person = -1;
   bool book_is_pause_ = false;
+  bool card_before_pause_ = false;  // the tracked card showed when the pause book opened
   bool return_choice_ = false;
   framework::DialogueBox* guide = nullptr;
   std::string guide_stage;
   engine::ui::Control* opening_cover = nullptr;
-  std::unique_ptr<ManorStage> manor_stage;
+  // The one story stage, a child of the scene from its set-up on.
+  ManorStage* manor_stage = nullptr;
   std::unique_ptr<TownStage> town;
   CoastalWatch* coastal_watch = nullptr;
   BattleReport* battle_report = nullptr;  // the open report, at most one
   StandInScreen* village_book = nullptr;
   engine::ui::Control* atlas_overlay = nullptr;  // the full-screen regional map, none in play
-  engine::ui::Control* fitting = nullptr;  // the fitting's veil while it is open
+  engine::ui::Control* fitting = nullptr;        // the fitting's veil while it is open
   engine::ui::Control* demolish_modal = nullptr;
   engine::ui::Control* order_modal = nullptr;
   StandInScreen* people_book = nullptr;
@@ -376,6 +388,8 @@ class VillageScene : public engine::ui::Control,
   virtual void update_backdrop();
   virtual void update_alarm_bubble();
   virtual void update_mailbox_bubble(double dt);
+  // Leaves out the world's signs whose words would lie under the HUD's corner panels.
+  void update_world_signs();
   virtual void check_new_mail_tip();
   virtual void check_auto_accepted_quests();
   virtual void check_tab_tutorials();
@@ -451,7 +465,7 @@ class VillageScene : public engine::ui::Control,
   MapPoint order_work_point(const engine::Value& order) const;
   std::map<std::int64_t, engine::ui::Button*> order_cancel_buttons;
   // Plays a sound cue, `gain_db` above or below the level the cue table gives it (0: as the
-  // table has it); every cue is kept in `cues` (stand_ins.cpp: the sounds module's cue).
+  // table has it), through `sounds` when the program has them; every cue is also kept in `cues`.
   void play_cue(const std::string& id) { play_cue(id, 0.0); }
   virtual void play_cue(const std::string& id, double gain_db);
   std::vector<std::string> cues;
@@ -521,6 +535,10 @@ class VillageScene : public engine::ui::Control,
   // once; what her pages carry as their portrait (empty until drawn, and with no display).
   CastPortrait* merchant_portrait = nullptr;
   engine::ui::TextureInfo merchant_picture();
+  // The guide's standing picture, made and drawn the same way, for her pages and her sheet of the
+  // journal.
+  CastPortrait* guide_portrait = nullptr;
+  engine::ui::TextureInfo guide_picture();
   // The avatar's body while the view draws no figure.
   std::unique_ptr<AvatarBody> headless_body;
   // Holds work with a tap action (none: work starts at once); the bool form's tap opens the
@@ -571,6 +589,8 @@ class VillageScene : public engine::ui::Control,
   MapPoint manor_mailbox_point() const;  // the manor's cell + (1.62, 1.82)
   void enter_manor(bool at_bed = false);
   void leave_manor();
+  // Puts the equipped hotbar piece in the stage hero's hand (every home-mode frame, too).
+  void show_carried_in_manor();
   void rest_in_manor();
   // The save after a night or a rescue; waits for the storage and for the failure dialog.
   void _confirm_dawn();
@@ -581,6 +601,8 @@ class VillageScene : public engine::ui::Control,
   void open_manor_workbench();
   void finish_manor_sequence(const std::string& sequence);
   void _wire_manor_stage();
+  // Makes the stage the scene's last child, drawn over the rest (a scene begins on it).
+  void raise_manor_stage();
   void _finish_rescue();
   bool accounts_due = false;
   MorningAccounts* morning_accounts = nullptr;
@@ -619,7 +641,7 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Label* journal_objective = nullptr;
   std::vector<engine::ui::Label*> journal_chapters;
   // --- Book drawer, pause book and notices (book_drawer*.cpp, book_tabs*.cpp) ----------------
-  std::string last_sheet_page;  // the page at the previous rebuild
+  std::string last_sheet_page;    // the page at the previous rebuild
   std::string category = "生活";  // the catalogue's sector, kept while the scene lives
   int report_page = 0;
   std::size_t cached_report_count = 0;
@@ -690,8 +712,8 @@ class VillageScene : public engine::ui::Control,
   void play_mail_chime();
 
   // --- HUD refresh, action label and ending (hud_refresh*.cpp, ending*.cpp) -------------------
-  engine::Value prompt_target;  // the action label's cached target
-  std::string prompt_item;      // the equipped item at the last lookup
+  engine::Value prompt_target;          // the action label's cached target
+  std::string prompt_item;              // the equipped item at the last lookup
   engine::ui::Control* wash = nullptr;  // the paper wash behind the map
   engine::ui::Control* ending = nullptr;
   void update_action_label(double delta);
@@ -700,10 +722,10 @@ class VillageScene : public engine::ui::Control,
   bool showing_player_progress() const;
   void refresh_resource_totals();
   // The avatar's answers about resources: the warning for the equipped piece, and whether the
-  // piece can still work the target (stand-ins in stand_ins.cpp until the avatar gives them).
+  // piece can still work the target.
   virtual std::string resource_tool_warning(const engine::Value& target) const;
   virtual bool can_use_resource(const engine::Value& target) const;
-  // The avatar's harvest progress shows (the avatar's; false until it swings).
+  // The avatar's harvest progress shows (set by every frame that steps the avatar).
   bool harvest_progress_shown = false;
   // Leaving a finished game: through the menu shell's buttons, or the program's main scene.
   void return_title();
@@ -715,7 +737,7 @@ class VillageScene : public engine::ui::Control,
   // --- Fitting and window motion (fitting*.cpp) -----------------------------------------------
   engine::ui::Control* fitting_focus = nullptr;
   std::weak_ptr<void> fitting_focus_alive;  // expires when that control is freed
-  engine::Value sample;  // the fitting's copy of the resident
+  engine::Value sample;                     // the fitting's copy of the resident
   void show_fitting(std::int64_t resident_id = -1);
   void animate_window(engine::ui::Control* host, engine::ui::Control* foreground);
   void close_animated_window(engine::ui::Control* host);
@@ -723,14 +745,14 @@ class VillageScene : public engine::ui::Control,
   // --- Guide figure, visitors, interaction targets, town trips, building drag and story triggers
   // (guide_figure*.cpp, household_visitor.cpp, welcome_visits.cpp, interaction_target.cpp,
   // town_trips.cpp, build_drag.cpp, story_triggers*.cpp) --------------------------------------
-  VillageFigure* field_duvivo = nullptr;  // the guide in the village, once the intro is over
+  VillageFigure* field_duvivo = nullptr;      // the guide in the village, once the intro is over
   std::unique_ptr<FigureWalk> duvivo_return;  // her running walk, none when she stands
   std::string duvivo_return_mode;             // "", "home" or "recede_north"
   std::string duvivo_resume_mode;             // the walk a field conversation interrupted
   bool introducing_city = false;
-  VillageFigure* household_visitor = nullptr;   // the first prospective resident
-  WalkPath household_route;  // its route, not active while it needs one
-  bool household_at_gate = false;               // it is the overlay's household figure
+  VillageFigure* household_visitor = nullptr;  // the first prospective resident
+  WalkPath household_route;                    // its route, not active while it needs one
+  bool household_at_gate = false;              // it is the overlay's household figure
   double household_retry = 0.0;
   std::string guest_role;  // the guest figure's costume while a welcome visit fades in
   // The story catalogue's path; a catalogue that does not load there plays nothing.
@@ -912,6 +934,13 @@ class VillageScene : public engine::ui::Control,
   void _assemble();
   void _build_map_frame();
   void _build_hud();
+ public:
+  // The sundial in the top right corner, 18 pixels in from the right edge; while the menu
+  // shell's skip button shows there during an opening, beside it instead.
+  void place_sundial();
+  static constexpr float SKIP_BUTTON_ROOM = 106.0f;
+
+ private:
   void _build_drawer();
   void _build_dialogues();
   void _wharf(bool shown);

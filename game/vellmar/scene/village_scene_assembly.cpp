@@ -114,6 +114,8 @@ void VillageScene::_assemble() {
   view3d->start(*world, !stage_initial_terrain);
   view3d->add_sign("SIGN_TOWN", {-1.1, 0.62, Land::TOWN_PATH.position.y + 0.5});
   pioneer.start(*sim_, world.get());
+  // The bar of the resource the avatar works, drawn over its cell by the view's work overlay.
+  view3d->set_harvest_progress([this] { return pioneer.harvest_progress(); });
   pioneer.movement = [this] {
     const engine::ui::vec2 m = movement ? movement() : engine::ui::vec2{0.0f};
     return MapPoint{m.x, m.y};
@@ -130,7 +132,7 @@ void VillageScene::_assemble() {
   // 14. Fleet, ship trade, fishing, waypoint.
   fleet_view = _screen_of<MerchantFleet>(3, map_frame);
   mount_fleet(*this);
-  ship_trade = _screen("ShipTrade", 40);
+  mount_ship_trade();
   ship_trade->visibility_changed.connect(tracker(), [this] {
     _wharf(ship_trade->visible());
     sync_world_pause();
@@ -154,8 +156,8 @@ void VillageScene::_assemble() {
   }
   // 19. Cut-scene, story director, mailbox.
   cinema.setup(*this);
-  story_director.sim = sim_.get();
-  story_director.finished = [this] { sync_world_pause(); };
+  story_director = add_child(std::make_unique<VillageStoryDirector>());
+  story_director->setup(*this);
   mailbox_view = _screen("MailboxView", 90);
   mailbox_view->visibility_changed.connect(tracker(), [this] {
     sync_world_pause();
@@ -245,15 +247,25 @@ void VillageScene::_build_map_frame() {
   order_cancel_markers = map_frame->add_child(std::move(markers));
 }
 
+void VillageScene::place_sundial() {
+  if (!sundial_hud) return;
+  // The shell's button over the corner is shown only to skip an opening (never the birth);
+  // the rest of the time the corner is the sundial's.
+  const bool skip_shown =
+      opening_playing() && (manor_stage ? manor_stage->mode : std::string()) != "birth";
+  const float in = 18.0f + (skip_shown ? SKIP_BUTTON_ROOM : 0.0f);
+  floating(sundial_hud, LayoutPreset::TOP_RIGHT,
+           {{-in - SundialClock::TOTAL_WIDTH, 14},
+            {SundialClock::TOTAL_WIDTH, SundialClock::TOTAL_HEIGHT}});
+}
+
 void VillageScene::_build_hud() {
   // 4. Corner widgets: vital bars, sundial with the copper counter, task hint, sidebar.
   vital_hud = add_child(std::make_unique<VitalHud>());
   floating(vital_hud, LayoutPreset::TOP_LEFT, {{18, 16}, {VitalHud::WIDTH, VitalHud::HEIGHT}});
   sundial_hud = add_child(std::make_unique<SundialClock>());
-  // The menu shell's pause button keeps the top right corner; the sundial stands beside it.
-  floating(sundial_hud, LayoutPreset::TOP_RIGHT,
-           {{-124 - SundialClock::TOTAL_WIDTH, 14},
-            {SundialClock::TOTAL_WIDTH, SundialClock::TOTAL_HEIGHT}});
+  place_sundial();
+  opening_changed.connect(tracker(), [this] { place_sundial(); });
   counters["copper"] = {sundial_hud->copper_icon, sundial_hud->copper_label};
   task_hint = add_child(std::make_unique<engine::ui::Label>("TaskHint"));
   task_hint->set_autowrap(true);
@@ -343,36 +355,33 @@ void VillageScene::_build_dialogues() {
   hunter_dialogue->show_world = true;
   hunter_dialogue->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
   hunter_dialogue->finished.connect(tracker(), [this] {
-    engine::ui::Control* figure = guest_hunter;
+    auto* figure = dynamic_cast<VillageFigure*>(guest_hunter);
     if (!figure) return;
+    const std::string id = std::exchange(guest_hunter_id, {});
     guest_hunter = nullptr;
-    guest_hunter_id.clear();
-    if (story_director.depart_actor(figure)) return;
-    // The figure leaves under a black fade: 0.4 s down, freed while black, 0.48 s back.
+    // The guest walks off; one the director's hidden residents wait for goes back to them.
+    std::int64_t resident = -1;
+    if (auto found = story_director->hidden_resident_map.find(id);
+        found != story_director->hidden_resident_map.end()) {
+      resident = found->second;
+      story_director->hidden_resident_map.erase(found);
+    }
+    if (story_director->depart_actor(figure, id, resident)) return;
+    // No way off: the guest is taken away in the dark.
     guest_fading = true;
     sync_world_pause();
-    auto curtain = std::make_unique<engine::ui::ColorRect>("HunterFade");
-    curtain->set_color(engine::BLACK);
-    curtain->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    curtain->set_z_index(119);
-    curtain->set_modulate({1, 1, 1, 0});
-    engine::ui::Control* fade = add_child(std::move(curtain));
-    auto t = std::make_shared<double>(0.0);
-    tasks.add([this, fade, figure, t] {
-      *t += tree() ? tree()->process_delta() : 0.0;
-      if (*t < 0.4) {
-        fade->set_modulate({1, 1, 1, float(*t / 0.4)});
-        return false;
-      }
-      if (figure->parent()) figure->queue_free();
-      const double back = *t - 0.4;
-      fade->set_modulate({1, 1, 1, float(std::max(0.0, 1.0 - back / 0.48))});
-      if (back < 0.48) return false;
-      fade->queue_free();
-      guest_fading = false;
-      sync_world_pause();
-      return true;
-    });
+    const HeldFigure held(figure);
+    const std::weak_ptr<void> alive = tracker().token();
+    story_director->fade_transition(
+        [held] {
+          if (VillageFigure* f = held.get()) f->queue_free();
+        },
+        [this, alive] {
+          if (alive.expired()) return;
+          guest_fading = false;
+          sync_world_pause();
+        },
+        VillageStoryDirector::END_FADE_OUT, VillageStoryDirector::END_FADE_IN);
   });
 }
 
@@ -470,11 +479,11 @@ void VillageScene::set_rest_hud_hidden(bool hidden) {
   if (hidden == rest_hud_hidden) return;
   rest_hud_hidden = hidden;
   const bool outdoor_rescue =
-      hidden && manor_stage && manor_stage->mode == "rescue" && !manor_stage->rescue_indoors;
+      hidden && manor_stage && manor_stage->mode == "rescue" && !manor_stage->indoor_rescue;
   for (auto& [widget, layer] : rest_hud_layers) {
     layer->suppress("rest", hidden);
     if (layer->parent() == this)
-      layer->set_z_index(outdoor_rescue ? manor_stage->z_index + 1 : widget->z_index());
+      layer->set_z_index(outdoor_rescue ? manor_stage->z_index() + 1 : widget->z_index());
   }
 }
 

@@ -13,9 +13,11 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/life/world_ambience.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/fleet_link.hpp"
 #include "game/vellmar/scene/headless_avatar_body.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -53,16 +55,14 @@ void VillageScene::advance_village(double seconds) {
 void VillageScene::_advance_capped(double dt) { advance_village(std::min(dt, FRAME_CAP) * speed); }
 
 bool VillageScene::needs_farming_turnback() const {
-  const PlayerRecord& p = sim_->player;
-  return engine::get_text(p, "training") == "guided" && engine::get_int(p, "guide_step") < 4 &&
-         engine::get_bool(p, "intro_seen");
+  return Homestead::farming_turnback(sim_->player);
 }
 
 void VillageScene::trigger_turnback(const std::string& exit_kind) {
   cancel_atlas_trip();
   const engine::Value story = SystemStories::build("turnback_" + exit_kind, sim_.get());
   if (!story.is_object() || story.empty()) return;  // no catalogue: the player stands at the line
-  story_director.start_turnback(exit_kind, story);
+  if (story_director) story_director->start_turnback(exit_kind, story);
 }
 
 bool VillageScene::_exits(MapPoint before, MapPoint after) {
@@ -191,7 +191,8 @@ void VillageScene::frame(double dt) {
     if (till_guide) till_guide->_clear();
     if (engine::get_bool(v.player, "inside_manor") && manor_stage->mode == "home") {
       manor_stage->sync_player_gear();
-      manor_stage->controls_enabled = !has_world_modal();
+      show_carried_in_manor();
+      manor_stage->set_controls_enabled(!has_world_modal());
       if (manor_stage->controls_enabled) {
         _advance_capped(dt);
         manor_stage->set_village_clock(v.clock);
@@ -205,12 +206,12 @@ void VillageScene::frame(double dt) {
     cinema.tick(dt);
     return end(15);
   }
-  if (story_director.active || story_director.fading) {
+  if (story_playing()) {
     if (order_cancel_markers) order_cancel_markers->hide();
     // A story moves the camera and the player while the frame stops here: the tilling hand
     // would stay where it last pointed.
     if (till_guide) till_guide->_clear();
-    story_director.tick(dt);
+    story_director->tick(dt);
     return end(16);
   }
   // 17. The merchant's arrival.
@@ -266,7 +267,9 @@ void VillageScene::frame(double dt) {
   // 25. Guide, visitor, departing visitors.
   sync_field_guide_actor(dt);
   sync_household_visitor(dt);
-  story_director.tick_departing(dt);
+  if (story_director) story_director->tick_departing(dt);
+  if (field_duvivo && field_duvivo->is_visible_in_tree())
+    field_duvivo->glance_at(pioneer.point(), dt);
   // 26. Guided field talk.
   if (engine::get_text(v.player, "training") == "guided" &&
       engine::get_int(v.player, "guide_step") == 4 && engine::get_bool(v.player, "intro_seen") &&
@@ -291,6 +294,10 @@ void VillageScene::frame(double dt) {
     const MapPoint before = pioneer.point();
     const bool click_walking = village_click.has_pending();
     pioneer.step(dt, tool_ != "mill_chest", click_walking);
+    {
+      const ProgressBarRecord bar = pioneer.harvest_progress();
+      harvest_progress_shown = bar.is_object() && !bar.empty();
+    }
     if (click_walking) village_click.tick(world_dt);
     const MapPoint after = pioneer.point();
     const bool moved = after.x != before.x || after.y != before.y;
@@ -343,6 +350,7 @@ void VillageScene::frame(double dt) {
   // 34. Bubbles, guide, mail and tips.
   update_alarm_bubble();
   update_mailbox_bubble(dt);
+  update_world_signs();
   check_new_mail_tip();
   check_auto_accepted_quests();
   check_tab_tutorials();

@@ -29,7 +29,7 @@ bool VillageScene::has_world_modal(bool ignore_coast, bool ignore_drawer) const 
   if (demolish_modal || order_modal) return true;
   if (shown(pet_dialogue)) return true;
   if (!tab.empty() && drawer_panel && drawer_panel->opened && !ignore_drawer) return true;
-  if (story_director.active || story_director.fading || guest_fading) return true;
+  if (story_playing() || guest_fading) return true;
   if (shown(hunter_dialogue)) return true;
   if (battle_report) return true;
   if (shown(fishing_panel)) return true;

@@ -79,8 +79,7 @@ bool choose(Village& village, std::string_view skill, int tier, int choice) {
   if (!Quests::has_mail(village, invitation(skill, tier))) return false;
   if (path(village.player, skill, tier) >= 0) return false;
   if (tier == 10 && path(village.player, skill, 5) < 0) return false;
-  engine::Value& book = village.player["quests"];
-  if (!book.is_object()) book = engine::Value::object();
+  engine::Value& book = Quests::state(village);
   if (!book["paths"].is_object()) book["paths"] = engine::Value::object();
   book["paths"][path_key(skill, tier)] = choice;
   if (skill == "fish" && tier == 5) book["specialty"] = std::string(SPECIALTIES[choice]);

@@ -250,6 +250,10 @@ bool worker(Village& village, ResidentRecord& person, double seconds) {
   const int site = static_cast<int>(get_int(person, "contract", -1));
   BuildingRecord* house = village.house(site);
   if (!in_shift(village.clock) || site < 0 || house == nullptr) {
+    // A driver's claim ends with the shift, whether or not the driver steps again that day.
+    if (house != nullptr && get_text(*house, "kind") == "freight") {
+      FreightDispatch::of(village).prune(village);
+    }
     settle_pay(village, person);
     return false;
   }

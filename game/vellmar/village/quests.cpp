@@ -109,9 +109,23 @@ std::string sender_of(std::string_view body) {
 engine::Value& state(Village& village) {
   engine::Value& book = village.player["quests"];
   if (!book.is_object()) book = engine::Value::object();
-  if (!book["counts"].is_object()) book["counts"] = engine::Value::object();
-  if (!book["mail"].is_object()) book["mail"] = engine::Value::object();
-  if (!book["stories_seen"].is_object()) book["stories_seen"] = engine::Value::object();
+  // Claims kept as a list of ids (as earlier builds did) become id -> today.
+  if (engine::Value* claimed = engine::find(book, "claimed"); claimed && claimed->is_array()) {
+    engine::Value days = engine::Value::object();
+    for (const engine::Value& id : *claimed) {
+      if (id.is_string()) days[id.get<std::string>()] = village.day;
+    }
+    *claimed = std::move(days);
+  }
+  for (const char* key : {"claimed", "counts", "active", "period", "guide", "mail", "mail_meta",
+                          "offers", "stories_seen"}) {
+    engine::Value* part = engine::find(book, key);
+    if (part == nullptr || !part->is_object()) book[key] = engine::Value::object();
+  }
+  for (const char* key : {"mail_seq", "visit_day"}) {
+    const engine::Value* n = engine::find(book, key);
+    if (n == nullptr || !n->is_number()) book[key] = 0;
+  }
   return book;
 }
 
@@ -132,7 +146,11 @@ std::int64_t count(const Village& village, std::string_view key) {
 }
 
 bool weekly_open(const Village& village) {
-  if (village.day >= Calendar::SEASON_DAYS + 2 || count(village, "defense") > 0) return true;
+  if (village.day >= Calendar::SEASON_DAYS + 2) return true;
+  // The first coastal defence: its achievement in the economy's ledger.
+  const engine::Value* economy = engine::find(village.player, "economy");
+  const engine::Value* achieved = economy ? engine::find(*economy, "achieved") : nullptr;
+  if (achieved != nullptr && engine::has(*achieved, "defense")) return true;
   const engine::Value* book = engine::find(village.player, "quests");
   if (!book) return false;
   for (std::string_view lane_table : {"active", "period", "offers"}) {
@@ -240,8 +258,7 @@ bool story_seen(const Village& village, std::string_view id) {
 
 void mark_story_seen(Village& village, std::string_view id) {
   engine::Value& seen = state(village)["stories_seen"];
-  const std::string k(id);
-  if (!seen.contains(k)) seen[k] = village.day;
+  seen[std::string(id)] = village.day;
 }
 
 bool has_mail(const Village& village, std::string_view id) {

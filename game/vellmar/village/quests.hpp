@@ -14,8 +14,10 @@ class Village;
 
 namespace vellmar::Quests {
 
-// The quest book in the player record ("quests"), created with its defaults when missing:
-// "counts" (counter -> integer), "mail" (letter key -> body) and "stories_seen".
+// The quest book in the player record ("quests"), made whole on every call: the dictionaries
+// "claimed" (story id -> day), "counts" (counter -> integer), "active", "period", "guide",
+// "mail" (letter key -> body), "mail_meta", "offers" and "stories_seen" (id -> day), and the
+// numbers "mail_seq" and "visit_day" (0 when missing). Claims kept as a list become id -> today.
 engine::Value& state(Village& village);
 // The good each season's fair (day 14) asks for, spring to winter.
 inline constexpr std::array<std::string_view, 4> FAIR_GOODS = {"seed_wild", "crucian", "millet",
@@ -55,15 +57,13 @@ void migrate_mail_meta(Village& village);
 namespace vellmar::Quests {
 void dawn(Village& village);
 bool story_seen(const Village& village, std::string_view id);
+// Marks the story, tip or acceptance id seen today (a later mark replaces an earlier day).
 void mark_story_seen(Village& village, std::string_view id);
 // A letter with the id is in the quest mail.
 bool has_mail(const Village& village, std::string_view id);
 // Letters neither marked "read" in their metadata nor past their "expire_day" (0: none).
 int unread_mail_count(const Village& village);
 
-// Commissions: the catalogue of a lane ("daily", "weekly"): commission id -> row [title,
-// recipient id, item, quantity, reward, fresh flag]; an empty object while none is offered.
-engine::Value catalog(std::string_view lane);
 // The counter of freshly gathered items a commission's row counts: "fresh_" + item, or
 // "sea_" + item for "survey_catch".
 std::string fresh_key(std::string_view commission, const engine::Value& row);

@@ -6,6 +6,4 @@
 namespace vellmar::Quests {
 // Stand-in for the quest book's dawn: no commissions or letters arrive yet.
 void dawn(Village&) {}
-// Stand-in for the commission catalogue: no commission is offered yet.
-engine::Value catalog(std::string_view) { return engine::Value::object(); }
 }  // namespace vellmar::Quests

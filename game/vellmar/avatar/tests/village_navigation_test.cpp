@@ -5,13 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
-#include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/testing/avatar_fixture.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -224,6 +226,49 @@ TEST(VillageNavigation, TheAvatarFitsEverywhereOnTheLargeVillagesSurface) {
     EXPECT_TRUE(avatar._fits({x, y})) << x << ", " << y;
   }
   EXPECT_GT(on_surface, 1000);
+}
+
+TEST(VillageNavigation, EveryLegOfRoutesOnTheLargeVillageIsPassable) {
+  testing::VillageScope config;
+  Village v{5};
+  testing::build_large_village(v);
+  Pioneer avatar;
+  avatar.start(v, nullptr);
+  VillageNavigation nav;
+  std::uint32_t seed = 7;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / double(1 << 24);
+  };
+  auto random_fit = [&] {
+    for (;;) {
+      const MapPoint p{-0.5 + next() * Land::W, -0.5 + next() * Land::H};
+      if (avatar._fits(p)) return p;
+    }
+  };
+  int routes = 0, legs = 0;
+  for (int k = 0; k < 120; ++k) {
+    const MapPoint from = random_fit(), goal = random_fit();
+    v.player["x"] = from.x;
+    v.player["y"] = from.y;
+    const std::vector<MapPoint> route = nav.route(avatar, goal);
+    if (route.empty()) continue;
+    ++routes;
+    MapPoint at = from;
+    for (const MapPoint leg : route) {
+      ++legs;
+      const int n = std::max(2, int(std::ceil(gap(at, leg) / 0.05)));
+      for (int i = 1; i <= n; ++i) {
+        const double f = double(i) / n;
+        const MapPoint p{at.x + (leg.x - at.x) * f, at.y + (leg.y - at.y) * f};
+        ASSERT_TRUE(avatar._fits(p)) << "leg " << at.x << "," << at.y << " -> " << leg.x << ","
+                                     << leg.y << " blocked at " << p.x << "," << p.y;
+      }
+      at = leg;
+    }
+  }
+  EXPECT_GT(routes, 60);
+  EXPECT_GT(legs, routes);
 }
 
 }  // namespace

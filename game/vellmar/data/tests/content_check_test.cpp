@@ -54,9 +54,22 @@ const std::vector<std::string> CODE_SKILLS = {"farm", "wood", "stone", "craft", 
 const std::vector<std::string> CODE_TRAITS = {"farming", "crafting", "hauling", "archery",
                                               "sturdy"};
 const std::vector<std::string> CODE_SPOTS = {"tree", "bamboo", "bush", "outcrop", "weed"};
+// Stories the quest book, its pins, the journal and the letters name ("plant_crop" is built in).
+const std::vector<std::string> CODE_STORIES = {
+    "seed",        "woodcraft", "storehouse",    "market",        "dock",        "first_home",
+    "canteen",     "rod",       "fish",          "sale",          "recipe",      "work",
+    "mine",        "lift",      "copper_lesson", "kiln_build",    "bronze_work", "muster",
+    "defend",      "rebuild",   "harvest",       "trade",         "homes",       "apprentice",
+    "neighbors",   "hunter",    "order",         "atlas_kings",   "mine_bottom", "wetland",
+    "summit",      "errand",    "legacy",        "road_link",     "inn_trade",   "workshop_link",
+    "miner",       "master",    "guild",         "pasture_build", "library",     "all_recipes",
+    "gift",        "friend",    "coast",         "veteran",       "hearth_meal", "waterworks",
+    "bigger_pack", "commons",   "ridge_forage",  "ridge_caches",  "ridge_fish",  "coastal_atlas",
+    "collector",   "atlas_12",  "atlas_18",      "atlas_24"};
 // Translation keys that code names.
 std::vector<std::string> code_keys() {
-  std::vector<std::string> keys = {"CLOCK_DATE_LONG"};
+  std::vector<std::string> keys = {"CLOCK_DATE_LONG", "STORY_PLANT_CROP_TITLE",
+                                   "STORY_PLANT_CROP_DIR"};
   for (auto k : Calendar::SEASON_KEYS) keys.emplace_back(k);
   for (auto k : Calendar::FAIR_KEYS) keys.emplace_back(k);
   for (const std::string& trait : CODE_TRAITS) {
@@ -130,6 +143,7 @@ TEST_F(ContentCheck, IdsNamedByCodeExist) {
     EXPECT_NE(t.tbProficiency.get_item(id), nullptr) << "skill " << id;
   for (const auto& id : CODE_SPOTS)
     EXPECT_NE(t.tbResourceNode.get_item(id), nullptr) << "spot " << id;
+  for (const auto& id : CODE_STORIES) EXPECT_NE(t.tbStory.get_item(id), nullptr) << "story " << id;
   const auto& traits = ConfigDB::cfg().local_traits;
   for (const auto& id : CODE_TRAITS)
     EXPECT_NE(std::find(traits.begin(), traits.end(), id), traits.end()) << "trait " << id;
@@ -259,6 +273,16 @@ TEST_F(ContentCheck, TheUnitTableHoldsThreeRolesAndDevicesThatAreItems) {
   EXPECT_EQ(roles[1]->id, "role_banner");
   EXPECT_EQ(roles[2]->id, "role_archer");
   EXPECT_FALSE(ConfigDB::cfg().local_names.empty());
+}
+
+// The mountain's floor population: a floor's record keeps one enemy bit per slot for 22 slots,
+// and the density interpolates over a span it divides by.
+TEST_F(ContentCheck, FloorPopulationFitsTheFloors) {
+  const VlGlobalConfig& cfg = ConfigDB::cfg();
+  EXPECT_GT(cfg.range_density_span, 0.0);
+  EXPECT_LE(cfg.range_enemy_max, 22);
+  EXPECT_LE(cfg.range_enemy_min, cfg.range_enemy_max);
+  EXPECT_GE(cfg.range_enemy_min, 0);
 }
 
 TEST_F(ContentCheck, IconsNameDescribedGroups) {

@@ -39,6 +39,90 @@ TEST(FreightOrder, RankThenItemAgeThenStreakThenWaitingThenPreferenceAndDistance
   EXPECT_FALSE(w.earlier(job(4, "wood", 1, 1.0), job(3, "wood", 1, 9.0)));
 }
 
+// The job a driver takes: a later candidate replaces the best only when strictly earlier.
+std::size_t first_of(const FreightDispatch& d, const std::vector<Value>& jobs) {
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < jobs.size(); ++i) {
+    if (d.earlier(jobs[i], jobs[best])) best = i;
+  }
+  return best;
+}
+
+TEST(FreightOrder, TwoLoadsInARowHandTheNextLoadOfThatRankToAnotherSource) {
+  FreightDispatch d;
+  d.loaded(1, "cloth");
+  d.loaded(1, "brick");
+  for (int rank = 0; rank <= 3; ++rank) {
+    // Farther and not preferred, the other source still goes first.
+    EXPECT_TRUE(d.earlier(job(2, "wood", rank, 9.0), job(1, "cloth", rank, 1.0, true))) << rank;
+    EXPECT_FALSE(d.earlier(job(1, "cloth", rank, 1.0, true), job(2, "wood", rank, 9.0))) << rank;
+  }
+  // The streak never beats a better rank.
+  EXPECT_TRUE(d.earlier(job(1, "cloth", 0), job(2, "wood", 1)));
+  // A third load from that source when no other source offers a job of its rank.
+  EXPECT_EQ(first_of(d, {job(2, "wood", 2), job(1, "cloth", 1), job(3, "ore", 2)}), 1u);
+  d.loaded(1, "cloth");
+  EXPECT_EQ(d.streak, FreightDispatch::MAX_STREAK);
+  d.loaded(2, "wood");
+  EXPECT_EQ(d.streak, 1);
+  EXPECT_EQ(d.previous, 2);
+}
+
+TEST(FreightOrder, ASourceLeftWaitingFourLoadsGoesAheadOfANearPreferredRecentOne) {
+  struct Case {
+    std::vector<int> loads;  // sources in load order
+    bool waited_first;       // source 3's far, plain job before source 4's near, preferred one
+  };
+  for (const Case& c : {Case{{3, 4, 5, 4, 5}, true},  // source 3 last at trip 1 of 5
+                        Case{{3, 4, 5, 4}, false},    // three loads back: not yet waiting
+                        Case{{4, 5, 4, 5}, true}}) {  // never served, four loads so far
+    FreightDispatch d;
+    for (const int s : c.loads) d.loaded(s, "wood");
+    ASSERT_LT(d.streak, FreightDispatch::MAX_STREAK);
+    EXPECT_EQ(d.earlier(job(3, "wood", 1, 9.0), job(4, "wood", 1, 1.0, true)), c.waited_first)
+        << c.loads.size();
+    EXPECT_EQ(d.earlier(job(4, "wood", 1, 1.0, true), job(3, "wood", 1, 9.0)), !c.waited_first)
+        << c.loads.size();
+  }
+}
+
+TEST(FreightOrder, ThePriorityKindGoesAheadOfAnEqualJobButNeverOfABetterRank) {
+  FreightDispatch d;
+  d.loaded(1, "wood");
+  d.loaded(2, "wood");
+  // Equally ranked and equally waiting: the preferred one, though farther.
+  EXPECT_TRUE(d.earlier(job(2, "cloth", 0, 6.0, true), job(1, "cloth", 0, 2.0)));
+  EXPECT_FALSE(d.earlier(job(1, "cloth", 0, 2.0), job(2, "cloth", 0, 6.0, true)));
+  // Not ahead of a lower rank.
+  EXPECT_TRUE(d.earlier(job(1, "cloth", 0, 2.0), job(2, "cloth", 1, 1.0, true)));
+  EXPECT_FALSE(d.earlier(job(2, "cloth", 1, 1.0, true), job(1, "cloth", 0, 2.0)));
+  // Neither preferred: the nearer.
+  EXPECT_TRUE(d.earlier(job(1, "cloth", 0, 2.0), job(2, "cloth", 0, 6.0)));
+}
+
+TEST(FreightOrder, OneSourceHandsOutTheItemLoadedLongerAgoThenOnlyAPreferredJobFirst) {
+  FreightDispatch d;
+  d.loaded(1, "cloth");
+  d.loaded(2, "wood");
+  struct Case {
+    Value a, b;
+    bool a_first, b_first;
+  };
+  const std::vector<Case> cases{
+      // brick never loaded from source 1, cloth at trip 1: brick first, however preferred cloth is
+      {job(1, "brick", 2, 5.0), job(1, "cloth", 2, 1.0, true), true, false},
+      // both never loaded: only the preferred job goes ahead
+      {job(1, "brick", 2, 5.0, true), job(1, "iron", 2, 1.0), true, false},
+      // both plain: neither goes ahead, whatever the distance
+      {job(1, "brick", 2, 5.0), job(1, "iron", 2, 1.0), false, false},
+      {job(1, "brick", 2, 5.0, true), job(1, "iron", 2, 1.0, true), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(d.earlier(c.a, c.b), c.a_first) << c.a.dump() << " " << c.b.dump();
+    EXPECT_EQ(d.earlier(c.b, c.a), c.b_first) << c.b.dump() << " " << c.a.dump();
+  }
+}
+
 TEST(FreightOrder, StreaksAndTripsOfTheHistory) {
   FreightDispatch d;
   struct Step {
@@ -50,7 +134,7 @@ TEST(FreightOrder, StreaksAndTripsOfTheHistory) {
     EXPECT_EQ(d.streak, s.streak) << s.source;
   }
   EXPECT_EQ(d.trips, 5);
-  EXPECT_EQ(d.target_trip.at(7), 5);
+  EXPECT_EQ(d.supplied.at(7), 5);
 }
 
 class FreightDispatchTest : public testing::StockTest {
@@ -118,6 +202,27 @@ TEST_F(FreightDispatchTest, PruningDropsClaimsTheirDriversNoLongerWork) {
   }
 }
 
+TEST_F(FreightDispatchTest, OffShiftOnlyTheClaimsGoAndTripNumbersKeepRising) {
+  const int kiln = at(8, 22), smith = at(8, 26);
+  for (int shift = 1; shift <= 2; ++shift) {
+    village.clock = 0.5;
+    d.reserve(village, village.people[0], job(kiln, "cloth", 1));
+    d.loaded(kiln, "cloth", smith);
+    d.loaded(smith, "iron");
+    d.prune(village);
+    ASSERT_EQ(d.claims.size(), 1u) << shift;
+    village.clock = 0.9;  // the shift is over
+    d.prune(village);
+    EXPECT_TRUE(d.claims.empty()) << shift;
+    EXPECT_EQ(d.trips, 2 * shift);
+    EXPECT_EQ(d.previous, smith);
+    EXPECT_EQ(d.served.at(kiln), 2 * shift - 1);
+    EXPECT_EQ(d.products.at(smith).at("iron"), 2 * shift);
+    EXPECT_EQ(d.supplied.at(smith), 2 * shift - 1);
+    ++village.day;
+  }
+}
+
 TEST_F(FreightDispatchTest, DestinationsLeftWaitingOrOfThePreferredKindComeFirst) {
   const int kiln = at(8, 22), smith = at(8, 26);
   EXPECT_TRUE(d.target_before(village, smith, kiln, "smith"));
@@ -127,11 +232,27 @@ TEST_F(FreightDispatchTest, DestinationsLeftWaitingOrOfThePreferredKindComeFirst
   for (int i = 0; i < 4; ++i) d.loaded(1, "wood", smith);
   // The kiln waited four trips: before the preferred smith.
   EXPECT_TRUE(d.target_before(village, kiln, smith, "smith"));
-  EXPECT_EQ(FreightDispatch::priority(*village.house(at(3, 22))), "");
-  (*village.house(at(3, 22)))["supply_first"] = "weaver";
-  EXPECT_EQ(FreightDispatch::priority(*village.house(at(3, 22))), "weaver");
-  (*village.house(at(3, 22)))["supply_first"] = "manor";
-  EXPECT_EQ(FreightDispatch::priority(*village.house(at(3, 22))), "");
+  // Three loads later the kiln has waited only three: the preferred smith again.
+  for (int i = 0; i < 3; ++i) d.loaded(1, "wood", kiln);
+  d.loaded(1, "wood", smith);
+  EXPECT_TRUE(d.target_before(village, smith, kiln, "smith"));
+  EXPECT_FALSE(d.target_before(village, kiln, smith, "smith"));
+}
+
+TEST_F(FreightDispatchTest, OnlyAFreightPostNamesAKindOfTheListFirst) {
+  BuildingRecord& post = *village.house(at(3, 22));
+  EXPECT_EQ(FreightDispatch::priority(post), "");
+  for (const std::string_view kind : FreightDispatch::DESTINATIONS) {
+    post["supply_first"] = kind;
+    EXPECT_EQ(FreightDispatch::priority(post), kind);
+  }
+  for (const Value& odd : {Value("manor"), Value("kitchen"), Value(3), Value::array()}) {
+    post["supply_first"] = odd;
+    EXPECT_EQ(FreightDispatch::priority(post), "") << odd.dump();
+  }
+  BuildingRecord& kiln = *village.house(at(8, 22));
+  kiln["supply_first"] = "smith";
+  EXPECT_EQ(FreightDispatch::priority(kiln), "");
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "game/vellmar/village/ground.hpp"
+#include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
-#include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
+#include "game/vellmar/testing/snapshot_fixture.hpp"
 #include "game/vellmar/testing/stock_fixture.hpp"
+#include "game/vellmar/village/ground.hpp"
+#include "game/vellmar/village/stock.hpp"
 
 namespace vellmar {
 namespace {
@@ -77,6 +79,16 @@ class FreightJobsTest : public testing::StockTest {
     if (marks.contains("pocket")) village.ground_piles.back()["pocket"] = marks["pocket"];
   }
   FreightDispatch& dispatch() { return FreightDispatch::of(village); }
+  // Each board row as "state:source".
+  std::vector<std::string> board(Village& v) {
+    std::vector<std::string> out;
+    for (const Value& row : FreightDispatch::of(v).snapshot(v, post)) {
+      out.push_back(engine::get_text(row, "state") + ":" +
+                    std::to_string(engine::get_int(row, "source")));
+    }
+    return out;
+  }
+  std::vector<std::string> board() { return board(village); }
 
   const int post = at(3, 22), rack = at(8, 26), needy = at(8, 22), store = at(0, 14);
 };
@@ -264,6 +276,95 @@ TEST_F(FreightJobsTest, TheBoardShowsDriversFirstThenWhatAFreeDriverTakesNext) {
   (*village.house(post))["active"] = false;
   EXPECT_EQ(states(), (std::vector<std::string>{"FREIGHT_ON_WAY:-1"}))
       << "a paused post shows its drivers only";
+}
+
+TEST_F(FreightJobsTest, UsedUpShelfRunsPutAGroundRunRightAfterTheDirectJobs) {
+  short_kiln();  // the rack's charcoal goes straight to the short kiln
+  const int weaver = at(2, 30);
+  build(2, 30, "weaver");
+  ItemGridRecord& cloth = grid(weaver);
+  const auto cells = engine::get_int(cloth, "w") * engine::get_int(cloth, "h");
+  for (std::int64_t i = 0; i < cells; ++i) stack(cloth, "cloth", Grid::stack_limit("cloth"));
+  pile(4, 18, Value::object(), "wood");  // nobody is short of wood
+  const std::string direct = "FREIGHT_DIRECT:" + std::to_string(rack);
+  const std::string full = "FREIGHT_FULL:" + std::to_string(weaver);
+  struct Case {
+    int runs;
+    std::vector<std::string> rows;
+  };
+  for (const Case& c : {Case{0, {direct, full, "FREIGHT_WAITING:-1"}},
+                        Case{2, {direct, full, "FREIGHT_WAITING:-1"}},
+                        Case{3, {direct, "FREIGHT_WAITING:-1", full}}}) {
+    driver()["shelf_runs"] = c.runs;
+    EXPECT_EQ(board(), c.rows) << c.runs;
+  }
+}
+
+TEST_F(FreightJobsTest, TheGroundScanStopsAtThePileThatReachesTheBoard) {
+  drop_goods(village, at(4, 18), "wood", 2, store);
+  drop_goods(village, at(5, 18), "rock", 3, store);
+  settle_ground(village, 100.0);
+  // The rack's spare charcoal, then only the first pile: the second never reaches the board,
+  // though a place is left.
+  const Value rows = dispatch().snapshot(village, post);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["source"], rack);
+  EXPECT_EQ(rows[1]["item"], "wood");
+  EXPECT_EQ(rows[1]["qty"], 2);
+  EXPECT_EQ(rows[1]["dest"], store);
+  EXPECT_EQ(rows[1]["state"], "FREIGHT_WAITING");
+  // A pile still falling, or claimed by a driver, is passed over for the next.
+  village.ground_piles[0]["settle"] = 1.0;
+  EXPECT_EQ(dispatch().snapshot(village, post)[1]["item"], "rock");
+  village.ground_piles[0]["settle"] = 0.0;
+  ResidentRecord& other = testing::add_resident(village, "车夫");
+  other["contract"] = post;
+  other["status"] = "RESIDENT_PICKUP";
+  dispatch().reserve(village, other,
+                     {{"source", -1},
+                      {"dest", -1},
+                      {"pile", village.ground_piles[0]["id"]},
+                      {"item", "wood"},
+                      {"qty", 2},
+                      {"rank", 3}});
+  const Value claimed = dispatch().snapshot(village, post);
+  ASSERT_EQ(claimed.size(), 3u);
+  EXPECT_EQ(claimed[0]["state"], "FREIGHT_PICKUP");
+  EXPECT_EQ(claimed[2]["item"], "rock");
+}
+
+TEST_F(FreightJobsTest, DriverRowsNameNamesakesByTheirIds) {
+  ResidentRecord& carrier = testing::add_resident(village, "老周");
+  carrier["contract"] = post;
+  carrier["cargo"] = "wool";
+  carrier["load"] = 2;
+  carrier["depot"] = store;
+  const std::int64_t id = engine::get_int(carrier, "id");
+  EXPECT_EQ(dispatch().snapshot(village, post)[0]["driver"], "老周");
+  testing::add_resident(village, "老周");  // no driver, but of the same name
+  EXPECT_EQ(dispatch().snapshot(village, post)[0]["driver"], "老周  #" + std::to_string(id));
+}
+
+TEST_F(FreightJobsTest, ALoadedSaveShowsNoPickupsAndCountsNoLoads) {
+  village.clock = 0.4;
+  short_kiln();
+  ASSERT_TRUE(Supply::freight(village, driver(), 0.05));
+  dispatch().loaded(rack, "charcoal", needy);
+  ASSERT_EQ(board().at(0), "FREIGHT_PICKUP:" + std::to_string(rack));
+
+  const Value section = testing::through_text(testing::section_of(village));
+  Snapshot::DecodedSectionRecord decoded = Snapshot::decode_section(section);
+  ASSERT_EQ(decoded.error, engine::Error::OK);
+  Village back(0);
+  ASSERT_TRUE(Migration::restore_sim(back, decoded, "vellmar"));
+  const FreightDispatch& fresh = FreightDispatch::of(back);
+  EXPECT_TRUE(fresh.claims.empty());
+  EXPECT_EQ(fresh.trips, 0);
+  EXPECT_EQ(fresh.streak, 0);
+  EXPECT_EQ(fresh.previous, -1);
+  EXPECT_TRUE(fresh.served.empty() && fresh.products.empty() && fresh.supplied.empty());
+  // The driver now free at its post: what it would take next, no pick-up under way.
+  EXPECT_EQ(board(back), (std::vector<std::string>{"FREIGHT_DIRECT:" + std::to_string(rack)}));
 }
 
 }  // namespace

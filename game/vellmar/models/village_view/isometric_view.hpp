@@ -95,6 +95,15 @@ class IsometricView : public engine::ui::Control {
   virtual std::optional<engine::ui::vec2> project(ViewPoint point) const = 0;
   // A billboard sign with a translated text standing at the point.
   virtual void add_sign(std::string text, ViewPoint point) = 0;
+  // The signs added, in order, and whether each is drawn (a sign under a panel of the HUD is
+  // left out rather than read half hidden).
+  virtual std::vector<ViewPoint> sign_points() const { return {}; }
+  // Where a sign's words show in the view (view-local pixels); none when off the view.
+  virtual std::optional<engine::ui::Rect2> sign_rect(std::size_t index) const {
+    (void)index;
+    return std::nullopt;
+  }
+  virtual void show_sign(std::size_t index, bool shown) { (void)index, (void)shown; }
   // The player's own posed figure for the avatar's controller; none while the view cannot show
   // one (before a renderer has drawn it, and always in a headless run).
   virtual AvatarBody* avatar_body() { return nullptr; }
@@ -122,6 +131,34 @@ class IsometricView : public engine::ui::Control {
   // one-shot call near the player at a point of the view's world. A view without sound has none.
   virtual void ambience_bed(std::string_view id, double amount) { (void)id, (void)amount; }
   virtual void ambience_call(std::string_view id, engine::Vec3 at) { (void)id, (void)at; }
+  // A resident's own figure (by person id): whether it shows, showing or hiding it (false when the
+  // view has no figure for that resident), and the ground point it stands on. A scene whose
+  // cast stands in for a resident hides the resident meanwhile.
+  virtual bool resident_figure_shown(std::int64_t id) const {
+    (void)id;
+    return false;
+  }
+  virtual bool show_resident_figure(std::int64_t id, bool shown) {
+    (void)id, (void)shown;
+    return false;
+  }
+  virtual std::optional<MapPoint> resident_figure_point(std::int64_t id) const {
+    (void)id;
+    return std::nullopt;
+  }
+  // The work-progress display drawn over the view, none in a view without one.
+  virtual engine::ui::Control* progress_display() { return nullptr; }
+  // Where the work overlay reads the avatar's gathering progress {cell, ratio, kind} (empty when
+  // no bar shows); a view without the overlay ignores it.
+  virtual void set_harvest_progress(std::function<engine::Value()> progress) { (void)progress; }
+  // Every visible mesh of the buildings the view shows (the models and what hangs under them),
+  // with its transform in land units and its material override: what the regional map copies.
+  struct BuildingMesh {
+    std::shared_ptr<engine::Mesh> mesh;
+    engine::Mat4 transform;
+    std::shared_ptr<const engine::Material> material_override;
+  };
+  virtual std::vector<BuildingMesh> building_meshes() const { return {}; }
   // Expires with the view, for figures that may outlive it.
   std::weak_ptr<void> lifetime() const { return lifetime_; }
 
@@ -136,6 +173,19 @@ class IsometricView : public engine::ui::Control {
   virtual engine::Camera* view_camera() { return nullptr; }
   // The view as a picture the program draws, to pause while the coast covers it.
   virtual game::WorldPicture* picture() { return nullptr; }
+
+  // --- What a story stage playing in the village's world borrows -------------------------------
+  // The view's 3D world (none in a view without one).
+  virtual engine::World* world_3d() { return nullptr; }
+  // The node that shows the player's figure there (0 while none stands).
+  virtual engine::NodeId player_figure() const { return 0; }
+  // The centres of the village's shown figures, 0.22 above their feet.
+  virtual std::vector<engine::Vec3> figure_centres() const { return {}; }
+  // Opens the see-through foliage around those centres as another camera sees them.
+  virtual void cut_away_for(const engine::Camera& camera, float width, float height,
+                            const std::vector<engine::Vec3>& centres) {
+    (void)camera, (void)width, (void)height, (void)centres;
+  }
 
  private:
   std::shared_ptr<char> lifetime_ = std::make_shared<char>(0);

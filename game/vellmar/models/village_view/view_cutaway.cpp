@@ -1,6 +1,7 @@
 // The village view's cut-away: buildings registered as blockers with their lamps, tall foliage
 // batches bound to see-through copies, and both brought up to date once a frame after everyone
-// has been placed. Also hands the labour feedback and the loads what they draw with.
+// has been placed. Also hands the labour feedback and the loads what they draw with, and a story
+// stage playing in the village's world its figures and see-through foliage.
 #include <chrono>
 
 #include "game/vellmar/models/crowd/village_crowd_bake.hpp"
@@ -43,6 +44,25 @@ void VillageView::_sync_cutaway() {
   cutaway_us = std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now() - began)
                    .count();
+}
+
+engine::NodeId VillageView::player_figure() const {
+  return avatar_node_ ? avatar_node_ : player_figure_.node;
+}
+
+std::vector<engine::Vec3> VillageView::figure_centres() const {
+  std::vector<engine::Vec3> out;
+  out.reserve(actors.size());
+  for (const auto& [id, f] : actors) {
+    if (!world3d.visible_in_tree(f.node)) continue;
+    out.push_back(f.at + engine::Vec3{0.0f, 0.22f, 0.0f});
+  }
+  return out;
+}
+
+void VillageView::cut_away_for(const engine::Camera& shot, float width, float height,
+                               const std::vector<engine::Vec3>& centres) {
+  foliage.update(shot, width, height, centres);
 }
 
 }  // namespace vellmar

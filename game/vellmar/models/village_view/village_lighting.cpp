@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/render/math3d.hpp"
+#include "game/vellmar/models/view/studio_light.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
 
@@ -33,21 +34,7 @@ double smoothstep(double edge0, double edge1, double x) {
 }
 
 void VillageLighting::studio(engine::Environment& environment, engine::DirectionalLight& sun) {
-  environment.background = Color::rgb8(0xE8E4CC);
-  environment.ambient = Color::rgb8(0xCADCE9);
-  environment.ambient_energy = 0.57f;
-  sun.color = Color::rgb8(0xFFEFCC);
-  sun.energy = SUN_ENERGY;
-  // Pitch -54 degrees, then yaw -38 degrees, of a light that looks down -z.
-  const double pitch = -54.0 * TAU / 360.0, yaw = -38.0 * TAU / 360.0;
-  const double y = std::sin(pitch), flat = -std::cos(pitch);
-  sun.direction = vec(flat * std::sin(yaw), y, flat * std::cos(yaw));
-  sun.shadows = true;
-  sun.max_distance = 36.0f;
-  sun.pancake = 12.0f;
-  sun.bias = 0.05f;
-  sun.normal_bias = 4.0f;
-  sun.shadow_opacity = 0.7f;
+  view::studio_light(environment, sun);
 }
 
 void VillageLighting::add_moon(engine::DirectionalLight& moon,

@@ -6,6 +6,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/render/world.hpp"
+#include "game/vellmar/models/view/studio_light.hpp"
 
 namespace vellmar {
 
@@ -20,7 +21,7 @@ struct OutdoorLight {
 };
 
 struct VillageLighting {
-  static constexpr float SUN_ENERGY = 0.61f;
+  static constexpr float SUN_ENERGY = view::STUDIO_SUN_ENERGY;
   static constexpr float MOON_ENERGY = 0.23f;
   static constexpr double FOG_DEPTH = 34.641016151377546;  // 20 x sqrt(3)
 

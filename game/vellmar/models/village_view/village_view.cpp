@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 
+#include "engine/render/utf8.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/characters/actor/avatar_body.hpp"
@@ -245,6 +247,49 @@ void VillageView::add_sign(std::string text, ViewPoint point) {
   sign_nodes_.push_back(world3d.add(std::move(n)));
 }
 
+std::vector<ViewPoint> VillageView::sign_points() const {
+  std::vector<ViewPoint> out;
+  for (const auto& [text, point] : signs_) out.push_back(point);
+  return out;
+}
+
+std::optional<engine::ui::Rect2> VillageView::sign_rect(std::size_t index) const {
+  if (index >= sign_nodes_.size()) return std::nullopt;
+  const engine::Node3D* n = world3d.node(sign_nodes_[index]);
+  if (!n) return std::nullopt;
+  // The words' width from their letters: a Chinese character takes a whole em, a Latin letter
+  // about half of one; the sign stands turned a quarter off the view's axis.
+  float ems = 0.0f;
+  for (std::size_t pos = 0; pos < n->label.text.size();)
+    ems += engine::decode_utf8(n->label.text, pos) >= 0x2E80 ? 1.0f : 0.55f;
+  const float em = n->label.font_size * n->label.pixel_size;
+  const ViewPoint c = signs_[index].second;
+  const float half = 0.5f * ems * em, rise = 0.6f * em;
+  const float along_x = std::cos(0.7853982f) * half, along_z = -std::sin(0.7853982f) * half;
+  std::optional<engine::ui::Rect2> out;
+  for (const float side : {-1.0f, 1.0f})
+    for (const float up : {-1.0f, 1.0f}) {
+      const std::optional<vec2> p = project(
+          {c.x + side * along_x, c.height + up * rise, c.depth + side * along_z});
+      if (!p) return std::nullopt;
+      if (!out) {
+        out = engine::ui::Rect2{*p, {0.0f, 0.0f}};
+      } else {
+        const vec2 lo = glm::min(out->position, *p), hi = glm::max(out->end(), *p);
+        out = engine::ui::Rect2{lo, hi - lo};
+      }
+    }
+  return out;
+}
+
+void VillageView::show_sign(std::size_t index, bool shown) {
+  if (index >= sign_nodes_.size()) return;
+  if (engine::Node3D* n = world3d.node(sign_nodes_[index]); n && n->visible != shown) {
+    n->visible = shown;
+    request_picture();
+  }
+}
+
 void VillageView::render_picture(engine::Renderer& renderer) {
   const vec2 s = size();
   if (s.x <= 1.0f || s.y <= 1.0f || !world_ || !scene_updating) return;
@@ -288,6 +333,30 @@ void VillageView::_draw(engine::ui::Canvas& c) {
     c.texture(rect, picture.id, picture.uv);
   }
   tools.draw(c);
+}
+
+std::vector<IsometricView::BuildingMesh> VillageView::building_meshes() const {
+  // The building models and every node under them (embankments, parts), in node order.
+  std::set<engine::NodeId> under;
+  for (const auto& [id, site] : ownership) under.insert(id);
+  const auto belongs = [&](engine::NodeId id) {
+    while (id) {
+      if (under.contains(id)) return true;
+      const engine::Node3D* n = world3d.node(id);
+      if (!n) return false;
+      id = n->parent;
+    }
+    return false;
+  };
+  const engine::Mat4 to_land = engine::inverse(world3d.global_transform(root));
+  std::vector<BuildingMesh> out;
+  world3d.each([&](engine::NodeId id, const engine::Node3D& n) {
+    if (n.kind != engine::Node3D::Kind::MESH || !n.mesh || !belongs(id)) return;
+    if (!world3d.visible_in_tree(id)) return;
+    out.push_back({n.mesh, engine::multiply(to_land, world3d.global_transform(id)),
+                   n.material_override});
+  });
+  return out;
 }
 
 std::unique_ptr<IsometricView> make_isometric_view() { return std::make_unique<VillageView>(); }

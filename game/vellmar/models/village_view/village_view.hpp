@@ -76,6 +76,11 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   engine::Vec3 beacon_point() const override;
   engine::Camera* view_camera() override { return &camera; }
   game::WorldPicture* picture() override { return this; }
+  engine::World* world_3d() override { return &world3d; }
+  engine::NodeId player_figure() const override;
+  std::vector<engine::Vec3> figure_centres() const override;
+  void cut_away_for(const engine::Camera& camera, float width, float height,
+                    const std::vector<engine::Vec3>& centres) override;
   // Made on the first call after a renderer drew the view: the actor under the 3D root, posed by
   // the avatar's controller. From then on the crowd no longer draws the player.
   AvatarBody* avatar_body() override;
@@ -86,6 +91,11 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   void release_visitor(std::int64_t key) override;
   void set_overlay_visitors(engine::NodeId household, engine::NodeId guide) override;
   void set_speaker(engine::NodeId figure) override;
+  bool resident_figure_shown(std::int64_t id) const override;
+  bool show_resident_figure(std::int64_t id, bool shown) override;
+  std::optional<MapPoint> resident_figure_point(std::int64_t id) const override;
+  engine::ui::Control* progress_display() override { return work_progress; }
+  void set_harvest_progress(std::function<engine::Value()> progress) override;
   std::size_t visitor_count() const { return visitors_.size(); }
   // The player's anchor node (its "Torso" and "GroundShadow" below), 0 before the first sync.
   engine::NodeId player_anchor() const { return player_figure_.node; }
@@ -103,6 +113,11 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   // The world box of the building model placed for a site (the construction view's installed
   // one), none when none stands.
   std::optional<engine::Aabb> model_bounds(int site) const;
+
+  std::vector<BuildingMesh> building_meshes() const override;
+  std::vector<ViewPoint> sign_points() const override;
+  std::optional<engine::ui::Rect2> sign_rect(std::size_t index) const override;
+  void show_sign(std::size_t index, bool shown) override;
 
   // --- Read by the scene, other stages and tests ----------------------------------------------
   engine::World world3d;

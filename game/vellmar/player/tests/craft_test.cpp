@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/format.hpp"
+#include "engine/core/translation.hpp"
 #include "game/vellmar/clock/update.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/economy.hpp"
@@ -194,6 +196,33 @@ TEST_F(CraftTest, AJobWhoseStationIsGoneLeavesItsMaterialsBoundForHome) {
   EXPECT_EQ(lying(cell, "steel_hoe"), 0);
   ASSERT_FALSE(notices.empty());
   EXPECT_EQ(notices.back(), "工位已拆除，备料留在地上。");
+}
+
+// In English the bar and the notices read English: no Chinese left in them.
+TEST_F(CraftTest, InEnglishTheBarAndTheNoticesReadEnglish) {
+  engine::set_locale("en");
+  auto chinese = [](const std::string& s) {
+    for (std::size_t i = 0; i + 2 < s.size(); ++i)
+      if (static_cast<unsigned char>(s[i]) >= 0xe4 && static_cast<unsigned char>(s[i]) <= 0xe9)
+        return true;
+    return false;
+  };
+  carry("bag", "wood", 2);
+  carry("bag", "steel", 2);
+  ASSERT_TRUE(Craft::begin(village, smith, "steel_hoe").ok);
+  Craft::advance(village, 1.0);
+  const std::string bar = engine::get_text(Craft::progress(village), "kind");
+  EXPECT_EQ(bar, engine::format(engine::tr("CRAFT_BAR"), {Economy::result_name("steel_hoe")}));
+  EXPECT_FALSE(chinese(bar)) << bar;
+  Craft::advance(village, 3.0);
+  ASSERT_FALSE(notices.empty());
+  EXPECT_FALSE(chinese(notices.back())) << notices.back();
+  ASSERT_TRUE(Craft::begin(village, smith, "steel_hoe").ok);
+  village.houses.erase(std::to_string(smith));
+  Craft::advance(village, 0.05);
+  EXPECT_EQ(notices.back(), engine::tr("CRAFT_STATION_GONE"));
+  EXPECT_FALSE(chinese(notices.back())) << notices.back();
+  engine::set_locale("zh_CN");
 }
 
 // A job always saves: begun with the player off the grid it keeps a cell of the map, and a

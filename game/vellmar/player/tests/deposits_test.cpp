@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/translation.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/economy/residents.hpp"
@@ -95,6 +96,8 @@ TEST(Deposits, StrokesFellASpotAndYieldAtTheLast) {
 
 TEST(Deposits, AFelledTreeLeavesAStumpUntilItIsDugOut) {
   testing::VillageScope config;
+  testing::load_shipped_translations();
+  engine::set_locale("zh_CN");
   SpotsScope spots;
   Village v(1);
   const int tile = open_tile(v, {12, 30});

@@ -105,6 +105,8 @@ TEST(Homestead, ExertionFloorsAtThePassOutLevelAndFatigueFollowsStamina) {
 
 TEST(Homestead, UsePlansFollowTheFirstRuleThatApplies) {
   Homefield f;
+  testing::load_shipped_translations();
+  engine::set_locale("zh_CN");
   Village& v = f.v;
   const std::string wheat = Crops::variety("wheat")->name;
   const std::string refill = "key:TOOL_REFILL_REQUIRED";

@@ -8,15 +8,15 @@
 
 #include "engine/core/translation.hpp"
 #include "game/vellmar/characters/appearance.hpp"
-#include "game/vellmar/player/deposits.hpp"
-#include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/labour/player_manor.hpp"
+#include "game/vellmar/pack/pack.hpp"
+#include "game/vellmar/player/deposits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/pack/pack.hpp"
-#include "game/vellmar/labour/player_manor.hpp"
-#include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -113,6 +113,8 @@ TEST(PlayerItems, TheStageLookWearsTheHeadItemsHat) {
 
 TEST(PlayerItems, TillingReasonsComeInOrder) {
   testing::VillageScope config;
+  testing::load_shipped_translations();
+  engine::set_locale("zh_CN");
   SpotsScope spots;
   Village v(1);
   const int tile = Land::index({12, 30});
@@ -147,6 +149,40 @@ TEST(PlayerItems, TillingReasonsComeInOrder) {
   EXPECT_EQ(till_error(v, lot), "这块地已被占用。");
   v.land.ground[tile] = Land::STONE;
   EXPECT_EQ(till_error(v, lot), "只能在草地和土路上耕地。");
+}
+
+// The same reasons in English carry no Chinese.
+TEST(PlayerItems, TillingReasonsReadEnglishInEnglish) {
+  testing::VillageScope config;
+  testing::load_shipped_translations();
+  engine::set_locale("en");
+  SpotsScope spots;
+  Village v(1);
+  const int tile = Land::index({12, 30});
+  const int lot = tile + Land::CELL_COUNT;
+  v.land.ground[tile] = Land::GRASS;
+  std::vector<std::string> told{till_error(v, tile)};
+  for (const char* kind : {"weed", "outcrop", "bush", "tree"}) {
+    FieldNodes::set_spot(tile, kind);
+    told.push_back(till_error(v, lot));
+  }
+  v.player["nodes"][std::to_string(tile)] = 0;
+  told.push_back(till_error(v, lot));
+  v.orders = Value::array({Value{{"id", 77}, {"kind", "house"}, {"cells", Value::array({tile})}}});
+  told.push_back(till_error(v, lot));
+  v.land.blocked.push_back(tile);
+  told.push_back(till_error(v, lot));
+  v.land.blocked.clear();
+  v.land.ground[tile] = Land::STONE;
+  told.push_back(till_error(v, lot));
+  engine::set_locale("zh_CN");
+  EXPECT_EQ(told.size(), 9u);
+  for (const std::string& t : told) {
+    EXPECT_FALSE(t.empty());
+    bool chinese = false;
+    for (unsigned char c : t) chinese = chinese || (c >= 0xe4 && c <= 0xe9);
+    EXPECT_FALSE(chinese) << t;
+  }
 }
 
 TEST(PlayerItems, TillingBesideTheRiverIsRefusedBySlope) {

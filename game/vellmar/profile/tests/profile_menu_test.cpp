@@ -26,6 +26,7 @@
 #include "framework/tests/test_support.hpp"
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -191,7 +192,7 @@ TEST_F(ProfileMenuTest, NewGameIntoASlotThenSaveAndReturnThenContinue) {
   frames(1);
   ASSERT_EQ(shell->screen(), Screen::TITLE);
   const json stored = json::parse(file("vellmar"));
-  EXPECT_EQ(stored["data"]["village"]["version"], 58);
+  EXPECT_EQ(stored["data"]["village"]["version"], Snapshot::CURRENT_VERSION);
   EXPECT_EQ(stored["data"]["village"]["summary"]["copper"], 777);
   EXPECT_EQ(stored["data"]["village"]["data"]["copper"], 777);
   EXPECT_TRUE(profile.checkpoint_allowed());
@@ -234,7 +235,7 @@ TEST_F(ProfileMenuTest, DamagedSlotsOnTheTitleAndOnContinue) {
   json edited = json::parse(current);
   edited["data"]["village"]["data"]["copper"] = 5;  // the checksum no longer matches
   json newer = json::parse(current);
-  newer["data"]["village"]["version"] = 59;
+  newer["data"]["village"]["version"] = Snapshot::CURRENT_VERSION + 1;
   struct Case {
     const char* name;
     std::string bytes;

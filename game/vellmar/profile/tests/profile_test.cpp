@@ -13,7 +13,15 @@
 #include "engine/scene/node.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/storage/document_store.hpp"
+#include "game/vellmar/clock/update.hpp"
+#include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/profile/template_villages.hpp"
+#include "game/vellmar/save/village_migration.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/testing/snapshot_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
@@ -213,7 +221,7 @@ TEST_F(ProfileTest, NewerFormatIsReportedWithoutConsultingTheBackup) {
   FakeGame game;
   save_twice(profile, game);
   json doc = json::parse(read_bytes(path("vellmar")));
-  doc["data"]["village"]["version"] = 59;
+  doc["data"]["village"]["version"] = Snapshot::CURRENT_VERSION + 1;
   write_bytes(path("vellmar"), doc.dump());
   const std::string backup = read_bytes(path("vellmar", true));
   EXPECT_EQ(profile.continue_status(), Error::ERR_FILE_UNRECOGNIZED);
@@ -367,6 +375,9 @@ TEST_F(ProfileTest, CorpusOfDamagedSlots) {
            },
            true),
        Error::ERR_INVALID_DATA},
+      {"a claim of a story the game does not have",
+       with_section([](json& d) { d["player"]["quests"]["claimed"]["no_such_story"] = 3; }, true),
+       Error::ERR_INVALID_DATA},
       {"deep nesting",
        with_section(
            [](json& d) {
@@ -417,7 +428,7 @@ TEST_F(ProfileTest, CorpusOfDamagedSlots) {
       {"newer version",
        [&] {
          json d = doc;
-         d["data"]["village"]["version"] = 59;
+         d["data"]["village"]["version"] = Snapshot::CURRENT_VERSION + 1;
          return d.dump();
        }(),
        Error::ERR_FILE_UNRECOGNIZED},
@@ -482,6 +493,102 @@ TEST(TemplateVillagesContent, CheckedInFilesMatchTheBuilder) {
     EXPECT_EQ(Snapshot::decode_section(built["village"]).error, Error::OK) << key;
   }
   EXPECT_TRUE(TemplateVillages::build("castle").empty());
+}
+
+// A template as a player gets it: its file decoded and restored into a fresh village.
+std::unique_ptr<Village> opened_template(std::string_view key) {
+  std::string stored;
+  if (engine::read_resource(VillageProfile::template_path(key), stored) != Error::OK) return {};
+  json file;
+  if (engine::parse_json(stored, file) != Error::OK) return {};
+  Snapshot::DecodedSectionRecord decoded = Snapshot::decode_section(file["village"]);
+  if (decoded.error != Error::OK) return {};
+  auto v = std::make_unique<Village>(0);
+  if (!Migration::restore_sim(*v, decoded, "vellmar")) return {};
+  return v;
+}
+
+int count_kinds(const Village& v, std::initializer_list<std::string_view> kinds) {
+  int n = 0;
+  for (const auto& [key, house] : v.houses.items())
+    for (const std::string_view k : kinds) n += engine::get_text(house, "kind") == k;
+  return n;
+}
+
+// Each template card promises a village; the village it opens keeps that promise.
+TEST(TemplateVillagesContent, EachTemplateIsTheVillageItsCardDescribes) {
+  VillageScope config;
+  for (const std::string_view key : VillageProfile::TEMPLATE_IDS) {
+    SCOPED_TRACE(std::string(key));
+    const auto v = opened_template(key);
+    ASSERT_NE(v, nullptr);
+    // Whoever opens a template has the opening and the first lessons behind them.
+    EXPECT_EQ(engine::get_text(v->player, "training"), "done");
+    EXPECT_TRUE(engine::get_bool(v->player, "hotbar_guided"));
+    const json& claimed = v->player["quests"]["claimed"];
+    for (const char* id : {"seed", "woodcraft", "storehouse", "market", "dock", "first_home"})
+      EXPECT_TRUE(claimed.contains(id)) << id;
+  }
+  {
+    // Thriving estate: many workshops and a dozen residents at work.
+    const auto v = opened_template("estate");
+    EXPECT_GE(count_kinds(*v, {"workshop", "weaver", "kiln", "timber", "canteen", "smith",
+                               "quarry", "pasture", "clinic", "restaurant", "freight", "inn"}),
+              10);
+    EXPECT_GE(v->people.size(), 12u);
+    int at_work = 0;
+    for (const json& p : v->people) at_work += engine::get_int(p, "contract", -1) >= 0;
+    EXPECT_GE(at_work, 12);
+  }
+  {
+    // Before the climb: a pack of food and tools, the mountain open.
+    const auto v = opened_template("summit");
+    const json& bag = v->player["bag"];
+    int food = 0;
+    for (const char* item : {"ration", "wheat_bun", "steamed_rice", "wild_fruit"})
+      food += Grid::count(bag, item);
+    EXPECT_GE(food, 30);
+    EXPECT_EQ(Grid::count(bag, "iron_pick"), 1);
+    EXPECT_EQ(Grid::count(bag, "iron_axe"), 1);
+    EXPECT_TRUE(engine::get_bool(v->player, "visited_town"));
+    EXPECT_TRUE(Mining::can_depart(*v, 1));
+  }
+  {
+    // Farmstead: seed in the store.
+    const auto v = opened_template("farm");
+    EXPECT_GE(count_item(*v, "seed_rice") + count_item(*v, "seed_wheat"), 20);
+    EXPECT_EQ(count_kinds(*v, {"farm"}), 4);
+  }
+  {
+    // Coast watch: the militia on the roster and some of it on guard.
+    const auto v = opened_template("defense");
+    const json& d = Defense::state(*v);
+    EXPECT_GE(d["roster"].size(), 4u);
+    int guards = 0;
+    for (const json& p : v->people) guards += engine::has(p, "guard_site");
+    EXPECT_GE(guards, 2);
+  }
+}
+
+// The coastal fort template: raiders due within the first day, the militia enlisted and posted;
+// left to run on its own, the village reaches the alarm before its first day is out.
+TEST(TemplateVillagesContent, TheFortTemplateReachesTheAlarmOnItsFirstDay) {
+  VillageScope config;
+  const auto v = opened_template("battle");
+  ASSERT_NE(v, nullptr);
+  const json& d = Defense::state(*v);
+  ASSERT_GE(d["roster"].size(), 4u);
+  for (const json& p : v->people)
+    EXPECT_TRUE(engine::has(p, "guard_site")) << engine::get_text(p, "name") << " is posted";
+  EXPECT_FALSE(can_answer_alarm(*v)) << "the day opens before the alarm";
+  const std::int64_t first_day = v->day;
+  double seconds = 0.0;
+  while (!can_answer_alarm(*v) && v->day == first_day && seconds < Calendar::DAY) {
+    update(*v, 0.25);
+    seconds += 0.25;
+  }
+  EXPECT_TRUE(can_answer_alarm(*v)) << "after " << seconds << " s";
+  EXPECT_EQ(v->day, first_day);
 }
 
 }  // namespace

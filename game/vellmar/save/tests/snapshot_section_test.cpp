@@ -42,7 +42,7 @@ TEST(SnapshotSection, RoundTripGivesIdenticalDataAndChecksum) {
   // Through the text of a file, decoded and installed into a fresh village.
   Snapshot::DecodedSectionRecord decoded = Snapshot::decode_section(testing::through_text(first));
   ASSERT_EQ(decoded.error, Error::OK);
-  EXPECT_EQ(decoded.version, 58);
+  EXPECT_EQ(decoded.version, Snapshot::CURRENT_VERSION);
   Village candidate(0);
   ASSERT_TRUE(Migration::restore_sim(candidate, decoded, "vellmar"));
   const json second = section_of(candidate);
@@ -127,9 +127,10 @@ TEST(SnapshotSection, VersionGate) {
     Error want;
   };
   for (const Case& c :
-       {Case{58.0, Error::OK}, Case{58, Error::OK}, Case{0, Error::ERR_FILE_UNRECOGNIZED},
-        Case{59, Error::ERR_FILE_UNRECOGNIZED}, Case{-1, Error::ERR_FILE_UNRECOGNIZED},
-        Case{"58", Error::ERR_FILE_UNRECOGNIZED}, Case{nullptr, Error::ERR_FILE_UNRECOGNIZED}}) {
+       {Case{59.0, Error::OK}, Case{59, Error::OK}, Case{58, Error::OK},
+        Case{0, Error::ERR_FILE_UNRECOGNIZED}, Case{60, Error::ERR_FILE_UNRECOGNIZED},
+        Case{-1, Error::ERR_FILE_UNRECOGNIZED}, Case{"59", Error::ERR_FILE_UNRECOGNIZED},
+        Case{nullptr, Error::ERR_FILE_UNRECOGNIZED}}) {
     json s = section;
     if (c.version.is_null()) {
       s.erase("version");
@@ -159,6 +160,24 @@ TEST(SnapshotRules, BoundaryTable) {
     const char* name;
     std::function<void(json&)> edit;
     Error want;
+  };
+  // The player's quest book as the game keeps it (every part present), then edited.
+  const auto quest_book = [](std::function<void(json&)> edit) {
+    return [edit](json& d) {
+      d["player"]["quests"] = {{"claimed", {{"seed", 2}}},
+                               {"counts", {{"fresh_wheat", 3}}},
+                               {"active", json::object()},
+                               {"period", json::object()},
+                               {"guide", {{"crucian", {{"river", 1}}}}},
+                               {"mail", {{"canteen_plan", "…"}}},
+                               {"mail_meta", {{"canteen_plan", {{"day", 2}}}}},
+                               {"mail_seq", 1},
+                               {"offers", json::object()},
+                               {"stories_seen", {{"auto_seed", 1}}},
+                               {"visit_day", 2},
+                               {"tracked", "plant_crop"}};
+      edit(d["player"]["quests"]);
+    };
   };
   const std::vector<Case> cases = {
       {"integer as 5.0", [](json& d) { d["copper"] = 5.0; }, Error::OK},
@@ -220,33 +239,17 @@ TEST(SnapshotRules, BoundaryTable) {
          d["shots"] = json::array({json{{"to", 1}, {"time", 0.5}}});
        },
        Error::ERR_INVALID_DATA},
-      {"quest book as the game keeps it",
-       [](json& d) {
-         d["player"]["quests"] = {{"counts", {{"fresh_wheat", 3}}},
-                                  {"mail", {{"canteen_plan", "…"}}},
-                                  {"mail_meta", {{"canteen_plan", {{"day", 2}}}}},
-                                  {"mail_seq", 1}};
-       },
-       Error::OK},
+      {"quest book as the game keeps it", quest_book([](json&) {}), Error::OK},
       {"quest count not a whole number",
-       [](json& d) {
-         d["player"]["quests"] = {{"counts", {{"fresh_wheat", "three"}}}};
-       },
-       Error::ERR_INVALID_DATA},
-      {"quest mail a number",
-       [](json& d) {
-         d["player"]["quests"] = {{"mail", 5}};
-       },
-       Error::ERR_INVALID_DATA},
+       quest_book([](json& q) { q["counts"]["fresh_wheat"] = "three"; }), Error::ERR_INVALID_DATA},
+      {"quest mail a number", quest_book([](json& q) { q["mail"] = 5; }), Error::ERR_INVALID_DATA},
       {"letter metadata not a record",
-       [](json& d) {
-         d["player"]["quests"] = {{"mail_meta", {{"canteen_plan", 2}}}};
-       },
+       quest_book([](json& q) { q["mail_meta"]["canteen_plan"] = 2; }), Error::ERR_INVALID_DATA},
+      {"negative letter sequence", quest_book([](json& q) { q["mail_seq"] = -1; }),
        Error::ERR_INVALID_DATA},
-      {"negative letter sequence",
-       [](json& d) {
-         d["player"]["quests"] = {{"mail_seq", -1}};
-       },
+      {"a claim of a story the game does not have",
+       quest_book([](json& q) { q["claimed"]["no_such_story"] = 2; }), Error::ERR_INVALID_DATA},
+      {"a quest book without its commissions", quest_book([](json& q) { q.erase("active"); }),
        Error::ERR_INVALID_DATA},
       {"home chest one row short",
        [](json& d) { d["home_chest"]["h"] = d["home_chest"]["h"].get<int>() - 1; },
@@ -379,11 +382,25 @@ TEST(SnapshotRules, BuildingsPilesAndCargo) {
   for (const Case& c : cases) {
     EXPECT_EQ(decode_code(resealed(base, c.edit)), c.want) << c.name;
   }
-  // The stale first-served destination is gone after decoding.
-  const auto r = Snapshot::decode_section(
-      resealed(base, [&](json& d) { d["houses"][chest]["supply_first"] = "kiln"; }));
-  ASSERT_EQ(r.error, Error::OK);
-  EXPECT_FALSE(r.data()["houses"][chest].contains("supply_first"));
+  // A first-served kind loads only on a freight post and only from the post's list: anything
+  // else loads as automatic, without the key.
+  struct First {
+    const char* where;
+    json value;
+    bool kept;
+  };
+  for (const First& f :
+       {First{"chest", "kiln", false}, First{"post", "kitchen", false}, First{"post", 4, false},
+        First{"post", "", false}, First{"post", "weaver", true}}) {
+    const bool post = std::string(f.where) == "post";
+    const std::string at = post ? "300" : chest;
+    const auto r = Snapshot::decode_section(resealed(base, [&](json& d) {
+      if (post) d["houses"][at] = {{"kind", "freight"}, {"level", 1}};
+      d["houses"][at]["supply_first"] = f.value;
+    }));
+    ASSERT_EQ(r.error, Error::OK) << f.where << " " << f.value;
+    EXPECT_EQ(r.data()["houses"][at].contains("supply_first"), f.kept) << f.where << " " << f.value;
+  }
 }
 
 TEST(SnapshotWriter, PlayerOnTheTownPathIsSavedAtTheTrailRowAndLiveKeepsItsPlace) {

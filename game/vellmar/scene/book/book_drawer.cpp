@@ -10,6 +10,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
@@ -123,7 +124,7 @@ void VillageScene::refresh_notices() {
   // 任务: unread mail, a story to claim, a commission to deliver.
   bool quests = Quests::unread_mail_count(v) > 0;
   if (!quests)
-    for (const VlStory& row : ConfigDB::tables().tbStory.get_data_list())
+    for (const Quests::StoryRow& row : Quests::STORIES())
       if ((quests = story_ready(row.id))) break;
   if (!quests)
     if (const engine::Value* active = engine::find(Quests::state(v), "active");

@@ -18,6 +18,8 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/hud/quest_waypoint.hpp"
+#include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -91,9 +93,13 @@ void VillageScene::close_page() { change_tab(""); }
 
 bool VillageScene::open_pause_book(engine::ui::Control* host) {
   if (hotbar_tutorial) hotbar_tutorial->cancel();
-  pause_over_activity =
-      has_world_modal() || visiting_town() || manor_stage != nullptr || return_choice_;
+  pause_over_activity = has_world_modal() || visiting_town() || outdoor_blocked() || return_choice_;
   book_is_pause_ = true;
+  // The world stands still under the pause book: the tracked card and the waypoint's plate,
+  // which only a running frame would take away, would be left dimmed around it.
+  card_before_pause_ = tracked_quest_hud && tracked_quest_hud->visible();
+  if (tracked_quest_hud) tracked_quest_hud->hide();
+  if (waypoint) waypoint->clear_marker();
   if (host && drawer_panel && drawer_panel->parent() != host) {
     std::unique_ptr<engine::Node> owned = drawer_panel->parent()->remove_child(drawer_panel);
     host->add_child(std::move(owned));
@@ -123,6 +129,8 @@ void VillageScene::bind_book(BookAnswers answers) {
 
 void VillageScene::close_pause_book() {
   book_is_pause_ = false;
+  if (tracked_quest_hud && card_before_pause_) tracked_quest_hud->show();
+  card_before_pause_ = false;
   if (drawer_panel && drawer_panel->parent() != this && drawer_panel->parent()) {
     std::unique_ptr<engine::Node> owned = drawer_panel->parent()->remove_child(drawer_panel);
     add_child(std::move(owned));
@@ -158,7 +166,8 @@ bool VillageScene::story_ready(const std::string& id) {
   const QuestRules& rules = quest_card->quest_rules();
   const auto row = rules.story(id);
   if (!row || !rules.story_open(*sim_, id)) return false;
-  return rules.progress(*sim_, row->counter) >= std::max<std::int64_t>(1, row->target);
+  // As the claim itself asks: the row's own target, so a story of target 0 is ready at once.
+  return rules.progress(*sim_, row->counter) >= row->target;
 }
 
 bool VillageScene::commission_ready(const std::string& lane) {

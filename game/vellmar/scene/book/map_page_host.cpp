@@ -21,6 +21,14 @@ Village* SceneMapHost::sim() const { return scene_.world ? &scene_.sim() : nullp
 
 bool SceneMapHost::visiting_town() const { return scene_.visiting_town(); }
 
+std::vector<view::RegionalAtlas::Model> SceneMapHost::village_models() const {
+  std::vector<view::RegionalAtlas::Model> out;
+  if (!scene_.view3d) return out;
+  for (const IsometricView::BuildingMesh& m : scene_.view3d->building_meshes())
+    out.push_back({m.mesh, m.transform, m.material_override});
+  return out;
+}
+
 MapPoint SceneMapHost::manor_gate() const {
   const MapPoint gate = Land::lot_point(scene_.sim().manor_site);
   return {gate.x + 0.5, gate.y + 1.64};

@@ -33,6 +33,7 @@ class SceneMapHost final : public MapPageHost {
   game::WorldPicture* backdrop(const std::string& region) const override;
   engine::Value tracked_pin() const override;
   void start_atlas_trip(const std::string& region, MapPoint point, bool landmark) override;
+  std::vector<view::RegionalAtlas::Model> village_models() const override;
 
   std::vector<Trip> trips;  // every trip asked for, in order
 

@@ -28,6 +28,9 @@ bool ShotArgs::has(const std::string& flag) const {
 
 SceneShots::SceneShots(engine::Platform& platform, ShotArgs args, std::string program)
     : platform_(platform), args_(std::move(args)), program_(std::move(program)) {
+  // Drawn as the game draws it: a phone's window shows the scaled-down design, not a desktop's
+  // layout at one pixel per unit.
+  game::use_game_scaling(gui_);
   // The game's key bindings, as the program binds them: the dock's and the guide's key captions
   // read them.
   engine::InputMap& map = engine::Input::current().map();

@@ -80,7 +80,7 @@ void VillageScene::sync_front_tool_highlight() {
     world->tool_valid = valid;
   };
   if (!tool_.empty() || visiting_town() || has_world_modal() ||
-      (manor_stage && manor_stage->covers_village))
+      (manor_stage && manor_stage->visible()))
     return light(-1, true);
   const int walker_plot = village_click.pending_field();
   const int field_plot = walker_plot >= 0 ? walker_plot : pioneer.field_target;

@@ -32,7 +32,7 @@ bool player_down(const Village& v) {
 
 bool VillageScene::can_continue_work_hold() {
   return is_inside_tree() && tool_.empty() && !has_world_modal() &&
-         !(travel_fan && travel_fan->visible()) && !(manor_stage && manor_stage->covers_village) &&
+         !(travel_fan && travel_fan->visible()) && !(manor_stage && manor_stage->visible()) &&
          !visiting_town() && !game_paused() && sim_ && !player_down(*sim_);
 }
 

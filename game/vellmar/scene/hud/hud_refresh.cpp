@@ -102,6 +102,19 @@ std::string VillageScene::action_prefix(const std::string& kind) const {
   return mode == game::Controls::PAD ? "A" : pick("INPUT_RIGHT", "", "INPUT_INTERACT_BUTTON");
 }
 
+// The resource's tile as the avatar offers it (its "tile", else its id).
+static int resource_tile(const engine::Value& target) {
+  return int(engine::get_int(target, "tile", engine::get_int(target, "id", -1)));
+}
+
+std::string VillageScene::resource_tool_warning(const engine::Value& target) const {
+  return pioneer.resource_tool_warning(resource_tile(target), equipped_item());
+}
+
+bool VillageScene::can_use_resource(const engine::Value& target) const {
+  return pioneer.can_use_resource(resource_tile(target), equipped_item());
+}
+
 bool VillageScene::showing_player_progress() const {
   if (harvest_progress_shown) return true;
   const ProgressBarRecord work = player_work_progress(*sim_);

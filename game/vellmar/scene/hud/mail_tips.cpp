@@ -7,6 +7,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "game/presentation/sounds.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -48,8 +49,7 @@ void VillageScene::check_new_mail_tip() {
 
 void VillageScene::check_auto_accepted_quests() {
   if (!tips_allowed() || !quest_card) return;
-  const std::vector<std::string> ids =
-      MainStories::auto_accept_main_stories(*sim_, quest_card->rules);
+  const std::vector<std::string> ids = Quests::auto_accept_main_stories(*sim_);
   if (!auto_accept_primed) {
     auto_accept_primed = true;
     return;

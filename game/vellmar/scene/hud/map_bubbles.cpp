@@ -122,4 +122,22 @@ void VillageScene::update_mailbox_bubble(double dt) {
   mailbox_bubble->show();
 }
 
+void VillageScene::update_world_signs() {
+  if (!view3d || !map_frame) return;
+  const vec2 origin = map_frame->global_rect().position;
+  std::vector<Rect2> panels;
+  for (const engine::ui::Control* c : {static_cast<const engine::ui::Control*>(vital_hud),
+                                       static_cast<const engine::ui::Control*>(tracked_quest_hud),
+                                       static_cast<const engine::ui::Control*>(sundial_hud)})
+    if (shown(c)) panels.push_back(c->global_rect().moved(-origin));
+  const std::size_t signs = view3d->sign_points().size();
+  for (std::size_t i = 0; i < signs; ++i) {
+    const std::optional<Rect2> words = view3d->sign_rect(i);
+    bool clear = true;
+    if (words)
+      for (const Rect2& r : panels) clear = clear && !overlaps(*words, r);
+    view3d->show_sign(i, clear);
+  }
+}
+
 }  // namespace vellmar

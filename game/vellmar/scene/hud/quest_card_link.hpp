@@ -2,7 +2,11 @@
 // of the screens around it, the claim it asks for, and the waypoint's lookup clock.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/vellmar/scene/scene_services.hpp"
 #include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
@@ -10,6 +14,24 @@
 namespace vellmar {
 
 class VillageScene;
+
+// The quest book behind the card and the journal: its catalogues, counters, stories and
+// tracking, as the card's narrow interface asks for them.
+class QuestBookRules : public QuestRules {
+ public:
+  engine::Value& state(Village& sim) const override;
+  std::string ensure_default_tracked(Village& sim) const override;
+  std::vector<std::string> tracking_options(Village& sim) const override;
+  void cycle_tracked_quest(Village& sim) const override;
+  int other_claimable_main_count(Village& sim, std::string_view excluded) const override;
+  bool is_main_story(std::string_view id) const override;
+  bool story_open(Village& sim, std::string_view id) const override;
+  std::optional<Story> story(std::string_view id) const override;
+  std::optional<Commission> commission(std::string_view id) const override;
+  std::int64_t progress(const Village& sim, std::string_view key) const override;
+  std::string recipient(const Commission& row) const override;
+  std::string fresh_key(std::string_view id, const Commission& row) const override;
+};
 
 class SceneQuestCard : public QuestCardHost {
  public:
@@ -26,7 +48,7 @@ class SceneQuestCard : public QuestCardHost {
   void open_town_shortcut(const std::string& title) override;
   void change_tab(const std::string& page) override;
 
-  QuestBookStandIn rules;
+  QuestBookRules rules;
   // Seconds until the waypoint looks its target up again; 0 after any change of tracking.
   double waypoint_time = 0.0;
 

@@ -7,11 +7,6 @@
 
 namespace vellmar {
 
-// Stands in for the farming tutorial's hint (homestead tutorial): no farming steps are taught yet.
-std::string SceneQuestCard::homestead_tutorial() const { return {}; }
-// Stands in for the opening guide's objective (opening guide): the guide has no stages yet.
-std::string SceneQuestCard::current_guide_objective() const { return {}; }
-
 // Stands in for the town's shortcut (town): the town's quest shortcut opens the book's page.
 void SceneQuestCard::open_town_shortcut(const std::string& title) {
   if (scene_.town && scene_.town->controls_blocked()) return;

@@ -10,6 +10,7 @@
 
 #include "engine/core/translation.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -23,6 +24,10 @@ namespace vellmar {
 namespace ui = engine::ui;
 
 namespace {
+
+// The door's pin floats this high over the room's threshold (the room is smaller than the
+// village, whose pins stand a unit above the ground).
+constexpr double DOOR_PIN_HEIGHT = 0.32;
 
 bool shown(const ui::Control* c) { return c && c->is_visible_in_tree(); }
 
@@ -103,6 +108,7 @@ void VillageScene::update_waypoint(double dt) {
   ui::Control* area = map_frame;
   bool in_village = false;
   Projection camera;
+  PlaceLens stage_lens;  // the story stage's, while the player is in the home
   const auto fixed = [&](MapPoint at, const char* key) {
     point = at;
     label = engine::tr(key);
@@ -121,9 +127,9 @@ void VillageScene::update_waypoint(double dt) {
       for (const FloorCreature& c : floor.tracks) {
         if (c.kind < 0 || c.kind > 3) continue;
         point = c.p;
-        label = engine::tr(FloorPlaceStandIn::charge_elite(expedition->depth, c.id)
-                               ? "RANGE_UI_NAMES_ELITE_STAG"
-                               : FloorPlaceStandIn::NAMES()[std::size_t(c.kind)]);
+        label = engine::tr(Encounters::charge_elite(expedition->depth, c.id)
+                               ? std::string("RANGE_UI_NAMES_ELITE_STAG")
+                               : std::string(Encounters::NAMES()[std::size_t(c.kind)]));
         break;
       }
     }
@@ -155,10 +161,16 @@ void VillageScene::update_waypoint(double dt) {
     }
   } else if (player_inside_manor() && manor_stage && manor_stage->mode == "home" &&
              !has_world_modal()) {
-    z = manor_stage->z_index + 1;
-    camera = lens_projection(places.manor.lens);
-    area = places.manor.view ? places.manor.view : manor_stage->layer;
-    fixed(ManorRoomStandIn::EXIT_MARK, "PIN_LEAVE_MANOR");
+    // The exit mark through the stage's lens, into its panel.
+    z = manor_stage->z_index() + 1;
+    stage_lens.camera = manor_stage->lens;
+    stage_lens.render_size = manor_stage->viewport_panel->size();
+    stage_lens.in_scene = manor_stage->is_inside_tree();
+    camera = lens_projection(stage_lens);
+    area = manor_stage->viewport_panel;
+    const ManorStage::Mark& exit = ManorStage::MARKS[1];
+    fixed({exit.x * ManorStage::ROOM_SCALE, exit.z * ManorStage::ROOM_SCALE}, "PIN_LEAVE_MANOR");
+    height = DOOR_PIN_HEIGHT;
   } else {
     if (engine::get_bool(v.player, "inside_manor") || has_world_modal() ||
         (manor_stage && manor_stage->visible()))

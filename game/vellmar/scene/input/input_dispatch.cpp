@@ -160,11 +160,11 @@ bool VillageScene::_owners(InputEvent& e) {
     return true;
   }
   if (stage_initial_terrain || cinema.active) return true;  // 18
-  if (story_director.active) {                              // 19
-    if (cancel) story_director.cancel_or_advance(), _consume();
+  if (story_director && story_director->active) {           // 19
+    if (cancel) story_director->cancel_or_advance(), _consume();
     return true;
   }
-  if (manor_stage && manor_stage->covers_village && manor_stage->mode != "home") return true;
+  if (manor_stage && manor_stage->visible() && manor_stage->mode != "home") return true;
   if (shown(pet_dialogue)) {  // 21
     if (cancel) pet_dialogue->close(), _consume();
     return true;
@@ -187,7 +187,7 @@ bool VillageScene::_owners(InputEvent& e) {
     return change_tab(""), take();
   if (fitting && cancel) return close_fitting(), take();
   if (!building_book_mode.empty() && cancel) return building_book_back(), take();
-  if (shown(ship_trade) && cancel) return ship_trade->close(), take();
+  if (shown(ship_trade) && cancel) return ship_trade->dismiss(), take();
   if (!tool_.empty() && cancel) return cancel_placement(), take();  // 31
   return false;
 }
@@ -218,7 +218,7 @@ void VillageScene::_key_commands(InputEvent& e) {
   }
   const bool cancel = _is_cancel(e);
   if (!tab.empty() && (pack_key(key) || cancel)) return change_tab(""), _consume();
-  if (manor_stage && manor_stage->covers_village) {
+  if (manor_stage && manor_stage->visible()) {
     if (pack_key(key) && player_inside_manor() && !rescue_in_progress && !has_world_modal())
       open_pack(), _consume();
     return;

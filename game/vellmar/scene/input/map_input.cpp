@@ -32,7 +32,7 @@ bool is_wheel(int button) {
 
 void VillageScene::map_input(const InputEvent& e) {
   // 1. The town, a world modal and the manor leave the map alone.
-  if (visiting_town() || has_world_modal() || (manor_stage && manor_stage->covers_village)) return;
+  if (visiting_town() || has_world_modal() || (manor_stage && manor_stage->visible())) return;
   const bool motion = e.type == InputType::MOUSE_MOTION;
   const bool button = e.type == InputType::MOUSE_BUTTON;
   const bool mouse = motion || button;

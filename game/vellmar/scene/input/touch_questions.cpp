@@ -5,11 +5,14 @@
 #include "engine/input/keys.hpp"
 #include "engine/ui/control.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/data/rural.hpp"
+#include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
+#include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -26,15 +29,27 @@ bool is_food(const std::string& item) { return Rural::FOOD_ENERGY.contains(item)
 
 }  // namespace
 
+// The pointer points at the map unless a pad plays without its virtual pointer.
+bool VillageScene::pointer_live() const {
+  return game::Controls::mode() != game::Controls::PAD ||
+         game::Controls::state().pad_pointer_active;
+}
+
+bool VillageScene::farm_ripe_at(int plot) const {
+  const int farm = farm_at(*sim_, plot);
+  const engine::Value* field = farm >= 0 ? sim_->house(farm) : nullptr;
+  return field != nullptr && Crops::ripe(*field);
+}
+
 bool VillageScene::pointer_only_menu() const {
   if (shown(travel_fan)) return true;
   if (shown(mailbox_view)) return true;
-  const bool covered = manor_stage && manor_stage->covers_village;
-  if (covered && manor_stage->mode == "court" && manor_stage->prologue_walk &&
-      !manor_stage->speech_visible)
+  const bool covered = manor_stage && manor_stage->visible();
+  if (covered && manor_stage->mode == "court" && manor_stage->prologue.can_walk() &&
+      !manor_stage->speech->visible())
     return false;
   if (opening_playing() ||
-      (covered && (manor_stage->speech_visible || manor_stage->mode == "bed_rest")))
+      (covered && (manor_stage->speech->visible() || manor_stage->mode == "bed_rest")))
     return true;
   if (!tab.empty() || atlas_overlay || return_choice_ || (control_guide && control_guide->opened) ||
       battle_report)
@@ -50,7 +65,7 @@ bool VillageScene::pointer_only_menu() const {
 }
 
 std::optional<std::string> VillageScene::touch_context() const {
-  if (manor_stage && manor_stage->covers_village && manor_stage->mode == "court") return "roam";
+  if (manor_stage && manor_stage->visible() && manor_stage->mode == "court") return "roam";
   if (!tool_.empty()) return "build";
   if (expedition_book_open() && expedition->depth > 0) return "expedition";
   if ((town && town->visible) || player_inside_manor() || coastal_watch) return "roam";
@@ -93,9 +108,9 @@ std::optional<bool> VillageScene::touch_has_zoom() const {
     return !coastal_watch->curtain_shown() && !coastal_watch->inspector_shown() &&
            coastal_watch->intro_time < 0 && !has_world_modal(true);
   }
-  if (manor_stage && manor_stage->covers_village) {
+  if (manor_stage && manor_stage->visible()) {
     return manor_stage->mode == "home" && manor_stage->controls_enabled &&
-           !manor_stage->speech_visible && !has_world_modal();
+           !manor_stage->speech->visible() && !has_world_modal();
   }
   if (town && town->visible) return !town->controls_blocked();
   return !has_world_modal();
@@ -103,7 +118,7 @@ std::optional<bool> VillageScene::touch_has_zoom() const {
 
 std::optional<bool> VillageScene::touch_has_craft() const {
   if (!view3d || !tool_.empty() || has_world_modal()) return false;
-  if ((manor_stage && manor_stage->covers_village) || (town && town->visible) ||
+  if ((manor_stage && manor_stage->visible()) || (town && town->visible) ||
       player_inside_manor() || coastal_watch || expedition_book_open())
     return false;
   if (held_work_kind == "station" && held_work_source == engine::KEY_F) return true;
@@ -196,7 +211,7 @@ bool VillageScene::touch_zoom_by(float ratio) {
     coastal_watch->road->zoom_scale = std::clamp(coastal_watch->road->zoom_scale / r, 0.55, 1.35);
   } else if (coastal_watch) {
     coastal_watch->zoom_by(r);
-  } else if (manor_stage && manor_stage->covers_village) {
+  } else if (manor_stage && manor_stage->visible()) {
     manor_stage->room_zoom = std::clamp(manor_stage->room_zoom / r, 0.65, 1.3);
   } else if (town && town->visible && town->in_room) {
     town->room_zoom = std::clamp(town->room_zoom / r, 0.6, 1.25);

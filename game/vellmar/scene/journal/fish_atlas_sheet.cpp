@@ -16,6 +16,7 @@
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/player/fishing.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/journal/journal_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -58,7 +59,7 @@ std::string item_name(const std::string& id) {
 
 void VillageScene::journal_atlas(ui::Control* parent, const engine::Value& q, ui::Button* marker) {
   Village& v = *sim_;
-  const QuestBookStandIn& rules = quest_card->rules;
+  const QuestBookRules& rules = quest_card->rules;
   auto* card = SheetKit::card(parent, engine::tr("JOURNAL_FISH"));
   const std::int64_t season = Calendar::season(v.day);
   const engine::Value order = Fishing::journal_order(v);
@@ -90,7 +91,7 @@ void VillageScene::journal_atlas(ui::Control* parent, const engine::Value& q, ui
     const std::string id(sid);
     const auto s = rules.story(id);
     if (!s || !rules.story_open(v, id)) continue;
-    if (rules.finished(v, id)) {
+    if (Quests::story_done(v, id)) {
       auto* b = SheetKit::small_button(
           card, engine::format(engine::tr("FISH_CLAIM"), {s->title, s->reward}),
           [this, id] { claim_story(id); }, "jade");

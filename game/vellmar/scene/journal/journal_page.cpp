@@ -11,6 +11,7 @@
 #include "engine/ui/flow_container.hpp"
 #include "engine/ui/gui.hpp"
 #include "game/presentation/controls.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/journal/journal_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -45,8 +46,7 @@ SheetEntry sheet_entry(std::string_view sheet) {
   if (sheet == "来信") return {"JOURNAL_LETTERS", "news", true};
   if (sheet == "职业传承") return {"JOURNAL_PATHS", "build", true};
   if (sheet == "河海鱼志") return {"JOURNAL_FISH", "crucian", false};
-  // The guide's portrait is drawn by the figure library, which pages do not link: her ledger
-  // shows the residents' symbol.
+  // Her ledger shows her portrait once it is drawn (the residents' symbol until then).
   return {"JOURNAL_DUVIVO", "people", true};
 }
 
@@ -83,24 +83,22 @@ ui::vec2 VillageScene::_quest_btn_padding() const {
 }
 
 std::string VillageScene::journal_default_section() {
-  const QuestBookStandIn& rules = quest_card->rules;
-  const engine::Value& book = rules.state(*sim_);
+  const engine::Value& book = Quests::state(*sim_);
   if (any_commission(book)) return "委托";
   if (engine::get_text(book, "tracked") == "guide" &&
       engine::get_text(sim_->player, "training") == "guided" &&
       engine::get_int(sim_->player, "guide_step") < 4)
     return "青禾的乡簿";
   bool ready = false;
-  for (const QuestBook::StoryRow& row : QuestBook::STORIES()) ready = ready || story_ready(row.id);
+  for (const Quests::StoryRow& row : Quests::STORIES()) ready = ready || story_ready(row.id);
   if (sim_->day >= 8 && !ready) return "今日去处";
   return "乡里纪事";
 }
 
 void VillageScene::show_quest_journal() {
   if (!quest_card || !content) return;
-  const QuestBookStandIn& rules = quest_card->rules;
-  engine::Value& book = rules.state(*sim_);
-  rules.ensure_default_tracked(*sim_);
+  engine::Value& book = Quests::state(*sim_);
+  Quests::ensure_default_tracked(*sim_);
   const std::string shown = journal_section.empty() ? journal_default_section() : journal_section;
 
   auto* columns = content->add_child(std::make_unique<ui::HBoxContainer>("JournalColumns"));
@@ -125,7 +123,7 @@ void VillageScene::show_quest_journal() {
   ui::Button* previous = nullptr;
   const bool mail_waiting = Quests::unread_mail_count(*sim_) > 0;
   bool story_waiting = false;
-  for (const QuestBook::StoryRow& row : QuestBook::STORIES())
+  for (const Quests::StoryRow& row : Quests::STORIES())
     story_waiting = story_waiting || story_ready(row.id);
   bool commission_waiting = false;
   for (const char* lane : {"daily", "weekly"})
@@ -136,6 +134,14 @@ void VillageScene::show_quest_journal() {
         sheet == shown ? "JournalSelected" : "JournalSheet_" + std::string(entry.label)));
     b->set_text(engine::tr(std::string(entry.label)));
     ui::TextureInfo icon = HudArt::item_icon(entry.icon, entry.nav);
+    if (sheet == "青禾的乡簿")
+      if (const ui::TextureInfo face = guide_picture(); face.size.x > 0.0f) {
+        // Her head and shoulders: the top of the standing picture, at the list's icon size.
+        icon = face;
+        const auto& uv = face.uv;
+        icon.uv = {uv.x + 0.3f * uv.w, uv.y + 0.02f * uv.h, 0.4f * uv.w, 0.27f * uv.h};
+        icon.size = {28.0f, 28.0f};
+      }
     if (icon.size.x > 28.0f) icon.size *= 28.0f / icon.size.x;  // at most 28 wide
     b->set_icon(icon);
     b->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
@@ -225,12 +231,11 @@ void VillageScene::_set_track_style(ui::Button* b, bool tracked) {
 }
 
 ui::Button* VillageScene::track_button(ui::Control* parent, const std::string& id) {
-  const QuestBookStandIn& rules = quest_card->rules;
-  const bool tracked = rules.ensure_default_tracked(*sim_) == id && !id.empty();
+  const bool tracked = Quests::ensure_default_tracked(*sim_) == id && !id.empty();
   auto* b = parent->add_child(std::make_unique<ui::Button>("QuestTrack_" + id));
   _set_track_style(b, tracked);
   b->pressed.connect([this, id] {
-    engine::Value& book = quest_card->rules.state(*sim_);
+    engine::Value& book = Quests::state(*sim_);
     const std::string next = engine::get_text(book, "tracked") == id ? "" : id;
     book["tracked"] = next;
     book["tracked_manual"] = true;
@@ -245,21 +250,20 @@ ui::Button* VillageScene::track_button(ui::Control* parent, const std::string& i
 
 void VillageScene::claim_story(const std::string& id) {
   if (!quest_card) return;
-  const QuestBookStandIn& rules = quest_card->rules;
-  const auto row = rules.story(id);
+  const Quests::StoryRow* row = Quests::STORIES().find(id);
   const std::string title = row ? row->title : id;
   const std::int64_t reward = row ? row->reward : 0;
   std::set<std::string> open_before;
-  for (const QuestBook::StoryRow& s : QuestBook::STORIES())
-    if (rules.story_open(*sim_, s.id)) open_before.insert(s.id);
-  if (!QuestBook::claim(*sim_, rules, id)) return;
-  MainStories::auto_accept_main_stories(*sim_, rules);
-  rules.ensure_default_tracked(*sim_);
+  for (const Quests::StoryRow& s : Quests::STORIES())
+    if (Quests::story_open(*sim_, s.id)) open_before.insert(s.id);
+  if (!Quests::claim(*sim_, id)) return;
+  Quests::auto_accept_main_stories(*sim_);
+  Quests::ensure_default_tracked(*sim_);
   quest_card->set_waypoint_time(0.0);
   std::string opened;
   const std::string sep = engine::tr("UI_LIST_SEPARATOR");
-  for (const QuestBook::StoryRow& s : QuestBook::STORIES())
-    if (!open_before.count(s.id) && rules.story_open(*sim_, s.id))
+  for (const Quests::StoryRow& s : Quests::STORIES())
+    if (!open_before.count(s.id) && Quests::story_open(*sim_, s.id))
       opened += (opened.empty() ? "" : sep) + s.title;
   const std::string tip =
       opened.empty() ? engine::format(engine::tr("QUEST_CLAIMED_TIP"), {title, reward})

@@ -11,6 +11,7 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/player/fishing.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/journal/journal_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -65,7 +66,7 @@ void progress_bar(ui::Control* parent, std::int64_t n, std::int64_t goal, Color 
 }  // namespace
 
 void VillageScene::_journal_commissions(ui::Control* parent) {
-  const engine::Value& book = quest_card->rules.state(*sim_);
+  const engine::Value& book = Quests::state(*sim_);
   const engine::Value* active = engine::find(book, "active");
   std::vector<std::string> lanes;
   if (active && active->is_object())
@@ -112,23 +113,18 @@ void VillageScene::journal_defense(ui::Control* parent) {
 }
 
 void VillageScene::_journal_stories(ui::Control* parent) {
-  const QuestBookStandIn& rules = quest_card->rules;
+  const QuestBookRules& rules = quest_card->rules;
   Village& v = *sim_;
   journal_defense(parent);
-  const engine::Value& book = rules.state(v);
-  const std::vector<QuestBook::StoryRow> catalogue = QuestBook::STORIES();
+  const Quests::Catalogue<Quests::StoryRow>& catalogue = Quests::STORIES();
   int claimed = 0;
-  for (const std::string& id : QuestBook::claimed_ids(book))
-    if (id != "survey" && id != "ferry" &&
-        std::any_of(catalogue.begin(), catalogue.end(),
-                    [&](const QuestBook::StoryRow& r) { return r.id == id; }))
-      ++claimed;
+  for (const Quests::StoryRow& row : catalogue) claimed += Quests::claimed(v, row.id);
   SheetKit::label(
       parent,
       engine::format(engine::tr("JOURNAL_STORY_COUNT"), {claimed, std::int64_t(catalogue.size())}),
       14, HudArt::MUTED);
   for (const char* kind : {"main", "side"}) {
-    std::vector<std::string> ids = MainStories::open_stories_by_kind(v, rules, kind);
+    std::vector<std::string> ids = Quests::open_stories_by_kind(v, kind);
     if (ids.empty()) continue;
     std::stable_partition(ids.begin(), ids.end(),
                           [&](const std::string& id) { return story_ready(id); });
@@ -190,7 +186,7 @@ void VillageScene::_journal_stories(ui::Control* parent) {
 
 void VillageScene::_journal_letters(ui::Control* parent) {
   Village& v = *sim_;
-  const engine::Value& book = quest_card->rules.state(v);
+  const engine::Value& book = Quests::state(v);
   auto* head = SheetKit::card(parent, engine::tr("JOURNAL_RESIDENT_MAIL"));
   auto* open = SheetKit::small_button(
       head, "MAILBOX_TITLE", [this] { open_mailbox(); }, "jade");
@@ -210,10 +206,9 @@ void VillageScene::_journal_letters(ui::Control* parent) {
     b->pressed.connect([this, key] { open_mailbox(key); });
     SheetKit::label(row, r.sender + "\u3000" + Calendar::date_text(r.day), 13, HudArt::MUTED)
         ->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-    if ((key == "survey" || key == "ferry") && !QuestBook::claimed(book, key))
-      track_button(row, key);
+    if ((key == "survey" || key == "ferry") && !Quests::claimed(v, key)) track_button(row, key);
   }
-  if (engine::has(book, "survey_start") && !QuestBook::claimed(book, "survey")) {
+  if (engine::has(book, "survey_start") && !Quests::claimed(v, "survey")) {
     const std::int64_t caught = std::clamp<std::int64_t>(
         quest_card->rules.progress(v, "sea_perch") - engine::get_int(book, "survey_start"), 0, 2);
     SheetKit::label(parent, engine::format(engine::tr("JOURNAL_SURVEY_LINE"), {caught}), 14)
@@ -223,7 +218,6 @@ void VillageScene::_journal_letters(ui::Control* parent) {
 }
 
 void VillageScene::_journal_guide(ui::Control* parent) {
-  const QuestBookStandIn& rules = quest_card->rules;
   Village& v = *sim_;
   auto* card = SheetKit::card(parent, engine::tr("ASK_PLANS"));
   journal_objective = SheetKit::label(card, "", 15);
@@ -232,11 +226,11 @@ void VillageScene::_journal_guide(ui::Control* parent) {
   ui::Control* band = card->child_count() ? dynamic_cast<ui::Control*>(card->child(0)) : nullptr;
   if (!dynamic_cast<ui::HBoxContainer*>(band)) band = card;
   std::string track;
-  if (QuestBook::opening_guide_active(v, rules)) {
+  if (Quests::opening_guide_active(v)) {
     track = "guide";
   } else if (engine::get_text(v.player, "training") == "guided") {
     for (const char* id : {"woodcraft", "storehouse", "dock", "trade"})
-      if (track.empty() && rules.story_open(v, id) && !rules.finished(v, id)) track = id;
+      if (track.empty() && Quests::story_open(v, id) && !Quests::story_done(v, id)) track = id;
   }
   if (!track.empty()) {
     SheetKit::spacer(band);

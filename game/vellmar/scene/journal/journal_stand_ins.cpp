@@ -1,5 +1,5 @@
-// Stand-ins for the quest rules, the commission card and today's suggestions that the quest
-// journal calls; the issues that write those subsystems replace them.
+// Stand-ins for the letters, the commission card and today's suggestions that the quest journal
+// calls; the issues that write those subsystems replace them.
 #include "game/vellmar/scene/journal/journal_stand_ins.hpp"
 
 #include <algorithm>
@@ -11,13 +11,12 @@
 #include "engine/ui/containers.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/catalog.hpp"
-#include "game/vellmar/data/config_db.hpp"
-#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/player/fishing.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
+#include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
-#include "game/vellmar/village/cash_book.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -25,67 +24,9 @@ namespace vellmar {
 
 namespace ui = engine::ui;
 
-// --- Quest rules (stand-in of quests, mail and story direction) ---------------------------------
+// --- Letters (stand-in of quests, mail and story direction) -------------------------------------
 
 namespace QuestBook {
-
-std::vector<StoryRow> STORIES() {
-  std::vector<StoryRow> out;
-  for (const VlStory& row : ConfigDB::tables().tbStory.get_data_list())
-    out.push_back({row.id, ConfigDB::display_text("story", row, "title"), row.prior, row.counter,
-                   row.target, ConfigDB::display_text("story", row, "directions"), row.reward});
-  return out;
-}
-
-bool claimed(const engine::Value& book, std::string_view id) {
-  const engine::Value* c = engine::find(book, "claimed");
-  if (!c) return false;
-  if (c->is_object()) return engine::has(*c, id);
-  if (!c->is_array()) return false;
-  return std::any_of(c->begin(), c->end(), [&](const engine::Value& v) {
-    return v.is_string() && v.get<std::string>() == id;
-  });
-}
-
-std::vector<std::string> claimed_ids(const engine::Value& book) {
-  std::vector<std::string> out;
-  const engine::Value* c = engine::find(book, "claimed");
-  if (c && c->is_object())
-    for (const auto& [id, day] : c->items()) out.push_back(id);
-  if (c && c->is_array())
-    for (const engine::Value& v : *c)
-      if (v.is_string()) out.push_back(v.get<std::string>());
-  return out;
-}
-
-bool story_done(Village& sim, const QuestBookStandIn& rules, std::string_view id) {
-  return rules.finished(sim, id);
-}
-
-bool opening_guide_active(const Village& sim, const QuestBookStandIn& rules) {
-  return engine::get_text(sim.player, "training") == "guided" &&
-         engine::get_int(sim.player, "guide_step") < 4 && rules.progress(sim, "first_sale") == 0;
-}
-
-bool claim(Village& sim, const QuestBookStandIn& rules, std::string_view id) {
-  const auto row = rules.story(id);
-  // The row's own target, not at least 1: a story of target 0 is claimable at once, though it
-  // does not count as done for the stories after it until it is claimed.
-  if (!row || !rules.story_open(sim, id) || rules.progress(sim, row->counter) < row->target)
-    return false;
-  engine::Value& book = rules.state(sim);
-  engine::Value& list = book["claimed"];
-  if (list.is_object()) {
-    list[std::string(id)] = sim.day;
-  } else {
-    if (!list.is_array()) list = engine::Value::array();
-    list.push_back(std::string(id));
-  }
-  cash_change(sim, "other", row->reward);
-  // Settling drops the claimed story, or moves a depth story on to the next open one.
-  rules.ensure_default_tracked(sim);
-  return true;
-}
 
 LetterRecord mail_entry(const Village& sim, std::string_view key) {
   LetterRecord r;
@@ -151,7 +92,7 @@ Card order(ui::Control* parent, VillageScene& scene, std::string_view lane, std:
            bool wide) {
   Card out;
   Village& sim = scene.sim();
-  const QuestBookStandIn& rules = scene.quest_card->rules;
+  const QuestBookRules& rules = scene.quest_card->rules;
   out.card = leaf(parent);
   const auto row = rules.commission(id);
   auto* head = out.card->add_child(std::make_unique<ui::HBoxContainer>("Head"));
@@ -197,7 +138,7 @@ namespace TodayJournal {
 
 void populate(VillageScene& scene, ui::Control* parent) {
   Village& sim = scene.sim();
-  const QuestBookStandIn& rules = scene.quest_card->rules;
+  const QuestBookRules& rules = scene.quest_card->rules;
   auto* card = SheetKit::card(parent, Calendar::date_text(sim.day));
   // A fish biting now that the fish guide does not hold yet.
   const engine::Value order = Fishing::journal_order(sim);
@@ -220,10 +161,10 @@ void populate(VillageScene& scene, ui::Control* parent) {
     }
   // The next open story: the main line first.
   std::string next;
-  for (const std::string& id : MainStories::open_stories_by_kind(sim, rules, "main"))
+  for (const std::string& id : Quests::open_stories_by_kind(sim, "main"))
     if (next.empty()) next = id;
   if (next.empty())
-    for (const std::string& id : MainStories::open_stories_by_kind(sim, rules, "side"))
+    for (const std::string& id : Quests::open_stories_by_kind(sim, "side"))
       if (next.empty()) next = id;
   if (const auto s = rules.story(next)) {
     auto* row = SheetKit::row(card);
@@ -231,7 +172,7 @@ void populate(VillageScene& scene, ui::Control* parent) {
     text->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
     SheetKit::label(text, s->title, 15);
     SheetKit::label(text, s->directions, 13, HudArt::MUTED)->set_autowrap(true);
-    if (rules.finished(sim, next)) {
+    if (Quests::story_done(sim, next)) {
       auto* b = SheetKit::small_button(
           row, "JOURNAL_CLAIM_REWARD", [&scene, next] { scene.claim_story(next); }, "jade");
       b->set_custom_minimum_size(scene._quest_btn_size());

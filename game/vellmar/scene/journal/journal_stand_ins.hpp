@@ -1,7 +1,6 @@
 // Stand-ins for what the quest journal asks of the quest rules and the pages around it, each
-// marked with the subsystem that will build it: the story catalogue, claims, the letters in the
-// mailbox's order (quests, mail and story direction), the commission card and today's
-// suggestions (quests, mail and story direction).
+// marked with the subsystem that will build it: the letters in the mailbox's order, the
+// commission card and today's suggestions (quests, mail and story direction).
 #pragma once
 
 #include <cstdint>
@@ -21,33 +20,10 @@ namespace vellmar {
 
 class Village;
 class VillageScene;
-class QuestBookStandIn;
 
-// The quest rules the journal calls (stand-in of the quest rules'), over the story table and
-// the quest book; "claimed" is kept as the list of claimed ids the other screens read.
+// What the journal asks of the letters (stand-in of the quest rules' letters), in the
+// mailbox's order.
 namespace QuestBook {
-// A story of the catalogue: title, prior story, counter key, target, directions, reward.
-struct StoryRow {
-  std::string id, title, prior, counter;
-  std::int64_t target = 1;
-  std::string directions;
-  std::int64_t reward = 0;
-};
-// The catalogue in table order, texts in the current language.
-std::vector<StoryRow> STORIES();
-// The claimed ids, whether the book keeps them as a list or as id -> day.
-bool claimed(const engine::Value& book, std::string_view id);
-std::vector<std::string> claimed_ids(const engine::Value& book);
-// The story's counter has reached its target (at least 1); false for an id not in the catalogue.
-bool story_done(Village& sim, const QuestBookStandIn& rules, std::string_view id);
-// Training "guided", guide step below 4 and no first sale yet.
-bool opening_guide_active(const Village& sim, const QuestBookStandIn& rules);
-// Refuses a story outside the catalogue, not open or whose counter is below its target (a target
-// of 0 is met at once); otherwise records the claim, pays the reward as income "other", stops
-// tracking it (a manually tracked depth story moves on to the next open one) and settles the
-// tracked id.
-bool claim(Village& sim, const QuestBookStandIn& rules, std::string_view id);
-
 // One letter as the mailbox shows it.
 struct LetterRecord {
   std::string key, title, sender, body, kind, track, action;

@@ -15,10 +15,10 @@
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/homestead.hpp"
-#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_motion_layer.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -68,8 +68,7 @@ void VillageScene::guide_page(const std::string& id, const std::string& words,
   framework::DialoguePageRecord page;
   page.id = id;
   page.speaker = engine::tr("GUIDE_CLERK");
-  // The guide's standing and small portraits come with the portraits of the residents; until
-  // then her pages show the name plate alone.
+  page.portrait = guide_picture();
   page.text = words;
   page.featured = featured;
   page.choices = std::move(options);

@@ -71,6 +71,7 @@ void VillageScene::reset_duvivo_idle() {
   if (!field_duvivo) return;
   duvivo_return.reset();
   duvivo_return_mode.clear();
+  if (story_director) story_director->duvivo_recede = nullptr;
   field_duvivo->place(duvivo_idle_point());
   field_duvivo->yaw = IDLE_YAW;
   field_duvivo->play("Idle");
@@ -79,6 +80,7 @@ void VillageScene::reset_duvivo_idle() {
 void VillageScene::stop_duvivo_return() {
   duvivo_return.reset();
   duvivo_return_mode.clear();
+  if (story_director) story_director->duvivo_recede = nullptr;
   if (field_duvivo) field_duvivo->play("Idle", 0.12);
 }
 
@@ -104,6 +106,7 @@ void VillageScene::sync_field_guide_actor(double dt) {
     const std::string mode = duvivo_return_mode;
     duvivo_return.reset();
     duvivo_return_mode.clear();
+    if (story_director) story_director->duvivo_recede = nullptr;
     if (mode == "recede_north") {
       reset_duvivo_idle();
     } else {
@@ -164,6 +167,7 @@ void VillageScene::walk_duvivo_home(MapPoint at, double yaw) {
   if (!field_duvivo) return;
   duvivo_return.reset();
   duvivo_return_mode.clear();
+  if (story_director) story_director->duvivo_recede = nullptr;
   field_duvivo->place(at);
   field_duvivo->yaw = yaw;
   field_duvivo->show();
@@ -185,6 +189,7 @@ void VillageScene::recede_duvivo_north(MapPoint at, double yaw) {
   if (!field_duvivo) return;
   duvivo_return.reset();
   duvivo_return_mode.clear();
+  if (story_director) story_director->duvivo_recede = nullptr;
   field_duvivo->place(at);
   field_duvivo->yaw = yaw;
   field_duvivo->show();
@@ -196,6 +201,8 @@ void VillageScene::recede_duvivo_north(MapPoint at, double yaw) {
   field_duvivo->face(off);
   duvivo_return = std::move(walk);
   duvivo_return_mode = "recede_north";
+  // The director holds the walk while it runs.
+  if (story_director) story_director->duvivo_recede = duvivo_return.get();
 }
 
 }  // namespace vellmar

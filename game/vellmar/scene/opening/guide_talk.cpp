@@ -7,6 +7,7 @@
 
 #include "engine/core/translation.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -65,7 +66,9 @@ void VillageScene::start_field_conversation(bool automatic) {
   set_homestead_covered(true);
   guide_stage = "field_visit";
   if (manor_stage) {
-    manor_stage->play_field_visit(std::move(lines), false, pioneer.point(), from);
+    raise_manor_stage();
+    manor_stage->play_field_visit(player_appearance_for_stage(*sim_), view3d, std::move(lines),
+                                  from);
     manor_stage->sync_player_gear();
   }
 }

@@ -14,11 +14,16 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/error_texts.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
 namespace {
+
+// The arrival camera's size the welcome opens from (a positive size makes a visit the welcome).
+constexpr double WELCOME_SIZE = 2.15;
 
 // The guide's welcome beside the first field, line by line.
 constexpr std::string_view WELCOME[] = {"WELCOME_VISIT_1", "WELCOME_VISIT_2", "WELCOME_VISIT_3",
@@ -41,30 +46,31 @@ void finish_landing(VillageScene& s) {
 
 void VillageScene::setup_homestead_stage() {
   if (manor_stage) return;
-  manor_stage = std::make_unique<ManorStage>();
-  manor_stage->mount(*this);
-  _wire_manor_stage();
-  manor_stage->reached_coast = [this] { approach_coast(); };
-  manor_stage->journey_started.connect(tracker(), [this] { opening_changed.emit(); });
+  auto stage = std::make_unique<ManorStage>();
+  // The game's dialogue styles and the scene's travel fan, before the stage enters the tree.
+  stage->speech->styles = HudArt::dialogue_styles();
+  stage->use_fan(travel_fan);
+  stage->sim = sim_.get();
+  stage->opening_changed = &opening_changed;
+  stage->loading_cover_shown = [this] { return opening_cover && opening_cover->visible(); };
+  stage->cancel_trip = [this] { cancel_atlas_trip(); };
+  stage->reached_coast = [this] { approach_coast(); };
   // The court can be skipped where the birth could not: the title shows its skip button again.
-  manor_stage->court_opened.connect(tracker(), [this] { opening_changed.emit(); });
-  // The stage's animation runs with the scene's frames and stops when the scene leaves the tree.
-  tasks.add([this] {
-    if (manor_stage) manor_stage->tick(tree() ? tree()->process_delta() : 0.0);
-    return false;
-  });
+  stage->prologue.court_opened.connect(tracker(), [this] { opening_changed.emit(); });
+  manor_stage = add_child(std::move(stage));
+  _wire_manor_stage();
   Village& v = *sim_;
   if (play_opening_on_mount) {
     tasks.when([this] { return !stage_initial_terrain; },
                [this] {
-                 manor_stage->layer->set_z_index(manor_stage->z_index);
+                 raise_manor_stage();
                  set_homestead_covered(true);
                  if (engine::find(sim_->player, "coast_position")) {
                    // Saved at the landing: the coast road again, the traveller at the shore.
                    open_coastal_watch(true);
                    return;
                  }
-                 manor_stage->play_birth();
+                 manor_stage->play_birth(this);
                  opening_changed.emit();
                });
     return;
@@ -126,7 +132,8 @@ void VillageScene::land_at_coast() {
       if (coastal_watch && coastal_watch->road) {
         coastal_watch->road->retry_landing(text);
       } else if (manor_stage) {
-        manor_stage->set_caption(text);
+        manor_stage->caption->set_text(text);
+        manor_stage->caption->show();
       }
       return;
     }
@@ -155,7 +162,9 @@ void VillageScene::land_at_coast() {
 void VillageScene::arrive_from_coast() {
   close_coastal_watch();
   if (!manor_stage) return;
-  manor_stage->begin("intro", true);
+  raise_manor_stage();
+  manor_stage->arrival_view = view3d;
+  manor_stage->begin("intro", player_appearance_for_stage(*sim_), view3d);
   manor_stage->start_village_arrival();
   opening_changed.emit();
 }
@@ -175,7 +184,8 @@ void VillageScene::welcome_in_village(const StageFigure& guide_figure) {
   std::vector<std::string> lines;
   for (std::string_view key : WELCOME) lines.push_back(engine::tr(key));
   if (manor_stage)
-    manor_stage->play_field_visit(std::move(lines), true, pioneer.point(), guide_figure.at);
+    manor_stage->play_field_visit(player_appearance_for_stage(*sim_), view3d, std::move(lines),
+                                  guide_figure.at, WELCOME_SIZE);
 }
 
 void VillageScene::finish_manor_sequence(const std::string& sequence) {
@@ -199,7 +209,7 @@ void VillageScene::finish_manor_sequence(const std::string& sequence) {
 
 void VillageScene::set_homestead_covered(bool covered) {
   auto stage_layer = [this](const engine::Node* n) {
-    return manor_stage && n == manor_stage->layer;
+    return manor_stage && n == manor_stage;
   };
   if (covered) {
     if (tool_ == "mill_chest") set_tool("");

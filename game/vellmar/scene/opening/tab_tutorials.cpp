@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.hpp"
 #include "game/vellmar/construction/construction_quote.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/stock.hpp"
@@ -46,7 +47,7 @@ const TabTip TIPS[] = {
     {"tab_tip_quest_journal", "任务", "TUTORIAL_TAB_QUEST_TITLE", "TUTORIAL_TAB_QUEST_BODY",
      [](VillageScene& s, std::int64_t step) {
        return step >= 5 && s.quest_card &&
-              MainStories::open_stories_by_kind(s.sim(), s.quest_card->rules, "main").size() >= 2;
+              Quests::open_stories_by_kind(s.sim(), "main").size() >= 2;
      }},
     {"tab_tip_build_catalog", "营造", "TUTORIAL_TAB_BUILD_TITLE", "TUTORIAL_TAB_BUILD_BODY",
      [](VillageScene& s, std::int64_t step) {

@@ -10,6 +10,7 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/pack/pack.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -22,8 +23,7 @@ namespace {
 using engine::Value;
 
 std::int64_t progress(VillageScene& s, std::string_view key) {
-  static const QuestBookStandIn rules;
-  return rules.progress(s.sim(), key);
+  return Quests::progress(s.sim(), key);
 }
 bool has_site(VillageScene& s, std::string_view kind) { return !s.sim().sites(kind).empty(); }
 bool seen(VillageScene& s, std::string_view key) { return Quests::story_seen(s.sim(), key); }
@@ -327,14 +327,14 @@ bool VillageScene::play_village_story(const std::string& story_id, const engine:
   // Marked before the director stages it: a story the director declines stays seen.
   Quests::mark_story_seen(*sim_, seen_key.empty() ? story_id : seen_key);
   if (consume_morning) Quests::consume_morning_visit(*sim_);
-  story_director.play_story(record);
+  if (story_director) story_director->play_story(record);
   return true;
 }
 
 bool VillageScene::try_business_opening() {
   Village& v = *sim_;
   const engine::Value* pending = engine::find(v.player, "business_opening");
-  if (!pending || story_director.active) return false;
+  if (!pending || (story_director && story_director->active)) return false;
   const bool inn_seen = Quests::story_seen(v, "S13_inn");
   if (inn_seen || (Quests::story_seen(v, "S13") && !Quests::story_seen(v, "S13_freight"))) {
     v.player.erase("business_opening");

@@ -53,6 +53,8 @@ void VillageFigure::sync_actor(double dt) {
     if (actor_) {
       actor_view_ = view;
       view_lifetime_ = view->lifetime();
+      actor_travel_ = false;
+      if (dress) dress(*actor_);
     }
   }
   if (!actor_) return;
@@ -60,9 +62,18 @@ void VillageFigure::sync_actor(double dt) {
     if (engine::Node3D* n = w->node(actor_->root())) n->visible = is_visible_in_tree();
   actor_->position = {float(point.x), float(height()), float(point.y)};
   actor_->yaw = float(yaw);
-  if (actor_->motion != motion)
+  if (travel) {
+    actor_->play_travel(motion == "Run", float(cadence));
+  } else if (actor_->motion != motion || actor_travel_) {
     actor_->play_motion(motion, blend > 0.0 ? float(blend) : Actor::MOTION_BLEND);
+  }
+  actor_travel_ = travel;
   actor_->process(float(dt));
+}
+
+void VillageFigure::glance_at(MapPoint target, double dt) {
+  glancing = target;
+  if (actor_) actor_->glance_at({float(target.x), float(target.y)}, float(dt));
 }
 
 engine::NodeId VillageFigure::actor_node() const { return actor_ ? actor_->root() : 0; }
@@ -78,6 +89,27 @@ void VillageFigure::_release_actor() {
 void VillageFigure::play(const std::string& clip, double blend_seconds) {
   motion = clip;
   blend = blend_seconds;
+  travel = false;
+}
+
+void VillageFigure::play_travel(bool running, double fraction) {
+  motion = running ? "Run" : "Walk";
+  travel = true;
+  cadence = fraction;
+}
+
+void VillageFigure::perform_dialogue_line(const std::string& text, bool speaks, double seconds) {
+  performing = true;
+  speaking = speaks;
+  performed_line = text;
+  if (actor_) actor_->perform_dialogue_line(text, speaks, float(seconds));
+}
+
+void VillageFigure::end_dialogue_performance() {
+  performing = false;
+  speaking = false;
+  performed_line.clear();
+  if (actor_) actor_->end_dialogue_performance();
 }
 
 void VillageFigure::face(MapPoint target) {
@@ -102,7 +134,7 @@ void VillageFigure::_draw(engine::ui::Canvas& c) {
   if (role == "smith") robe = engine::Color::rgb8(0x44403C);
   const engine::ui::vec2 f = *feet;
   // Shadow, robe, head; a walking figure leans a little toward its heading.
-  const float lean = motion == "Walk" ? float(std::sin(yaw)) * tall * 0.05f : 0.0f;
+  const float lean = motion == "Walk" || motion == "Run" ? float(std::sin(yaw)) * tall * 0.05f : 0.0f;
   c.disc({f.x, f.y}, half * 1.1f, engine::Color{0.1f, 0.08f, 0.06f, 0.25f});
   c.polygon({{f.x - half, f.y},
              {f.x + half, f.y},

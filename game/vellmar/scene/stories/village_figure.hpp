@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,12 @@ class VillageFigure : public engine::ui::Control {
   engine::Value look;  // the appearance record of a resident or cast figure
   MapPoint point;
   double yaw = 0.0;             // 0 faces down the land (+y); the angle turns toward +x
-  std::string motion = "Idle";  // "Idle" or "Walk"
+  std::string motion = "Idle";  // "Idle" or "Walk"; "Walk" or "Run" while travelling
   double blend = 0.0;           // the last motion change's blend seconds
+  // The motion is the gaits' walk or run at their cadence for the figure's scale, times
+  // `cadence` (play_travel); otherwise the looping clip `motion`.
+  bool travel = false;
+  double cadence = 1.0;
   bool alert = false;           // a "!" bubble of the quest tone stands over the head
   IsometricView* view = nullptr;
   // The ground height at a point (the view's walking height; 0 without a view).
@@ -44,6 +49,17 @@ class VillageFigure : public engine::ui::Control {
 
   void place(MapPoint at) { point = at; }
   void play(const std::string& clip, double blend_seconds = 0.0);
+  // Walks ("Walk") or runs ("Run") at the gait's cadence times `fraction`.
+  void play_travel(bool running, double fraction = 1.0);
+  // Dresses the view's character once, when it is made (a cast member's covered hair and gear).
+  std::function<void(Actor&)> dress;
+  // The talking of a scene: the line spoken (or listened to) for the seconds given, shown by the
+  // character's lips and gestures; ended by end_dialogue_performance.
+  void perform_dialogue_line(const std::string& text, bool speaking, double seconds);
+  void end_dialogue_performance();
+  bool performing = false;
+  bool speaking = false;
+  std::string performed_line;
   // Turns toward a point of the land (nothing when it is the figure's own point).
   void face(MapPoint target);
   double height() const;
@@ -55,6 +71,10 @@ class VillageFigure : public engine::ui::Control {
   // the character shows only while the figure does. The scene calls it every frame, also while
   // a window holds the world.
   void sync_actor(double dt);
+  // Turns the character's head toward a point of the land over `dt`; the point is kept in
+  // `glancing` (also for a painted figure, which has no head to turn).
+  void glance_at(MapPoint target, double dt);
+  std::optional<MapPoint> glancing;
 
  protected:
   void _exit_tree() override;
@@ -64,6 +84,7 @@ class VillageFigure : public engine::ui::Control {
   void _release_actor();
 
   std::int64_t key_;  // this figure's character in the view
+  bool actor_travel_ = false;  // the character was last put in its travel motion
   Actor* actor_ = nullptr;
   IsometricView* actor_view_ = nullptr;
   std::weak_ptr<void> view_lifetime_;

@@ -60,7 +60,7 @@ void VillageScene::welcome_hunter() {
   if (!packed)
     pages.push_back(page(engine::tr("HUNTER_UI_NAME"), engine::tr("HUNTER_UI_SWORD_VILLAGE")));
   // 6.
-  _stage_guest("hunter", "lin", spot, std::move(pages), Hunter::look());
+  _stage_guest("hunter", "lin", spot, std::move(pages), SystemStories::actor_spec("lin"));
 }
 
 void VillageScene::welcome_smith() {
@@ -93,19 +93,15 @@ void VillageScene::_stage_guest(const std::string& role, const std::string& id, 
   auto shared_pages =
       std::make_shared<std::vector<framework::DialoguePageRecord>>(std::move(pages));
   const std::weak_ptr<void> alive = tracker().token();
-  story_director.fade_transition(
-      [this, alive, role, id, spot, cast] {
+  story_director->fade_transition(
+      [this, alive, id, spot, cast] {
         if (alive.expired()) return;
         // At black: the guest stands at the spot, facing the player, and the player the guest.
-        story_director.clear_departing();
-        auto figure = std::make_unique<VillageFigure>(role);
-        figure->view = view3d;
-        figure->ground = [this](MapPoint p) { return view3d ? view3d->actor_height(p) : 0.0; };
-        figure->look = cast;
-        figure->place(spot);
+        story_director->clear_departing();
+        VillageFigure* figure = story_director->_spawn_actor(cast, spot);
         const MapPoint me = pioneer.point();
         figure->yaw = std::numbers::pi / 2.0 - engine::steady_atan2(me.y - spot.y, me.x - spot.x);
-        guest_hunter = figure_parent()->add_child(std::move(figure));
+        guest_hunter = figure;
         guest_hunter_id = id;
         const double dx = spot.x - me.x, dy = spot.y - me.y;
         if (dx != 0.0 || dy != 0.0) sim_->player["facing"] = engine::steady_atan2(dx, dy);

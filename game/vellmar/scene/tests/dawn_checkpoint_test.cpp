@@ -1,18 +1,22 @@
-// The night in the manor: the dawn save with failures injected into the slot's file, the retry
-// and carrying on unsaved, the badge and the accounts, nights without a checkpoint, a refused
-// rest and the rescue.
+// The night in the manor: a whole visit to the room on the real story stage (clicked walks, the
+// bed, a failed dawn save retried, the workbench, the chest and the door), the dawn save with
+// failures injected into the slot's file, the retry and carrying on unsaved, the badge and the
+// accounts, nights without a checkpoint, a refused rest and the rescue.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/files.hpp"
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/storage/document_store.hpp"
 #include "game/vellmar/scene/error_texts.hpp"
+#include "game/vellmar/scene/tests/heard_sounds.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -54,8 +58,13 @@ struct DawnTest : InputTest {
   }
   // Lies down and waits until the eyes have shut and the night was asked for.
   void sleep() {
-    ASSERT_TRUE(s->manor_stage->begin_bed_rest());
-    frames(int((ManorStage::EYES_SHUT + ManorStage::BED_REQUEST_DELAY) * 60) + 2);
+    s->manor_stage->begin_bed_rest();
+    ASSERT_EQ(s->manor_stage->mode, "bed_rest");
+    frames(int((ManorStage::CLOSE_TIME + 0.25) * 60) + 2);
+  }
+  // Plays frames until the stage is back in the home (at most `seconds`).
+  void until_home(double seconds) {
+    for (int i = 0; i < int(seconds * 60) && s->manor_stage->mode != "home"; ++i) frames(1);
   }
   void fail_slot(engine::Error code = engine::Error::ERR_FILE_CANT_WRITE,
                  std::string stage = "rename") {
@@ -73,7 +82,7 @@ struct DawnTest : InputTest {
   }
   engine::ui::Control* badge() {
     return dynamic_cast<engine::ui::Control*>(
-        s->manor_stage->layer->find_child("DawnSavedBadge", false));
+        s->manor_stage->find_child("DawnSavedBadge", false));
   }
   std::string badge_text() {
     auto* l = badge() ? dynamic_cast<engine::ui::Label*>(badge()->find_child("Text")) : nullptr;
@@ -83,6 +92,91 @@ struct DawnTest : InputTest {
     return engine::format(engine::tr("DAWN_SAVE_FAILED"), {error_text(e)});
   }
 };
+
+// Frames of the tree, the scene and the input layer, until `done` holds (at most `seconds`).
+template <class Done>
+bool play_until(DawnTest& t, double seconds, Done done) {
+  for (int i = 0; i < int(seconds * 60); ++i) {
+    if (done()) return true;
+    t.frame(1.0 / 60);
+    t.input.end_frame();
+  }
+  return done();
+}
+
+TEST_F(DawnTest, AVisitToTheRoomSleepsSavesWorksAndLeavesByTheDoor) {
+  start();
+  frames(2);
+  sim().player["training"] = "done";
+  profile.slot = "vellmar";
+  ASSERT_EQ(profile.save(*s), engine::Error::OK);
+  s->opening_profile = &profile;
+  day0 = sim().day;
+  ManorStage& stage = *s->manor_stage;
+  // In from the gate: the hero stands just inside the door, facing into the room.
+  s->enter_manor(false);
+  gui.layout();
+  ASSERT_EQ(stage.mode, "home");
+  EXPECT_NEAR(stage.hero_point().x, ManorStage::THRESHOLD.x, 1e-5);
+  EXPECT_NEAR(stage.hero_point().y, ManorStage::THRESHOLD.z, 1e-5);
+  // A left click on the floor at a mark walks there (through the stage's lens).
+  auto walk_to_mark = [&](int index) {
+    const ManorStage::Mark& m = ManorStage::MARKS[std::size_t(index)];
+    const engine::Vec3 floor{float(m.x * ManorStage::ROOM_SCALE), ManorStage::BEDSIDE.y,
+                             float(m.z * ManorStage::ROOM_SCALE)};
+    const engine::ui::vec2 panel = stage.viewport_panel->size();
+    engine::Vec2 at;
+    ASSERT_TRUE(engine::world_to_screen(stage.lens, floor, panel.x, panel.y, at));
+    click(engine::MOUSE_BUTTON_LEFT, {at.x, at.y});
+    EXPECT_TRUE(stage.click_walk.active()) << m.name;
+    EXPECT_TRUE(play_until(*this, 8.0, [&] { return stage.active_mark == m.name; })) << m.name;
+  };
+  const int clicks = stage.clicks;
+  walk_to_mark(2);  // the bed
+  EXPECT_EQ(stage.clicks, clicks + 1);
+  // X at the bed lies down; the dawn's save fails once and is retried.
+  fail_slot();
+  tap(engine::KEY_X);
+  ASSERT_EQ(stage.mode, "bed_rest");
+  ASSERT_TRUE(play_until(*this, 4.0, [&] { return s->dawn_dialog != nullptr; }));
+  EXPECT_EQ(stage.mode, "waking");
+  EXPECT_TRUE(stage.waiting_for_checkpoint);
+  EXPECT_EQ(day_on_disk(), day0);
+  engine::set_file_fault(nullptr);
+  s->dawn_dialog->ok_button->pressed.emit();
+  EXPECT_EQ(s->dawn_dialog, nullptr);
+  EXPECT_EQ(day_on_disk(), day0 + 1);
+  ASSERT_TRUE(play_until(*this, 3.0, [&] { return stage.mode == "home"; }));
+  EXPECT_EQ(s->rooster_cues, 1);
+  EXPECT_EQ(sim().day, day0 + 1);
+  ASSERT_TRUE(s->morning_accounts && s->morning_accounts->visible());
+  s->morning_accounts->dismiss();
+  // The workbench opens the pack as a workbench and holds the room still while it shows.
+  walk_to_mark(0);
+  tap(engine::KEY_X);
+  EXPECT_EQ(s->manor_pack.mode, "workbench");
+  EXPECT_FALSE(stage.controls_enabled);
+  s->manor_pack.close();
+  play_until(*this, 0.1, [&] { return stage.controls_enabled; });
+  ASSERT_TRUE(stage.controls_enabled);
+  // The chest, then out by the door to the gate.
+  walk_to_mark(3);
+  tap(engine::KEY_X);
+  EXPECT_EQ(s->manor_pack.mode, "indoor_chest");
+  s->manor_pack.close();
+  walk_to_mark(1);
+  tap(engine::KEY_X);
+  ASSERT_TRUE(play_until(*this, 4.0, [&] {
+    return !engine::get_bool(sim().player, "inside_manor");
+  }));
+  const MapPoint gate = s->manor_gate();
+  EXPECT_NEAR(engine::get_real(sim().player, "x"), gate.x, 1e-9);
+  EXPECT_NEAR(engine::get_real(sim().player, "y"), gate.y + 0.42, 1e-9);
+  EXPECT_EQ(engine::get_real(sim().player, "facing"), 0.0);
+  EXPECT_EQ(stage.mode, "");
+  EXPECT_FALSE(stage.visible());
+  EXPECT_EQ(s->dawn_saves, 2);
+}
 
 TEST_F(DawnTest, AFailedDawnSaveAsksUntilARetrySavesTheNewDay) {
   in_manor();
@@ -102,7 +196,8 @@ TEST_F(DawnTest, AFailedDawnSaveAsksUntilARetrySavesTheNewDay) {
     EXPECT_TRUE(s->pause_blocked());
     frames(120);
     EXPECT_EQ(s->manor_stage->mode, "waking");
-    EXPECT_EQ(s->manor_stage->elapsed(), 0.0);
+    EXPECT_EQ(s->manor_stage->seconds, 0.0);
+    EXPECT_EQ(s->manor_stage->closure, 1.0) << "the eyes stay shut while the save is awaited";
     EXPECT_EQ(s->rooster_cues, crows);
     tap(engine::KEY_1);
     tap(engine::KEY_J);
@@ -124,7 +219,7 @@ TEST_F(DawnTest, AFailedDawnSaveAsksUntilARetrySavesTheNewDay) {
     ASSERT_NE(badge(), nullptr);
     EXPECT_EQ(badge_text(), engine::format(engine::tr("DAWN_SAVED"), {day0 + 1}));
     // Waking: the crow once, then the room and the accounts.
-    frames(int(ManorStage::WAKING * 60) + 2);
+    frames(int(ManorStage::OPEN_TIME * 60) + 2);
     EXPECT_EQ(s->manor_stage->mode, "home");
     EXPECT_EQ(s->rooster_cues, crows + 1);
     ASSERT_NE(s->morning_accounts, nullptr);
@@ -148,13 +243,27 @@ TEST_F(DawnTest, CarryingOnUnsavedKeepsThePreviousDayOnDiskAndPlaysTheNewOne) {
   EXPECT_FALSE(s->manor_stage->waiting_for_checkpoint);
   EXPECT_EQ(s->dawn_saves, 1);
   engine::set_file_fault(nullptr);
-  frames(int(ManorStage::WAKING * 60) + 2);
+  frames(int(ManorStage::OPEN_TIME * 60) + 2);
   EXPECT_EQ(badge(), nullptr);
   EXPECT_EQ(s->manor_stage->mode, "home");
   ASSERT_TRUE(s->morning_accounts && s->morning_accounts->visible());
   s->morning_accounts->dismiss();
   EXPECT_EQ(sim().day, day0 + 1);
   EXPECT_EQ(day_on_disk(), day0);
+}
+
+TEST_F(DawnTest, TheRoomWakesToTheRoostersCrowOnTheSoundsModule) {
+  HeardSounds sounds;
+  in_manor();
+  sleep();
+  auto crows = [&] {
+    const std::vector<std::string> ids = sounds.ids();
+    return std::count(ids.begin(), ids.end(), "rooster_dawn");
+  };
+  frames(int(ManorStage::WAKING * 60) + 2);
+  EXPECT_EQ(s->manor_stage->mode, "home");
+  EXPECT_EQ(crows(), 1) << "once, as the room wakes";
+  EXPECT_EQ(s->rooster_cues, 1);
 }
 
 TEST_F(DawnTest, ABusyProfileCountsAsAFailure) {
@@ -194,7 +303,7 @@ TEST_F(DawnTest, ANightWithoutACheckpointWritesNothingAndStillOpensTheAccounts) 
     EXPECT_EQ(s->dawn_saves, 0);
     EXPECT_FALSE(s->manor_stage->waiting_for_checkpoint);
     EXPECT_EQ(sim().day, day0 + 1);
-    frames(int(ManorStage::WAKING * 60) + 2);
+    frames(int(ManorStage::OPEN_TIME * 60) + 2);
     EXPECT_EQ(badge(), nullptr);
     EXPECT_EQ(s->rooster_cues, 1);
     ASSERT_TRUE(s->morning_accounts && s->morning_accounts->visible());
@@ -207,10 +316,10 @@ TEST_F(DawnTest, ANightWithoutACheckpointWritesNothingAndStillOpensTheAccounts) 
 
 TEST_F(DawnTest, ARefusedRestKeepsTheDayWithoutCrowOrAccounts) {
   in_manor();
-  ASSERT_TRUE(s->manor_stage->begin_bed_rest());
+  s->manor_stage->begin_bed_rest();
+  ASSERT_EQ(s->manor_stage->mode, "bed_rest");
   sim().battle = 1.0;  // a raid came up while lying down
-  frames(int((ManorStage::EYES_SHUT + ManorStage::BED_REQUEST_DELAY + ManorStage::WAKING) * 60) +
-         4);
+  frames(int((ManorStage::CLOSE_TIME + 0.25 + ManorStage::OPEN_TIME) * 60) + 4);
   EXPECT_EQ(s->alert_text(), engine::tr("MANOR_CANNOT_REST"));
   EXPECT_EQ(sim().day, day0);
   EXPECT_EQ(s->dawn_saves, 0);
@@ -219,9 +328,12 @@ TEST_F(DawnTest, ARefusedRestKeepsTheDayWithoutCrowOrAccounts) {
   EXPECT_EQ(s->morning_accounts, nullptr);
   // A cancelled rest opens nothing either.
   sim().battle = 0.0;
-  ASSERT_TRUE(s->manor_stage->begin_bed_rest());
+  s->manor_stage->begin_bed_rest();
   EXPECT_TRUE(s->rest_hud_hidden);
-  EXPECT_TRUE(s->manor_stage->cancel_bed_rest());
+  s->manor_stage->cancel_bed_rest();
+  EXPECT_EQ(s->manor_stage->mode, "bed_cancel");
+  until_home(1.0);
+  EXPECT_EQ(s->manor_stage->mode, "home");
   EXPECT_FALSE(s->rest_hud_hidden);
   EXPECT_EQ(s->morning_accounts, nullptr);
 }
@@ -243,7 +355,12 @@ TEST_F(DawnTest, ARescueCarriesThePlayerHomeAndSavesOnlyWhileStillPassedOut) {
     EXPECT_TRUE(s->rest_hud_hidden);
     s->VillageScene::rescue_player(false);  // no second rescue
     if (recovers) sim().player["passed_out"] = false;
-    frames(int((ManorStage::RESCUE_FALL + ManorStage::RESCUE_LITTER) * 60) + 2);
+    // The collapse, the fan, the litter and the fan again; then the waking in bed.
+    for (int i = 0; i < 20 * 60 && s->rescue_in_progress == true && !recovers; ++i) frames(1);
+    if (recovers) {
+      const double total = ManorStage::RESCUE_LENGTHS[0] + ManorStage::RESCUE_LENGTHS[1] + 3.0;
+      frames(int(total * 60));
+    }
     EXPECT_EQ(Quests::count(sim(), "rescued_once"), recovers ? 0 : 1);
     EXPECT_EQ(sim().day, recovers ? day0 : day0 + 1);
     EXPECT_EQ(day_on_disk(), recovers ? day0 : day0 + 1);

@@ -31,8 +31,24 @@ struct ExitTest : SceneTest {
     sim().player["training"] = "guided";
     sim().player["guide_step"] = step;
   }
+  // Turnbacks begun so far: a frame that ends in one the previous frame was not in.
+  int turnbacks = 0;
+  bool turning = false;
   void run(int frames) {
-    for (int i = 0; i < frames; ++i) frame(1.0 / 60);
+    for (int i = 0; i < frames; ++i) {
+      frame(1.0 / 60);
+      const bool now = scene->story_director->active &&
+                       scene->story_director->mode.rfind("turnback", 0) == 0;
+      if (now && !turning) ++turnbacks;
+      turning = now;
+    }
+  }
+  // Reads the guide's lines one a frame until she has walked the player back.
+  void finish_turnback() {
+    for (int i = 0; i < 600 && scene->story_director->active; ++i) {
+      scene->story_director->cancel_or_advance();
+      run(1);
+    }
   }
 };
 
@@ -42,19 +58,19 @@ TEST_F(ExitTest, CoastTurnbackPlaysOncePerCrossingOfTheLine) {
   place_player(3.5, 46.5);
   script({{3.6, 46.7}, {3.6, 46.9}});
   run(3);
-  EXPECT_EQ(scene->story_director.turnbacks, 1);
+  EXPECT_EQ(turnbacks, 1);
+  finish_turnback();
+  EXPECT_FALSE(scene->story_director->active);
   EXPECT_LT(engine::get_real(sim().player, "y"), 46.8);  // walked back in
-  run(90);                                               // the turnback ends
-  EXPECT_FALSE(scene->story_director.active);
   script({{3.5, 46.6}, {3.5, 46.85}});
   run(3);
-  EXPECT_EQ(scene->story_director.turnbacks, 2);
+  EXPECT_EQ(turnbacks, 2);
   // Far from the mouth the line means nothing.
-  run(90);
+  finish_turnback();
   place_player(8.0, 46.5);
   script({{8.0, 46.9}});
   run(2);
-  EXPECT_EQ(scene->story_director.turnbacks, 2);
+  EXPECT_EQ(turnbacks, 2);
 }
 
 TEST_F(ExitTest, TheCoastEntranceLineTravelsToTheCoastOnceTheGuideLetsGo) {
@@ -77,8 +93,8 @@ TEST_F(ExitTest, TownPathTurnsBackGoingWestAndStandingAtItsEndEntersTheTown) {
   place_player(-3.0, 7.0);
   script({{-3.4, 7.0}});
   run(1);
-  EXPECT_EQ(scene->story_director.turnbacks, 1);
-  run(90);
+  EXPECT_EQ(turnbacks, 1);
+  finish_turnback();
   // After the guide's fourth step, standing still past -3.85 enters the town the next frame.
   guided(5);
   place_player(-3.9, 7.0);
@@ -87,7 +103,7 @@ TEST_F(ExitTest, TownPathTurnsBackGoingWestAndStandingAtItsEndEntersTheTown) {
   EXPECT_EQ(scene->last_frame_end, 29);
   EXPECT_EQ(scene->travel_fan->destination, "market");
   EXPECT_DOUBLE_EQ(scene->travel_fan->hold, 1.25);
-  EXPECT_EQ(scene->story_director.turnbacks, 1);
+  EXPECT_EQ(turnbacks, 1);
   run(30);
   EXPECT_EQ(scene->calls["town"], 1);
 }
@@ -155,7 +171,7 @@ TEST_F(SceneTest, TheWharfBringsBackOnlyWhatShouldStillShow) {
   // Meanwhile the drawer closes and the guide moves to another page.
   scene->drawer_panel->opened = false;
   scene->guide_stage = "another_page";
-  scene->ship_trade->close();
+  scene->ship_trade->dismiss();
   EXPECT_FALSE(scene->wharf_hidden());
   EXPECT_FALSE(scene->drawer_panel->visible());
   EXPECT_FALSE(scene->field_guide->visible());

@@ -101,30 +101,26 @@ TEST_F(SceneTest, ModesOwnTheFrameInTheirOrder) {
        13, true},
       {"manor home",
        [](SceneTest& t) {
-         t.scene->manor_stage = std::make_unique<ManorStage>();
-         t.scene->manor_stage->covers_village = true;
-         t.scene->manor_stage->mode = "home";
-         t.sim().player["inside_manor"] = true;
+         t.scene->setup_homestead_stage();
+         t.scene->enter_manor(true);
        },
        14, true},
       {"manor home, modal",
        [](SceneTest& t) {
-         t.scene->manor_stage = std::make_unique<ManorStage>();
-         t.scene->manor_stage->covers_village = true;
-         t.scene->manor_stage->mode = "home";
-         t.sim().player["inside_manor"] = true;
+         t.scene->setup_homestead_stage();
+         t.scene->enter_manor(true);
          t.scene->world_modal = true;
        },
        14, false},
       {"manor rest",
        [](SceneTest& t) {
-         t.scene->manor_stage = std::make_unique<ManorStage>();
-         t.scene->manor_stage->covers_village = true;
+         t.scene->setup_homestead_stage();
+         t.scene->manor_stage->show();
          t.scene->manor_stage->mode = "rest";
        },
        14, false},
       {"dock cut-scene", [](SceneTest& t) { t.scene->cinema.active = true; }, 15, false},
-      {"village story", [](SceneTest& t) { t.scene->story_director.active = true; }, 16, false},
+      {"village story", [](SceneTest& t) { t.scene->story_director->active = true; }, 16, false},
       {"coast visit",
        [](SceneTest& t) {
          t.sim().player["coast_position"] = {3.5, 8.2};

@@ -8,6 +8,7 @@
 #include "engine/input/keys.hpp"
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
+#include "game/vellmar/scene/tests/heard_sounds.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
 
@@ -86,6 +87,15 @@ TEST_F(InteractTest, APileComesIntoTheBagOrOpensTheGroundOrSaysThePackIsFull) {
   EXPECT_TRUE(scene->pack_view->visible());
   EXPECT_EQ(scene->pack_view->ground_cell, cell);
   EXPECT_EQ(scene->alert_text(), "");
+}
+
+TEST_F(InteractTest, APickupIsHeardThroughTheProgramsSoundsModule) {
+  HeardSounds sounds;
+  start(0.9, false);
+  const int cell = pile_at_player(sim());
+  scene->interact(target("pile", cell), engine::KEY_F);
+  EXPECT_EQ(sounds.ids(), (std::vector<std::string>{"cloth"}));
+  EXPECT_NEAR(sounds.offset_db("cloth"), -13.0, 1e-6);
 }
 
 TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHeldSource) {

@@ -1,5 +1,6 @@
 // The service operations in a real village: the dock merchant's greetings and the ship ledger,
-// the mailbox, the duty policy page, pausing production and the projects' captions.
+// consigning at the dock through its desk, the mailbox, the duty policy page, pausing
+// production and the projects' captions.
 #include <gtest/gtest.h>
 
 #include "engine/core/translation.hpp"
@@ -8,7 +9,9 @@
 #include "game/vellmar/characters/portraits/portraits.hpp"
 #include "game/vellmar/construction/construction_quote.hpp"
 #include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/harbor/dock_consignment.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
+#include "game/vellmar/ui/trade/consignment_trays.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
 
 namespace vellmar::testing {
@@ -96,7 +99,7 @@ TEST_F(SelectionTest, TheMerchantGreetsTwiceUntilMetAndThenOnceAtRandom) {
   EXPECT_TRUE(engine::get_bool(record, "scale_explained"));
   EXPECT_TRUE(scene->ship_trade->visible());
   EXPECT_EQ(scene->selected, dock);
-  scene->ship_trade->close();
+  scene->ship_trade->dismiss();
   tree.process_frame(1.0);
   // Met: one page drawn from the scene's generator, the same for the same seed.
   const std::vector<std::string> greetings = {tr("MERCHANT_GREETING_NEW_PRICES"),
@@ -130,9 +133,73 @@ TEST_F(SelectionTest, WithoutAShipTheDockOpensItsLedgerOnlyInReach) {
   EXPECT_TRUE(scene->ship_trade->visible());
   EXPECT_EQ(scene->selected, dock);
   // Another site is not the dock.
-  scene->ship_trade->close();
+  scene->ship_trade->dismiss();
   scene->talk_to_dock_merchant(Land::index({20, 30}));
   EXPECT_FALSE(scene->ship_trade->visible());
+}
+
+// The desk over the real ledger in the running scene: goods consigned at the dock sell when the
+// next ship moors, and collecting the balance pays the copper in under "dock".
+TEST_F(SelectionTest, ConsignedGoodsSellOnMooringAndTheBalanceIsCollected) {
+  start();
+  open_dock(false);
+  ASSERT_TRUE(stand_in_reach("site", dock, Land::lot_point(dock)));
+  Village& v = sim();
+  ASSERT_TRUE(Grid::store_piece(v.player["bag"], "cloth", Value::object(), 3));
+  scene->talk_to_dock_merchant(dock);
+  ASSERT_TRUE(scene->ship_trade->visible());
+  EXPECT_TRUE(scene->wharf_hidden());
+  ConsignmentTrays* trays = scene->ship_trade->trays;
+  ASSERT_NE(trays, nullptr);
+  const ItemPieceRecord* cloth = nullptr;
+  for (const Value& p : v.player["bag"]["pieces"])
+    if (engine::get_text(p, "item") == "cloth") cloth = &p;
+  ASSERT_NE(cloth, nullptr);
+  trays->quick_move(int(engine::get_int(*cloth, "id")), trays->bag_tray);
+  EXPECT_EQ(Grid::count(v.consignment["box"], "cloth"), 3);
+  EXPECT_EQ(scene->cues.back(), "wood_tap");
+  const std::int64_t worth = Consignment::estimate(v);
+  ASSERT_GT(worth, 0);
+  scene->ship_trade->dismiss();
+  EXPECT_FALSE(scene->wharf_hidden());
+
+  // A ship comes down the river and moors: the crate is sold into the balance.
+  const int berth = Harbor::berth(v, dock);
+  const MapPoint at = Land::lot_point(berth);
+  v.fleet = Value::array({Value{
+      {"site", dock},
+      {"path", Value::array({Value::array({at.x - 3.0, at.y}), Value::array({at.x, at.y})})},
+      {"phase", "inbound"},
+      {"distance", 0.5},
+      {"yaw", 0.0},
+      {"delay", 0.0},
+      {"held", false},
+      {"mooring", berth},
+      {"voyage_day", v.day}}});
+  Harbor::complete_arrival(v, v.fleet[0]);
+  EXPECT_EQ(engine::get_int(v.consignment, "balance"), worth);
+  EXPECT_EQ(Grid::count(v.consignment["box"], "cloth"), 0);
+
+  scene->ship_trade->open();
+  EXPECT_FALSE(trays->claim_button->disabled());
+  const std::int64_t copper = v.copper;
+  const std::int64_t booked = engine::get_int(v.player["cash_today"], "dock");
+  trays->claim_button->pressed.emit();
+  EXPECT_EQ(v.copper, copper + worth);
+  EXPECT_EQ(engine::get_int(v.player["cash_today"], "dock"), booked + worth);
+  EXPECT_EQ(scene->cues.back(), "coin");
+  EXPECT_EQ(scene->sundial_hud->copper_label->text().rfind(std::to_string(v.copper), 0), 0u)
+      << "the purse follows";
+  EXPECT_TRUE(trays->claim_button->disabled());
+  // Walked away, the desk refuses and the scene says why.
+  place_player(20, 30);
+  ASSERT_TRUE(Grid::store_piece(v.consignment["box"], "rock", Value::object(), 1));
+  trays->refresh();
+  const std::string now = v.player["bag"].dump() + v.consignment["box"].dump();
+  trays->quick_move(int(engine::get_int(v.consignment["box"]["pieces"][0], "id")),
+                    trays->crate_tray);
+  EXPECT_EQ(v.player["bag"].dump() + v.consignment["box"].dump(), now);
+  EXPECT_EQ(scene->alert_text(), tr("TRADE_MOVE_CLOSER"));
 }
 
 TEST_F(SelectionTest, TheMailboxOpensOnceAndThePolicyPageIsEditableOnlyAtTheManor) {

@@ -66,8 +66,8 @@ TEST_F(WorldPause, EachOfTheTwentyConditionsIsAWorldModalAndTheIgnoreFlagsDropTh
          x.drawer_panel->opened = on;
        },
        false, true},
-      {"story", [](InputScene& x, bool on) { x.story_director.active = on; }},
-      {"story fade", [](InputScene& x, bool on) { x.story_director.fading = on; }},
+      {"story", [](InputScene& x, bool on) { x.story_director->active = on; }},
+      {"story fade", [](InputScene& x, bool on) { x.story_director->fading = on; }},
       {"hunter leaves", [](InputScene& x, bool on) { x.guest_fading = on; }},
       {"hunter", [](InputScene& x, bool on) { x.hunter_dialogue->set_visible(on); }},
       {"battle report", [this](InputScene&, bool on) { battle_report(on); }},

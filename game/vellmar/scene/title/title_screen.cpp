@@ -282,6 +282,8 @@ void TitleScreen::_dress_menu() {
   if (settings && settings->parent_control()) {
     auto b = std::make_unique<Button>("CharacterWorkshop", "TITLE_WORKSHOP");
     HudArt::dress_button(b.get(), false, {18, 8}, true);
+    // The shell's own menu buttons set the column's height; the added ones match them.
+    b->set_custom_minimum_size(settings->custom_minimum_size());
     workshop_button_ = settings->parent_control()->add_child(std::move(b));
     settings->parent_control()->move_child(workshop_button_, settings->index());
     workshop_button_->pressed.connect(alive_, [this] { _open_workshop(); });
@@ -289,6 +291,7 @@ void TitleScreen::_dress_menu() {
   if (cont && cont->parent_control()) {
     auto b = std::make_unique<Button>("SampleVillages", "SAVE_TEMPLATES");
     HudArt::dress_button(b.get(), false, {18, 8}, true);
+    b->set_custom_minimum_size(cont->custom_minimum_size());
     templates_button_ = cont->parent_control()->add_child(std::move(b));
     cont->parent_control()->move_child(templates_button_, cont->index() + 1);
     templates_button_->set_disabled(!_can_create_village());

@@ -82,7 +82,7 @@ void VillageScene::cancel_atlas_trip() {
   atlas_leg.clear();
   village_click.cancel();
   places.town.walk.clear();
-  places.manor.walk.clear();
+  if (manor_stage) manor_stage->click_walk.clear();
   if (expedition_book_open()) places.floor.walk.clear();
   if (coastal_watch && coastal_watch->road) coastal_watch->road->click_walk.clear();
 }
@@ -144,13 +144,15 @@ void VillageScene::tick_atlas_trip(double dt) {
     walking = floor.walk.walking();
   } else if (region == "manor") {
     if (!manor_stage || manor_stage->mode != "home") return wait();
-    ManorRoomStandIn& room = places.manor;
-    if (distance(room.position, ManorRoomStandIn::THRESHOLD) <= THRESHOLD_REACH) {
+    // The hero walks to just inside the door, and the trip leaves the manor there.
+    const engine::Vec2 hero = manor_stage->hero_point();
+    const engine::Vec3 door = ManorStage::THRESHOLD;
+    if (distance({hero.x, hero.y}, {door.x, door.z}) <= THRESHOLD_REACH) {
       manor_stage->exit_requested.emit();
       return;
     }
-    if (first) ok = room.walk.walk_to(ManorRoomStandIn::THRESHOLD);
-    walking = room.walk.walking();
+    if (first) ok = manor_stage->walk_to({door.x, door.z});
+    walking = manor_stage->click_walk.active();
   } else if (region == "room" || region == "city") {
     if (town->controls_blocked()) return wait();
     TownPlaceStandIn& t = places.town;

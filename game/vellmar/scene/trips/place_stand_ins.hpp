@@ -1,8 +1,8 @@
 // Stand-ins for what the quest waypoint and the map trips ask of the places beyond the village
-// (the manor room, the town street and its rooms, the coast road, a mountain floor): each
-// place's camera and screen area, its marks, and its walker. Replaced by the story scenes (the
-// manor room), the town, the coastal defence (the coast road) and the mountain expedition (the
-// floors) issues; the village's own camera and click walker are the scene's.
+// (the town street and its rooms, the coast road, a mountain floor): each place's camera and
+// screen area, its marks, and its walker. Replaced by the town, the coastal defence (the coast
+// road) and the mountain expedition (the floors) issues; the village's own camera and click
+// walker are the scene's, the manor room's are the story stage's.
 #pragma once
 
 #include <functional>
@@ -40,17 +40,6 @@ struct PlaceWalk {
   void clear() { goal.reset(); }
   // One frame of walking from `at`; the goal is forgotten once reached.
   MapPoint step(MapPoint at, double dt);
-};
-
-// The manor room in its home mode (stand-in of the story scenes').
-struct ManorRoomStandIn {
-  static constexpr MapPoint THRESHOLD{0.0, 2.4};  // where the room is left
-  static constexpr MapPoint EXIT_MARK{0.0, 2.7};  // the door the waypoint points at
-  static constexpr MapPoint BEDSIDE{-1.6, -1.2};
-  MapPoint position = BEDSIDE;  // the hero in the room
-  PlaceLens lens;
-  engine::ui::Control* view = nullptr;  // the room's screen area (the stage's layer)
-  PlaceWalk walk;
 };
 
 // The market town: the street and its rooms (stand-in of the town's).
@@ -97,13 +86,10 @@ struct FloorPlaceStandIn {
   int z_index = 40;
   // The floor below can be visited again on the way back (else the way back is the town).
   std::function<bool(int)> can_revisit;
-  static bool charge_elite(int depth, int slot);
-  static const std::vector<std::string>& NAMES();  // animal kind (0 to 3) -> name key
 };
 
 // The places' stand-ins, one of each, as the scene keeps them.
 struct PlaceStandIns {
-  ManorRoomStandIn manor;
   TownPlaceStandIn town;
   CoastPlaceStandIn coast;
   FloorPlaceStandIn floor;

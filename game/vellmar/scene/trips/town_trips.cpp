@@ -40,7 +40,7 @@ void VillageScene::enter_town(bool at_mine_mouth) {
   // 1. Nothing carries over from the village.
   tool_held = false;
   clear_work_hold();
-  story_director.clear_departing();
+  if (story_director) story_director->clear_departing();
   v.player["visited_town"] = true;
   pioneer.stop_travel();
   if (world) world->tool_target = -1;

@@ -1,8 +1,8 @@
 // Stand-ins for what the quest waypoint and the map trips ask of the places and walkers that
-// other issues build: each place's camera, its walk path, the manor room's exit, the town's room
-// exit, the floor's way back and the encounter names.
-// Each is replaced by the issue that builds its place (story scenes, town, coastal defence,
-// mountain expedition).
+// other issues build: each place's camera, its walk path, the town's room exit and the floor's
+// way back.
+// Each is replaced by the issue that builds its place (town, coastal defence, mountain
+// expedition).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
-#include "game/vellmar/data/config_db.hpp"
-#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/trips/place_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -32,7 +30,7 @@ std::optional<ui::vec2> PlaceLens::project(engine::Vec3 point) const {
   return ui::vec2{out.x, out.y};
 }
 
-// Stands in for each place's walk path (town, manor room, coast road, floors): a straight walk;
+// Stands in for each place's walk path (town, coast road, floors): a straight walk;
 // a free point must be walkable, a landmark is walked to the nearest walkable point on rings
 // around it.
 bool PlaceWalk::walk_to(MapPoint to, bool landmark) {
@@ -69,28 +67,12 @@ MapPoint PlaceWalk::step(MapPoint at, double dt) {
 // The coastal landscape's trail, where the coast road runs.
 double CoastPlaceStandIn::path_x(double depth) { return CoastRoad::path_x(depth); }
 
-// Stands in for the floor encounter rules: slot 0 charges on floors from the configured first
-// charge floor whose depth ends in 4 or 8.
-bool FloorPlaceStandIn::charge_elite(int depth, int slot) {
-  const int first = int(ConfigDB::cfg().range_charge_floor);
-  return slot == 0 && depth >= first && (depth % 10 == 4 || depth % 10 == 8);
-}
-
-const std::vector<std::string>& FloorPlaceStandIn::NAMES() {
-  // The animals; the raiders' kinds (4 to 7) come with the floors.
-  static const std::vector<std::string> names = {"RANGE_UI_NAMES_WOLF", "RANGE_UI_NAMES_FOX",
-                                                 "RANGE_UI_NAMES_DOE", "RANGE_UI_NAMES_STAG"};
-  return names;
-}
-
-// Stands in for the places' own walking each frame (story scenes, town, coastal defence,
-// mountain expedition): the region's walker moves its figure, and the places' edges act as
-// theirs will: the town's east trail end asks for home, the coast road's north end walks home.
+// Stands in for the places' own walking each frame (town, coastal defence, mountain
+// expedition): the region's walker moves its figure, and the places' edges act as theirs will:
+// the town's east trail end asks for home, the coast road's north end walks home.
 void VillageScene::_walk_places(const std::string& region, double dt) {
   if (region.rfind("mine", 0) == 0) {
     places.floor.position = places.floor.walk.step(places.floor.position, dt);
-  } else if (region == "manor") {
-    places.manor.position = places.manor.walk.step(places.manor.position, dt);
   } else if (region == "room") {
     places.town.room_position = places.town.walk.step(places.town.room_position, dt);
   } else if (region == "city") {
@@ -121,8 +103,7 @@ void VillageScene::_floor_go_back() {
     close_village_book();
     if (town) town->close();
     set_homestead_covered(false);
-    enter_manor(false);
-    places.manor.position = ManorRoomStandIn::BEDSIDE;
+    enter_manor(true);
     return;
   }
   if (floor.can_revisit && !floor.can_revisit(below)) {

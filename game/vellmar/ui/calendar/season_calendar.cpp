@@ -194,7 +194,12 @@ void SeasonCalendar::mount(Village& sim) {
   details->set_size_flags_horizontal(engine::ui::SIZE_EXPAND_FILL);
 
   // The grid: weekday captions, then the season's days from the Monday column.
-  auto* grid = add_child(std::make_unique<engine::ui::GridContainer>("CalendarGrid"));
+  // Framed so that the first and last columns' buttons, which reach past their cells, keep their
+  // focus rings inside the page and clear of the scroll bar drawn over its right edge.
+  auto* frame = add_child(std::make_unique<engine::ui::MarginContainer>("CalendarFrame"));
+  frame->set_margins(REACH_X, REACH_Y, REACH_X + SCROLL_GUTTER, REACH_Y);
+  frame->set_size_flags_vertical(engine::ui::SIZE_EXPAND_FILL);
+  auto* grid = frame->add_child(std::make_unique<engine::ui::GridContainer>("CalendarGrid"));
   grid->set_columns(7);
   grid->set_size_flags_vertical(engine::ui::SIZE_EXPAND_FILL);
   grid->add_theme_constant_override("h_separation", 6.0f);

@@ -42,6 +42,8 @@ class SeasonCalendar : public engine::ui::VBoxContainer {
   static constexpr float LEGEND_ICON = 24.0f;
   static constexpr float REACH_X = 8.0f;  // a day's button reaches past its cell by this much
   static constexpr float REACH_Y = 6.0f;
+  // The drawer's scroll bar is drawn over the right edge of the page, this wide.
+  static constexpr float SCROLL_GUTTER = 12.0f;
 
   SeasonCalendar();
 

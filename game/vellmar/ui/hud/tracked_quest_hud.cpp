@@ -175,10 +175,7 @@ TrackedQuestHud::Description TrackedQuestHud::describe(QuestCardHost& game, Vill
   if (id == "survey" || id == "ferry") {
     const engine::Value* mail = engine::find(book, "mail");
     const engine::Value* claimed = engine::find(book, "claimed");
-    bool done = false;
-    if (claimed && claimed->is_array())
-      for (const engine::Value& c : *claimed)
-        done = done || (c.is_string() && c.get<std::string>() == id);
+    const bool done = claimed && claimed->is_object() && engine::has(*claimed, id);
     if (!mail || !engine::find(*mail, id) || done) return d;
     d = {id,
          engine::tr("QUEST_KIND_SIDE"),

@@ -95,8 +95,11 @@ void AtlasLabels::layout() {
   laid_out_ = true;
   const vec2 layer = size();
   // The key box.
-  const bool pad = game::Controls::mode() == game::Controls::PAD;
-  legend_ = engine::tr(pad ? "PIN_MAP_PAD" : "PIN_MAP_LEGEND");
+  // The legend names the gestures of the input in use: a finger has no wheel to zoom with.
+  const game::Controls::Mode mode = game::Controls::mode();
+  legend_ = engine::tr(mode == game::Controls::PAD     ? "PIN_MAP_PAD"
+                       : mode == game::Controls::TOUCH ? "PIN_MAP_TOUCH"
+                                                       : "PIN_MAP_LEGEND");
   where_ = width_of(atlas_->location, 14.0f) + 38.0f;
   help_ = width_of(legend_, 13.0f) + 22.0f;
   key_stacked_ = where_ + help_ > layer.x - 24.0f;

@@ -17,6 +17,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/presentation/touch_marks.hpp"
 #include "game/vellmar/defense/defense.hpp"
@@ -157,7 +158,11 @@ void AtlasPicture::render_picture(engine::Renderer& renderer) {
 
 void AtlasPicture::_draw(engine::ui::Canvas& c) {
   if (!target_ || !renderer_ || !atlas) return;
-  c.texture({{0.0f, 0.0f}, size()}, renderer_->render_target_texture(target_));
+  // A render target keeps its rows bottom first: drawn with the default rectangle the sea would
+  // stand at the top and every label, the player's dot and the route would point at the wrong
+  // ground. The target's picture rectangle reads it the right way up.
+  const engine::ui::TextureInfo shot = engine::ui::render_target_picture(*renderer_, target_);
+  c.texture({{0.0f, 0.0f}, size()}, shot.id, shot.uv);
 }
 
 // --- Setting up ----------------------------------------------------------------------------
@@ -378,6 +383,9 @@ view::RegionalAtlas::Sources SettlementMap::sources() const {
   out.town = host_ ? host_->town_layout() : nullptr;
   if (!sim) return out;
   out.fort_level = int(engine::get_int(Defense::state(*sim), "fort_level", 1));
+  // The village as its view draws it; the kit's models only where no view shows it.
+  out.village_models = host_->village_models();
+  if (!out.village_models.empty()) return out;
   for (const auto& [key, record] : sim->houses.items()) {
     const int site = std::stoi(key);
     const std::string kind = engine::get_text(record, "kind");

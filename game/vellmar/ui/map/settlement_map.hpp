@@ -60,6 +60,9 @@ class MapPageHost {
   // The tracked quest's pin {region, p, map_point?, title, label}, empty when none.
   virtual engine::Value tracked_pin() const = 0;
   virtual void start_atlas_trip(const std::string& region, MapPoint point, bool landmark) = 0;
+  // The village view's visible building meshes in land units; empty where no view shows the
+  // village (a run without a display), and the map then stands the kit's models on the lots.
+  virtual std::vector<view::RegionalAtlas::Model> village_models() const { return {}; }
 };
 
 // The atlas's own picture: drawn only when asked, at the graphics quality's 3D scale and

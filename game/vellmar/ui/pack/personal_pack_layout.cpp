@@ -53,6 +53,41 @@ class GearSlot : public ui::Button {
   std::string slot_;
 };
 
+// Over the bottom of the pack's scroll area while more of the page lies below: a fading band
+// and a chevron, so that a card cut off at the edge reads as "scroll on", not as the end.
+class ScrollCue : public ui::Control {
+ public:
+  explicit ScrollCue(ui::ScrollContainer* scroll) : Control("ScrollCue"), scroll_(scroll) {
+    set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+    set_mouse_filter(ui::MouseFilter::IGNORE);
+    set_process(true);
+  }
+  bool cueing() const {
+    return scroll_ && scroll_->is_visible_in_tree() &&
+           scroll_->max_scroll().y - scroll_->scroll_vertical() > 1.0f;
+  }
+
+ protected:
+  // Shown exactly while the page goes on below the edge.
+  void _process(double) override { set_visible(cueing()); }
+  void _draw(ui::Canvas& c) override {
+    if (!cueing()) return;
+    const ui::Rect2 area = scroll_->global_rect().moved(-global_rect().position);
+    constexpr float BAND = 18.0f;
+    for (int i = 0; i < 6; ++i) {
+      engine::Color fade = HudArt::INK;
+      fade.a = 0.05f * float(i + 1);
+      const float h = BAND / 6.0f;
+      c.rect({{area.position.x, area.end().y - BAND + h * float(i)}, {area.size.x, h}}, fade);
+    }
+    const ui::vec2 tip{area.center().x, area.end().y - 4.0f};
+    c.triangle(tip + ui::vec2(-9.0f, -9.0f), tip + ui::vec2(9.0f, -9.0f), tip, HudArt::INK);
+  }
+
+ private:
+  ui::ScrollContainer* scroll_ = nullptr;
+};
+
 // A thin progress bar under a skill's label.
 class SkillBar : public ui::Control {
  public:
@@ -103,6 +138,7 @@ void PersonalPack::_build() {
   _build_skills(left_);
   _build_craft(left_);
 
+  add_child(std::make_unique<ScrollCue>(scroll_));
   details_label_ = SheetKit::label(body, details_, 14);
   details_label_->set_auto_translate(false);
   details_label_->set_autowrap(true);

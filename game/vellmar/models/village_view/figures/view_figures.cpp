@@ -160,6 +160,32 @@ void VillageView::_sync_figures(double dt) {
   if (shadow_paint) shadow_paint->set("day_fraction", engine::ShaderParam::real(float(v.clock)));
 }
 
+bool VillageView::resident_figure_shown(std::int64_t id) const {
+  const auto it = actors.find(id);
+  if (it == actors.end()) return false;
+  const engine::Node3D* node = world3d.node(it->second.node);
+  return node && node->visible;
+}
+
+bool VillageView::show_resident_figure(std::int64_t id, bool shown) {
+  const auto it = actors.find(id);
+  if (it == actors.end()) return false;
+  engine::Node3D* node = world3d.node(it->second.node);
+  if (!node) return false;
+  if (node->visible == shown) return true;
+  node->visible = shown;
+  // The crowd draws the figure: its instances are rewritten at once, as the view may not mirror
+  // the village again while a scene holds the world still.
+  if (crowd.holds(it->second.node)) crowd.refresh_visibility(it->second.node);
+  return true;
+}
+
+std::optional<MapPoint> VillageView::resident_figure_point(std::int64_t id) const {
+  const auto it = actors.find(id);
+  if (it == actors.end()) return std::nullopt;
+  return MapPoint{it->second.at.x, it->second.at.z};
+}
+
 void VillageView::_wheel_turned(engine::NodeId figure) {
   if (!is_inside_tree() || !can_process() || !is_visible_in_tree()) return;
   const engine::NodeId cart = loads.handcart(figure);

@@ -73,4 +73,8 @@ void VillageView::set_overlay_visitors(engine::NodeId household, engine::NodeId 
   work_progress->duvivo_node = guide;
 }
 
+void VillageView::set_harvest_progress(std::function<engine::Value()> progress) {
+  if (work_progress) work_progress->harvest_progress = std::move(progress);
+}
+
 }  // namespace vellmar

@@ -7,7 +7,7 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/village_view/overlays/intent_bubble.hpp"
-#include "game/vellmar/town/town_social.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -118,9 +118,20 @@ IntentRecord birthday_bubble(const Village& sim, const std::string& pid) {
   return IntentBubble::make(gift, "♥", "quest", 90);
 }
 
+// The quest book's commissions of the lane as rows [title, recipient, item, quantity, reward,
+// fresh flag].
+Value lane_rows(std::string_view lane) {
+  Value rows = Value::object();
+  for (const Quests::CommissionRow& row : Quests::catalog(lane)) {
+    rows[row.id] =
+        Value::array({row.title, row.recipient, row.item, row.quantity, row.reward, row.fresh});
+  }
+  return rows;
+}
+
 }  // namespace
 
-std::function<Value(std::string_view)> IntentBubble::catalog = Quests::catalog;
+std::function<Value(std::string_view)> IntentBubble::catalog = lane_rows;
 
 const std::map<std::string, std::string, std::less<>> IntentBubble::TOWN_JOB_ICONS = {
     {"food", "bean_rice"}, {"seed", "seed_wild"}, {"cloth", "cloth"},      {"timber", "wood"},

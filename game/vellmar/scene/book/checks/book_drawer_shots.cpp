@@ -38,7 +38,7 @@ class Shots final : public SceneShots {
     // a learned technique not yet seen, a few reports.
     v.people = json::array({json{{"id", 1}, {"name", "阿禾"}, {"status", "STATUS_IDLE"}},
                             json{{"id", 2}, {"name", "石头"}, {"status", "STATUS_IDLE"}}});
-    vellmar::Quests::set_count(v, "seed", 1);
+    vellmar::Economy::award(v, "seed");
     vellmar::Economy::ledger(v)["tech"].push_back("granary");
     for (int i = 1; i <= 5; ++i) v.log_event("第" + std::to_string(i) + "日　渡口新到一船木料。");
     mount(std::move(made));

@@ -2,6 +2,7 @@
 // kept in step with its page, the pad focus and the notice dots from seeded quest states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/button.hpp"
@@ -9,10 +10,10 @@
 #include "engine/ui/gui.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/screen_stand_ins.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
@@ -116,6 +117,29 @@ TEST_F(BookDrawer, ThePauseBookLendsTheDrawerAndItsVillagePagesResumePlay) {
   EXPECT_EQ(book->tab, "操作");
 }
 
+TEST_F(BookDrawer, PausingInFreePlayOffersTheVillagePagesButNotUnderTheManorStage) {
+  start();
+  frame(0.05);  // a real frame: the scene has made its manor stage, hidden
+  ASSERT_NE(book->manor_stage, nullptr);
+  auto has = [this](const char* page) {
+    const std::vector<std::string> pages = offered();
+    return std::find(pages.begin(), pages.end(), page) != pages.end();
+  };
+  book->open_pause_book(pause_screen);
+  EXPECT_FALSE(book->pause_over_activity);
+  EXPECT_TRUE(has("营造"));
+  EXPECT_TRUE(has("乡民"));
+  book->close_pause_book();
+  // In the manor the stage covers the village: both are held back.
+  book->enter_manor();
+  ASSERT_TRUE(book->outdoor_blocked());
+  book->open_pause_book(pause_screen);
+  EXPECT_TRUE(book->pause_over_activity);
+  EXPECT_FALSE(has("营造"));
+  EXPECT_FALSE(has("乡民"));
+  book->close_pause_book();
+}
+
 TEST_F(BookDrawer, TheRebuildOffersTabsAndStacksByPlace) {
   start();
   const std::vector<std::string> all = {"行囊", "营造", "任务", "乡民", "科技", "地图",
@@ -135,10 +159,10 @@ TEST_F(BookDrawer, TheRebuildOffersTabsAndStacksByPlace) {
       {"village", [] {}, [] {}, all, 20},
       {"manor",
        [this] {
-         book->manor_stage = std::make_unique<ManorStage>();
-         book->manor_stage->player_inside = true;
+         book->setup_homestead_stage();
+         book->enter_manor(true);
        },
-       [this] { book->manor_stage.reset(); }, manor, 85},
+       [this] { book->leave_manor(); }, manor, 85},
       {"town",
        [this] {
          book->town = std::make_unique<TownStage>();
@@ -242,6 +266,21 @@ struct Notices : BookDrawer {
   }
 };
 
+TEST_F(Notices, AStoryOfTargetZeroIsReadyAtOnceAsItsClaimIs) {
+  VillageScope zero{set_row("vl_tbstory", "seed", {{"target", 0}})};
+  start();
+  clear_quests();
+  for (const std::string& id : book->unseen_tech()) sim().player["seen_tech"].push_back(id);
+  const auto row = book->quest_card->quest_rules().story("seed");
+  ASSERT_TRUE(row && row->target == 0);
+  EXPECT_TRUE(book->story_ready("seed"));
+  book->refresh_notices();
+  EXPECT_TRUE(dot("任务"));
+  // The claim agrees: it goes through.
+  book->claim_story("seed");
+  EXPECT_FALSE(book->story_ready("seed"));
+}
+
 TEST_F(Notices, FlagsFollowSeededQuestStatesOnDockTabAndTownDock) {
   start();
   clear_quests();
@@ -260,7 +299,7 @@ TEST_F(Notices, FlagsFollowSeededQuestStatesOnDockTabAndTownDock) {
     bool raised;
   };
   const Case cases[] = {
-      {"a story ready", "任务", [this] { Quests::set_count(sim(), "seed", 1); }, true},
+      {"a story ready", "任务", [this] { Economy::award(sim(), "seed"); }, true},
       {"a commission past due", "任务",
        [this] {
          Quests::state(sim())["active"]["daily"] = {
@@ -301,6 +340,7 @@ TEST_F(Notices, FlagsFollowSeededQuestStatesOnDockTabAndTownDock) {
     sim().people = json::array();
     sim().player["bag"] = bag;
     Economy::ledger(sim())["recipes"] = json::array();
+    Economy::ledger(sim())["achieved"] = json::object();
     book->refresh_notices();
     c.seed();
     book->refresh_notices();
@@ -320,7 +360,7 @@ TEST_F(Notices, FlagsFollowSeededQuestStatesOnDockTabAndTownDock) {
     auto n = std::static_pointer_cast<int>(b->meta("notice_redraws"));
     return n ? *n : 0;
   };
-  Quests::set_count(sim(), "seed", 1);
+  Economy::award(sim(), "seed");
   book->refresh_notices();
   const int before = redraws(book->nav_buttons.at("任务"));
   for (int i = 0; i < 5; ++i) book->refresh_notices();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/core/translation.hpp"
@@ -135,6 +136,37 @@ TEST_F(ClickWalk, BeyondTheLimitIsTooFarAtOnceAndAWalkWithNoWayIsUnreachable) {
       VillageClick::target("walk", cell, {double(c.x), double(c.y)}, tr("CLICK_WALK"), 0.12));
   EXPECT_FALSE(click().has_pending());
   EXPECT_EQ(last_tip(), tr("CLICK_UNREACHABLE"));
+}
+
+TEST_F(ClickWalk, AWalkAroundABuildingArrivesTheLongWayRound) {
+  begin_clicks();
+  // A warehouse just east of the player, and a goal straight beyond it where the avatar fits.
+  const int cell = Land::index(click_geo::cell_of(open)) + 2;
+  sim().add_house(cell, "warehouse");
+  sim().land.register_lots(sim().houses);
+  const MapPoint from = scene->pioneer.point();
+  std::optional<MapPoint> goal;
+  for (double dx = 4.0; dx <= 7.0 && !goal; dx += 0.5) {
+    const MapPoint g{from.x + dx, from.y};
+    if (scene->pioneer._fits(g) && !scene->segment_clear(from, g)) goal = g;
+  }
+  ASSERT_TRUE(goal) << "a goal behind the warehouse";
+  const int goal_cell = Land::index(click_geo::cell_of(*goal));
+  click().begin(VillageClick::target("walk", goal_cell, *goal, tr("CLICK_WALK"), 0.12));
+  ASSERT_TRUE(click().has_pending()) << last_tip();
+  double walked = 0.0;
+  MapPoint at = from;
+  for (int i = 0; i < 600 && click().has_pending(); ++i) {
+    frame(1.0 / 30);
+    const MapPoint now = scene->pioneer.point();
+    walked += std::hypot(now.x - at.x, now.y - at.y);
+    at = now;
+    ASSERT_TRUE(scene->pioneer._fits(now)) << "never inside the warehouse";
+  }
+  EXPECT_FALSE(click().has_pending());
+  EXPECT_LE(std::hypot(at.x - goal->x, at.y - goal->y), 0.3) << "arrived";
+  const double straight = std::hypot(goal->x - from.x, goal->y - from.y);
+  EXPECT_GT(walked, straight) << "round the building, not through it";
 }
 
 TEST_F(ClickWalk, AWarningOrAPageActsAtOnceWithoutAWalk) {

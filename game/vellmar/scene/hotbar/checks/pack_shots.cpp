@@ -59,8 +59,14 @@ int build_beside(VillageScene& s, const char* kind) {
   return -1;
 }
 
+// Into the manor's room (the pack opens over it), or back out at the gate.
 void set_inside(VillageScene& s, bool inside) {
-  if (s.manor_stage) s.manor_stage->player_inside = inside;
+  if (inside == s.player_inside_manor()) return;
+  if (inside) {
+    s.enter_manor(true);
+  } else {
+    s.leave_manor();
+  }
 }
 
 class Shots final : public SceneShots {

@@ -269,16 +269,19 @@ TEST_F(LessonRun, TheTillingHandGivesWayToAStoryAndComesBackAfterIt) {
 
   // Walking out toward the coast before the field is tilled turns the player back with a story.
   s->trigger_turnback("coast");
-  ASSERT_TRUE(s->story_director.active);
+  ASSERT_TRUE(s->story_director->active);
   play(2, 1.0 / 60);
-  ASSERT_TRUE(s->story_director.active);
+  ASSERT_TRUE(s->story_director->active);
   EXPECT_FALSE(hand.visible());
   EXPECT_FALSE(hand.is_active());
   EXPECT_EQ(s->world->guide_lot, -1) << "the lot lets go too";
 
-  for (int i = 0; i < 600 && (s->story_director.active || s->story_director.fading); ++i)
+  // The guide's lines are read one a frame; she walks the player back.
+  for (int i = 0; i < 600 && s->story_playing(); ++i) {
+    s->story_director->cancel_or_advance();
     play(1, 1.0 / 60);
-  ASSERT_FALSE(s->story_director.active || s->story_director.fading);
+  }
+  ASSERT_FALSE(s->story_playing());
   // Back where the hand was seen, it shows again.
   place_player(stood.x, stood.y);
   play(60, 1.0 / 60);

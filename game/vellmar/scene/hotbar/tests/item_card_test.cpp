@@ -21,8 +21,10 @@ struct ItemCard : InputTest {
                              700 + column));
     ++v.inventory_revision;
   }
-  // Rests the pointer on a point and lets the card follow; answers the item it names.
+  // Rests the pointer on a point of the laid-out interface and lets the card follow; answers the
+  // item it names.
   std::string hover(vec2 at) {
+    gui.layout();
     motion(at, {0, 0});
     frames(1);
     return card().visible() ? card().shown_item() : std::string();

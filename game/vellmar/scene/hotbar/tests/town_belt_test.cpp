@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/translation.hpp"
+#include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
@@ -73,7 +74,7 @@ TEST_F(TownBeltTest, AClaimInTheTownIsAnnouncedOnTheTownBelt) {
   go_to_town();
   ActiveToolbar* town_belt = scene->town->belt;
   ASSERT_NE(town_belt, nullptr);
-  Quests::set_count(sim(), "seed", 1);
+  Economy::award(sim(), "seed");
   scene->open_village_book("乡民");
   ASSERT_NE(scene->village_book, nullptr);
   scene->claim_story("seed");

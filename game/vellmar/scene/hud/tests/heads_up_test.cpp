@@ -42,7 +42,7 @@ TEST_F(SceneTest, TheCardAndTheWaypointFollowTheTrackedQuest) {
   EXPECT_TRUE(scene->waypoint->active);
 
   // A quest without a place has no waypoint once the target is looked up again.
-  Quests::state(sim())["claimed"] = engine::Value::array({"seed"});
+  Quests::state(sim())["claimed"] = {{"seed", 1}};
   scene->quest_card->waypoint_time = 0;
   frame(1.0 / 60);
   EXPECT_FALSE(scene->waypoint->active);

@@ -10,6 +10,7 @@
 #include "engine/core/translation.hpp"
 #include "engine/ui/button.hpp"
 #include "game/vellmar/construction/construction_quote.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -66,7 +67,7 @@ TEST_F(MailTips, LettersAreAnnouncedOnceBySequenceNumberNotByCount) {
 TEST_F(MailTips, TheFirstAutomaticAcceptanceIsSilentTheNextNamesEveryTitle) {
   scene->check_auto_accepted_quests();
   EXPECT_TRUE(scene->auto_accept_primed);
-  const auto open = MainStories::open_stories_by_kind(sim(), scene->quest_card->rules, "main");
+  const auto open = Quests::open_stories_by_kind(sim(), "main");
   ASSERT_FALSE(open.empty());
   for (const std::string& id : open) EXPECT_TRUE(Quests::story_seen(sim(), "auto_" + id));
   const std::string before = scene->alert_text();
@@ -153,13 +154,15 @@ TEST_F(TabTutorials, EachRowPointsAtItsTabWhileItsConditionHolds) {
   // its wood and rock are at hand.
   step(5);
   afford_storehouse();
-  ASSERT_EQ(MainStories::open_stories_by_kind(sim(), scene->quest_card->rules, "main").size(), 1u);
+  // Past the sowing, the axe's story alone is open.
+  Quests::state(sim())["claimed"] = {{"seed", 1}, {"plant_crop", 1}};
+  ASSERT_EQ(Quests::open_stories_by_kind(sim(), "main").size(), 1u);
   scene->check_tab_tutorials();
   EXPECT_FALSE(seen("tab_tip_quest_journal"));
   EXPECT_TRUE(seen("tab_tip_build_catalog"));
   EXPECT_EQ(lesson().target_tab, "营造");
   reset();
-  Quests::record(sim(), "plant_crop");  // the first crop opens the woodcraft story
+  Quests::record(sim(), "made_wood_axe");  // the axe made opens the storehouse's story
   scene->check_tab_tutorials();
   EXPECT_TRUE(seen("tab_tip_quest_journal"));
   EXPECT_FALSE(seen("tab_tip_build_catalog")) << "one tip a frame";
@@ -179,8 +182,7 @@ TEST_F(TabTutorials, EachRowPointsAtItsTabWhileItsConditionHolds) {
 TEST_F(TabTutorials, ARefusedGuideLeavesItsFlagAndTheNextRowIsTried) {
   step(5);
   afford_storehouse();
-  Quests::record(sim(), "plant_crop");
-  ASSERT_GE(MainStories::open_stories_by_kind(sim(), scene->quest_card->rules, "main").size(), 2u);
+  ASSERT_GE(Quests::open_stories_by_kind(sim(), "main").size(), 2u);
   // The quest row is refused while its tab is hidden; the building row follows.
   scene->nav_buttons.at("任务")->hide();
   scene->check_tab_tutorials();

@@ -153,7 +153,7 @@ TEST_F(WaypointDrive, InATownRoomThePersonTheDoorOrNothing) {
 TEST_F(WaypointDrive, OnAFloorTheHunterPointsAtTheFirstAnimalElseTheWayOn) {
   start();
   engine::Value& book = Quests::state(sim());
-  book["claimed"] = engine::Value::array({"lift"});
+  book["claimed"] = {{"lift", 1}};
   Quests::set_count(sim(), "hunter_member", 1);  // the hunter's story waits for the lodge
   book["tracked"] = "hunter";
   book["tracked_manual"] = true;
@@ -289,11 +289,23 @@ TEST_F(WaypointDrive, InTheManorRoomEveryPinPointsAtTheDoor) {
   start();
   scene->setup_homestead_stage();
   scene->enter_manor(false);
-  scene->places.manor.view = area;
-  scene->places.manor.lens = looking_down_at(ManorRoomStandIn::EXIT_MARK);
+  ManorStage& stage = *scene->manor_stage;
+  stage.viewport_panel->set_size({640.0f, 360.0f});
+  stage.home_camera();
   look(pin_at("village", {8.0, 12.0}));
-  expect_centre(engine::tr("PIN_LEAVE_MANOR"), "a village pin from the room");
-  EXPECT_EQ(scene->waypoint->z_index(), scene->manor_stage->z_index + 1);
+  // The exit mark, a little above the floor, through the stage's lens into its panel.
+  const ManorStage::Mark& exit = ManorStage::MARKS[1];
+  engine::Vec2 door;
+  ASSERT_TRUE(engine::world_to_screen(stage.lens,
+                                      {float(exit.x * ManorStage::ROOM_SCALE), 0.32f,
+                                       float(exit.z * ManorStage::ROOM_SCALE)},
+                                      640.0f, 360.0f, door));
+  ASSERT_TRUE(scene->waypoint->active);
+  EXPECT_EQ(scene->waypoint_shown.host, stage.viewport_panel);
+  EXPECT_NEAR(scene->waypoint_shown.point.x, door.x, 0.01f);
+  EXPECT_NEAR(scene->waypoint_shown.point.y, door.y, 0.01f);
+  EXPECT_EQ(scene->waypoint_shown.title, engine::tr("PIN_LEAVE_MANOR"));
+  EXPECT_EQ(scene->waypoint->z_index(), stage.z_index() + 1);
   scene->world_modal = true;
   EXPECT_FALSE(look(pin_at("village", {8.0, 12.0}))) << "a window open in the room";
 }

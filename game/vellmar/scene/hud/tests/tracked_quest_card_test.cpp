@@ -1,5 +1,5 @@
 // The tracked quest card over seeded quest books: what it describes, when it hides, where it sits,
-// its switch and its clicks, with the scene's stand-in quest rules.
+// its switch and its clicks, with the quest book's own rules behind it.
 #include <gtest/gtest.h>
 
 #include "engine/core/format.hpp"
@@ -13,7 +13,8 @@
 #include "game/vellmar/data/config_rows.hpp"
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/village/player_items.hpp"
-#include "game/vellmar/scene/scene_services.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
+#include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/skills/skills.hpp"
@@ -28,7 +29,7 @@ using engine::ui::Rect2;
 
 struct Host : QuestCardHost {
   Village& sim;
-  QuestBookStandIn rules;
+  QuestBookRules rules;
   QuestCardScene scene;
   std::vector<std::string> claims, tabs, shortcuts;
   double waypoint = 9.0;
@@ -65,9 +66,7 @@ struct CardTest : ::testing::Test {
   }
   TrackedQuestHud::Description describe() { return TrackedQuestHud::describe(host, sim); }
   void claim_every_story() {
-    Value claimed = Value::array();
-    for (const VlStory& s : ConfigDB::tables().tbStory.get_data_list()) claimed.push_back(s.id);
-    book()["claimed"] = claimed;
+    for (const Quests::StoryRow& s : Quests::STORIES()) book()["claimed"][s.id] = sim.day;
   }
 };
 
@@ -116,14 +115,14 @@ TEST_F(CardTest, StoriesShowTheirDirectionsAndCountsOrTheClaim) {
   EXPECT_EQ(d.body, host.rules.story("seed")->directions);
   EXPECT_TRUE(d.main);
   EXPECT_EQ(d.tag, engine::tr("QUEST_KIND_MAIN"));
-  book()["claimed"] = engine::Value::array({"seed", "woodcraft"});
-  Quests::set_count(sim, "site_warehouse", 0);
+  book()["claimed"] = {{"seed", 1}, {"woodcraft", 1}};
   book()["tracked"] = "fish";  // target 3, open once its prior "rod" is finished
-  Quests::set_count(sim, "rod", 1);
-  Quests::set_count(sim, "species", 1);
+  sim.player["received_rod"] = true;
+  book()["guide"] = {{"crucian", {{"river", 2}}}};
   EXPECT_EQ(describe().body, host.rules.story("fish")->directions + " (1/3)");
   // A side story, open from fishing level 10.
-  Quests::set_count(sim, "species", 3);
+  book()["guide"]["carp"] = {{"river", 1}};
+  book()["guide"]["perch"] = {{"sea", 1}};
   sim.player["proficiency"]["fish"] = Skills::thresholds("fish").back();
   book()["tracked"] = "atlas_kings";
   book()["tracked_manual"] = true;
@@ -133,11 +132,12 @@ TEST_F(CardTest, StoriesShowTheirDirectionsAndCountsOrTheClaim) {
 }
 
 struct TargetFourCard : CardTest {
-  TargetFourCard() : CardTest(testing::set_row("vl_tbstory", "seed", {{"target", 4}})) {}
+  TargetFourCard()
+      : CardTest(testing::set_row("vl_tbstory", "seed", {{"counter", "catch"}, {"target", 4}})) {}
 };
 
 TEST_F(TargetFourCard, AStoryPastItsTargetIsReadyToClaim) {
-  Quests::set_count(sim, "seed", 6);
+  Quests::set_count(sim, "catch", 6);
   card.sync(0);
   ASSERT_TRUE(card.visible());
   EXPECT_TRUE(card.shown().ready);

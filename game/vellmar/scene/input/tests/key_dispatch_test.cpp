@@ -105,7 +105,7 @@ TEST_F(KeyDispatch, NothingActsWhileTheOpeningWaitsOrTheManorWaitsForItsCheckpoi
   EXPECT_FALSE(s->control_guide->opened);
   s->play_opening_on_mount = false;
 
-  s->manor_stage = std::make_unique<ManorStage>();
+  s->setup_homestead_stage();
   s->manor_stage->waiting_for_checkpoint = true;
   for (int k : {engine::KEY_J, engine::KEY_3, engine::KEY_ESCAPE, engine::KEY_F1}) tap(k);
   EXPECT_TRUE(s->take().empty());

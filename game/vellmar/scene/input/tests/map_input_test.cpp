@@ -165,10 +165,10 @@ TEST_F(MapInput, AWorldModalTheTownAndTheManorMakeTheMapIgnoreThePointer) {
   s->town->visible = true;
   nothing_happens("town");
   s->town.reset();
-  s->manor_stage = std::make_unique<ManorStage>();
-  s->manor_stage->covers_village = true;
+  s->setup_homestead_stage();
+  s->manor_stage->show();
   nothing_happens("manor");
-  s->manor_stage.reset();
+  s->manor_stage->hide();
   s->map_input(right);
   EXPECT_EQ(s->tool(), "") << "free again, the right button cancels placing";
 }

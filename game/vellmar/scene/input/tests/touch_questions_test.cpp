@@ -39,9 +39,9 @@ struct TouchQuestions : InputTest {
     x.expedition->depth = depth;
   }
   void manor(InputScene& x, const std::string& mode) {
-    x.manor_stage = std::make_unique<ManorStage>();
+    x.setup_homestead_stage();
     x.manor_stage->mode = mode;
-    x.manor_stage->covers_village = true;
+    x.manor_stage->show();
   }
   void town(InputScene& x) {
     x.town = std::make_unique<TownStage>();
@@ -62,14 +62,14 @@ TEST_F(TouchQuestions, PointerOnlyMenuTakesTheFirstRuleThatMatches) {
       {"court walk",
        [this](InputScene& x) {
          manor(x, "court");
-         x.manor_stage->prologue_walk = true;
+         x.manor_stage->prologue.prologue_walk = true;
          x.tab = "任务";  // the walk wins over a later rule
        },
        false},
       {"stage speech",
        [this](InputScene& x) {
          manor(x, "home");
-         x.manor_stage->speech_visible = true;
+         x.manor_stage->speech->show();
        },
        true},
       {"bed rest", [this](InputScene& x) { manor(x, "bed_rest"); }, true},
@@ -135,7 +135,7 @@ TEST_F(TouchQuestions, ContextAndButtonsFollowTheViewAndTheTool) {
          manor(x, "home");
          x.manor_stage->controls_enabled = true;
        },
-       "village", true, false, false, false, true},
+       "roam", true, false, false, false, true},
       {"floor", [this](InputScene& x) { expedition(x, 5); }, "expedition", true, true, false, false,
        true},
       {"mine stop", [this](InputScene& x) { expedition(x, 0); }, "village", false, false, false,

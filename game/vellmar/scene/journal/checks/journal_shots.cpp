@@ -14,6 +14,7 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -32,9 +33,13 @@ void seed(vellmar::Village& v) {
   v.player["training"] = "free";
   v.day = 31;
   Value& book = vellmar::Quests::state(v);
-  book["claimed"] = Value::array({"seed", "woodcraft", "storehouse", "market", "dock"});
-  vellmar::Quests::set_count(v, "site_home", 1);
-  vellmar::Quests::set_count(v, "people", 2);
+  for (const char* id : {"seed", "woodcraft", "storehouse", "market", "dock"}) {
+    book["claimed"][id] = 20;
+  }
+  // A first home stands; two townsfolk are known.
+  v.add_house(vellmar::Land::index({6, 20}), "home");
+  vellmar::Quests::register_town_bond(v, "home01_0");
+  vellmar::Quests::register_town_bond(v, "home02_0");
   book["active"]["daily"] = Value{{"id", "daily_grain"}, {"due", v.day + 1}, {"start", 0}};
   const bool en = engine::locale() == "en";
   vellmar::Quests::letter(

@@ -7,6 +7,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/journal/journal_stand_ins.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
@@ -92,8 +94,9 @@ TEST_F(Journal, OpensOnTheDefaultSheetUntilThePlayerChoosesOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.day);
     book() = Value::object();
+    sim().player.erase("economy");
     sim().day = c.day;
-    if (c.story_ready) Quests::set_count(sim(), "seed", 1);
+    if (c.story_ready) Economy::award(sim(), "seed");
     if (c.commission) accept("daily");
     ASSERT_EQ(g->story_ready("seed"), c.story_ready);
     open();
@@ -117,7 +120,7 @@ TEST_F(Journal, OnePressRestylesEveryTrackingButtonAndUntrackingLeavesNone) {
   // waits for a resident.
   add_resident(sim(), "阿福");
   for (const char* id : {"seed", "woodcraft", "storehouse", "market", "dock", "first_home"})
-    book()["claimed"].push_back(id);
+    book()["claimed"][id] = sim().day;
   pick("乡里纪事");
   const auto buttons = tracking();
   ASSERT_GE(buttons.size(), 3u);
@@ -141,8 +144,7 @@ TEST_F(Journal, OnePressRestylesEveryTrackingButtonAndUntrackingLeavesNone) {
 TEST_F(Journal, AClaimPaysTellsOnceKeepsTheScrollAndARefusalDoesNothing) {
   gui.set_window_size({844, 390});
   start(10);
-  Quests::set_count(sim(), "seed", 1);
-  book()["claimed"] = Value::array();
+  Economy::award(sim(), "seed");
   pick("乡里纪事");
   Button* claim = find("Claim_seed");
   ASSERT_NE(claim, nullptr);
@@ -160,7 +162,7 @@ TEST_F(Journal, AClaimPaysTellsOnceKeepsTheScrollAndARefusalDoesNothing) {
   EXPECT_EQ(g->toolbar->toast_log.back(), tip);
   EXPECT_EQ(g->cues.back(), "coin");
   EXPECT_EQ(sim().copper, before + row->reward);
-  EXPECT_TRUE(QuestBook::claimed(book(), "seed"));
+  EXPECT_TRUE(Quests::claimed(sim(), "seed"));
   EXPECT_EQ(find("Claim_seed"), nullptr);
   tree.process_frame(0.0);
   EXPECT_EQ(find<engine::ui::ScrollContainer>("JournalRightScroll")->scroll_vertical(), 30.0f);
@@ -175,9 +177,10 @@ TEST_F(Journal, AClaimPaysTellsOnceKeepsTheScrollAndARefusalDoesNothing) {
   EXPECT_EQ(sim().copper, before + row->reward);
 }
 
-// A first story of target 0 is claimable at once but opens nothing until it is claimed: its two
-// followers then open together, and the tip names both.
-TEST_F(Journal, AClaimThatOpensTwoStoriesNamesBothInsteadOfTheShortTip) {
+// A first story of target 0 is claimable at once but opens nothing until it is claimed: its
+// followers (two of the table's and the built-in sowing story) then open together, and the tip
+// names them all in catalogue order.
+TEST_F(Journal, AClaimThatOpensSeveralStoriesNamesThemAllInsteadOfTheShortTip) {
   const Patch rows[] = {set_row("vl_tbstory", "seed", {{"target", 0}}),
                         set_row("vl_tbstory", "woodcraft", {{"prior", "seed"}}),
                         set_row("vl_tbstory", "neighbors", {{"prior", "seed"}})};
@@ -185,14 +188,17 @@ TEST_F(Journal, AClaimThatOpensTwoStoriesNamesBothInsteadOfTheShortTip) {
     for (const Patch& p : rows) p(base, table);
   });
   start(10);
-  const QuestBookStandIn& rules = g->quest_card->rules;
+  const QuestBookRules& rules = g->quest_card->rules;
   ASSERT_FALSE(rules.story_open(sim(), "woodcraft"));
   ASSERT_FALSE(rules.story_open(sim(), "neighbors"));
+  ASSERT_FALSE(rules.story_open(sim(), "plant_crop"));
   const std::int64_t before = sim().copper;
   g->claim_story("seed");
   const auto seed = rules.story("seed");
-  const std::string opened = rules.story("woodcraft")->title + engine::tr("UI_LIST_SEPARATOR") +
-                             rules.story("neighbors")->title;
+  const std::string sep = engine::tr("UI_LIST_SEPARATOR");
+  const std::string opened = rules.story("woodcraft")->title + sep +
+                             rules.story("neighbors")->title + sep +
+                             rules.story("plant_crop")->title;
   EXPECT_EQ(g->alert_text(),
             engine::format(engine::tr("QUEST_CLAIMED_NEXT"), {seed->title, seed->reward, opened}));
   EXPECT_NE(g->alert_text(),
@@ -292,8 +298,7 @@ TEST_F(Journal, TheGuidesLedgerTracksTheGuideThenTheOpeningsNextStory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.training) + std::to_string(c.guide_step));
     book() = Value::object();
-    book()["claimed"] = Value::array({"seed"});
-    Quests::set_count(sim(), "plant_crop", 1);
+    book()["claimed"] = {{"seed", 1}, {"plant_crop", 1}};
     sim().player["training"] = c.training;
     sim().player["guide_step"] = c.guide_step;
     pick("青禾的乡簿");

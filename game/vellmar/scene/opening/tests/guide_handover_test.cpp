@@ -118,7 +118,7 @@ TEST_F(HandoverTest, SheStaysWhereTheTalkLeftHerAndWalksHomeOnlyFromAfar) {
     visit->start_field_conversation(false);
     read_conversation();
     // She came from the west: she stood there, facing the player.
-    const MapPoint talked{me.x - ManorStage::TALK_DISTANCE, me.y};
+    const MapPoint talked{me.x - StandInVisit::TALK_DISTANCE, me.y};
     EXPECT_EQ(visit->is_duvivo_returning(), c.walks) << c.east;
     if (!c.walks) {
       EXPECT_LT(distance(visit->field_duvivo->point, talked), 1e-6);
@@ -149,7 +149,7 @@ TEST_F(HandoverTest, TheArrivalsGuideStaysInTheVillageAndWalksHomeFromTheWelcome
   EXPECT_TRUE(engine::get_bool(sim().player, "intro_seen"));
   // From her place at the talk, beside the player on her side, she walks home.
   const MapPoint talked = visit->manor_stage->last_guide_transform.at;
-  EXPECT_NEAR(distance(talked, me), ManorStage::TALK_DISTANCE, 1e-9);
+  EXPECT_NEAR(distance(talked, me), StandInVisit::TALK_DISTANCE, 1e-9);
   EXPECT_LT(distance(talked, arrival.at), distance(me, arrival.at));
   EXPECT_TRUE(visit->field_duvivo->visible());
   EXPECT_EQ(visit->duvivo_return_mode, "home");
@@ -161,9 +161,13 @@ TEST_F(HandoverTest, TheArrivalsGuideStaysInTheVillageAndWalksHomeFromTheWelcome
 
 TEST(FieldVisitStandIn, TheGuideStandsOnAFreeSideFacingTheHero) {
   ManorStage stage;
+  Village village;
+  stage.sim = &village;
   const MapPoint hero{10.0, 10.0};
+  village.player["x"] = hero.x;
+  village.player["y"] = hero.y;
   const auto spot = [&](std::optional<MapPoint> from) {
-    stage.play_field_visit({"line"}, false, hero, from);
+    stage.play_field_visit(engine::Value::object(), nullptr, {"line"}, from);
     stage.advance_speech();
     EXPECT_TRUE(stage.has_last_guide_transform);
     return stage.last_guide_transform;
@@ -171,15 +175,15 @@ TEST(FieldVisitStandIn, TheGuideStandsOnAFreeSideFacingTheHero) {
   // From where she came.
   StageFigure t = spot(MapPoint{10.0, 6.0});
   EXPECT_NEAR(t.at.x, 10.0, 1e-9);
-  EXPECT_NEAR(t.at.y, 10.0 - ManorStage::TALK_DISTANCE, 1e-9);
+  EXPECT_NEAR(t.at.y, 10.0 - StandInVisit::TALK_DISTANCE, 1e-9);
   EXPECT_NEAR(std::abs(t.yaw), 0.0, 1e-9) << "facing down the land, at the hero";
   // Nowhere given: the east, unless it is taken; then the next free side round.
   t = spot(std::nullopt);
-  EXPECT_NEAR(t.at.x, 10.0 + ManorStage::TALK_DISTANCE, 1e-9);
-  stage.free_point = [](MapPoint p) { return p.x < 10.5 && p.y < 10.5; };
+  EXPECT_NEAR(t.at.x, 10.0 + StandInVisit::TALK_DISTANCE, 1e-9);
+  stage.visit.free_point = [](MapPoint p) { return p.x < 10.5 && p.y < 10.5; };
   t = spot(std::nullopt);
-  EXPECT_TRUE(stage.free_point(t.at));
-  EXPECT_NEAR(distance(t.at, hero), ManorStage::TALK_DISTANCE, 1e-9);
+  EXPECT_TRUE(stage.visit.free_point(t.at));
+  EXPECT_NEAR(distance(t.at, hero), StandInVisit::TALK_DISTANCE, 1e-9);
   const double dx = hero.x - t.at.x, dy = hero.y - t.at.y;
   EXPECT_NEAR(std::remainder(t.yaw - std::atan2(dx, dy), 2.0 * std::numbers::pi), 0.0, 1e-9);
 }

@@ -64,8 +64,9 @@ struct OpeningTest : SceneTest {
     const CoastRoad* road = scene->coastal_watch ? scene->coastal_watch->road.get() : nullptr;
     if (road) return road->landing_time >= 0 ? "landing" : "ashore";
     if (!scene->play_opening_on_mount) return "ended";
-    const ManorStage* st = scene->manor_stage.get();
-    if (!st || st->mode.empty()) return "none";
+    const ManorStage* st = scene->manor_stage;
+    // The arrival shot closes the stage as it hands the guide to the village.
+    if (!st || st->mode.empty()) return scene->field_duvivo ? "welcome" : "none";
     if (st->mode == "intro")
       return st->shot < 3 ? "journey" : st->shot == 3 ? "arrival" : "welcome";
     return st->mode;

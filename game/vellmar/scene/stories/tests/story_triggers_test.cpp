@@ -140,8 +140,8 @@ const Row ROWS[] = {
      {{"has_weaver", false}, {"has_wool", false}},
      "",
      true},
-    {"S30", [](Village& v) { Quests::record(v, "made_pack"); }, true, "S30", Value::object(), "",
-     true},
+    {"S30", [](Village& v) { Quests::record(v, "made_pack_hide"); }, true, "S30", Value::object(),
+     "", true},
     {"S31", [](Village& v) { Quests::record(v, "daily"); }, true, "S31", Value::object(), "", true},
     {"S32", [](Village& v) { Quests::record(v, "gift"); }, true, "S32", Value::object(), "", true},
     {"S20", [](Village& v) { build(v, "mine"); }, true, "S20", Value::object(), "", true},
@@ -174,10 +174,9 @@ const Row ROWS[] = {
      true},
     {"S19",
      [](Village& v) {
-       Value fish = Value::object();
+       Value& guide = Quests::state(v)["guide"];
        for (const char* id : {"carp", "crucian", "perch", "eel", "catfish", "loach", "bream"})
-         fish[id] = {{"count", 1}};
-       Quests::state(v)["fish_guide"] = {{"river", fish}};
+         guide[id] = {{"river", 1}};
      },
      true, "S19", Value::object(), "", true},
 };
@@ -197,14 +196,17 @@ struct TriggerTest : VisitTest {
     sim().day = 2;
     Quests::set_count(sim(), "mountain_visit", 1);  // the hunter has come
   }
-  // Reads the story on show to its end.
+  // Reads the story on show to its end (headless, the director needs no frame for it).
   void finish_story() {
-    for (int i = 0; i < 20 && visit->story_director.active; ++i)
-      visit->story_director.cancel_or_advance();
+    for (int i = 0; i < 40 && visit->story_director->active; ++i)
+      visit->story_director->cancel_or_advance();
   }
-  std::string played() const {
-    const auto& p = visit->story_director.played;
-    return p.empty() ? std::string() : p.back();
+  // The id of the story the director played last, "" when it played none.
+  std::string played() const { return visit->story_director->current_id; }
+  bool played_none() const { return played().empty(); }
+  // The visits fade in over frames, as with a display.
+  void with_display() {
+    visit->story_director->has_display = [] { return true; };
   }
   // The context of the scene's last story request.
   const Value& context() const {
@@ -224,6 +226,7 @@ TEST(StoryTriggerTable, HasItsThirtyTwoRowsInOrder) {
 TEST_P(TriggerRowTest, TheRowPlaysItsStoryOrVisit) {
   const Row& row = GetParam();
   prepare();
+  with_display();
   row.seed(sim());
   seat(row.near_gate);
   const std::string plays = row.plays;
@@ -233,18 +236,18 @@ TEST_P(TriggerRowTest, TheRowPlaysItsStoryOrVisit) {
   if (plays == "hunter" || plays == "smith") {
     EXPECT_TRUE(visit->guest_fading);
     EXPECT_EQ(visit->guest_role, plays);
-    EXPECT_TRUE(visit->story_director.played.empty());
+    EXPECT_TRUE(played_none());
     EXPECT_TRUE(plays == "hunter" ? Hunter::unlocked(sim())
                                   : Quests::count(sim(), "smith_lesson") == 1);
     return;
   }
   if (plays.empty()) {
-    EXPECT_TRUE(visit->story_director.played.empty());
+    EXPECT_TRUE(played_none());
     EXPECT_TRUE(Quests::state(sim())["stories_seen"].empty());
     return;
   }
   EXPECT_EQ(played(), plays);
-  EXPECT_TRUE(visit->story_director.active);
+  EXPECT_TRUE(visit->story_director->active);
   const std::string seen = std::string(row.seen).empty() ? plays : row.seen;
   EXPECT_TRUE(Quests::story_seen(sim(), seen)) << seen;
   for (const auto& [key, value] : row.context.items()) EXPECT_EQ(context()[key], value) << key;
@@ -263,6 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TriggerRowTest, ::testing::ValuesIn(ROWS),
 
 TEST_F(TriggerTest, ASkippingPlayerStillGetsTheVisits) {
   prepare();
+  with_display();
   sim().player["training"] = "skip";
   Quests::state(sim())["counts"].erase("mountain_visit");
   build(sim(), "armory");
@@ -270,7 +274,7 @@ TEST_F(TriggerTest, ASkippingPlayerStillGetsTheVisits) {
   seat(true);
   EXPECT_TRUE(visit->try_village_special_story());
   EXPECT_EQ(visit->guest_role, "hunter");
-  EXPECT_TRUE(visit->story_director.played.empty());
+  EXPECT_TRUE(played_none());
 }
 
 TEST_F(TriggerTest, AtTheGateDistanceOnlyTheStoriesAnywherePlay) {
@@ -306,7 +310,7 @@ TEST_F(TriggerTest, OneGateStoryADayAndTheWarehouseBeforeTheWaterPestle) {
   }
   const std::vector<std::string> expected{"S29", "S10", "S24", "|", "S09", "|", "|"};
   EXPECT_EQ(order, expected);
-  EXPECT_EQ(visit->story_director.story.is_null(), true);
+  EXPECT_FALSE(visit->story_director->active);
 }
 
 TEST_F(TriggerTest, TheSeasonsEndStoryOnlyLateInSpringAndAutumn) {
@@ -407,7 +411,7 @@ TEST_F(TriggerTest, TheCataloguesRecordPlaysAndItsTownspeopleBecomeKnown) {
   seat(false);
   ASSERT_TRUE(visit->try_village_special_story());
   ASSERT_EQ(played(), "S29");
-  EXPECT_EQ(visit->story_director.story, SystemStories::build("S29", &sim(), context()));
+  EXPECT_EQ(visit->story_director->current_story, SystemStories::build("S29", &sim(), context()));
   const Value* bonds = engine::find(sim().player, "town_bonds");
   EXPECT_FALSE(bonds && engine::has(*bonds, "home01_0")) << "the carpenter is not known yet";
   finish_story();
@@ -428,7 +432,7 @@ TEST_F(TriggerTest, BadInputPlaysAndMarksNothing) {
   build(sim(), "warehouse");
   EXPECT_FALSE(visit->try_village_special_story());
   EXPECT_FALSE(Quests::story_seen(sim(), "S29"));
-  EXPECT_TRUE(visit->story_director.played.empty());
+  EXPECT_TRUE(played_none());
   // No story while a tool is chosen, a tab is open or before the introduction.
   visit->story_catalog_path = SystemStories::PATH;
   visit->set_tool("home");

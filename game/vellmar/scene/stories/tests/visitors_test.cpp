@@ -143,7 +143,8 @@ TEST_F(GuideWalkTest, AWayAroundABuildingFollowsClearLegs) {
   guide();
   const MapPoint idle = visit->duvivo_idle_point();
   const MapPoint start{idle.x + 4.0, idle.y};
-  // A warehouse across the straight way.
+  // A warehouse across the straight way (its story told already: a story would stop her walk).
+  Quests::mark_story_seen(sim(), "S29");
   sim().add_house(Land::index({int(idle.x) + 2, int(idle.y)}), "warehouse");
   if (visit->segment_clear(start, idle)) GTEST_SKIP() << "the warehouse does not block here";
   const std::vector<MapPoint> way = visit->duvivo_waypoints(start, idle);
@@ -170,7 +171,7 @@ TEST_F(GuideWalkTest, ATalkMidWalkResumesTheWalk) {
   EXPECT_FALSE(visit->is_duvivo_returning());
   EXPECT_EQ(visit->duvivo_resume_mode, "home");
   ASSERT_TRUE(visit->manor_stage);
-  EXPECT_EQ(visit->manor_stage->lines.size(), 1u);  // the idle remark
+  EXPECT_EQ(visit->manor_stage->visit.lines.size(), 1u);  // the idle remark
   read_conversation();
   EXPECT_TRUE(visit->field_duvivo->visible());
   EXPECT_EQ(visit->duvivo_return_mode, "home");
@@ -179,7 +180,7 @@ TEST_F(GuideWalkTest, ATalkMidWalkResumesTheWalk) {
   const MapPoint talked = visit->manor_stage->last_guide_transform.at;
   EXPECT_LT(distance(visit->field_duvivo->point, talked), 1e-9);
   const MapPoint me = visit->pioneer.point();
-  EXPECT_NEAR(distance(talked, me), ManorStage::TALK_DISTANCE, 1e-9);
+  EXPECT_NEAR(distance(talked, me), StandInVisit::TALK_DISTANCE, 1e-9);
   EXPECT_LT(distance(talked, mid), distance(me, mid)) << "she stood on the side she came from";
   walk_out();
   EXPECT_LT(distance(visit->field_duvivo->point, idle), 1e-6);
@@ -194,8 +195,8 @@ TEST_F(GuideWalkTest, HerIdleTalkIsTheCataloguesNextRemark) {
   for (int talk = 0; talk < 2; ++talk) {
     visit->start_field_conversation(false);
     ASSERT_TRUE(visit->manor_stage);
-    ASSERT_EQ(visit->manor_stage->lines.size(), 1u);
-    heard.push_back(visit->manor_stage->lines.front());
+    ASSERT_EQ(visit->manor_stage->visit.lines.size(), 1u);
+    heard.push_back(visit->manor_stage->visit.lines.front());
     read_conversation();
   }
   // The same two remarks as a fresh run of the catalogue gives for this village: in turn.
@@ -236,7 +237,7 @@ TEST_F(GuideWalkTest, TheCityTalkPlaysOnceAndMovesTheGuideOn) {
   EXPECT_EQ(visit->calls["field_talk"], 1);
   EXPECT_TRUE(visit->introducing_city);
   ASSERT_TRUE(visit->manor_stage);
-  EXPECT_EQ(visit->manor_stage->lines.front(), engine::tr("CITY_DIRECTIONS_1"));
+  EXPECT_EQ(visit->manor_stage->visit.lines.front(), engine::tr("CITY_DIRECTIONS_1"));
   read_conversation();
   EXPECT_EQ(engine::get_int(sim().player, "guide_step"), 6);
   EXPECT_FALSE(visit->introducing_city);
@@ -246,7 +247,7 @@ TEST_F(GuideWalkTest, TheCityTalkPlaysOnceAndMovesTheGuideOn) {
   sim().player["guide_step"] = 4;
   sim().player["visited_town"] = true;
   frame(0.05);
-  EXPECT_EQ(visit->manor_stage->lines.front(), engine::tr("CITY_DIRECTIONS_VISITED_1"));
+  EXPECT_EQ(visit->manor_stage->visit.lines.front(), engine::tr("CITY_DIRECTIONS_VISITED_1"));
 }
 
 struct HouseholdTest : VisitTest {
@@ -360,6 +361,8 @@ TEST_F(HouseholdTest, NoWayMeansATwoSecondWaitBeforeTheNextPlan) {
 
 struct WelcomeTest : VisitTest {
   void near_gate_on(std::int64_t day) {
+    // The guests fade in over frames, as with a display.
+    visit->story_director->has_display = [] { return true; };
     sim().day = day;
     stand_at({gate().x + 0.3, gate().y + 1.2});
   }
@@ -396,7 +399,7 @@ TEST_F(WelcomeTest, TheHunterComesFromDayFiveWithASwordOnce) {
   EXPECT_NEAR(engine::get_real(sim().player, "facing"), std::atan2(spot.x - me.x, spot.y - me.y),
               1e-9);
   for (int i = 0; i < 4; ++i) visit->hunter_dialogue->advance();
-  run_until([this] { return !visit->guest_fading && !visit->story_director.fading; }, 3.0);
+  run_until([this] { return !visit->guest_fading && !visit->story_director->fading; }, 3.0);
   // Unlocked, he never comes again.
   sim().day = 9;
   for (int i = 0; i < 5; ++i) frame(0.05);
@@ -437,7 +440,7 @@ TEST_F(WelcomeTest, TheSmithComesAboutCopperWithHisBondAndKilnPage) {
   EXPECT_EQ(visit->hunter_dialogue->line()->text(), engine::tr("SMITH_NO_KILN"));
   // He comes only once.
   visit->hunter_dialogue->advance();
-  run_until([this] { return !visit->guest_fading && !visit->story_director.fading; }, 3.0);
+  run_until([this] { return !visit->guest_fading && !visit->story_director->fading; }, 3.0);
   near_gate_on(7);
   sim().add_house(Land::index({12, 20}), "kiln");
   EXPECT_EQ(visit->next_workplace_visit(), "");

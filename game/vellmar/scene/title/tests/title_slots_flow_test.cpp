@@ -34,6 +34,23 @@ TEST_F(TitleSlotsTest, WithNothingKeptNewIsTheMainButtonAndFocused) {
   EXPECT_EQ(gui.focus_owner(), el("New"));
 }
 
+TEST_F(TitleSlotsTest, TheSixMenuButtonsStandEquallyHigh) {
+  open();
+  frames(60);
+  const char* names[] = {"New",           "Continue",          "SampleVillages",
+                         "TitleSettings", "CharacterWorkshop", "Exit"};
+  const float height = el("New")->size().y;
+  EXPECT_GE(height, 54.0f);
+  int shown = 0;
+  for (const char* n : names) {
+    ASSERT_NE(el(n), nullptr) << n;
+    if (!el(n)->is_visible_in_tree()) continue;  // a platform without an exit hides it
+    ++shown;
+    EXPECT_FLOAT_EQ(el(n)->size().y, height) << n;
+  }
+  EXPECT_GE(shown, 5);
+}
+
 TEST_F(TitleSlotsTest, APendingOpeningComesFirstAndResumesIntoPlay) {
   put_opening("vellmar");
   open();

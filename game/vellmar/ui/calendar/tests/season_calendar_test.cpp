@@ -11,6 +11,7 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/ui/kit/tests/kit_fixture.hpp"
@@ -87,7 +88,8 @@ TEST_F(CalendarTest, TheWeeklyMarkWaitsForTheLaneToOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.day);
-    Quests::set_count(v, "defense", c.open_early ? 1 : 0);
+    v.player.erase("economy");
+    if (c.open_early) Economy::award(v, "defense");  // the first coastal defence
     bool marked = false;
     for (const auto& e : SeasonCalendar::day_events(v, c.day)) marked |= e.icon == "quest";
     EXPECT_EQ(marked, c.marked);
@@ -167,6 +169,28 @@ TEST_F(CalendarTest, APageOfTheSeasonWithSelectableMarkedDays) {
   EXPECT_FALSE(fair->button_pressed());
   // The legend of the first season has no weekly and no inn entry.
   EXPECT_EQ(p->legend, (std::vector<std::string>{"CAL_RALLY", "CAL_FAIR", "CAL_BIRTHDAY"}));
+}
+
+TEST_F(CalendarTest, EveryDayButtonStaysInsideThePageAndClearOfTheScrollBar) {
+  // A busy season in English (its weekday captions are the widest) on a narrow page: the
+  // buttons of the Monday and Sunday columns, focus rings and all, stay on the page.
+  engine::set_locale("en");
+  v.day = 14;
+  add_inn();
+  Defense::state(v)["due"] = 7;
+  SeasonCalendar* p = page();
+  const engine::ui::Rect2 sheet = p->global_rect();
+  int buttons = 0;
+  for (int day = 1; day <= Calendar::SEASON_DAYS; ++day) {
+    const auto* b = p->find_named<engine::ui::Button>("CalendarDay" + std::to_string(day));
+    if (!b) continue;
+    ++buttons;
+    const engine::ui::Rect2 r = b->global_rect();
+    EXPECT_GE(r.position.x, sheet.position.x) << day;
+    EXPECT_LE(r.end().x, sheet.end().x - SeasonCalendar::SCROLL_GUTTER) << day;
+  }
+  EXPECT_GE(buttons, 4);
+  engine::set_locale("zh_CN");
 }
 
 TEST_F(CalendarTest, TodaysEventsAreSelectedAtOnceAndClearTheDate) {

@@ -112,5 +112,13 @@ TEST_F(AtlasLabelsTest, PadModeDrawsTheCrossHairAndItsLegend) {
   EXPECT_EQ(drawn_texts(engine::tr("PIN_MAP_LEGEND")), 0);
 }
 
+TEST_F(AtlasLabelsTest, TouchModeNamesTheFingersGesturesNotTheWheel) {
+  switch_to(game::Controls::TOUCH);
+  labels->redraw();
+  frame();
+  EXPECT_EQ(drawn_texts(engine::tr("PIN_MAP_TOUCH")), 1);
+  EXPECT_EQ(drawn_texts(engine::tr("PIN_MAP_LEGEND")), 0);
+}
+
 }  // namespace
 }  // namespace vellmar

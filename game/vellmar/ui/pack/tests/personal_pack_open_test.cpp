@@ -115,6 +115,25 @@ TEST_F(PackTest, TopSkillFillsItsBar) {
   EXPECT_LT(pack->skill_ratio(1), 1.0f);
 }
 
+TEST_F(PackTest, APageTallerThanItsAreaShowsTheScrollCueUntilTheEnd) {
+  // A phone's canvas height with the pack's five cards: the lower ones lie below the edge.
+  gui.set_window_size({700, 300});
+  pack->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+  pack->open(&game);
+  frame();
+  frame();
+  auto* scroll = pack->holder();
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_GT(scroll->max_scroll().y, 1.0f) << "the page is taller than its area";
+  const engine::ui::Control* cue = pack->find_named("ScrollCue");
+  ASSERT_NE(cue, nullptr);
+  frame();
+  EXPECT_TRUE(cue->visible());
+  scroll->set_scroll_vertical(scroll->max_scroll().y);
+  frame();
+  EXPECT_FALSE(cue->visible()) << "nothing more below";
+}
+
 TEST_F(PackTest, ARightPressShowsAPiecesDetailsAndChoosesIt) {
   const int id = put(bag(), "cap");
   pack->open(&game);

@@ -1,0 +1,109 @@
+// Screenshots of the story stage in the village scene and the real renderer: the manor room at
+// noon, at dusk and at midnight with its lamp, the caption at a mark in each input's words, the
+// hero halfway into bed, and the dawn save's status over the shut eyes; one PNG each.
+//
+//   stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
+#include <memory>
+#include <string>
+
+#include "engine/ui/label.hpp"
+#include "engine/ui/ui.hpp"
+#include "game/presentation/controls.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/story/stage/manor_stage.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace {
+
+using vellmar::ManorStage;
+using vellmar::VillageScene;
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
+
+constexpr double K = ManorStage::ROOM_SCALE;
+
+// The time of day in the room: the village's clock and the stage's lights.
+void at_clock(VillageScene& s, double clock) {
+  s.sim().clock = clock;
+  if (s.manor_stage) s.manor_stage->set_village_clock(clock);
+}
+
+// The hero standing at a point of the room (room units), facing `yaw`.
+void stand(VillageScene& s, double x, double z, double yaw) {
+  ManorStage* st = s.manor_stage;
+  if (!st || !st->hero) return;
+  st->hero->position = {float(x * K), ManorStage::BEDSIDE.y, float(z * K)};
+  st->hero->yaw = float(yaw);
+  st->tick_home(0.0);
+}
+
+void at_mark(VillageScene& s, int mark, double yaw) {
+  const ManorStage::Mark& m = ManorStage::MARKS[std::size_t(mark)];
+  stand(s, m.x, m.z, yaw);
+}
+
+void input_mode(game::Controls::Mode mode) {
+  game::Controls::state().mode = mode;
+  game::Controls::changed().emit();
+}
+
+class Shots final : public SceneShots {
+ public:
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "stage_shots"), touch_(args.has("--touch")) {
+    VillageScene& made = mount_outdoor_village();
+    made.sim().day = 4;
+    made.sim().player["welcome_hint_seen"] = true;
+    if (touch_) input_mode(game::Controls::TOUCH);
+    // The terrain builds over the first frames; then into the room, by the bed.
+    shots_.push_back({"", [](VillageScene&) {}, nullptr, nullptr, 240});
+    shots_.push_back({"", [](VillageScene& s) {
+                        at_clock(s, 0.5);
+                        s.enter_manor(true);
+                      },
+                      nullptr, nullptr, 20});
+    shots_.push_back({"room_noon", [](VillageScene& s) {
+                        at_clock(s, 0.5);
+                        stand(s, 0.15, 0.45, 2.4);
+                      }});
+    shots_.push_back({"room_dusk", [](VillageScene& s) { at_clock(s, 0.765); }});
+    shots_.push_back({"room_midnight", [](VillageScene& s) { at_clock(s, 0.02); }});
+    // The marks' captions: the pad's at the workbench, the keyboard's (or touch's) at the bed.
+    shots_.push_back({"mark_workbench_pad", [](VillageScene& s) {
+                        at_clock(s, 0.4);
+                        input_mode(game::Controls::PAD);
+                        at_mark(s, 0, 2.6);
+                      }});
+    shots_.push_back({touch_ ? "mark_bed_touch" : "mark_bed_keyboard", [this](VillageScene& s) {
+                        input_mode(touch_ ? game::Controls::TOUCH : game::Controls::KEYBOARD);
+                        at_mark(s, 2, -2.2);
+                      }});
+    // Halfway into bed: sitting on its edge, the camera closing in.
+    shots_.push_back({"bed_rest", [](VillageScene& s) { s.manor_stage->begin_bed_rest(); },
+                      nullptr, nullptr, 66});
+    // The eyes shut, the night slept, and the morning's save under way over them.
+    // Once the night was asked for, the waking holds for the save as the checkpoint has it.
+    shots_.push_back({"dawn_saving", [](VillageScene&) {}, nullptr, nullptr, 20,
+                      [](VillageScene& s) {
+                        if (s.manor_stage->mode != "waking") return false;
+                        if (!s.manor_stage->waiting_for_checkpoint) {
+                          s.manor_stage->waiting_for_checkpoint = true;
+                          s._show_dawn_saving(true);
+                        }
+                        return true;
+                      }});
+  }
+
+ private:
+  bool touch_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vellmar::checks::run_scene_shots(
+      "stage_shots", argc, argv, 3000,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
+}

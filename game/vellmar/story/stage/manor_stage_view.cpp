@@ -1,0 +1,161 @@
+// The story stage's render view, its eyelids and the hero's gear bones.
+#include "game/vellmar/story/stage/manor_stage_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/texture_library.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/panel.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/figure_library.hpp"
+#include "game/vellmar/story/stage/manor_stage.hpp"
+
+namespace vellmar {
+
+namespace ui = engine::ui;
+
+// --- The render view ------------------------------------------------------------------------
+
+StageView::StageView(ManorStage& stage, engine::World* shared)
+    : Control("StageView"), stage_(stage) {
+  set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+  set_mouse_filter(ui::MouseFilter::IGNORE);
+  add_to_group(game::WorldPicture::GROUP);
+  if (shared) {
+    world_ = shared;
+  } else {
+    own_ = std::make_unique<engine::World>();
+    world_ = own_.get();
+  }
+  viewport_.setup([this](const game::ViewportQuality& q) {
+    render_scale_ = float(q.render_scale);
+    msaa_ = q.msaa_samples;
+  });
+}
+
+StageView::~StageView() {
+  if (renderer_ && target_ && game::picture_renderer() == renderer_)
+    renderer_->destroy_render_target(target_);
+}
+
+ui::vec2 StageView::picture_size() const {
+  const ui::vec2 s = size();
+  return {std::max(1.0f, s.x), std::max(1.0f, s.y)};
+}
+
+void StageView::render_picture(engine::Renderer& renderer) {
+  const ui::vec2 s = size();
+  if (s.x < 2.0f || s.y < 2.0f) return;
+  renderer_ = &renderer;
+  stage_.paints_.resolve(renderer);
+  stage_.leaf_cutaway_.use_renderer(renderer);
+  stage_._resolve_letter(renderer);
+  engine::RenderTargetSettings settings;
+  settings.width = int(std::round(s.x));
+  settings.height = int(std::round(s.y));
+  settings.transparent = false;
+  settings.scale_3d = render_scale_;
+  settings.msaa = msaa_;
+  if (!target_) {
+    target_ = renderer.create_render_target(settings);
+  } else if (const engine::RenderTargetSettings* now = renderer.render_target(target_);
+             !now || now->width != settings.width || now->height != settings.height ||
+             now->scale_3d != settings.scale_3d || now->msaa != settings.msaa) {
+    renderer.set_render_target(target_, settings);
+  }
+  renderer.render_world(*world_, stage_.lens, target_);
+  draw_calls = renderer.world_stats().color.draw_calls;
+  triangles = renderer.world_stats().color.triangles;
+}
+
+void StageView::_draw(ui::Canvas& c) {
+  if (!target_ || !renderer_) return;
+  const ui::TextureInfo picture = ui::render_target_picture(*renderer_, target_);
+  const ui::Rect2 rect{{0.0f, 0.0f}, size()};
+  if (effect && effect->shader) {
+    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture.id, effect, picture.uv);
+  } else {
+    c.texture(rect, picture.id, picture.uv);
+  }
+}
+
+// --- The eyelids --------------------------------------------------------------------------
+
+EyelidVeil::EyelidVeil() : Control("Eyelids") {
+  set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+  set_mouse_filter(ui::MouseFilter::IGNORE);
+}
+
+void EyelidVeil::_draw(ui::Canvas& c) {
+  const ui::vec2 s = size();
+  const float k = float(std::clamp(closure, 0.0, 1.0));
+  const engine::ShaderId shader = engine::ui_shaders().get(ManorStage::EYELID_SHADER);
+  if (!shader) {
+    c.rect({{0, 0}, s}, engine::Color{0.02f, 0.015f, 0.015f, k});
+    return;
+  }
+  std::vector<engine::UiShaderParam> params(2);
+  params[0].name = "closure";
+  params[0].v[0] = k;
+  params[1].name = "preview_size";
+  params[1].size = 2;
+  params[1].v[0] = s.x;
+  params[1].v[1] = s.y;
+  const ui::vec2 o = c.origin();
+  c.list().add_shader_rect({o.x, o.y, s.x, s.y}, shader, std::move(params),
+                           engine::Color{0.02f, 0.015f, 0.015f, k});
+}
+
+// --- The hero's bones ---------------------------------------------------------------------
+
+StageGear::~StageGear() {
+  if (!actor_.entered()) return;
+  for (const Attachment& a : attachments_)
+    if (actor_.world()->alive(a.node)) actor_.world()->remove(a.node);
+}
+
+void StageGear::follow() {
+  if (!actor_.entered() || !actor_.animator()) return;
+  const engine::Pose& pose = actor_.animator()->pose();
+  for (const Attachment& a : attachments_)
+    actor_.world()->set_transform(a.node, engine::to_matrix(pose.global(a.bone)));
+  gear.late_update();
+}
+
+engine::World& StageGear::world() { return *actor_.world(); }
+
+int StageGear::bone(std::string_view name) const {
+  return FigureLibrary::shared().skeleton->find(name);
+}
+
+engine::Mat4 StageGear::bone_rest(int bone) const {
+  return engine::to_matrix(FigureLibrary::shared().skeleton->rest_global(bone));
+}
+
+engine::NodeId StageGear::attach(int bone) {
+  engine::Node3D n;
+  n.name = "GearSocket";
+  n.parent = actor_.skeleton_node();
+  const engine::NodeId id = actor_.world()->add(std::move(n));
+  if (id != 0 && bone >= 0) attachments_.push_back({id, bone});
+  return id;
+}
+
+void StageGear::detach(engine::NodeId attachment) {
+  std::erase_if(attachments_, [&](const Attachment& a) { return a.node == attachment; });
+  if (actor_.entered() && actor_.world()->alive(attachment)) actor_.world()->remove(attachment);
+}
+
+std::string_view StageGear::current_animation() const {
+  Actor& a = actor_;
+  return a.animator() ? a.animator()->player().current() : std::string_view();
+}
+
+engine::Mat4 StageGear::world_transform() const {
+  return actor_.world()->global_transform(actor_.skeleton_node());
+}
+
+}  // namespace vellmar
