@@ -260,7 +260,7 @@ TEST_F(DawnTest, TheRoomWakesToTheRoostersCrowOnTheSoundsModule) {
     const std::vector<std::string> ids = sounds.ids();
     return std::count(ids.begin(), ids.end(), "rooster_dawn");
   };
-  frames(int(ManorStage::WAKING * 60) + 2);
+  frames(int(ManorStage::OPEN_TIME * 60) + 2);
   EXPECT_EQ(s->manor_stage->mode, "home");
   EXPECT_EQ(crows(), 1) << "once, as the room wakes";
   EXPECT_EQ(s->rooster_cues, 1);

@@ -205,13 +205,13 @@ TEST_F(LandedRules, TheGuideGlancesAtTheAvatarAndTheHomesHandFollowsTheHotbar) {
   hold("wood_axe");
   scene->enter_manor();
   ASSERT_EQ(scene->manor_stage->mode, "home");
-  EXPECT_EQ(scene->manor_stage->carried, "wood_axe");
+  EXPECT_EQ(scene->manor_stage->carried(), "wood_axe");
   hold("hoe");
   frame(0.05);
-  EXPECT_EQ(scene->manor_stage->carried, "hoe");
+  EXPECT_EQ(scene->manor_stage->carried(), "hoe");
   empty_slot();
   frame(0.05);
-  EXPECT_EQ(scene->manor_stage->carried, "");
+  EXPECT_EQ(scene->manor_stage->carried(), "");
 }
 
 TEST_F(LandedRules, TheUseKeyEatsAnUnstampedBowlFromTheSelectedSlot) {

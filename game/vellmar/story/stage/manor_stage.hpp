@@ -225,6 +225,8 @@ class ManorStage : public engine::ui::Control {
   void set_village_clock(double clock);
   void sync_player_gear();
   void show_carried(const std::string& item);
+  // The item the hero was last asked to hold ("" for none).
+  const std::string& carried() const { return carried_; }
   void close_stage();
   void restore_live_figure();
   void set_closure(double amount);
