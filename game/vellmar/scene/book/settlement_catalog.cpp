@@ -321,6 +321,10 @@ SectorStage* SettlementCatalog::_make_yard(const std::string& sector,
   sheet->move_child(made, 0);  // behind the hotspots and the fan
   made->set_size(sheet->size());
   made->build(sector);
+  // The hotspots follow the yard once it has a real size.
+  made->resized.connect(made->tracker(), [this, made] {
+    if (made == yard) _arrange();
+  });
   for (const auto& [kind, pays] : out) made->add_site(kind, pays);
   return made;
 }

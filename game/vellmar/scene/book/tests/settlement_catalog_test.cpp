@@ -154,8 +154,10 @@ TEST_F(CatalogTest, FarmingShowsItsPageAndALockedSectorItsText) {
   for (const auto& [sector, kinds] : SettlementCatalog::SECTORS())
     if (sector != "种植" && SettlementCatalog::offers_of(sim(), sector).empty()) locked = sector;
   ASSERT_FALSE(locked.empty());
-  s->VillageScene::change_tab("营造");
+  EXPECT_EQ(s->tab, "");  // choosing closed the book
   p = settled();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->district, "种植");  // the sector last shown
   p->request_sector(locked);
   run(3.0, [p] { return !p->fan_up(); });
   EXPECT_EQ(p->district, locked);
