@@ -267,7 +267,7 @@ void SectorStage::assemble_terrain() {
         const int i = Land::index({C.x + dx, C.y + dy});
         if (i >= 0) g.land->ground[i] = SectorYards::ground(district, {dx, dy});
       }
-    g.land->reconnect();
+    // No reconnect: the yard's channels hold water as the yard says, joined to no river.
     g.land->refresh();
     g.paints = std::make_unique<WorldPaints>();
     g.masks = std::make_unique<MaskStage>(*g.paints);
@@ -308,6 +308,8 @@ void SectorStage::assemble_terrain() {
   terrain.stage = &nodes;
   terrain.update_fields(levels);
   terrain.update_road_mask();
+  // The grass and meadow tints: a dry summer day, the yard's one season.
+  terrain.set_pasture_weather(1, 0.0);
   // Keep grass off every site, offered or not.
   for (const auto& [kind, p] : preset->sites)
     for (double ox : {-0.46, 0.46})
@@ -595,6 +597,7 @@ void SectorStage::render_picture(engine::Renderer& renderer) {
     s.width = picture_width;
     s.height = picture_height;
     s.msaa = 2;
+    s.transparent = false;
     s.update = engine::TargetUpdate::ALWAYS;
     target_ = renderer.create_render_target(s);
     target_w_ = picture_width;

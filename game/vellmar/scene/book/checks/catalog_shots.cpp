@@ -9,6 +9,7 @@
 
 #include "engine/platform/platform.hpp"
 #include "game/app/village_rules.hpp"
+#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/models/scenery/sector_yards.hpp"
 #include "game/vellmar/scene/book/settlement_catalog.hpp"
@@ -41,6 +42,12 @@ void reopen(vellmar::VillageScene& s, const std::string& sector) {
 
 class Shots final : public SceneShots {
  public:
+  // The runner draws only the frames it saves, while the page waits for drawn frames before it
+  // reveals or swaps a yard: every stepped frame counts as drawn here, as it would in the game.
+  void frame(double dt) override {
+    SceneShots::frame(dt);
+    game::note_frame_drawn();
+  }
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "catalog_shots") {
     if (!game::load_village_rules()) fail("cannot load the village rules");
@@ -49,6 +56,8 @@ class Shots final : public SceneShots {
     v.player["intro_seen"] = true;
     v.player["training"] = "skip";  // every kind unlocked
     v.player["welcome_hint_seen"] = true;
+    v.player["inside_manor"] = false;  // the catalogue is a page of the village outdoors
+    v.clock = 0.4;
     v.day = 8;
     v.copper = 2000;
     vellmar::Grid::store_piece(v.player["bag"], "wood", engine::Value::object(), 60);
