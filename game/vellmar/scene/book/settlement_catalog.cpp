@@ -270,8 +270,9 @@ void SettlementCatalog::_build_columns() {
                                   [this, s] { request_sector(s); });
     b->set_name("Sector_" + s);
     if (s == "经营") {
-      b->set_icon(HudArt::item_icon("copper"));
-      b->add_theme_constant_override("icon_max_width", 20);
+      ui::TextureInfo coin = HudArt::item_icon("copper");
+      if (coin.size.x > 20.0f) coin.size *= 20.0f / coin.size.x;  // at most 20 pixels wide
+      b->set_icon(coin);
     }
     tabs[s] = b;
   }
