@@ -195,6 +195,12 @@ SectorStage::SectorStage() : Control("SectorStage"), paints_(std::make_unique<Wo
   add_to_group(game::WorldPicture::GROUP);
   set_process(true);
   resized.connect(tracker(), [this] { frame(); });
+  viewport_.setup([this](const game::ViewportQuality& q) {
+    quality_ = q;
+    if (renderer_ && target_)
+      if (const engine::RenderTargetSettings* s = renderer_->render_target(target_))
+        renderer_->set_render_target(target_, game::with_quality(*s, q));
+  });
 }
 
 SectorStage::~SectorStage() {
@@ -596,10 +602,9 @@ void SectorStage::render_picture(engine::Renderer& renderer) {
     engine::RenderTargetSettings s;
     s.width = picture_width;
     s.height = picture_height;
-    s.msaa = 2;
     s.transparent = false;
     s.update = engine::TargetUpdate::ALWAYS;
-    target_ = renderer.create_render_target(s);
+    target_ = renderer.create_render_target(game::with_quality(s, quality_));
     target_w_ = picture_width;
     target_h_ = picture_height;
   }

@@ -17,6 +17,7 @@
 #include "engine/render/world.hpp"
 #include "engine/ui/control.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/models/kit/village_mesh.hpp"
 #include "game/vellmar/models/scenery/sector_yards.hpp"
 
@@ -119,6 +120,9 @@ class SectorStage : public engine::ui::Control, public game::WorldPicture {
     engine::NodeId piece = 0;
   };
   std::vector<Machine> machine_pieces_;
+  // The graphics-quality setting's scale and multisampling, as every world view follows it.
+  game::WorldViewport viewport_;
+  game::ViewportQuality quality_;
   engine::Renderer* renderer_ = nullptr;
   engine::RenderTargetId target_ = 0;
   int target_w_ = 0, target_h_ = 0;
