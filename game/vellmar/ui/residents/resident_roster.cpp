@@ -246,6 +246,8 @@ void ResidentRoster::mount(RosterHost& on, int at_site, bool stacked) {
       }
     }
   }
+  // The tab's choice is the scene's: the fitting and the people book open on it.
+  if (!post_mode()) host->selected_person() = selected;
   reload();
   if (post_mode()) _show_selection();
 }

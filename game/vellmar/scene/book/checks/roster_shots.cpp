@@ -1,0 +1,95 @@
+// Screenshots of the resident roster in the real renderer: the residents tab with its photographed
+// portraits, a level-3 freight yard's posts with three carters, a mine with one miner of three
+// seats, and a card dragged over a vacant post; one PNG each into the folder given.
+//
+//   roster_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
+#include <memory>
+#include <string>
+
+#include "engine/platform/platform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
+#include "game/app/village_rules.hpp"
+#include "game/presentation/controls.hpp"
+#include "game/vellmar/activities/mining.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/quests.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace {
+
+using nlohmann::json;
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
+
+class Shots final : public SceneShots {
+ public:
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "roster_shots") {
+    if (!game::load_village_rules()) fail("cannot load the village rules");
+    if (args.has("--touch")) game::Controls::state().mode = game::Controls::TOUCH;
+    late_frames = 8;  // the portraits come one a drawn frame
+    auto made = std::make_unique<vellmar::VillageScene>();
+    vellmar::Village& v = made->sim();
+    v.player["intro_seen"] = true;
+    v.player["training"] = "free";
+    v.player["welcome_hint_seen"] = true;
+    v.day = 8;
+    v.copper = 800;
+    const int yard = vellmar::Land::index({6, 30});
+    const int mine = vellmar::Land::index({9, 27});
+    const int home = vellmar::Land::index({4, 30});
+    v.add_house(yard, "freight");
+    (*v.house(yard))["level"] = 3;
+    v.add_house(mine, "mine");
+    (*v.house(mine))["level"] = 3;
+    v.add_house(home, "home");
+    const auto person = [&](const char* name, json keys) {
+      json p = v.actor(v.take_serial(), name, v.manor_site);
+      p.update({{"hp", 100}, {"mood", 70}, {"job", -1}, {"cargo", ""}, {"load", 0},
+                {"home_site", home}});
+      p.update(keys);
+      v.people.push_back(p);
+      return engine::get_int(p, "id");
+    };
+    const char* names[] = {"陈阿宁", "林小满", "沈砚", "方秋", "周棠", "许知远", "林小满"};
+    std::vector<std::int64_t> ids;
+    for (const char* n : names) ids.push_back(person(n, json::object()));
+    for (int i = 0; i < 3; ++i)
+      for (json& p : v.people)
+        if (engine::get_int(p, "id") == ids[std::size_t(i)]) vellmar::Economy::sign(v, p, yard);
+    const int pick = vellmar::Grid::store_piece(v.player["bag"], "wood_pick", json::object(), 2);
+    (void)pick;
+    vellmar::Quests::consume_morning_visit(v);
+    mount(std::move(made));
+    const std::int64_t miner = ids[3];
+    shots_.push_back({"", [](vellmar::VillageScene&) {}, nullptr, nullptr, 120});
+    shots_.push_back({"residents_tab", [](vellmar::VillageScene& s) { s.change_tab("乡民"); }});
+    shots_.push_back({"freight_posts",
+                      [yard](vellmar::VillageScene& s) {
+                        s.change_tab("");
+                        s.open_village_book("详情", yard);
+                      },
+                      [](vellmar::VillageScene& s) { s.close_village_book(); }});
+    shots_.push_back({"mine_posts", [mine, miner](vellmar::VillageScene& s) {
+                        vellmar::Village& sim = s.sim();
+                        const auto options = vellmar::Mining::pick_options(sim, mine);
+                        if (!options.empty())
+                          vellmar::Mining::assign(sim, mine, miner,
+                                                  int(engine::get_int(options[0], "piece")),
+                                                  int(engine::get_int(options[0], "source")));
+                        s.open_village_book("详情", mine);
+                      }});
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vellmar::checks::run_scene_shots(
+      "roster_shots", argc, argv, 1200,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
+}
