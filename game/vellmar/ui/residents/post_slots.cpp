@@ -281,13 +281,15 @@ void PostSlots::_update_seats() {
     const bool vacant = occupants[i].empty();
     const bool mine_seat = !vacant && get_int(occupants[i], "id", -1) == chosen;
     if (mine_seat) {
-      HudArt::dress_button(b, true, {8, 6}, false);
+      SheetKit::list_button(b, true);
+      b->add_theme_color_override("font_color", SheetKit::SELECTED_INK);
     } else if (vacant) {
       b->add_theme_stylebox_override("normal", SheetKit::flat_box(SheetKit::tone("jade")[0],
                                                                   SheetKit::tone("jade")[1]));
     } else {
-      HudArt::dress_button(b, false, {8, 6}, false);
+      SheetKit::list_button(b, false);
     }
+    if (!mine_seat) b->add_theme_color_override("font_color", HudArt::INK);
   }
   if (!release_button) return;
   const bool holds = seat_of(chosen) >= 0 && roster_.card_visible(chosen);

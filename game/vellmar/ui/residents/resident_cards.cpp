@@ -204,7 +204,7 @@ void ResidentCards::fill(ui::Control* row, const ResidentRecord& person, const s
 
 void ResidentCards::set_selected(ui::Button* card, bool chosen) {
   if (!card) return;
-  HudArt::dress_button(card, chosen, {8, 6}, false);
+  SheetKit::list_button(card, chosen);
   if (auto* name = card->find_named<ui::Label>("ResidentName"))
     name->add_theme_color_override("font_color", chosen ? SheetKit::SELECTED_INK : HudArt::INK);
   if (auto* duty = card->find_named<ui::Label>("Duty"))

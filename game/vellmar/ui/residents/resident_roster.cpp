@@ -336,7 +336,7 @@ void ResidentRoster::reload() {
       const bool volunteer = RosterTerms::enlisted(v, id) && !engine::has(p, "guard_site");
       studio->fill(row, p, status, line("ROSTER_SKILL", {stars(skill_of(p))}), id == selected,
                    title, volunteer);
-      card->set_custom_minimum_size({0, 64});
+      card->set_custom_minimum_size({0, 84});
       ResidentCards::set_selected(card, id == selected);
       card->set_accessible_name(Militia::label(v, p) + "\n" + engine::tr(title) + "\n" + status);
       card->set_tooltip_text(RosterTerms::aptitude(kind, p));

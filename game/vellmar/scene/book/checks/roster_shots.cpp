@@ -64,6 +64,8 @@ class Shots final : public SceneShots {
     const int pick = vellmar::Grid::store_piece(v.player["bag"], "wood_pick", json::object(), 2);
     (void)pick;
     vellmar::Quests::consume_morning_visit(v);
+    // The settling stories have been told: nobody speaks over the pages.
+    for (const char* story : {"S05", "S06"}) vellmar::Quests::mark_story_seen(v, story);
     mount(std::move(made));
     const std::int64_t miner = ids[3];
     shots_.push_back({"", [](vellmar::VillageScene&) {}, nullptr, nullptr, 120});
