@@ -226,6 +226,14 @@ Error keep_copy(const std::string& from, const std::string& to) {
   // The browser's file system is copied to its storage by path and bytes; a plain copy there.
   return copy_file(from, to);
 #else
+  // Two names of one file (a crash between a save's two renames leaves them so): the copy is
+  // already there, and a rename from one name of a file onto another does nothing, which would
+  // strand the staging name.
+  struct stat a, b;
+  if (::stat(from.c_str(), &a) == 0 && ::stat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+      a.st_ino == b.st_ino) {
+    return Error::OK;
+  }
   const std::string staging = staging_name(to);
   if (::link(from.c_str(), staging.c_str()) != 0) {
     if (errno == ENOENT) return Error::ERR_FILE_NOT_FOUND;

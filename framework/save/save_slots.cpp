@@ -106,6 +106,11 @@ void SaveSlots::remove_slot_confirmed(std::string_view slot, Completion done) {
   store_->remove_confirmed(key_of(slot), std::move(done));
 }
 
+void SaveSlots::remove_current_confirmed(std::string_view slot, Completion done) {
+  if (!_usable(slot)) return answer(done, Error::ERR_INVALID_PARAMETER);
+  store_->remove_current_confirmed(key_of(slot), std::move(done));
+}
+
 void SaveSlots::confirm_durable(std::string_view slot, Completion done) {
   if (!_usable(slot)) return answer(done, Error::ERR_INVALID_PARAMETER);
   store_->confirm_durable(key_of(slot), std::move(done));

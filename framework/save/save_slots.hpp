@@ -55,6 +55,8 @@ class SaveSlots : public FrameworkModule {
   engine::Error restore_previous(std::string_view slot);
   // Awaited like the store's operations of the same names, on the slot's document.
   void remove_slot_confirmed(std::string_view slot, Completion done);
+  // The slot's current document only; its backup stays (a missing document counts as removed).
+  void remove_current_confirmed(std::string_view slot, Completion done);
   void confirm_durable(std::string_view slot, Completion done);
   void mutate_confirmed(std::string_view slot, Mutation mutation, Completion done);
 

@@ -262,6 +262,13 @@ Error DocumentStore::remove(std::string_view key) {
   return engine::remove_file(path);
 }
 
+Error DocumentStore::remove_current(std::string_view key) {
+  if (!valid_key(key)) return Error::ERR_INVALID_PARAMETER;
+  const std::string path = path_of(key);
+  if (!engine::file_exists(path)) return Error::ERR_FILE_NOT_FOUND;
+  return engine::remove_file(path);
+}
+
 Error DocumentStore::_quarantine_name(std::string_view key, std::string& out) const {
   const std::string base = path_of(key) + ".invalid-" + std::to_string(engine::unix_time());
   out = base;

@@ -66,6 +66,8 @@ class DocumentStore : public FrameworkModule {
   // Deletes the backup, then the document. OK when only a backup existed; ERR_FILE_NOT_FOUND
   // when neither did.
   engine::Error remove(std::string_view key);
+  // Deletes the document only; its backup stays. ERR_FILE_NOT_FOUND when there is no document.
+  engine::Error remove_current(std::string_view key);
   // Renames the document aside as "<key>.json.invalid-<unix>[-n]" (never over an earlier one).
   engine::Error quarantine(std::string_view key);
   // Copies the document aside as damaged (it stays in place), then puts a copy of the backup in
@@ -78,7 +80,8 @@ class DocumentStore : public FrameworkModule {
   void confirm_durable(std::string_view key, Completion done);
   // Runs `mutation`, which must change only this key's files. If the store is destroyed while
   // one is waiting, `done` still gets the confirmation's result. On the web: snapshots the document
-  // and its backup, confirms both afterwards (expected absent when `removed`), and puts the
+  // and its backup, confirms both afterwards (the document expected absent when `removed`, the
+  // backup whenever the mutation left none), and puts the
   // snapshot back when a confirmation fails. ERR_BUSY while another one of the key runs.
   void mutate_confirmed(std::string_view key, Mutation mutation, bool removed, Completion done);
   void mutate_confirmed(std::string_view key, Mutation mutation, Completion done) {
@@ -86,6 +89,8 @@ class DocumentStore : public FrameworkModule {
   }
   // remove() under mutate_confirmed; a missing document counts as success.
   void remove_confirmed(std::string_view key, Completion done);
+  // remove_current() under mutate_confirmed; a missing document counts as success.
+  void remove_current_confirmed(std::string_view key, Completion done);
   bool pending(std::string_view key) const;
 
   // An identifier: ASCII letter or "_" first, then letters, digits or "_".

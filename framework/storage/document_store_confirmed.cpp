@@ -97,7 +97,8 @@ void DocumentStore::mutate_confirmed(std::string_view key, Mutation mutation, bo
     Error rolled = roll_back(st->files, browser);
     finish(rolled != Error::OK ? rolled : e);
   };
-  const bool backup_gone = st->removed || !engine::file_exists(st->files[1].path);
+  // A removal may keep the backup, so its presence is confirmed as the mutation left it.
+  const bool backup_gone = !engine::file_exists(st->files[1].path);
   durability.confirm(
       st->files[0].path, st->removed, [st, &durability, backup_gone, on_fail, finish](Error e) {
         if (e != Error::OK) return on_fail(e);
@@ -114,6 +115,17 @@ void DocumentStore::remove_confirmed(std::string_view key, Completion done) {
       key,
       [this, k] {
         Error e = remove(k);
+        return e == Error::ERR_FILE_NOT_FOUND ? Error::OK : e;
+      },
+      true, std::move(done));
+}
+
+void DocumentStore::remove_current_confirmed(std::string_view key, Completion done) {
+  std::string k(key);
+  mutate_confirmed(
+      key,
+      [this, k] {
+        Error e = remove_current(k);
         return e == Error::ERR_FILE_NOT_FOUND ? Error::OK : e;
       },
       true, std::move(done));

@@ -239,6 +239,35 @@ TEST_F(StoreTest, RemoveDeletesBackupThenDocument) {
   EXPECT_EQ(store.remove("a.b"), Error::ERR_INVALID_PARAMETER);
 }
 
+TEST_F(StoreTest, RemovingTheCurrentCopyKeepsTheBackup) {
+  EXPECT_EQ(store.remove_current("doc"), Error::ERR_FILE_NOT_FOUND);
+  ASSERT_EQ(store.write("doc", 1, Value{{"v", 1}}), Error::OK);
+  ASSERT_EQ(store.write("doc", 1, Value{{"v", 2}}, true), Error::OK);
+  EXPECT_EQ(store.remove_current("doc"), Error::OK);
+  EXPECT_EQ(engine::list_dir(dir()), std::vector<std::string>{"doc.json.bak"});
+  EXPECT_EQ(engine::get_int(*store.read("doc", true).data, "v"), 1);
+  EXPECT_EQ(store.keys(true), std::vector<std::string>{"doc"});
+  EXPECT_EQ(store.remove_current("doc"), Error::ERR_FILE_NOT_FOUND);
+  EXPECT_EQ(store.remove_current("a.b"), Error::ERR_INVALID_PARAMETER);
+}
+
+// A save killed between its two renames leaves the document and its backup as two names of one
+// file. The next save keeps that file as the backup and leaves no staging file behind.
+TEST_F(StoreTest, ASaveOverADocumentLinkedToItsBackupLeavesTwoFiles) {
+  ASSERT_EQ(store.write("doc", 1, Value{{"v", 1}}), Error::OK);
+  std::error_code ec;
+  std::filesystem::create_hard_link(dir() + "/doc.json", dir() + "/doc.json.bak", ec);
+  if (ec) GTEST_SKIP() << "no hard links on this file system";
+  for (int v = 2; v <= 3; ++v) {
+    ASSERT_EQ(store.write("doc", 1, Value{{"v", v}}, true), Error::OK);
+    EXPECT_EQ(engine::list_dir(dir()), (std::vector<std::string>{"doc.json", "doc.json.bak"}));
+    EXPECT_EQ(engine::get_int(*store.read("doc").data, "v"), v);
+    EXPECT_EQ(engine::get_int(*store.read("doc", true).data, "v"), v - 1);
+  }
+  EXPECT_EQ(std::filesystem::hard_link_count(dir() + "/doc.json"), 1u);
+  EXPECT_EQ(std::filesystem::hard_link_count(dir() + "/doc.json.bak"), 1u);
+}
+
 // Every damaged copy set aside is kept, however many fall in one second.
 TEST_F(StoreTest, QuarantineNeverOverwritesAnEarlierCopy) {
   EXPECT_EQ(store.quarantine("doc"), Error::ERR_FILE_NOT_FOUND);

@@ -20,7 +20,11 @@
 namespace vellmar::Defense {
 namespace {
 
-bool whole(const engine::Value* v) { return v != nullptr && Grid::integer(*v); }
+// A number without a fractional part, of either sign (a breach's lost copper is negative).
+bool integral(const engine::Value* v) { return v != nullptr && Grid::integer(*v); }
+
+// A whole number (at least 0), when present.
+bool whole_at(const engine::Value* v) { return v != nullptr && whole(*v); }
 
 struct Tables {
   bool ready = false;
@@ -232,9 +236,9 @@ bool valid_report(const engine::Value& outcome, std::int64_t capacity) {
   if (won == nullptr || !won->is_boolean()) return false;
   const engine::Value* gate = engine::find(outcome, "gate");
   const engine::Value* gate_max = engine::find(outcome, "gate_max");
-  if (!whole(engine::find(outcome, "wave")) || !whole(gate) || !whole(gate_max)) return false;
+  if (!whole_at(engine::find(outcome, "wave")) || !whole_at(gate) || !whole_at(gate_max)) return false;
   if (engine::to_int(*gate_max) != capacity || engine::to_int(*gate) > capacity) return false;
-  if (!whole(engine::find(outcome, "coins"))) return false;
+  if (!integral(engine::find(outcome, "coins"))) return false;
   const engine::Value* people = engine::find(outcome, "people");
   const engine::Value* sites = engine::find(outcome, "sites");
   if (people == nullptr || !people->is_object() || sites == nullptr || !sites->is_array() ||
@@ -247,7 +251,7 @@ bool valid_report(const engine::Value& outcome, std::int64_t capacity) {
     if (f != "serious" && f != "light" && f != "safe") return false;
   }
   for (const engine::Value& site : *sites) {
-    if (!site.is_object() || !whole(engine::find(site, "site"))) return false;
+    if (!site.is_object() || !whole_at(engine::find(site, "site"))) return false;
     const engine::Value* kind = engine::find(site, "kind");
     if (kind == nullptr || !kind->is_string() ||
         ConfigDB::tables().tbBuilding.get_item(kind->get<std::string>()) == nullptr) {

@@ -58,6 +58,8 @@ def check_schema(schema):
         for c in t["columns"]:
             if c["kind"] not in KINDS:
                 raise SystemExit("schema: %s.%s has unknown kind %r" % (t["member"], c["name"], c["kind"]))
+            if ("min" in c or "max" in c) and c["kind"] not in ("integer", "real"):
+                raise SystemExit("schema: bounded column %s.%s is not a number" % (t["member"], c["name"]))
             if c.get("display") and c["kind"] != "text":
                 raise SystemExit("schema: display column %s.%s is not a text" % (t["member"], c["name"]))
         if t["key"] != "one":
@@ -138,6 +140,9 @@ def gen_source(t):
         if "min" in c:
             o.append("  schema::check_min(static_cast<double>(r.%s), %r, {file, index, \"%s\"});\n"
                      % (c["name"], float(c["min"]), c["name"]))
+        if "max" in c:
+            o.append("  schema::check_max(static_cast<double>(r.%s), %r, {file, index, \"%s\"});\n"
+                     % (c["name"], float(c["max"]), c["name"]))
     o.append("  return r;\n}\n\n")
     if not one:
         if t["key"] == "integer":

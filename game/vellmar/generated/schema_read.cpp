@@ -203,6 +203,11 @@ void check_min(double value, double min, const Site& at) {
     fail(at, "value " + real_text(value) + " is below the lowest allowed " + real_text(min));
 }
 
+void check_max(double value, double max, const Site& at) {
+  if (!(value <= max))
+    fail(at, "value " + real_text(value) + " is above the highest allowed " + real_text(max));
+}
+
 std::string integer_text(std::int64_t value) { return std::to_string(value); }
 
 // Laid out as std::to_chars writes a real (plain digits unless the exponent form is shorter), but

@@ -71,6 +71,8 @@ std::vector<std::string> read_text_list(const nlohmann::json& row, const Site& a
 CountMap read_count_map(const nlohmann::json& row, const Site& at);
 // Throws when `value` < `min`.
 void check_min(double value, double min, const Site& at);
+// Throws when `value` > `max`.
+void check_max(double value, double max, const Site& at);
 
 // Texts of values for display keys and messages: decimal integers, shortest round-trip reals.
 std::string integer_text(std::int64_t value);

@@ -459,6 +459,14 @@ void VillageProfile::save_confirmed(engine::Node* game, Done done) {
   save_confirmed(*scene, std::move(done));
 }
 
+void VillageProfile::delete_slot(Done done) {
+  const bool unreadable = engine::get_int(slot_summary(), "error", 0) != int(Error::OK);
+  if (unreadable && engine::get_int(read_summary(true), "error", 0) == int(Error::OK)) {
+    return slots_.remove_current_confirmed(slot, std::move(done));
+  }
+  slots_.remove_slot_confirmed(slot, std::move(done));
+}
+
 void VillageProfile::open_trial(std::string_view key, Done done) {
   const std::string path = template_path(key);
   if (path.empty()) return done(Error::ERR_INVALID_PARAMETER);

@@ -111,6 +111,9 @@ class VillageProfile : public framework::ProjectMenuProfile {
   engine::Value opening_record() const;
   // Copies a template village into the next village slot and makes it the current slot.
   void open_trial(std::string_view key, Done done);
+  // Deletes the current slot, awaited: both copies, except that a slot the game cannot read
+  // whose backup reads loses only its current copy, and then opens from the backup.
+  void delete_slot(Done done);
   bool checkpoint_allowed() const;
   static engine::Value disk_value(const engine::Value& value);
   // Every engine::Value is plain JSON already, so a value handed over is given back as it is.

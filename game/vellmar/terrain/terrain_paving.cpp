@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/hash.hpp"
+#include "game/vellmar/models/coast/coastal_beacon.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 
 namespace vellmar {
@@ -144,6 +145,7 @@ Mesh Terrain::build_boundary(Cell chunk) const {
   const int x0 = chunk.x * chunk_size, z0 = chunk.y * chunk_size;
   // West, north, east, south.
   static constexpr std::array<Cell, 4> ORDER{{{-1, 0}, {0, -1}, {1, 0}, {0, 1}}};
+  constexpr coastal_beacon::Footprint shelter = coastal_beacon::shelter_footprint();
   for (int z = z0; z < z0 + chunk_size; ++z) {
     for (int x = x0; x < x0 + chunk_size; ++x) {
       const Cell cell{x, z};
@@ -157,6 +159,11 @@ Mesh Terrain::build_boundary(Cell chunk) const {
         if (map_index(n) >= 0 || Land::TOWN_PATH.contains(n) || Land::COAST_MOUTH.contains(n))
           continue;
         const MapPoint m{x + d.x * 0.5, z + d.y * 0.5};
+        // The beacon's shelter stands over the edge beside the coast mouth: no span through it.
+        const bool along = d.x == 0;
+        const glm::vec2 half{along ? 0.5f : 0.05f, along ? 0.05f : 0.5f};
+        const glm::vec2 mid{static_cast<float>(m.x), static_cast<float>(m.y)};
+        if (shelter.overlaps(mid - half, mid + half)) continue;
         const float bed = static_cast<float>(bed_height(m));
         const bool along_x = d.x == 0;
         for (double s : {-0.48, 0.48}) {

@@ -261,6 +261,16 @@ TEST_F(ContentCheck, TheUnitTableHoldsThreeRolesAndDevicesThatAreItems) {
   EXPECT_FALSE(ConfigDB::cfg().local_names.empty());
 }
 
+// The mountain's floor population: a floor's record keeps one enemy bit per slot for 22 slots,
+// and the density interpolates over a span it divides by.
+TEST_F(ContentCheck, FloorPopulationFitsTheFloors) {
+  const VlGlobalConfig& cfg = ConfigDB::cfg();
+  EXPECT_GT(cfg.range_density_span, 0.0);
+  EXPECT_LE(cfg.range_enemy_max, 22);
+  EXPECT_LE(cfg.range_enemy_min, cfg.range_enemy_max);
+  EXPECT_GE(cfg.range_enemy_min, 0);
+}
+
 TEST_F(ContentCheck, IconsNameDescribedGroups) {
   json atlas;
   std::string why;

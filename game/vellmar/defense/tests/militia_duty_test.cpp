@@ -4,11 +4,14 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/defense/tests/defense_fixture.hpp"
 #include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/player/deposits.hpp"
+#include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/village/walking.hpp"
 #include "game/vellmar/village/work_stances.hpp"
 
@@ -130,6 +133,28 @@ TEST_F(GuardDuty, ShortCashLandChangesAndARuinedArmory) {
   EXPECT_FALSE(Militia::duty(village, person(ids[0]), 0.05));
   EXPECT_FALSE(engine::has(person(ids[0]), "guard_site"));
   EXPECT_FALSE(engine::has(person(ids[0]), "pay"));
+}
+
+// The post is cached with the walk; a deposit that opens on its cell (the player's resources
+// change, not the land) must move it, since a guard may not stand on workable ground.
+TEST_F(GuardDuty, ADepositOpenedOnThePostCellMovesThePost) {
+  village.clock = hour(9);
+  for (int i = 0; i < 40; ++i) Militia::duty(village, person(ids[0]), 0.05);
+  const int tile = static_cast<int>(village.journeys[ids[0]]["guard_post"]["tile"]);
+  ASSERT_FALSE(deposit_open(village, tile));
+  struct Spot {
+    int tile;
+    std::string kind = FieldNodes::kind_at(tile);
+    ~Spot() { FieldNodes::set_spot(tile, kind); }
+  } restore{tile};
+  FieldNodes::set_spot(tile, "tree");
+  ASSERT_TRUE(deposit_open(village, tile));
+  Militia::duty(village, person(ids[0]), 0.05);
+  EXPECT_EQ(village.journeys[ids[0]]["guard_post"]["tile"], tile)
+      << "kept while no revision says the resources changed";
+  ++village.player_resource_revision;
+  for (int i = 0; i < 2; ++i) Militia::duty(village, person(ids[0]), 0.05);
+  EXPECT_NE(village.journeys[ids[0]]["guard_post"]["tile"], tile);
 }
 
 }  // namespace

@@ -407,6 +407,10 @@ TEST_F(Settlement, ASavedOutcomeIsCheckedInFull) {
            {"a loot of none", json::json_pointer("/sites/0/loot/wood"), 0},
            {"coins with a fraction", json::json_pointer("/coins"), -9.5},
            {"a gate over its capacity", json::json_pointer("/gate"), 120},
+           {"a gate below nothing", json::json_pointer("/gate"), -1},
+           {"a raid before the first", json::json_pointer("/wave"), -1},
+           {"a negative site", json::json_pointer("/sites/0/site"), -1},
+           {"a wave with a fraction", json::json_pointer("/wave"), 2.5},
        }) {
     json bad = sound;
     bad[c.at] = c.value;

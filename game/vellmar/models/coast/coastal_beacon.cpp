@@ -61,10 +61,10 @@ Mesh tower() {
   for (int k = 0; k < 7; ++k)
     kit.box(-0.33f, 0, 0.81f + 0.15f * float(k), 0.47f, float(7 - k) * 0.18f, 0.17f, VillageMesh::STONE);
   // The shelter behind the tower.
-  kit.origin = {0.35f, 0.0f, -1.24f};
+  kit.origin = {SHELTER_CENTER.x, 0.0f, SHELTER_CENTER.y};
   for (float x : {-0.42f, 0.42f})
     for (float z : {-0.26f, 0.26f}) kit.box(x, 0, z, 0.075f, 0.86f, 0.075f, VillageMesh::TIMBER);
-  kit.roof(1.13f, 0.84f, 0.83f, 0.24f, VillageMesh::TILE, 0.0f);
+  kit.roof(SHELTER_ROOF.x, SHELTER_ROOF.y, 0.83f, 0.24f, VillageMesh::TILE, 0.0f);
   kit.origin = glm::vec3(0.0f);
   return kit.commit();
 }

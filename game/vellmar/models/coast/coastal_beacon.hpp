@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -16,6 +17,24 @@ namespace vellmar::coastal_beacon {
 inline constexpr MapPoint ENTRANCE = Land::COAST_ENTRANCE;
 // Where the tower stands in the village's 3D coordinates.
 inline constexpr glm::vec3 POSITION{6.2f, 0.0f, 49.1f};
+
+// The shelter behind the tower, in the tower's coordinates: the centre of its posts and the
+// outline of its roof on the ground plane (x, z).
+inline constexpr glm::vec2 SHELTER_CENTER{0.35f, -1.24f};
+inline constexpr glm::vec2 SHELTER_ROOF{1.13f, 0.84f};
+// The ground the shelter's roof covers in the village's coordinates (x, z), smallest corner
+// first: nothing else (the village's boundary fence) may run through it.
+struct Footprint {
+  glm::vec2 min, max;
+  bool overlaps(glm::vec2 lo, glm::vec2 hi) const {
+    return lo.x < max.x && hi.x > min.x && lo.y < max.y && hi.y > min.y;
+  }
+};
+inline constexpr Footprint shelter_footprint() {
+  const glm::vec2 at{POSITION.x + SHELTER_CENTER.x, POSITION.z + SHELTER_CENTER.y};
+  const glm::vec2 ribs{0.03f, 0.03f};  // the tile ribs stand a little past the roof's edge
+  return {at - SHELTER_ROOF * 0.5f - ribs, at + SHELTER_ROOF * 0.5f + ribs};
+}
 
 // The column: 13 parcels of three lobes, all placed at the identity (the smoke program moves,
 // sizes and fades them), in fixed bounds, standing on the fire bowl.

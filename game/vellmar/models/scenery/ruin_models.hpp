@@ -4,12 +4,17 @@
 
 #include <glm/vec2.hpp>
 
+#include "game/vellmar/expedition/floors/floor_sites.hpp"
 #include "game/vellmar/models/kit/village_mesh.hpp"
 
 namespace vellmar {
 
-// Footprint (width along x, depth along z) of a ruined shelter by biome mod 6.
-glm::vec2 shelter_size(int biome, bool large);
+// Footprint (width along x, depth along z) of a ruined shelter by biome mod 6: the floors' rules
+// keep the table, since they clear the ground for it.
+inline glm::vec2 shelter_size(int biome, bool large) {
+  const MapPoint size = FloorSites::shelter_size(biome, large);
+  return {static_cast<float>(size.x), static_cast<float>(size.y)};
+}
 // A shelter of variant biome + 6 silhouette ("trail_H" large, "trail_s" small).
 void ruined_shelter(VillageMesh& kit, int variant, bool large);
 // A roof whole at its -x end and broken away toward +x, with a hole in one bay.

@@ -12,14 +12,6 @@ using K = VillageMesh;
 int _mod(int v, int n) { return ((v % n) + n) % n; }
 }  // namespace
 
-glm::vec2 shelter_size(int biome, bool large) {
-  static constexpr glm::vec2 SMALL[6] = {{3.0f, 2.3f},  {3.4f, 2.7f}, {2.7f, 2.6f},
-                                         {3.55f, 1.9f}, {3.3f, 2.4f}, {2.45f, 2.55f}};
-  static constexpr glm::vec2 LARGE[6] = {{5.2f, 4.2f}, {5.9f, 3.8f}, {4.5f, 4.6f},
-                                         {6.1f, 3.5f}, {5.6f, 4.3f}, {4.6f, 4.2f}};
-  return (large ? LARGE : SMALL)[_mod(biome, 6)];
-}
-
 void z_beam(VillageMesh& kit, float x, float z0, float y0, float z1, float y1, float width,
             float deep, glm::vec4 color) {
   const glm::vec3 half(width / 2.0f, 0.0f, 0.0f), down(0.0f, -deep, 0.0f);

@@ -10,6 +10,7 @@
 
 #include "engine/core/translation.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -121,9 +122,9 @@ void VillageScene::update_waypoint(double dt) {
       for (const FloorCreature& c : floor.tracks) {
         if (c.kind < 0 || c.kind > 3) continue;
         point = c.p;
-        label = engine::tr(FloorPlaceStandIn::charge_elite(expedition->depth, c.id)
-                               ? "RANGE_UI_NAMES_ELITE_STAG"
-                               : FloorPlaceStandIn::NAMES()[std::size_t(c.kind)]);
+        label = engine::tr(Encounters::charge_elite(expedition->depth, c.id)
+                               ? std::string("RANGE_UI_NAMES_ELITE_STAG")
+                               : std::string(Encounters::NAMES()[std::size_t(c.kind)]));
         break;
       }
     }

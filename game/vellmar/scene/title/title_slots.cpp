@@ -364,7 +364,9 @@ void TitleScreen::_delete_slot() {
   // Cleared before the wait, so a later confirmation always acts on the key it asked about.
   pending_delete_.clear();
   std::weak_ptr<void> alive = alive_.token();
-  own_->save_slots().remove_slot_confirmed(key, [this, alive](Error e) {
+  VillageProfile target(*own_);
+  target.slot = key;
+  target.delete_slot([this, alive](Error e) {
     if (alive.expired()) return;
     if (e != Error::OK) {
       const std::string text =

@@ -97,8 +97,6 @@ struct FloorPlaceStandIn {
   int z_index = 40;
   // The floor below can be visited again on the way back (else the way back is the town).
   std::function<bool(int)> can_revisit;
-  static bool charge_elite(int depth, int slot);
-  static const std::vector<std::string>& NAMES();  // animal kind (0 to 3) -> name key
 };
 
 // The places' stand-ins, one of each, as the scene keeps them.

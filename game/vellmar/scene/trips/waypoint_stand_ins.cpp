@@ -1,6 +1,6 @@
 // Stand-ins for what the quest waypoint and the map trips ask of the places and walkers that
 // other issues build: each place's camera, its walk path, the manor room's exit, the town's room
-// exit, the floor's way back and the encounter names.
+// exit and the floor's way back.
 // Each is replaced by the issue that builds its place (story scenes, town, coastal defence,
 // mountain expedition).
 #include <algorithm>
@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
-#include "game/vellmar/data/config_db.hpp"
-#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/trips/place_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -68,20 +66,6 @@ MapPoint PlaceWalk::step(MapPoint at, double dt) {
 
 // The coastal landscape's trail, where the coast road runs.
 double CoastPlaceStandIn::path_x(double depth) { return CoastRoad::path_x(depth); }
-
-// Stands in for the floor encounter rules: slot 0 charges on floors from the configured first
-// charge floor whose depth ends in 4 or 8.
-bool FloorPlaceStandIn::charge_elite(int depth, int slot) {
-  const int first = int(ConfigDB::cfg().range_charge_floor);
-  return slot == 0 && depth >= first && (depth % 10 == 4 || depth % 10 == 8);
-}
-
-const std::vector<std::string>& FloorPlaceStandIn::NAMES() {
-  // The animals; the raiders' kinds (4 to 7) come with the floors.
-  static const std::vector<std::string> names = {"RANGE_UI_NAMES_WOLF", "RANGE_UI_NAMES_FOX",
-                                                 "RANGE_UI_NAMES_DOE", "RANGE_UI_NAMES_STAG"};
-  return names;
-}
 
 // Stands in for the places' own walking each frame (story scenes, town, coastal defence,
 // mountain expedition): the region's walker moves its figure, and the places' edges act as

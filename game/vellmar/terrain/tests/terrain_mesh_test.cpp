@@ -2,9 +2,12 @@
 // ground, and the boundary fence.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/common.hpp>
 #include <map>
 #include <utility>
 
+#include "game/vellmar/models/coast/coastal_beacon.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/terrain/tests/terrain_fixture.hpp"
 
@@ -210,6 +213,55 @@ TEST(TerrainMesh, BoundaryFenceStopsAtTheExitsAndUnbridgedWater) {
   EXPECT_FALSE(post_at(south, {3.5, 47.5}));  // the coast mouth
   EXPECT_TRUE(post_at(south, {1.5, 47.5}));
   EXPECT_TRUE(t.build_boundary({1, 1}).surfaces.empty());  // inside the map: no spans
+}
+
+// The beacon tower's shelter reaches over the south edge beside the coast mouth; the fence
+// leaves its footprint (its roof's outline, as the tower's mesh builds it) free.
+TEST(TerrainMesh, BoundaryFenceLeavesTheBeaconShelterFree) {
+  const coastal_beacon::Footprint roof = coastal_beacon::shelter_footprint();
+  // The tower's vertices behind its brick body are the shelter's: all inside the footprint,
+  // which fits them closely on the three sides that stand free.
+  glm::vec2 lo{1e9f}, hi{-1e9f};
+  for (const MeshSurface& s : coastal_beacon::tower().surfaces) {
+    for (const MeshVertex& v : s.vertices) {
+      if (v.position.z > -0.95f) continue;
+      const glm::vec2 p{v.position.x + coastal_beacon::POSITION.x,
+                        v.position.z + coastal_beacon::POSITION.z};
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+  EXPECT_GE(lo.x, roof.min.x);
+  EXPECT_GE(lo.y, roof.min.y);
+  EXPECT_LE(hi.x, roof.max.x);
+  EXPECT_LE(hi.y, roof.max.y);
+  EXPECT_LT(lo.x - roof.min.x, 0.04f);
+  EXPECT_LT(lo.y - roof.min.y, 0.04f);
+  EXPECT_LT(roof.max.x - hi.x, 0.04f);
+  ASSERT_LT(roof.min.y, 47.5f) << "the shelter reaches over the map's south edge";
+
+  Land land;
+  Terrain t;
+  t.land = &land;
+  int near = 0;
+  for (int cx = 0; cx * t.chunk_size < Land::W; ++cx) {
+    for (int cz = 0; cz * t.chunk_size < Land::H; ++cz) {
+      for (const MeshSurface& s : t.build_boundary({cx, cz}).surfaces) {
+        for (std::size_t i = 0; i + 2 < s.vertices.size(); i += 3) {
+          glm::vec2 a{1e9f}, b{-1e9f};
+          for (std::size_t k = 0; k < 3; ++k) {
+            const glm::vec3 p = s.vertices[i + k].position;
+            a = glm::min(a, glm::vec2{p.x, p.z});
+            b = glm::max(b, glm::vec2{p.x, p.z});
+          }
+          EXPECT_FALSE(roof.overlaps(a, b)) << "a fence face at " << a.x << ", " << a.y;
+          if (std::abs(a.y - 47.5f) < 0.1f && a.x > roof.min.x - 1.5f && b.x < roof.max.x + 1.5f)
+            ++near;
+        }
+      }
+    }
+  }
+  EXPECT_GT(near, 0) << "the fence still runs up to the shelter on either side";
 }
 
 }  // namespace

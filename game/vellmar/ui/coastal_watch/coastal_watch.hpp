@@ -236,8 +236,10 @@ class CoastalWatch : public engine::ui::Control {
   float signal_size = 0.0f;
   std::unique_ptr<WatchMarch> parade;
   std::unique_ptr<Slash> slash;  // the cannon's muzzle flash
-  // The sounds asked for, in order (played through the program's sounds when it has them).
+  // The latest sounds asked for, in order, at most SOUNDS_KEPT (played through the program's
+  // sounds when it has them); kept for tests and benches, bounded so a long fight cannot grow it.
   std::vector<WatchSound> sounds_played;
+  static constexpr std::size_t SOUNDS_KEPT = 256;
   // Frames the fight's board was drawn between steps at a banked fraction, and the last one.
   int fraction_draws = 0;
   float last_fraction = 1.0f;

@@ -35,6 +35,10 @@ Vec3 unit_point(const engine::Value& piece) {
 }  // namespace
 
 void CoastalWatch::emit_sound(const WatchSound& sound) {
+  if (sounds_played.size() >= SOUNDS_KEPT) {
+    // Dropped in halves, so a long fight's steady stream costs a move now and then, not each time.
+    sounds_played.erase(sounds_played.begin(), sounds_played.begin() + SOUNDS_KEPT / 2);
+  }
   sounds_played.push_back(sound);
   game::SoundsModule* out = VillageScene::sounds;
   if (!out) return;

@@ -1,5 +1,6 @@
 // The slot page's cards over kept villages: rows and widths by count, deleting (the last village,
-// a failing store, an unreadable card), template copies past a reserved slot and a double press.
+// a failing store, an unreadable card, one over a good backup), template copies past a reserved
+// slot and a double press.
 #include <gtest/gtest.h>
 
 #include "engine/core/files.hpp"
@@ -50,6 +51,61 @@ class TitleSlotCardsTest : public TitleFixture {
     ASSERT_TRUE(title->delete_dialog()->visible());
     title->delete_dialog()->confirmed.emit();
     frames(2);
+  }
+  // "vellmar" kept twice (a current copy and its backup), its current copy then damaged: of a
+  // newer format the game does not read past, or corrupt. Deleting its card must take the
+  // village shown: a card that could not be read takes only its current copy, so the good backup
+  // stays and the slot opens from it; a card showing the backup's village takes both copies.
+  void delete_over_backup() {
+    const std::string path = store.path_of(framework::SaveSlots::key_of("vellmar"));
+    struct Case {
+      const char* what;
+      bool newer;
+      bool card_reads, backup_kept;
+    };
+    for (const Case& c : {Case{"newer format", true, false, true},
+                          Case{"corrupt", false, true, false}}) {
+      SCOPED_TRACE(c.what);
+      keep("vellmar");
+      keep("vellmar");
+      ASSERT_TRUE(engine::file_exists(path + ".bak"));
+      if (c.newer) {
+        std::string text;
+        ASSERT_EQ(engine::read_file(path, text), Error::OK);
+        engine::Value doc = engine::Value::parse(text);
+        doc["data"]["village"]["version"] = 999;
+        put("vellmar", doc.dump());
+      } else {
+        put("vellmar", "{ half a village");
+      }
+      open();
+      frames(60);
+      title->open_slots(false);
+      frames(20);
+      ASSERT_EQ(title->cards()->child_count(), 1u);
+      EXPECT_EQ(in_card(0, "EnterVillage")->disabled(), !c.card_reads);
+      confirm_delete(0);
+      frames(90);  // the browser's confirmation lands half a second later
+      EXPECT_FALSE(stored("vellmar"));
+      EXPECT_EQ(engine::file_exists(path + ".bak"), c.backup_kept);
+      VillageProfile reader(slots);
+      EXPECT_EQ(reader.continue_status(), c.backup_kept ? Error::OK : Error::ERR_FILE_NOT_FOUND);
+      if (c.backup_kept) {
+        // The page stays open on the village the backup holds, and it can be entered.
+        ASSERT_NE(title->cards(), nullptr);
+        ASSERT_EQ(title->cards()->child_count(), 1u);
+        EXPECT_FALSE(in_card(0, "EnterVillage")->disabled());
+        EXPECT_EQ(reader.prepare_start(true).error, Error::OK);
+        EXPECT_TRUE(stored("vellmar"));
+      } else {
+        EXPECT_EQ(title->slot_page(), nullptr);
+      }
+      title->close_slots();
+      frames(20);
+      tree.root()->remove_child(title);
+      title = nullptr;
+      for (const std::string& key : slots.list_slots()) slots.remove_slot(key);
+    }
   }
   // The centre of a control on screen, after a layout.
   glm::vec2 centre_of(Control* c) {
@@ -183,6 +239,8 @@ TEST_F(TitleSlotCardsTest, AnUnreadableVillageCanBeDeletedButNeverEntered) {
   EXPECT_EQ(title->cards()->child_count(), 1u);
 }
 
+TEST_F(TitleSlotCardsTest, DeletingAnUnreadableSlotKeepsAGoodBackup) { delete_over_backup(); }
+
 TEST_F(TitleSlotCardsTest, ATemplateGoesPastTheSlotAPendingOpeningReserved) {
   keep("vellmar");
   keep("vellmar_5");
@@ -207,6 +265,9 @@ class TitleSlotCardsWebTest : public TitleSlotCardsTest {
  protected:
   TitleSlotCardsWebTest() : TitleSlotCardsTest(true) {}
 };
+
+// The browser confirms the removed current copy and the backup that stays.
+TEST_F(TitleSlotCardsWebTest, DeletingAnUnreadableSlotKeepsAGoodBackup) { delete_over_backup(); }
 
 TEST_F(TitleSlotCardsTest, ADoublePressOnATemplateCopiesOnce) {
   open();

@@ -2,6 +2,7 @@
 // its banked fraction, the turn line, the cues of a step, the beacon prelude, the landing's
 // length and its skip.
 #include <cmath>
+#include <string>
 
 #include "game/vellmar/models/view/coast/beacon_view.hpp"
 #include "game/vellmar/ui/coastal_watch/tests/coastal_watch_fixture.hpp"
@@ -127,6 +128,13 @@ TEST_F(WatchFlow, EachStepSoundsWhatItDid) {
   EXPECT_DOUBLE_EQ(watch->sounds_played[1].pitch, 0.78);
   EXPECT_DOUBLE_EQ(watch->sounds_played[1].gain, -3.0);
   EXPECT_FALSE(watch->sounds_played.empty());
+  // A long fight's stream of sounds keeps only the latest, in order.
+  for (int i = 0; i < 1000; ++i) watch->emit_sound({"hit_" + std::to_string(i)});
+  EXPECT_LE(watch->sounds_played.size(), CoastalWatch::SOUNDS_KEPT);
+  EXPECT_GE(watch->sounds_played.size(), CoastalWatch::SOUNDS_KEPT / 2);
+  EXPECT_EQ(watch->sounds_played.back().id, "hit_999");
+  EXPECT_EQ(watch->sounds_played.front().id,
+            "hit_" + std::to_string(1000 - watch->sounds_played.size()));
 }
 
 TEST_F(WatchFlow, UnitsAndMissilesSoundOnTheirFrames) {
