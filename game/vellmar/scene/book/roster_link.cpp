@@ -53,7 +53,10 @@ class SceneRosterHost : public RosterHost {
     mount_post_page(scene_, *book_, int(book_->subject), text);
     return true;
   }
-  ui::ScrollContainer* register_scroll() override { return nullptr; }
+  ui::ScrollContainer* register_scroll() override {
+    ui::Control* book = register_page();
+    return book ? dynamic_cast<ui::ScrollContainer*>(book->find_child("PostPage", false)) : nullptr;
+  }
   ui::Control* register_page() override {
     return book_ && scene_.village_book == book_ ? book_ : nullptr;
   }

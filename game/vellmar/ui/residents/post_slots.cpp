@@ -442,8 +442,8 @@ void PostSlots::change_job(std::int64_t id, bool release, int seat, bool allow_e
     const std::string term = r.search->text();
     const int entry = r.filter->selected();
     const float list_at = r.list_scroll ? r.list_scroll->scroll_vertical() : 0.0f;
-    ui::ScrollContainer* book_scroll = r.host->register_scroll();
-    const float book_at = book_scroll ? book_scroll->scroll_vertical() : 0.0f;
+    ui::ScrollContainer* old_scroll = r.host->register_scroll();
+    const float book_at = old_scroll ? old_scroll->scroll_vertical() : 0.0f;
     ui::Control* focus = gui() ? gui()->focus_owner() : nullptr;
     const bool in_text = focus && focus->is_text_entry();
     RosterHost* host = r.host;
@@ -451,6 +451,8 @@ void PostSlots::change_job(std::int64_t id, bool release, int seat, bool allow_e
     const int site = r.site;
     if (!host->describe(message)) return;  // this page is gone now
     ui::Control* page = host->register_page();
+    // The register's scroll is the new page's now (the old one goes with the old page).
+    ui::ScrollContainer* book_scroll = host->register_scroll();
     auto* next = page ? page->find_named<ResidentRoster>("PostRoster") : nullptr;
     if (!next) return;
     next->filter->select(entry);
