@@ -316,6 +316,7 @@ void ResidentRoster::reload() {
   const float at = list_scroll ? list_scroll->scroll_vertical() : 0.0f;
   SheetKit::clear(list);
   cards.clear();
+  search_texts_.clear();
   if (organize) {
     organize_pending = false;
     organize->set_text(engine::tr("MILITIA_NAMES"));
@@ -338,7 +339,9 @@ void ResidentRoster::reload() {
                    title, volunteer);
       card->set_custom_minimum_size({0, 84});
       ResidentCards::set_selected(card, id == selected);
-      card->set_accessible_name(Militia::label(v, p) + "\n" + engine::tr(title) + "\n" + status);
+      const std::string label = Militia::label(v, p);
+      card->set_accessible_name(label + "\n" + engine::tr(title) + "\n" + status);
+      search_texts_.push_back(label + Catalog::trait_name(get_text(p, "trait")));
       card->set_tooltip_text(RosterTerms::aptitude(kind, p));
       card->pressed.connect(card->tracker(), [this, id] { choose(id); });
       cards.emplace_back(id, card);
@@ -363,14 +366,11 @@ void ResidentRoster::apply_filter() {
   const int entry = filter ? std::max(0, filter->selected()) : 0;
   std::int64_t first = -1, first_available = -1;
   bool any = false;
-  for (const auto& [id, card] : cards) {
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    const auto& [id, card] = cards[i];
     const ResidentRecord* p = Residents::find_resident(v, id);
     bool shown = p && passes(v, entry, *p);
-    if (shown && !term.empty()) {
-      const std::string text =
-          Militia::label(v, *p) + Catalog::trait_name(get_text(*p, "trait"));
-      shown = text.find(term) != std::string::npos;
-    }
+    if (shown && !term.empty()) shown = search_texts_[i].find(term) != std::string::npos;
     card->set_visible(shown);
     if (!shown) continue;
     any = true;

@@ -93,6 +93,8 @@ class ResidentRoster : public engine::ui::VBoxContainer {
   void build_arrival(engine::ui::Control* parent);
   void _show_selection();
   engine::FrameTasks tasks_{*this};
+  // What the search reads of each card (its label and trait), made with the cards.
+  std::vector<std::string> search_texts_;
 };
 
 }  // namespace vellmar
