@@ -10,6 +10,7 @@
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/models/village_view/figures/staff_stage.hpp"
 #include "game/vellmar/scene/book/militia_rows.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
@@ -65,6 +66,13 @@ class SceneRosterHost : public RosterHost {
     scene_.selected = site;
     scene_.open_building_page("upgrade");
     scene_.sync_world_pause();
+  }
+  std::unique_ptr<StaffPicture> staff_stage(const std::string& kind, int level,
+                                            const std::vector<ResidentRecord>& occupants,
+                                            int today, const engine::Value& tools_by_id) override {
+    auto stage = std::make_unique<StaffStage>();
+    stage->mount(kind, level, occupants, today, tools_by_id);
+    return stage;
   }
 
  private:

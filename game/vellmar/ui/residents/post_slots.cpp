@@ -26,6 +26,7 @@
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/ui/residents/resident_roster.hpp"
 #include "game/vellmar/ui/residents/roster_host.hpp"
+#include "game/vellmar/ui/residents/staff_picture.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -163,11 +164,25 @@ void PostSlots::draw_slots() {
       if (const ResidentRecord* p = Residents::find_resident(v, ids[i])) occupants[i] = *p;
   }
 
-  // The preview panel; the staff stage is to stand in it.
+  // The preview panel with the live picture of the workplace and its staff.
   auto* preview = add_child(std::make_unique<ui::PanelContainer>("PostPreview"));
   preview->add_theme_stylebox_override(
       "panel", SheetKit::flat_box(SheetKit::ROW_FILL, SheetKit::ROW_EDGE, 8, {6, 6}));
-  preview->set_custom_minimum_size({0, roster_.host->scene_size().y < ResidentRoster::LOW ? 90.0f : 150.0f});
+  const float preview_height = roster_.host->scene_size().y < ResidentRoster::LOW ? 90.0f : 150.0f;
+  preview->set_custom_minimum_size({0, preview_height});
+  stage = nullptr;
+  {
+    const BuildingRecord* house = v.house(site);
+    const std::string kind = house ? get_text(*house, "kind", roster_.kind) : roster_.kind;
+    const int level = house ? int(get_int(*house, "level", 1)) : 1;
+    const engine::Value* miners = house && mine() ? engine::find(*house, "miners") : nullptr;
+    const engine::Value tools = miners && miners->is_object() ? *miners : engine::Value::object();
+    if (auto picture = roster_.host->staff_stage(kind, level, occupants, int(v.day), tools)) {
+      picture->set_custom_minimum_size({0, preview_height - 12.0f});
+      picture->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
+      stage = preview->add_child(std::move(picture));
+    }
+  }
 
   seat_buttons.clear();
   auto* row = add_child(std::make_unique<ui::HBoxContainer>("PostSeats"));
@@ -276,6 +291,7 @@ void PostSlots::draw_slots() {
 void PostSlots::_update_seats() {
   Village& v = roster_.sim();
   const std::int64_t chosen = roster_.selected;
+  if (stage) stage->selected_id = chosen;
   for (std::size_t i = 0; i < seat_buttons.size(); ++i) {
     ui::Button* b = seat_buttons[i];
     const bool vacant = occupants[i].empty();

@@ -19,6 +19,7 @@ class OptionButton;
 namespace vellmar {
 
 class ResidentRoster;
+class StaffPicture;
 class Village;
 
 class PostSlots : public engine::ui::VBoxContainer {
@@ -48,6 +49,8 @@ class PostSlots : public engine::ui::VBoxContainer {
   engine::ui::Button* assign_button = nullptr;
   engine::ui::Button* release_button = nullptr;
   engine::ui::OptionButton* pick_list = nullptr;
+  // The live picture of the workplace and its staff; none where the scene draws none.
+  StaffPicture* stage = nullptr;
 
  private:
   bool mine() const;

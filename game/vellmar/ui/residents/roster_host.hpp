@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/value.hpp"
 #include "engine/ui/geometry.hpp"
+#include "game/vellmar/data/records.hpp"
+#include "game/vellmar/ui/residents/staff_picture.hpp"
 
 namespace engine::ui {
 class Control;
@@ -47,6 +51,15 @@ class RosterHost {
   virtual engine::ui::Control* register_page() = 0;
   // Closes the register and opens the building window on the site's upgrade page.
   virtual void open_upgrade(int site) = 0;
+  // The live picture of the workplace and its staff for the head of its posts: one occupant a
+  // seat (an empty record for a vacant one), a miner's pick by id as text. None where the scene
+  // draws no pictures of its own.
+  virtual std::unique_ptr<StaffPicture> staff_stage(const std::string& kind, int level,
+                                                    const std::vector<ResidentRecord>& occupants,
+                                                    int today, const engine::Value& tools_by_id) {
+    (void)kind, (void)level, (void)occupants, (void)today, (void)tools_by_id;
+    return nullptr;
+  }
 };
 
 }  // namespace vellmar

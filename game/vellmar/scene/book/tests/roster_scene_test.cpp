@@ -11,6 +11,7 @@
 #include "game/vellmar/clock/update.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/residents.hpp"
+#include "game/vellmar/models/village_view/figures/staff_stage.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
 #include "game/vellmar/ui/residents/post_slots.hpp"
@@ -124,9 +125,33 @@ TEST_F(RosterScene, ACarterAndTwoMinersHiredThroughThePaneWorkThreeDaysAndKeepTh
   EXPECT_EQ(named("StaffedPost0")->text(), "Miner");
   EXPECT_EQ(named("StaffedPost1")->text(), "Digger");
   EXPECT_NE(named("EmptyPostSlot2"), nullptr);
+  // The staff stage at the head of the posts shows both miners on their seats' marks, each with
+  // the pick he took along, and points at the chosen one.
+  auto* stage = scene->village_book->find_named<StaffStage>("StaffStage");
+  ASSERT_NE(stage, nullptr);
+  ASSERT_EQ(stage->workers.size(), 2u);
+  EXPECT_EQ(engine::get_int(stage->workers[0].record, "id"), m1);
+  EXPECT_EQ(stage->workers[0].seat, 0);
+  EXPECT_EQ(stage->workers[1].seat, 1);
+  EXPECT_EQ(engine::get_text(stage->workers[1].record, "work_tool"), "wood_pick");
+  EXPECT_TRUE(stage->split_slots);
+  roster()->choose(m2);
+  frame(0.05);
+  EXPECT_EQ(stage->selected_id, m2);
+  EXPECT_TRUE(stage->pointer_shown);
   scene->close_village_book();
   scene->open_village_book("详情", yard);
   EXPECT_EQ(named("StaffedPost0")->text(), "Carter");
+  // The carter pushes his cart on the yard's stage; the village's own record stays as it was.
+  const ResidentRecord before = *Residents::find_resident(sim(), carter);
+  stage = scene->village_book->find_named<StaffStage>("StaffStage");
+  ASSERT_NE(stage, nullptr);
+  ASSERT_EQ(stage->workers.size(), 1u);
+  for (int i = 0; i < 40; ++i) frame(0.05);
+  EXPECT_GT(stage->elapsed, 1.0);
+  EXPECT_FALSE(stage->pointer_shown);  // a lone worker gets no pointer
+  EXPECT_TRUE(stage->stage.node(stage->loads.handcart(stage->workers[0].figure.node))->visible);
+  EXPECT_EQ(*Residents::find_resident(sim(), carter), before);
 }
 
 }  // namespace
