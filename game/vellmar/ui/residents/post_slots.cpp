@@ -168,7 +168,7 @@ void PostSlots::draw_slots() {
   auto* preview = add_child(std::make_unique<ui::PanelContainer>("PostPreview"));
   preview->add_theme_stylebox_override(
       "panel", SheetKit::flat_box(SheetKit::ROW_FILL, SheetKit::ROW_EDGE, 8, {6, 6}));
-  const float preview_height = roster_.host->scene_size().y < ResidentRoster::LOW ? 90.0f : 150.0f;
+  const float preview_height = roster_.host->scene_size().y < ResidentRoster::LOW ? 90.0f : 200.0f;
   preview->set_custom_minimum_size({0, preview_height});
   stage = nullptr;
   {

@@ -1,6 +1,7 @@
 // Screenshots of the resident roster in the real renderer: the residents tab with its photographed
-// portraits, a level-3 freight yard's posts with three carters, a mine with one miner of three
-// seats, and a card dragged over a vacant post; one PNG each into the folder given.
+// portraits, a level-3 freight yard's posts with three carters a second into their round (one
+// walking out loaded, one dropping, one walking back), a mine with one miner of three seats, and
+// a card dragged over a vacant post; one PNG each into the folder given.
 //
 //   roster_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "engine/platform/platform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
@@ -24,6 +26,20 @@ namespace {
 using nlohmann::json;
 using vellmar::checks::SceneShots;
 using vellmar::checks::ShotArgs;
+
+// Scrolls the register's page so that the posts (their picture first) stand at the top: on a
+// short window they lie below the list.
+void show_posts(vellmar::VillageScene& s) {
+  if (!s.village_book) return;
+  auto* slots = s.village_book->find_named<engine::ui::Control>("PostSlots");
+  if (!slots) return;
+  for (engine::Node* n = slots->parent(); n; n = n->parent())
+    if (auto* scroll = dynamic_cast<engine::ui::ScrollContainer*>(n)) {
+      const float by = slots->global_position().y - scroll->global_position().y;
+      scroll->set_scroll_vertical(scroll->scroll_vertical() + by);
+      return;
+    }
+}
 
 class Shots final : public SceneShots {
  public:
@@ -75,7 +91,8 @@ class Shots final : public SceneShots {
                         s.change_tab("");
                         s.open_village_book("详情", yard);
                       },
-                      [](vellmar::VillageScene& s) { s.close_village_book(); }});
+                      [](vellmar::VillageScene& s) { s.close_village_book(); }, show_posts,
+                      52});
     shots_.push_back({"mine_posts", [mine, miner](vellmar::VillageScene& s) {
                         vellmar::Village& sim = s.sim();
                         const auto options = vellmar::Mining::pick_options(sim, mine);
@@ -84,7 +101,8 @@ class Shots final : public SceneShots {
                                                   int(engine::get_int(options[0], "piece")),
                                                   int(engine::get_int(options[0], "source")));
                         s.open_village_book("详情", mine);
-                      }});
+                      },
+                      nullptr, show_posts});
   }
 };
 
