@@ -9,6 +9,7 @@
 #include "engine/core/translation.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/line_edit.hpp"
 #include "engine/ui/option_button.hpp"
@@ -407,8 +408,12 @@ engine::Value ResidentRoster::start_drag(ui::vec2, std::int64_t id) {
   if (!post_mode()) return {};
   choose(id);
   const ResidentRecord* p = Residents::find_resident(sim(), id);
-  auto preview = std::make_unique<ui::Label>("DragPreview", p ? Militia::label(sim(), *p) : "");
-  preview->set_auto_translate(false);
+  // The label on a paper chip, so that it reads over the slots it passes.
+  auto preview = std::make_unique<ui::PanelContainer>("DragPreview");
+  preview->add_theme_stylebox_override(
+      "panel", SheetKit::flat_box(SheetKit::ROW_FILL, SheetKit::ROW_EDGE, 6, {8, 4}));
+  ui::Label* name = SheetKit::label(preview.get(), p ? Militia::label(sim(), *p) : "", 15, HudArt::INK);
+  name->set_auto_translate(false);
   if (ui::Button* card = card_of(id)) card->set_drag_preview(std::move(preview));
   return engine::Value{{"staff_site", site}, {"resident", id}};
 }

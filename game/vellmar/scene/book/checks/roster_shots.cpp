@@ -4,10 +4,12 @@
 // a card dragged over a vacant post; one PNG each into the folder given.
 //
 //   roster_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/platform/platform.hpp"
+#include "engine/scene/input_event.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
@@ -18,6 +20,7 @@
 #include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/residents/resident_roster.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -102,8 +105,63 @@ class Shots final : public SceneShots {
                                                   int(engine::get_int(options[0], "source")));
                         s.open_village_book("详情", mine);
                       },
-                      nullptr, show_posts});
+                      [](vellmar::VillageScene& s) { s.close_village_book(); }, show_posts});
+    // The chosen idle resident's card held over the mine's first vacant post.
+    shots_.push_back({"drag", [mine](vellmar::VillageScene& s) { s.open_village_book("详情", mine); },
+                      [this](vellmar::VillageScene&) { press(false, drop_at_); },
+                      [this](vellmar::VillageScene& s) { drag_card(s); }});
   }
+
+ private:
+  engine::ui::vec2 window_point(engine::ui::vec2 canvas) const {
+    return canvas * gui_.scale() + gui_.canvas_offset();
+  }
+  void press(bool down, engine::ui::vec2 at) {
+    engine::InputEvent e = engine::InputEvent::mouse_button(1, down, window_point(at));
+    gui_.input(e);
+  }
+  void move(engine::ui::vec2 from, engine::ui::vec2 to) {
+    engine::InputEvent e =
+        engine::InputEvent::mouse_motion(window_point(to), (to - from) * gui_.scale());
+    gui_.input(e);
+  }
+  // Presses on the chosen card and moves, in steps, over the first vacant post: the page's drag
+  // starts and the slot is asked whether it takes the card.
+  void drag_card(vellmar::VillageScene& s) {
+    if (!s.village_book) return fail("no register for the drag");
+    auto* roster = s.village_book->find_named<vellmar::ResidentRoster>("PostRoster");
+    auto* slot = s.village_book->find_named<engine::ui::Control>("EmptyPostSlot1");
+    engine::ui::Button* card = roster ? roster->card_of(roster->selected) : nullptr;
+    if (!card || !slot) return fail("no card or no vacant post to drag to");
+    // On a short window the list and the posts are one above the other: show the card's foot
+    // and the seats' row together.
+    float top = -1e9f;
+    for (engine::Node* n = slot->parent(); n; n = n->parent())
+      if (auto* scroll = dynamic_cast<engine::ui::ScrollContainer*>(n)) {
+        const engine::ui::Rect2 view = scroll->global_rect();
+        const float seats_foot = slot->global_rect().end().y - view.position.y;
+        if (seats_foot > view.size.y)
+          scroll->set_scroll_vertical(scroll->scroll_vertical() + seats_foot - view.size.y + 2.0f);
+        gui_.layout();
+        top = scroll->global_rect().position.y;
+        break;
+      }
+    // Pressed on the part of the card in view.
+    const engine::ui::Rect2 from = card->global_rect();
+    const float shown_top = std::max(from.position.y, top);
+    if (from.end().y - shown_top < 4.0f) return fail("the card is out of view");
+    engine::ui::vec2 at{from.position.x + from.size.x * 0.3f,
+                        std::max(shown_top + (from.end().y - shown_top) * 0.5f,
+                                 from.end().y - 12.0f)};
+    drop_at_ = slot->global_rect().center();
+    press(true, at);
+    for (int i = 1; i <= 6; ++i) {
+      const engine::ui::vec2 next = at + (drop_at_ - at) * (float(i) / 6.0f);
+      move(at, next);
+      at = next;
+    }
+  }
+  engine::ui::vec2 drop_at_{0.0f};
 };
 
 }  // namespace
