@@ -222,6 +222,35 @@ void main() { o_color = vec4(mix(texture(u_texture, v_uv).rgb, texture(other, v_
   r_->clear(BLACK);
   r_->draw(list);
   EXPECT_TRUE(near(at(W / 2, H / 2), Color::rgb8(0x00FF00)));
+TEST_F(OffscreenWorld, ACopiedPictureKeepsWhatTheTargetShowedThen) {
+  auto unshaded = std::make_shared<Material>();
+  unshaded->mode = ShadingMode::UNSHADED;
+  const NodeId box = add_mesh(kit_box(Color::rgb8(0xC03020)), unshaded);
+  RenderTargetSettings s;
+  s.width = 64, s.height = 48, s.msaa = 2;
+  const RenderTargetId target = r_->create_render_target(s);
+  ASSERT_NE(target, 0u);
+  EXPECT_EQ(r_->copy_render_target(target), 0u) << "nothing drawn yet";
+  EXPECT_EQ(r_->copy_render_target(target + 100), 0u);
+  Camera cam;
+  cam.position = {0, 0, 6};
+  r_->render_world(world_, cam, target);
+  const TextureId copy = r_->copy_render_target(target);
+  ASSERT_NE(copy, 0u);
+  // The target is drawn again without the box; the copy still shows it.
+  world_.remove(box);
+  r_->render_world(world_, cam, target);
+  const auto centre = [&](TextureId id) {
+    r_->clear(BLACK);
+    DrawList list;
+    list.add_texture({0, 0, W, H}, id);
+    r_->draw(list);
+    return at(W / 2, H / 2);
+  };
+  EXPECT_TRUE(near(centre(copy), Color::rgb8(0xC03020)));
+  EXPECT_TRUE(near(centre(r_->render_target_texture(target)), BLACK)) << "transparent now";
+  r_->destroy_texture(copy);
+  r_->destroy_render_target(target);
 }
 
 TEST_F(OffscreenWorld, VertexStageFetchAndTargetUpdateModes) {

@@ -15,7 +15,6 @@
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/scene/book/militia_rows.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -38,27 +37,6 @@ void add_to_seen(Village& sim, const std::string& mark) {
 }  // namespace
 
 bool VillageScene::_build_stand_in_page(const std::string& page, bool entering) {
-  if (page == "乡民") {
-    // Stands in for the resident roster (village management pages): one row a resident, whose
-    // "GOV_INSPECT_KIT" opens the fitting, with the resident's militia row under it.
-    if (!sim_->people.is_array() || sim_->people.empty()) {
-      SheetKit::empty_state(content, "home", "BOOK_PEOPLE_NONE");
-      return true;
-    }
-    for (const engine::Value& person : sim_->people) {
-      auto* row = SheetKit::row(content);
-      engine::ui::Label* name = text_line(row, engine::get_text(person, "name"), 15);
-      name->set_auto_translate(false);
-      name->set_autowrap(false);
-      name->set_custom_minimum_size({160, 0});
-      const std::int64_t id = engine::get_int(person, "id", -1);
-      SheetKit::small_button(row, "GOV_INSPECT_KIT", [this, id] {
-        show_fitting(id);
-      })->set_size_flags_vertical(engine::ui::SIZE_SHRINK_BEGIN);
-      mount_roster_duty(*this, row, id);
-    }
-    return true;
-  }
   if (page == "科技") {
     // Stands in for the research compass (village management pages): the learned techniques and
     // bought recipes, each marked seen as it is shown.
