@@ -191,10 +191,10 @@ void VillageScene::_journal_letters(ui::Control* parent) {
   auto* open = SheetKit::small_button(
       head, "MAILBOX_TITLE", [this] { open_mailbox(); }, "jade");
   open->set_size_flags_horizontal(ui::SIZE_SHRINK_BEGIN);
-  const std::vector<std::string> keys = QuestBook::sorted_mail_keys(v, "all");
+  const std::vector<std::string> keys = Quests::sorted_mail_keys(v, "all");
   if (keys.empty()) SheetKit::label(parent, engine::tr("JOURNAL_NO_LETTERS"), 14, HudArt::MUTED);
   for (const std::string& key : keys) {
-    const QuestBook::LetterRecord r = QuestBook::mail_entry(v, key);
+    const Quests::LetterRecord r = Quests::mail_entry(v, key);
     const char* status = !r.read && !r.expired ? "MAILBOX_STATUS_UNREAD"
                          : r.expired           ? "MAILBOX_STATUS_EXPIRED"
                          : r.actionable        ? "MAILBOX_STATUS_ACTION"

@@ -24,56 +24,6 @@ namespace vellmar {
 
 namespace ui = engine::ui;
 
-// --- Letters (stand-in of quests, mail and story direction) -------------------------------------
-
-namespace QuestBook {
-
-LetterRecord mail_entry(const Village& sim, std::string_view key) {
-  LetterRecord r;
-  r.key = std::string(key);
-  const engine::Value* book = engine::find(sim.player, "quests");
-  const engine::Value* mail = book ? engine::find(*book, "mail") : nullptr;
-  const engine::Value* body = mail ? engine::find(*mail, key) : nullptr;
-  r.body = body && body->is_string() ? body->get<std::string>() : "";
-  const engine::Value* metas = book ? engine::find(*book, "mail_meta") : nullptr;
-  const engine::Value* stored = metas ? engine::find(*metas, key) : nullptr;
-  const engine::Value meta =
-      stored && stored->is_object() ? *stored : Quests::infer_mail_meta(key, r.body);
-  r.title = engine::get_text(meta, "title");
-  r.sender = engine::get_text(meta, "sender");
-  r.kind = engine::get_text(meta, "kind");
-  r.track = engine::get_text(meta, "track");
-  r.action = engine::get_text(meta, "action");
-  r.day = std::max<std::int64_t>(1, engine::get_int(meta, "day", 1));
-  r.seq = engine::get_int(meta, "seq");
-  r.read = engine::get_bool(meta, "read");
-  r.expire_day = engine::get_int(meta, "expire_day");
-  r.expired = r.expire_day > 0 && sim.day > r.expire_day;
-  r.actionable = !r.action.empty() || !r.track.empty();
-  return r;
-}
-
-std::vector<std::string> sorted_mail_keys(const Village& sim, std::string_view filter) {
-  const engine::Value* book = engine::find(sim.player, "quests");
-  const engine::Value* mail = book ? engine::find(*book, "mail") : nullptr;
-  if (!mail || !mail->is_object()) return {};
-  std::vector<std::tuple<int, std::int64_t, std::int64_t, std::string>> rows;
-  for (const auto& [key, body] : mail->items()) {
-    const LetterRecord r = mail_entry(sim, key);
-    const bool unread = !r.read && !r.expired;
-    if (filter == "unread" && !unread) continue;
-    if (filter == "action" && !r.actionable) continue;
-    const int rank = unread ? 0 : r.expired ? 3 : r.actionable ? 1 : 2;
-    rows.emplace_back(rank, -r.day, -r.seq, key);
-  }
-  std::sort(rows.begin(), rows.end());
-  std::vector<std::string> out;
-  for (auto& row : rows) out.push_back(std::get<3>(row));
-  return out;
-}
-
-}  // namespace QuestBook
-
 // --- Commission card (stand-in of the quest rules' commission sheet) ---------------------------
 
 namespace CommissionSheet {
