@@ -24,64 +24,6 @@ namespace vellmar {
 
 namespace ui = engine::ui;
 
-// --- Commission card (stand-in of the quest rules' commission sheet) ---------------------------
-
-namespace CommissionSheet {
-
-ui::VBoxContainer* leaf(ui::Control* parent, bool dark) {
-  auto* card = parent->add_child(std::make_unique<ui::PanelContainer>("LeafCard"));
-  card->add_theme_stylebox_override("panel", dark ? HudArt::frame(HudArt::NIGHT, {14, 11})
-                                                  : HudArt::frame(HudArt::LEAF, {14, 11}));
-  card->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-  auto* column = card->add_child(std::make_unique<ui::VBoxContainer>("Column"));
-  column->add_theme_constant_override("separation", 6);
-  return column;
-}
-
-Card order(ui::Control* parent, VillageScene& scene, std::string_view lane, std::string_view id,
-           bool wide) {
-  Card out;
-  Village& sim = scene.sim();
-  const QuestBookRules& rules = scene.quest_card->rules;
-  out.card = leaf(parent);
-  const auto row = rules.commission(id);
-  auto* head = out.card->add_child(std::make_unique<ui::HBoxContainer>("Head"));
-  head->add_theme_constant_override("separation", 10);
-  if (row) SheetKit::icon_tile(head, row->item, wide ? 62 : 44, wide ? 46 : 32);
-  auto* text = head->add_child(std::make_unique<ui::VBoxContainer>("Text"));
-  text->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-  SheetKit::label(text, row ? row->title : std::string(id), 16);
-  const engine::Value entry = Quests::active_commission(sim, lane);
-  if (row) {
-    const auto name = Catalog::NAMES().find(row->item);
-    const std::string item = name != Catalog::NAMES().end() ? name->second : row->item;
-    SheetKit::label(text,
-                    engine::format(engine::tr("COMMISSION_DELIVER_LINE"),
-                                   {rules.recipient(*row), item, row->quantity}),
-                    13, HudArt::MUTED);
-    if (row->fresh && !entry.is_null()) {
-      const std::int64_t grown =
-          rules.progress(sim, rules.fresh_key(id, *row)) - engine::get_int(entry, "start");
-      SheetKit::label(text,
-                      engine::format(engine::tr("COMMISSION_FRESH_PROGRESS"),
-                                     {std::min(grown, row->quantity), row->quantity}),
-                      13);
-    }
-  }
-  if (!entry.is_null())
-    SheetKit::label(text,
-                    engine::format(engine::tr("COMMISSION_DUE"),
-                                   {Calendar::date_text(engine::get_int(entry, "due"))}),
-                    13, HudArt::MUTED);
-  out.actions = out.card->add_child(std::make_unique<ui::HBoxContainer>("Actions"));
-  out.actions->add_theme_constant_override("separation", 8);
-  if (row) HudArt::money_badge(out.actions, std::to_string(row->reward));
-  SheetKit::spacer(out.actions);
-  return out;
-}
-
-}  // namespace CommissionSheet
-
 // --- Today's suggestions (stand-in of the quest rules' day journal) ----------------------------
 
 namespace TodayJournal {
