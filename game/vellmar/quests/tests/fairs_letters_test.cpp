@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
@@ -192,6 +193,9 @@ TEST_F(Mailbox, ActionableLettersByTheirOwnRule) {
       {"canteen_plan", [](Village& x) { x.add_house(2 * Land::CELL_COUNT + 8, "canteen"); }},
       {"warehouse_plan", [](Village& x) { x.add_house(2 * Land::CELL_COUNT + 8, "warehouse"); }},
       {"mastery", [](Village& x) { Quests::state(x)["paths"]["fish5"] = 0; }},
+      {"timber_trade", [](Village& x) { x.player["economy"]["recipes"].push_back("timber_wood"); }},
+      {"waterworks_tip", [](Village& x) { x.add_house(2 * Land::CELL_COUNT + 8, "water_pestle"); }},
+      {"pasture_pack_tip", [](Village& x) { Quests::set_count(x, "made_pack_hide", 1); }},
   };
   for (const Row& row : rows) {
     Village x{3};
@@ -201,6 +205,18 @@ TEST_F(Mailbox, ActionableLettersByTheirOwnRule) {
     EXPECT_TRUE(Quests::is_mail_actionable(x, row.key)) << row.key;
     row.settle(x);
     EXPECT_FALSE(Quests::is_mail_actionable(x, row.key)) << row.key;
+  }
+  // A letter tracking a story: actionable while the story is open and short of its target.
+  {
+    Village x{3};
+    x.day = 3;
+    x.player["training"] = "free";
+    x.player["intro_seen"] = true;
+    ASSERT_TRUE(Quests::story_open(x, "seed"));
+    Quests::letter(x, "tip", "来信：事。", Value{{"track", "seed"}});
+    EXPECT_TRUE(Quests::is_mail_actionable(x, "tip"));
+    Economy::award(x, "seed");
+    EXPECT_FALSE(Quests::is_mail_actionable(x, "tip"));
   }
   // An expired letter and a letter of no rule or story ask for nothing.
   Village x{3};
