@@ -29,7 +29,7 @@ class Shots final : public SceneShots {
       : SceneShots(platform, args, "commission_card_shots") {
     vellmar::VillageScene& scene = mount_outdoor_village();
     vellmar::Village& v = scene.sim();
-    v.day = 36;
+    v.day = 3;
     v.player["received_rod"] = true;
     shots_.push_back({"", [](vellmar::VillageScene&) {}, nullptr, nullptr, 60});
     shots_.push_back({"card_offered",
@@ -77,7 +77,7 @@ class Shots final : public SceneShots {
     auto box = std::make_unique<ui::VBoxContainer>("CardHolder");
     box->set_custom_minimum_size({520, 0});
     holder_ = s.add_child(std::move(box));
-    holder_->set_anchors_and_offsets_preset(ui::LayoutPreset::CENTER);
+    holder_->set_anchors_and_offsets_preset(ui::LayoutPreset::CENTER_TOP, 96);
     fill(holder_, s.sim());
   }
   ui::VBoxContainer* holder_ = nullptr;
