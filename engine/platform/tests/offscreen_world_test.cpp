@@ -222,6 +222,8 @@ void main() { o_color = vec4(mix(texture(u_texture, v_uv).rgb, texture(other, v_
   r_->clear(BLACK);
   r_->draw(list);
   EXPECT_TRUE(near(at(W / 2, H / 2), Color::rgb8(0x00FF00)));
+}
+
 TEST_F(OffscreenWorld, ACopiedPictureKeepsWhatTheTargetShowedThen) {
   auto unshaded = std::make_shared<Material>();
   unshaded->mode = ShadingMode::UNSHADED;
