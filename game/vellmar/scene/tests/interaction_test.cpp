@@ -107,7 +107,7 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   scene->interact(target("station", kiln), engine::KEY_X);
   EXPECT_EQ(scene->held_work_kind, "");
   EXPECT_TRUE(scene->building_book->visible());
-  EXPECT_EQ(scene->building_book->page, "details");
+  EXPECT_EQ(scene->building_book->mode, "details");
   EXPECT_EQ(scene->selected, kiln);
   scene->building_book->close();
   // With a queue: a held X holds with the details as its tap; a finished tap job opens them.
@@ -148,7 +148,7 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   v.add_house(store, "warehouse");
   scene->interact(target("site", store), engine::KEY_X);
   EXPECT_EQ(scene->selected, store);
-  EXPECT_EQ(scene->building_book->page, "details");
+  EXPECT_EQ(scene->building_book->mode, "details");
   EXPECT_TRUE(scene->building_book->visible());
 }
 
