@@ -147,7 +147,7 @@ void BuildingBook::_actions(BuildingRecord& house, const engine::Value& inputs,
 void BuildingBook::_toggle_work() {
   game->work_action(site);
   refresh();
-  if (ui::Control* b = details ? details->find<ui::Control>("BuildingWork") : nullptr) {
+  if (ui::Control* b = details ? details->find_named<ui::Control>("BuildingWork") : nullptr) {
     b->grab_focus(false);
   }
 }
@@ -169,7 +169,7 @@ void BuildingBook::_toggle_granary() {
   ++v.inventory_revision;
   game->sync_world();
   open(game, site, "details");
-  if (ui::Control* b = details ? details->find<ui::Control>("GranaryToggle") : nullptr) {
+  if (ui::Control* b = details ? details->find_named<ui::Control>("GranaryToggle") : nullptr) {
     b->grab_focus(false);
   }
 }
@@ -180,7 +180,7 @@ void BuildingBook::_set_rate(int value) {
   (*house)["rate"] = std::clamp(value, 0, 2);
   stamp = REBUILD;
   refresh();
-  if (ui::Control* b = details ? details->find<ui::Control>(engine::format("RoomRate%d", {value}))
+  if (ui::Control* b = details ? details->find_named<ui::Control>(engine::format("RoomRate%d", {value}))
                                : nullptr) {
     b->grab_focus(false);
   }
@@ -192,7 +192,7 @@ void BuildingBook::_toggle_inn() {
   (*house)["shop_open"] = !engine::get_bool(*house, "shop_open");
   stamp = REBUILD;
   refresh();
-  if (ui::Control* b = details ? details->find<ui::Control>("InnToggle") : nullptr) {
+  if (ui::Control* b = details ? details->find_named<ui::Control>("InnToggle") : nullptr) {
     b->grab_focus(false);
   }
 }
