@@ -15,7 +15,10 @@
 #include "game/vellmar/activities/inn_visits.hpp"
 #include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/kitchen/canteen.hpp"
+#include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/construction/upgrades.hpp"
+#include "game/vellmar/kitchen/granary_stock.hpp"
+#include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/ui/buildings/tests/building_book_fixture.hpp"
 #include "game/vellmar/village/construction_budget.hpp"
@@ -302,6 +305,46 @@ TEST_F(BookTest, BoardFitsTheStockColumn) {
     EXPECT_EQ(fit.columns, c.columns) << c.width;
     EXPECT_EQ(fit.cell, c.cell) << c.width;
   }
+}
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// Two days of the real rules with the granary's page open each morning.
+TEST_F(BookTest, GranaryPageFollowsTwoDaysOfMeals) {
+  Village& v = *village;
+  const int granary = build(12, 14, "warehouse");
+  const int canteen = build(18, 14, "canteen");
+  store(canteen, "steamed_rice", 12);
+  for (int i = 0; i < 3; ++i) testing::add_resident(v, "阿" + std::to_string(i));
+  const int before = Economy::receiving_store(v, v.manor_site, "paddy");
+  open(granary);
+  press("GranaryToggle");
+  EXPECT_TRUE(engine::get_bool(house(granary), "granary"));
+  EXPECT_EQ(text_of("GranaryToggle"), "GRAIN_NORMAL");
+  EXPECT_NE(named("GranaryReserve"), nullptr);
+  EXPECT_EQ(Economy::receiving_store(v, v.manor_site, "paddy"), granary)
+      << "produce carried in goes to the granary (before: " << before << ")";
+
+  std::vector<double> mornings;
+  for (int day = 0; day < 2; ++day) {
+    book->refresh();
+    const Granary::Estimate e = Granary::estimate(v);
+    EXPECT_EQ(text_of("GranaryDays"), line("GRAIN_LEFT_DAYS", {GranaryCard::one_decimal(e.days)}))
+        << "day " << v.day;
+    mornings.push_back(e.days);
+    book->close(true);
+    testing::run_until(v, testing::hour(21));
+    ASSERT_TRUE(sleep_until_dawn(v));
+    open(granary);
+  }
+  book->refresh();
+  const double last = Granary::estimate(v).days;
+  EXPECT_LT(mornings[1], mornings[0]) << "the residents ate";
+  EXPECT_LT(last, mornings[1]);
 }
 
 }  // namespace
