@@ -222,8 +222,8 @@ void BuildingBook::open(BuildingBookHost* host, int at_site, const std::string& 
       line->set_autowrap(true);
       line->set_horizontal_alignment(ui::HAlign::CENTER);
     }
-    material_rows = SheetKit::card(content, engine::tr("BUILD_NEEDED_MATERIALS"));
-    material_rows->set_name("MaterialRows");
+    ui::VBoxContainer* needed = SheetKit::card(content, engine::tr("BUILD_NEEDED_MATERIALS"));
+    material_rows = needed->add_child(std::make_unique<ui::VBoxContainer>("MaterialRows"));
     confirm_button = column->add_child(std::make_unique<ui::Button>(
         "ConfirmUpgrade", engine::tr("BUILD_CONFIRM_UPGRADE")));
     HudArt::dress_button(confirm_button, true, {14, 6});

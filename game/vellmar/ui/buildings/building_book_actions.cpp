@@ -246,6 +246,7 @@ void BuildingBook::_refresh_orders(const BuildingRecord& house) {
       ->set_name("OnSale");
   HudArt::money_badge(row, engine::format(engine::tr("DINING_TAKINGS"), {amount}));
   auto* pills = card->add_child(std::make_unique<ui::HFlowContainer>("State"));
+  pills->add_theme_constant_override("h_separation", 6);
   SheetKit::pill(pills, state, held ? "jade" : "amber")->set_name("OrderState");
   if (closed) SheetKit::pill(pills, "DINING_CLOSED", "amber")->set_name("OrderClosed");
   if (held) return;

@@ -219,6 +219,8 @@ void BuildingBook::_rebuild_details(BuildingRecord& house, const engine::Value& 
   // 3. Badges, or the summary.
   if (post) {
     auto* band = details->add_child(std::make_unique<ui::HFlowContainer>("Badges"));
+    band->add_theme_constant_override("h_separation", 6);
+    band->add_theme_constant_override("v_separation", 4);
     BuildingSummary::staff_badges(band, v, site, house);
     if (kind == "canteen" || kind == "restaurant") {
       const engine::Value stats = BuildingSummary::canteen_stats(v, site, house);
@@ -303,20 +305,23 @@ void BuildingBook::_rebuild_details(BuildingRecord& house, const engine::Value& 
     card->parent_control()->set_name("ServiceCard");
     const bool today = engine::get_int(house, "service_day", -1) == v.day;
     ui::HBoxContainer* top = card->add_child(std::make_unique<ui::HBoxContainer>("Served"));
-    line(top, engine::format(engine::tr("DINING_SERVED"),
-                             {today ? engine::get_int(house, "meals_served", 0) : 0}))
+    SheetKit::label(top, engine::format(engine::tr("DINING_SERVED"),
+                                        {today ? engine::get_int(house, "meals_served", 0) : 0}),
+                    14)
         ->set_name("MealsServed");
     HudArt::money_badge(top, engine::format(engine::tr("DINING_TAKINGS"),
                                             {today ? engine::get_int(house, "takings", 0) : 0}))
         ->set_name("Takings");
     auto* flow = card->add_child(std::make_unique<ui::HFlowContainer>("Offers"));
+    flow->add_theme_constant_override("h_separation", 12);
     const std::vector<std::string> meals = Canteen::meal_list_in(house);
     for (const std::string& dish : meals) {
       auto* offer = flow->add_child(std::make_unique<ui::HBoxContainer>("Offer"));
       SheetKit::icon_tile(offer, dish, 32, 24);
-      line(offer, engine::format(engine::tr("DINING_OFFER"),
+      SheetKit::label(offer, engine::format(engine::tr("DINING_OFFER"),
                                  {Economy::result_name(dish), stored(house, dish),
-                                  Canteen::meal_price(v, dish)}));
+                                  Canteen::meal_price(v, dish)}),
+                      14);
     }
     if (meals.empty()) line(card, "DINING_EMPTY", HudArt::MUTED);
   }
@@ -366,7 +371,7 @@ void BuildingBook::_rebuild_details(BuildingRecord& house, const engine::Value& 
         cards->fill(inside, *person, row[2].get<std::string>(),
                     engine::format(engine::tr("ROSTER_SKILL"), {engine::get_int(*person, "skill", 1)}));
       } else {
-        line(inside, row[1].get<std::string>());
+        SheetKit::label(inside, row[1].get<std::string>(), 14);
       }
     }
   }
@@ -425,7 +430,7 @@ void BuildingBook::_room_rates(const BuildingRecord& house) {
   ui::VBoxContainer* card = SheetKit::card(details, {});
   card->parent_control()->set_name("RoomRates");
   auto* top = card->add_child(std::make_unique<ui::HBoxContainer>("Fee"));
-  line(top, "INN_FUTURE_RATE");
+  SheetKit::label(top, "INN_FUTURE_RATE", 14);
   HudArt::money_badge(top, engine::format(engine::tr("INN_UNIT_RATE"), {Inn::room_fee(house)}))
       ->set_name("RoomFee");
   auto* buttons = card->add_child(std::make_unique<ui::HBoxContainer>("Rates"));
@@ -457,7 +462,7 @@ void BuildingBook::_water_route(const BuildingRecord& house, const std::vector<i
   for (const bool input : {true, false}) {
     const int at = input ? in : out;
     auto* row = card->add_child(std::make_unique<ui::HBoxContainer>(input ? "MillInput" : "MillOutput"));
-    line(row, input ? "BUILD_INPUT_CHEST" : "BUILD_OUTPUT_CHEST");
+    SheetKit::label(row, input ? "BUILD_INPUT_CHEST" : "BUILD_OUTPUT_CHEST", 14);
     std::string state;
     if (at >= 0) {
       const MapPoint p = Land::lot_point(at);

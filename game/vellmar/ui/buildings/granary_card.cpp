@@ -26,11 +26,15 @@ void describe(ui::Control* parent, const Village& sim) {
   ui::VBoxContainer* card = SheetKit::card(parent, "GRAIN_VILLAGE");
   card->parent_control()->set_name("GranaryReserve");
   auto* supply = card->add_child(std::make_unique<ui::HFlowContainer>("GranarySupply"));
+  supply->add_theme_constant_override("h_separation", 6);
+  supply->add_theme_constant_override("v_separation", 4);
   SheetKit::pill(supply, engine::format(engine::tr("GRAIN_READY"), {e.ready}), "jade");
   SheetKit::pill(supply, engine::format(engine::tr("GRAIN_POTENTIAL"), {e.potential}), "amber");
   if (e.held > 0) SheetKit::pill(supply, engine::format(engine::tr("GRAIN_STORED"), {e.held}), "muted");
   if (e.paddy > 0) SheetKit::pill(supply, engine::format(engine::tr("GRAIN_PADDY"), {e.paddy}), "muted");
   auto* lines = card->add_child(std::make_unique<ui::HFlowContainer>("GranaryLines"));
+  lines->add_theme_constant_override("h_separation", 14);
+  lines->add_theme_constant_override("v_separation", 4);
   SheetKit::label(lines, engine::format(engine::tr("GRAIN_DINERS"), {e.people}), 14);
   std::string summary;
   if (e.people == 0) {
