@@ -239,7 +239,7 @@ void BuildingBook::open(BuildingBookHost* host, int at_site, const std::string& 
             engine::format(engine::tr("BUILD_NAMED_LEVEL"),
                            {Catalog::building_name(*house), level,
                             level >= TOP_LEVEL ? engine::tr("SIDEBAR_MAX") : std::string()}));
-  cards = ResidentCards::mount(this, v);
+  cards = ResidentCards::mount(column, v);  // freed with the page
   details = SheetKit::card(row, {}, false);
   details->set_name("Details");
   if (ui::Control* frame = details->parent_control()) {

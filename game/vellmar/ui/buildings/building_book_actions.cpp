@@ -103,7 +103,10 @@ void BuildingBook::_actions(BuildingRecord& house, const engine::Value& inputs,
   }
   if (kind == "inn") {
     if (!active) {
-      _action("BuildingResume", "BUILD_RESUME", [this] { game->work_action(site); }, true);
+      _action("BuildingResume", "BUILD_RESUME", [this] {
+        game->work_action(site);
+        refresh();
+      }, true);
     }
     const bool shop = engine::get_bool(house, "shop_open");
     _action("InnToggle", shop ? "INN_CLOSE" : "INN_OPEN", [this] { _toggle_inn(); }, !shop);
