@@ -76,8 +76,7 @@ StandInScreen* VillageScene::people_panel() {
 }
 
 void VillageScene::open_work_policy() {
-  if (building_book) building_book->close();
-  building_book_mode.clear();
+  if (building_book) building_book->close(true);
   const bool at_office = pioneer.in_reach("site", sim_->manor_site);
   people_panel()->open_on("policy", selected_person, at_office);
 }
@@ -184,8 +183,7 @@ void VillageScene::open_building_page(const std::string& page) {
   const std::string kind = house ? engine::get_text(*house, "kind") : std::string();
   if (kind.empty() || kind == "manor" || kind == "farm" || !building_book) return;
   raise(building_book);
-  building_book_mode = page;
-  building_book->open_on(page, selected);
+  building_book->open(building_book_link.get(), selected, page);
 }
 
 void VillageScene::act_on_selection(const std::string& action) {

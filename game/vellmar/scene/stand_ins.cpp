@@ -22,10 +22,6 @@ void VillageScene::close_people_book() {
   if (people_book) people_book->close();
   sync_world_pause();
 }
-void VillageScene::building_book_back() {
-  building_book_mode = building_book_mode == "orders" ? "details" : "";
-  if (building_book_mode.empty() && building_book) building_book->close();
-}
 bool VillageScene::field_book_back() { return false; }
 
 }  // namespace vellmar

@@ -52,6 +52,7 @@
 #include "game/vellmar/ui/pack/personal_pack.hpp"
 #include "game/vellmar/ui/settings/control_guide.hpp"
 #include "game/vellmar/ui/settings/settings_ui.hpp"
+#include "game/vellmar/ui/buildings/building_book.hpp"
 #include "game/vellmar/ui/trade/ship_trade_desk.hpp"
 
 namespace engine::ui {
@@ -169,7 +170,10 @@ class VillageScene : public engine::ui::Control,
   // --- Settings and exit pages: what their builders ask of the scene ---------------------------
   std::unique_ptr<BookPageHost> book_page_host;
   BookPageHost& _book_page_host();
-  StandInScreen* building_book = nullptr;
+  // The building window and what it asks of the scene (building_book_link.cpp).
+  BuildingBook* building_book = nullptr;
+  std::unique_ptr<BuildingBookHost> building_book_link;
+  void mount_building_book();
   StandInScreen* mailbox_view = nullptr;
   DockArrival cinema;
   VillageStoryDirector* story_director = nullptr;  // made with the scene's layers
@@ -242,7 +246,6 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* order_modal = nullptr;
   StandInScreen* people_book = nullptr;
   std::unique_ptr<RangeExpedition> expedition;  // the village book's expedition, when it is one
-  std::string building_book_mode;               // the building book's page, "" when none
   bool rest_hud_hidden = false;
   bool ended = false;
   bool rescue_in_progress = false;
@@ -509,7 +512,6 @@ class VillageScene : public engine::ui::Control,
   virtual void close_atlas_overlay();
   virtual void close_fitting();
   virtual void close_people_book();
-  virtual void building_book_back();
   virtual bool field_book_back();
   virtual void close_coastal_watch();
   virtual void finish_fishing(const std::string& message);

@@ -165,8 +165,7 @@ void VillageScene::_assemble() {
   });
   toolbar->mount(belt_host());
   bind_item_card();  // the belt's slots exist once it is mounted
-  building_book = _screen("BuildingBook", 40);
-  building_book->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
+  mount_building_book();
   // 20. Lesson, hand guide, quest card, placement bar.
   hotbar_tutorial = add_child(std::make_unique<HotbarTutorialOverlay>());
   hotbar_lesson_host = std::make_unique<SceneLessonHost>(*this);

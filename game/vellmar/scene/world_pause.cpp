@@ -87,8 +87,7 @@ std::string VillageScene::equipped_item() const {
 }
 
 void VillageScene::clear_selection() {
-  if (building_book) building_book->close();
-  building_book_mode.clear();
+  if (building_book) building_book->close(true);
   selected = -1;
   selected_person = -1;
   world->selected = -1;

@@ -53,8 +53,7 @@ void VillageScene::_show_village_book(const std::string& page, int site,
     if (!visiting_town() || !town->near_mine_mouth) return;
     if (can_answer_alarm(*sim_) || passed_out(*sim_) || !Mining::can_depart(*sim_, site)) return;
   }
-  if (building_book) building_book->close();
-  building_book_mode.clear();
+  if (building_book) building_book->close(true);
   if (!tab.empty()) change_tab("");
   std::string name = "BuildingRegister";
   if (descent) {

@@ -41,8 +41,9 @@ const engine::Value* house_of(const Village& v, const engine::Value& target) {
 }  // namespace
 
 void VillageScene::refresh_ui() {
-  // 1-3. The belt; the field shortcut and the building window refresh themselves once built.
+  // 1-3. The belt and the building window; the field shortcut refreshes itself once built.
   if (toolbar) toolbar->refresh();
+  if (building_book) building_book->refresh();
   // 4-6.
   update_backdrop();
   sync_placement_grid();

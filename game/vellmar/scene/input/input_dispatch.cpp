@@ -186,7 +186,7 @@ bool VillageScene::_owners(InputEvent& e) {
   if (tab == "行囊" && shown(pack_view) && (cancel || (press && pack_key(command))))
     return change_tab(""), take();
   if (fitting && cancel) return close_fitting(), take();
-  if (!building_book_mode.empty() && cancel) return building_book_back(), take();
+  if (building_book && !building_book->mode.empty() && cancel) return building_book->go_back(), take();
   if (shown(ship_trade) && cancel) return ship_trade->dismiss(), take();
   if (!tool_.empty() && cancel) return cancel_placement(), take();  // 31
   return false;

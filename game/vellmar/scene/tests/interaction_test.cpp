@@ -107,9 +107,9 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   scene->interact(target("station", kiln), engine::KEY_X);
   EXPECT_EQ(scene->held_work_kind, "");
   EXPECT_TRUE(scene->building_book->visible());
-  EXPECT_EQ(scene->building_book->page, "details");
+  EXPECT_EQ(scene->building_book->mode, "details");
   EXPECT_EQ(scene->selected, kiln);
-  scene->building_book->close();
+  scene->building_book->close(true);
   // With a queue: a held X holds with the details as its tap; a finished tap job opens them.
   v.player["economy"]["recipes"].push_back("kiln_charcoal");
   (*v.house(kiln))["queue"] = Value::array({"charcoal"});
@@ -119,11 +119,11 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   EXPECT_FALSE(scene->building_book->visible());
   scene->release_work_hold(engine::KEY_X, false);
   EXPECT_TRUE(scene->building_book->visible()) << "a quick release taps the details";
-  scene->building_book->close();
+  scene->building_book->close(true);
   scene->interact(target("station", kiln), 0);
   EXPECT_EQ(scene->held_work_kind, "");
   EXPECT_TRUE(scene->building_book->visible());
-  scene->building_book->close();
+  scene->building_book->close(true);
   // A chest opens its storage in the pack; a ruined site the register's details; a market the
   // dock (here out of reach); any other building its page.
   const int chest = Land::CELL_COUNT + Land::index({20, 30});
@@ -148,7 +148,7 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   v.add_house(store, "warehouse");
   scene->interact(target("site", store), engine::KEY_X);
   EXPECT_EQ(scene->selected, store);
-  EXPECT_EQ(scene->building_book->page, "details");
+  EXPECT_EQ(scene->building_book->mode, "details");
   EXPECT_TRUE(scene->building_book->visible());
 }
 

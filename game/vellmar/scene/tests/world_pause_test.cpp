@@ -223,7 +223,7 @@ TEST_F(WorldPause, TheGuideTogglesButNotOpenDuringADragAndClearingTheSelectionFo
   s->selected_person = 4;
   s->world->selected = 12;
   s->building_book->show();
-  s->building_book_mode = "details";
+  s->building_book->mode = "details";
   s->clear_selection();
   EXPECT_EQ(s->selected, -1);
   EXPECT_EQ(s->selected_person, -1);
