@@ -41,8 +41,9 @@ const engine::Value* house_of(const Village& v, const engine::Value& target) {
 }  // namespace
 
 void VillageScene::refresh_ui() {
-  // 1-3. The belt; the field shortcut and the building window refresh themselves once built.
+  // 1-3. The belt and the field shortcuts; the building window refreshes itself once built.
   if (toolbar) toolbar->refresh();
+  if (field_removal) field_removal->sync();
   // 4-6.
   update_backdrop();
   sync_placement_grid();
