@@ -104,6 +104,10 @@ struct FieldWindowTest : SceneTest {
     ADD_FAILURE() << "no open block";
     return -1;
   }
+  void unbuild(int site) {
+    sim().houses.erase(std::to_string(site));
+    sim().land.register_lots(sim().houses);
+  }
   void farms(std::initializer_list<int> lots) {
     for (const int lot : lots) sim().add_house(lot, "farm");
   }
