@@ -84,6 +84,8 @@ void VillageScene::_show_village_book(const std::string& page, int site,
     animate_window(placed, placed);
   }
   sync_world_pause();
+  // The field shortcuts hide under any book at once, not at the next refresh.
+  if (field_removal) field_removal->sync();
 }
 
 void VillageScene::close_village_book() {
@@ -100,6 +102,7 @@ void VillageScene::close_village_book() {
   }
   sync_world_pause();
   rebuild_drawer();
+  if (field_removal) field_removal->sync();
 }
 
 }  // namespace vellmar

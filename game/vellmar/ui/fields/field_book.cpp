@@ -223,7 +223,8 @@ void FieldBook::show_main(const std::string& message) {
   info = Fields::info(v, site);
   clear_body();
   close_button->set_text(engine::tr("BOOK_CLOSE"));
-  header->subtitle = line("FARMS_FIELD", {std::int64_t(site % Land::W), std::int64_t(site / Land::W)});
+  const Cell at = Land::cell(site);
+  header->subtitle = line("FARMS_FIELD", {std::int64_t(at.x), std::int64_t(at.y)});
   if (header->subtitle_label) header->subtitle_label->set_text(header->subtitle);
   SheetKit::set_banner(banner, message);
   const bool stacked = sheet && sheet->size().x < STACK_BELOW;
@@ -574,8 +575,8 @@ void FieldBook::fill_block(bool confirmed) {
   Village& v = scene_->sim();
   const std::string warning = Fields::fill_warning(v, site);
   if (!warning.empty() && !confirmed) {
-    const engine::Value& fields = Fields::info(v, site)["fields"];
-    confirm(line("FARMS_CONFIRM_TITLE", {std::int64_t(fields.size())}), warning,
+    const std::int64_t fields = std::int64_t(Fields::plots(v, site).size());
+    confirm(line("FARMS_CONFIRM_TITLE", {fields}), warning,
             engine::tr("FARMS_CONFIRM_FILL"), [this] { fill_block(true); });
     return;
   }

@@ -89,8 +89,9 @@ TEST_F(FieldBookTest, ThreeBlocksNearThePlayerPageRoundInBuildingOrder) {
   }
   press("FieldPrev");
   EXPECT_EQ(book()->site, expected[2]) << "back from the first is the last";
-  EXPECT_NE(book()->header->subtitle.find(std::to_string(expected[2] % Land::W)),
-            std::string::npos);
+  const Cell shown = Land::cell(expected[2]);
+  EXPECT_EQ(book()->header->subtitle,
+            engine::format(tr("FARMS_FIELD"), {std::int64_t(shown.x), std::int64_t(shown.y)}));
 }
 
 TEST_F(FieldBookTest, TheCropPlanListsTheSeasonKeepsAnOutOfSeasonChoiceAndIgnoresARepeat) {
@@ -214,6 +215,10 @@ TEST_F(FieldBookTest, AFillWithoutLossClosesAtOnceAndOneWithACropAsksFirst) {
   press("FillBlock");
   ASSERT_NE(in_book("FarmConfirm"), nullptr);
   EXPECT_EQ(in_book<engine::ui::Label>("ConfirmText")->text(), tr("FARMS_WARN"));
+  auto* question = in_book<engine::ui::Control>("FieldConfirm");
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->find_named<engine::ui::Label>("Caption")->text(),
+            engine::format(tr("FARMS_CONFIRM_TITLE"), {1}));
   EXPECT_NE(sim().house(sown), nullptr) << "nothing removed before the answer";
   EXPECT_EQ(in_book("FarmConfirm")->text(), tr("FARMS_CONFIRM_FILL"));
   press("FarmConfirm");
