@@ -298,5 +298,32 @@ TEST_F(FieldBookTest, LotTilesTellRipeDryWateredAndGrowth) {
             tr("FARMS_IN_TRANSIT"));
 }
 
+TEST_F(FieldBookTest, TheSheetFollowsTheWindowAndStacksItsColumnsWhenNarrow) {
+  const int lot = tillable_block() + Land::CELL_COUNT;
+  farms({lot});
+  struct Case {
+    engine::ui::vec2 window, sheet;
+    bool stacked;
+  };
+  const std::vector<Case> cases = {
+      {{1280, 720}, {980, 600}, false},
+      {{900, 500}, {868, 472}, false},
+      {{800, 480}, {768, 452}, true},
+  };
+  scene->open_village_book("管田", lot);
+  for (const Case& c : cases) {
+    gui.set_window_size(c.window);
+    gui.layout();
+    frame(0.0);
+    gui.layout();
+    ASSERT_NE(book(), nullptr);
+    EXPECT_EQ(book()->sheet->size(), c.sheet) << c.window.x;
+    auto* columns = in_book<engine::ui::Control>("FieldColumns");
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(dynamic_cast<engine::ui::VBoxContainer*>(columns) != nullptr, c.stacked)
+        << c.window.x;
+  }
+}
+
 }  // namespace
 }  // namespace vellmar::testing
