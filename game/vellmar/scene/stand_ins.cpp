@@ -12,16 +12,11 @@
 
 namespace vellmar {
 
-// Stands in for the field-removal shortcut's label (field management).
-std::string VillageScene::field_removal_label() const {
-  return engine::tr(tool_ == "demolish" ? "DEMOLISH_SELECT" : "FILL_FIELD_SELECT");
-}
 // Stands in for closing the village books (selection): the book goes and the world pause is
 // applied again.
 void VillageScene::close_people_book() {
   if (people_book) people_book->close();
   sync_world_pause();
 }
-bool VillageScene::field_book_back() { return false; }
 
 }  // namespace vellmar

@@ -81,7 +81,7 @@ void VillageScene::set_tool(const std::string& value) {
     ++road_plan_resets;
   }
   if (value != tool_) {
-    if (field_removal) field_removal->close();
+    if (field_removal) field_removal->reset();
     ++removal_prompt_resets;
   }
   world->preview_granary = false;

@@ -38,6 +38,7 @@
 #include "game/vellmar/story/director/village_story_director.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
+#include "game/vellmar/ui/fields/field_shortcuts.hpp"
 #include "game/vellmar/ui/fishing/fishing_panel.hpp"
 #include "game/vellmar/ui/grid/item_detail_card.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
@@ -76,6 +77,7 @@ class GameMenuShell;
 namespace vellmar {
 
 class CastPortrait;
+class FieldBook;
 class ConfirmDialog;
 struct DawnRun;
 class HudMotionLayer;
@@ -151,6 +153,7 @@ class VillageScene : public engine::ui::Control,
   // The pack screen and the scene as it reaches it.
   PersonalPack* pack_view = nullptr;
   std::shared_ptr<PackGame> pack_link;
+  // The field buttons beside the belt and the fill-field tool's pointer and bar text.
   FieldShortcut* field_removal = nullptr;
   ActiveToolbar* toolbar = nullptr;
   VitalHud* vital_hud = nullptr;
@@ -239,7 +242,10 @@ class VillageScene : public engine::ui::Control,
   std::unique_ptr<TownStage> town;
   CoastalWatch* coastal_watch = nullptr;
   BattleReport* battle_report = nullptr;  // the open report, at most one
-  StandInScreen* village_book = nullptr;
+  // The open village book: a building's register, the field window or the expedition.
+  engine::ui::Control* village_book = nullptr;
+  // The open field window, none when the village book is another one or closed.
+  FieldBook* field_book() const;
   engine::ui::Control* atlas_overlay = nullptr;  // the full-screen regional map, none in play
   engine::ui::Control* fitting = nullptr;        // the fitting's veil while it is open
   engine::ui::Control* demolish_modal = nullptr;
@@ -472,9 +478,10 @@ class VillageScene : public engine::ui::Control,
   void play_cue(const std::string& id) { play_cue(id, 0.0); }
   virtual void play_cue(const std::string& id, double gain_db);
   std::vector<std::string> cues;
-  // Calls into later parts (stand_ins.cpp): the work walk of the tap-to-act walker, the
-  // field-removal label and the controls guide's road keys; moving an order and the site tools'
-  // branch of applying a tool are relocation.cpp's and demolition.cpp's.
+  // Calls into later parts (stand_ins.cpp): the work walk of the tap-to-act walker and the
+  // controls guide's road keys; moving an order and the site tools' branch of applying a tool
+  // are relocation.cpp's and demolition.cpp's. The field-removal label is the field shortcuts'
+  // bar text (placement.cpp).
   virtual void begin_relocate_order(std::int64_t order_id);
   virtual void begin_work_walk(const engine::Value& target);
   virtual void invest_site_tool(int plot);
@@ -504,7 +511,6 @@ class VillageScene : public engine::ui::Control,
   virtual void _flip_placement();
   virtual bool can_flip_building() const;
   virtual void _sync_placement_bar();
-  virtual void begin_fill_field(int field);
   virtual void _mill_chest_map_input(const engine::InputEvent& event);
   virtual void _finish_mill_chest_selection();
   virtual void _close_demolish_confirm();
@@ -512,7 +518,6 @@ class VillageScene : public engine::ui::Control,
   virtual void close_atlas_overlay();
   virtual void close_fitting();
   virtual void close_people_book();
-  virtual bool field_book_back();
   virtual void close_coastal_watch();
   virtual void finish_fishing(const std::string& message);
   virtual bool player_inside_manor() const;

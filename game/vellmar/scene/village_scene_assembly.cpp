@@ -310,7 +310,8 @@ void VillageScene::_build_hud() {
   // 7. Toolbar, field removal prompt, controls guide.
   toolbar = add_child(std::make_unique<ActiveToolbar>());  // mounted once the mailbox is up
   village_click.toolbar = toolbar;
-  field_removal = _screen_of<FieldShortcut>(45);
+  field_removal = add_child(std::make_unique<FieldShortcut>());
+  field_removal->mount(*this);
   control_guide = _screen_of<ControlGuide>(60);
   control_guide->open_changed.connect(tracker(), [this] { sync_world_pause(); });
 }

@@ -6,6 +6,7 @@
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/fields/field_book.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -24,6 +25,8 @@ bool passed_out(const Village& sim) { return engine::get_bool(sim.player, "passe
 }  // namespace
 
 bool VillageScene::expedition_book_open() const { return village_book && expedition; }
+
+FieldBook* VillageScene::field_book() const { return dynamic_cast<FieldBook*>(village_book); }
 
 void VillageScene::open_village_book(const std::string& page, int site) {
   if (village_book || !sim_) return;
@@ -55,17 +58,22 @@ void VillageScene::_show_village_book(const std::string& page, int site,
   }
   if (building_book) building_book->close(true);
   if (!tab.empty()) change_tab("");
-  std::string name = "BuildingRegister";
-  if (descent) {
-    name = "RangeExpedition";
-  } else if (page == "管田" || site_kind(*sim_, site) == "farm") {
-    name = "FieldBook";
+  engine::ui::Control* placed = nullptr;
+  if (!descent && (page == "管田" || site_kind(*sim_, site) == "farm")) {
+    auto book = std::make_unique<FieldBook>();
+    book->set_z_index(40);
+    FieldBook* field = add_child(std::move(book));
+    village_book = placed = field;
+    field->open(*this, page, site);
+    field->close_button->grab_focus();
+  } else {
+    auto book = std::make_unique<StandInVillageBook>(descent ? "RangeExpedition"
+                                                             : "BuildingRegister");
+    book->set_z_index(40);
+    StandInVillageBook* shown = add_child(std::move(book));
+    village_book = placed = shown;
+    shown->open(*this, page, site);
   }
-  auto book = std::make_unique<StandInVillageBook>(name);
-  book->set_z_index(40);
-  StandInVillageBook* placed = add_child(std::move(book));
-  village_book = placed;
-  placed->open(*this, page, site);
   if (descent) {
     expedition = std::make_unique<RangeExpedition>();
     expedition->open(site);
@@ -75,6 +83,8 @@ void VillageScene::_show_village_book(const std::string& page, int site,
     animate_window(placed, placed);
   }
   sync_world_pause();
+  // The field shortcuts hide under any book at once, not at the next refresh.
+  if (field_removal) field_removal->sync();
 }
 
 void VillageScene::close_village_book() {
@@ -91,6 +101,7 @@ void VillageScene::close_village_book() {
   }
   sync_world_pause();
   rebuild_drawer();
+  if (field_removal) field_removal->sync();
 }
 
 }  // namespace vellmar

@@ -15,6 +15,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/fields/field_book.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -178,7 +179,7 @@ bool VillageScene::_owners(InputEvent& e) {
   }
   if (shown(merchant_dialogue) && cancel) return merchant_dialogue->dismiss(), take();
   if (village_book && cancel) {  // 24
-    if (!field_book_back()) close_village_book();
+    if (!(field_book() && field_book()->back())) close_village_book();
     return take();
   }
   if (press && command == engine::KEY_F1 && !game_paused()) return toggle_control_guide(), take();
@@ -232,7 +233,7 @@ void VillageScene::_key_commands(InputEvent& e) {
     return _flip_placement(), _consume();
   if (modal || !tool_.empty() || paused) return;
   if (key == engine::KEY_DELETE && field_removal && field_removal->nearby() >= 0)
-    return begin_fill_field(field_removal->nearby()), _consume();
+    return field_removal->begin(), _consume();
   if (key == engine::KEY_G && field_removal && field_removal->open_management()) return _consume();
   if (const int slot = hotbar_slot_for_key(key); slot >= 0) {
     tool_held = false;
