@@ -16,12 +16,6 @@ namespace vellmar {
 std::string VillageScene::field_removal_label() const {
   return engine::tr(tool_ == "demolish" ? "DEMOLISH_SELECT" : "FILL_FIELD_SELECT");
 }
-// Stands in for closing the village books (selection): the book goes and the world pause is
-// applied again.
-void VillageScene::close_people_book() {
-  if (people_book) people_book->close();
-  sync_world_pause();
-}
 void VillageScene::building_book_back() {
   building_book_mode = building_book_mode == "orders" ? "details" : "";
   if (building_book_mode.empty() && building_book) building_book->close();
