@@ -239,7 +239,7 @@ void PeopleBook::_draw_conversation() {
     row->add_child(std::move(speaker));
     trait_pill = SheetKit::pill(row, "", "jade");
     trait_pill->set_name("TraitPill");
-    status_label = SheetKit::label(row, "", 13, HudArt::MUTED);
+    status_label = SheetKit::label(row, "", 13, CurvedModalHeader::SUBTITLE_INK);
     status_label->set_name("PlaqueStatus");
     status_label->set_auto_translate(false);
   }

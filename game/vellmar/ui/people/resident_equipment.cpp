@@ -110,7 +110,7 @@ ResidentEquipment* ResidentEquipment::mount(ui::Control* host, Village& village,
   panel->board->show_item_names = false;
   panel->board->display_columns = std::max(1, w);
   panel->board->set_grid(pack);
-  panel->scroll->resized.connect(panel->scroll->tracker(), [panel] { panel->fit(); });
+  panel->resized.connect(panel->tracker(), [panel] { panel->fit(); });
   // 3.
   if (card) card->watch_grid(panel->board, village);
   // 4. Choosing and giving, on the gift page only.
@@ -168,7 +168,9 @@ void ResidentEquipment::fit() {
   if (!board || !scroll) return;
   const float win = window_height(*this);
   const ItemGridRecord& pack = bag();
-  const Fit f = fit_for(int(get_int(pack, "w")), int(get_int(pack, "h")), scroll->size().x, win);
+  // The bag's share of the panel, not the scroll's own width, which follows the board.
+  const float share = std::max(0.0f, size().x - 12.0f) * 1.65f / 2.65f - 28.0f;
+  const Fit f = fit_for(int(get_int(pack, "w")), int(get_int(pack, "h")), share, win);
   board->display_columns = f.columns;
   board->set_cell_size(f.cell);
   board->relayout();
