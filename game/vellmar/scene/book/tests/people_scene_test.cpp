@@ -110,6 +110,11 @@ TEST_F(PeopleScene, ADayOfRulesThenTalkGiveTakeBackDismissAndSave) {
   EXPECT_EQ(scene->people_book->page, "policy");
   EXPECT_EQ(scene->people_book->actor_id, ana);
   EXPECT_TRUE(scene->has_world_modal());
+  // A change of language draws the shown duty record again.
+  const engine::ui::Control* before = scene->people_book->content;
+  scene->refresh_translated_ui();
+  EXPECT_NE(scene->people_book->content, before);
+  EXPECT_EQ(scene->people_book->page, "policy");
   scene->close_people_book();
   for (int i = 0; i < 20; ++i) frame(0.05);
   EXPECT_FALSE(scene->people_book->visible());
