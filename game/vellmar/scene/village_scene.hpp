@@ -51,6 +51,7 @@
 #include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/ui/militia/battle_report.hpp"
 #include "game/vellmar/ui/pack/personal_pack.hpp"
+#include "game/vellmar/ui/people/people_book.hpp"
 #include "game/vellmar/ui/settings/control_guide.hpp"
 #include "game/vellmar/ui/settings/settings_ui.hpp"
 #include "game/vellmar/ui/buildings/building_book.hpp"
@@ -78,6 +79,7 @@ namespace vellmar {
 
 class CastPortrait;
 class FieldBook;
+class ResidentPreview;
 class ConfirmDialog;
 struct DawnRun;
 class HudMotionLayer;
@@ -199,9 +201,6 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* drawer_backdrop = nullptr;
   engine::ui::ScrollContainer* page_scroll = nullptr;
   engine::ui::VBoxContainer* content = nullptr;
-  // --- Militia rows (militia_rows.cpp) ---
-  // The roster page's view state of its militia rows: the open gear editor and its source.
-  engine::Value roster_duty_view = engine::Value::object();
   engine::ui::Control* sidebar = nullptr;
   engine::ui::Control* dossier = nullptr;
   engine::ui::Control* site_emblem = nullptr;
@@ -250,7 +249,7 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* fitting = nullptr;        // the fitting's veil while it is open
   engine::ui::Control* demolish_modal = nullptr;
   engine::ui::Control* order_modal = nullptr;
-  StandInScreen* people_book = nullptr;
+  PeopleBook* people_book = nullptr;
   std::unique_ptr<RangeExpedition> expedition;  // the village book's expedition, when it is one
   bool rest_hud_hidden = false;
   bool ended = false;
@@ -570,7 +569,7 @@ class VillageScene : public engine::ui::Control,
   bool can_trade_at_dock();
   std::string project_label(const engine::Value& order) const;
   void priority(std::int64_t order_id);
-  StandInScreen* people_panel();
+  PeopleBook* people_panel();
   void open_work_policy();
   void talk_to_person(std::int64_t id);
   void talk_to_dock_merchant(int site);
@@ -745,6 +744,7 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* fitting_focus = nullptr;
   std::weak_ptr<void> fitting_focus_alive;  // expires when that control is freed
   engine::Value sample;                     // the fitting's copy of the resident
+  ResidentPreview* fitting_portrait = nullptr;  // the fitting's full-length figure
   void show_fitting(std::int64_t resident_id = -1);
   void animate_window(engine::ui::Control* host, engine::ui::Control* foreground);
   void close_animated_window(engine::ui::Control* host);

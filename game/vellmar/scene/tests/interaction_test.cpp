@@ -48,7 +48,7 @@ TEST_F(InteractTest, EachKindOpensItsPageOrTalkOrSaysWhatToDo) {
   scene->interact(target("official", 0), engine::KEY_X);
   ASSERT_NE(scene->people_book, nullptr);
   EXPECT_EQ(scene->people_book->page, "policy");
-  EXPECT_EQ(scene->people_book->subject, 3);
+  EXPECT_EQ(scene->people_book->actor_id, 3);
   scene->people_book->close();
   scene->interact(target("mailbox", 0), engine::KEY_X);
   EXPECT_TRUE(scene->mailbox_view->visible());

@@ -202,7 +202,7 @@ TEST_F(SelectionTest, ConsignedGoodsSellOnMooringAndTheBalanceIsCollected) {
   EXPECT_EQ(scene->alert_text(), tr("TRADE_MOVE_CLOSER"));
 }
 
-TEST_F(SelectionTest, TheMailboxOpensOnceAndThePolicyPageIsEditableOnlyAtTheManor) {
+TEST_F(SelectionTest, TheMailboxOpensOnceAndThePolicyPageOpensOnTheChosenResidentAnywhere) {
   start();
   scene->tab = "任务";
   scene->open_mailbox("letter_7");
@@ -220,11 +220,14 @@ TEST_F(SelectionTest, TheMailboxOpensOnceAndThePolicyPageIsEditableOnlyAtTheMano
   scene->open_work_policy();
   ASSERT_NE(scene->people_book, nullptr);
   EXPECT_EQ(scene->people_book->page, "policy");
-  EXPECT_EQ(scene->people_book->subject, 4);
-  EXPECT_FALSE(scene->people_book->editable);
+  EXPECT_EQ(scene->people_book->actor_id, 4);
+  EXPECT_TRUE(scene->people_book->visible());
+  scene->people_book->close();
   ASSERT_TRUE(stand_in_reach("site", sim().manor_site, scene->manor_gate()));
+  scene->selected_person = 5;
   scene->open_work_policy();
-  EXPECT_TRUE(scene->people_book->editable);
+  EXPECT_EQ(scene->people_book->page, "policy");
+  EXPECT_EQ(scene->people_book->actor_id, 5);
 }
 
 TEST_F(SelectionTest, PausingProductionIsRefusedForARuinAndFieldsWaitForTheCampaign) {
