@@ -14,5 +14,5 @@ out vec2 v_uv;
 void main() {
   mat4 model = u_node * transpose(mat4(i_row0, i_row1, i_row2, vec4(0.0, 0.0, 0.0, 1.0)));
   v_uv = a_uv;
-  gl_Position = u_projection * u_view * model * vec4(a_position + vec3(0.0, 0.012, 0.0), 1.0);
+  gl_Position = u_projection * u_view * model * vec4(a_position + vec3(0.0, 0.035, 0.0), 1.0);
 }

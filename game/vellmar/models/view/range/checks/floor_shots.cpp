@@ -3,7 +3,9 @@
 // 120 and draws each at 1280 x 720 twice: DIR/floor_<n>.png from the expedition's camera
 // (orthographic, 5.6 high, from aim + (18, 18, 18) with the aim 1.9 up from the entrance) and
 // DIR/floor_<n>_above.png over the whole floor; then DIR/hearth_<t>.png, the raider fire of
-// floor 51 close up 0, 0.5 and 1 s after the floor was built. Exit 1 when a picture cannot be
+// floor 51 close up 0, 0.5 and 1 s after the floor was built; DIR/marks.png, the fights' pieces on
+// floor 14's entrance: a lane and a ring warning at three stages, the bow's lane at three draws,
+// plain, fang, charged and hostile arrows, a stone, sparks and a fox's trail. Exit 1 when a picture cannot be
 // written or shows nothing but the background.
 #include <cstdio>
 #include <memory>
@@ -12,7 +14,9 @@
 
 #include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/frame_plan.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/vellmar/models/view/range/range_effects.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
@@ -82,7 +86,11 @@ bool shoot(engine::Renderer& r, Trip& trip, const engine::Camera& cam, const std
   const engine::Image picture = r.read_pixels();
   const bool saved = r.save_screenshot(path) == engine::Error::OK;
   const int shown = drawn(picture, trip.world.environment.background);
-  std::printf("floor_shots: %s: %d pixels drawn\n", path.c_str(), shown);
+  engine::FramePlan plan;
+  engine::build_frame_plan(trip.world, cam, float(W) / H, plan);
+  std::printf("floor_shots: %s: %d pixels drawn, %d draw calls, %llu triangles\n", path.c_str(),
+              shown, plan.color.stats.draw_calls,
+              static_cast<unsigned long long>(plan.color.stats.triangles));
   if (!saved || shown < W * H / 10) {
     std::printf("FAIL %s\n", path.c_str());
     return false;
@@ -150,6 +158,48 @@ int main(int argc, char** argv) {
     }
     ok = shoot(r, trip, close, out + "/hearth_" + moments[i] + ".png") && ok;
   }
+  check.platform->present();
+
+  trip.enter(14);
+  vellmar::view::RangeEffects fx(trip.world, trip.materials);
+  const vellmar::MapPoint at{trip.land.entry_point.x, trip.land.entry_point.y - 1.9};
+  const auto ground = [&](double dx, double dy) {
+    const vellmar::MapPoint p{at.x + dx, at.y + dy};
+    return engine::Vec3{float(p.x), float(trip.land.elevation(p)), float(p.y)};
+  };
+  const auto holder = [&](engine::Vec3 p, float yaw = 0.0f, engine::Vec3 scale = {1, 1, 1}) {
+    engine::Node3D n;
+    n.parent = trip.root;
+    n.transform = engine::compose(p, engine::rotation(yaw, {0, 1, 0}), scale);
+    return trip.world.add(std::move(n));
+  };
+  const float stages[] = {0.2f, 0.6f, 1.0f};
+  for (int i = 0; i < 3; ++i) {
+    const engine::NodeId lane = fx.warning(holder(ground(-1.6 + 0.8 * i, -0.9), 0.0f, {0.6f, 1, 1.6f}), false);
+    fx.update_warning(lane, stages[i], i == 2 ? 1.0f : 0.0f, {0.6f, 1.6f});
+    const engine::NodeId ring = fx.warning(holder(ground(-1.4 + 0.9 * i, 1.3), 0.0f, {0.4f, 1, 0.4f}), true);
+    fx.update_warning(ring, stages[i], i == 2 ? 1.0f : 0.0f);
+    const engine::NodeId bow = fx.bow_reticle(holder(ground(1.3, -1.2 + 0.5 * i), 1.57f, {0.3f, 1, 1.0f + i * 0.5f}));
+    const_cast<engine::Material&>(*trip.world.node(bow)->material_override)
+        .set("charge", engine::ShaderParam::real(stages[i]));
+  }
+  const bool flags[][3] = {{false, false, false}, {false, true, false}, {false, false, true}, {true, true, true}};
+  for (int i = 0; i < 4; ++i) {
+    engine::Vec3 p = ground(-1.2 + 0.7 * i, 0.1);
+    p.y += 0.45f;
+    fx.arrow_projectile(holder(p, 0.6f, {1.8f, 1.8f, 1.8f}), flags[i][0], false, flags[i][2], flags[i][1]);
+  }
+  engine::Vec3 stone = ground(1.8, 0.3);
+  stone.y += 0.4f;
+  fx.arrow_projectile(holder(stone, 0.6f, {1.8f, 1.8f, 1.8f}), true, true);
+  fx.fox_trail(holder(ground(0.4, 0.8), 0.0f, {1.6f, 1.6f, 1.6f}));
+  for (int i = 0; i < 5; ++i) {
+    engine::Vec3 p = ground(0.2 + 0.12 * i, -0.2);
+    p.y += 0.2f + 0.07f * i;
+    fx.form(trip.root, p, {0.06f, 0.06f, 0.06f}, engine::Color::rgb8(i % 2 ? 0xFFD45A : 0xE8E2D0), i % 2 == 0);
+  }
+  engine::Camera marks = expedition_camera(trip.land);
+  ok = shoot(r, trip, marks, out + "/marks.png") && ok;
   check.platform->present();
   return ok ? 0 : 1;
 }
