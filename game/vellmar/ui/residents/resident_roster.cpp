@@ -271,7 +271,7 @@ void ResidentRoster::build_arrival(ui::Control* parent) {
     if (a.beds <= 0) {
       std::int64_t beds = 0;
       for (const auto& [key, house] : v.houses.items())
-        if (get_text(house, "kind") == "house" && !engine::get_bool(house, "ruined"))
+        if (get_text(house, "kind") == "home" && !engine::get_bool(house, "ruined"))
           beds += BEDS_PER_LEVEL * std::clamp<std::int64_t>(get_int(house, "level", 1), 1, 3);
       lines.emplace_back(engine::tr(beds > residents ? "ARRIVAL_ACCESS" : "ARRIVAL_HOUSE"), false);
     }
