@@ -65,8 +65,14 @@ inline constexpr std::array<BeatRecord, 18> BIRTH{{
     {.who = "father", .text = "OPENING_THANKS", .listener = "midwife"},
     {.who = "father", .text = "OPENING_WORRY", .listener = "mother", .cue = "midwife_leaves"},
     {.who = "mother", .text = "OPENING_REASSURE", .listener = "father"},
-    {.who = "mother", .text = "OPENING_NOSE_BOY", .girl = "OPENING_NOSE_GIRL", .listener = "father"},
-    {.who = "mother", .text = "OPENING_NAME_BOY", .girl = "OPENING_NAME_GIRL", .listener = "father"},
+    {.who = "mother",
+     .text = "OPENING_NOSE_BOY",
+     .girl = "OPENING_NOSE_GIRL",
+     .listener = "father"},
+    {.who = "mother",
+     .text = "OPENING_NAME_BOY",
+     .girl = "OPENING_NAME_GIRL",
+     .listener = "father"},
     {.kind = "name"},
     {.who = "father",
      .text = "OPENING_NAMED_BOY",
@@ -120,9 +126,10 @@ inline constexpr std::array<PlaceRecord, 3> PLACES{{
 
 // The staging cues the director reads when a beat is shown.
 inline constexpr std::array<std::string_view, 12> CUES{
-    "winter",      "years_later",   "cry",      "approach_bed",
-    "midwife_leaves", "name_child", "dim_lamp", "black_interlude",
-    "announce",    "stand",         "minister_approaches", "exit_audience"};
+    "winter",       "years_later",         "cry",
+    "approach_bed", "midwife_leaves",      "name_child",
+    "dim_lamp",     "black_interlude",     "announce",
+    "stand",        "minister_approaches", "exit_audience"};
 
 // What the player's record tells the text rules: the name so far and the look's sex.
 struct Hero {

@@ -58,7 +58,9 @@ MapPoint CourtWalk::door_snap(MapPoint goal) {
   return goal;
 }
 
-bool CourtWalk::at_door(MapPoint p) { return p.y <= DOOR_Z + ARRIVAL_SLACK && std::abs(p.x) < DOOR_HALF; }
+bool CourtWalk::at_door(MapPoint p) {
+  return p.y <= DOOR_Z + ARRIVAL_SLACK && std::abs(p.x) < DOOR_HALF;
+}
 
 std::optional<std::size_t> CourtWalk::place_in_reach(MapPoint p) {
   for (std::size_t i = 0; i < OpeningBeats::PLACES.size(); ++i) {
@@ -85,7 +87,9 @@ void CourtWalk::start(MapPoint hero) {
 
 bool CourtWalk::tap(MapPoint goal) {
   const bool ok = route.plan(at, door_snap(goal), court_clear, {}, 1.0, LATTICE);
-  if (ok) marker_goal = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  if (ok)
+    marker_goal = {std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::infinity()};
   return ok;
 }
 
@@ -97,7 +101,8 @@ CourtWalk::Step CourtWalk::frame(double input_x, double input_y, bool sprint, do
     direction = floor_direction(input_x / l, input_y / l);
     out.running = sprint;
     route.clear();
-    marker_goal = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    marker_goal = {std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::infinity()};
   } else if (route.active()) {
     const MapPoint off = route.advance(at, dt, ROUTE_TOLERANCE);
     if (const double d = length(off); d > 0.0) {
@@ -131,7 +136,8 @@ CourtWalk::Step CourtWalk::frame(double input_x, double input_y, bool sprint, do
   }
   at = next;
   if (has_marker_goal() && distance(at, marker_goal) <= MARKER_REACH)
-    marker_goal = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    marker_goal = {std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::infinity()};
   if (at_door(at)) {
     out.arrived = true;
     route.clear();

@@ -78,7 +78,6 @@ class CourtWalk {
   bool tap(MapPoint goal);
   // One frame: `input` the movement vector (screen, length at most 1), `sprint` the sprint.
   Step frame(double input_x, double input_y, bool sprint, double dt);
-
 };
 
 }  // namespace vellmar

@@ -33,7 +33,9 @@ std::vector<std::size_t> starts(std::string_view text) {
 
 constexpr std::string_view IDEOGRAPHIC_SPACE = "\xE3\x80\x80";
 
-bool ascii_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool ascii_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 }  // namespace
 
@@ -59,18 +61,45 @@ double HomecomingPrologue::rain_amount(double level_db) {
   return std::pow(10.0, (level_db + 11.0) / 20.0);
 }
 
+framework::DialoguePageRecord HomecomingPrologue::page(const OpeningBeats::BeatPage& beat,
+                                                       std::string id) {
+  framework::DialoguePageRecord p;
+  p.id = std::move(id);
+  p.who = beat.who;
+  p.speaker = beat.speaker;
+  p.text = beat.text;
+  p.narration = beat.narration;
+  return p;
+}
+
+framework::DialoguePageRecord HomecomingPrologue::question(const OpeningBeats::BeatRecord& beat,
+                                                           std::string id) {
+  framework::DialoguePageRecord p;
+  p.id = std::move(id);
+  p.who = std::string(beat.who);
+  p.speaker = OpeningBeats::speaker_label(beat);
+  p.text = OpeningBeats::plain_words(beat);
+  std::vector<framework::DialogueChoiceRecord> answers;
+  const std::vector<std::string> texts = OpeningBeats::answer_texts();
+  for (std::size_t i = 0; i < OpeningBeats::CHOICES.size(); ++i)
+    answers.push_back({std::string(OpeningBeats::CHOICES[i].id), texts[i], {}});
+  p.choices = std::move(answers);
+  return p;
+}
+
 std::vector<std::int16_t> HomecomingPrologue::cry() {
   std::vector<std::int16_t> out(CRY_SAMPLES);
   const double step = 2.0 * std::numbers::pi / CRY_RATE;
   double phase = 0.0;
   for (int i = 0; i < CRY_SAMPLES; ++i) {
     const double t = double(i) / CRY_RATE;
-    const double pitch =
-        430.0 + 185.0 * engine::steady_sin(std::numbers::pi * t) + 22.0 * engine::steady_sin(39.0 * t);
+    const double pitch = 430.0 + 185.0 * engine::steady_sin(std::numbers::pi * t) +
+                         22.0 * engine::steady_sin(39.0 * t);
     phase += step * pitch;
     const double envelope = smooth(0.0, 0.08, t) * (1.0 - smooth(0.6, 1.0, t));
-    const double voice = 0.48 * (engine::steady_sin(phase) + 0.38 * engine::steady_sin(2.0 * phase) +
-                                 0.23 * engine::steady_sin(3.0 * phase));
+    const double voice =
+        0.48 * (engine::steady_sin(phase) + 0.38 * engine::steady_sin(2.0 * phase) +
+                0.23 * engine::steady_sin(3.0 * phase));
     // At most 0.48 × 1.61 × 24000 ≈ 18547 away from zero: no clipping to guard.
     out[std::size_t(i)] = static_cast<std::int16_t>(std::trunc(voice * envelope * 24000.0));
   }

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/dialogue/dialogue_records.hpp"
+#include "game/vellmar/story/opening_beats.hpp"
+
 namespace vellmar {
 
 class HomecomingPrologue {
@@ -46,6 +49,13 @@ class HomecomingPrologue {
   static double line_seconds(std::string_view words);
   // The amount of the rain ambience for a level in dB (the rain sits 11 dB above its level).
   static double rain_amount(double level_db = RAIN_DB);
+
+  // The dialogue page of a spoken line or a courtyard place; its one "next" button moves on.
+  static framework::DialoguePageRecord page(const OpeningBeats::BeatPage& beat, std::string id);
+  // The court's question: asked by the sovereign, translated only, with the three answers as
+  // its buttons in table order.
+  static framework::DialoguePageRecord question(const OpeningBeats::BeatRecord& beat,
+                                                std::string id);
 
   // The baby's cry, one channel at CRY_RATE, the same samples every time.
   static std::vector<std::int16_t> cry();

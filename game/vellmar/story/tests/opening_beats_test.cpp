@@ -1,6 +1,8 @@
 // The prologue script: the tables keep the promises the director relies on, a girl hero reads
 // her own lines and no others, the court's answer brings its reply, and the player's name goes
 // into the words exactly as typed.
+#include "game/vellmar/story/opening_beats.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/translation.hpp"
-#include "game/vellmar/story/opening_beats.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/translation_scope.hpp"
 
@@ -131,9 +132,9 @@ TEST(OpeningBeats, LabelsAndPages) {
   EXPECT_EQ(censer.who, "OPENING_BRONZE_BURNER");
   EXPECT_EQ(censer.speaker, "OPENING_BRONZE_BURNER");
   EXPECT_EQ(censer.text, "OPENING_INCENSE");
-  EXPECT_EQ(OB::answer_texts(),
-            (std::vector<std::string>{"OPENING_BORN_HERE", "OPENING_FAMILY_HERE",
-                                      "OPENING_SILENCE"}));
+  EXPECT_EQ(
+      OB::answer_texts(),
+      (std::vector<std::string>{"OPENING_BORN_HERE", "OPENING_FAMILY_HERE", "OPENING_SILENCE"}));
 }
 
 TEST(OpeningBeats, TheNameGoesInAsTyped) {
@@ -191,6 +192,17 @@ TEST(OpeningBeats, EveryKeyHasItsWordsInBothLanguages) {
   for (const char* locale : {"zh_CN", "en"})
     for (std::string_view k : keys)
       EXPECT_TRUE(engine::has_translation(locale, k)) << locale << " " << k;
+  // Texts shown untouched never hold the placeholder: it would show as typed.
+  std::vector<std::string_view> plain;
+  for (const OB::BeatRecord& b : OB::BIRTH)
+    if (OB::kind_of(b) == "card") plain.push_back(b.text);
+  for (const OB::BeatRecord& b : OB::COURT)
+    if (OB::kind_of(b) == "choice") plain.push_back(b.text);
+  for (const OB::ChoiceRecord& c : OB::CHOICES) plain.push_back(c.text);
+  for (const OB::PlaceRecord& p : OB::PLACES) plain.insert(plain.end(), {p.title, p.text});
+  for (const char* locale : {"zh_CN", "en"})
+    for (std::string_view k : plain)
+      EXPECT_EQ(engine::tr_in(locale, k).find("{name}"), std::string::npos) << locale << " " << k;
   // The naming lines and the court's address carry the name in both languages.
   for (const char* locale : {"zh_CN", "en"})
     for (const char* k : {"OPENING_NAMED_BOY", "OPENING_NAMED_GIRL", "COURT_GO_HOME"})

@@ -1,12 +1,12 @@
 // The courtyard walk: the narrow stretch before the door, the attendants that block a step, the
 // floor's steps, taps behind the door and off the band, the places within reach, and a scripted
 // walk from the entrance to the door.
+#include "game/vellmar/story/stage/court_walk.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
-
-#include "game/vellmar/story/stage/court_walk.hpp"
 
 namespace vellmar {
 namespace {
@@ -19,7 +19,9 @@ TEST(CourtWalk, StepsKeepToTheBandAndClearOfTheAttendants) {
     MapPoint from, to, expect;
   };
   for (const Case& c : {
-           Case{"into the narrow stretch too wide: z held, sideways kept", {0.6, -3.4}, {0.5, -3.7},
+           Case{"into the narrow stretch too wide: z held, sideways kept",
+                {0.6, -3.4},
+                {0.5, -3.7},
                 {0.5, -3.55}},
            Case{"into the narrow stretch within its width", {0.2, -3.4}, {0.3, -3.7}, {0.3, -3.7}},
            Case{"inside the stretch x slides to its edge", {0.2, -4.0}, {0.6, -4.1}, {0.39, -4.1}},
@@ -84,9 +86,9 @@ TEST(CourtWalk, TapsPlanARouteOrAreRefused) {
 }
 
 TEST(CourtWalk, ThePlacesInReachInTableOrder) {
-  EXPECT_EQ(W::place_in_reach({1.4, -1.0}), 1u);   // the censer before the waiting room
-  EXPECT_EQ(W::place_in_reach({-1.4, 1.0}), 0u);   // the furnace
-  EXPECT_EQ(W::place_in_reach({1.4, 0.0}), 2u);    // the waiting room beside the band
+  EXPECT_EQ(W::place_in_reach({1.4, -1.0}), 1u);  // the censer before the waiting room
+  EXPECT_EQ(W::place_in_reach({-1.4, 1.0}), 0u);  // the furnace
+  EXPECT_EQ(W::place_in_reach({1.4, 0.0}), 2u);   // the waiting room beside the band
   EXPECT_EQ(W::place_in_reach(W::START), std::nullopt);
 }
 

@@ -1,12 +1,13 @@
 // The birth's name prompt: blank names cannot be accepted, a name is trimmed and given once,
 // and with a gamepad the picker shows, takes the focus and types up to the limit.
+#include "game/vellmar/story/stage/homecoming_name_prompt.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/translation.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
 #include "engine/ui/line_edit.hpp"
-#include "game/vellmar/story/stage/homecoming_name_prompt.hpp"
 #include "game/vellmar/story/stage/homecoming_prologue.hpp"
 #include "game/vellmar/testing/translation_scope.hpp"
 #include "game/vellmar/ui/kit/tests/kit_fixture.hpp"

@@ -1,6 +1,8 @@
 // The prologue director's stage-free parts: the cry is the same clip every time and never clips,
 // the cards fade on their curves, a line is acted long enough, and the name prompt's editing
 // keeps to the limit, erases by character and trims blanks.
+#include "game/vellmar/story/stage/homecoming_prologue.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "game/vellmar/story/stage/homecoming_prologue.hpp"
+#include "game/vellmar/testing/translation_scope.hpp"
 
 namespace vellmar {
 namespace {
@@ -30,11 +32,12 @@ TEST(HomecomingPrologue, TheCryIsOneRepeatableSecond) {
   double phase = 0.0;
   for (int i = 0; i < 22050; ++i) {
     const double t = i / 22050.0;
-    phase += 2.0 * std::numbers::pi * (430.0 + 185.0 * std::sin(std::numbers::pi * t) +
-                                       22.0 * std::sin(39.0 * t)) / 22050.0;
+    phase += 2.0 * std::numbers::pi *
+             (430.0 + 185.0 * std::sin(std::numbers::pi * t) + 22.0 * std::sin(39.0 * t)) / 22050.0;
     if (i != 1000 && i != 5000 && i != 11025 && i != 15000) continue;
     const double env = P::smooth(0.0, 0.08, t) * (1.0 - P::smooth(0.6, 1.0, t));
-    const double v = 0.48 * (std::sin(phase) + 0.38 * std::sin(2 * phase) + 0.23 * std::sin(3 * phase));
+    const double v =
+        0.48 * (std::sin(phase) + 0.38 * std::sin(2 * phase) + 0.23 * std::sin(3 * phase));
     EXPECT_NEAR(a[std::size_t(i)], std::trunc(v * env * 24000.0), 1.0) << "sample " << i;
   }
 }
@@ -43,9 +46,9 @@ TEST(HomecomingPrologue, CardsFadeOnTheirCurves) {
   struct Case {
     double t, opacity;
   };
-  for (const Case& c : {Case{0.0, 0.0}, Case{0.16, 0.0}, Case{0.42, 0.5}, Case{0.68, 1.0},
-                        Case{1.0, 1.0}, Case{1.3, 1.0}, Case{1.6, 0.5}, Case{1.9, 0.0},
-                        Case{2.0, 0.0}}) {
+  for (const Case& c :
+       {Case{0.0, 0.0}, Case{0.16, 0.0}, Case{0.42, 0.5}, Case{0.68, 1.0}, Case{1.0, 1.0},
+        Case{1.3, 1.0}, Case{1.6, 0.5}, Case{1.9, 0.0}, Case{2.0, 0.0}}) {
     EXPECT_NEAR(P::card_opacity(c.t), c.opacity, 1e-9) << c.t;
   }
   // The winter card lifts the black behind it at its end; the others only deepen it.
@@ -95,6 +98,31 @@ TEST(HomecomingPrologue, TheNamePromptsEditing) {
 
   EXPECT_EQ(P::pad_letters("林秋 A"), (std::vector<std::string>{"林", "秋", " ", "A"}));
   EXPECT_TRUE(P::pad_letters("").empty());
+}
+
+TEST(HomecomingPrologue, PagesOfLinesAndTheQuestion) {
+  testing::KeysOnlyScope keys;
+  namespace OB = OpeningBeats;
+  const OB::Hero hero{"{name}", "M"};
+  const framework::DialoguePageRecord narration =
+      P::page(OB::line_page(OB::BIRTH[15], hero), "birth_15");
+  EXPECT_TRUE(narration.narration);
+  EXPECT_FALSE(narration.who.has_value());
+  EXPECT_FALSE(narration.choices.has_value()) << "one next button";
+  const framework::DialoguePageRecord minister =
+      P::page(OB::line_page(OB::COURT[15], hero), "court_15");
+  EXPECT_EQ(minister.who, "minister");
+  EXPECT_EQ(minister.speaker, "OPENING_ROLE_MINISTER_SHORT");
+
+  const framework::DialoguePageRecord asked = P::question(OB::COURT[9], "court_9");
+  EXPECT_EQ(asked.who, "sovereign");
+  EXPECT_EQ(asked.speaker, "OPENING_ROLE_SOVEREIGN");
+  EXPECT_EQ(asked.text, "OPENING_NATIVE");
+  ASSERT_TRUE(asked.choices.has_value());
+  ASSERT_EQ(asked.choices->size(), 3u);
+  EXPECT_EQ((*asked.choices)[0].id, "A");
+  EXPECT_EQ((*asked.choices)[2].id, "C");
+  EXPECT_EQ((*asked.choices)[1].text, "OPENING_FAMILY_HERE");
 }
 
 }  // namespace
