@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <string>
+
+#include "game/vellmar/story/stage/court_scene.hpp"
 
 namespace vellmar {
 namespace {
@@ -141,6 +145,25 @@ TEST(CourtWalk, AWideApproachSlidesIntoTheStretch) {
   // Inside, sideways input only slides to the edge.
   for (int i = 0; i < 120; ++i) walk.frame(1.0, 1.0, false, 1.0 / 60.0);  // floor +x
   EXPECT_NEAR(walk.at.x, W::NARROW, 1e-12);
+}
+
+TEST(CourtWalk, TheSceneStandsWhereTheWalkExpectsIt) {
+  namespace C = CourtScene;
+  std::map<std::string, int> kinds;
+  for (const C::Plant& p : C::PLANTS) {
+    ++kinds[std::string(p.kind)];
+    EXPECT_FALSE(W::court_clear({p.x, p.z}))
+        << p.kind << " " << p.x << ", " << p.z << ": no plant on the walk";
+  }
+  EXPECT_EQ(kinds, (std::map<std::string, int>{{"bamboo", 10}, {"bush", 7}, {"tree", 20}}));
+  // The attendants the walk keeps clear of are the people the scene stands there.
+  EXPECT_FLOAT_EQ(C::GUARD.at.x, float(W::GUARD.x));
+  EXPECT_FLOAT_EQ(C::GUARD.at.z, float(W::GUARD.y));
+  EXPECT_FLOAT_EQ(C::SECRETARY.at.x, float(W::SECRETARY.x));
+  EXPECT_FLOAT_EQ(C::SECRETARY.at.z, float(W::SECRETARY.y));
+  EXPECT_FLOAT_EQ(C::HERO_START.z, float(W::START.y));
+  // The smoke over the furnace rises within reach of the furnace's place.
+  EXPECT_EQ(W::place_in_reach({C::INCENSE[2].at.x, C::INCENSE[2].at.z}), 0u);
 }
 
 }  // namespace
