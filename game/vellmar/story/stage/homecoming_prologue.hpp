@@ -2,18 +2,40 @@
 // the title cards' fades, how long a line is acted, and the name prompt's editing rules.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/value.hpp"
+#include "engine/render/types.hpp"
+#include "engine/render/world.hpp"
 #include "framework/dialogue/dialogue_records.hpp"
 #include "game/vellmar/story/opening_beats.hpp"
 
+namespace engine {
+namespace ui {
+class Label;
+}
+}  // namespace engine
+
 namespace vellmar {
+
+class Actor;
+class ManorStage;
+class NamePrompt;
 
 class HomecomingPrologue {
  public:
+  HomecomingPrologue();
+  ~HomecomingPrologue();
+  HomecomingPrologue(const HomecomingPrologue&) = delete;
+  HomecomingPrologue& operator=(const HomecomingPrologue&) = delete;
+
   // An actor's walking pace, units per second.
   static constexpr double WALK = 0.88;
   // A title card's time on screen; it cannot be cut short.
@@ -37,6 +59,70 @@ class HomecomingPrologue {
   static constexpr std::size_t NAME_LIMIT = 12;
   static constexpr int PAD_COLUMNS = 9;
   static constexpr float PAD_KEY_W = 36.0f, PAD_KEY_H = 34.0f;
+
+  // The birth set's people and points (stage space unless said otherwise).
+  static constexpr int MOTHER_SEED = 19, MIDWIFE_SEED = 43, FATHER_SEED = 27, BABY_SEED = 19;
+  static constexpr engine::Vec3 MIDWIFE_AT{-1.09f, 0.007f, 0.63f};
+  static constexpr engine::Vec3 SPARE_LAMP_AT{-0.52f, 0.31f, -0.59f};  // set space
+  static constexpr std::array<engine::Vec3, 2> TO_BED{
+      {{-0.36f, 0.007f, 0.34f}, {-0.65f, 0.007f, 0.04f}}};
+  static constexpr engine::Vec3 MIDWIFE_OUT{-0.32f, 0.007f, 0.76f};
+  static constexpr engine::Vec3 BIRTH_AIM{-0.23f, 0.18f, -0.24f};
+  static constexpr float BIRTH_CAMERA = 3.35f;
+
+  // --- The director ----------------------------------------------------------------------------
+  std::vector<OpeningBeats::BeatRecord> beats;  // the running copy of the current list
+  std::size_t cursor = 0;
+  engine::ui::Label* card = nullptr;  // the title card on screen
+  double card_time = 0.0;             // its seconds left
+  std::string card_cue;
+  bool fading = false;
+  NamePrompt* naming = nullptr;
+  bool birth_sound_started = false;
+  std::unique_ptr<Actor> father, mother, elder, baby;
+  // The one running timed sequence (a walk, a fade, a dissolve): steps of a length, each
+  // applying its progress and then its end; it advances with the director's frame.
+  struct DirectionStep {
+    double seconds = 0.0;
+    std::function<void(double)> during;
+    std::function<void()> after;
+  };
+  std::vector<DirectionStep> direction;
+  double direction_time = 0.0;  // into the first step
+  bool directing() const { return !direction.empty(); }
+  engine::NodeId spare_lamp = 0, wick = 0, mother_pivot = 0, baby_pivot = 0;
+  // The sounds go through the scene's sound module (unset: silent): a packaged clip by path, a
+  // made clip under its cue id, and an ambience by id and amount.
+  std::function<void(std::string_view path, double db)> play_clip;
+  std::function<void(std::string_view id, const std::vector<std::int16_t>& samples, double db)>
+      play_made;
+  std::function<void(std::string_view id, double amount)> ambience;
+  // What begins after the last birth card (the court; unset: the stage's journey south).
+  std::function<void(ManorStage&)> court_begins;
+
+  // Builds the birth scene on a stage already begun in mode "birth" and shows its first beat.
+  void birth(ManorStage& s);
+  // Moves on by one beat (`answer` the chosen id on the court's question, else empty).
+  void advance(ManorStage& s, std::string_view answer = {});
+  // One frame: the birth's sounds on the first, then the card, then the actors.
+  void tick(ManorStage& s, double dt);
+  // Stops the running direction where it is (its callbacks never run), removes the card.
+  void cancel_direction();
+  // Runs the direction to its end at once.
+  void finish_direction();
+  // A story actor of the seeded look, its sex forced, standing at `at` under the stage root.
+  std::unique_ptr<Actor> person(ManorStage& s, std::int64_t seed, std::string_view sex,
+                                engine::Vec3 at,
+                                const engine::Value& wardrobe = engine::Value::object(),
+                                engine::NodeId parent = 0);
+  void face(Actor& actor, engine::Vec3 point);
+  // Walks the actor through the points at WALK as the running direction, then idles and runs
+  // `arrival`.
+  void walk_to(ManorStage& s, Actor& actor, std::vector<engine::Vec3> points,
+               std::function<void()> arrival);
+  void rain_at_window(double level_db = RAIN_DB);
+  // The hero as the text rules read it: the player's name and the look's sex.
+  static OpeningBeats::Hero hero_of(const ManorStage& s);
 
   // The smooth step from a to b (falling when a is past b).
   static double smooth(double a, double b, double x);
@@ -72,6 +158,17 @@ class HomecomingPrologue {
   static void erase_letter(std::string& text);
   // The picker's keys: one per character of the offered letters.
   static std::vector<std::string> pad_letters(std::string_view chars);
+
+ private:
+  void _show_beat(ManorStage& s);
+  void _speak(ManorStage& s, const OpeningBeats::BeatRecord& beat);
+  void _show_card(ManorStage& s, const OpeningBeats::BeatRecord& beat);
+  void _card_step(ManorStage& s, double dt);
+  void _black_interlude(ManorStage& s, const OpeningBeats::BeatRecord& beat);
+  void _ask_name(ManorStage& s);
+  void _after_birth(ManorStage& s);
+  void _run_direction(double dt);
+  Actor* _birth_actor(std::string_view role);
 };
 
 }  // namespace vellmar

@@ -234,6 +234,13 @@ class ManorStage : public engine::ui::Control {
   // --- Building blocks ----------------------------------------------------------------------
   void set_decor(const std::string& kind);
   engine::NodeId prop(const std::string& kind, engine::Vec3 position, int variant = 0);
+  // A manor set's mesh under `parent` (the set root when 0), kept in the mesh cache.
+  engine::NodeId set_piece(const std::string& kind, const engine::Mat4& transform,
+                           engine::NodeId parent = 0, const std::string& name = {});
+  // Any mesh by cache key under `parent` (the set root when 0), casting no shadow.
+  engine::NodeId mesh_piece(const std::string& key, const std::function<Mesh()>& build,
+                            const engine::Mat4& transform, engine::NodeId parent = 0,
+                            const std::string& name = {});
   struct PlantBatch {
     std::string mesh_key;
     int band = 0;

@@ -62,6 +62,28 @@ engine::NodeId ManorStage::prop(const std::string& kind, engine::Vec3 position, 
   return id;
 }
 
+engine::NodeId ManorStage::set_piece(const std::string& kind, const engine::Mat4& transform,
+                                     engine::NodeId parent, const std::string& name) {
+  return mesh_piece(
+      "set/" + kind, [&kind] { return ManorSets().build(kind); }, transform, parent,
+      name.empty() ? kind : name);
+}
+
+engine::NodeId ManorStage::mesh_piece(const std::string& key, const std::function<Mesh()>& build,
+                                      const engine::Mat4& transform, engine::NodeId parent,
+                                      const std::string& name) {
+  engine::World* w = world();
+  if (!w || !decor) return 0;
+  engine::Node3D n;
+  n.kind = engine::Node3D::Kind::MESH;
+  n.name = name.empty() ? key : name;
+  n.parent = parent ? parent : decor;
+  n.mesh = _cached(key, build);
+  n.transform = transform;
+  n.shadow = engine::ShadowCasting::OFF;
+  return w->add(std::move(n));
+}
+
 void ManorStage::group_plant(PlantGroups& groups, const std::string& kind, engine::Vec3 position,
                              int variant, float scale) {
   const std::string key = "kit/" + kind + "/" + std::to_string(variant);
