@@ -108,6 +108,8 @@ class HomecomingPrologue {
   void tick(ManorStage& s, double dt);
   // Stops the running direction where it is (its callbacks never run), removes the card.
   void cancel_direction();
+  // The stage closes: its actors leave the closing world with it and an open prompt goes.
+  void stage_closed();
   // Runs the direction to its end at once.
   void finish_direction();
   // A story actor of the seeded look, its sex forced, standing at `at` under the stage root.
@@ -121,6 +123,13 @@ class HomecomingPrologue {
   void walk_to(ManorStage& s, Actor& actor, std::vector<engine::Vec3> points,
                std::function<void()> arrival);
   void rain_at_window(double level_db = RAIN_DB);
+  // The sea's ambience for the journey's and the visits' shores.
+  void shore_audio();
+  // A packaged clip at a level.
+  void sound(std::string_view clip, double db);
+  // A fade to black, the change, and a fade back in (a change that begins another scene
+  // cancels the rest through the stage's close).
+  void dissolve(ManorStage& s, std::function<void()> change);
   // The hero as the text rules read it: the player's name and the look's sex.
   static OpeningBeats::Hero hero_of(const ManorStage& s);
 
@@ -167,6 +176,7 @@ class HomecomingPrologue {
   void _black_interlude(ManorStage& s, const OpeningBeats::BeatRecord& beat);
   void _ask_name(ManorStage& s);
   void _after_birth(ManorStage& s);
+  void _enter_court_from_black(ManorStage& s);
   void _run_direction(double dt);
   Actor* _birth_actor(std::string_view role);
 };

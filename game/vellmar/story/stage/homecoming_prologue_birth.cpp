@@ -118,6 +118,52 @@ void HomecomingPrologue::rain_at_window(double level_db) {
   if (ambience) ambience("amb_rain", rain_amount(level_db));
 }
 
+void HomecomingPrologue::shore_audio() {
+  if (ambience) ambience("amb_sea", SEA_AMOUNT);
+}
+
+void HomecomingPrologue::sound(std::string_view clip, double db) {
+  if (play_clip) play_clip(clip, db);
+}
+
+void HomecomingPrologue::dissolve(ManorStage& s, std::function<void()> change) {
+  fading = true;
+  direction.clear();
+  direction_time = 0.0;
+  s.shot_black->show();
+  to_top(s, s.shot_black);
+  s.shot_black->set_mouse_filter(ui::MouseFilter::STOP);
+  set_black(s, 0.0);
+  const auto ease = [](double u) { return 0.5 - 0.5 * std::cos(std::numbers::pi * u); };
+  direction.push_back({DISSOLVE_OUT, [&s, ease](double u) { set_black(s, ease(u)); },
+                       [&s, change = std::move(change)] {
+                         if (change) change();
+                         if (!s.shot_black) return;
+                         set_black(s, 1.0);
+                         s.shot_black->show();
+                         to_top(s, s.shot_black);
+                       }});
+  direction.push_back({DISSOLVE_HOLD, {}, {}});
+  direction.push_back({DISSOLVE_IN, [&s, ease](double u) { set_black(s, 1.0 - ease(u)); },
+                       [this, &s] {
+                         s.shot_black->hide();
+                         s.shot_black->set_mouse_filter(ui::MouseFilter::IGNORE);
+                         fading = false;
+                       }});
+}
+
+void HomecomingPrologue::_enter_court_from_black(ManorStage& s) {
+  if (court_begins) court_begins(s);
+  set_black(s, 1.0);
+  s.shot_black->show();
+  to_top(s, s.shot_black);
+  direction.clear();
+  direction_time = 0.0;
+  direction.push_back({COURT_FROM_BLACK,
+                       [&s](double u) { set_black(s, 1.0 - std::sin(0.5 * std::numbers::pi * u)); },
+                       [&s] { s.shot_black->hide(); }});
+}
+
 void HomecomingPrologue::birth(ManorStage& s) {
   s.set_decor("room");
   birth_sound_started = false;
@@ -189,6 +235,17 @@ void HomecomingPrologue::cancel_direction() {
   fading = false;
 }
 
+void HomecomingPrologue::stage_closed() {
+  cancel_direction();
+  for (std::unique_ptr<Actor>* a : {&father, &mother, &elder, &baby}) {
+    if (*a && (*a)->entered()) (*a)->leave();
+    a->reset();
+  }
+  if (naming) naming->queue_free();
+  naming = nullptr;
+  spare_lamp = wick = mother_pivot = baby_pivot = 0;
+}
+
 void HomecomingPrologue::finish_direction() { _run_direction(20.0); }
 
 void HomecomingPrologue::advance(ManorStage& s, std::string_view answer) {
@@ -201,17 +258,11 @@ void HomecomingPrologue::advance(ManorStage& s, std::string_view answer) {
   } else if (s.mode == "birth") {
     _after_birth(s);
   } else {
-    s.start_south();
+    dissolve(s, [&s] { s.start_south(); });
   }
 }
 
-void HomecomingPrologue::_after_birth(ManorStage& s) {
-  if (court_begins) {
-    court_begins(s);
-  } else {
-    s.start_south();
-  }
-}
+void HomecomingPrologue::_after_birth(ManorStage& s) { _enter_court_from_black(s); }
 
 Actor* HomecomingPrologue::_birth_actor(std::string_view role) {
   if (role == "father") return father.get();

@@ -51,6 +51,7 @@ struct BirthTest : testing::StageTest {
       director.tick(*stage, dt);
     }
   }
+  ~BirthTest() override { director.stage_closed(); }
   std::string page() const { return stage->speech->visible() ? stage->speech->current_id() : ""; }
   double black() const {
     return stage->shot_black->visible() ? double(stage->shot_black->color().a) : 0.0;
@@ -147,6 +148,50 @@ TEST_F(BirthTest, ACancelledWalkNeverSpeaksItsLine) {
   EXPECT_NE(page(), "opening_3");
   EXPECT_FLOAT_EQ(director.father->position.x, stopped.x);
   EXPECT_FALSE(director.directing());
+}
+
+TEST_F(BirthTest, DissolvesAndTheCourtsLiftFromBlack) {
+  play(2.05);  // past the winter card
+  int changes = 0;
+  director.dissolve(*stage, [&] { ++changes; });
+  EXPECT_TRUE(director.fading);
+  play(0.29);
+  EXPECT_NEAR(black(), 0.5, 0.03);
+  EXPECT_EQ(changes, 0);
+  play(0.31);
+  EXPECT_EQ(changes, 1);
+  EXPECT_GE(black(), 0.99);
+  play(0.1);
+  EXPECT_GE(black(), 0.99) << "held black";
+  play(0.85);
+  EXPECT_FALSE(stage->shot_black->visible());
+  EXPECT_FALSE(director.fading);
+
+  // Cancelled half way, the change never runs.
+  director.dissolve(*stage, [&] { ++changes; });
+  play(0.3);
+  director.cancel_direction();
+  play(1.0);
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(director.fading);
+
+  // The court rises out of the black in 0.78 s.
+  director.stage_closed();  // as the stage's close will call it
+  stage->begin("birth", engine::Value::object());
+  director.birth(*stage);
+  director.cursor = OpeningBeats::BIRTH.size() - 1;
+  director.card_time = 0.0;
+  director.card = nullptr;
+  director.advance(*stage);
+  EXPECT_EQ(courts, 1);
+  EXPECT_DOUBLE_EQ(black(), 1.0);
+  play(0.4);
+  EXPECT_GT(black(), 0.0);
+  EXPECT_LT(black(), 0.5);
+  play(0.45);
+  EXPECT_FALSE(stage->shot_black->visible());
+  director.shore_audio();
+  EXPECT_EQ(heard.back(), "amb_sea 86");
 }
 
 }  // namespace
