@@ -1,11 +1,15 @@
 // Draw-list building for a stand-in of the large village (bench/render_standin.hpp) at the
 // default zoom and the widest: CPU time a frame on one core, colour-pass draw calls, shadow
-// passes and triangles, at "high" and "low". Budget: <= 4 ms, <= 150 draw calls, <= 250k
+// passes and triangles, and the village view's render-target pixels and multisampling at the
+// level, at "high" and "low". Budget: <= 4 ms, <= 150 draw calls, <= 250k
 // triangles at high and <= 60k at low.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "bench/render_standin.hpp"
 #include "engine/render/frame_plan.hpp"
+#include "game/presentation/world_viewport.hpp"
 
 namespace {
 
@@ -23,6 +27,17 @@ void plan(benchmark::State& state, bench::Quality q, float zoom) {
       p.shadows[0].pass.stats.draw_calls + p.shadows[1].pass.stats.draw_calls;
   state.counters["shadow_tris"] =
       static_cast<double>(p.shadows[0].pass.stats.triangles + p.shadows[1].pass.stats.triangles);
+  // The view's render target at this level, as the village view sets it: the 3D pixels drawn
+  // a frame at 1280 x 720 and the multisampling.
+  const game::ViewportQuality quality =
+      q == bench::Quality::WEB ? game::viewport_quality(framework::HostPlatform::WEB, "medium")
+                               : game::viewport_quality(framework::HostPlatform::DESKTOP,
+                                                        q == bench::Quality::LOW ? "low" : "high");
+  const engine::RenderTargetSettings target =
+      game::with_quality({1280, 720, 1.0f, 0, true, engine::TargetUpdate::ALWAYS}, quality);
+  state.counters["scene_pixels"] =
+      std::round(target.width * target.scale_3d) * std::round(target.height * target.scale_3d);
+  state.counters["msaa"] = target.msaa;
 }
 
 // Zoom 1 is the village view's default; 0.5 the widest the map allows here.

@@ -286,7 +286,12 @@ bool Renderer::draw_post_batch(const UiBatch& b) {
   for (const auto& [name, value] : b.post->params) apply(name, value);
   apply("u_target",
         ShaderParam::vec2({static_cast<float>(viewport_[2]), static_cast<float>(viewport_[3])}));
+  // Pictures of the library reach the device on first use, as on the plain path; the picture
+  // and every texture the material names.
   glActiveTexture(GL_TEXTURE1);
+  if (b.texture && TextureLibrary::owns(b.texture)) upload_library_texture(*impl_, b.texture);
+  for (const auto& [name, id] : b.post->textures)
+    if (id && TextureLibrary::owns(id)) upload_library_texture(*impl_, id);
   auto it = impl_->textures.find(b.texture);
   glBindTexture(GL_TEXTURE_2D, it == impl_->textures.end() ? impl_->white : it->second.name);
   if (GLint l = uniform_location(p, "u_texture"); l >= 0) glUniform1i(l, 1);

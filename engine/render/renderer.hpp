@@ -145,6 +145,10 @@ class Renderer {
   const RenderTargetSettings* render_target(RenderTargetId id) const;
   // The picture: a texture the interface (or a material) can show. Its id stays the same.
   TextureId render_target_texture(RenderTargetId id) const;
+  // A still copy of the target's picture as it is now: a texture of its own, of the drawn size
+  // and with the target's row order, that later drawing into the target leaves alone (free it
+  // with destroy_texture). 0 for an unknown target or one never drawn into.
+  TextureId copy_render_target(RenderTargetId id);
   void destroy_render_target(RenderTargetId id);
 
   // Draws a world seen by `camera` (through its cull mask) into a target, or with target 0 into

@@ -226,6 +226,21 @@ TextureId Renderer::render_target_texture(RenderTargetId id) const {
   return it == impl_->targets.end() ? 0 : it->second.texture;
 }
 
+TextureId Renderer::copy_render_target(RenderTargetId id) {
+  auto it = impl_->targets.find(id);
+  if (it == impl_->targets.end() || !it->second.drawn) return 0;
+  const GlTarget& t = it->second;
+  GLint reading = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);  // the resolved picture, never the samples
+  const GLuint copy = make_gl_texture(GL_LINEAR);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, t.width, t.height, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+  const TextureId made = impl_->next_texture++;
+  impl_->textures[made] = {copy, t.width, t.height, TextureFormat::RGBA8, false};
+  return made;
+}
+
 void Renderer::destroy_render_target(RenderTargetId id) {
   auto it = impl_->targets.find(id);
   if (it == impl_->targets.end()) return;

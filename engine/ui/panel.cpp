@@ -69,4 +69,12 @@ TextureInfo render_target_picture(const Renderer& renderer, RenderTargetId targe
   return t;
 }
 
+TextureInfo copy_render_target_picture(Renderer& renderer, RenderTargetId target) {
+  TextureInfo t = render_target_picture(renderer, target);
+  if (!t) return {};
+  t.id = renderer.copy_render_target(target);
+  if (!t) return {};
+  return t;
+}
+
 }  // namespace engine::ui

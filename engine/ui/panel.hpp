@@ -73,5 +73,8 @@ class TextureRect : public Control {
 // A render target's picture as a texture to show: its id, its size as shown and the uv that
 // shows it the right way up. Empty for an unknown target.
 TextureInfo render_target_picture(const Renderer& renderer, RenderTargetId target);
+// A still copy of a render target's picture (Renderer::copy_render_target), shown the right way
+// up like the target's own; empty when there is nothing to copy. The caller frees its id.
+TextureInfo copy_render_target_picture(Renderer& renderer, RenderTargetId target);
 
 }  // namespace engine::ui

@@ -63,19 +63,10 @@ void App::hear_watch(vellmar::WatchPicture& board) {
 }
 
 void App::hear_view(vellmar::VillageView& view) {
-  sound_scene->add_view(view);
   // The view outlives nothing of the shell: its sounds go through the shell only while it runs.
-  view.play_cue = [this, v = &view](std::string_view id, engine::NodeId from, engine::Vec3 at,
-                                    double pitch, double gain_db) {
-    if (App::current() != this || !sounds) return;
-    sounds->cue(id, sound_scene->node_object(*v, from), glm::vec3(at.x, at.y, at.z), pitch,
-                gain_db);
-  };
-  view.play_ambience = [this, v = &view](std::string_view id, engine::NodeId from, double amount,
-                                         engine::Vec3 at) {
-    if (App::current() != this || !sounds) return;
-    sounds->ambience(id, sound_scene->node_object(*v, from), amount, glm::vec3(at.x, at.y, at.z));
-  };
+  vellmar::hear_view(*sound_scene, view, [this]() -> SoundsModule* {
+    return App::current() == this ? sounds.get() : nullptr;
+  });
 }
 
 SettingsAppliers app_settings_appliers() {

@@ -1,7 +1,7 @@
 // The retained 3D world on a real GL ES 3 context: a kit box seen from outside, culled from
 // inside and seen from both sides with culling off; shadows; point lights; instancing below
-// capacity; a render target shown through a post-process material; failing shaders and bad input
-// refused.
+// capacity; a render target shown through a post-process material; library pictures drawn
+// through one, also as its second texture; failing shaders and bad input refused.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/texture_library.hpp"
 #include "engine/render/world.hpp"
 
 namespace engine {
@@ -172,6 +173,85 @@ void main() { vec4 c = texture(u_texture, v_uv); o_color = vec4(mix(c.rgb, c.gbr
   EXPECT_GT(c.r, 0.6f);
   EXPECT_LT(c.g, 0.3f);
   EXPECT_TRUE(near(at(1, 1), BLACK));
+  r_->destroy_render_target(target);
+}
+
+TEST_F(OffscreenWorld, LibraryPicturesReachAPostProcessMaterial) {
+  // Two pictures of the library, never drawn before: the quad's own (red left, blue right) and a
+  // second one the material names (all green).
+  auto picture = [](std::uint32_t left, std::uint32_t right) {
+    Image img;
+    img.width = 4, img.height = 2;
+    img.rgba.resize(4 * 2 * 4);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const std::uint32_t c = x < 2 ? left : right;
+        std::uint8_t* p = &img.rgba[std::size_t((y * 4 + x) * 4)];
+        p[0] = std::uint8_t(c >> 16), p[1] = std::uint8_t(c >> 8), p[2] = std::uint8_t(c),
+        p[3] = 255;
+      }
+    return img;
+  };
+  const ImageTexture own = textures().add("test/post_own", picture(0xFF0000, 0x0000FF));
+  const ImageTexture other = textures().add("test/post_other", picture(0x00FF00, 0x00FF00));
+  ASSERT_TRUE(TextureLibrary::owns(own.id));
+  std::string error;
+  auto post = std::make_shared<Material>();
+  post->shader = r_->create_post_shader(R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_texture;
+uniform sampler2D other;
+uniform float mixing;
+in vec2 v_uv;
+out vec4 o_color;
+void main() { o_color = vec4(mix(texture(u_texture, v_uv).rgb, texture(other, v_uv).rgb, mixing), 1.0); }
+)",
+                                        &error);
+  ASSERT_NE(post->shader, 0u) << error;
+  post->textures["other"] = other.id;
+  post->set("mixing", ShaderParam::real(0.0f));
+  r_->clear(BLACK);
+  DrawList list;
+  list.add_texture({0, 0, W, H}, own.id, post);
+  r_->draw(list);
+  // The picture's own colours, not the white stand-in of a texture never uploaded.
+  EXPECT_TRUE(near(at(W / 8, H / 2), Color::rgb8(0xFF0000))) << "left half";
+  EXPECT_TRUE(near(at(W - W / 8, H / 2), Color::rgb8(0x0000FF))) << "right half";
+  // The material's second texture is uploaded too.
+  post->set("mixing", ShaderParam::real(1.0f));
+  r_->clear(BLACK);
+  r_->draw(list);
+  EXPECT_TRUE(near(at(W / 2, H / 2), Color::rgb8(0x00FF00)));
+}
+
+TEST_F(OffscreenWorld, ACopiedPictureKeepsWhatTheTargetShowedThen) {
+  auto unshaded = std::make_shared<Material>();
+  unshaded->mode = ShadingMode::UNSHADED;
+  const NodeId box = add_mesh(kit_box(Color::rgb8(0xC03020)), unshaded);
+  RenderTargetSettings s;
+  s.width = 64, s.height = 48, s.msaa = 2;
+  const RenderTargetId target = r_->create_render_target(s);
+  ASSERT_NE(target, 0u);
+  EXPECT_EQ(r_->copy_render_target(target), 0u) << "nothing drawn yet";
+  EXPECT_EQ(r_->copy_render_target(target + 100), 0u);
+  Camera cam;
+  cam.position = {0, 0, 6};
+  r_->render_world(world_, cam, target);
+  const TextureId copy = r_->copy_render_target(target);
+  ASSERT_NE(copy, 0u);
+  // The target is drawn again without the box; the copy still shows it.
+  world_.remove(box);
+  r_->render_world(world_, cam, target);
+  const auto centre = [&](TextureId id) {
+    r_->clear(BLACK);
+    DrawList list;
+    list.add_texture({0, 0, W, H}, id);
+    r_->draw(list);
+    return at(W / 2, H / 2);
+  };
+  EXPECT_TRUE(near(centre(copy), Color::rgb8(0xC03020)));
+  EXPECT_TRUE(near(centre(r_->render_target_texture(target)), BLACK)) << "transparent now";
+  r_->destroy_texture(copy);
   r_->destroy_render_target(target);
 }
 

@@ -209,10 +209,10 @@ READ_RECORD = READ_RECORD_OF % PREFERENCES
 
 # Where the title's settings button and the settings' apply button are at 1280 x 720 in a browser
 # (no Exit, Fullscreen or resolution picker there, so not where the desktop has them).
-TITLE_SETTINGS = (270, 535)
+TITLE_SETTINGS = (178, 571)
 APPLY = (541, 542)
 # The title's template villages button, and the book's save-and-return button on its leave page.
-TITLE_TEMPLATES = (178, 446)
+TITLE_TEMPLATES = (178, 439)
 BOOK_SAVE_RETURN = (640, 490)
 SLOTS = "/userfs/framework"
 GLOBAL_CONFIG = "/content/game/vellmar/generated/data/vl_tbglobalconfig.json"

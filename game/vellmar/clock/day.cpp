@@ -14,6 +14,7 @@
 #include "game/vellmar/activities/inn_visits.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/prosperity/prosperity.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/stations/station_work.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/activities/mining.hpp"

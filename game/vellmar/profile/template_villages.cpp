@@ -22,9 +22,10 @@ namespace {
 
 using engine::Value;
 
-// The story book's first lessons, which every template has behind it.
-constexpr const char* FIRST_LESSONS[] = {"seed",   "woodcraft", "storehouse",
-                                         "market", "dock",      "first_home"};
+// The story book's first lessons, which every template has behind it: the main line from the
+// first seed to the first household.
+constexpr const char* FIRST_LESSONS[] = {"seed",   "plant_crop", "woodcraft", "storehouse",
+                                         "market", "dock",       "first_home"};
 // The raid template's alarm sounds at this point of its first day (its clock starts at 0.25).
 constexpr double RAID_DUE_CLOCK = 0.45;
 

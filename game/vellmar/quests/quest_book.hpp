@@ -104,8 +104,6 @@ bool is_waiting_story(std::string_view id);
 // (achievements, buildings, the player's skills, pack, fish guide and bonds, the expedition's
 // depth, the raids, ...), else the stored counter, 0 when absent.
 std::int64_t progress(const Village& village, std::string_view key);
-// Every commons quota is met (stand-in of the commons book's).
-bool commons_ready(const Village& village);
 
 // The story's id is claimed (also the town errands "survey" and "ferry").
 bool claimed(const Village& village, std::string_view id);
@@ -160,5 +158,68 @@ bool valid(const engine::Value& book);
 // "mail" or "claimed", with claims as a list of ids, with letters as records) so that it can be
 // checked: missing parts are empty, listed claims are dated `day`, a letter is its body.
 void complete_older(engine::Value& book, std::int64_t day);
+
+// Commissions. A lane is "daily" (a new offer each day, due the next day) or "weekly" (offers
+// per seven-day week, due on the week's last day).
+//
+// The stamp of a lane on a day: the day for "daily", else the week (day - 1) / 7 from 0.
+std::int64_t period(std::int64_t day, std::string_view lane);
+// The due day of a commission of the lane taken on the day.
+std::int64_t due_day(std::int64_t day, std::string_view lane);
+// The commission's sea fish is in season today ("survey_catch").
+bool survey_in_season(const Village& village, const CommissionRow& row);
+// At least n of the crop can be had within the days left: ripe fields of the crop still in
+// season when they ripen, plus the carried and stored stock when `stock` is true.
+bool crop_available(const Village& village, std::string_view item, std::int64_t n,
+                    std::int64_t days_left, bool stock);
+// Today's offers of the lane, drawn from the weather seed, the lane and the stamp and saved with
+// the stamp on first use; empty while the lane is busy or was used in this stamp.
+std::vector<std::string> offers(Village& village, std::string_view lane);
+// Accepts an offered commission. False, and nothing changed, when it is not offered.
+bool take(Village& village, std::string_view lane, std::string_view id);
+// Hands the lane's accepted commission to `npc` (a resident key or "board"); the message to show.
+std::string deliver(Village& village, std::string_view lane, std::string_view npc);
+// Ends the commissions past their due day (news "NEWS_ORDER_EXPIRED"); no penalty.
+void expire(Village& village);
+// The recipient's display name: "COMMISSION_BOARD" for the board, else the resident's name.
+std::string recipient(const CommissionRow& row);
+
+// Fairs (day 14 of every season) and the commons book. Each answers the message to show.
+struct CommonsQuota {
+  std::string_view item;
+  std::int64_t quota;
+};
+inline constexpr std::array<CommonsQuota, 3> COMMONS{{{"wood", 12}, {"rock", 8}, {"cloth", 2}}};
+// Today is day 14 of its season or the counter "fair_makeup_day".
+bool fair_open(const Village& village);
+std::string attend(Village& village);
+std::string deposit_fair(Village& village, std::int64_t season);
+// Every commons quota is met.
+bool commons_ready(const Village& village);
+std::string contribute(Village& village, std::string_view item);
+
+// Letters, as the mailbox lists them.
+struct LetterRecord {
+  std::string key, title, sender, body, kind, track, action;
+  std::int64_t day = 1, seq = 0, expire_day = 0;
+  bool read = false, expired = false, actionable = false;
+};
+LetterRecord mail_entry(const Village& village, std::string_view key);
+// "all", "unread" (neither read nor expired) or "action" (actionable): unread first, then read
+// and actionable, then read, then expired; within a rank the newer day, then the later sent.
+std::vector<std::string> sorted_mail_keys(const Village& village, std::string_view filter = "all");
+void mark_mail_read(Village& village, std::string_view key);
+void mark_all_mail_read(Village& village);
+bool is_mail_expired(const Village& village, std::string_view key);
+// The letter still asks for something: a career choice not made, its key's own condition, or an
+// open tracked story below its target.
+bool is_mail_actionable(const Village& village, std::string_view key);
+// The quest a letter's track button follows: the requested story when open, else the earliest
+// unfinished prior on the way to it; empty when nothing is left to do.
+std::string mail_track_target(const Village& village, std::string_view id);
+
+// The quest book's dawn: the fair by post or the fair notice, expired commissions, the day's
+// offers, career letters and the letters earned by progress.
+void dawn(Village& village);
 
 }  // namespace vellmar::Quests

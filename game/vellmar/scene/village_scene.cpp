@@ -51,6 +51,13 @@ VillageScene::VillageScene()
   set_mouse_filter(engine::ui::MouseFilter::IGNORE);
   movement = [] { return game::Controls::movement(); };
   bind_placement_rules();
+  // The beds and the night calls sound through the view's sounds.
+  world_ambience->bed = [this](std::string_view bed, double level) {
+    if (view3d) view3d->ambience_bed(bed, level);
+  };
+  world_ambience->call = [this](std::string_view cue, SoundPoint at) {
+    if (view3d) view3d->ambience_call(cue, {float(at.x), float(at.y), float(at.z)});
+  };
   set_process(true);
 }
 

@@ -674,7 +674,7 @@ class VillageScene : public engine::ui::Control,
   // Builds the open page into `content` (or mounts the map or the pack in its place).
   void _build_page(const std::string& page, bool entering);
   // Builds a page the village management pages will write (book_pages_stand_in.cpp, stand-ins of
-  // the construction catalogue, the resident roster, the research compass and the daily reports);
+  // the resident roster, the research compass and the daily reports);
   // false for any other page.
   bool _build_stand_in_page(const std::string& page, bool entering);
   bool notice_flags[3] = {false, false, false};  // 乡民, 任务, 科技 at the last refresh

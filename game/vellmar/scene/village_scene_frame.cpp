@@ -122,7 +122,9 @@ void VillageScene::frame(double dt) {
   heard.catalog_open = tab == "营造";
   heard.place.kind = AmbiencePlace::VILLAGE;
   heard.place.village_point = pioneer.point();
-  heard.place.anchor = SoundPoint{heard.place.village_point.x, 0.0, heard.place.village_point.y};
+  heard.place.anchor = SoundPoint{heard.place.village_point.x,
+                                  view3d ? view3d->actor_height(heard.place.village_point) : 0.0,
+                                  heard.place.village_point.y};
   world_ambience->tick(heard, dt);
   // 3. Receipt. 4. A new alert becomes the toolbar's tip once.
   update_receipt(dt);

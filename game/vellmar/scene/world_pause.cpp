@@ -7,9 +7,10 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/life/world.hpp"
-#include "game/vellmar/village/player_items.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -63,6 +64,7 @@ void VillageScene::sync_world_pause() {
     map_frame->set_input_enabled(!modal);
   }
   view_progress_shown = !modal;
+  if (view3d) view3d->show_work_progress(view_progress_shown);
   if (coastal_watch && coastal_watch->road) coastal_watch->road->sync_gear_ui();
   if (expedition_book_open() && !atlas_overlay) {
     const bool reading = !tab.empty() || shown(mailbox_view);

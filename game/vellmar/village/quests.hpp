@@ -55,7 +55,6 @@ void migrate_mail_meta(Village& village);
 }  // namespace vellmar::Quests
 
 namespace vellmar::Quests {
-void dawn(Village& village);
 bool story_seen(const Village& village, std::string_view id);
 // Marks the story, tip or acceptance id seen today (a later mark replaces an earlier day).
 void mark_story_seen(Village& village, std::string_view id);

@@ -383,9 +383,11 @@ void Actor::process(float dt) {
       world_->set_transform(a.node,
                             engine::multiply(engine::to_matrix(pose.global(a.bone)), a.offset));
   world_->set_transform(
-      root_, engine::multiply(
-                 engine::multiply(engine::translation(position), engine::rotation(yaw, {0, 1, 0})),
-                 engine::scaling({scale * stretch.x, scale * stretch.y, scale * stretch.z})));
+      root_,
+      engine::multiply(engine::multiply(engine::translation(position),
+                                        engine::multiply(engine::rotation(yaw, {0, 1, 0}),
+                                                         engine::rotation(roll, {0, 0, 1}))),
+                       engine::scaling({scale * stretch.x, scale * stretch.y, scale * stretch.z})));
 }
 
 }  // namespace vellmar

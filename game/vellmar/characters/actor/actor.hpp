@@ -76,6 +76,8 @@ class Actor {
   // Placement, written to the root node by process().
   engine::Vec3 position;
   float yaw = 0.0f;
+  // A sideways lean of the whole figure about its own forward axis (radians, after the yaw).
+  float roll = 0.0f;
   float scale = 1.0f;  // usually Stature::WORLD_SCALE
   // Factors on `scale` along x, y and z, for a figure built broader or taller than the model.
   engine::Vec3 stretch{1.0f, 1.0f, 1.0f};

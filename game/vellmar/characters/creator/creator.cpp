@@ -353,6 +353,7 @@ void Creator::run_intro(float dt) {
     glass_->show();
     actor.position = {0, 0, 0};
     actor.yaw = 0.12f + 0.1f * std::sin(1.6f * t);
+    actor.roll = 0.0f;
     mirror_->hold = 0.0f;
     mirror_->gaze = 0.12f;
     if (!blinked_ && t >= 0.96f) {
@@ -400,6 +401,7 @@ void Creator::run_intro(float dt) {
       mirror_->hold = 0.95f * (1.0f - smoothstep(3.7f, MIRROR_DOWN, t));
       mirror_->greeting = std::sin(smoothstep(4.12f, 4.94f, t) * PI);
       actor.yaw = -0.25f * (1.0f - u);
+      actor.roll = -0.075f * std::sin(u * PI);  // a small sway as the mirror comes down
       if (!winked_ && t >= 4.23f) {
         winked_ = true;
         actor.set_expression("left", "smile", 0.16f);
@@ -434,6 +436,7 @@ void Creator::end_intro() {
   Actor& actor = stage_->actor();
   actor.position = {0, 0, 0};
   actor.yaw = 0.0f;
+  actor.roll = 0.0f;
   actor.play_motion("Idle", 0.35f);
   motion_ = "Idle";
   refresh_display_pose();

@@ -209,7 +209,12 @@ TEST(Soak, ThirtyDaysOfTheLargeVillage) {
     ASSERT_EQ(fault(v.reports, "news"), "");
     business += engine::get_int(v.player["cash_yesterday"]["rows"], "business");
 
-    const std::size_t size = footprint(records(v));
+    // Letters, like the news, are a log that only grows (each key once: the dawn's progress and
+    // career letters, a fair notice a season, a bill a rescue); they are counted apart below.
+    Value kept = records(v);
+    kept["player"]["quests"].erase("mail");
+    kept["player"]["quests"].erase("mail_meta");
+    const std::size_t size = footprint(kept);
     if (day == 1) first = size;
     if (day == 10) {
       settled = size;
@@ -235,6 +240,8 @@ TEST(Soak, ThirtyDaysOfTheLargeVillage) {
   EXPECT_LE(settled, first + first / 10) << "first " << first;
   EXPECT_LE(largest, settled + settled / 100) << "settled " << settled;
   EXPECT_GT(v.reports.size(), news);
+  // The letters stay few over the month: no key is ever sent twice.
+  EXPECT_LE(Quests::state(v)["mail"].size(), std::size_t(40));
 }
 
 // WebAssembly under node runs this soak about five times slower: the web build plays ten days,

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/value.hpp"
@@ -121,6 +122,15 @@ class IsometricView : public engine::ui::Control {
   virtual void set_overlay_visitors(engine::NodeId household, engine::NodeId guide) {
     (void)household, (void)guide;
   }
+  // The visiting figure a dialogue speaks through (its character's node, 0: none): buildings in
+  // front of it open wider around it.
+  virtual void set_speaker(engine::NodeId figure) { (void)figure; }
+  // Shows or hides the work-progress display over the view (the scene hides it under a modal).
+  virtual void show_work_progress(bool shown) { (void)shown; }
+  // The scene's ambience through the view's sounds: the level (0..1) of a looping bed, and a
+  // one-shot call near the player at a point of the view's world. A view without sound has none.
+  virtual void ambience_bed(std::string_view id, double amount) { (void)id, (void)amount; }
+  virtual void ambience_call(std::string_view id, engine::Vec3 at) { (void)id, (void)at; }
   // A resident's own figure (by person id): whether it shows, showing or hiding it (false when the
   // view has no figure for that resident), and the ground point it stands on. A scene whose
   // cast stands in for a resident hides the resident meanwhile.

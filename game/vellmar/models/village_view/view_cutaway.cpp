@@ -33,6 +33,10 @@ void VillageView::_sync_cutaway() {
   std::vector<engine::NodeId> centres;
   centres.reserve(actors.size());
   for (const auto& [id, f] : actors) centres.push_back(f.torso);
+  // The visiting characters (the guide, a guest) are people too.
+  for (const auto& [key, v] : visitors_)
+    if (world3d.alive(v.center)) centres.push_back(v.center);
+  if (speaker_center && !world3d.alive(speaker_center)) speaker_center = 0;
   const float w = std::max(1.0f, size().x), h = std::max(1.0f, size().y);
   occlusion.update(camera, w, h, centres, std::max(0.0, last_night), player_figure_.torso,
                    speaker_center);

@@ -33,4 +33,13 @@ void VillageView::ambience_at(std::string_view id, engine::NodeId from, double a
   if (play_ambience) play_ambience(id, from, amount, at);
 }
 
+void VillageView::ambience_bed(std::string_view id, double amount) {
+  if (play_bed) play_bed(id, amount);
+}
+
+void VillageView::ambience_call(std::string_view id, engine::Vec3 at) {
+  // Anchored to the player's figure: heard while it shows, from its side of the village.
+  cue_at(id, player_figure_.node ? player_figure_.node : root, at);
+}
+
 }  // namespace vellmar

@@ -306,9 +306,11 @@ void VillageView::_add_prop(const PropSpec& spec, bool terrain_changed) {
         _add_lamp(id, place.at, place.size);
         lamp = lamps.back();
       }
-  // Buildings open around the people behind them; people walk over bridges and arches.
-  if (spec.building && mesh && !hidden && !among(spec.kind, {"bridge", "arch"}))
-    occlusion.register_blocker(id, lamp);
+  // Buildings, walls and the well open around the people behind them (a wall stands taller
+  // than a person); people walk over bridges and arches.
+  const bool blocks =
+      spec.building ? !among(spec.kind, {"bridge", "arch"}) : among(spec.kind, {"wall", "well"});
+  if (blocks && mesh && !hidden) occlusion.register_blocker(id, lamp);
   if (spec.building) _waterworks_added(id, spec);
   // The starter chest stands open once the welcome is over and until its tools are taken.
   if (spec.building && spec.kind == "locker" && engine::get_bool(*v.house(spec.site), "starter") &&

@@ -6,6 +6,7 @@
 #include "engine/render/math3d.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/control.hpp"
+#include "game/presentation/sounds.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 
 namespace vellmar {
@@ -174,6 +175,33 @@ std::optional<game::CameraInfo> ViewSoundScene::camera(ObjectId view) const {
   info.pose.basis[2] = {back.x, back.y, back.z};
   info.far = c.far_plane;
   return info;
+}
+
+void hear_view(ViewSoundScene& scene, VillageView& view, std::function<game::SoundsModule*()> out) {
+  scene.add_view(view);
+  VillageView* v = &view;
+  ViewSoundScene* heard = &scene;
+  view.play_cue = [heard, v, out](std::string_view id, engine::NodeId from, engine::Vec3 at,
+                                  double pitch, double gain_db) {
+    if (game::SoundsModule* s = out())
+      s->cue(id, heard->node_object(*v, from), glm::vec3(at.x, at.y, at.z), pitch, gain_db);
+  };
+  view.play_ambience = [heard, v, out](std::string_view id, engine::NodeId from, double amount,
+                                       engine::Vec3 at) {
+    if (game::SoundsModule* s = out())
+      s->ambience(id, heard->node_object(*v, from), amount, glm::vec3(at.x, at.y, at.z));
+  };
+  view.play_step = [heard, v, out](engine::NodeId from, engine::Vec3 at, double db, double pitch) {
+    if (game::SoundsModule* s = out())
+      s->play_at(s->clip(game::SoundsModule::FOOTSTEP), heard->node_object(*v, from), db, pitch,
+                 glm::vec3(at.x, at.y, at.z));
+  };
+  // The beds belong to the view's picture: they fade with it and go when it goes, and they
+  // play on while the game is paused.
+  view.play_bed = [heard, v, out](std::string_view id, double amount) {
+    if (game::SoundsModule* s = out())
+      s->ambience(id, heard->holder_object(*v), amount, std::nullopt, true);
+  };
 }
 
 }  // namespace vellmar

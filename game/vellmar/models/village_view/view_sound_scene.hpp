@@ -4,6 +4,7 @@
 // stand, each view's camera for its listener, and whether the game is paused.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "engine/render/world.hpp"
 #include "game/presentation/sound_scene.hpp"
 
+namespace game {
+class SoundsModule;
+}
 namespace engine {
 class SceneTree;
 namespace ui {
@@ -71,5 +75,10 @@ class ViewSoundScene final : public game::SoundScene {
   std::vector<Entry> views_;
   engine::SceneTree* tree_ = nullptr;
 };
+
+// Makes a village view heard in `scene` through the sounds module `out` answers at the moment
+// (none: silent): its cues and loops at its 3D nodes, the footsteps of its figures and its
+// ambience beds. The program does this for every village view that joins its tree.
+void hear_view(ViewSoundScene& scene, VillageView& view, std::function<game::SoundsModule*()> out);
 
 }  // namespace vellmar

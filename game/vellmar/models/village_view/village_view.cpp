@@ -62,6 +62,8 @@ VillageView::VillageView() : IsometricView("IsometricView") {
   add_to_group(game::WorldPicture::GROUP);
   mailbox.build(world3d, root, paints_);
   work_progress = add_child(std::make_unique<WorkProgress>());
+  // The picture takes the quality on its next draw.
+  viewport.setup([](const game::ViewportQuality&) {});
 }
 
 VillageView::~VillageView() { *alive_ = false; }
@@ -75,6 +77,8 @@ void VillageView::start(World& world, bool prepare_terrain) {
   if (world.sim) terrain->land = &world.sim->land;
   construction_view.start(*this);
   tools.start(*this);
+  // The arrows' release and the hits' thud sound where they are drawn.
+  tools.cue = [this](std::string_view id, glm::vec3 at) { cue_at(id, root, {at.x, at.y, at.z}); };
   beacon.enter(world3d, engine_mesh(coastal_beacon::tower(), paints_),
                paints_.program("beacon_smoke"));
   _connect_signals();
@@ -299,10 +303,12 @@ void VillageView::render_picture(engine::Renderer& renderer) {
   settings.width = int(std::round(s.x));
   settings.height = int(std::round(s.y));
   settings.transparent = true;
+  settings = game::with_quality(settings, viewport.quality());
   if (!scene_target) {
     scene_target = renderer.create_render_target(settings);
   } else if (const engine::RenderTargetSettings* now = renderer.render_target(scene_target);
-             !now || now->width != settings.width || now->height != settings.height) {
+             !now || now->width != settings.width || now->height != settings.height ||
+             now->scale_3d != settings.scale_3d || now->msaa != settings.msaa) {
     renderer.set_render_target(scene_target, settings);
   }
   for (const auto& [name, value] : stage_->globals) renderer.set_global(name, value);

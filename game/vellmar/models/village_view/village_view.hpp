@@ -15,6 +15,7 @@
 #include "engine/render/world.hpp"
 #include "engine/scene/frame_tasks.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/models/buildings/waterworks.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/view/coast/beacon_view.hpp"
@@ -89,6 +90,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
                        const engine::Value& look) override;
   void release_visitor(std::int64_t key) override;
   void set_overlay_visitors(engine::NodeId household, engine::NodeId guide) override;
+  void set_speaker(engine::NodeId figure) override;
   bool resident_figure_shown(std::int64_t id) const override;
   bool show_resident_figure(std::int64_t id, bool shown) override;
   std::optional<MapPoint> resident_figure_point(std::int64_t id) const override;
@@ -175,6 +177,11 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   };
   const StarterChest& starter_chest() const { return starter_; }
 
+  // The view's material of a model surface: what its boats and other kit models are drawn with.
+  std::shared_ptr<const engine::Material> model_paint(const MaterialDescription& description) {
+    return paints_.model(description);
+  }
+
   // --- Scenery -------------------------------------------------------------------------------
   // Trees, bamboo, weeds, bushes and outcrops: drawn in batches, felled to stumps.
   static bool natural_kind(const std::string& kind);
@@ -214,10 +221,21 @@ class VillageView final : public IsometricView, public game::WorldPicture {
       play_cue;
   std::function<void(std::string_view id, engine::NodeId from, double amount, engine::Vec3 at)>
       play_ambience;
+  // A figure's footstep at a point, from a 3D node of the view, at a level in dB.
+  std::function<void(engine::NodeId from, engine::Vec3 at, double db, double pitch)> play_step;
+  // The target level (0..1) of a looping bed heard over the whole view, without a place.
+  std::function<void(std::string_view id, double amount)> play_bed;
   void cue_at(std::string_view id, engine::NodeId from, engine::Vec3 at, double pitch = 1.0,
               double gain_db = 0.0);
   void ambience_at(std::string_view id, engine::NodeId from, double amount, engine::Vec3 at);
+  void show_work_progress(bool shown) override {
+    if (work_progress) work_progress->set_visible(shown);
+  }
+  void ambience_bed(std::string_view id, double amount) override;
+  void ambience_call(std::string_view id, engine::Vec3 at) override;
   engine::RenderTargetId scene_target = 0;
+  // The graphics-quality setting's render scale and multisampling of `scene_target`.
+  game::WorldViewport viewport;
   WorkProgress* work_progress = nullptr;  // the overlay, a child of the view
   ManorMailbox mailbox;
   // The stone beacon beside the coast road's mouth; the coastal watch lights its smoke.
@@ -320,6 +338,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   // The visiting figures' characters, each under a node of its own, by the caller's key.
   struct Visitor {
     engine::NodeId node = 0;
+    engine::NodeId center = 0;  // at the torso, under the character's root: its cut-away circle
     std::unique_ptr<Actor> actor;
   };
   std::map<std::int64_t, Visitor> visitors_;

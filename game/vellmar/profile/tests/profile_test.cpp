@@ -526,7 +526,8 @@ TEST(TemplateVillagesContent, EachTemplateIsTheVillageItsCardDescribes) {
     EXPECT_EQ(engine::get_text(v->player, "training"), "done");
     EXPECT_TRUE(engine::get_bool(v->player, "hotbar_guided"));
     const json& claimed = v->player["quests"]["claimed"];
-    for (const char* id : {"seed", "woodcraft", "storehouse", "market", "dock", "first_home"})
+    for (const char* id :
+         {"seed", "plant_crop", "woodcraft", "storehouse", "market", "dock", "first_home"})
       EXPECT_TRUE(claimed.contains(id)) << id;
   }
   {

@@ -1,11 +1,15 @@
-// The book's page content: the map, the season calendar, the controls guide and the settings and
-// exit pages are the real pages; the others are stand-ins (book_pages_stand_in.cpp), each doing
-// what the drawer relies on and naming the subsystem that will replace it.
+// The book's page content: the map, the construction catalogue, the season calendar, the
+// residents, the controls guide and the settings and exit pages are the real pages; the others
+// are stand-ins
+// (book_pages_stand_in.cpp), each doing what the drawer relies on and naming the subsystem that
+// will replace it.
 #include <memory>
 #include <string>
 
 #include "engine/ui/button.hpp"
 #include "game/vellmar/scene/book/map_page_host.hpp"
+#include "game/vellmar/scene/book/settlement_catalog.hpp"
+#include "game/vellmar/scene/book/roster_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/calendar/season_calendar.hpp"
 #include "game/vellmar/ui/settings/control_guide.hpp"
@@ -35,6 +39,14 @@ void VillageScene::_build_page(const std::string& page, bool entering) {
   }
   if (page == "任务") {
     show_quest_journal();
+    return;
+  }
+  if (page == "营造") {
+    content->add_child(std::make_unique<SettlementCatalog>())->mount(*this, category, entering);
+    return;
+  }
+  if (page == "乡民") {
+    mount_residents_tab(*this, content);
     return;
   }
   if (_build_stand_in_page(page, entering)) return;

@@ -1,6 +1,6 @@
-// Stand-ins for the book's pages that the village management pages will write: the construction
-// catalogue, the resident roster, the research compass and the daily reports, each doing what the
-// drawer relies on until those pages are built.
+// Stand-ins for the book's pages that the village management pages will write: the resident
+// roster, the research compass and the daily reports, each doing what the drawer relies on until
+// those pages are built.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -15,7 +15,6 @@
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/scene/book/militia_rows.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -26,15 +25,6 @@ namespace vellmar {
 namespace {
 
 constexpr int REPORTS_PER_PAGE = 24;
-
-const std::map<std::string, std::string, std::less<>>& sector_keys() {
-  static const std::map<std::string, std::string, std::less<>> keys = {
-      {"生活", "BOOK_SECTOR_LIFE"},    {"经营", "BOOK_SECTOR_TRADE"},
-      {"水动力", "BOOK_SECTOR_WATER"}, {"纺织", "BOOK_SECTOR_TEXTILE"},
-      {"铁匠", "BOOK_SECTOR_SMITHY"},  {"林务", "BOOK_SECTOR_FOREST"},
-      {"河工", "BOOK_SECTOR_RIVER"}};
-  return keys;
-}
 
 void add_to_seen(Village& sim, const std::string& mark) {
   engine::Value& seen = sim.player["seen_tech"];
@@ -47,65 +37,6 @@ void add_to_seen(Village& sim, const std::string& mark) {
 }  // namespace
 
 bool VillageScene::_build_stand_in_page(const std::string& page, bool entering) {
-  if (page == "营造") {
-    // Stands in for the construction catalogue (village management pages): the sector's kinds
-    // in their order, each choosing its placement; the granary, relocation and demolition.
-    auto* sectors = content->add_child(std::make_unique<engine::ui::HBoxContainer>("Sectors"));
-    std::vector<std::pair<int, const VlBuilding*>> kinds;
-    bool known = false;
-    for (const VlBuilding& row : ConfigDB::tables().tbBuilding.get_data_list())
-      if (row.sector == category) known = true;
-    if (!known) category = "生活";
-    std::vector<std::string> order;  // the sectors in table order
-    for (const VlBuilding& row : ConfigDB::tables().tbBuilding.get_data_list())
-      if (sector_keys().count(row.sector) &&
-          std::find(order.begin(), order.end(), row.sector) == order.end())
-        order.push_back(row.sector);
-    for (const std::string& s : order) {
-      SheetKit::tab(sectors, sector_keys().find(s)->second, s == category, [this, s] {
-        category = s;
-        rebuild();
-      });
-    }
-    for (const VlBuilding& row : ConfigDB::tables().tbBuilding.get_data_list())
-      if (row.sector == category) kinds.emplace_back(int(row.sector_order), &row);
-    std::stable_sort(kinds.begin(), kinds.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    auto* list = SheetKit::card(content, {});
-    for (const auto& [order, row] : kinds) {
-      const std::string kind = row->id;
-      SheetKit::small_button(list, ConfigDB::display_text("building", *row, "title"),
-                             [this, kind] { choose(kind); });
-    }
-    auto* tools = content->add_child(std::make_unique<engine::ui::HBoxContainer>("Tools"));
-    SheetKit::small_button(tools, "BOOK_GRANARY", [this] { choose("warehouse", true); });
-    SheetKit::small_button(tools, "BOOK_RELOCATE", [this] { choose("relocate"); });
-    SheetKit::small_button(
-        tools, "BOOK_DEMOLISH", [this] { choose("demolish"); }, "close");
-    (void)entering;  // the yard's reveal is the catalogue's
-    return true;
-  }
-  if (page == "乡民") {
-    // Stands in for the resident roster (village management pages): one row a resident, whose
-    // "GOV_INSPECT_KIT" opens the fitting, with the resident's militia row under it.
-    if (!sim_->people.is_array() || sim_->people.empty()) {
-      SheetKit::empty_state(content, "home", "BOOK_PEOPLE_NONE");
-      return true;
-    }
-    for (const engine::Value& person : sim_->people) {
-      auto* row = SheetKit::row(content);
-      engine::ui::Label* name = text_line(row, engine::get_text(person, "name"), 15);
-      name->set_auto_translate(false);
-      name->set_autowrap(false);
-      name->set_custom_minimum_size({160, 0});
-      const std::int64_t id = engine::get_int(person, "id", -1);
-      SheetKit::small_button(row, "GOV_INSPECT_KIT", [this, id] {
-        show_fitting(id);
-      })->set_size_flags_vertical(engine::ui::SIZE_SHRINK_BEGIN);
-      mount_roster_duty(*this, row, id);
-    }
-    return true;
-  }
   if (page == "科技") {
     // Stands in for the research compass (village management pages): the learned techniques and
     // bought recipes, each marked seen as it is shown.

@@ -96,6 +96,8 @@ void SceneShots::draw_frame(engine::Renderer& renderer, int width, int height, b
   const engine::ui::vec2 offset = gui_.canvas_offset();
   renderer.draw(list_, engine::DrawTransform{gui_.scale(), {offset.x, offset.y}});
   renderer.set_unseen(false);
+  // As the game's program does: pages waiting for a drawn frame (portraits) go on.
+  game::note_frame_drawn();
 }
 
 void SceneShots::draw(engine::Renderer& renderer, int width, int height) {

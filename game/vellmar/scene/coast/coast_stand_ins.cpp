@@ -12,6 +12,7 @@
 #include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/book/militia_rows.hpp"
+#include "game/vellmar/scene/book/roster_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -57,6 +58,8 @@ void StandInVillageBook::open(VillageScene& scene, const std::string& page_id, i
   back->set_offset(engine::ui::SIDE_BOTTOM, -50);
   add_child(std::move(back))->pressed.connect([&scene] { scene.close_village_book(); });
   if (page_id == "编队") mount_muster_page(scene, *this, at_site);
+  if (page_id == "详情" && workplace_has_posts(scene.sim(), at_site))
+    mount_post_page(scene, *this, at_site);
   show();
 }
 

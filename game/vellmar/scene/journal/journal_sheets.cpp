@@ -14,6 +14,7 @@
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/journal/journal_stand_ins.hpp"
+#include "game/vellmar/ui/town/commission_sheet.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
@@ -83,7 +84,7 @@ void VillageScene::_journal_commissions(ui::Control* parent) {
   });
   for (const std::string& lane : lanes) {
     const std::string id = engine::get_text((*active)[lane], "id");
-    const CommissionSheet::Card c = CommissionSheet::order(parent, *this, lane, id, size().x > 680);
+    const CommissionSheet::Card c = CommissionSheet::order(parent, *sim_, lane, id, size().x > 680);
     if (auto* frame = dynamic_cast<ui::Control*>(c.card->parent()))
       set_notice(frame, commission_ready(lane));
     track_button(c.actions, lane);
@@ -191,10 +192,10 @@ void VillageScene::_journal_letters(ui::Control* parent) {
   auto* open = SheetKit::small_button(
       head, "MAILBOX_TITLE", [this] { open_mailbox(); }, "jade");
   open->set_size_flags_horizontal(ui::SIZE_SHRINK_BEGIN);
-  const std::vector<std::string> keys = QuestBook::sorted_mail_keys(v, "all");
+  const std::vector<std::string> keys = Quests::sorted_mail_keys(v, "all");
   if (keys.empty()) SheetKit::label(parent, engine::tr("JOURNAL_NO_LETTERS"), 14, HudArt::MUTED);
   for (const std::string& key : keys) {
-    const QuestBook::LetterRecord r = QuestBook::mail_entry(v, key);
+    const Quests::LetterRecord r = Quests::mail_entry(v, key);
     const char* status = !r.read && !r.expired ? "MAILBOX_STATUS_UNREAD"
                          : r.expired           ? "MAILBOX_STATUS_EXPIRED"
                          : r.actionable        ? "MAILBOX_STATUS_ACTION"

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/stories/village_figure.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -40,6 +42,13 @@ void VillageScene::sync_village_figures(double dt) {
   const engine::NodeId household =
       household_visitor && household_at_gate ? household_visitor->actor_node() : 0;
   view3d->set_overlay_visitors(household, field_duvivo ? field_duvivo->actor_node() : 0);
+  // A dialogue speaking through a figure in the village opens the buildings wider around it.
+  engine::NodeId speaker = 0;
+  if (guide && guide->visible())
+    if (VillageFigure* g = guide_in_village()) speaker = g->actor_node();
+  if (hunter_dialogue && hunter_dialogue->visible())
+    if (auto* guest = dynamic_cast<VillageFigure*>(guest_hunter)) speaker = guest->actor_node();
+  view3d->set_speaker(speaker);
 }
 
 VillageFigure* VillageScene::guide_in_village() const {

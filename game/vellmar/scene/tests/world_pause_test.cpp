@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,7 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 
@@ -54,7 +54,8 @@ TEST_F(WorldPause, EachOfTheTwentyConditionsIsAWorldModalAndTheIgnoreFlagsDropTh
       {"mailbox", [](InputScene& x, bool on) { x.mailbox_view->set_visible(on); }},
       {"lesson picks a slot",
        [](InputScene& x, bool on) {
-         x.hotbar_tutorial->step = on ? HotbarTutorialOverlay::SELECT_HOTBAR : HotbarTutorialOverlay::NONE;
+         x.hotbar_tutorial->step =
+             on ? HotbarTutorialOverlay::SELECT_HOTBAR : HotbarTutorialOverlay::NONE;
        }},
       {"demolish", [this](InputScene& x, bool on) { x.demolish_modal = on ? &dummy : nullptr; }},
       {"order sheet", [this](InputScene& x, bool on) { x.order_modal = on ? &dummy : nullptr; }},
@@ -132,6 +133,9 @@ TEST_F(WorldPause, OpeningAPageStopsTheAvatarAndTheMapAtOnceAndClosingItRestores
   EXPECT_FALSE(s->view3d->can_process()) << "the view goes with its frame";
   EXPECT_TRUE(s->toolbar->world_modal());
   EXPECT_FALSE(s->view_progress_shown);
+  const WorkProgress* progress = dynamic_cast<VillageView&>(*s->view3d).work_progress;
+  ASSERT_NE(progress, nullptr);
+  EXPECT_FALSE(progress->visible()) << "the work bars and bubbles go under the page";
   EXPECT_FALSE(s->action_label->visible());
   EXPECT_EQ(s->prompt_timer, 0.0);
   // The pointer over the map reaches nothing while the page is open.
@@ -151,6 +155,7 @@ TEST_F(WorldPause, OpeningAPageStopsTheAvatarAndTheMapAtOnceAndClosingItRestores
   EXPECT_TRUE(s->map_frame->can_process());
   EXPECT_FALSE(s->toolbar->world_modal());
   EXPECT_TRUE(s->view_progress_shown);
+  EXPECT_TRUE(progress->visible());
   click(engine::MOUSE_BUTTON_RIGHT, {700, 400});
   EXPECT_EQ(s->take(), (std::vector<std::string>{"hold order 4 2 tap", "release 2"}));
 }

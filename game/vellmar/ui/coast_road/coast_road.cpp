@@ -18,12 +18,12 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
-#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -230,7 +230,12 @@ void CoastRoad::follow() {
     cam.target = position;
     around.push_back(position + Vec3{0.0f, 0.4f, 0.0f});
   }
-  if (watch->field) watch->field->land.cutaway.update(cam, w, h, around, 0.55f);
+  if (watch->field) {
+    watch->field->land.cutaway.update(cam, w, h, around, 0.55f);
+    // The fort's walls and gate open around the player walking behind or through them.
+    const engine::NodeId me = traveler ? traveler->center : 0;
+    watch->field->occlusion->update(cam, w, h, {}, 0.0, me);
+  }
   // The quest waypoint pins its target through this same camera, over the field.
   if (VillageScene* g = scene()) {
     PlaceLens& lens = g->places.coast.lens;

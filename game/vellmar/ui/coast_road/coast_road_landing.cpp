@@ -66,8 +66,14 @@ Vec3 CoastRoad::skiff_point(Vec3 local) const {
 
 void CoastRoad::moor_skiff() {
   if (skiff || !watch || !watch->field) return;
-  skiff = std::make_unique<Ferry>(watch->world3d, watch->field->root);
+  skiff = std::make_unique<Ferry>(
+      watch->world3d, watch->field->root, Ferry::BLADE_Z,
+      [m = &watch->materials](const MaterialDescription& d) { return m->material(d); });
   skiff->audible_oars = true;
+  // Each catch of the oars splashes where the boat is on the board.
+  skiff->cue = [this](std::string_view id, engine::NodeId) {
+    if (watch) watch->battle_sound(std::string(id), skiff_at);
+  };
   skiff->embark_fisher(false);
   place_skiff(MOORING, 0.0, 1.0);
 }

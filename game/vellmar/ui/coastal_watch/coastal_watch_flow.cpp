@@ -66,11 +66,15 @@ void CoastalWatch::frame(double dt) {
   // 4: tall leaves turn see-through around the figures shown.
   if (!visit && field) {
     std::vector<Vec3> centres;
+    std::vector<engine::NodeId> people;
     for (const auto& [key, figure] : field->troops) {
       if (!figure || !world3d.visible_in_tree(figure->actor.root())) continue;
       centres.push_back(figure->actor.position + Vec3{0.0f, 0.4f, 0.0f});
+      if (figure->center) people.push_back(figure->center);
     }
     field->land.cutaway.update(camera, size().x, std::max(1.0f, size().y), centres, 0.55f);
+    // The gate complex opens around the figures it hides.
+    field->occlusion->update(camera, size().x, std::max(1.0f, size().y), people, 0.0);
   }
   // 5: the march home.
   if (parade) {

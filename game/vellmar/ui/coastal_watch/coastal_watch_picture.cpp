@@ -65,7 +65,10 @@ void WatchPicture::render_picture(engine::Renderer& renderer) {
              now->scale_3d != settings.scale_3d || now->msaa != settings.msaa) {
     renderer.set_render_target(target_, settings);
   }
-  if (watch_.field) watch_.field->land.cutaway.use_renderer(renderer);
+  if (watch_.field) {
+    watch_.field->land.cutaway.use_renderer(renderer);
+    watch_.field->occlusion->use_renderer(renderer);
+  }
   if (watch_.sky_shown && !sky_tried_) {
     // Once: without the painted sky the landing keeps the plain background.
     sky_tried_ = true;

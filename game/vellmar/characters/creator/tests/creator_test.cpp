@@ -3,8 +3,13 @@
 // asks first.
 #include "game/vellmar/characters/creator/creator.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/keys.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/appearance.hpp"
+#include "game/vellmar/characters/creator/look_stage.hpp"
 #include "game/vellmar/characters/creator/tests/look_screen_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 
@@ -50,6 +55,25 @@ TEST_F(CreatorTest, TheIntroEndsOnceByTime) {
   c->skip_intro();
   frames(10);
   EXPECT_EQ(c->intro_endings(), 1);
+}
+
+TEST_F(CreatorTest, TheFigureSwaysAsItLowersTheMirror) {
+  Creator* c = open();
+  Actor& actor = c->stage()->actor();
+  frames(60 * 3);  // the entrance: upright
+  EXPECT_FLOAT_EQ(actor.roll, 0.0f);
+  while (c->intro_time() < 4.2f) frames(1);  // lowering the mirror, half way
+  const float t = c->intro_time();
+  const float x = std::clamp((t - 3.7f) / (4.72f - 3.7f), 0.0f, 1.0f);
+  const float u = x * x * (3.0f - 2.0f * x);
+  EXPECT_NEAR(actor.roll, -0.075f * std::sin(u * 3.14159265f), 1e-4);
+  EXPECT_LT(actor.roll, -0.06f);
+  // The lean reaches the figure: its up axis tips sideways.
+  const engine::Mat4 at = actor.world()->global_transform(actor.root());
+  EXPECT_GT(std::abs(at.m[4]) + std::abs(at.m[6]), 0.05f * actor.scale);
+  frames(60 * 2);
+  EXPECT_TRUE(c->editing());
+  EXPECT_FLOAT_EQ(actor.roll, 0.0f) << "upright again for editing";
 }
 
 TEST_F(CreatorTest, SkippingEarlyLeavesNoMirrorReflectionOrGlass) {

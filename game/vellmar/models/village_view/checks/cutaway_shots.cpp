@@ -1,7 +1,7 @@
 // The cut-away's and the loads' pictures: `cutaway_shots --offscreen --out=DIR` draws the large
 // village at 1280 x 720 with a resident behind a house (seen through the opening, the house's
-// shadow whole), the player behind a tree, a freight cart mid-pickup, a forge's sparks and a tree's
-// wood chips; writes DIR/cutaway_*.png (exit 1 when a shot cannot be written).
+// shadow whole), the player behind a tree and behind a wall, a freight cart mid-pickup, a forge's
+// sparks and a tree's wood chips; writes DIR/cutaway_*.png (exit 1 when a shot cannot be written).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -124,6 +124,34 @@ bool tree_shot(engine::Renderer& r, const std::string& out) {
   return shoot(r, s, out, "the player behind a tree");
 }
 
+// The player just behind a village wall (a wall stands taller than a person): a short run of
+// wall on open grass, the player behind its middle.
+bool wall_shot(engine::Renderer& r, const std::string& out) {
+  Stage s;
+  int middle = -1;
+  for (int y = 8; y < Land::H - 8 && middle < 0; ++y)
+    for (int x = 8; x < Land::W - 8 && middle < 0; ++x) {
+      bool open = true;
+      for (int dx = -1; dx <= 1 && open; ++dx)
+        for (int dy = -2; dy <= 2 && open; ++dy)
+          open = s.village.land.ground[Land::index({x + dx, y + dy})] == Land::GRASS &&
+                 !s.village.house(Land::index({x + dx, y + dy}));
+      if (open) middle = Land::index({x, y});
+    }
+  if (middle < 0) return false;
+  const Cell c = Land::cell(middle);
+  for (int dy = -1; dy <= 1; ++dy) s.village.land.walls.push_back(Land::index({c.x, c.y + dy}));
+  ++s.village.land.revision;  // the map layer lays its markers again
+  s.world.display(0.0);
+  s.view.sync(0.016);
+  const MapPoint at = Land::lot_point(middle), away = s.away();
+  s.village.player["x"] = at.x + 0.45 * away.x;
+  s.village.player["y"] = at.y + 0.45 * away.y;
+  s.aim(at, 3.4);
+  s.settle();
+  return shoot(r, s, out, "the player behind a wall");
+}
+
 // A freight worker half way through lifting a sack onto the cart.
 bool cart_shot(engine::Renderer& r, const std::string& out) {
   Stage s;
@@ -209,6 +237,7 @@ int main(int argc, char** argv) {
   engine::Renderer& r = check.renderer();
   bool ok = vellmar::house_shot(r, out + "/cutaway_house.png");
   ok = vellmar::tree_shot(r, out + "/cutaway_tree.png") && ok;
+  ok = vellmar::wall_shot(r, out + "/cutaway_wall.png") && ok;
   ok = vellmar::cart_shot(r, out + "/cutaway_cart.png") && ok;
   ok = vellmar::burst_shot(r, out + "/cutaway_sparks.png", true) && ok;
   ok = vellmar::burst_shot(r, out + "/cutaway_chips.png", false) && ok;

@@ -147,9 +147,17 @@ Battlefield::Battlefield(engine::World& world, ModelMaterials& materials, MaskMa
   engine::Node3D n;
   n.name = "Battlefield";
   root = world_.add(std::move(n));
+  occlusion = std::make_unique<ActorOcclusion>(world_);
+  occlusion->make_material = [&materials](const std::string& shader) {
+    auto m = std::make_shared<engine::Material>();
+    m->mode = engine::ShadingMode::SHADER;
+    materials.adopt(m, shader);
+    return m;
+  };
 }
 
 Battlefield::~Battlefield() {
+  occlusion.reset();
   troops.clear();
   if (world_.alive(root)) world_.remove(root);
 }
@@ -244,6 +252,11 @@ void Battlefield::set_fort_level(int level) {
     fort_body = Fort::populate_fort(world_, materials_, root, &doors, level);
   } else if (level != fort_level) {
     Fort::show_level(world_, materials_, fort_body, level);
+  }
+  // Registered anew: a new level brings a new body mesh.
+  if (world_.alive(fort_body)) {
+    occlusion->unregister(fort_body);
+    occlusion->register_blocker(fort_body);
   }
   fort_level = level;
 }

@@ -15,6 +15,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/equipment/gear_display.hpp"
 #include "game/vellmar/models/view/coast/coast_view.hpp"
+#include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
 
 namespace vellmar::view {
@@ -46,6 +47,7 @@ class BoardFigure final : public GearFigure {
   GearDisplay gear;
   engine::NodeId health = 0;
   engine::NodeId pennant = 0;
+  engine::NodeId center = 0;  // at the torso: where the cut-away opens around the figure
   std::int64_t role = 0;
 
  private:
@@ -141,6 +143,9 @@ class Battlefield {
   std::shared_ptr<engine::Mesh> bolt_mesh, cannonball, puff_mesh;
   std::shared_ptr<engine::Material> water, wash;
   CoastScenery land;
+  // The gate complex opens around the people it hides (the player in the gate passage, the
+  // defenders behind its walls).
+  std::unique_ptr<ActorOcclusion> occlusion;
   int puff_count = 0;
   // The render scale of the view it is drawn in; below 0.9 the puffs are fewer.
   float render_scale = 1.0f;

@@ -94,6 +94,12 @@ std::unique_ptr<BoardFigure> Battlefield::make_actor(const engine::Value& who, b
   label.label.pixel_size = 0.008f;
   label.label.font_size = 24.0f;
   figure->health = world_.add(std::move(label));
+  // The point the gate complex opens around: the torso, moving with the figure.
+  engine::Node3D centre;
+  centre.name = "Torso";
+  centre.parent = actor.root();
+  centre.transform = engine::translation({0.0f, figure::TORSO_HEIGHT, 0.0f});
+  figure->center = world_.add(std::move(centre));
   return figure;
 }
 

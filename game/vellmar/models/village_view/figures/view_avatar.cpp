@@ -17,6 +17,9 @@ AvatarBody* VillageView::avatar_body() {
   avatar_node_ = world3d.add(std::move(n));
   avatar_actor_ = std::make_unique<Actor>();
   avatar_actor_->village_lighting = true;
+  avatar_actor_->footsteps = [this](engine::Vec3 at, double db, double pitch) {
+    if (play_step) play_step(avatar_node_, at, db, pitch);
+  };
   avatar_actor_->enter(world3d, avatar_node_);
   avatar_body_ =
       std::make_unique<ActorBody>(*avatar_actor_, shared_work_clips(), ToolTracks::shared());

@@ -3,6 +3,7 @@
 // headless runs never pay for them.
 #include <memory>
 
+#include "engine/render/math3d.hpp"
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
 #include "game/vellmar/characters/actor/guide_actor.hpp"
 #include "game/vellmar/models/village_view/figures/hunter_figure.hpp"
@@ -36,6 +37,12 @@ Actor* VillageView::visitor_actor(std::int64_t key, const std::string& role,
       visitor.actor->apply_appearance(look.is_object() ? look : engine::Value::object());
     visitor.actor->play_motion("Idle", 0.0f);
   }
+  // The centre the cut-away opens around: the torso, moving with the character.
+  engine::Node3D c;
+  c.name = "Torso";
+  c.parent = visitor.actor->root();
+  c.transform = engine::translation({0.0f, TORSO_HEIGHT, 0.0f});
+  visitor.center = world3d.add(std::move(c));
   Actor* made = visitor.actor.get();
   visitors_.emplace(key, std::move(visitor));
   return made;
@@ -47,6 +54,17 @@ void VillageView::release_visitor(std::int64_t key) {
   found->second.actor->leave();
   if (world3d.alive(found->second.node)) world3d.remove(found->second.node);
   visitors_.erase(found);
+}
+
+void VillageView::set_speaker(engine::NodeId figure) {
+  const engine::NodeId before = speaker_center;
+  speaker_center = 0;
+  for (const auto& [key, v] : visitors_)
+    if (figure && v.actor && v.actor->root() == figure && world3d.alive(v.center))
+      speaker_center = v.center;
+  // A dialogue usually holds the world still, and the view with it: the opening follows the
+  // speaker at once.
+  if (speaker_center != before || speaker_center) _sync_cutaway();
 }
 
 void VillageView::set_overlay_visitors(engine::NodeId household, engine::NodeId guide) {

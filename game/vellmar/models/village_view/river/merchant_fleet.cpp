@@ -114,7 +114,10 @@ void MerchantFleet::_rebuild() {
   engine::World& world = view->world3d;
   for (std::size_t i = 0; i < sim->fleet.size(); ++i) {
     Boat boat;
-    boat.model = std::make_unique<Ferry>(world, fleet_root, BLADE_DISTANCE);
+    // The view's own materials: the hull darkens with the village at night.
+    boat.model = std::make_unique<Ferry>(
+        world, fleet_root, BLADE_DISTANCE,
+        [v = view](const MaterialDescription& d) { return v->model_paint(d); });
     boat.model->runs_cycle = false;
     boat.model->embark_fisher(true, Village::wharf_merchant_appearance());
     engine::PickBody body;

@@ -99,9 +99,21 @@ AppearanceRecord boatman_look() {
 
 }  // namespace
 
-Ferry::Ferry(engine::World& w, engine::NodeId parent, float blade_distance) : world(w) {
+Ferry::Ferry(engine::World& w, engine::NodeId parent, float blade_distance, const Paint& paint)
+    : world(w) {
   node = add_empty(world, parent, "RiverSkiff");
-  hull = add_mesh(world, node, "Hull", Shared::get().hull, nullptr);
+  std::shared_ptr<engine::Mesh> hull_mesh = Shared::get().hull;
+  if (paint) {
+    // The kit's hull in the world's own materials, surface by surface.
+    const Mesh kit = VillageMesh::make("cargo_boat");
+    engine::MeshData data = view::mesh_data(kit);
+    std::size_t at = 0;
+    for (const MeshSurface& s : kit.surfaces)
+      if (!s.vertices.empty() && at < data.surfaces.size())
+        data.surfaces[at++].material = paint(s.material);
+    if (auto made = engine::Mesh::make(std::move(data))) hull_mesh = made;
+  }
+  hull = add_mesh(world, node, "Hull", hull_mesh, nullptr);
   oars = attach_oars(world, node, blade_distance, &grips_);
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/value.hpp"
 #include "engine/render/world.hpp"
+#include "game/vellmar/models/kit/village_materials.hpp"
 
 namespace vellmar {
 
@@ -37,8 +38,13 @@ class Ferry {
   // Plays a named sound cue at a node of the world (the sounds service's `cue`).
   using Cue = std::function<void(std::string_view id, engine::NodeId anchor)>;
 
+  // The material of a model surface in the boat's world (the world's own lit materials, which
+  // follow its light and night); none gives the hull a plain lit material.
+  using Paint = std::function<std::shared_ptr<const engine::Material>(const MaterialDescription&)>;
+
   // A boat node "RiverSkiff" under `parent` with the hull and both oars.
-  Ferry(engine::World& world, engine::NodeId parent, float blade_distance = BLADE_Z);
+  Ferry(engine::World& world, engine::NodeId parent, float blade_distance = BLADE_Z,
+        const Paint& paint = {});
   ~Ferry();
   Ferry(const Ferry&) = delete;
   Ferry& operator=(const Ferry&) = delete;

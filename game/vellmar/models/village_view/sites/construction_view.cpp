@@ -20,6 +20,10 @@
 namespace vellmar {
 namespace {
 
+bool among_structures(const std::string& kind) {
+  return kind == "wall" || kind == "bridge" || kind == "arch";
+}
+
 constexpr float QUARTER = std::numbers::pi_v<float> / 2.0f;
 
 engine::Vec3 bounds_corner(const engine::Aabb& b, int k) {
@@ -102,6 +106,10 @@ void ConstructionView::sync(double dt) {
   installed.clear();
   for (const auto& [node, site] : view_->ownership)
     if (view_->world3d.alive(node)) installed[site] = node;
+  // Walls, bridges and arches stand on their cells as placed models too.
+  for (const auto& [node, spec] : view_->specs_)
+    if (among_structures(spec.kind) && view_->world3d.alive(node))
+      installed.emplace(spec.site, node);
   const bool orders = v.orders.is_array() && !v.orders.empty();
   if (active.empty() && completed.empty() && !orders) return;
   // Completions: the finish plays over the full model.

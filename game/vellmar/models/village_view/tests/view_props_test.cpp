@@ -185,6 +185,53 @@ TEST_F(ViewPropsTest, UnknownKindsAndMarkersWithoutRecordsLeaveNothingBehind) {
   EXPECT_EQ(view.models.size(), before);
 }
 
+TEST_F(ViewPropsTest, WallsAndTheWellOpenAroundPeopleBehindThemAndBridgesDoNot) {
+  // A wall, the well and a bridge on open ground, the wall at the picture's centre.
+  const Cell wall{20, 14}, well{23, 14}, bridge{26, 14};
+  world.scenery.push_back({"wall", Land::index(wall), 0, false, Land::iso({20.0, 14.0})});
+  world.scenery.push_back({"well", Land::index(well), 0, false, Land::iso({23.0, 14.0})});
+  world.scenery.push_back({"bridge", Land::index(bridge), 1, false, Land::iso({26.0, 14.0})});
+  const MapPoint iso = Land::iso({20.0, 14.0});
+  world.position = {640.0 - iso.x, 360.0 - iso.y};
+  view.rebuild_props(false, false, nullptr);
+  frame();
+  auto model_at = [&](std::string_view kind) {
+    for (const auto& [identity, node] : view.models)
+      if (node && view.world3d.node(node)->name == kind) return node;
+    return engine::NodeId(0);
+  };
+  const engine::NodeId wall_model = model_at("wall"), well_model = model_at("well"),
+                       bridge_model = model_at("bridge");
+  ASSERT_NE(wall_model, 0u);
+  ASSERT_NE(well_model, 0u);
+  ASSERT_NE(bridge_model, 0u);
+  EXPECT_TRUE(view.occlusion.blockers().contains(wall_model));
+  EXPECT_TRUE(view.occlusion.blockers().contains(well_model));
+  EXPECT_FALSE(view.occlusion.blockers().contains(bridge_model)) << "people walk over bridges";
+  EXPECT_EQ(view.construction_view.installed[Land::index(wall)], wall_model);
+  EXPECT_EQ(view.construction_view.installed[Land::index(bridge)], bridge_model);
+  // A person just behind the wall (farther from the camera, which looks down along -x, -z) opens
+  // it; one in front of it does not.
+  auto person_at = [&](double dx) {
+    engine::Node3D n;
+    n.name = "Torso";
+    n.parent = view.root;
+    const MapPoint p{wall.x + dx, wall.y + dx};
+    n.transform = engine::translation({float(p.x), float(view.actor_height(p) + 0.25), float(p.y)});
+    return view.world3d.add(std::move(n));
+  };
+  const engine::NodeId behind = person_at(-0.35), before = person_at(0.7);
+  view.occlusion.update(view.camera, 1280.0f, 720.0f, {before}, 0.0);
+  EXPECT_TRUE(view.occlusion.active().empty());
+  view.occlusion.update(view.camera, 1280.0f, 720.0f, {behind}, 0.0);
+  EXPECT_NE(std::find(view.occlusion.active().begin(), view.occlusion.active().end(), wall_model),
+            view.occlusion.active().end());
+  // Gone from the map: it leaves the cut-away with its model.
+  world.scenery.resize(world.scenery.size() - 3);
+  view.rebuild_props(false, false, nullptr);
+  EXPECT_FALSE(view.occlusion.blockers().contains(wall_model));
+}
+
 TEST(ResourceBatches, SwapRemoveKeepsTheOthersWhereTheyWere) {
   engine::World world;
   engine::Node3D r;

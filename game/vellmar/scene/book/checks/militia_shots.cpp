@@ -91,11 +91,15 @@ class Shots final : public SceneShots {
     shots_.push_back({"", [](vellmar::VillageScene&) {}, nullptr, nullptr, 120});
     shots_.push_back({"roster_rows", [](vellmar::VillageScene& s) { s.change_tab("乡民"); }});
     shots_.push_back({"roster_editor",
-                      [member](vellmar::VillageScene& s) { press(s, s.content, "Issue" + member); },
+                      [member](vellmar::VillageScene& s) {
+                        press(s, s.content, "Resident" + member);  // the roster shows its row
+                        press(s, s.content, "Issue" + member);
+                      },
                       nullptr, [](vellmar::VillageScene& s) { show_control(s, "GearTip"); }});
     shots_.push_back({"roster_warning",
                       [member, worker](vellmar::VillageScene& s) {
                         press(s, s.content, "Issue" + member);  // closes it
+                        press(s, s.content, "Resident" + worker);
                         press(s, s.content, "GuardPost" + worker);
                       },
                       [](vellmar::VillageScene& s) { s.change_tab(""); },

@@ -54,6 +54,11 @@ TEST_F(MilitiaRows, TheRosterOpensTheEditorOnThePackAndRedrawsAtTheSameScroll) {
   scene->change_tab("乡民");
   for (int i = 0; i < 3; ++i) frame(0.05);
   const std::string last = std::to_string(ids.back());
+  // The roster shows the chosen resident's militia row: choose the last one.
+  Button* card = button(scene->content, "Resident" + last);
+  ASSERT_NE(card, nullptr);
+  card->pressed.emit();
+  EXPECT_EQ(scene->selected_person, ids.back());
   // The editor of the roster starts on the pack, and offers the armory's tab.
   Button* gear = button(scene->content, "Issue" + last);
   ASSERT_NE(gear, nullptr);

@@ -102,8 +102,14 @@ class Shots final : public SceneShots {
     // The walk north: over the shore, then through the gate's passage.
     shots_.push_back({"walk_shore", [](VillageScene& s) { s.movement = [] { return NORTH; }; },
                       nullptr, nullptr, 120});
+    // From the pier toward the gate, behind the fort's walls, and in the gate's passage: the
+    // walls open around the figure.
+    shots_.push_back(
+        {"walk_to_gate", [](VillageScene& s) { stand(s, 3.5, 1.0); }, nullptr, nullptr, 40});
     shots_.push_back(
         {"walk_gate", [](VillageScene& s) { stand(s, 3.5, -2.0); }, nullptr, nullptr, 60});
+    shots_.push_back(
+        {"walk_passage", [](VillageScene& s) { stand(s, 3.5, -4.6); }, nullptr, nullptr, 40});
     shots_.push_back(
         {"walk_road", [](VillageScene& s) { stand(s, 3.5, -30.0); }, nullptr, nullptr, 40});
     // The road's ground is drawn: hardly any of the picture is the empty view's backdrop.

@@ -284,7 +284,7 @@ TEST_F(Journal, LettersReadTheirStatusAndTheSurveyLineIsCapped) {
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->text(), engine::format(engine::tr("JOURNAL_SURVEY_LINE"), {2}));
   // Unread first.
-  EXPECT_EQ(QuestBook::sorted_mail_keys(sim()), (std::vector<std::string>{"survey", "old"}));
+  EXPECT_EQ(Quests::sorted_mail_keys(sim()), (std::vector<std::string>{"survey", "old"}));
 }
 
 TEST_F(Journal, TheGuidesLedgerTracksTheGuideThenTheOpeningsNextStory) {

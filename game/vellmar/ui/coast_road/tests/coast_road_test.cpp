@@ -123,6 +123,27 @@ TEST_F(CoastRoadTest, ThePierIsEnteredOnlyOnItsAxisAndEndsAtItsEnd) {
   EXPECT_NEAR(stored().y, 11.75, 1e-5);
 }
 
+TEST_F(CoastRoadTest, TheFortOpensAroundThePlayerInItsGatePassageAndNotOnTheShore) {
+  struct Case {
+    const char* where;
+    MapPoint at;
+    bool opened;
+  };
+  for (const Case& c : {Case{"on the shore, the fort behind", {3.5, 6.0}, false},
+                        Case{"in the gate's passage", {3.5, -4.6}, true}}) {
+    SCOPED_TRACE(c.where);
+    open_visit(c.at);
+    for (int i = 0; i < 3; ++i) step(1.0 / 30.0);
+    ASSERT_TRUE(watch->field && road->traveler);
+    const view::ActorOcclusion& cut = *watch->field->occlusion;
+    ASSERT_TRUE(cut.blockers().contains(watch->field->fort_body)) << "the gate complex is known";
+    const bool open = std::find(cut.active().begin(), cut.active().end(),
+                                watch->field->fort_body) != cut.active().end();
+    EXPECT_EQ(open, c.opened);
+    close_scene();
+  }
+}
+
 TEST_F(CoastRoadTest, ClickWalkRoutesStayOnWalkableGround) {
   open_visit(MapPoint{3.5, -8.5});
   EXPECT_FALSE(road->walk_to({6.5, -5.0})) << "inside the gate's walls";

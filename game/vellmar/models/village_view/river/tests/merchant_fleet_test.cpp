@@ -13,6 +13,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/rowing.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
 #include "game/vellmar/models/village_view/tests/view_stage.hpp"
 
 namespace vellmar {
@@ -117,6 +118,20 @@ TEST_F(FleetTest, TheSignatureRebuildsEveryBoatAndTag) {
   EXPECT_TRUE(fleet->boats.empty());
   fleet->sync(true);
   EXPECT_EQ(fleet->boats.size(), village.fleet.size());
+}
+
+TEST_F(FleetTest, HullsWearTheViewsOwnMaterialsAsItsBuildingsDo) {
+  village.fleet = json::array({ship()});
+  fleet->sync(true);
+  ASSERT_EQ(fleet->boats.size(), 1u);
+  const engine::Node3D* hull = view.world3d.node(boat(0).hull);
+  ASSERT_NE(hull, nullptr);
+  ASSERT_TRUE(hull->mesh);
+  ASSERT_GT(hull->mesh->surface_count(), 0u);
+  // The kit's hull material through the view (the same one its buildings get, which the night
+  // darkens), not a plain lit one of the boat's own.
+  const auto expected = view.model_paint(VillageMesh::make("cargo_boat").surfaces.front().material);
+  for (const auto& surface : hull->mesh->data().surfaces) EXPECT_EQ(surface.material, expected);
 }
 
 TEST_F(FleetTest, BoatsRowersAndTagsFollowTheShipsPhases) {

@@ -1,0 +1,234 @@
+// Commissions: the stamps, the draw of a stamp's offers and what keeps it fixed, the crop check,
+// accepting, delivering with every refusal, and expiry.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/town/town_social.hpp"
+#include "game/vellmar/village/quests.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+namespace {
+
+using engine::Value;
+using Ids = std::vector<std::string>;
+
+struct Commissions : ::testing::Test {
+  testing::VillageScope config;
+  Village v{7};
+
+  void bond(const char* npc, std::int64_t points = 0) {
+    v.player["town_bonds"][npc] = {{"points", points}, {"gift_day", -1}};
+  }
+  void to_bag(const char* item, int amount) {
+    ItemGridRecord& bag = v.player["bag"];
+    ASSERT_TRUE(Grid::add_units(bag, item, Value::object(), amount, Grid::next_id(bag)));
+  }
+  void to_hotbar(const char* item, int amount) {
+    ItemGridRecord& bar = v.player["hotbar"];
+    ASSERT_TRUE(Grid::put_at(bar, item, Value::object(), amount, {0, 0}, Grid::next_id(bar)));
+  }
+  int in(const char* grid, const char* item) { return Grid::count(v.player[grid], item); }
+  void defended() { v.player["economy"]["achieved"]["defense"] = 1; }
+  int farm(const char* crop, double growth, bool regrowing = false, bool active = true) {
+    const int site = 2 * Land::CELL_COUNT + int(v.houses.size()) + 40;
+    v.add_house(site, "farm");
+    BuildingRecord& f = *v.house(site);
+    f["crop"] = crop;
+    f["growth"] = growth;
+    f["active"] = active;
+    if (regrowing) f["regrowing"] = true;
+    return site;
+  }
+};
+
+TEST(CommissionStamps, StampsAndDueDays) {
+  struct Row {
+    std::int64_t day;
+    const char* lane;
+    std::int64_t stamp, due;
+  };
+  for (const Row& r : {Row{1, "daily", 1, 2}, Row{9, "daily", 9, 10}, Row{1, "weekly", 0, 7},
+                       Row{7, "weekly", 0, 7}, Row{8, "weekly", 1, 14}, Row{30, "weekly", 4, 35}}) {
+    EXPECT_EQ(Quests::period(r.day, r.lane), r.stamp) << r.day << r.lane;
+    EXPECT_EQ(Quests::due_day(r.day, r.lane), r.due) << r.day << r.lane;
+  }
+}
+
+TEST_F(Commissions, WeeklyLaneWaitsForDayThirtyOrTheFirstDefence) {
+  bond("home05_0");
+  bond("home03_0");
+  v.day = 29;
+  EXPECT_TRUE(Quests::offers(v, "weekly").empty());
+  EXPECT_TRUE(Quests::offers(v, "monthly").empty());
+  v.day = 30;
+  const Ids two = Quests::offers(v, "weekly");
+  EXPECT_EQ(two.size(), 2u);
+  for (const std::string& id : two) EXPECT_FALSE(id.starts_with("relief_")) << id;
+
+  // Before day 30 the first defence opens it, with one from the pool and a relief commission
+  // chosen by the stamp.
+  Village early{7};
+  early.player["town_bonds"] = v.player["town_bonds"];
+  early.day = 15;  // week 2
+  early.player["economy"]["achieved"]["defense"] = 1;
+  const Ids relief = Quests::offers(early, "weekly");
+  ASSERT_EQ(relief.size(), 2u);
+  EXPECT_FALSE(relief[0].starts_with("relief_"));
+  EXPECT_EQ(relief[1], "relief_grain");  // stamp 2 mod two relief rows
+}
+
+TEST_F(Commissions, TheDrawIsFixedBySeedLaneAndStamp) {
+  for (const char* npc : {"home05_0", "home03_0", "home09_0", "home08_0"}) bond(npc);
+  v.day = 36;
+  Village twin{7};
+  twin.player["town_bonds"] = v.player["town_bonds"];
+  twin.day = 36;
+  const Ids drawn = Quests::offers(v, "weekly");
+  EXPECT_EQ(Quests::offers(twin, "weekly"), drawn);
+  // Saved with the stamp: a change within the stamp does not draw again, a loaded copy keeps it.
+  v.player["town_bonds"].erase("home05_0");
+  v.player["town_bonds"].erase("home03_0");
+  EXPECT_EQ(Quests::offers(v, "weekly"), drawn);
+  Village loaded{7};
+  loaded.player = Value::parse(v.player.dump());
+  loaded.day = 36;
+  EXPECT_EQ(Quests::offers(loaded, "weekly"), drawn);
+  EXPECT_EQ(engine::get_int(Quests::state(v)["offers"]["weekly"], "stamp"), 5);
+}
+
+TEST_F(Commissions, APoolOfOneGivesOneWeeklyOffer) {
+  bond("home05_0");
+  v.day = 30;
+  EXPECT_EQ(Quests::offers(v, "weekly"), (Ids{"weekly_cloth"}));
+}
+
+TEST_F(Commissions, CropAvailability) {
+  // Radish: 5 days, 2 a harvest, autumn and winter. Day 57 is autumn's first day.
+  struct Row {
+    const char* name;
+    std::int64_t day;
+    double growth;
+    bool regrowing, active;
+    std::int64_t days_left;
+    bool expected;
+  };
+  for (const Row& r : {
+           Row{"ripens tomorrow", 57, 0.8, false, true, 1, true},
+           Row{"ripens too late", 57, 0.0, false, true, 1, false},
+           Row{"ripens within the week", 57, 0.0, false, true, 6, true},
+           Row{"regrowing span of one day", 57, 0.5, true, true, 1, true},
+           Row{"ripens out of season", 112, 0.8, false, true, 1, false},
+           Row{"idle field", 57, 0.8, false, false, 1, false},
+           Row{"a week's last day leaves 0 days", 63, 0.8, false, true, 0, false},
+       }) {
+    Village village{7};
+    village.day = r.day;
+    const int site = 2 * Land::CELL_COUNT + 40;
+    village.add_house(site, "farm");
+    BuildingRecord& f = *village.house(site);
+    f["crop"] = "radish";
+    f["growth"] = r.growth;
+    f["active"] = r.active;
+    if (r.regrowing) f["regrowing"] = true;
+    EXPECT_EQ(Quests::crop_available(village, "radish", 2, r.days_left, false), r.expected)
+        << r.name;
+  }
+  // Stock counts only when allowed (the daily lane).
+  v.day = 57;
+  to_bag("radish", 2);
+  EXPECT_TRUE(Quests::crop_available(v, "radish", 2, 1, true));
+  EXPECT_FALSE(Quests::crop_available(v, "radish", 2, 1, false));
+}
+
+TEST_F(Commissions, TakeDeliverAndEveryRefusal) {
+  v.day = 5;
+  EXPECT_EQ(Quests::offers(v, "daily"), (Ids{"daily_rock"}));
+  EXPECT_FALSE(Quests::take(v, "daily", "timber"));
+  EXPECT_FALSE(Quests::take(v, "weekly", "daily_rock"));
+  EXPECT_FALSE(Quests::take(v, "nowhere", "daily_rock"));
+  EXPECT_TRUE(Quests::active_commission(v, "daily").is_null());
+
+  EXPECT_EQ(Quests::deliver(v, "daily", "board"), "这张单已结束。");
+  // Rock gathered before acceptance does not count toward the fresh requirement.
+  Quests::set_count(v, "fresh_rock", 5);
+  ASSERT_TRUE(Quests::take(v, "daily", "daily_rock"));
+  EXPECT_EQ(engine::get_int(Quests::active_commission(v, "daily"), "start"), 5);
+  EXPECT_EQ(engine::get_int(Quests::active_commission(v, "daily"), "due"), 6);
+  EXPECT_TRUE(Quests::offers(v, "daily").empty());
+  Quests::state(v)["tracked"] = "daily";
+  Quests::state(v)["tracked_manual"] = true;
+
+  EXPECT_EQ(Quests::deliver(v, "daily", "home02_0"),
+            "请交给" + Quests::recipient(*Quests::DAILY().find("daily_rock")) + "。");
+  to_bag("rock", 5);
+  to_hotbar("rock", 5);
+  EXPECT_EQ(Quests::deliver(v, "daily", "board"), "亲手新取的数量还不足。");
+  Quests::record(v, "fresh_rock", 8);
+  ItemGridRecord& bar = v.player["hotbar"];
+  bar = Grid::create(int(bar["w"]), int(bar["h"]));
+  EXPECT_EQ(Quests::deliver(v, "daily", "board"), "请把足量货物带在行囊或快捷栏。");
+  to_hotbar("rock", 5);
+  const std::int64_t copper = v.copper;
+  const std::int64_t revision = v.inventory_revision;
+  const Quests::CommissionRow& row = *Quests::DAILY().find("daily_rock");
+  EXPECT_EQ(Quests::deliver(v, "daily", "board"),
+            "交清" + row.title + "，领到" + std::to_string(row.reward) + "文。");
+  EXPECT_EQ(in("bag", "rock"), 0);  // the bag first
+  EXPECT_EQ(in("hotbar", "rock"), 2);
+  EXPECT_EQ(v.copper, copper + row.reward);
+  EXPECT_GT(v.inventory_revision, revision);
+  EXPECT_EQ(Quests::count(v, "daily"), 1);
+  EXPECT_FALSE(engine::has(Quests::state(v), "tracked"));
+  EXPECT_TRUE(engine::get_bool(Quests::state(v), "tracked_manual"));
+  EXPECT_EQ(Quests::deliver(v, "daily", "board"), "这张单已结束。");
+  EXPECT_TRUE(Quests::offers(v, "daily").empty());  // one per stamp
+  v.day = 6;
+  EXPECT_EQ(Quests::offers(v, "daily").size(), 1u);
+}
+
+TEST_F(Commissions, AResidentsBondRisesAndStaysCapped) {
+  for (const std::int64_t start : {std::int64_t(10), TownSocial::MAX_POINTS()}) {
+    Village village{7};
+    village.day = 30;
+    village.player["town_bonds"]["home05_0"] = {{"points", start}, {"gift_day", -1}};
+    ASSERT_EQ(Quests::offers(village, "weekly"), (Ids{"weekly_cloth"}));
+    ASSERT_TRUE(Quests::take(village, "weekly", "weekly_cloth"));
+    ItemGridRecord& bag = village.player["bag"];
+    ASSERT_TRUE(Grid::add_units(bag, "cloth", Value::object(), 4, Grid::next_id(bag)));
+    EXPECT_EQ(Quests::deliver(village, "weekly", "board"),
+              "请交给" + Quests::recipient(*Quests::WEEKLY().find("weekly_cloth")) + "。");
+    EXPECT_EQ(Quests::deliver(village, "weekly", "home05_0").substr(0, 6), "交清");
+    EXPECT_EQ(engine::get_int(village.player["town_bonds"]["home05_0"], "points"),
+              std::min(start + ConfigDB::cfg().commission_bond, TownSocial::MAX_POINTS()));
+    EXPECT_EQ(Quests::count(village, "help_home05_0"), 1);
+    EXPECT_EQ(Quests::count(village, "weekly"), 1);
+  }
+}
+
+TEST_F(Commissions, ExpiryEndsOverdueCommissionsOnly) {
+  v.day = 5;
+  ASSERT_TRUE(Quests::take(v, "daily", "daily_rock"));
+  Quests::state(v)["tracked"] = "daily";
+  v.day = 6;
+  Quests::expire(v);
+  EXPECT_FALSE(Quests::active_commission(v, "daily").is_null());  // still its due day
+  v.day = 7;
+  const std::size_t news = v.reports.size();
+  Quests::expire(v);
+  EXPECT_TRUE(Quests::active_commission(v, "daily").is_null());
+  EXPECT_FALSE(engine::has(Quests::state(v), "tracked"));
+  EXPECT_EQ(v.reports.size(), news + 1);
+}
+
+}  // namespace
+}  // namespace vellmar
