@@ -16,6 +16,7 @@
 #include "engine/render/world.hpp"
 #include "framework/dialogue/dialogue_records.hpp"
 #include "game/vellmar/story/opening_beats.hpp"
+#include "game/vellmar/story/stage/court_walk.hpp"
 
 namespace engine {
 namespace ui {
@@ -26,8 +27,12 @@ class Label;
 namespace vellmar {
 
 class Actor;
+namespace view {
+class ActorOcclusion;
+}
 class ManorStage;
 class NamePrompt;
+class StoryPose;
 
 class HomecomingPrologue {
  public:
@@ -79,6 +84,7 @@ class HomecomingPrologue {
   bool fading = false;
   NamePrompt* naming = nullptr;
   bool birth_sound_started = false;
+  bool raining = false;  // the rain ambience plays for this scene
   std::unique_ptr<Actor> father, mother, elder, baby;
   // The one running timed sequence (a walk, a fade, a dissolve): steps of a length, each
   // applying its progress and then its end; it advances with the director's frame.
@@ -99,6 +105,46 @@ class HomecomingPrologue {
   std::function<void(std::string_view id, double amount)> ambience;
   // What begins after the last birth card (the court; unset: the stage's journey south).
   std::function<void(ManorStage&)> court_begins;
+
+  // --- The court ---
+  bool walking = false;    // the walk beat runs
+  bool waiting = false;    // a courtyard place's description is open
+  bool dismissed = false;  // the minister now leads the hero out
+  CourtWalk walk;          // the hero's floor point, velocity, origin, marker goal and route
+  std::unique_ptr<Actor> herbalist, guard, secretary, sovereign;
+  Actor* minister = nullptr;  // the guard, once in the hall
+  Actor* court_listener = nullptr;
+  engine::NodeId court_set = 0, hall = 0, gate = 0, centre_mark = 0;
+  std::unique_ptr<view::ActorOcclusion> gate_cut;
+  // The bows in the hall: their time since they began rising (-1: none), or falling.
+  std::shared_ptr<StoryPose> hero_bow, sovereign_bow;
+  double bow_time = -1.0, bow_fall = -1.0, bow_fall_from = 0.0, sovereign_fall_from = 0.0;
+  struct Salute {
+    Actor* actor = nullptr;
+    std::shared_ptr<StoryPose> pose;
+    double time = 0.0;
+  };
+  std::vector<Salute> salutes;
+  // The walk's input (x right, y down) and the sprint; unset, the platform's controls.
+  std::function<engine::Vec2()> movement_input;
+  std::function<bool()> sprint_input;
+  // The court's own hall light: the stage world's environment with a black background.
+  bool hall_environment = false;
+  engine::Color court_background;
+
+  // Builds the court (the stage begun anew in mode "court") and shows its first beat.
+  void court(ManorStage& s);
+  // The court camera over the hero, and the gate cut away when it hides him.
+  void court_camera(ManorStage& s);
+  bool can_walk() const { return walking && !waiting && !fading && !dismissed; }
+  // A click on the stage at a pixel of its render view.
+  void tap_floor(ManorStage& s, engine::Vec2 pixel);
+  // The interact command: opens the first courtyard place within reach.
+  void inspect(ManorStage& s);
+  // The dissolve's change at the door: the audience hall with its people and the bows.
+  void enter_audience(ManorStage& s);
+  // The dissolve's change at the end of the audience: back in the courtyard by the door.
+  void exit_audience(ManorStage& s);
 
   // Builds the birth scene on a stage already begun in mode "birth" and shows its first beat.
   void birth(ManorStage& s);
@@ -179,6 +225,13 @@ class HomecomingPrologue {
   void _enter_court_from_black(ManorStage& s);
   void _run_direction(double dt);
   Actor* _birth_actor(std::string_view role);
+  Actor* _court_actor(std::string_view role);
+  void _court_speak(ManorStage& s, const OpeningBeats::BeatRecord& beat, double acted);
+  void _court_beat(ManorStage& s, const OpeningBeats::BeatRecord& beat);
+  void _walk_frame(ManorStage& s, double dt);
+  void _hall_frame(double dt);
+  void _marker(ManorStage& s);
+  void _court_left();
 };
 
 }  // namespace vellmar

@@ -13,6 +13,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
 #include "game/vellmar/characters/appearance.hpp"
+#include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
 #include "game/vellmar/story/stage/homecoming_name_prompt.hpp"
 #include "game/vellmar/story/stage/homecoming_prologue.hpp"
 #include "game/vellmar/story/stage/manor_room_lighting.hpp"
@@ -115,6 +116,7 @@ void HomecomingPrologue::_run_direction(double dt) {
 }
 
 void HomecomingPrologue::rain_at_window(double level_db) {
+  raining = true;
   if (ambience) ambience("amb_rain", rain_amount(level_db));
 }
 
@@ -153,7 +155,11 @@ void HomecomingPrologue::dissolve(ManorStage& s, std::function<void()> change) {
 }
 
 void HomecomingPrologue::_enter_court_from_black(ManorStage& s) {
-  if (court_begins) court_begins(s);
+  if (court_begins) {
+    court_begins(s);
+  } else {
+    court(s);
+  }
   set_black(s, 1.0);
   s.shot_black->show();
   to_top(s, s.shot_black);
@@ -223,6 +229,12 @@ void HomecomingPrologue::tick(ManorStage& s, double dt) {
     _card_step(s, dt);
     return;
   }
+  if (s.mode == "court") {
+    for (Actor* a : {herbalist.get(), guard.get(), secretary.get(), sovereign.get()})
+      if (a && a->entered()) a->process(float(dt));
+    _hall_frame(dt);
+    if (can_walk() && !s.speech->visible()) _walk_frame(s, dt);
+  }
   _run_direction(dt);
 }
 
@@ -243,6 +255,10 @@ void HomecomingPrologue::stage_closed() {
   }
   if (naming) naming->queue_free();
   naming = nullptr;
+  _court_left();
+  // The rain belonged to the scene's audio: it falls silent with it.
+  if (raining && ambience) ambience("amb_rain", 0.0);
+  raining = false;
   spare_lamp = wick = mother_pivot = baby_pivot = 0;
 }
 
@@ -250,6 +266,10 @@ void HomecomingPrologue::finish_direction() { _run_direction(20.0); }
 
 void HomecomingPrologue::advance(ManorStage& s, std::string_view answer) {
   if (card_time > 0.0) return;  // a card cannot be cut short
+  if (waiting) {
+    waiting = false;  // a courtyard place read: the walk goes on
+    return;
+  }
   if (cursor < beats.size() && OB::kind_of(beats[cursor]) == "choice")
     OB::insert_reply(beats, cursor, answer);
   ++cursor;
@@ -278,6 +298,10 @@ void HomecomingPrologue::_show_beat(ManorStage& s) {
     _show_card(s, beat);
   } else if (kind == "name") {
     _ask_name(s);
+  } else if (s.mode == "court" &&
+             (kind == "walk" || kind == "choice" || beat.cue == "stand" ||
+              beat.cue == "minister_approaches" || beat.cue == "exit_audience")) {
+    _court_beat(s, beat);
   } else if (kind == "line") {
     if (beat.cue == "cry") {
       if (play_made) play_made(CRY_CLIP, cry(), CRY_DB);
@@ -318,6 +342,8 @@ void HomecomingPrologue::_speak(ManorStage& s, const OB::BeatRecord& beat) {
       if (listener != mother.get()) face(*listener, speaker->position);
     }
     if (speaker) speaker->perform_dialogue_line(words.text, true, float(acted));
+  } else if (s.mode == "court") {
+    _court_speak(s, beat, acted);
   }
   s.speech->play({page(words, "opening_" + std::to_string(cursor))});
 }

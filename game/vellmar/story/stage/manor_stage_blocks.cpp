@@ -7,9 +7,11 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/story_pose.hpp"
 #include "game/vellmar/models/kit/village_mesh.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/story/stage/manor_room_lighting.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/story/stage/manor_stage_view.hpp"
+#include "game/vellmar/story/stage/story_terrain.hpp"
 
 namespace vellmar {
 
@@ -155,6 +157,39 @@ void ManorStage::animate(const std::string& clip) {
 
 std::shared_ptr<StoryPose> ManorStage::gesture(Actor& actor, const std::string& kind) {
   return StoryPose::add_to(actor, kind);
+}
+
+namespace {
+
+// The court's ground on the stage: one terrain node under the set root.
+class StageGround final : public StoryTerrain::SetRoot {
+ public:
+  StageGround(engine::World& world, engine::NodeId parent, WorldPaints& paints)
+      : world_(world), parent_(parent), paints_(paints) {}
+  TerrainStage& add_terrain(glm::vec3 position) override {
+    engine::Node3D n;
+    n.name = "StoryTerrain";
+    n.parent = parent_;
+    n.transform = engine::translation({position.x, position.y, position.z});
+    nodes = std::make_unique<TerrainNodes>(world_, world_.add(std::move(n)), paints_);
+    return *nodes;
+  }
+  std::unique_ptr<TerrainNodes> nodes;
+
+ private:
+  engine::World& world_;
+  engine::NodeId parent_;
+  WorldPaints& paints_;
+};
+
+}  // namespace
+
+void ManorStage::lay_court_terrain() {
+  engine::World* w = world();
+  if (!w || !decor) return;
+  StageGround root(*w, decor, paints_);
+  court_ground = StoryTerrain::build(root, false, true);
+  court_nodes_ = std::move(root.nodes);
 }
 
 }  // namespace vellmar

@@ -1,5 +1,6 @@
 // The story stage's render view, its eyelids and the hero's gear bones.
 #include "game/vellmar/story/stage/manor_stage_view.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,8 @@ void StageView::render_picture(engine::Renderer& renderer) {
   if (s.x < 2.0f || s.y < 2.0f) return;
   renderer_ = &renderer;
   stage_.paints_.resolve(renderer);
+  if (stage_.court_nodes_)
+    for (const auto& [name, value] : stage_.court_nodes_->globals) renderer.set_global(name, value);
   stage_.leaf_cutaway_.use_renderer(renderer);
   stage_._resolve_letter(renderer);
   engine::RenderTargetSettings settings;

@@ -103,7 +103,7 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
   EXPECT_FALSE(scene->vital_hud->is_visible_in_tree()) << "the village's interface is covered";
   scene->skip_opening();  // nothing to skip at the birth
   EXPECT_EQ(scene->manor_stage->mode, "birth");
-  ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+  ASSERT_TRUE(play_birth());
   scene->skip_opening();
   EXPECT_EQ(phase(), "journey");
   ASSERT_TRUE(until([&] { return scene->landing_playing(); }));
@@ -154,7 +154,7 @@ TEST_F(OpeningTest, TheLandingSaveRetriesKeepsOtherReservationsAndGoesOnAfterAFa
     if (c.other_slot) profile.slot = "vellmar_2";
     const std::string played = profile.slot;
     frame(0.05);
-    ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+    ASSERT_TRUE(play_birth());
     scene->skip_opening();
     ASSERT_TRUE(until([&] { return scene->landing_playing(); }));
     const std::string stage = c.stage, file = c.file;
@@ -196,7 +196,7 @@ TEST_F(OpeningTest, ASecondLandingWhileSavingIsIgnoredAndAFailedIntroductionSave
   profile.slot.clear();
   ASSERT_NE(start(profile, false), nullptr);
   frame(0.05);
-  ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+  ASSERT_TRUE(play_birth());
   scene->skip_opening();
   scene->skip_opening();  // in the journey: lands at once, the road opens ashore
   EXPECT_NE(road(), nullptr);
@@ -243,7 +243,7 @@ TEST_F(OpeningTest, AGameSavedAtTheLandingReopensOnTheRoadWithoutThePrologue) {
     profile.slot.clear();
     ASSERT_NE(start(profile, false), nullptr);
     frame(0.05);
-    ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+    ASSERT_TRUE(play_birth());
     scene->skip_opening();
     scene->skip_opening();
     ASSERT_EQ(road()->landing_time, -1.0);

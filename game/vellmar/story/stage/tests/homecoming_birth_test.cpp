@@ -38,8 +38,8 @@ struct BirthTest : testing::StageTest {
     };
     director.court_begins = [this](ManorStage&) { ++courts; };
     engine::add_translation(engine::locale(), "OPENING_NAMED_BOY", "[{name}]");
-    // The stage's own frame must not run its timed stand-in of the prologue meanwhile: it
-    // holds the birth while it believes the loading cover shows.
+    // The stage's own director must not run beside this one: the stage holds its birth while
+    // it believes the loading cover shows.
     stage->loading_cover_shown = [] { return true; };
     stage->begin("birth", engine::Value::object());
     director.birth(*stage);
