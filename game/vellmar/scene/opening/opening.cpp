@@ -118,6 +118,7 @@ void VillageScene::skip_opening() {
   }
   if (!opening_playing() || (travel_fan && travel_fan->visible())) return;
   if (manor_stage->mode == "court") {
+    manor_stage->prologue.cancel_direction();
     manor_stage->start_south();
   } else if (manor_stage->mode == "intro") {
     land_at_coast();

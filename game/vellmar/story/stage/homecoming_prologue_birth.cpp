@@ -266,6 +266,7 @@ void HomecomingPrologue::finish_direction() { _run_direction(20.0); }
 
 void HomecomingPrologue::advance(ManorStage& s, std::string_view answer) {
   if (card_time > 0.0) return;  // a card cannot be cut short
+  if (cursor >= beats.size()) return;  // the scene is already on its way out
   if (waiting) {
     waiting = false;  // a courtyard place read: the walk goes on
     return;
