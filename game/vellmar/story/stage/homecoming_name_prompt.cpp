@@ -112,6 +112,7 @@ void NamePrompt::_first_focus() {
   } else {
     field->grab_focus();
     field->set_caret(int(P::characters(field->text())));
+    field->select_all();  // the offered name goes at the first letter typed
   }
 }
 

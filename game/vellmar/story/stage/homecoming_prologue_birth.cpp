@@ -207,8 +207,17 @@ void HomecomingPrologue::birth(ManorStage& s) {
   father = person(s, FATHER_SEED, "M", ManorStage::THRESHOLD);
   face(*father, mother->position);
   baby = person(s, BABY_SEED, sex, {}, engine::Value::object(), baby_pivot);
-  baby->pose_in_swaddle();
   baby->scale = Stature::WORLD_SCALE * 0.46f;
+  if (engine::World* w = s.world(); w && baby->entered()) {
+    // The baby is moved so that its head lies exactly in the cradle's head place (the pivot).
+    const engine::NodeId head = baby->attach("HeadMark", "Head", {});
+    baby->process(0.0f);
+    const engine::Vec3 at = engine::transform_point(engine::inverse(w->global_transform(baby_pivot)),
+                                                    engine::translation_of(w->global_transform(head)));
+    baby->position = {baby->position.x - at.x, baby->position.y - at.y, baby->position.z - at.z};
+    baby->process(0.0f);
+  }
+  baby->pose_in_swaddle();
   s.iso_camera(BIRTH_AIM, BIRTH_CAMERA);
   beats.assign(OB::BIRTH.begin(), OB::BIRTH.end());
   cursor = 0;

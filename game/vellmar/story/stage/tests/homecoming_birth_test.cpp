@@ -194,5 +194,21 @@ TEST_F(BirthTest, DissolvesAndTheCourtsLiftFromBlack) {
   EXPECT_EQ(heard.back(), "amb_sea 86");
 }
 
+TEST_F(BirthTest, TheSwaddledBabysHeadLiesInTheCradlesHeadPlace) {
+  engine::World* w = stage->world();
+  ASSERT_TRUE(director.baby && director.baby->entered());
+  engine::NodeId head = 0;
+  w->each([&head](engine::NodeId id, const engine::Node3D& n) {
+    if (n.name == "HeadMark") head = id;
+  });
+  ASSERT_NE(head, 0u);
+  const engine::Vec3 at = engine::translation_of(w->global_transform(head));
+  const engine::Vec3 cradle = engine::translation_of(w->global_transform(director.baby_pivot));
+  EXPECT_NEAR(at.x, cradle.x, 1e-3);
+  EXPECT_NEAR(at.y, cradle.y, 1e-3);
+  EXPECT_NEAR(at.z, cradle.z, 1e-3);
+  EXPECT_FALSE(director.baby->processing) << "swaddled, it does not move";
+}
+
 }  // namespace
 }  // namespace vellmar

@@ -40,6 +40,7 @@ TEST_F(NamePromptTest, ABlankNameIsNeverAcceptedAndANameIsTrimmedOnce) {
   EXPECT_FALSE(prompt->accept->disabled());
   EXPECT_FALSE(prompt->picker->visible());
   EXPECT_EQ(gui.focus_owner(), prompt->field);
+  EXPECT_TRUE(prompt->field->all_selected()) << "the offered name goes at the first letter";
 
   type("  \t ");
   EXPECT_TRUE(prompt->accept->disabled());
