@@ -8,6 +8,7 @@
 #include "engine/ui/label.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/dialogue/dialogue_parts.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/story_pose.hpp"
 #include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
@@ -191,6 +192,30 @@ TEST_F(CourtTest, ClosingTheStageMidDissolveLeavesNoCourtBehind) {
   EXPECT_EQ(director.guard, nullptr);
   EXPECT_EQ(director.sovereign, nullptr);
   EXPECT_FALSE(director.walking);
+}
+
+TEST_F(CourtTest, TheMoveHintIsThatOfTheModeTheWalkBeganIn) {
+  struct Case {
+    game::Controls::Mode mode;
+    const char* key;
+  };
+  for (const Case c : {Case{game::Controls::KEYBOARD, "COURT_MOVE_KEYS"},
+                       Case{game::Controls::PAD, "COURT_MOVE_PAD"},
+                       Case{game::Controls::TOUCH, "COURT_MOVE_TOUCH"}}) {
+    SCOPED_TRACE(c.key);
+    game::Controls::state().mode = c.mode;
+    stage->begin("birth", engine::Value::object());
+    director.court(*stage);
+    read();
+    ASSERT_TRUE(director.walking);
+    EXPECT_EQ(stage->caption->text(), engine::tr(c.key));
+    // Touching the keyboard mid-walk leaves the hint as it was.
+    game::Controls::state().mode = game::Controls::KEYBOARD;
+    game::Controls::changed().emit();
+    frame(1.0 / 60);
+    EXPECT_EQ(stage->caption->text(), engine::tr(c.key));
+  }
+  game::Controls::reset_state();
 }
 
 }  // namespace
