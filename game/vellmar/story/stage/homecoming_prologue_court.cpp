@@ -132,6 +132,7 @@ void HomecomingPrologue::court(ManorStage& s) {
       if (kind == "palace_gate") gate = id;
     }
     gate_cut = std::make_unique<view::ActorOcclusion>(*w);
+    gate_cut->make_material = [&s](const std::string& shader) { return s.paint_program(shader); };
     if (gate) gate_cut->register_blocker(gate);
     ManorStage::PlantGroups plants;
     for (const CS::Plant& p : CS::PLANTS)
@@ -142,8 +143,7 @@ void HomecomingPrologue::court(ManorStage& s) {
       w->point_lights.push_back(warm_lamp(l.at, l.colour, l.range, l.energy));
     engine::Node3D mark;
     mark.name = "HeroCentre";
-    mark.parent = s.hero_pivot;
-    mark.transform = engine::translation({0.0f, CS::CENTRE_MARK, 0.0f});
+    mark.parent = s.stage;  // follows the hero, CENTRE_MARK above his feet (court_camera)
     centre_mark = w->add(std::move(mark));
   }
   herbalist = person(s, CS::HERBALIST.seed, "M", CS::HERBALIST.at,
@@ -172,6 +172,8 @@ void HomecomingPrologue::court(ManorStage& s) {
 void HomecomingPrologue::court_camera(ManorStage& s) {
   if (!s.hero) return;
   const engine::Vec3 at = s.hero->position;
+  if (engine::World* w = s.world(); w && centre_mark)
+    w->set_transform(centre_mark, engine::translation({at.x, at.y + CS::CENTRE_MARK, at.z}));
   s.iso_camera({at.x + CS::CAMERA_LEAD.x, at.y + CS::CAMERA_LEAD.y, at.z + CS::CAMERA_LEAD.z},
                float(CourtWalk::CAMERA_SIZE));
   if (gate_cut && s.scene && centre_mark) {

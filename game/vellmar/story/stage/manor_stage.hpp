@@ -253,6 +253,8 @@ class ManorStage : public engine::ui::Control {
   void group_plant(PlantGroups& groups, const std::string& kind, engine::Vec3 position, int variant,
                    float scale = 1.0f);
   void add_plant_batches(PlantGroups& groups);
+  // A packaged paint program of the stage's paints (the cut-aways' see-through looks).
+  std::shared_ptr<engine::Material> paint_program(const std::string& name);
   // The court's ground under the set root, kept until the scene closes.
   void lay_court_terrain();
   std::unique_ptr<StoryTerrain> court_ground;

@@ -184,6 +184,10 @@ class StageGround final : public StoryTerrain::SetRoot {
 
 }  // namespace
 
+std::shared_ptr<engine::Material> ManorStage::paint_program(const std::string& name) {
+  return paints_.program(name);
+}
+
 void ManorStage::lay_court_terrain() {
   engine::World* w = world();
   if (!w || !decor) return;

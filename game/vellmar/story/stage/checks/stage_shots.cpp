@@ -11,6 +11,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/ui.hpp"
+#include "framework/dialogue/dialogue_box.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
@@ -130,6 +131,39 @@ class Shots final : public SceneShots {
                         input_mode(game::Controls::PAD);
                         if (director_->naming) director_->naming->toggle_grid();
                       }});
+    // The court, by the stage's own director: the herald's summons at the entrance, the walk
+    // past the gate (cut away round the hero) and the bows in the audience hall.
+    shots_.push_back({"court_start", [this](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        if (director_) director_->stage_closed();
+                        director_.reset();
+                        input_mode(touch_ ? game::Controls::TOUCH : game::Controls::KEYBOARD);
+                        st->close_stage();
+                        st->waiting_for_checkpoint = false;
+                        s._show_dawn_saving(false);
+                        st->loading_cover_shown = nullptr;
+                        st->begin("birth", st->staged_look());
+                        st->prologue.court(*st);
+                      },
+                      nullptr, nullptr, 40});
+    shots_.push_back({"court_walk", [](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        st->speech->select("");  // the summons read: the walk begins
+                      },
+                      nullptr, nullptr, 30});
+    shots_.push_back({"court_gate_cut", [](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        st->prologue.walk.at = {0.0, -4.3};
+                        st->prologue.movement_input = [] { return engine::Vec2{0.2f, -0.2f}; };
+                      },
+                      nullptr, nullptr, 6});
+    shots_.push_back({"court_bows", [](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        st->prologue.movement_input = [] {
+                          return engine::Vec2{0.70710678f, -0.70710678f};
+                        };
+                      },
+                      nullptr, nullptr, 200});
   }
 
   void frame(double dt) override {

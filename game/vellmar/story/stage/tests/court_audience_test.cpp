@@ -88,6 +88,11 @@ TEST_F(CourtTest, TheCourtOpensWithItsSetsPeopleAndTheHeraldsSummons) {
   EXPECT_EQ(director.guard->position.x, CS::GUARD.at.x);
   EXPECT_EQ(director.minister, nullptr);
   EXPECT_FLOAT_EQ(stage->hero->position.z, CS::HERO_START.z);
+  frame(1.0 / 60);
+  ASSERT_TRUE(stage->hero->entered());
+  EXPECT_TRUE(w->visible_in_tree(stage->hero->skeleton_node())) << "the grown hero shows";
+  const engine::Vec3 feet = engine::translation_of(w->global_transform(stage->hero->skeleton_node()));
+  EXPECT_NEAR(feet.z, CS::HERO_START.z, 0.05);
   EXPECT_FLOAT_EQ(stage->lens.ortho_height, 5.2f);
   EXPECT_EQ(page(), "opening_0");
   EXPECT_FALSE(director.can_walk()) << "the summons first";
