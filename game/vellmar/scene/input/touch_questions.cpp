@@ -45,7 +45,7 @@ bool VillageScene::pointer_only_menu() const {
   if (shown(travel_fan)) return true;
   if (shown(mailbox_view)) return true;
   const bool covered = manor_stage && manor_stage->visible();
-  if (covered && manor_stage->mode == "court" && manor_stage->prologue.can_walk() &&
+  if (covered && manor_stage->mode == "court" && manor_stage->prologue.walking &&
       !manor_stage->speech->visible())
     return false;
   if (opening_playing() ||

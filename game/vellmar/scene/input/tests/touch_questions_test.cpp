@@ -62,7 +62,7 @@ TEST_F(TouchQuestions, PointerOnlyMenuTakesTheFirstRuleThatMatches) {
       {"court walk",
        [this](InputScene& x) {
          manor(x, "court");
-         x.manor_stage->prologue.prologue_walk = true;
+         x.manor_stage->prologue.walking = true;
          x.tab = "任务";  // the walk wins over a later rule
        },
        false},

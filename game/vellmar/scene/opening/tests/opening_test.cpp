@@ -8,6 +8,7 @@
 #include "engine/core/files.hpp"
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/ui/line_edit.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/storage/document_store.hpp"
@@ -103,7 +104,7 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
   EXPECT_FALSE(scene->vital_hud->is_visible_in_tree()) << "the village's interface is covered";
   scene->skip_opening();  // nothing to skip at the birth
   EXPECT_EQ(scene->manor_stage->mode, "birth");
-  ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+  ASSERT_TRUE(play_birth());
   scene->skip_opening();
   EXPECT_EQ(phase(), "journey");
   ASSERT_TRUE(until([&] { return scene->landing_playing(); }));
@@ -154,7 +155,7 @@ TEST_F(OpeningTest, TheLandingSaveRetriesKeepsOtherReservationsAndGoesOnAfterAFa
     if (c.other_slot) profile.slot = "vellmar_2";
     const std::string played = profile.slot;
     frame(0.05);
-    ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+    ASSERT_TRUE(play_birth());
     scene->skip_opening();
     ASSERT_TRUE(until([&] { return scene->landing_playing(); }));
     const std::string stage = c.stage, file = c.file;
@@ -196,7 +197,7 @@ TEST_F(OpeningTest, ASecondLandingWhileSavingIsIgnoredAndAFailedIntroductionSave
   profile.slot.clear();
   ASSERT_NE(start(profile, false), nullptr);
   frame(0.05);
-  ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+  ASSERT_TRUE(play_birth());
   scene->skip_opening();
   scene->skip_opening();  // in the journey: lands at once, the road opens ashore
   EXPECT_NE(road(), nullptr);
@@ -243,7 +244,7 @@ TEST_F(OpeningTest, AGameSavedAtTheLandingReopensOnTheRoadWithoutThePrologue) {
     profile.slot.clear();
     ASSERT_NE(start(profile, false), nullptr);
     frame(0.05);
-    ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+    ASSERT_TRUE(play_birth());
     scene->skip_opening();
     scene->skip_opening();
     ASSERT_EQ(road()->landing_time, -1.0);
@@ -262,6 +263,62 @@ TEST_F(OpeningTest, AGameSavedAtTheLandingReopensOnTheRoadWithoutThePrologue) {
   EXPECT_FALSE(scene->vital_hud->is_visible_in_tree());
   walk = NORTH;
   ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "intro"; }));
+}
+
+TEST_F(OpeningTest, ThePrologueIsPlayedThroughTheCourtAndItsNameIsTheSavedOne) {
+  VillageProfile profile(slots);
+  profile.slot.clear();
+  ASSERT_NE(start(profile, false), nullptr);
+  frame(0.05);
+  ManorStage* st = scene->manor_stage;
+  ASSERT_TRUE(st);
+  // The birth, read through by a player who types a name with blanks round it.
+  for (int i = 0; i < 2000 && st->mode != "court"; ++i) {
+    if (st->prologue.naming) {
+      st->prologue.naming->field->set_text("  Lan Ying  ");
+      st->prologue.naming->submit();
+    }
+    read_prologue();
+    frame(0.05);
+  }
+  ASSERT_EQ(st->mode, "court");
+  EXPECT_EQ(engine::get_text(sim().player, "name"), "Lan Ying");
+  EXPECT_EQ(phases, (std::vector<std::string>{"birth", "court"}));
+  // The summons, then a walk straight up the courtyard to the hall's door.
+  ASSERT_TRUE(read_prologue());
+  ASSERT_TRUE(st->prologue.walking);
+  ASSERT_TRUE(until([&] { return !st->speech->visible(); }));
+  EXPECT_FALSE(scene->pointer_only_menu()) << "the pointer walks the hero";
+  st->prologue.movement_input = [] { return engine::Vec2{0.70710678f, -0.70710678f}; };
+  ASSERT_TRUE(until([&] { return !st->prologue.walking; }));
+  st->prologue.movement_input = [] { return engine::Vec2{0.0f, 0.0f}; };
+  ASSERT_TRUE(until([&] { return st->prologue.sovereign != nullptr; }));
+  // The audience: every page read, the question answered with its first answer.
+  ASSERT_TRUE(until([&] {
+    read_prologue();
+    return st->mode != "court";
+  }));
+  EXPECT_EQ(st->mode, "intro");
+  EXPECT_EQ(phase(), "journey");
+  // On to the shore: the landing save holds the name.
+  ASSERT_TRUE(until([&] { return road() && road()->landing_time == -1.0; }));
+  EXPECT_EQ(engine::get_text(saved_player(), "name"), "Lan Ying");
+}
+
+TEST_F(OpeningTest, ACourtSkippedBeforeTheQuestionGoesSouthUnasked) {
+  VillageProfile profile(slots);
+  profile.slot.clear();
+  ASSERT_NE(start(profile, false), nullptr);
+  frame(0.05);
+  ASSERT_TRUE(play_birth());
+  ManorStage* st = scene->manor_stage;
+  ASSERT_TRUE(read_prologue());  // the summons; the walk begins
+  ASSERT_TRUE(st->prologue.walking);
+  scene->skip_opening();
+  EXPECT_EQ(st->mode, "intro");
+  EXPECT_FALSE(st->prologue.walking);
+  EXPECT_FALSE(st->prologue.directing());
+  EXPECT_EQ(st->prologue.guard, nullptr) << "the court's people went with it";
 }
 
 }  // namespace
