@@ -1,0 +1,56 @@
+// The dialogue box as a small menu: a titled message over the caller's choices, four to a page,
+// with a paging choice when there are more. Greeting a pet, the people book's talk, the town's
+// desks and the trail panels all speak through it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/dialogue/dialogue_box.hpp"
+
+namespace vellmar {
+
+class ActionDialogue : public framework::DialogueBox {
+ public:
+  static constexpr int PAGE_SIZE = 4;
+  // Choice ids: ENTRY_PREFIX and the entry's index in the whole list, and MORE_ID for paging.
+  static constexpr const char* ENTRY_PREFIX = "action_";
+  static constexpr const char* MORE_ID = "action_more";
+
+  // One choice: the label shown and what choosing it does. The action closes the box itself
+  // (usually with `dismiss`), opens another conversation, or leaves the page showing.
+  struct Entry {
+    std::string text;
+    std::function<void()> action;
+  };
+
+  explicit ActionDialogue(std::string name = "ActionDialogue");
+
+  // Shows `message` under `title` with `options`, from the first page.
+  void conversation(std::string title, std::string message, std::vector<Entry> options);
+  // Shows the page that starts at `offset`.
+  void show_choices();
+  // What the choice buttons call, and what panels call to pick an entry by index: MORE_ID turns
+  // the page (after the last it returns to the first), ENTRY_PREFIX with an index runs that
+  // entry's action without advancing or closing the box; an index outside the entries does
+  // nothing but log. Any other id is the box's own selection.
+  void select(const std::string& id) override;
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  const std::string& heading() const { return heading_; }
+  const std::string& words() const { return words_; }
+  // The index of the first entry on the shown page; a multiple of PAGE_SIZE.
+  int offset() const { return offset_; }
+  // 1-based number of the shown page, and the number of pages (at least one).
+  int page() const { return 1 + offset_ / PAGE_SIZE; }
+  int pages() const;
+
+ private:
+  std::vector<Entry> entries_;
+  std::string heading_;
+  std::string words_;
+  int offset_ = 0;
+};
+
+}  // namespace vellmar
