@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
+#include "game/vellmar/town/stage/terrain_sampler.hpp"
+#include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -49,11 +53,15 @@ void BM_TownFrameWalking(benchmark::State& state) {
     const auto begun = std::chrono::steady_clock::now();
     town.tick(1.0 / 60.0);
     worst = std::max(worst, micros_since(begun));
+    // The rest of a frame goes by for the worker.
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    state.ResumeTiming();
   }
   state.counters["worst_us"] = worst;
   state.counters["chunks"] = static_cast<double>(town.terrain->banks.size());
 }
-BENCHMARK(BM_TownFrameWalking)->Arg(104)->Arg(170)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_TownFrameWalking)->Arg(104)->Arg(170)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
 void BM_TownSlicedStreaming(benchmark::State& state) {
   Scope scope;
@@ -97,6 +105,25 @@ void BM_TownSpreadArrival(benchmark::State& state) {
   state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TownSpreadArrival)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One slice of a chunk's sampling alone, over chunks of the town and beyond it.
+void BM_TownSamplerSlice(benchmark::State& state) {
+  Scope scope;
+  const TownLayout layout;
+  Terrain shown;
+  configure_town_terrain(shown, layout);
+  TerrainSampler sampler(shown);
+  double worst = 0.0;
+  int chunk = 0;
+  for (auto _ : state) {
+    const Cell c{chunk % 8 - 1, chunk / 8 % 6 - 1};
+    const auto begun = std::chrono::steady_clock::now();
+    if (sampler.prepare_slice(c)) ++chunk;
+    worst = std::max(worst, micros_since(begun));
+  }
+  state.counters["worst_slice_us"] = worst;
+}
+BENCHMARK(BM_TownSamplerSlice)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
 }  // namespace vellmar

@@ -1,5 +1,5 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
-// and marked with the subsystem that will build it: street pets and the town (town), the dock
+// and marked with the subsystem that will build it: street pets (town), the dock
 // cut-scene and manor stage (story scenes), the quest's pin (quests and stories), the building
 // books (management pages), and the screens that stay hidden until opened.
 #pragma once
@@ -135,12 +135,6 @@ struct QuestPin {
 namespace QuestTarget {
 std::optional<QuestPin> target(Village& sim, const QuestRules& rules);
 }  // namespace QuestTarget
-
-// The town's dialogue box on the scene (stand-in of the town's; made once, z-layer 24), playing
-// one titled page whose choices dismiss it.
-framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::string& title,
-                                           const std::string& text,
-                                           const std::vector<std::string>& choices);
 
 // The village books of a building (stand-ins of the village management pages': the register
 // and the field book), shown over the village with a back button that closes them.

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_height.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -21,12 +21,9 @@
 #include "game/vellmar/town/stage/town_stream.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 
-namespace framework {
-class DialogueBox;
-}
-
 namespace vellmar {
 
+class ActionDialogue;
 class ActiveToolbar;
 class Terrain;
 class TerrainGround;
@@ -39,6 +36,7 @@ class TownStage {
   static constexpr MapPoint RETURN = TownLayout::RETURN;
   static constexpr double ZOOM = 10.4, TOUCH_ZOOM = 8.2, SHOWCASE_ZOOM = 13.0;
   static constexpr double START_SECONDS = 4.0;
+  static constexpr int DIALOGUE_LEVEL = 24;  // over the town's display
   static constexpr double WHEEL_TURN = 1.2;  // radians a second of the town's clock
   // The layer's size until the scene frames it.
   static constexpr double DEFAULT_WIDTH = 1280.0, DEFAULT_HEIGHT = 720.0;
@@ -134,7 +132,7 @@ class TownStage {
   bool render_always = true;     // the picture updates; off under the expedition
   std::string opened_shortcut;
   std::string panel_id;  // the open panel, "" for none
-  framework::DialogueBox* dialogue = nullptr;  // made on first use
+  ActionDialogue* dialogue = nullptr;  // the town's paged dialogue, made on first use
   int starts = 0;                              // visits begun
   std::unique_ptr<TerrainGround> ground;
   std::unique_ptr<TownStream> streaming;
