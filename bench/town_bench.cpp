@@ -125,5 +125,25 @@ void BM_TownSamplerSlice(benchmark::State& state) {
 }
 BENCHMARK(BM_TownSamplerSlice)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
+// A whole chunk sampled at once (the worker's task), the slowest of the town's chunks.
+void BM_TownSamplerWholeChunk(benchmark::State& state) {
+  Scope scope;
+  const TownLayout layout;
+  Terrain shown;
+  configure_town_terrain(shown, layout);
+  TerrainSampler sampler(shown);
+  double worst = 0.0;
+  int chunk = 0;
+  for (auto _ : state) {
+    const Cell c{chunk % 8 - 1, chunk / 8 % 6 - 1};
+    ++chunk;
+    const auto begun = std::chrono::steady_clock::now();
+    sampler.prepare(c);
+    worst = std::max(worst, micros_since(begun));
+  }
+  state.counters["worst_chunk_us"] = worst;
+}
+BENCHMARK(BM_TownSamplerWholeChunk)->Unit(benchmark::kMicrosecond)->Iterations(48);
+
 }  // namespace
 }  // namespace vellmar
