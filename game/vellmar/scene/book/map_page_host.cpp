@@ -21,6 +21,11 @@ Village* SceneMapHost::sim() const { return scene_.world ? &scene_.sim() : nullp
 
 bool SceneMapHost::visiting_town() const { return scene_.visiting_town(); }
 
+// The player's street point in town; where the village road arrives before the first visit.
+MapPoint SceneMapHost::town_position() const {
+  return scene_.town ? scene_.town->position_2d : TownLayout::RETURN;
+}
+
 std::vector<view::RegionalAtlas::Model> SceneMapHost::village_models() const {
   std::vector<view::RegionalAtlas::Model> out;
   if (!scene_.view3d) return out;

@@ -7,6 +7,7 @@
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/fields/field_book.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -33,7 +34,14 @@ void VillageScene::open_village_book(const std::string& page, int site) {
   if (page == "井下") {
     if (!visiting_town() || !town->near_mine_mouth) return;
     if (!Hunter::unlocked(*sim_)) {
-      show_town_dialogue(*this, "HUNTER_UI_GATE", "HUNTER_UI_PASS_CLOSED", {"HUNTER_UI_ACK"});
+      // The town's dialogue, made on first use over the town.
+      ActionDialogue*& box = town->dialogue;
+      if (!box) {
+        box = add_child(std::make_unique<ActionDialogue>("TownDialogue"));
+        box->set_z_index(TownStage::DIALOGUE_LEVEL);
+      }
+      box->conversation(engine::tr("HUNTER_UI_GATE"), engine::tr("HUNTER_UI_PASS_CLOSED"),
+                        {{engine::tr("HUNTER_UI_ACK"), [box] { box->dismiss(); }}});
       return;
     }
     if ((travel_fan && travel_fan->visible()) || !Mining::can_depart(*sim_, site)) return;
