@@ -165,7 +165,8 @@ class Gallery final : public engine::FrameClient {
         fan_->cover(show_ == "fan-open" ? "river" : "home");
     }
     if (view_) {
-      const vellmar::MapPoint iso = vellmar::Land::iso(vellmar::Land::lot_point(village_.manor_site));
+      const vellmar::MapPoint iso =
+          vellmar::Land::iso(vellmar::Land::lot_point(village_.manor_site));
       const vec2 s = view_->size();
       world_.position = {s.x / 2.0 - iso.x, s.y / 2.0 - iso.y};
       world_.display(dt);
@@ -178,10 +179,10 @@ class Gallery final : public engine::FrameClient {
       const vellmar::view::RegionalAtlas& atlas = *map_->atlas();
       const vellmar::MapPoint manor = vellmar::Land::lot_point(village_.manor_site);
       if (map_->shown.camera &&
-          engine::world_to_screen(*map_->shown.camera,
-                                  atlas.world_point(atlas.village, {float(manor.x), float(manor.y)}),
-                                  map_->shown.view_size.x, map_->shown.view_size.y, px))
-      {
+          engine::world_to_screen(
+              *map_->shown.camera,
+              atlas.world_point(atlas.village, {float(manor.x), float(manor.y)}),
+              map_->shown.view_size.x, map_->shown.view_size.y, px)) {
         // Zoomed about the manor, then panned to bring it to the middle of the page.
         const vec2 at = vec2{px.x, px.y} - map_->shown.view_size / 2.0f;
         map_->zoom_at(3.0f, at);

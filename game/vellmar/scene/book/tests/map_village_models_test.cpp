@@ -85,9 +85,8 @@ TEST_F(MapModelsTest, TheMapCopiesEveryBuildingMeshTheViewDraws) {
   const auto others = [&](const std::vector<const engine::Node3D*>& placed) {
     const std::vector<IsometricView::BuildingMesh> drawn = view->building_meshes();
     return std::count_if(placed.begin(), placed.end(), [&](const engine::Node3D* n) {
-      return std::none_of(drawn.begin(), drawn.end(), [&](const IsometricView::BuildingMesh& m) {
-        return n->mesh == m.mesh;
-      });
+      return std::none_of(drawn.begin(), drawn.end(),
+                          [&](const IsometricView::BuildingMesh& m) { return n->mesh == m.mesh; });
     });
   };
   const std::vector<const engine::Node3D*> before = open_map();
@@ -107,9 +106,9 @@ TEST_F(MapModelsTest, TheMapCopiesEveryBuildingMeshTheViewDraws) {
   for (const IsometricView::BuildingMesh& m : drawn)
     EXPECT_TRUE(holds(placed, m)) << "a building mesh of the view is missing from the map";
   for (const std::shared_ptr<engine::Mesh>& mesh : smithy_meshes)
-    EXPECT_TRUE(std::any_of(placed.begin(), placed.end(),
-                            [&](const engine::Node3D* n) { return n->mesh == mesh; }))
-        << "the map shows the smithy with the view's own mesh";
+    EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [&](const engine::Node3D* n) {
+      return n->mesh == mesh;
+    })) << "the map shows the smithy with the view's own mesh";
 
   // A part the view hides (a cut-away roof, a model not yet shown) stays off the map.
   engine::NodeId hidden = 0;
