@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "engine/core/files.hpp"
 #include "engine/core/format.hpp"
@@ -131,6 +133,41 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
   EXPECT_EQ(scene->field_guide->current_id(), "welcome");
   EXPECT_EQ(phases, (std::vector<std::string>{"birth", "court", "journey", "landing", "ashore",
                                               "arrival", "welcome", "ended"}));
+}
+
+TEST_F(OpeningTest, TheSundialStandsBesideTheSkipButtonOnlyWhileTheOpeningCanBeSkipped) {
+  VillageProfile profile(slots);
+  profile.slot.clear();
+  ASSERT_NE(start(profile, false), nullptr);
+  // The dial's distance from the right edge at each change of phase, as the player sees it.
+  std::vector<std::pair<std::string, float>> seen;
+  scene->opening_changed.connect([&] {
+    gui.layout();
+    seen.emplace_back(phase(), gui.canvas_size().x - scene->sundial_hud->global_rect().end().x);
+  });
+  frame(0.05);
+  frame(0.05);
+  ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+  scene->skip_opening();
+  ASSERT_TRUE(until([&] { return road() && road()->landing_time == -1.0; }));
+  walk = NORTH;
+  ASSERT_TRUE(until([&] { return scene->coastal_watch == nullptr; }));
+  walk = {0.0f, 0.0f};
+  const float corner = 18.0f, beside = corner + VillageScene::SKIP_BUTTON_ROOM;
+  const std::map<std::string, float> expected = {{"birth", corner},   {"court", beside},
+                                                 {"journey", beside}, {"landing", beside},
+                                                 {"ashore", corner},  {"arrival", corner}};
+  std::set<std::string> phases_seen;
+  for (const auto& [phase, gap] : seen) {
+    SCOPED_TRACE(phase);
+    phases_seen.insert(phase);
+    ASSERT_TRUE(expected.contains(phase));
+    EXPECT_FLOAT_EQ(gap, expected.at(phase));
+  }
+  EXPECT_EQ(phases_seen.size(), expected.size()) << "every phase was seen";
+  gui.layout();
+  EXPECT_FLOAT_EQ(gui.canvas_size().x - scene->sundial_hud->global_rect().end().x, corner)
+      << "back in the corner once the village is reached";
 }
 
 TEST_F(OpeningTest, TheLandingSaveRetriesKeepsOtherReservationsAndGoesOnAfterAFailedRemoval) {
