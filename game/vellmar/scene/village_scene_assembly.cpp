@@ -24,6 +24,7 @@
 #include "game/vellmar/scene/hotbar/pack_link.hpp"
 #include "game/vellmar/scene/hud/till_guide_host.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/settings/duvivo_notes.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/ui/kit/hud_motion_layer.hpp"
@@ -154,7 +155,8 @@ void VillageScene::_assemble() {
     guide_stage.clear();
     _show_welcome();
   }
-  // 19. Cut-scene, story director, mailbox.
+  // 19. Cut-scene, story director, mailbox; the guide's notes show her portrait.
+  DuvivoNotes::guide_picture = [this] { return guide_picture(); };
   cinema.setup(*this);
   story_director = add_child(std::make_unique<VillageStoryDirector>());
   story_director->setup(*this);

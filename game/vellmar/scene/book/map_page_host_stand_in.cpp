@@ -1,5 +1,5 @@
-// Stand-ins for what the regional map page asks of the town and the quest targets until those
-// exist: the town stage's room and player position, its street walks and the tracked quest's pin.
+// Stand-ins for what the regional map page asks of the town until it exists: the town stage's
+// room and player position, and its street walks.
 #include <string>
 #include <vector>
 
@@ -19,8 +19,5 @@ MapPoint SceneMapHost::town_position() const { return TownLayout::RETURN; }
 std::vector<MapPoint> SceneMapHost::town_walk_route(MapPoint from, MapPoint to) const {
   return {from, to};
 }
-
-// Stands in for the tracked quest's pin (quest targets): no quest has a place yet.
-engine::Value SceneMapHost::tracked_pin() const { return engine::Value::object(); }
 
 }  // namespace vellmar

@@ -241,7 +241,7 @@ void VillageScene::_journal_guide(ui::Control* parent) {
   chapters->set_separation(15, 6);
   for (const std::string_view key : OPENING_CHAPTERS)
     journal_chapters.push_back(SheetKit::label(chapters, engine::tr(std::string(key)), 14));
-  DuvivoNotes::build(parent);
+  parent->add_child(std::make_unique<DuvivoNotes>());
   update_task_journal();
 }
 
