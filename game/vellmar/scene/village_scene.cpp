@@ -1,6 +1,8 @@
 // The village scene's state: its components, the tool and alert properties, the style shortcuts
 // pages use through the `game` handle, and its place in the program's scene library.
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/quests/today_journal.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/ui/settings/duvivo_notes.hpp"
 
 #include <algorithm>
