@@ -14,6 +14,7 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
+#include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/ui/quests/mailbox_view.hpp"
@@ -64,6 +65,9 @@ class Shots final : public SceneShots {
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "quest_ui_shots") {
     if (args.has("--touch")) game::Controls::state().mode = game::Controls::TOUCH;
+    // The scene's own frame stays off, so no visit or story of the seeded day covers the pages;
+    // the waypoint is driven by hand.
+    scene_frames = false;
     vellmar::Catalog::init();
     vellmar::Village::init();
     auto made = std::make_unique<vellmar::VillageScene>();
@@ -73,7 +77,9 @@ class Shots final : public SceneShots {
     shots_.push_back({"waypoint_village", [](VillageScene& s) {
                         if (!s.tab.empty()) s.close_page();
                         s.quest_card->waypoint_time = 0.0;
-                      }});
+                        s.update_waypoint(0.01);
+                      },
+                      nullptr, [](VillageScene& s) { s.update_waypoint(0.01); }});
     shots_.push_back({"map_pin", [](VillageScene& s) { s.change_tab("地图"); }});
     shots_.push_back({"today_fair", [](VillageScene& s) {
                         s.journal_section = "今日去处";
