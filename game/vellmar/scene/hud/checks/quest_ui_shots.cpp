@@ -28,7 +28,7 @@ using engine::Value;
 using vellmar::checks::SceneShots;
 using vellmar::checks::ShotArgs;
 
-// A fair day of the first summer with letters of every kind and a warehouse to point at.
+// A fair day of the first summer with letters of every kind and a commission tracked.
 void seed(vellmar::Village& v) {
   v.player["intro_seen"] = true;
   v.player["training"] = "free";
@@ -56,7 +56,8 @@ void seed(vellmar::Village& v) {
       en ? "The beans are in; come by for a bowl." : "豆子收了，来喝碗豆汤。", "permanent");
   book["mail_meta"]["neighbour"]["read"] = true;
   v.day = 42;
-  book["tracked"] = "storehouse";
+  book["active"]["daily"] = Value{{"id", "daily_grain"}, {"due", v.day + 1}, {"start", 0}};
+  book["tracked"] = "daily";
   book["tracked_manual"] = true;
 }
 
