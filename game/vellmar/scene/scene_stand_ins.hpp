@@ -1,6 +1,6 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
 // and marked with the subsystem that will build it: street pets (town), the dock
-// cut-scene and manor stage (story scenes), the quest's pin (quests and stories), the building
+// cut-scene and manor stage (story scenes), the building
 // books (management pages), and the screens that stay hidden until opened.
 #pragma once
 
@@ -24,6 +24,7 @@
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/scene/click/village_click.hpp"
+#include "game/vellmar/scene/hud/quest_target.hpp"
 #include "game/vellmar/story/system_stories.hpp"
 #include "game/vellmar/scene/stories/story_stand_ins.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
@@ -117,24 +118,6 @@ struct DockArrival {
   void end_greeting() {}
 };
 
-// The tracked quest's pin (stand-in of the quest target lookup): only the first story has a
-// place so far, the chest at the home's door; every other quest has none.
-struct QuestPin {
-  MapPoint p;  // on the ground plane of its region: x and depth
-  double height = 1.0;  // 0.12 for a field or weeds
-  std::string title;
-  std::string id;
-  std::string region = "village";  // "village", "city" or "coast"
-  std::string label;               // the marker's text (the title when empty)
-  std::string npc;                 // the person the quest is with, "" for none
-  std::string site;                // a village plot's number or a town room's id, "" for none
-  bool range_pass = false;         // the mountain pass, with the hunter's pass open
-  std::optional<double> model_top;  // the top of the target's model on the map, when one stands
-};
-// The tracked quest's target lookup (stand-in of the quest target lookup).
-namespace QuestTarget {
-std::optional<QuestPin> target(Village& sim, const QuestRules& rules);
-}  // namespace QuestTarget
 
 // The village books of a building (stand-ins of the village management pages': the register
 // and the field book), shown over the village with a back button that closes them.

@@ -18,6 +18,7 @@
 #include "game/vellmar/scene/screen_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/people/people_book.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/village/residence.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -214,7 +215,7 @@ void VillageScene::open_mailbox(const std::string& letter) {
   if (!tab.empty()) close_page();
   mailbox_view->set_z_index(90);
   raise(mailbox_view);
-  mailbox_view->open_on("mail", -1, false, letter);
+  mailbox_view->open(*mailbox_host, letter);
   sync_world_pause();
 }
 

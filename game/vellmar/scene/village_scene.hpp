@@ -96,6 +96,10 @@ struct BookPage {
   std::string_view title;
 };
 
+class TodayHost;
+class MailboxView;
+class MailboxHost;
+
 class VillageScene : public engine::ui::Control,
                      public VillageGame,
                      public game::SceneControls,
@@ -179,7 +183,8 @@ class VillageScene : public engine::ui::Control,
   BuildingBook* building_book = nullptr;
   std::unique_ptr<BuildingBookHost> building_book_link;
   void mount_building_book();
-  StandInScreen* mailbox_view = nullptr;
+  MailboxView* mailbox_view = nullptr;
+  std::unique_ptr<MailboxHost> mailbox_host;  // what the mailbox asks of the scene
   DockArrival cinema;
   VillageStoryDirector* story_director = nullptr;  // made with the scene's layers
   // A story or turnback plays, or the director's fade runs: a world modal.
@@ -821,6 +826,7 @@ class VillageScene : public engine::ui::Control,
   // The journal's sheets in list order.
   static const std::array<std::string_view, 7> JOURNAL_SHEETS;
   std::string journal_section;     // the sheet the player chose; "" until the first choice
+  std::unique_ptr<TodayHost> today_host;  // what the today sheet asks of the scene
   bool atlas_all_seasons = false;  // the fish atlas shows every season's species
   // The shown sheet's scroll column while the page is open, else none.
   engine::ui::ScrollContainer* journal_right_scroll() const;

@@ -6,6 +6,7 @@
 #include "engine/core/value.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/hud/scene_quest_target.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -16,6 +17,12 @@ SceneMapHost::SceneMapHost(VillageScene& scene)
     : scene_(scene), layout_(std::make_unique<TownLayout>()) {}
 
 SceneMapHost::~SceneMapHost() = default;
+
+// The pin the map draws: the same lookup as the waypoint's, asked once as the page opens.
+engine::Value SceneMapHost::tracked_pin() const {
+  if (!scene_.world || !scene_.sim_) return engine::Value::object();
+  return QuestTarget::record(scene_quest_target(scene_));
+}
 
 Village* SceneMapHost::sim() const { return scene_.world ? &scene_.sim() : nullptr; }
 

@@ -1,5 +1,5 @@
-// Stand-ins for what the regional map page asks of the town and the quest targets until those
-// exist: the town stage's room, its street walks and the tracked quest's pin.
+// Stand-ins for what the regional map page asks of the town until it exists: the town stage's
+// room and player position, and its street walks.
 #include <string>
 #include <vector>
 
@@ -16,8 +16,5 @@ std::string SceneMapHost::town_room() const { return {}; }
 std::vector<MapPoint> SceneMapHost::town_walk_route(MapPoint from, MapPoint to) const {
   return {from, to};
 }
-
-// Stands in for the tracked quest's pin (quest targets): no quest has a place yet.
-engine::Value SceneMapHost::tracked_pin() const { return engine::Value::object(); }
 
 }  // namespace vellmar

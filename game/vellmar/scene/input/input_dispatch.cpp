@@ -16,6 +16,7 @@
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/fields/field_book.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -90,7 +91,12 @@ bool VillageScene::_owners(InputEvent& e) {
   };
   if (play_opening_on_mount) return true;  // 1
   if (shown(mailbox_view)) {               // 2
-    if (cancel) mailbox_view->close(), _consume();
+    // Cancel closes the open mailbox with its slide; a view merely shown hides at once.
+    if (cancel) {
+      if (mailbox_view->opened()) mailbox_view->dismiss();
+      else mailbox_view->hide();
+      _consume();
+    }
     return true;
   }
   if (control_guide && control_guide->opened) {  // 3

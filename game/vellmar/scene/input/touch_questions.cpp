@@ -11,6 +11,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/village.hpp"

@@ -6,6 +6,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/keys.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/heard_sounds.hpp"
@@ -52,7 +53,7 @@ TEST_F(InteractTest, EachKindOpensItsPageOrTalkOrSaysWhatToDo) {
   scene->people_book->close();
   scene->interact(target("mailbox", 0), engine::KEY_X);
   EXPECT_TRUE(scene->mailbox_view->visible());
-  scene->mailbox_view->close();
+  scene->mailbox_view->dismiss();
   scene->interact(target("manor_entry", 0), engine::KEY_X);
   EXPECT_TRUE(scene->travel_fan->visible());
   EXPECT_EQ(scene->travel_fan->destination, "room");

@@ -13,6 +13,8 @@
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/ui/trade/consignment_trays.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
+#include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -205,15 +207,15 @@ TEST_F(SelectionTest, ConsignedGoodsSellOnMooringAndTheBalanceIsCollected) {
 TEST_F(SelectionTest, TheMailboxOpensOnceAndThePolicyPageOpensOnTheChosenResidentAnywhere) {
   start();
   scene->tab = "任务";
+  Quests::letter(sim(), "letter_7", "A letter", "A neighbour", "Greetings.", "neighbor");
   scene->open_mailbox("letter_7");
   EXPECT_TRUE(scene->mailbox_view->visible());
-  EXPECT_EQ(scene->mailbox_view->key, "letter_7");
+  EXPECT_EQ(scene->mailbox_view->selected_key(), "letter_7");
   EXPECT_EQ(scene->mailbox_view->z_index(), 90);
   EXPECT_EQ(scene->calls["tab "], 1) << "the open page closed first";
   scene->open_mailbox();
-  EXPECT_EQ(scene->mailbox_view->opens, 1);
-  EXPECT_EQ(scene->mailbox_view->key, "letter_7");
-  scene->mailbox_view->close();
+  EXPECT_EQ(scene->mailbox_view->selected_key(), "letter_7") << "not opened again";
+  scene->mailbox_view->dismiss();
 
   scene->selected_person = 4;
   place_player(20, 30);

@@ -8,6 +8,7 @@
 
 #include "engine/ui/button.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"

@@ -6,6 +6,7 @@
 
 #include "engine/ui/containers.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
