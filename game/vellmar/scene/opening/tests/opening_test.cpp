@@ -147,7 +147,8 @@ TEST_F(OpeningTest, TheSundialStandsBesideTheSkipButtonOnlyWhileTheOpeningCanBeS
   });
   frame(0.05);
   frame(0.05);
-  ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+  ASSERT_TRUE(play_birth());
+  ASSERT_EQ(scene->manor_stage->mode, "court");
   scene->skip_opening();
   ASSERT_TRUE(until([&] { return road() && road()->landing_time == -1.0; }));
   walk = NORTH;

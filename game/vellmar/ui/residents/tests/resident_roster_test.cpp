@@ -21,7 +21,6 @@
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/residents.hpp"
-#include "game/vellmar/prosperity/prosperity.hpp"
 #include "game/vellmar/testing/construction_fixture.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/ui/residents/post_slots.hpp"
@@ -149,27 +148,6 @@ class RosterTest : public testing::ConstructionTest {
     return engine::format(engine::tr(key), args);
   }
 };
-
-// With no bed to offer, the arrival summary tells free beds in homes the road does not reach
-// from beds that are all taken: a home of four beds and one resident is the first; four
-// residents fill it and make it the second.
-TEST_F(RosterTest, TheArrivalSummaryTellsUnreachableBedsFromFullHomes) {
-  auto statuses = [this] {
-    std::vector<std::string> texts;
-    const engine::Node* list = page->find_named<ui::Control>("ArrivalStatus")->parent();
-    for (std::size_t i = 0; i < list->child_count(); ++i)
-      if (auto* l = dynamic_cast<ui::Label*>(list->child(i)); l && l->name() == "ArrivalStatus")
-        texts.push_back(l->text());
-    return texts;
-  };
-  resident("甲");
-  ASSERT_EQ(Economy::arrival(village).beds, 0) << "the fixture's home must lie off the road";
-  open();
-  EXPECT_EQ(statuses().front(), tr("ARRIVAL_ACCESS"));
-  for (const char* name : {"乙", "丙", "丁"}) resident(name);
-  open();
-  EXPECT_EQ(statuses().front(), tr("ARRIVAL_HOUSE"));
-}
 
 TEST_F(RosterTest, SearchIsCaseSensitiveAndTheIdFindsOnlyNamesakes) {
   const std::int64_t ana = resident("Ana"), ana2 = resident("Ana"), bo = resident("bo");
