@@ -75,7 +75,7 @@ void PeopleBook::_build() {
   motion_ = std::make_shared<framework::PanelMotion>();
   backdrop = add_child(std::make_unique<ui::ColorRect>("Backdrop"));
   backdrop->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
-  backdrop->set_color(engine::Color(0.09f, 0.14f, 0.16f, 0.0f));
+  backdrop->set_color(engine::Color{0.09f, 0.14f, 0.16f, 0.0f});
   backdrop->set_mouse_filter(ui::MouseFilter::IGNORE);
   auto* centre = add_child(std::make_unique<ui::CenterContainer>("SheetCentre"));
   centre->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
@@ -120,13 +120,13 @@ void PeopleBook::open(PeopleBookHost& host, const std::string& on_page, std::int
   backdrop->set_mouse_filter(ui::MouseFilter::STOP);
   set_input_enabled(true);
   if (page == "policy") {
-    backdrop->set_color(engine::Color(0.09f, 0.14f, 0.16f, BACKDROP_ALPHA));
+    backdrop->set_color(engine::Color{0.09f, 0.14f, 0.16f, BACKDROP_ALPHA});
     dialogue->hide();
     draw_page();
     motion_->enter(this, sheet);
     return;
   }
-  backdrop->set_color(engine::Color(0.09f, 0.14f, 0.16f, 0.0f));
+  backdrop->set_color(engine::Color{0.09f, 0.14f, 0.16f, 0.0f});
   // A slide in progress is dropped: the book shows at once, fully opaque.
   motion_ = std::make_shared<framework::PanelMotion>();
   engine::Color m = modulate();
@@ -371,7 +371,7 @@ void PeopleBook::greet() {
     if (!news.empty()) note = std::move(news);
   }
   if (sheet) sheet->hide();
-  backdrop->set_color(engine::Color(0.09f, 0.14f, 0.16f, 0.0f));
+  backdrop->set_color(engine::Color{0.09f, 0.14f, 0.16f, 0.0f});
   draw_page();
 }
 
