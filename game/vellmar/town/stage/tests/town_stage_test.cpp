@@ -21,7 +21,11 @@ namespace {
 struct TownVisit : ::testing::Test {
   testing::VillageScope config;
   Village village{1};
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  engine::ThreadPool pool{0};  // the browser build has no threads: the ground comes in slices
+#else
   engine::ThreadPool pool{1};
+#endif
   TownVisit() { village.player["training"] = "guided"; }
   // Frames of a sixtieth until the ground around the player is in (a few seconds at most).
   void settle(TownStage& town) {
