@@ -8,6 +8,7 @@
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/input/input.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/canvas_layer.hpp"
 #include "engine/ui/containers.hpp"
@@ -187,6 +188,26 @@ void Board::_exit_tree() {
 }
 
 // --- Scrolling the cursor into view -------------------------------------------------------------
+
+int Board::pad_piece_id() const {
+  const ItemPieceRecord* piece = Grid::at_cell(board, pad_cell);
+  return piece ? int(engine::get_int(*piece, "id")) : -1;
+}
+
+bool Board::step_pad_cursor(const engine::InputEvent& event) {
+  const engine::InputMap& map = engine::Input::current().map();
+  static constexpr std::pair<std::string_view, Cell> STEPS[] = {
+      {"ui_left", {-1, 0}}, {"ui_right", {1, 0}}, {"ui_up", {0, -1}}, {"ui_down", {0, 1}}};
+  for (const auto& [action, step] : STEPS) {
+    if (!map.event_is_action_pressed(event, action, true)) continue;
+    const Cell v = visual_cell(pad_cell);
+    const Cell to = stored_cell({v.x + step.x, v.y + step.y});
+    if (to.x < 0) return false;
+    pad_cell = to;
+    return true;
+  }
+  return false;
+}
 
 void Board::reveal_later() {
   if (reveal_queued_ || !is_inside_tree()) return;

@@ -138,6 +138,12 @@ class Board : public engine::ui::Control, public game::TouchItemArea {
   void reveal_cell();
   // reveal_cell once the current event is done (after the cursor moved while focused).
   void reveal_later();
+  // The id of the piece under the pad cursor, or -1 on an empty cell.
+  int pad_piece_id() const;
+  // Moves the pad cursor one shown cell for an arrow or pad direction. False when the event is
+  // no direction or the step would leave the shown cells (above the first row, off the columns,
+  // past the last cell), so the focus may move on.
+  bool step_pad_cursor(const engine::InputEvent& event);
   bool cursor_visible() const;
   bool touch_inspects() const;
   void clear_selection();

@@ -101,32 +101,14 @@ void BagGiftPicker::fit(float area_width) {
 
 bool BagGiftPicker::_navigate(engine::InputEvent& event) {
   const engine::InputMap& map = engine::Input::current().map();
-  const auto is = [&](std::string_view action) {
-    return map.event_is_action_pressed(event, action, true);
-  };
-  if (is("ui_accept")) {
-    const ItemPieceRecord* piece = Grid::at_cell(grid->board, grid->pad_cell);
-    select(piece ? int(engine::get_int(*piece, "id")) : -1);
+  if (map.event_is_action_pressed(event, "ui_accept", true)) {
+    select(grid->pad_piece_id());
     if (!confirm_button->disabled()) confirm_button->grab_focus();
     return true;
   }
-  Grid::Cell step{0, 0};
-  if (is("ui_left"))
-    step = {-1, 0};
-  else if (is("ui_right"))
-    step = {1, 0};
-  else if (is("ui_up"))
-    step = {0, -1};
-  else if (is("ui_down"))
-    step = {0, 1};
-  else
-    return false;
-  const Grid::Cell v = grid->visual_cell(grid->pad_cell);
-  const Grid::Cell t = grid->stored_cell({v.x + step.x, v.y + step.y});
-  if (t.x < 0) return false;  // off the grid: focus may move on
-  grid->pad_cell = t;
-  const ItemPieceRecord* piece = Grid::at_cell(grid->board, t);
-  select(piece ? int(engine::get_int(*piece, "id")) : -1);
+  if (!grid->step_pad_cursor(event)) return false;  // no direction, or off the grid
+  select(grid->pad_piece_id());
+  const Grid::Cell t = grid->pad_cell;
   // Keep the cursor's row in view.
   const float cell = float(grid->cell_size());
   const float top = float(grid->visual_cell(t).y) * cell;

@@ -199,33 +199,14 @@ void ResidentEquipment::give() {
 bool ResidentEquipment::_navigate(engine::InputEvent& event) {
   if (!on_give || !board) return false;
   const engine::InputMap& map = engine::Input::current().map();
-  const auto is = [&](std::string_view action) {
-    return map.event_is_action_pressed(event, action, true);
-  };
-  if (is("ui_accept")) {
-    const ItemPieceRecord* piece = Grid::at_cell(board->board, board->pad_cell);
-    _select(piece ? int(get_int(*piece, "id")) : -1);
+  if (map.event_is_action_pressed(event, "ui_accept", true)) {
+    _select(board->pad_piece_id());
     if (give_button && !give_button->disabled()) give_button->grab_focus();
     return true;
   }
-  Grid::Cell step{0, 0};
-  if (is("ui_left"))
-    step = {-1, 0};
-  else if (is("ui_right"))
-    step = {1, 0};
-  else if (is("ui_up"))
-    step = {0, -1};
-  else if (is("ui_down"))
-    step = {0, 1};
-  else
-    return false;
-  const Grid::Cell v = board->visual_cell(board->pad_cell);
   // Off the displayed columns, above the first row or past the last cell: the focus moves on.
-  const Grid::Cell to = board->stored_cell({v.x + step.x, v.y + step.y});
-  if (to.x < 0) return false;
-  board->pad_cell = to;
-  const ItemPieceRecord* piece = Grid::at_cell(board->board, to);
-  _select(piece ? int(get_int(*piece, "id")) : -1);
+  if (!board->step_pad_cursor(event)) return false;
+  _select(board->pad_piece_id());
   board->reveal_later();
   return true;
 }
