@@ -2,8 +2,10 @@
 #include "game/vellmar/characters/creator/choice_previews.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
+#include "engine/ui/canvas.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 
@@ -75,6 +77,30 @@ const engine::ui::TextureInfo& icon(std::string_view group, std::string_view val
     }
   }
   return cache.emplace(std::move(key), cut).first->second;
+}
+
+std::string key_part(std::string_view id) {
+  std::string out(id);
+  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+Face::Face(engine::ui::TextureInfo icon, bool bottom)
+    : Control("Picture"), icon_(icon), bottom_(bottom) {
+  set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+}
+
+void Face::_draw(engine::ui::Canvas& canvas) {
+  using engine::ui::vec2;
+  if (!icon_) return;
+  const vec2 room = size() - vec2(12.0f);
+  if (room.x <= 0 || room.y <= 0) return;
+  const float k = std::min(room.x / icon_.size.x, room.y / icon_.size.y);
+  const vec2 d = icon_.size * k;
+  const vec2 at{(size().x - d.x) / 2, bottom_ ? size().y - 6.0f - d.y : (size().y - d.y) / 2};
+  canvas.push_clip({{3, 3}, size() - vec2(6)});
+  canvas.texture({at, d}, icon_.id, icon_.uv);
+  canvas.pop_clip();
 }
 
 }  // namespace vellmar::Previews

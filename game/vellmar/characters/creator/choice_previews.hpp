@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/control.hpp"
 #include "engine/ui/geometry.hpp"
 #include "engine/ui/panel.hpp"
 
@@ -42,5 +43,22 @@ engine::ui::Rect2 region(std::string_view group, std::string_view value);
 // The cut-out of that rectangle, cached for the run under "group/value": the same call gives the
 // same picture. Hair and outfit cut-outs are 112 x 128.
 const engine::ui::TextureInfo& icon(std::string_view group, std::string_view value);
+
+// The translation key part of a choice id ("braid" -> "BRAID").
+std::string key_part(std::string_view id);
+
+// A picture choice's face over its button: the cut-out scaled into the button less a 6 px
+// margin, centred, or set on the bottom (hair and outfit). It lets the pointer through.
+class Face : public engine::ui::Control {
+ public:
+  Face(engine::ui::TextureInfo icon, bool bottom);
+
+ protected:
+  void _draw(engine::ui::Canvas& canvas) override;
+
+ private:
+  engine::ui::TextureInfo icon_;
+  bool bottom_;
+};
 
 }  // namespace vellmar::Previews

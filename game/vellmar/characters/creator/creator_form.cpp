@@ -22,41 +22,6 @@ namespace ui = engine::ui;
 using engine::Color;
 using ui::vec2;
 
-namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// The picture of a tile, scaled into the button (hair and outfit set on the bottom).
-class TileFace : public ui::Control {
- public:
-  TileFace(ui::TextureInfo icon, bool bottom) : Control("Picture"), icon_(icon), bottom_(bottom) {
-    set_mouse_filter(ui::MouseFilter::IGNORE);
-  }
-
- protected:
-  void _draw(ui::Canvas& canvas) override {
-    if (!icon_) return;
-    const vec2 room = size() - vec2(12.0f);
-    if (room.x <= 0 || room.y <= 0) return;
-    const float k = std::min(room.x / icon_.size.x, room.y / icon_.size.y);
-    const vec2 d = icon_.size * k;
-    const vec2 at{(size().x - d.x) / 2, bottom_ ? size().y - 6.0f - d.y : (size().y - d.y) / 2};
-    canvas.push_clip({{3, 3}, size() - vec2(6)});
-    canvas.texture({at, d}, icon_.id, icon_.uv);
-    canvas.pop_clip();
-  }
-
- private:
-  ui::TextureInfo icon_;
-  bool bottom_;
-};
-
-}  // namespace
-
 // --- Buttons and groups ---------------------------------------------------------------------
 
 ui::Button* Creator::make_button(std::string text, bool active) {
@@ -99,7 +64,7 @@ ui::BaseButton* Creator::make_choice(ui::Container* group, std::string key, std:
   b->add_theme_stylebox_override("focus", HudArt::focus_ring());
   HudArt::compact_shadow(b, 8);
   const bool tall = picture_group == "hair" || picture_group == "outfit";
-  auto* pic = b->add_child(std::make_unique<TileFace>(Previews::icon(picture_group, value), tall));
+  auto* pic = b->add_child(std::make_unique<Previews::Face>(Previews::icon(picture_group, value), tall));
   pic->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
   auto* mark = b->add_child(std::make_unique<AlbumMark>());
   mark->selected = active;
@@ -155,7 +120,7 @@ void Creator::rebuild_options() {
     ui::Container* g = make_choice_group(form_, "LOOK_HAIRSTYLE");
     for (const auto& row : Appearance::options("hair", sex)) {
       const std::string id = engine::get_text(row, "id");
-      choice(g, "hair", id, "LOOK_" + upper(id), "hair");
+      choice(g, "hair", id, "LOOK_" + Previews::key_part(id), "hair");
     }
     color_controls(form_, "hair_color", "LOOK_HAIR_COLOR");
     g = make_choice_group(form_, "LOOK_BROWS");
@@ -166,7 +131,7 @@ void Creator::rebuild_options() {
     ui::Container* g = make_choice_group(form_, "LOOK_CLOTHING");
     for (const auto& row : Appearance::options("outfit", sex)) {
       const std::string id = engine::get_text(row, "id");
-      choice(g, "outfit", id, "LOOK_" + upper(id), "outfit");
+      choice(g, "outfit", id, "LOOK_" + Previews::key_part(id), "outfit");
     }
     g = make_choice_group(form_, "LOOK_FABRIC");
     int palettes = 1;

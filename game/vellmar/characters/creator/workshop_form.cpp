@@ -17,40 +17,6 @@ namespace vellmar {
 namespace ui = engine::ui;
 using engine::Color;
 
-namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// A picture choice: the atlas cut-out centred (or set on the bottom) and the tick badge.
-class PictureFace : public ui::Control {
- public:
-  PictureFace(ui::TextureInfo icon, bool bottom)
-      : Control("Picture"), icon_(icon), bottom_(bottom) {
-    set_mouse_filter(ui::MouseFilter::IGNORE);
-  }
-
- protected:
-  void _draw(ui::Canvas& canvas) override {
-    if (!icon_) return;
-    const ui::vec2 room = size() - ui::vec2(12.0f);
-    if (room.x <= 0 || room.y <= 0) return;
-    const float k = std::min(room.x / icon_.size.x, room.y / icon_.size.y);
-    const ui::vec2 d = icon_.size * k;
-    const ui::vec2 at{(size().x - d.x) / 2, bottom_ ? size().y - 6.0f - d.y : (size().y - d.y) / 2};
-    canvas.texture({at, d}, icon_.id, icon_.uv);
-  }
-
- private:
-  ui::TextureInfo icon_;
-  bool bottom_;
-};
-
-}  // namespace
-
 ui::Container* Workshop::make_choice_group(ui::Control* form, std::string title) {
   auto* t = form->add_child(std::make_unique<ui::Label>("Title_" + title, title));
   t->add_theme_font_size_override("font_size", 18);
@@ -75,7 +41,7 @@ ui::BaseButton* Workshop::make_choice(ui::Container* group, std::string key, std
     b->add_theme_stylebox_override("hover_pressed", HudArt::frame(HudArt::JADE, {6, 6}));
     const bool tall = picture_group == "hair" || picture_group == "outfit";
     auto* face =
-        b->add_child(std::make_unique<PictureFace>(Previews::icon(picture_group, value), tall));
+        b->add_child(std::make_unique<Previews::Face>(Previews::icon(picture_group, value), tall));
     face->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
     auto* mark = b->add_child(std::make_unique<AlbumMark>());
     mark->selected = active;
@@ -95,7 +61,7 @@ ui::BaseButton* Workshop::palette_choice(ui::Container* group, int palette, bool
   auto* b = group->add_child(std::make_unique<ui::Button>("palette_" + std::to_string(palette)));
   b->set_custom_minimum_size({36, 36});
   const std::string outfit = engine::get_text(appearance_, "outfit");
-  const std::string name = "LOOK_" + upper(outfit) + "_PALETTE_" + std::to_string(palette);
+  const std::string name = "LOOK_" + Previews::key_part(outfit) + "_PALETTE_" + std::to_string(palette);
   b->set_tooltip_text(name);
   b->set_accessible_name(name);
   std::vector<Color> colors;
@@ -130,7 +96,7 @@ void Workshop::appearance_form(ui::Control* form) {
     g = make_choice_group(form, title);
     for (const auto& row : Appearance::options(kind, sex)) {
       const std::string id = engine::get_text(row, "id");
-      choice(g, key, id, "LOOK_" + upper(id), kind);
+      choice(g, key, id, "LOOK_" + Previews::key_part(id), kind);
     }
   }
   g = make_choice_group(form, "LOOK_PALETTES");
@@ -147,7 +113,7 @@ void Workshop::appearance_form(ui::Control* form) {
                                           {"LOOK_BROWS", "brows", w.brows}}) {
     g = make_choice_group(form, title);
     for (int i = 0; i < count; ++i)
-      choice(g, key, i, "LOOK_" + upper(key) + "_" + std::to_string(i), key);
+      choice(g, key, i, "LOOK_" + Previews::key_part(key) + "_" + std::to_string(i), key);
   }
 }
 
