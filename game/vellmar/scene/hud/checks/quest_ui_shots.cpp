@@ -1,6 +1,7 @@
-// Screenshots of the quest interface in the real renderer: the tracked pin on the map page and
-// as the waypoint in the village, the journal's today page on a fair day, the mailbox under each
-// filter (an expired letter and the sea survey among them), and the guide's notes with an answer.
+// Screenshots of the quest interface in the real renderer: the tracked pin on the map page, the
+// journal's today page on a fair day, the mailbox under each filter (an expired letter and the
+// sea survey among them), and the guide's notes with an answer. The tracked quest's marker in the
+// village and on the coast road is waypoint_trip_shots' (it runs the scene's own frames).
 //
 //   quest_ui_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
 #include <memory>
@@ -14,7 +15,6 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
-#include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/ui/quests/mailbox_view.hpp"
@@ -66,8 +66,7 @@ class Shots final : public SceneShots {
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "quest_ui_shots") {
     if (args.has("--touch")) game::Controls::state().mode = game::Controls::TOUCH;
-    // The scene's own frame stays off, so no visit or story of the seeded day covers the pages;
-    // the waypoint is driven by hand.
+    // The scene's own frame stays off, so no visit or story of the seeded day covers the pages.
     scene_frames = false;
     vellmar::Catalog::init();
     vellmar::Village::init();
@@ -75,12 +74,6 @@ class Shots final : public SceneShots {
     seed(made->sim());
     mount(std::move(made));
     using vellmar::VillageScene;
-    shots_.push_back({"waypoint_village", [](VillageScene& s) {
-                        if (!s.tab.empty()) s.close_page();
-                        s.quest_card->waypoint_time = 0.0;
-                        s.update_waypoint(0.01);
-                      },
-                      nullptr, [](VillageScene& s) { s.update_waypoint(0.01); }});
     shots_.push_back({"map_pin", [](VillageScene& s) { s.change_tab("地图"); }});
     shots_.push_back({"today_fair", [](VillageScene& s) {
                         s.journal_section = "今日去处";
