@@ -80,9 +80,11 @@ int open_program(const char* program, ProgramStart& out) {
     return 1;
   }
 
-  // Without a display, every frame is 1/60 s long so runs repeat exactly; a run that does not
-  // count frames still keeps to real time.
-  if (options.backend != engine::Backend::SDL) {
+  // Without a display, and in any run that counts its frames, every frame is 1/60 s long so runs
+  // repeat exactly: a counted run on a busy machine would otherwise see more of the game's time
+  // in its frames than on an idle one (the title's day turned to dusk, a reveal at another
+  // point). A run without a display that does not count frames still keeps to real time.
+  if (options.backend != engine::Backend::SDL || options.frames > 0) {
     out.loop.fixed_dt = 1.0 / 60.0;
     out.loop.pace = options.frames == 0;
   }

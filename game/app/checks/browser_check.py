@@ -217,6 +217,7 @@ BOOK_SAVE_RETURN = (640, 490)
 SLOTS = "/userfs/framework"
 GLOBAL_CONFIG = "/content/game/vellmar/generated/data/vl_tbglobalconfig.json"
 FRAME_STEP = 0.25  # the most a frame moves the world on, in seconds
+IDLE_FRAMES = 6  # frames a village in play is watched for a queued story to start
 
 
 def slot_files(page):
@@ -257,6 +258,30 @@ def open_book(page, timeout=120.0):
         page.key("Escape", "Escape", 27)
         page.frames(2)
     return page.screen() == "PAUSE"
+
+
+def clear_village(page, timeout=180.0):
+    """Leaves the village in play with nothing holding it: what it has queued (a guest's lines,
+    the stories it plays one after another) is played through by Escape. The book also opens in
+    the one frame between two queued stories (one ends in a frame; the next starts in the first
+    frame after it that the book does not hold), and the next story would then start under the
+    walk. So the book is closed and the village given a few frames: a queued story starts in
+    them, and the next Escape goes to it rather than opening the book. The village is clear when
+    that Escape opens the book at once; it is closed again."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if not open_book(page, max(1.0, deadline - time.monotonic())):
+            return False
+        page.key("Escape", "Escape", 27)
+        if not page.wait_screen("PLAY"):
+            return False
+        page.frames(IDLE_FRAMES)
+        page.key("Escape", "Escape", 27)
+        page.frames(2)
+        if page.screen() == "PAUSE":
+            page.key("Escape", "Escape", 27)
+            return page.wait_screen("PLAY")
+    return False
 
 
 def save_from_book(page):
@@ -306,9 +331,8 @@ def _play_template(page, url, out, check):
         f"FS.readFile('{GLOBAL_CONFIG}', {{encoding: 'utf8'}})"))[0]["hour_seconds"]
 
     # Walk: past the visit and stories the village holds for first, south-east for 40 frames.
-    check(open_book(page), "the book opens over the village")
-    page.key("Escape", "Escape", 27)
-    check(page.wait_screen("PLAY"), "Escape closes the book")
+    check(clear_village(page), "the village plays through what it holds, then the book opens "
+          "over it and Escape closes it")
     hold_keys(page, [("s", "KeyS", 83), ("d", "KeyD", 68)], 40)
     page.frames(2)
     page.screenshot(os.path.join(out, "browser-walked.png"))

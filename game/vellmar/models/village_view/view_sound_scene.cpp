@@ -77,7 +77,9 @@ const ViewSoundScene::Entry* ViewSoundScene::resolve(ObjectId id, Part& part,
   return part == Part::NONE ? nullptr : &e;
 }
 
-double ViewSoundScene::now_ms() const { return double(engine::micros_since_start()) / 1000.0; }
+double ViewSoundScene::now_ms() const {
+  return clock_ms ? clock_ms() : double(engine::micros_since_start()) / 1000.0;
+}
 
 bool ViewSoundScene::game_paused() const { return tree_ && tree_->paused(); }
 

@@ -45,7 +45,11 @@ class ViewSoundScene final : public game::SoundScene {
   game::ObjectId holder_object(const engine::ui::Control& holder) const;
   game::ObjectId node_object(const engine::ui::Control& holder, engine::NodeId node) const;
 
+  // The clock the mixer's cooldowns count on: the wall clock, unless `clock_ms` is set (a test
+  // that steps frames of its own length sets it to their sum, so that a busy machine hears
+  // what an idle one does).
   double now_ms() const override;
+  std::function<double()> clock_ms;
   bool game_paused() const override;
   bool exists(game::ObjectId id) const override;
   bool in_tree(game::ObjectId id) const override;

@@ -47,14 +47,19 @@ TEST_F(ViewSoundsTest, StepsFightAndWeatherAreHeardOnTheirBusesAtTheirLevels) {
     make_it_rain();
     const double rain = precipitation_strength(sim());
     HeardView heard(tree, *view());
-    frame(1.0 / 30);
+    // A frame of the scene and of the sounds, as the program's loop runs them.
+    auto tick = [&] {
+      frame(1.0 / 30);
+      heard.frame(1.0 / 30);
+    };
+    tick();
     view()->render_picture(renderer);
-    frame(1.0 / 30);
+    tick();
     ASSERT_NE(view()->avatar(), nullptr);
 
     // Walking: steps at the walking level, both feet.
     walk = {1.0f, 0.0f};
-    for (int i = 0; i < 60; ++i) frame(1.0 / 30);
+    for (int i = 0; i < 60; ++i) tick();
     std::optional<game::FoleyVoiceRecord> step = heard.last("run_step");
     ASSERT_TRUE(step) << "no footstep while walking";
     EXPECT_EQ(step->bus, "Foley");
@@ -63,7 +68,7 @@ TEST_F(ViewSoundsTest, StepsFightAndWeatherAreHeardOnTheirBusesAtTheirLevels) {
     // Running: louder steps.
     scene->pioneer.sprinting = [] { return true; };
     walk = {-1.0f, 0.0f};
-    for (int i = 0; i < 60; ++i) frame(1.0 / 30);
+    for (int i = 0; i < 60; ++i) tick();
     step = heard.last("run_step");
     ASSERT_TRUE(step);
     EXPECT_NEAR(HeardView::db(*step), Actor::STEP_DB_RUN, 1e-4);

@@ -32,7 +32,6 @@ using engine::Value;
 
 namespace {
 
-constexpr Color BACKDROP = Color::rgba8(0x17232a8c);
 constexpr Color UNREAD_RED = Color::rgb8(0xc44939);
 constexpr Color ACTION_GREEN = Color::rgb8(0x3b6e56);
 constexpr Color STATUS_GREEN = Color::rgb8(0x2c623d);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/signal.hpp"
+#include "engine/render/types.hpp"
 #include "engine/ui/control.hpp"
 
 namespace engine::ui {
@@ -47,6 +48,8 @@ class MailboxView : public engine::ui::Control {
   static constexpr engine::ui::vec2 MARGIN{32.0f, 28.0f};
   static constexpr engine::ui::vec2 MAX_SHEET{960.0f, 600.0f};
   static constexpr float ROW_HEIGHT = 66.0f, LIST_WIDTH = 280.0f;
+  // The veil over the scene behind the sheet: dark slate at a little over half opacity.
+  static constexpr engine::Color BACKDROP = engine::Color::rgba8(0x17232a8c);
 
   MailboxView();
   ~MailboxView() override;

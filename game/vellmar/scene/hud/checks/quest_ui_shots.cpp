@@ -1,20 +1,23 @@
-// Screenshots of the quest interface in the real renderer: the tracked pin on the map page and
-// as the waypoint in the village, the journal's today page on a fair day, the mailbox under each
-// filter (an expired letter and the sea survey among them), and the guide's notes with an answer.
+// Screenshots of the quest interface in the real renderer: the tracked pin on the map page, the
+// journal's today page on a fair day, the mailbox under each filter (an expired letter and the
+// sea survey among them), and the guide's notes with an answer. The tracked quest's marker in the
+// village and on the coast road is waypoint_trip_shots' (it runs the scene's own frames).
 //
 //   quest_ui_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "engine/core/translation.hpp"
 #include "engine/platform/platform.hpp"
+#include "engine/render/image.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
-#include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/ui/quests/mailbox_view.hpp"
@@ -25,6 +28,7 @@
 namespace {
 
 using engine::Value;
+using vellmar::VillageScene;
 using vellmar::checks::SceneShots;
 using vellmar::checks::ShotArgs;
 
@@ -66,21 +70,13 @@ class Shots final : public SceneShots {
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "quest_ui_shots") {
     if (args.has("--touch")) game::Controls::state().mode = game::Controls::TOUCH;
-    // The scene's own frame stays off, so no visit or story of the seeded day covers the pages;
-    // the waypoint is driven by hand.
+    // The scene's own frame stays off, so no visit or story of the seeded day covers the pages.
     scene_frames = false;
     vellmar::Catalog::init();
     vellmar::Village::init();
     auto made = std::make_unique<vellmar::VillageScene>();
     seed(made->sim());
     mount(std::move(made));
-    using vellmar::VillageScene;
-    shots_.push_back({"waypoint_village", [](VillageScene& s) {
-                        if (!s.tab.empty()) s.close_page();
-                        s.quest_card->waypoint_time = 0.0;
-                        s.update_waypoint(0.01);
-                      },
-                      nullptr, [](VillageScene& s) { s.update_waypoint(0.01); }});
     shots_.push_back({"map_pin", [](VillageScene& s) { s.change_tab("地图"); }});
     shots_.push_back({"today_fair", [](VillageScene& s) {
                         s.journal_section = "今日去处";
@@ -97,7 +93,12 @@ class Shots final : public SceneShots {
                             s.find_child("DuvivoNotes", true));
                         if (notes && notes->first_topic()) notes->first_topic()->pressed.emit();
                       }});
-    for (const char* filter : {"all", "unread", "action"})
+    // The village the mailbox opens over: its backdrop must dim it (checked after the first
+    // mailbox picture).
+    shots_.push_back({"mailbox_behind", [](VillageScene& s) {
+                        if (!s.tab.empty()) s.close_page();
+                      }});
+    for (const char* filter : {"all", "unread", "action"}) {
       shots_.push_back({std::string("mailbox_") + filter, [filter](VillageScene& s) {
                           if (!s.mailbox_view->opened()) {
                             if (!s.tab.empty()) s.close_page();
@@ -106,10 +107,49 @@ class Shots final : public SceneShots {
                           s.mailbox_view->set_filter(filter);
                           if (std::string(filter) == "all") s.mailbox_view->select("survey");
                         }});
+      if (std::string(filter) == "all")
+        shots_.push_back({"", [this](VillageScene&) { check_backdrop("mailbox_all"); }, nullptr,
+                          nullptr, 1});
+    }
     shots_.push_back({"mailbox_expired", [](VillageScene& s) {
                         s.mailbox_view->set_filter("all");
                         s.mailbox_view->select("notice");
                       }});
+  }
+
+ private:
+  // The corners of a mailbox picture lie outside its sheet, under the backdrop alone: each must
+  // be the village's picture blended with the backdrop's colour at its opacity (a backdrop drawn
+  // over the sheet, not blended or read without its alpha fails).
+  void check_backdrop(const std::string& name) {
+    engine::Image under, over;
+    if (engine::load_png(args_.out + "/mailbox_behind.png", under) != engine::Error::OK ||
+        engine::load_png(args_.out + "/" + name + ".png", over) != engine::Error::OK ||
+        under.width != over.width || under.height != over.height)
+      return fail("cannot read mailbox_behind.png and " + name + ".png");
+    const engine::Color dim = vellmar::MailboxView::BACKDROP;
+    const float ink[3] = {dim.r * 255.0f, dim.g * 255.0f, dim.b * 255.0f};
+    constexpr int BLOCK = 6, INSET = 2;
+    const int xs[2] = {INSET, under.width - INSET - BLOCK};
+    const int ys[2] = {INSET, under.height - INSET - BLOCK};
+    for (const int x0 : xs)
+      for (const int y0 : ys) {
+        double was[3] = {}, is[3] = {};
+        for (int y = y0; y < y0 + BLOCK; ++y)
+          for (int x = x0; x < x0 + BLOCK; ++x)
+            for (int c = 0; c < 3; ++c) {
+              was[c] += under.pixel(x, y)[c] / double(BLOCK * BLOCK);
+              is[c] += over.pixel(x, y)[c] / double(BLOCK * BLOCK);
+            }
+        for (int c = 0; c < 3; ++c) {
+          const double want = was[c] * (1.0 - dim.a) + ink[c] * dim.a;
+          if (std::abs(is[c] - want) > 4.0) {
+            std::fprintf(stderr, "quest_ui_shots: %s at (%d, %d): channel %d is %.1f, %.1f dimmed\n",
+                         name.c_str(), x0, y0, c, is[c], want);
+            return fail(name + ": the backdrop does not dim the village");
+          }
+        }
+      }
   }
 };
 

@@ -112,8 +112,9 @@ TEST_F(MailboxScene, MarkAllAndAClosedStorysLetterThatTracksItsFirstOpenPrior) {
   const std::string step = first == "guide" ? engine::tr("GUIDE_PIN_JOURNAL")
                                             : Quests::STORIES().find(first)->title;
   const std::string tracked_before = engine::get_text(Quests::state(sim()), "tracked");
-  if (tracked_before != first)
+  if (tracked_before != first) {
     EXPECT_EQ(track->text(), engine::format(engine::tr("MAILBOX_TRACK_FIRST"), {step}));
+  }
   scene->quest_card->waypoint_time = 5.0;
   if (tracked_before == first) track->pressed.emit();  // from untracked
   track->pressed.emit();

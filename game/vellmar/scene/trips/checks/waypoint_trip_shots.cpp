@@ -1,7 +1,8 @@
 // Screenshots of the quest waypoint, a map trip and the goods receipt in the real renderer: the
 // edge compass pointing at the town road from the far side of the village, kept clear of the
-// sundial; the player walking a map trip; and the receipt over the belt after a gathering. One
-// PNG each into the folder given.
+// sundial; the player walking a map trip; the receipt over the belt after a gathering; and the
+// tracked quest's own marker where the real lookup puts it, in the village and on the coast
+// road. One PNG each into the folder given.
 //
 //   waypoint_trip_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/translation.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
@@ -20,8 +22,11 @@
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/coast_road/coast_road.hpp"
+#include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
@@ -64,6 +69,29 @@ void stand_at(VillageScene& s, MapPoint p) {
   s.refit();
 }
 
+// The quests the marker follows in the last pictures: a day's commission for a townsperson and
+// the sea survey's letter, one sea perch of two caught since it came.
+void seed_quests(Village& v) {
+  engine::Value& book = vellmar::Quests::state(v);
+  book["active"]["daily"] = engine::Value{{"id", "daily_grain"}, {"due", v.day + 1}, {"start", 0}};
+  const bool en = engine::locale() == "en";
+  vellmar::Quests::letter(
+      v, "survey", en ? "Sea perch off the fort" : "堡外海鲈", en ? "Shen Aqin" : "沈阿芹",
+      en ? "Bring me word of two sea perch from the fort's coast." : "去堡外海边钓两条海鲈来。",
+      "permanent", "survey");
+  book["survey_start"] = 0;
+  vellmar::Quests::set_count(v, "sea_perch", 1);
+}
+
+// Tracks `id` as the player would from the journal; the marker looks it up at once.
+void track(VillageScene& s, const char* id) {
+  engine::Value& book = vellmar::Quests::state(s.sim());
+  book["tracked"] = id;
+  book["tracked_manual"] = true;
+  s.quest_target = nullptr;  // the real lookup
+  s.quest_card->waypoint_time = 0.0;
+}
+
 class Shots final : public SceneShots {
  public:
   Shots(engine::Platform& platform, const ShotArgs& args)
@@ -92,14 +120,40 @@ class Shots final : public SceneShots {
                         for (int i = 0; i < 2; ++i) vellmar::player_add_item(s.sim(), "rock");
                       },
                       nullptr, nullptr, 20});
+    // The real lookup from here on: the farming lesson's pin in the village, a beacon over the
+    // spot it asks for.
+    shots_.push_back({"waypoint_village",
+                      [](VillageScene& s) {
+                        seed_quests(s.sim());
+                        track(s, "seed");
+                        stand_at(s, vellmar::Land::lot_point(s.sim().manor_site));
+                      },
+                      nullptr, nullptr, 90});
+    // The day's commission in the village: the way to the town road.
+    shots_.push_back({"waypoint_village_town_road",
+                      [](VillageScene& s) {
+                        track(s, "daily");
+                        stand_at(s, {-1.0, 6.5});
+                      },
+                      nullptr, nullptr, 90});
+    // On the coast road: the sea survey at the fort's shore, seen from inside the gate.
+    shots_.push_back({"waypoint_coast",
+                      [](VillageScene& s) {
+                        s.sim().player["coast_position"] = engine::Value::array({3.5, 4.0});
+                        s.open_coastal_watch(true);
+                        track(s, "survey");
+                      },
+                      nullptr, nullptr, 120});
   }
 
  private:
   void before_picture(const SceneShot& shot) override {
-    std::fprintf(stderr, "waypoint_trip_shots: %s at (%.2f, %.2f), marker %s at (%.0f, %.0f)\n",
+    std::fprintf(stderr,
+                 "waypoint_trip_shots: %s at (%.2f, %.2f), marker %s at (%.0f, %.0f) \"%s\"\n",
                  shot.name.c_str(), scene_->pioneer.point().x, scene_->pioneer.point().y,
                  scene_->waypoint->is_offscreen ? "compass" : "beacon",
-                 scene_->waypoint->marker_pos.x, scene_->waypoint->marker_pos.y);
+                 scene_->waypoint->marker_pos.x, scene_->waypoint->marker_pos.y,
+                 scene_->waypoint_shown.title.c_str());
   }
 };
 

@@ -18,6 +18,7 @@
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/walking.hpp"
 
 namespace vellmar {
 namespace {
@@ -133,16 +134,16 @@ TEST_F(TodayTest, TheInnLineExplainsWhatTheGuestsFind) {
   const std::vector<int> inns{site};
   sim.clock = 0.5;
   inn["shop_open"] = false;
-  const std::string closed_shop = TodayJournal::guest_tip(sim, inns, true);
-  if (closed_shop != "INN_NO_PATH") {
-    EXPECT_EQ(closed_shop, "TODAY_SHOP") << "the shop closed and guests arriving";
-    inn["shop_open"] = true;
-    EXPECT_EQ(TodayJournal::guest_tip(sim, inns, true), "TODAY_STOCK");
-    inn["stay"] = {{"day", sim.day}, {"rooms", Value::array({{{"goods", 12}}})}};
-    inn["shop_open"] = false;
-    EXPECT_EQ(TodayJournal::guest_tip(sim, inns, true), "TODAY_BOUGHT") << "every room bought";
-    EXPECT_EQ(TodayJournal::guest_tip(sim, inns, false), "TODAY_SHOP") << "tomorrow's guests";
-  }
+  ASSERT_FALSE(cached_route(sim, sim.manor_site, site, true).empty())
+      << "the inn has no way to the manor, so its guests' lines cannot be checked";
+  EXPECT_EQ(TodayJournal::guest_tip(sim, inns, true), "TODAY_SHOP")
+      << "the shop closed and guests arriving";
+  inn["shop_open"] = true;
+  EXPECT_EQ(TodayJournal::guest_tip(sim, inns, true), "TODAY_STOCK");
+  inn["stay"] = {{"day", sim.day}, {"rooms", Value::array({{{"goods", 12}}})}};
+  inn["shop_open"] = false;
+  EXPECT_EQ(TodayJournal::guest_tip(sim, inns, true), "TODAY_BOUGHT") << "every room bought";
+  EXPECT_EQ(TodayJournal::guest_tip(sim, inns, false), "TODAY_SHOP") << "tomorrow's guests";
   // After eight in the evening of the visit day it is closed, whatever the inns.
   sim.clock = (double(Inn::SHOP_CLOSE) + 0.5) / 24.0;
   EXPECT_EQ(TodayJournal::guest_tip(sim, inns, true), "TODAY_CLOSED");
