@@ -38,6 +38,7 @@
 #include "game/vellmar/story/director/village_story_director.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
+#include "game/vellmar/ui/range_expedition/range_expedition.hpp"
 #include "game/vellmar/ui/fishing/fishing_panel.hpp"
 #include "game/vellmar/ui/grid/item_detail_card.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
@@ -235,13 +236,13 @@ class VillageScene : public engine::ui::Control,
   std::unique_ptr<TownStage> town;
   CoastalWatch* coastal_watch = nullptr;
   BattleReport* battle_report = nullptr;  // the open report, at most one
-  StandInScreen* village_book = nullptr;
+  engine::ui::Control* village_book = nullptr;
   engine::ui::Control* atlas_overlay = nullptr;  // the full-screen regional map, none in play
   engine::ui::Control* fitting = nullptr;        // the fitting's veil while it is open
   engine::ui::Control* demolish_modal = nullptr;
   engine::ui::Control* order_modal = nullptr;
   StandInScreen* people_book = nullptr;
-  std::unique_ptr<RangeExpedition> expedition;  // the village book's expedition, when it is one
+  RangeExpedition* expedition = nullptr;  // the village book when it is the expedition
   std::string building_book_mode;               // the building book's page, "" when none
   bool rest_hud_hidden = false;
   bool ended = false;

@@ -56,25 +56,25 @@ void VillageScene::_show_village_book(const std::string& page, int site,
   if (building_book) building_book->close();
   building_book_mode.clear();
   if (!tab.empty()) change_tab("");
-  std::string name = "BuildingRegister";
   if (descent) {
-    name = "RangeExpedition";
-  } else if (page == "管田" || site_kind(*sim_, site) == "farm") {
-    name = "FieldBook";
+    // The expedition is the book: it lays itself over the window and enters the station.
+    RangeExpedition* screen = add_child(std::make_unique<RangeExpedition>());
+    village_book = screen;
+    expedition = screen;
+    screen->open(*this, page, site);
+    // The town is not drawn under the expedition.
+    town->render_always = false;
+    sync_world_pause();
+    return;
   }
+  std::string name = "BuildingRegister";
+  if (page == "管田" || site_kind(*sim_, site) == "farm") name = "FieldBook";
   auto book = std::make_unique<StandInVillageBook>(name);
   book->set_z_index(40);
   StandInVillageBook* placed = add_child(std::move(book));
   village_book = placed;
   placed->open(*this, page, site);
-  if (descent) {
-    expedition = std::make_unique<RangeExpedition>();
-    expedition->open(site);
-    // The town is not drawn under the expedition.
-    town->render_always = false;
-  } else {
-    animate_window(placed, placed);
-  }
+  animate_window(placed, placed);
   sync_world_pause();
 }
 
@@ -83,7 +83,7 @@ void VillageScene::close_village_book() {
   engine::ui::Control* leaving = village_book;
   village_book = nullptr;
   if (expedition) {
-    expedition.reset();
+    expedition = nullptr;
     leaving->hide();
     leaving->queue_free();
     if (town) town->render_always = true;

@@ -141,8 +141,10 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   (*v.house(kiln))["ruined"] = true;
   scene->interact(target("site", kiln), engine::KEY_X);
   ASSERT_NE(scene->village_book, nullptr);
-  EXPECT_EQ(scene->village_book->page, "详情");
-  EXPECT_EQ(scene->village_book->subject, kiln);
+  auto* register_book = dynamic_cast<StandInScreen*>(scene->village_book);
+  ASSERT_NE(register_book, nullptr);
+  EXPECT_EQ(register_book->page, "详情");
+  EXPECT_EQ(register_book->subject, kiln);
   scene->close_village_book();
   const int store = Land::index({22, 34});
   v.add_house(store, "warehouse");
