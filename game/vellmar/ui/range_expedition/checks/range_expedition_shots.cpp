@@ -37,6 +37,8 @@ class Shots final : public SceneShots {
     mount_outdoor_village();
     shots_.push_back({"floor_1", [](vellmar::VillageScene& s) { depart(s, 1); }});
     shots_.push_back({"floor_10_camp", [](vellmar::VillageScene& s) { depart(s, 10); }});
+    // The numbers and bars need the field laid out, so they come a few frames after the set-up.
+    late_frames = 3;
     shots_.push_back({"feedback",
                       [](vellmar::VillageScene& s) {
                         depart(s, 1);
@@ -45,7 +47,11 @@ class Shots final : public SceneShots {
                         x.boss_vitals->value = 64.0;
                         x.boss_hud->show();
                         x._layout_hud();
-                        x.show_note("RANGE_UI_BUSY");
+                        x.show_note("CLICK_UNREACHABLE");
+                      },
+                      nullptr,
+                      [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = *s.expedition;
                         const vellmar::MapPoint at{x.pos.x, x.pos.y - 1.9};
                         x.spawn_damage_popup(at, 12);
                         x.spawn_damage_popup({at.x + 0.8, at.y}, 12, true);
@@ -53,10 +59,12 @@ class Shots final : public SceneShots {
                         if (engine::ui::Control* bar = x.make_enemy_hp_bar()) {
                           bar->set_position(x.world_to_overlay(x.floor_point(at, 1.2)) -
                                             engine::ui::vec2{22.0f, 3.0f});
+                          if (auto* fill = bar->find_named<engine::ui::Control>("Fill"))
+                            fill->set_size({42.0f * 0.6f, 5.0f});
                           bar->show();
                         }
                       },
-                      nullptr, nullptr, 4});
+                      4});
   }
 
   void before_picture(const vellmar::checks::SceneShot&) override {
