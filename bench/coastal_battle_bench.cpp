@@ -3,8 +3,9 @@
 // each followed by the watch's sounds and effects of the step (`battle_beat`, with the missiles'
 // arrivals), the board mirrored at the banked fraction, the figures animated and the draw list
 // built from the watch's wide camera. Budget: <= 4 ms on one core, <= 150 draw calls, <= 250k
-// triangles. Headless the figures are skinned on the CPU; with a GL ES context they skin on the GPU
-// as in the game. The figure library is made once a process, so run each case alone
+// triangles. The pieces are drawn by the crowd's instanced part batches, posed in its shader; their
+// actors only play the clips. The GpuSkinned case builds the figure library with a GL ES context as
+// the game does. The figure library is made once a process, so run each case alone
 // (--benchmark_filter=Headless or =GpuSkinned).
 #include <benchmark/benchmark.h>
 

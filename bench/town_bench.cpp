@@ -1,49 +1,149 @@
-// Town rules benchmarks: the layout built from the plan with every resident's timetable (budget
-// 5 ms together), and the thirty residents' poses of one frame (budget 20 us).
+// The town frame while the player walks the streets at the first zoom and the widest: the
+// frame's own work (light, camera, the ground streamed on a worker), the ground sampled in
+// slices where there are no threads, and a spread arrival, each slice timed.
 #include <benchmark/benchmark.h>
 
-#include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/town/town_layout.hpp"
-#include "game/vellmar/town/town_residents.hpp"
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/testing/config_fixture.hpp"
+#include "game/vellmar/town/stage/terrain_sampler.hpp"
+#include "game/vellmar/town/stage/town_ground.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
 namespace {
 
-const vellmar::testing::VillageScope& config() {
-  static const vellmar::testing::VillageScope scope;
-  return scope;
+struct Scope {
+  testing::ConfigScope config;
+  Scope() {
+    Catalog::init();
+    Village::init();
+  }
+};
+
+// A walk west along the gate's street and round the market, `t` seconds in.
+MapPoint walk_at(double t) {
+  const double x = 86.0 - std::fmod(t * 3.0, 70.0);
+  return {x, 44.0 - 8.0 * std::sin(t * 0.1)};
 }
 
-void BM_TownLayoutAndTimetables(benchmark::State& state) {
-  config();
-  for (auto _ : state) {
-    const vellmar::TownLayout layout;
-    const vellmar::TownResidents residents(layout);
-    benchmark::DoNotOptimize(residents.people.data());
-  }
+double micros_since(std::chrono::steady_clock::time_point from) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - from).count();
 }
-BENCHMARK(BM_TownLayoutAndTimetables)->Unit(benchmark::kMillisecond);
 
-void BM_TownLayoutAlone(benchmark::State& state) {
-  config();
+void BM_TownFrameWalking(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  engine::ThreadPool pool(1);
+  TownStage town(pool);
+  town.zoom = static_cast<double>(state.range(0)) / 10.0;
+  town.start(village, false, false);
+  double t = 0.0, worst = 0.0;
   for (auto _ : state) {
-    const vellmar::TownLayout layout;
-    benchmark::DoNotOptimize(layout.ground.data());
+    t += 1.0 / 60.0;
+    town.position_2d = walk_at(t);
+    const auto begun = std::chrono::steady_clock::now();
+    town.tick(1.0 / 60.0);
+    worst = std::max(worst, micros_since(begun));
+    // The rest of a frame goes by for the worker.
+    state.PauseTiming();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    state.ResumeTiming();
   }
+  state.counters["worst_us"] = worst;
+  state.counters["chunks"] = static_cast<double>(town.terrain->banks.size());
 }
-BENCHMARK(BM_TownLayoutAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TownFrameWalking)->Arg(104)->Arg(170)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
-// One frame's poses, at minutes spread over the day so walks, stops and homes all occur.
-void BM_ThirtyPoses(benchmark::State& state) {
-  config();
-  static const vellmar::TownLayout layout;
-  static const vellmar::TownResidents residents(layout);
-  double minute = 0.0;
+void BM_TownSlicedStreaming(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  engine::ThreadPool none(0);
+  TownStage town(none);
+  town.zoom = static_cast<double>(state.range(0)) / 10.0;
+  town.start(village, false, false);
+  double t = 0.0, worst = 0.0;
   for (auto _ : state) {
-    for (const vellmar::TownResidentRecord& r : residents.people)
-      benchmark::DoNotOptimize(vellmar::TownResidents::position(r, minute));
-    minute = minute >= 1440.0 ? 0.0 : minute + 7.3;
+    t += 1.0 / 60.0;
+    town.position_2d = walk_at(t);
+    const auto begun = std::chrono::steady_clock::now();
+    town.stream();
+    worst = std::max(worst, micros_since(begun));
   }
+  state.counters["worst_slice_us"] = worst;
 }
-BENCHMARK(BM_ThirtyPoses)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownSlicedStreaming)->Arg(104)->Arg(170)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+void BM_TownSpreadArrival(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  engine::ThreadPool none(0);
+  double worst = 0.0, frames = 0.0;
+  for (auto _ : state) {
+    TownStage town(none);
+    auto begun = std::chrono::steady_clock::now();
+    town.start(village, true, false);
+    worst = std::max(worst, micros_since(begun));
+    while (town.arriving()) {
+      begun = std::chrono::steady_clock::now();
+      town.tick(1.0 / 60.0);
+      worst = std::max(worst, micros_since(begun));
+      ++frames;
+    }
+  }
+  state.counters["worst_call_us"] = worst;
+  state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TownSpreadArrival)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One slice of a chunk's sampling alone, over chunks of the town and beyond it.
+void BM_TownSamplerSlice(benchmark::State& state) {
+  Scope scope;
+  const TownLayout layout;
+  Terrain shown;
+  configure_town_terrain(shown, layout);
+  TerrainSampler sampler(shown);
+  double worst = 0.0;
+  int chunk = 0;
+  for (auto _ : state) {
+    const Cell c{chunk % 8 - 1, chunk / 8 % 6 - 1};
+    const auto begun = std::chrono::steady_clock::now();
+    if (sampler.prepare_slice(c)) ++chunk;
+    worst = std::max(worst, micros_since(begun));
+  }
+  state.counters["worst_slice_us"] = worst;
+}
+BENCHMARK(BM_TownSamplerSlice)->Unit(benchmark::kMicrosecond)->Iterations(400);
+
+// A whole chunk sampled at once (the worker's task), the slowest of the town's chunks.
+void BM_TownSamplerWholeChunk(benchmark::State& state) {
+  Scope scope;
+  const TownLayout layout;
+  Terrain shown;
+  configure_town_terrain(shown, layout);
+  TerrainSampler sampler(shown);
+  double worst = 0.0;
+  int chunk = 0;
+  for (auto _ : state) {
+    const Cell c{chunk % 8 - 1, chunk / 8 % 6 - 1};
+    ++chunk;
+    const auto begun = std::chrono::steady_clock::now();
+    sampler.prepare(c);
+    worst = std::max(worst, micros_since(begun));
+  }
+  state.counters["worst_chunk_us"] = worst;
+}
+BENCHMARK(BM_TownSamplerWholeChunk)->Unit(benchmark::kMicrosecond)->Iterations(48);
 
 }  // namespace
+}  // namespace vellmar

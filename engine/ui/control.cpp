@@ -390,12 +390,21 @@ void Control::set_theme(ThemeRef theme) {
 }
 
 void Control::_propagate_theme_changed() {
+  _theme_changed_below();
+  // The ancestors' sizes once for the whole subtree: walking up from every control of a large
+  // page made a restyle cost its size times its depth.
+  for (Control* c = parent_control(); c; c = c->parent_control()) c->min_cache_.reset();
+}
+
+void Control::_theme_changed_below() {
   min_cache_.reset();
   _on_theme_changed();
   theme_changed.emit();
   for (std::size_t i = 0; i < child_count(); ++i)
-    if (auto* c = dynamic_cast<Control*>(child(i))) c->_propagate_theme_changed();
-  invalidate_minimum_size();
+    if (auto* c = dynamic_cast<Control*>(child(i))) c->_theme_changed_below();
+  // Again after the children: a listener below may have measured this control meanwhile.
+  min_cache_.reset();
+  minimum_size_changed.emit();
 }
 
 template <class T, class Get>

@@ -308,6 +308,7 @@ class Control : public Node {
   virtual void _on_visibility_changed() {}
   // Emits theme_changed for this control and its descendants.
   void _propagate_theme_changed();
+  void _theme_changed_below();
 
  private:
   friend class Gui;

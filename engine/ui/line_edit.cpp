@@ -21,19 +21,33 @@ void LineEdit::_sync(bool notify) {
   if (notify) text_changed.emit(text_);
 }
 
+bool LineEdit::_take_selection() {
+  if (!selected_) return false;
+  selected_ = false;
+  chars_.clear();
+  caret_ = 0;
+  return true;
+}
+
 void LineEdit::set_text(std::string text) {
+  selected_ = false;
   chars_ = utf8_to_utf32(text);
   if (max_length_ > 0 && int(chars_.size()) > max_length_) chars_.resize(std::size_t(max_length_));
   caret_ = int(chars_.size());
   _sync(false);
 }
 
-void LineEdit::set_caret(int p) { caret_ = std::clamp(p, 0, int(chars_.size())); }
+void LineEdit::set_caret(int p) {
+  selected_ = false;
+  caret_ = std::clamp(p, 0, int(chars_.size()));
+}
 
 void LineEdit::insert_text(std::string_view utf8) {
   std::u32string add;
   for (char32_t c : utf8_to_utf32(utf8))
     if (c >= 0x20 && c != 0x7F) add += c;
+  if (add.empty()) return;
+  _take_selection();
   if (max_length_ > 0)
     add.resize(std::min(add.size(), std::size_t(std::max(0, max_length_ - int(chars_.size())))));
   if (add.empty()) return;
@@ -56,6 +70,7 @@ void LineEdit::_gui_input(InputEvent& e) {
       }
       caret_ = best;
     }
+    selected_ = false;
     grab_focus();
     accept_event();
     return;
@@ -75,14 +90,18 @@ void LineEdit::_gui_input(InputEvent& e) {
       set_caret(int(chars_.size()));
       break;
     case KEY_BACKSPACE:
-      if (editable_ && caret_ > 0) {
+      if (editable_ && _take_selection()) {
+        _sync(true);
+      } else if (editable_ && caret_ > 0) {
         chars_.erase(std::size_t(caret_ - 1), 1);
         --caret_;
         _sync(true);
       }
       break;
     case KEY_DELETE:
-      if (editable_ && caret_ < int(chars_.size())) {
+      if (editable_ && _take_selection()) {
+        _sync(true);
+      } else if (editable_ && caret_ < int(chars_.size())) {
         chars_.erase(std::size_t(caret_), 1);
         _sync(true);
       }
@@ -124,6 +143,9 @@ void LineEdit::_draw(Canvas& canvas) {
     style.color = theme_color("font_placeholder_color");
     canvas.text({content.position.x, ty}, translated(placeholder_), style);
   } else {
+    if (selected_ && has_focus())
+      canvas.rect({{content.position.x, ty + 1}, {font->line_width(chars_), font->line_height() - 2}},
+                  theme_color("selection_color"));
     style.color = theme_color("font_color");
     canvas.text({content.position.x, ty}, text_, style);
   }

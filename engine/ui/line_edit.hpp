@@ -25,8 +25,12 @@ class LineEdit : public Control {
   // In code points.
   int caret() const { return caret_; }
   void set_caret(int position);
-  // Inserts at the caret, as typing would.
+  // Inserts at the caret, as typing would (replacing the whole text while it is selected).
   void insert_text(std::string_view utf8);
+  // Selects the whole text: the next typed character or deletion replaces it, a caret move or
+  // a click drops the selection.
+  void select_all() { selected_ = !chars_.empty(); }
+  bool all_selected() const { return selected_; }
 
   Signal<const std::string&> text_changed;
   Signal<const std::string&> text_submitted;
@@ -43,6 +47,9 @@ class LineEdit : public Control {
   int caret_ = 0;
   int max_length_ = 0;
   bool editable_ = true;
+  bool selected_ = false;
+  // Drops a whole-text selection's text (true when there was one).
+  bool _take_selection();
   void _sync(bool notify);
 };
 

@@ -154,6 +154,7 @@ ThemeRef build_default() {
   t->set_color("LineEdit", "font_color", INK);
   t->set_color("LineEdit", "font_placeholder_color", INK_FAINT);
   t->set_color("LineEdit", "caret_color", CINNABAR);
+  t->set_color("LineEdit", "selection_color", Color::rgb8(0xE8D3A6));
 
   t->set_stylebox("TooltipPanel", "panel",
                   box(Color::rgb8(0xFBF5E6), 1.0f, INK_SOFT, 4.0f, 10.0f, 6.0f));

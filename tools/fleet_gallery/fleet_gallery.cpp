@@ -2,10 +2,11 @@
 // rowing in with the merchant at the oars (--scene=rowing), or two boats moored at the dock with
 // their consign tags kept clear of a panel while the arrival notice shows (--scene=moored); or the
 // day's ship as the harbour's rules send and sail it, halfway down the river (--scene=voyage) or
-// just moored at the dock with its tag and the arrival notice (--scene=voyage_moored).
+// just moored at the dock with its tag and the arrival notice (--scene=voyage_moored). The boats
+// rowing in at night (--scene=rowing_night) show the hulls taking the village's night tint.
 //
 //   fleet_gallery --offscreen --window 1280x720 --lang zh_CN|en
-//                 --scene=rowing|moored|voyage|voyage_moored --screenshot F.png
+//                 --scene=rowing|rowing_night|moored|voyage|voyage_moored --screenshot F.png
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -76,7 +77,7 @@ Value river_path(const vellmar::Village& v, int berth, int most) {
   return path;
 }
 
-enum class Scene { rowing, moored, voyage, voyage_moored };
+enum class Scene { rowing, rowing_night, moored, voyage, voyage_moored };
 
 class Gallery final : public game::GalleryClient {
  public:
@@ -87,7 +88,7 @@ class Gallery final : public game::GalleryClient {
         voyage_moored_(scene == Scene::voyage_moored) {
     fit();
     vellmar::testing::build_mid_village(village_);
-    village_.clock = 0.42;
+    village_.clock = scene == Scene::rowing_night ? 0.9 : 0.42;
     village_.merchant_day = village_.day;
     const std::vector<int> docks = village_.sites("market");
     dock_ = docks.empty() ? -1 : docks.front();
@@ -258,6 +259,8 @@ int main(int argc, char** argv) {
   for (const std::string& a : start.options.start_arguments) {
     if (a == "--scene=moored") {
       scene = Scene::moored;
+    } else if (a == "--scene=rowing_night") {
+      scene = Scene::rowing_night;
     } else if (a == "--scene=voyage") {
       scene = Scene::voyage;
     } else if (a == "--scene=voyage_moored") {

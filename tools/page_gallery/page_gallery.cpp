@@ -1,12 +1,16 @@
 // Shows the travel fan and the book pages of the heads-up display over a painted stand-in
-// scene, for screenshots: the fan mid-open, covered and holding with its hint.
+// scene, for screenshots: the fan mid-open, covered and holding with its hint, and the map page
+// over a village at work, its buildings as the village view draws them.
 //
 //   page_gallery --offscreen --window 1280x720 --lang zh_CN|en --show=fan-open|fan-covered|
-//                fan-hint|calendar|hand-equip|hand-approach|hand-ready|map-zoom1|map-zoom3
+//                fan-hint|calendar|hand-equip|hand-approach|hand-ready|map-zoom1|map-zoom3|
+//                map-village
 //                [--mode=keyboard|pad|touch] [--quality=low|medium|high] --screenshot F.png
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/translation.hpp"
 #include "engine/platform/main_loop.hpp"
@@ -26,6 +30,9 @@
 #include "game/vellmar/data/goods.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
+#include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/ui/calendar/season_calendar.hpp"
 #include "game/vellmar/ui/hud/till_hand_guide.hpp"
@@ -38,9 +45,10 @@ namespace {
 
 using engine::ui::vec2;
 
-// The map's scene: a new village, the town stand-in and a goal in the town.
+// The map's scene: a village at work with its view, the town stand-in and a goal on the coast.
 struct GalleryMapHost final : vellmar::MapPageHost {
   vellmar::Village* village = nullptr;
+  const vellmar::IsometricView* view = nullptr;
   vellmar::TownLayout layout;
   vellmar::Village* sim() const override { return village; }
   bool visiting_town() const override { return false; }
@@ -64,6 +72,14 @@ struct GalleryMapHost final : vellmar::MapPageHost {
                          {"label", engine::tr("CAL_RALLY")}};
   }
   void start_atlas_trip(const std::string&, vellmar::MapPoint, bool) override {}
+  // The buildings as the game's map takes them: from the village view.
+  std::vector<vellmar::view::RegionalAtlas::Model> village_models() const override {
+    std::vector<vellmar::view::RegionalAtlas::Model> out;
+    if (!view) return out;
+    for (const vellmar::IsometricView::BuildingMesh& m : view->building_meshes())
+      out.push_back({m.mesh, m.transform, m.material_override});
+    return out;
+  }
 };
 
 // Something to cover: a field of green with a road and a roof.
@@ -95,7 +111,7 @@ class Gallery final : public engine::FrameClient {
     root->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
     root->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
     root->set_theme(vellmar::HudArt::theme());
-    root->add_child(std::make_unique<Backdrop>());
+    if (show_.rfind("map", 0) != 0) root->add_child(std::make_unique<Backdrop>());
     if (show_ == "calendar") {
       // A busy spring: the fair on the raid's day, two birthdays, travellers at the inn.
       village_.day = 14;
@@ -113,6 +129,15 @@ class Gallery final : public engine::FrameClient {
       hand_->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
     }
     if (show_.rfind("map", 0) == 0) {
+      // The village view stands behind the page as the game's does: the map copies its
+      // buildings, and its first picture readies their materials.
+      vellmar::testing::build_mid_village(village_);
+      world_.setup(village_);
+      view_ = root->add_child(std::make_unique<vellmar::VillageView>());
+      view_->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+      view_->start(world_, true);
+      view_->set_z_index(0);  // under the page, as the game's book layer stands over its view
+      map_host_.view = view_;
       map_host_.village = &village_;
       auto sheet = std::make_unique<engine::ui::PanelContainer>("Sheet");
       sheet->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT, 12.0f);
@@ -139,8 +164,34 @@ class Gallery final : public engine::FrameClient {
       else if (show_.rfind("fan", 0) == 0)
         fan_->cover(show_ == "fan-open" ? "river" : "home");
     }
+    if (view_) {
+      const vellmar::MapPoint iso =
+          vellmar::Land::iso(vellmar::Land::lot_point(village_.manor_site));
+      const vec2 s = view_->size();
+      world_.position = {s.x / 2.0 - iso.x, s.y / 2.0 - iso.y};
+      world_.display(dt);
+      view_->sync(dt);
+    }
     if (map_ && frames_ == 2) map_->mount(&map_host_);
-    if (map_ && frames_ == 70 && show_ != "map-zoom1") map_->zoom_at(3.0f, {0.0f, 0.0f});
+    if (map_ && frames_ == 70 && show_ == "map-village") {
+      // Three times closer about the manor, among the village's buildings.
+      engine::Vec2 px;
+      const vellmar::view::RegionalAtlas& atlas = *map_->atlas();
+      const vellmar::MapPoint manor = vellmar::Land::lot_point(village_.manor_site);
+      if (map_->shown.camera &&
+          engine::world_to_screen(
+              *map_->shown.camera,
+              atlas.world_point(atlas.village, {float(manor.x), float(manor.y)}),
+              map_->shown.view_size.x, map_->shown.view_size.y, px)) {
+        // Zoomed about the manor, then panned to bring it to the middle of the page.
+        const vec2 at = vec2{px.x, px.y} - map_->shown.view_size / 2.0f;
+        map_->zoom_at(3.0f, at);
+        map_->pan -= at;
+        map_->frame_camera();
+      }
+    } else if (map_ && frames_ == 70 && show_ != "map-zoom1") {
+      map_->zoom_at(3.0f, {0.0f, 0.0f});
+    }
     if (hand_) {
       // The lesson's three captions, each in the wording of its input mode.
       std::string caption = "TUTORIAL_TILL_EQUIP_HOE";
@@ -181,6 +232,8 @@ class Gallery final : public engine::FrameClient {
   engine::SceneTree tree_;
   engine::ui::Gui gui_{tree_};
   vellmar::Village village_{1};
+  vellmar::World world_;
+  vellmar::VillageView* view_ = nullptr;
   vellmar::TravelFan* fan_ = nullptr;
   vellmar::TillHandGuide* hand_ = nullptr;
   vellmar::SettlementMap* map_ = nullptr;

@@ -2,6 +2,7 @@
 // entry, tooltips and drag and drop.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "ui_fixture.hpp"
@@ -283,6 +284,40 @@ TEST_F(UiTest, LineEditsTakeTypedText) {
   EXPECT_TRUE(gui.focus_is_text_entry());
   e->set_editable(false);
   EXPECT_FALSE(gui.focus_is_text_entry());
+}
+
+TEST_F(UiTest, AWholeTextSelectionIsReplacedByTypingOrErasedAndDroppedByACaretMove) {
+  auto* e = add(placed(std::make_unique<LineEdit>("E"), 10, 10, 200, 40));
+  frame();
+  click({20, 20});
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const char* text;
+  };
+  const auto type = [this](char32_t c) {
+    InputEvent typed = InputEvent::key(0, true);
+    typed.unicode = c;
+    send(typed);
+  };
+  const Case cases[] = {
+      {"typing replaces it", [&] { type(U'林'); }, "林"},
+      {"backspace erases it", [&] { key(KEY_BACKSPACE); }, ""},
+      {"delete erases it", [&] { key(KEY_DELETE); }, ""},
+      {"a caret move keeps the text", [&] { key(KEY_END), type(U'x'); }, "Lan Yingx"},
+      {"an empty insert keeps it", [&] { e->insert_text("\n"); }, "Lan Ying"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e->set_text("Lan Ying");
+    e->select_all();
+    ASSERT_TRUE(e->all_selected());
+    c.act();
+    EXPECT_EQ(e->text(), c.text);
+  }
+  e->set_text("");
+  e->select_all();
+  EXPECT_FALSE(e->all_selected()) << "nothing to select";
 }
 
 TEST_F(UiTest, TooltipsAppearAfterTheDelayAndGoWithThePointer) {

@@ -56,6 +56,31 @@ TEST_F(UiTest, BoxesShareSpareSpaceByRatioAndSkipHiddenChildren) {
   EXPECT_EQ(box->combined_minimum_size(), vec2(80, 110));
 }
 
+// A restyle high in a tree reaches every control below once and leaves every size fresh: the
+// outer box measured before the change follows the label's bigger font after it, and a listener
+// that measures mid-restyle does not leave its measure behind.
+TEST_F(UiTest, ARestyleReachesEveryControlBelowAndFreshensTheSizesAbove) {
+  auto* outer = add(placed(std::make_unique<VBoxContainer>("Outer"), 0, 0, 400, 300));
+  auto* inner = add(std::make_unique<VBoxContainer>("Inner"), outer);
+  auto* label = add(std::make_unique<Label>("Text"), inner);
+  label->set_text("Restyled");
+  frame();
+  const vec2 before = outer->combined_minimum_size();
+  int heard = 0;
+  for (Control* c : std::initializer_list<Control*>{outer, inner, label})
+    c->minimum_size_changed.connect([&heard, outer] {
+      ++heard;
+      (void)outer->combined_minimum_size();
+    });
+  auto theme = std::make_shared<Theme>();
+  theme->set_font_size("Label", "font_size", 40);
+  outer->set_theme(theme);
+  EXPECT_EQ(heard, 3);
+  EXPECT_GT(outer->combined_minimum_size().y, before.y);
+  EXPECT_EQ(outer->combined_minimum_size(), inner->combined_minimum_size());
+  EXPECT_EQ(inner->combined_minimum_size(), label->combined_minimum_size());
+}
+
 TEST_F(UiTest, GridMarginCentreAndPanelContainers) {
   auto* grid = add(placed(std::make_unique<GridContainer>("Grid", 2), 0, 0, 300, 100));
   grid->add_theme_constant_override("h_separation", 4);

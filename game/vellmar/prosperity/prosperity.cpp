@@ -37,8 +37,7 @@ std::int64_t recent_sales(const Village& village) {
 
 std::array<std::int64_t, 4> prosperity_parts(const Village& village) {
   const VlGlobalConfig& cfg = ConfigDB::cfg();
-  std::int64_t food = 0;
-  for (const std::string& item : Crops::FOODS()) food += count_item(village, item);
+  std::int64_t food = count_items(village, Crops::FOODS());
   for (const int site : village.sites("canteen"))
     food += Canteen::ready_meals(*village.house(site));
   std::set<std::string> practised;

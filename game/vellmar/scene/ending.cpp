@@ -39,8 +39,7 @@ std::function<void(const std::string&)> VillageScene::scene_switcher;
 void VillageScene::show_ending() {
   // 1-2. Once; the village stops.
   if (ending) return;
-  if (building_book) building_book->close();
-  building_book_mode.clear();
+  if (building_book) building_book->close(true);
   if (ship_trade) ship_trade->dismiss();
   ended = true;
   sync_world_pause();

@@ -1,6 +1,6 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
-// and marked with the subsystem that will build it: street pets and the town (town), the dock
-// cut-scene and manor stage (story scenes), the quest's pin (quests and stories), the building
+// and marked with the subsystem that will build it: street pets (town), the dock
+// cut-scene and manor stage (story scenes), the building
 // books (management pages), and the screens that stay hidden until opened.
 #pragma once
 
@@ -24,9 +24,11 @@
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/scene/click/village_click.hpp"
+#include "game/vellmar/scene/hud/quest_target.hpp"
 #include "game/vellmar/story/system_stories.hpp"
 #include "game/vellmar/scene/stories/story_stand_ins.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
 
 namespace framework {
@@ -116,75 +118,6 @@ struct DockArrival {
   void end_greeting() {}
 };
 
-// The tracked quest's pin (stand-in of the quest target lookup): only the first story has a
-// place so far, the chest at the home's door; every other quest has none.
-struct QuestPin {
-  MapPoint p;  // on the ground plane of its region: x and depth
-  double height = 1.0;  // 0.12 for a field or weeds
-  std::string title;
-  std::string id;
-  std::string region = "village";  // "village", "city" or "coast"
-  std::string label;               // the marker's text (the title when empty)
-  std::string npc;                 // the person the quest is with, "" for none
-  std::string site;                // a village plot's number or a town room's id, "" for none
-  bool range_pass = false;         // the mountain pass, with the hunter's pass open
-  std::optional<double> model_top;  // the top of the target's model on the map, when one stands
-};
-// The tracked quest's target lookup (stand-in of the quest target lookup).
-namespace QuestTarget {
-std::optional<QuestPin> target(Village& sim, const QuestRules& rules);
-}  // namespace QuestTarget
-
-// The market town (stand-in of the town's): shown or hidden, where the player arrived, and the
-// way home it requests when the player stands on the east trail's last column.
-struct TownStage {
-  static constexpr MapPoint ARRIVAL{86.0, 44.0};
-  static constexpr MapPoint MINE_MOUTH{55.0, -8.0};
-  static constexpr MapPoint RETURN{87.0, 44.0};
-  bool visible = false;
-  bool blocked = false;
-  std::int64_t speaker_id = -1;
-  bool playing_story = false;
-  int ticks = 0;
-  int conversation_updates = 0;
-  bool exploration_hud = true;
-  bool in_room = false;
-  double room_zoom = 1.0, zoom = 11.0;
-  MapPoint position_2d;     // the player in town cells
-  bool spread_arrival = false;
-  int starts = 0, closes = 0;
-  engine::Signal<> home_requested;
-  bool controls_blocked() const { return blocked; }
-  void update_conversation_view(double) { ++conversation_updates; }
-  // Shows or hides the town's own controls: of them the stand-in has only the belt.
-  void set_exploration_hud_visible(bool on);
-  // The town's own clock-driven display: the stand-in only counts it, and brings its controls
-  // back, as the town runs only while they are not blocked.
-  void tick(double, double);
-  // The town's own belt (town_belt_stand_in.cpp), mounted on the first start by `make_belt`
-  // (the scene, which hosts every belt) and shown with the town's controls; none before.
-  ActiveToolbar* belt = nullptr;
-  std::function<ActiveToolbar*()> make_belt;
-  // Shows the town with the player at the east gate's arrival point, or at the mine mouth.
-  void start(bool spread, bool at_mine_mouth);
-  // Ends conversations and stories and hides the town.
-  void close();
-  // The player stepped onto the east trail's last column.
-  void request_home() { home_requested.emit(); }
-  // The mine mouth and the town's dialogue, as the mine stop's gate asks them (coast hooks).
-  bool near_mine_mouth = false;
-  bool render_always = true;  // the town's picture updates; off under the expedition
-  // The town's shortcut books ("乡识", ...): the one opened last.
-  std::string opened_shortcut;
-  void open_shortcut(const std::string& id) { opened_shortcut = id; }
-  framework::DialogueBox* dialogue = nullptr;  // made on first use, in the scene
-};
-
-// The town's dialogue box on the scene (stand-in of the town's; made once, z-layer 24), playing
-// one titled page whose choices dismiss it.
-framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::string& title,
-                                           const std::string& text,
-                                           const std::vector<std::string>& choices);
 
 // The village books of a building (stand-ins of the village management pages': the register
 // and the field book), shown over the village with a back button that closes them.

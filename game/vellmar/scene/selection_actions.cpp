@@ -17,6 +17,8 @@
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/scene/screen_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/people/people_book.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/village/residence.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -27,6 +29,38 @@ namespace {
 void raise(engine::ui::Control* c) {
   if (engine::Node* p = c ? c->parent() : nullptr) p->move_child(c, p->child_count());
 }
+
+// The people book's side of the scene.
+class ScenePeopleHost : public PeopleBookHost {
+ public:
+  explicit ScenePeopleHost(VillageScene& scene) : scene_(scene) {}
+  Village& sim() override { return scene_.sim(); }
+  void set_alert(const std::string& text) override { scene_.set_alert(text); }
+  std::int64_t& selected_person() override { return scene_.selected_person; }
+  void rebuild() override { scene_.rebuild(); }
+  void open_residents_tab(std::int64_t id) override {
+    scene_.selected_person = id;
+    if (scene_.tab == "乡民")
+      scene_.rebuild();
+    else
+      scene_.change_tab("乡民");
+  }
+  void visit_mine_post(int site, std::int64_t id) override { scene_.visit_mine_post(site, id); }
+  void open_village_book(const std::string& page, int site) override {
+    scene_.open_village_book(page, site);
+  }
+  ItemDetailCard* item_card() override { return scene_.dock_item_detail; }
+
+ private:
+  VillageScene& scene_;
+};
+
+// The book with the host it speaks to.
+class ScenePeopleBook : public PeopleBook {
+ public:
+  explicit ScenePeopleBook(VillageScene& scene) : host(scene) {}
+  ScenePeopleHost host;
+};
 
 }  // namespace
 
@@ -65,9 +99,9 @@ void VillageScene::priority(std::int64_t order_id) {
   rebuild();
 }
 
-StandInScreen* VillageScene::people_panel() {
+PeopleBook* VillageScene::people_panel() {
   if (!people_book) {
-    people_book = _screen("PeopleBook", 26);
+    people_book = add_child(std::make_unique<ScenePeopleBook>(*this));
     people_book->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
   }
   people_book->set_z_index(coast_hud_mounted ? 90 : 26);
@@ -76,10 +110,10 @@ StandInScreen* VillageScene::people_panel() {
 }
 
 void VillageScene::open_work_policy() {
-  if (building_book) building_book->close();
-  building_book_mode.clear();
+  if (building_book) building_book->close(true);
   const bool at_office = pioneer.in_reach("site", sim_->manor_site);
-  people_panel()->open_on("policy", selected_person, at_office);
+  PeopleBook* book = people_panel();
+  book->open(static_cast<ScenePeopleBook*>(book)->host, "policy", selected_person, at_office);
 }
 
 void VillageScene::talk_to_person(std::int64_t id) {
@@ -93,7 +127,13 @@ void VillageScene::talk_to_person(std::int64_t id) {
     return;
   }
   selected_person = id;
-  people_panel()->open_on("talk", id);
+  PeopleBook* book = people_panel();
+  book->open(static_cast<ScenePeopleBook*>(book)->host, "talk", id);
+}
+
+void VillageScene::close_people_book() {
+  if (people_book) people_book->close();
+  sync_world_pause();
 }
 
 void VillageScene::talk_to_dock_merchant(int site) {
@@ -175,7 +215,7 @@ void VillageScene::open_mailbox(const std::string& letter) {
   if (!tab.empty()) close_page();
   mailbox_view->set_z_index(90);
   raise(mailbox_view);
-  mailbox_view->open_on("mail", -1, false, letter);
+  mailbox_view->open(*mailbox_host, letter);
   sync_world_pause();
 }
 
@@ -184,8 +224,7 @@ void VillageScene::open_building_page(const std::string& page) {
   const std::string kind = house ? engine::get_text(*house, "kind") : std::string();
   if (kind.empty() || kind == "manor" || kind == "farm" || !building_book) return;
   raise(building_book);
-  building_book_mode = page;
-  building_book->open_on(page, selected);
+  building_book->open(building_book_link.get(), selected, page);
 }
 
 void VillageScene::act_on_selection(const std::string& action) {

@@ -1,6 +1,9 @@
 // The village scene's state: its components, the tool and alert properties, the style shortcuts
 // pages use through the `game` handle, and its place in the program's scene library.
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/quests/today_journal.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
+#include "game/vellmar/ui/settings/duvivo_notes.hpp"
 
 #include <algorithm>
 
@@ -61,7 +64,8 @@ VillageScene::VillageScene()
   set_process(true);
 }
 
-VillageScene::~VillageScene() = default;
+// The guide's notes stop asking this scene for her portrait.
+VillageScene::~VillageScene() { DuvivoNotes::guide_picture = nullptr; }
 
 void VillageScene::install(std::unique_ptr<Village> village) {
   sim_ = std::move(village);
@@ -81,7 +85,7 @@ void VillageScene::set_tool(const std::string& value) {
     ++road_plan_resets;
   }
   if (value != tool_) {
-    if (field_removal) field_removal->close();
+    if (field_removal) field_removal->reset();
     ++removal_prompt_resets;
   }
   world->preview_granary = false;

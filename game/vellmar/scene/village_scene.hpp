@@ -39,6 +39,7 @@
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/fields/field_shortcuts.hpp"
 #include "game/vellmar/ui/fishing/fishing_panel.hpp"
 #include "game/vellmar/ui/grid/item_detail_card.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
@@ -51,8 +52,10 @@
 #include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/ui/militia/battle_report.hpp"
 #include "game/vellmar/ui/pack/personal_pack.hpp"
+#include "game/vellmar/ui/people/people_book.hpp"
 #include "game/vellmar/ui/settings/control_guide.hpp"
 #include "game/vellmar/ui/settings/settings_ui.hpp"
+#include "game/vellmar/ui/buildings/building_book.hpp"
 #include "game/vellmar/ui/trade/ship_trade_desk.hpp"
 
 namespace engine::ui {
@@ -76,6 +79,8 @@ class GameMenuShell;
 namespace vellmar {
 
 class CastPortrait;
+class FieldBook;
+class ResidentPreview;
 class ConfirmDialog;
 struct DawnRun;
 class HudMotionLayer;
@@ -91,6 +96,10 @@ struct BookPage {
   std::string_view id;
   std::string_view title;
 };
+
+class TodayHost;
+class MailboxView;
+class MailboxHost;
 
 class VillageScene : public engine::ui::Control,
                      public VillageGame,
@@ -151,6 +160,7 @@ class VillageScene : public engine::ui::Control,
   // The pack screen and the scene as it reaches it.
   PersonalPack* pack_view = nullptr;
   std::shared_ptr<PackGame> pack_link;
+  // The field buttons beside the belt and the fill-field tool's pointer and bar text.
   FieldShortcut* field_removal = nullptr;
   ActiveToolbar* toolbar = nullptr;
   VitalHud* vital_hud = nullptr;
@@ -170,8 +180,12 @@ class VillageScene : public engine::ui::Control,
   // --- Settings and exit pages: what their builders ask of the scene ---------------------------
   std::unique_ptr<BookPageHost> book_page_host;
   BookPageHost& _book_page_host();
-  StandInScreen* building_book = nullptr;
-  StandInScreen* mailbox_view = nullptr;
+  // The building window and what it asks of the scene (building_book_link.cpp).
+  BuildingBook* building_book = nullptr;
+  std::unique_ptr<BuildingBookHost> building_book_link;
+  void mount_building_book();
+  MailboxView* mailbox_view = nullptr;
+  std::unique_ptr<MailboxHost> mailbox_host;  // what the mailbox asks of the scene
   DockArrival cinema;
   VillageStoryDirector* story_director = nullptr;  // made with the scene's layers
   // A story or turnback plays, or the director's fade runs: a world modal.
@@ -193,9 +207,6 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* drawer_backdrop = nullptr;
   engine::ui::ScrollContainer* page_scroll = nullptr;
   engine::ui::VBoxContainer* content = nullptr;
-  // --- Militia rows (militia_rows.cpp) ---
-  // The roster page's view state of its militia rows: the open gear editor and its source.
-  engine::Value roster_duty_view = engine::Value::object();
   engine::ui::Control* sidebar = nullptr;
   engine::ui::Control* dossier = nullptr;
   engine::ui::Control* site_emblem = nullptr;
@@ -236,14 +247,16 @@ class VillageScene : public engine::ui::Control,
   std::unique_ptr<TownStage> town;
   CoastalWatch* coastal_watch = nullptr;
   BattleReport* battle_report = nullptr;  // the open report, at most one
+  // The open village book: a building's register, the field window or the expedition.
   engine::ui::Control* village_book = nullptr;
+  // The open field window, none when the village book is another one or closed.
+  FieldBook* field_book() const;
   engine::ui::Control* atlas_overlay = nullptr;  // the full-screen regional map, none in play
   engine::ui::Control* fitting = nullptr;        // the fitting's veil while it is open
   engine::ui::Control* demolish_modal = nullptr;
   engine::ui::Control* order_modal = nullptr;
-  StandInScreen* people_book = nullptr;
+  PeopleBook* people_book = nullptr;
   RangeExpedition* expedition = nullptr;  // the village book when it is the expedition
-  std::string building_book_mode;               // the building book's page, "" when none
   bool rest_hud_hidden = false;
   bool ended = false;
   bool rescue_in_progress = false;
@@ -470,9 +483,10 @@ class VillageScene : public engine::ui::Control,
   void play_cue(const std::string& id) { play_cue(id, 0.0); }
   virtual void play_cue(const std::string& id, double gain_db);
   std::vector<std::string> cues;
-  // Calls into later parts (stand_ins.cpp): the work walk of the tap-to-act walker, the
-  // field-removal label and the controls guide's road keys; moving an order and the site tools'
-  // branch of applying a tool are relocation.cpp's and demolition.cpp's.
+  // Calls into later parts (stand_ins.cpp): the work walk of the tap-to-act walker and the
+  // controls guide's road keys; moving an order and the site tools' branch of applying a tool
+  // are relocation.cpp's and demolition.cpp's. The field-removal label is the field shortcuts'
+  // bar text (placement.cpp).
   virtual void begin_relocate_order(std::int64_t order_id);
   virtual void begin_work_walk(const engine::Value& target);
   virtual void invest_site_tool(int plot);
@@ -502,7 +516,6 @@ class VillageScene : public engine::ui::Control,
   virtual void _flip_placement();
   virtual bool can_flip_building() const;
   virtual void _sync_placement_bar();
-  virtual void begin_fill_field(int field);
   virtual void _mill_chest_map_input(const engine::InputEvent& event);
   virtual void _finish_mill_chest_selection();
   virtual void _close_demolish_confirm();
@@ -510,8 +523,6 @@ class VillageScene : public engine::ui::Control,
   virtual void close_atlas_overlay();
   virtual void close_fitting();
   virtual void close_people_book();
-  virtual void building_book_back();
-  virtual bool field_book_back();
   virtual void close_coastal_watch();
   virtual void finish_fishing(const std::string& message);
   virtual bool player_inside_manor() const;
@@ -564,7 +575,7 @@ class VillageScene : public engine::ui::Control,
   bool can_trade_at_dock();
   std::string project_label(const engine::Value& order) const;
   void priority(std::int64_t order_id);
-  StandInScreen* people_panel();
+  PeopleBook* people_panel();
   void open_work_policy();
   void talk_to_person(std::int64_t id);
   void talk_to_dock_merchant(int site);
@@ -739,6 +750,7 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* fitting_focus = nullptr;
   std::weak_ptr<void> fitting_focus_alive;  // expires when that control is freed
   engine::Value sample;                     // the fitting's copy of the resident
+  ResidentPreview* fitting_portrait = nullptr;  // the fitting's full-length figure
   void show_fitting(std::int64_t resident_id = -1);
   void animate_window(engine::ui::Control* host, engine::ui::Control* foreground);
   void close_animated_window(engine::ui::Control* host);
@@ -815,6 +827,7 @@ class VillageScene : public engine::ui::Control,
   // The journal's sheets in list order.
   static const std::array<std::string_view, 7> JOURNAL_SHEETS;
   std::string journal_section;     // the sheet the player chose; "" until the first choice
+  std::unique_ptr<TodayHost> today_host;  // what the today sheet asks of the scene
   bool atlas_all_seasons = false;  // the fish atlas shows every season's species
   // The shown sheet's scroll column while the page is open, else none.
   engine::ui::ScrollContainer* journal_right_scroll() const;

@@ -24,6 +24,9 @@
 #include "game/vellmar/scene/hotbar/pack_link.hpp"
 #include "game/vellmar/scene/hud/till_guide_host.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
+#include "game/vellmar/scene/hud/quest_card_link.hpp"
+#include "game/vellmar/ui/settings/duvivo_notes.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/ui/kit/hud_motion_layer.hpp"
@@ -33,6 +36,30 @@
 #include "game/vellmar/village/village_news.hpp"
 
 namespace vellmar {
+
+namespace {
+
+// The mailbox's view of the scene: its village, notice dots, the professions page, the waypoint
+// and the sounds.
+class SceneMailbox final : public MailboxHost {
+ public:
+  explicit SceneMailbox(VillageScene& scene) : scene_(scene) {}
+  Village& mail_sim() override { return scene_.sim(); }
+  void refresh_notices() override { scene_.refresh_notices(); }
+  void open_professions() override {
+    scene_.journal_section = "职业传承";
+    scene_.change_tab("任务");
+  }
+  void retrack_waypoint() override {
+    if (scene_.quest_card) scene_.quest_card->waypoint_time = 0.0;
+  }
+  void cue(const std::string& id) override { scene_.play_cue(id); }
+
+ private:
+  VillageScene& scene_;
+};
+
+}  // namespace
 
 using engine::ui::LayoutPreset;
 using engine::ui::MouseFilter;
@@ -154,19 +181,24 @@ void VillageScene::_assemble() {
     guide_stage.clear();
     _show_welcome();
   }
-  // 19. Cut-scene, story director, mailbox.
+  // 19. Cut-scene, story director, mailbox; the guide's notes show her portrait.
+  DuvivoNotes::guide_picture = [this] { return guide_picture(); };
   cinema.setup(*this);
   story_director = add_child(std::make_unique<VillageStoryDirector>());
   story_director->setup(*this);
-  mailbox_view = _screen("MailboxView", 90);
+  {
+    auto view = std::make_unique<MailboxView>();
+    view->set_z_index(90);
+    mailbox_view = add_child(std::move(view));
+    mailbox_host = std::make_unique<SceneMailbox>(*this);
+  }
   mailbox_view->visibility_changed.connect(tracker(), [this] {
     sync_world_pause();
     if (!mailbox_view->visible()) refresh_notices();
   });
   toolbar->mount(belt_host());
   bind_item_card();  // the belt's slots exist once it is mounted
-  building_book = _screen("BuildingBook", 40);
-  building_book->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
+  mount_building_book();
   // 20. Lesson, hand guide, quest card, placement bar.
   hotbar_tutorial = add_child(std::make_unique<HotbarTutorialOverlay>());
   hotbar_lesson_host = std::make_unique<SceneLessonHost>(*this);
@@ -311,7 +343,8 @@ void VillageScene::_build_hud() {
   // 7. Toolbar, field removal prompt, controls guide.
   toolbar = add_child(std::make_unique<ActiveToolbar>());  // mounted once the mailbox is up
   village_click.toolbar = toolbar;
-  field_removal = _screen_of<FieldShortcut>(45);
+  field_removal = add_child(std::make_unique<FieldShortcut>());
+  field_removal->mount(*this);
   control_guide = _screen_of<ControlGuide>(60);
   control_guide->open_changed.connect(tracker(), [this] { sync_world_pause(); });
 }

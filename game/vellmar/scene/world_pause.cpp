@@ -9,6 +9,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -90,8 +91,7 @@ std::string VillageScene::equipped_item() const {
 }
 
 void VillageScene::clear_selection() {
-  if (building_book) building_book->close();
-  building_book_mode.clear();
+  if (building_book) building_book->close(true);
   selected = -1;
   selected_person = -1;
   world->selected = -1;

@@ -233,6 +233,22 @@ int count_item(const Village& village, std::string_view item) {
   return total;
 }
 
+std::int64_t count_items(const Village& village, const std::set<std::string, std::less<>>& items) {
+  std::int64_t total = 0;
+  if (!village.houses.is_object()) return 0;
+  for (const auto& [key, house] : village.houses.items()) {
+    const Value* grid = engine::find(house, "grid");
+    const Value* pieces = grid ? engine::find(*grid, "pieces") : nullptr;
+    if (!pieces || !pieces->is_array()) continue;
+    for (const Value& piece : *pieces) {
+      const Value* item = engine::find(piece, "item");
+      if (item && item->is_string() && items.contains(item->get_ref<const std::string&>()))
+        total += Grid::amount(piece);
+    }
+  }
+  return total;
+}
+
 int incoming_goods(const Village& village, std::string_view item) {
   int total = 0;
   if (village.ground_piles.is_array()) {

@@ -1,6 +1,9 @@
 // Stock of the village's buildings: grids, storing, fit tests, depots, counts and taking.
 #pragma once
 
+#include <cstdint>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "game/vellmar/data/grid.hpp"
@@ -37,6 +40,8 @@ int pull(Village& village, BuildingRecord& house, std::string_view item, int amo
 bool take_local(Village& village, std::string_view item, int n);
 // Units of the item in all buildings (ruined ones included).
 int count_item(const Village& village, std::string_view item);
+// All of several items in every store, in one walk of the stores.
+std::int64_t count_items(const Village& village, const std::set<std::string, std::less<>>& items);
 // Units lying on the ground or carried to depots.
 int incoming_goods(const Village& village, std::string_view item);
 // Units usable for new construction: buildings, bag, hotbar, ground and goods under way.

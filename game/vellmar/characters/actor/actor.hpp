@@ -132,10 +132,10 @@ class Actor {
   std::shared_ptr<const engine::Material> material_of(engine::NodeId node) const;
   // Part ids the model lacked, logged once each for the process.
   static const std::set<std::string>& missing_parts();
-
- protected:
   // Adds a node following a bone (its transform = the bone's pose times `offset`).
   engine::NodeId attach(std::string_view name, std::string_view bone, const engine::Mat4& offset);
+
+ protected:
   FigureLibrary* library_ = nullptr;
 
  private:

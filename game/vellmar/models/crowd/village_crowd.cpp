@@ -65,7 +65,8 @@ void Crowd::setup(engine::World& world, engine::NodeId parent, std::shared_ptr<e
   shadows_node_ = world.add(std::move(s));
 }
 
-void Crowd::begin(const engine::Camera& camera, float width, float height, float margin) {
+void Crowd::begin(const engine::Camera& camera, float width, float height, float margin,
+                  double stature) {
   ++frame_;
   uploaded_ = false;
   width_ = std::max(width, 1.0f);
@@ -76,9 +77,13 @@ void Crowd::begin(const engine::Camera& camera, float width, float height, float
   top_ = -margin;
   right_ = width_ + margin;
   bottom_ = height_ + margin;
-  const double per_unit = double(height_) / std::max(0.0001f, camera.ortho_height);
-  frame_tier_ =
-      crowd_rules::frame_tier(per_unit * Stature::WORLD_SCALE * Stature::HEIGHT, frame_tier_);
+  double view_height = camera.ortho_height;
+  if (camera.projection == engine::Camera::Projection::PERSPECTIVE)
+    view_height = 2.0 * engine::length(camera.target - camera.position) *
+                  std::tan(double(camera.fov_y_degrees) * PI / 360.0);
+  const double per_unit = double(height_) / std::max(0.0001, view_height);
+  frame_tier_ = crowd_rules::frame_tier(per_unit * Stature::WORLD_SCALE * Stature::HEIGHT * stature,
+                                        frame_tier_);
   detail_count_ = 0;
   shadow_count_ = 0;
   for (auto& b : batches_) b->count = 0;

@@ -113,9 +113,11 @@ class Crowd {
   // shadow's mesh and material.
   void setup(engine::World& world, engine::NodeId parent, std::shared_ptr<engine::Mesh> shadow,
              std::shared_ptr<const engine::Material> shadow_paint);
-  // Starts a frame seen by an orthographic camera over a viewport of that many pixels; people
-  // more than `margin` pixels outside it are off screen.
-  void begin(const engine::Camera& camera, float width, float height, float margin = 100.0f);
+  // Starts a frame seen by a camera over a viewport of that many pixels; people more than
+  // `margin` pixels outside it are off screen. A perspective camera sizes people as they stand
+  // at its target; `stature` is how many times a villager's height they stand.
+  void begin(const engine::Camera& camera, float width, float height, float margin = 100.0f,
+             double stature = 1.0);
   // One village person from its puppet; `target` is the ground point to glance at (not finite:
   // none).
   void put(const CrowdAnchor& anchor, const Puppet& puppet, double delta, int day, MapPoint target,
@@ -125,6 +127,13 @@ class Crowd {
   void put_walker(const CrowdAnchor& anchor, std::int64_t id, const engine::Value& look,
                   bool walking, bool young, double elapsed, bool sleeping, MapPoint target,
                   double dt = 0.0);
+  // One figure that plays clips of its own (a piece on the battle board): `look` its appearance
+  // (its headwear worn), `body` and `hand` the worn and held gear keys, `clip` a clip of the
+  // library at `position` (0..1) of its length. A new clip blends from the row shown before.
+  // Placed, turned and sized by the anchor's global transform.
+  void put_figure(const CrowdAnchor& anchor, std::int64_t id, const engine::Value& look,
+                  std::string_view body, std::string_view hand, std::string_view clip,
+                  double position, double dt);
   // Uploads every part batch. `finish` does that and then the shadows.
   void finish_bodies();
   void finish();

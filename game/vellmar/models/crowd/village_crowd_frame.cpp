@@ -125,6 +125,50 @@ void Crowd::put_walker(const CrowdAnchor& anchor, std::int64_t id, const engine:
          !world_->visible_in_tree(anchor.node));
 }
 
+void Crowd::put_figure(const CrowdAnchor& anchor, std::int64_t id, const engine::Value& look,
+                       std::string_view body, std::string_view hand, std::string_view clip,
+                       double position, double dt) {
+  if (!world_ || !world_->alive(anchor.node)) return;
+  const engine::Mat4 g = world_->global_transform(anchor.node);
+  if (!on_screen(engine::translation_of(g))) {
+    if (auto it = members_.find(anchor.node); it != members_.end()) {
+      it->second.slots.clear();
+      it->second.shadow_slot = -1;
+    }
+    return;
+  }
+  CrowdMember& m = person(anchor, id, &look);
+  const CrowdClip* shown_clip = bake_->clip(clip);
+  if (!shown_clip) shown_clip = bake_->clip("Idle");
+  const CrowdClip c = shown_clip ? *shown_clip : CrowdClip{};
+  const int row = crowd_rules::row_at(c, std::clamp(position, 0.0, 1.0));
+  if (m.clip != clip) {
+    m.previous_row = m.row;
+    m.transition_left = m.clip.empty() ? 0.0 : BLEND_SECONDS;
+    m.clip = std::string(clip);
+  } else {
+    m.transition_left = std::max(0.0, m.transition_left - dt);
+  }
+  m.row = row;
+  m.glance = 0.0;
+  const std::string outfit = engine::get_text(m.look, "outfit");
+  const auto pos = std::find(bake_->outfits.begin(), bake_->outfits.end(), outfit);
+  const int dye = int(pos == bake_->outfits.end() ? 0 : pos - bake_->outfits.begin()) *
+                      figure::DYE_ROWS_PER_OUTFIT +
+                  int(engine::get_int(m.look, "palette"));
+  const std::string hat = engine::get_text(m.look, "headwear");
+  const int tier = claim_tier();
+  if (m.tier != tier || m.hat != hat || m.armor != body || m.hand != hand || m.dye_row != dye ||
+      m.parts.empty()) {
+    m.hat = hat;
+    m.armor = std::string(body);
+    m.hand = std::string(hand);
+    m.dye_row = dye;
+    assemble(m, tier, nullptr);
+  }
+  submit(m, g, !world_->visible_in_tree(anchor.node));
+}
+
 void Crowd::talk_pose(engine::NodeId anchor, double beat, bool mouth_open, MapPoint target,
                       double dt) {
   const auto it = members_.find(anchor);

@@ -14,6 +14,7 @@
 
 #include "engine/core/value.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/math3d.hpp"
 #include "engine/render/world.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/panel.hpp"
@@ -55,6 +56,10 @@ struct ViewPick {
   std::int64_t person = -1;
 };
 
+// The kinds of model a point of the view can stand on: a site's building, a field's crop, a
+// resource tile's tree, bush or rock.
+enum class ViewModel { BUILDING, CROP, RESOURCE };
+
 class IsometricView : public engine::ui::Control {
  public:
   static constexpr double WATERLINE = -0.18;
@@ -90,6 +95,12 @@ class IsometricView : public engine::ui::Control {
   virtual MapPoint pick_ground_point(engine::ui::vec2 point) const = 0;
   // The walking height of the ground at a point of the land.
   virtual double actor_height(MapPoint point) const = 0;
+  // The world box of the model of a kind standing at a site or tile; none when none stands (or
+  // it has no mesh).
+  virtual std::optional<engine::Aabb> model_box(ViewModel kind, int at) const {
+    (void)kind, (void)at;
+    return std::nullopt;
+  }
   // The camera: where a point of the village shows in the view (view-local pixels); none when it
   // lies behind the camera.
   virtual std::optional<engine::ui::vec2> project(ViewPoint point) const = 0;

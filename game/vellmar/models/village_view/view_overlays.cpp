@@ -28,4 +28,17 @@ std::optional<engine::Aabb> VillageView::model_bounds(int site) const {
   return engine::transform_aabb(world3d.global_transform(it->second), n->mesh->bounds());
 }
 
+std::optional<engine::Aabb> VillageView::model_box(ViewModel kind, int at) const {
+  if (kind == ViewModel::BUILDING) return model_bounds(at);
+  const std::map<int, engine::NodeId>* nodes = nullptr;
+  if (kind == ViewModel::CROP) nodes = goods ? &goods->ears : nullptr;
+  else nodes = &natural_models;
+  if (nodes == nullptr) return std::nullopt;
+  const auto it = nodes->find(at);
+  if (it == nodes->end()) return std::nullopt;
+  const engine::Node3D* n = world3d.node(it->second);
+  if (n == nullptr || !n->mesh) return std::nullopt;
+  return engine::transform_aabb(world3d.global_transform(it->second), n->mesh->bounds());
+}
+
 }  // namespace vellmar

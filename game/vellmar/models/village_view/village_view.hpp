@@ -113,6 +113,7 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   // The world box of the building model placed for a site (the construction view's installed
   // one), none when none stands.
   std::optional<engine::Aabb> model_bounds(int site) const;
+  std::optional<engine::Aabb> model_box(ViewModel kind, int at) const override;
 
   std::vector<BuildingMesh> building_meshes() const override;
   std::vector<ViewPoint> sign_points() const override;

@@ -201,8 +201,9 @@ bool VillageScene::recipe_unread(const std::string& id) const {
 }
 
 void VillageScene::refresh_translated_ui() {
-  // The resident book's policy page and the guide's welcome are drawn again by their owners once
-  // they exist; the welcome page is the scene's own.
+  // A shown duty record and the guide's welcome are drawn again in the new language.
+  if (people_book && people_book->visible() && people_book->page == "policy")
+    people_book->draw_page();
   if (field_guide && field_guide->visible() && guide_stage == "welcome") {
     guide_stage.clear();
     _show_welcome();

@@ -14,11 +14,11 @@
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
-#include "game/vellmar/scene/book/fitting_stand_in.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
+#include "game/vellmar/ui/people/resident_equipment.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/workplaces.hpp"
 
@@ -68,7 +68,9 @@ void VillageScene::show_fitting(std::int64_t resident_id) {
   auto* margin = column->add_child(std::make_unique<engine::ui::MarginContainer>("Margin"));
   for (auto side : {"margin_left", "margin_top", "margin_right", "margin_bottom"})
     margin->add_theme_constant_override(side, 14);
-  equipment_panel(margin, *sim_, sample);
+  // Only shown: no give action.
+  ResidentEquipment* panel = ResidentEquipment::mount(margin, *sim_, sample, {}, dock_item_detail);
+  fitting_portrait = panel->portrait;
   // 5. At least 880 wide, or the veil less 32, now and on every resize.
   auto fit = [this, frame] {
     if (!fitting) return;
@@ -86,6 +88,7 @@ void VillageScene::close_fitting() {
   if (!fitting) return;
   engine::ui::Control* leaving = fitting;
   fitting = nullptr;
+  fitting_portrait = nullptr;
   close_animated_window(leaving);
   engine::ui::Control* focus = fitting_focus_alive.expired() ? nullptr : fitting_focus;
   fitting_focus = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/core/value.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/hud/scene_quest_target.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -17,9 +18,20 @@ SceneMapHost::SceneMapHost(VillageScene& scene)
 
 SceneMapHost::~SceneMapHost() = default;
 
+// The pin the map draws: the same lookup as the waypoint's, asked once as the page opens.
+engine::Value SceneMapHost::tracked_pin() const {
+  if (!scene_.world || !scene_.sim_) return engine::Value::object();
+  return QuestTarget::record(scene_quest_target(scene_));
+}
+
 Village* SceneMapHost::sim() const { return scene_.world ? &scene_.sim() : nullptr; }
 
 bool SceneMapHost::visiting_town() const { return scene_.visiting_town(); }
+
+// The player's street point in town; where the village road arrives before the first visit.
+MapPoint SceneMapHost::town_position() const {
+  return scene_.town ? scene_.town->position_2d : TownLayout::RETURN;
+}
 
 std::vector<view::RegionalAtlas::Model> SceneMapHost::village_models() const {
   std::vector<view::RegionalAtlas::Model> out;

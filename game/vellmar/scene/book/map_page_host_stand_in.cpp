@@ -1,5 +1,5 @@
-// Stand-ins for what the regional map page asks of the town and the quest targets until those
-// exist: the town stage's room and player position, its street walks and the tracked quest's pin.
+// Stand-ins for what the regional map page asks of the town until it exists: the town stage's
+// room and player position, and its street walks.
 #include <string>
 #include <vector>
 
@@ -12,15 +12,9 @@ namespace vellmar {
 // Stands in for the town stage's room (the town): the player is always outdoors.
 std::string SceneMapHost::town_room() const { return {}; }
 
-// Stands in for the town stage's player position (the town): where the village road arrives.
-MapPoint SceneMapHost::town_position() const { return TownLayout::RETURN; }
-
 // Stands in for the town's street walk (the town): straight from the start to the destination.
 std::vector<MapPoint> SceneMapHost::town_walk_route(MapPoint from, MapPoint to) const {
   return {from, to};
 }
-
-// Stands in for the tracked quest's pin (quest targets): no quest has a place yet.
-engine::Value SceneMapHost::tracked_pin() const { return engine::Value::object(); }
 
 }  // namespace vellmar

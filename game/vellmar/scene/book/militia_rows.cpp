@@ -1,6 +1,6 @@
-// The militia rows on the book's resident roster and on the register's muster page. Each page
-// keeps one view state for its rows, so the open gear editor outlives a redraw; a row's change
-// shows its message and redraws the page at the same scroll.
+// The militia rows on the register's muster page. The page keeps one view state for its rows, so
+// the open gear editor outlives a redraw; a row's change shows its message and redraws the page
+// at the same scroll.
 #include "game/vellmar/scene/book/militia_rows.hpp"
 
 #include <algorithm>
@@ -93,16 +93,6 @@ class MusterPage : public ui::Control {
 };
 
 }  // namespace
-
-void mount_roster_duty(VillageScene& scene, ui::Control* parent, std::int64_t id) {
-  auto* row = parent->add_child(std::make_unique<DutyActions>());
-  row->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-  row->mount(scene.sim(), id, -1, scene.roster_duty_view, [&scene](const std::string& message) {
-    redraw_at(
-        scene, message, scene.page_scroll, [&scene] { scene.rebuild(); },
-        [&scene] { return scene.page_scroll; });
-  });
-}
 
 void mount_muster_page(VillageScene& scene, StandInVillageBook& book, int site) {
   auto* page = book.add_child(std::make_unique<MusterPage>(scene, site));

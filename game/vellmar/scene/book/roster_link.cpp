@@ -11,7 +11,6 @@
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/models/village_view/figures/staff_stage.hpp"
-#include "game/vellmar/scene/book/militia_rows.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/ui/residents/resident_roster.hpp"
@@ -30,13 +29,18 @@ class SceneRosterHost : public RosterHost {
   Village& sim() override { return scene_.sim(); }
   std::int64_t& selected_person() override { return scene_.selected_person; }
   ui::vec2 scene_size() const override { return scene_.size(); }
-  void mount_dossier(ui::Control* pane, std::int64_t id) override {
-    mount_dossier_stand_in(scene_, pane, id);
+  bool household_ready() override { return scene_.household_ready(); }
+  void choose_building(const std::string& kind) override { scene_.choose(kind); }
+  void close_book() override {
+    if (!scene_.tab.empty()) scene_.close_page();
   }
-  engine::Value& duty_view() override { return scene_.roster_duty_view; }
-  void organize_names() override {
-    Militia::duplicate_names(scene_.sim(), true);
-    scene_.rebuild();
+  void show_tip(const std::string& text) override {
+    if (scene_.toolbar) scene_.toolbar->show_tip(text);
+  }
+  void show_fitting(std::int64_t id) override { scene_.show_fitting(id); }
+  void open_duty_record(std::int64_t id) override {
+    scene_.selected_person = id;
+    scene_.open_work_policy();
   }
   bool in_reach(int site) override { return scene_.pioneer.in_reach("site", site); }
   void visit_mine_post(int site, std::int64_t id) override { scene_.visit_mine_post(site, id); }

@@ -22,8 +22,5 @@ bool workplace_has_posts(const Village& sim, int site);
 // Mounts (again) the site's post roster in the register, its banner showing `message`.
 void mount_post_page(VillageScene& scene, StandInVillageBook& book, int site,
                      const std::string& message = {});
-// Stands in for the resident dossier (village management pages): the fitting's button and the
-// resident's militia row.
-void mount_dossier_stand_in(VillageScene& scene, engine::ui::Control* pane, std::int64_t id);
 
 }  // namespace vellmar

@@ -9,6 +9,7 @@
 #include "engine/render/texture_library.hpp"
 #include "engine/scene/tween.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/gui.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/polygon.hpp"
 #include "game/presentation/world_pictures.hpp"
@@ -183,6 +184,7 @@ SiteButton::SiteButton(SettlementCatalog& page, std::string k, std::string title
   set_auto_translate(false);
   set_cursor_shape(engine::CursorShape::POINTING_HAND);
   set_focus_mode(ui::FocusMode::ALL);
+  set_accessible_name(title);
   plaque = add_child(std::make_unique<ui::PanelContainer>("Plaque"));
   plaque->add_theme_stylebox_override("panel", HudArt::frame(HudArt::NIGHT, {8, 3}));
   plaque->set_mouse_filter(ui::MouseFilter::IGNORE);
@@ -228,6 +230,23 @@ SettlementCatalog::SettlementCatalog() : HBoxContainer("SettlementCatalog") {
 
 SettlementCatalog::~SettlementCatalog() {
   if (fan_tween_) fan_tween_->kill();
+}
+
+void SettlementCatalog::_enter_tree() {
+  HBoxContainer::_enter_tree();
+  focus_links_ = std::make_unique<engine::Tracker>();
+  // The details column follows the focus: a pad or the keys reaching its note button or an
+  // order's buttons scroll them into view.
+  if (ui::Gui* g = gui()) {
+    g->focus_changed.connect(*focus_links_, [this](ui::Control* c) {
+      if (c && details_scroll && details_scroll->is_ancestor_of(c)) ui::ScrollContainer::reveal(c);
+    });
+  }
+}
+
+void SettlementCatalog::_exit_tree() {
+  focus_links_.reset();
+  HBoxContainer::_exit_tree();
 }
 
 bool SettlementCatalog::page_open() const {

@@ -117,9 +117,12 @@ class SettlementCatalog final : public engine::ui::HBoxContainer {
 
  protected:
   void _process(double dt) override;
+  void _enter_tree() override;
+  void _exit_tree() override;
 
  private:
   friend class SiteButton;
+  std::unique_ptr<engine::Tracker> focus_links_;
   void _build_columns();
   SectorStage* _make_yard(const std::string& sector, std::vector<std::pair<std::string, bool>>& out);
   void _show_offers();

@@ -6,6 +6,8 @@
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/fields/field_book.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -25,12 +27,21 @@ bool passed_out(const Village& sim) { return engine::get_bool(sim.player, "passe
 
 bool VillageScene::expedition_book_open() const { return village_book && expedition; }
 
+FieldBook* VillageScene::field_book() const { return dynamic_cast<FieldBook*>(village_book); }
+
 void VillageScene::open_village_book(const std::string& page, int site) {
   if (village_book || !sim_) return;
   if (page == "井下") {
     if (!visiting_town() || !town->near_mine_mouth) return;
     if (!Hunter::unlocked(*sim_)) {
-      show_town_dialogue(*this, "HUNTER_UI_GATE", "HUNTER_UI_PASS_CLOSED", {"HUNTER_UI_ACK"});
+      // The town's dialogue, made on first use over the town.
+      ActionDialogue*& box = town->dialogue;
+      if (!box) {
+        box = add_child(std::make_unique<ActionDialogue>("TownDialogue"));
+        box->set_z_index(TownStage::DIALOGUE_LEVEL);
+      }
+      box->conversation(engine::tr("HUNTER_UI_GATE"), engine::tr("HUNTER_UI_PASS_CLOSED"),
+                        {{engine::tr("HUNTER_UI_ACK"), [box] { box->dismiss(); }}});
       return;
     }
     if ((travel_fan && travel_fan->visible()) || !Mining::can_depart(*sim_, site)) return;
@@ -53,8 +64,7 @@ void VillageScene::_show_village_book(const std::string& page, int site,
     if (!visiting_town() || !town->near_mine_mouth) return;
     if (can_answer_alarm(*sim_) || passed_out(*sim_) || !Mining::can_depart(*sim_, site)) return;
   }
-  if (building_book) building_book->close();
-  building_book_mode.clear();
+  if (building_book) building_book->close(true);
   if (!tab.empty()) change_tab("");
   if (descent) {
     // The expedition is the book: it lays itself over the window and enters the station.
@@ -65,17 +75,28 @@ void VillageScene::_show_village_book(const std::string& page, int site,
     // The town is not drawn under the expedition.
     town->render_always = false;
     sync_world_pause();
+    if (field_removal) field_removal->sync();
     return;
   }
-  std::string name = "BuildingRegister";
-  if (page == "管田" || site_kind(*sim_, site) == "farm") name = "FieldBook";
-  auto book = std::make_unique<StandInVillageBook>(name);
-  book->set_z_index(40);
-  StandInVillageBook* placed = add_child(std::move(book));
-  village_book = placed;
-  placed->open(*this, page, site);
+  engine::ui::Control* placed = nullptr;
+  if (page == "管田" || site_kind(*sim_, site) == "farm") {
+    auto book = std::make_unique<FieldBook>();
+    book->set_z_index(40);
+    FieldBook* field = add_child(std::move(book));
+    village_book = placed = field;
+    field->open(*this, page, site);
+    field->close_button->grab_focus();
+  } else {
+    auto book = std::make_unique<StandInVillageBook>("BuildingRegister");
+    book->set_z_index(40);
+    StandInVillageBook* shown = add_child(std::move(book));
+    village_book = placed = shown;
+    shown->open(*this, page, site);
+  }
   animate_window(placed, placed);
   sync_world_pause();
+  // The field shortcuts hide under any book at once, not at the next refresh.
+  if (field_removal) field_removal->sync();
 }
 
 void VillageScene::close_village_book() {
@@ -92,6 +113,7 @@ void VillageScene::close_village_book() {
   }
   sync_world_pause();
   rebuild_drawer();
+  if (field_removal) field_removal->sync();
 }
 
 }  // namespace vellmar

@@ -38,8 +38,7 @@ void VillageScene::open_coastal_watch(bool visit) {
   if (coastal_watch || !sim_) return;
   if (!visit && engine::get_int(Defense::state(*sim_), "due") == 0) return;
   close_village_book();
-  if (building_book) building_book->close();
-  building_book_mode.clear();
+  if (building_book) building_book->close(true);
   if (!tab.empty()) change_tab("");
   coastal_watch = add_child(std::make_unique<CoastalWatch>());
   coastal_watch->open(*this, visit);

@@ -1,5 +1,5 @@
-// Stand-ins for the screens the coast hooks and the village books open: the town's dialogue and
-// mine mouth and the building books. Each is replaced by its own subsystem.
+// Stand-ins for the screens the coast hooks and the village books open: the town's mine mouth
+// and the building books. Each is replaced by its own subsystem.
 #include <algorithm>
 #include <cmath>
 
@@ -22,29 +22,6 @@ namespace vellmar {
 using engine::Color;
 using engine::ui::Rect2;
 using engine::ui::vec2;
-
-framework::DialogueBox* show_town_dialogue(VillageScene& scene, const std::string& title,
-                                           const std::string& text,
-                                           const std::vector<std::string>& choices) {
-  if (!scene.town) return nullptr;
-  framework::DialogueBox*& box = scene.town->dialogue;
-  if (!box) {
-    auto made = std::make_unique<framework::DialogueBox>("TownDialogue");
-    made->set_z_index(24);
-    box = scene.add_child(std::move(made));
-    box->chosen.connect(box->tracker(), [b = box](std::string) { b->dismiss(); });
-  }
-  framework::DialoguePageRecord page;
-  page.id = "town_gate";
-  page.speaker = engine::tr(title);
-  page.text = engine::tr(text);
-  page.featured = true;
-  std::vector<framework::DialogueChoiceRecord> options;
-  for (const std::string& key : choices) options.push_back({key, engine::tr(key), {}});
-  page.choices = std::move(options);
-  box->play({page});
-  return box;
-}
 
 void StandInVillageBook::open(VillageScene& scene, const std::string& page_id, int at_site) {
   open_on(page_id, at_site);

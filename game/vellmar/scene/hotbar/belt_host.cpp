@@ -1,6 +1,7 @@
 // The village scene as its belts reach it: the meal belt, the avatar's swing, held work, the tool
 // result channel, the residents page and what the player is reading.
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 
 namespace vellmar {

@@ -9,16 +9,6 @@
 
 namespace vellmar {
 
-void TownStage::set_exploration_hud_visible(bool on) {
-  exploration_hud = on;
-  if (belt) belt->set_visible(on && visible);
-}
-
-void TownStage::tick(double, double) {
-  ++ticks;
-  if (!exploration_hud) set_exploration_hud_visible(true);
-}
-
 ActiveToolbar* VillageScene::mount_town_belt() {
   auto* belt = add_child(std::make_unique<ActiveToolbar>(ActiveToolbar::Kind::TOWN));
   belt->set_name("TownBelt");

@@ -41,8 +41,10 @@ const engine::Value* house_of(const Village& v, const engine::Value& target) {
 }  // namespace
 
 void VillageScene::refresh_ui() {
-  // 1-3. The belt; the field shortcut and the building window refresh themselves once built.
+  // 1-3. The belt, the building window and the field shortcuts.
   if (toolbar) toolbar->refresh();
+  if (building_book) building_book->refresh();
+  if (field_removal) field_removal->sync();
   // 4-6.
   update_backdrop();
   sync_placement_grid();

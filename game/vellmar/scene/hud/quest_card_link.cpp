@@ -10,6 +10,7 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"

@@ -13,6 +13,7 @@
 #include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/scene/hud/scene_quest_target.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"
 #include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
@@ -95,7 +96,7 @@ void VillageScene::update_waypoint(double dt) {
   // 4. The target is looked up at most every 0.3 s.
   quest_card->waypoint_time -= dt;
   if (quest_card->waypoint_time <= 0.0) {
-    tracked_goal = quest_target ? quest_target(v) : QuestTarget::target(v, quest_card->rules);
+    tracked_goal = quest_target ? quest_target(v) : scene_quest_target(*this);
     quest_card->waypoint_time = SceneQuestCard::WAYPOINT_LOOKUP;
   }
   if (!tracked_goal) return;

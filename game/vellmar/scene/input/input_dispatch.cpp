@@ -15,6 +15,8 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/fields/field_book.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -89,7 +91,12 @@ bool VillageScene::_owners(InputEvent& e) {
   };
   if (play_opening_on_mount) return true;  // 1
   if (shown(mailbox_view)) {               // 2
-    if (cancel) mailbox_view->close(), _consume();
+    // Cancel closes the open mailbox with its slide; a view merely shown hides at once.
+    if (cancel) {
+      if (mailbox_view->opened()) mailbox_view->dismiss();
+      else mailbox_view->hide();
+      _consume();
+    }
     return true;
   }
   if (control_guide && control_guide->opened) {  // 3
@@ -178,7 +185,7 @@ bool VillageScene::_owners(InputEvent& e) {
   }
   if (shown(merchant_dialogue) && cancel) return merchant_dialogue->dismiss(), take();
   if (village_book && cancel) {  // 24
-    if (!field_book_back()) close_village_book();
+    if (!(field_book() && field_book()->back())) close_village_book();
     return take();
   }
   if (press && command == engine::KEY_F1 && !game_paused()) return toggle_control_guide(), take();
@@ -186,7 +193,7 @@ bool VillageScene::_owners(InputEvent& e) {
   if (tab == "行囊" && shown(pack_view) && (cancel || (press && pack_key(command))))
     return change_tab(""), take();
   if (fitting && cancel) return close_fitting(), take();
-  if (!building_book_mode.empty() && cancel) return building_book_back(), take();
+  if (building_book && !building_book->mode.empty() && cancel) return building_book->go_back(), take();
   if (shown(ship_trade) && cancel) return ship_trade->dismiss(), take();
   if (!tool_.empty() && cancel) return cancel_placement(), take();  // 31
   return false;
@@ -232,7 +239,7 @@ void VillageScene::_key_commands(InputEvent& e) {
     return _flip_placement(), _consume();
   if (modal || !tool_.empty() || paused) return;
   if (key == engine::KEY_DELETE && field_removal && field_removal->nearby() >= 0)
-    return begin_fill_field(field_removal->nearby()), _consume();
+    return field_removal->begin(), _consume();
   if (key == engine::KEY_G && field_removal && field_removal->open_management()) return _consume();
   if (const int slot = hotbar_slot_for_key(key); slot >= 0) {
     tool_held = false;

@@ -11,6 +11,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -45,7 +46,7 @@ bool VillageScene::pointer_only_menu() const {
   if (shown(travel_fan)) return true;
   if (shown(mailbox_view)) return true;
   const bool covered = manor_stage && manor_stage->visible();
-  if (covered && manor_stage->mode == "court" && manor_stage->prologue.can_walk() &&
+  if (covered && manor_stage->mode == "court" && manor_stage->prologue.walking &&
       !manor_stage->speech->visible())
     return false;
   if (opening_playing() ||

@@ -18,7 +18,6 @@
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
-#include "game/vellmar/scene/journal/journal_stand_ins.hpp"
 #include "game/vellmar/ui/town/commission_sheet.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/fishing/fish_card_focus.hpp"

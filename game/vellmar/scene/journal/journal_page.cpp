@@ -13,18 +13,37 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
-#include "game/vellmar/scene/journal/journal_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/ui/kit/material_rows.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
+#include "game/vellmar/ui/quests/today_journal.hpp"
 #include "game/vellmar/village/construction_budget.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/residence.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
+
+namespace {
+
+// The today sheet's view of the scene: its village, its claims, sheets and track toggles.
+class SceneToday final : public TodayHost {
+ public:
+  explicit SceneToday(VillageScene& scene) : scene_(scene) {}
+  Village& today_sim() override { return scene_.sim(); }
+  void claim_story(const std::string& id) override { scene_.claim_story(id); }
+  void journal_select(const std::string& section) override { scene_.journal_select(section); }
+  void track_button(engine::ui::Control* parent, const std::string& id) override {
+    scene_.track_button(parent, id);
+  }
+
+ private:
+  VillageScene& scene_;
+};
+
+}  // namespace
 
 namespace ui = engine::ui;
 
@@ -165,7 +184,8 @@ void VillageScene::show_quest_journal() {
   journal_objective = nullptr;
 
   if (shown == "今日去处") {
-    TodayJournal::populate(*this, column);
+    if (!today_host) today_host = std::make_unique<SceneToday>(*this);
+    TodayJournal::populate(*today_host, column);
   } else if (shown == "委托") {
     _journal_commissions(column);
   } else if (shown == "乡里纪事") {

@@ -13,7 +13,6 @@
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
-#include "game/vellmar/scene/journal/journal_stand_ins.hpp"
 #include "game/vellmar/ui/town/commission_sheet.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
@@ -241,7 +240,7 @@ void VillageScene::_journal_guide(ui::Control* parent) {
   chapters->set_separation(15, 6);
   for (const std::string_view key : OPENING_CHAPTERS)
     journal_chapters.push_back(SheetKit::label(chapters, engine::tr(std::string(key)), 14));
-  DuvivoNotes::build(parent);
+  parent->add_child(std::make_unique<DuvivoNotes>());
   update_task_journal();
 }
 

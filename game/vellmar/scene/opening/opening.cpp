@@ -11,6 +11,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/save/save_slots.hpp"
+#include "game/presentation/sounds.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/error_texts.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -55,8 +56,23 @@ void VillageScene::setup_homestead_stage() {
   stage->loading_cover_shown = [this] { return opening_cover && opening_cover->visible(); };
   stage->cancel_trip = [this] { cancel_atlas_trip(); };
   stage->reached_coast = [this] { approach_coast(); };
-  // The court can be skipped where the birth could not: the title shows its skip button again.
-  stage->prologue.court_opened.connect(tracker(), [this] { opening_changed.emit(); });
+  // The prologue's sounds through the program's sounds module (none in tests and tools): a
+  // packaged clip (its path as the prologue names it, else the packaged wave), a clip made on
+  // the spot, and the ambiences.
+  stage->prologue.play_clip = [](std::string_view path, double db) {
+    if (!sounds) return;
+    engine::ClipRef clip = sounds->clip(path);
+    if (!clip) clip = sounds->clip(std::string(path) + ".wav");
+    if (clip) sounds->play(clip, db);
+  };
+  stage->prologue.play_made = [](std::string_view id, const std::vector<std::int16_t>& samples,
+                                 double db) {
+    if (sounds)
+      sounds->play(engine::make_clip(std::string(id), samples, HomecomingPrologue::CRY_RATE), db);
+  };
+  stage->prologue.ambience = [](std::string_view id, double amount) {
+    if (sounds) sounds->ambience(id, game::NO_OBJECT, amount);
+  };
   manor_stage = add_child(std::move(stage));
   _wire_manor_stage();
   Village& v = *sim_;
@@ -102,6 +118,7 @@ void VillageScene::skip_opening() {
   }
   if (!opening_playing() || (travel_fan && travel_fan->visible())) return;
   if (manor_stage->mode == "court") {
+    manor_stage->prologue.cancel_direction();
     manor_stage->start_south();
   } else if (manor_stage->mode == "intro") {
     land_at_coast();

@@ -76,7 +76,7 @@ void VillageScene::_open_demolish_confirm(int tile, int site, const std::string&
     if (!pioneer.tool_ready()) return _refuse_site_tool(engine::tr("DEMOLISH_BUSY"));
     prompt = field_removal_warning(*sim_, site);
     if (prompt.empty()) {
-      if (field_removal) field_removal->finish(*this, tile, site);
+      if (field_removal) field_removal->finish(tile, site);
       return;
     }
   }
@@ -113,7 +113,7 @@ void VillageScene::_open_demolish_confirm(int tile, int site, const std::string&
                                [this, tile, site, kind, field] {
                                  _close_demolish_confirm();
                                  if (field) {
-                                   if (field_removal) field_removal->finish(*this, tile, site);
+                                   if (field_removal) field_removal->finish(tile, site);
                                    return;
                                  }
                                  _refuse_site_tool(demolish(*sim_, tile, site, kind).message());

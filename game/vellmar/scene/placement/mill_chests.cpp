@@ -35,8 +35,7 @@ void VillageScene::begin_mill_chest_selection(int site, bool as_input) {
   if (!standing_mill(*sim_, site)) return;
   if (visiting_town() || outdoor_blocked() || !map_frame || !map_frame->is_visible_in_tree())
     return show_tool_result(engine::tr("BUILD_MILL_PICK_OUTDOORS"), true);
-  if (building_book) building_book->close();  // at once: the camera moves next
-  building_book_mode.clear();
+  if (building_book) building_book->close(true);  // at once: the camera moves next
   tab.clear();
   rebuild_drawer();
   update_nav_selection();

@@ -256,6 +256,10 @@ void VillageScene::sync_placement_grid() {
   if (view3d) view3d->sync_camera();
 }
 
+std::string VillageScene::field_removal_label() const {
+  return field_removal ? field_removal->label() : std::string();
+}
+
 std::string VillageScene::placement_hint() const {
   if (tool_.empty() || tool_ == "mill_chest") return {};
   if (tool_ == "fill_field" || tool_ == "demolish") return field_removal_label();

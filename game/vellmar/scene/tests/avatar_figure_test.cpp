@@ -9,6 +9,7 @@
 #include "game/vellmar/characters/actor/avatar_body.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
+#include "game/vellmar/scene/tests/offscreen_gl.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 
 namespace vellmar::testing {
@@ -53,16 +54,9 @@ TEST_F(AvatarFigureTest, AHeadlessSceneRunsWithTheCrowdsBodyAndNoActor) {
 }
 
 TEST_F(AvatarFigureTest, OnceDrawnTheActorStandsInForTheCrowdAndItsSwingMovesTheRightHand) {
-  engine::set_log_quiet(true);
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = engine::make_platform(config);
-  std::string error;
-  if (!platform->start(&error)) GTEST_SKIP() << "no GL ES 3 context here: " << error;
-  engine::Renderer& renderer = *platform->renderer();
-  FigureLibrary::use_gpu(figure_gpu(renderer));
+  OffscreenGl gl;
+  if (!gl) GTEST_SKIP() << "no GL ES 3 context here: " << gl.error;
+  engine::Renderer& renderer = gl.renderer();
   {
     mount();
     stand_outside();
@@ -113,7 +107,6 @@ TEST_F(AvatarFigureTest, OnceDrawnTheActorStandsInForTheCrowdAndItsSwingMovesThe
     EXPECT_FALSE(view()->world3d.visible_in_tree(body->actor().root()));
     tree.root()->remove_child(scene->parent());
   }
-  FigureLibrary::use_gpu(FigureGpu{});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/keys.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/heard_sounds.hpp"
@@ -48,11 +49,11 @@ TEST_F(InteractTest, EachKindOpensItsPageOrTalkOrSaysWhatToDo) {
   scene->interact(target("official", 0), engine::KEY_X);
   ASSERT_NE(scene->people_book, nullptr);
   EXPECT_EQ(scene->people_book->page, "policy");
-  EXPECT_EQ(scene->people_book->subject, 3);
+  EXPECT_EQ(scene->people_book->actor_id, 3);
   scene->people_book->close();
   scene->interact(target("mailbox", 0), engine::KEY_X);
   EXPECT_TRUE(scene->mailbox_view->visible());
-  scene->mailbox_view->close();
+  scene->mailbox_view->dismiss();
   scene->interact(target("manor_entry", 0), engine::KEY_X);
   EXPECT_TRUE(scene->travel_fan->visible());
   EXPECT_EQ(scene->travel_fan->destination, "room");
@@ -107,9 +108,9 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   scene->interact(target("station", kiln), engine::KEY_X);
   EXPECT_EQ(scene->held_work_kind, "");
   EXPECT_TRUE(scene->building_book->visible());
-  EXPECT_EQ(scene->building_book->page, "details");
+  EXPECT_EQ(scene->building_book->mode, "details");
   EXPECT_EQ(scene->selected, kiln);
-  scene->building_book->close();
+  scene->building_book->close(true);
   // With a queue: a held X holds with the details as its tap; a finished tap job opens them.
   v.player["economy"]["recipes"].push_back("kiln_charcoal");
   (*v.house(kiln))["queue"] = Value::array({"charcoal"});
@@ -119,11 +120,11 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   EXPECT_FALSE(scene->building_book->visible());
   scene->release_work_hold(engine::KEY_X, false);
   EXPECT_TRUE(scene->building_book->visible()) << "a quick release taps the details";
-  scene->building_book->close();
+  scene->building_book->close(true);
   scene->interact(target("station", kiln), 0);
   EXPECT_EQ(scene->held_work_kind, "");
   EXPECT_TRUE(scene->building_book->visible());
-  scene->building_book->close();
+  scene->building_book->close(true);
   // A chest opens its storage in the pack; a ruined site the register's details; a market the
   // dock (here out of reach); any other building its page.
   const int chest = Land::CELL_COUNT + Land::index({20, 30});
@@ -141,8 +142,8 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   (*v.house(kiln))["ruined"] = true;
   scene->interact(target("site", kiln), engine::KEY_X);
   ASSERT_NE(scene->village_book, nullptr);
-  auto* register_book = dynamic_cast<StandInScreen*>(scene->village_book);
-  ASSERT_NE(register_book, nullptr);
+  const auto* register_book = dynamic_cast<StandInScreen*>(scene->village_book);
+  ASSERT_NE(register_book, nullptr) << "a ruined kiln opens its register";
   EXPECT_EQ(register_book->page, "详情");
   EXPECT_EQ(register_book->subject, kiln);
   scene->close_village_book();
@@ -150,7 +151,7 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   v.add_house(store, "warehouse");
   scene->interact(target("site", store), engine::KEY_X);
   EXPECT_EQ(scene->selected, store);
-  EXPECT_EQ(scene->building_book->page, "details");
+  EXPECT_EQ(scene->building_book->mode, "details");
   EXPECT_TRUE(scene->building_book->visible());
 }
 

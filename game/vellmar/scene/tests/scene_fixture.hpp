@@ -11,8 +11,12 @@
 
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/gui.hpp"
+#include "framework/dialogue/dialogue_box.hpp"
+#include "framework/dialogue/dialogue_parts.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/story/stage/homecoming_name_prompt.hpp"
+#include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -102,10 +106,37 @@ struct SceneTest : ::testing::Test {
   // ran): the prologue and the journey play out, the traveller walks up the coast road once
   // ashore (straight north, up and right on the screen, through the fort's gate), and the
   // welcome's lines are read one a frame.
+  // A scripted player of the prologue, one step a call: accepts the offered name, else reads
+  // the page on (the court's question with its first answer). False when nothing was done.
+  bool read_prologue() {
+    ManorStage* st = scene->manor_stage;
+    if (!st || (st->mode != "birth" && st->mode != "court")) return false;
+    if (st->prologue.naming) {
+      st->prologue.naming->submit();
+      return true;
+    }
+    if (!st->speech->visible() || st->speech->closing() || st->speech->choice_count() == 0)
+      return false;
+    st->speech->finish_reveal();
+    st->speech->select(st->speech->choice_button(0)->choice_id());
+    return true;
+  }
+  // Frames of 0.05 s with the scripted player until the birth gives way to the court.
+  bool play_birth(int frames = 2000) {
+    for (int i = 0; i < frames; ++i) {
+      if (scene->manor_stage && scene->manor_stage->mode == "court") return true;
+      read_prologue();
+      frame(0.05);
+    }
+    return scene->manor_stage && scene->manor_stage->mode == "court";
+  }
   void play_opening(int frames = 4000) {
     for (int i = 0; i < frames && scene->play_opening_on_mount; ++i) {
       if (scene->manor_stage && scene->manor_stage->mode == "field_visit")
         scene->manor_stage->advance_speech();
+      // The birth read through; the court skipped once it opens.
+      if (scene->manor_stage && scene->manor_stage->mode == "court") scene->skip_opening();
+      read_prologue();
       const bool ashore = scene->coastal_watch && scene->coastal_watch->road &&
                           scene->coastal_watch->road->landing_time == -1.0;
       walk = ashore ? engine::ui::vec2{0.70710678f, -0.70710678f} : engine::ui::vec2{0.0f};

@@ -13,6 +13,8 @@
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/ui/trade/consignment_trays.hpp"
 #include "game/vellmar/scene/tests/work_hold_fixture.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
+#include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -202,29 +204,32 @@ TEST_F(SelectionTest, ConsignedGoodsSellOnMooringAndTheBalanceIsCollected) {
   EXPECT_EQ(scene->alert_text(), tr("TRADE_MOVE_CLOSER"));
 }
 
-TEST_F(SelectionTest, TheMailboxOpensOnceAndThePolicyPageIsEditableOnlyAtTheManor) {
+TEST_F(SelectionTest, TheMailboxOpensOnceAndThePolicyPageOpensOnTheChosenResidentAnywhere) {
   start();
   scene->tab = "任务";
+  Quests::letter(sim(), "letter_7", "A letter", "A neighbour", "Greetings.", "neighbor");
   scene->open_mailbox("letter_7");
   EXPECT_TRUE(scene->mailbox_view->visible());
-  EXPECT_EQ(scene->mailbox_view->key, "letter_7");
+  EXPECT_EQ(scene->mailbox_view->selected_key(), "letter_7");
   EXPECT_EQ(scene->mailbox_view->z_index(), 90);
   EXPECT_EQ(scene->calls["tab "], 1) << "the open page closed first";
   scene->open_mailbox();
-  EXPECT_EQ(scene->mailbox_view->opens, 1);
-  EXPECT_EQ(scene->mailbox_view->key, "letter_7");
-  scene->mailbox_view->close();
+  EXPECT_EQ(scene->mailbox_view->selected_key(), "letter_7") << "not opened again";
+  scene->mailbox_view->dismiss();
 
   scene->selected_person = 4;
   place_player(20, 30);
   scene->open_work_policy();
   ASSERT_NE(scene->people_book, nullptr);
   EXPECT_EQ(scene->people_book->page, "policy");
-  EXPECT_EQ(scene->people_book->subject, 4);
-  EXPECT_FALSE(scene->people_book->editable);
+  EXPECT_EQ(scene->people_book->actor_id, 4);
+  EXPECT_TRUE(scene->people_book->visible());
+  scene->people_book->close();
   ASSERT_TRUE(stand_in_reach("site", sim().manor_site, scene->manor_gate()));
+  scene->selected_person = 5;
   scene->open_work_policy();
-  EXPECT_TRUE(scene->people_book->editable);
+  EXPECT_EQ(scene->people_book->page, "policy");
+  EXPECT_EQ(scene->people_book->actor_id, 5);
 }
 
 TEST_F(SelectionTest, PausingProductionIsRefusedForARuinAndFieldsWaitForTheCampaign) {

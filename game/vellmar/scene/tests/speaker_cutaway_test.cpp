@@ -8,6 +8,7 @@
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"
+#include "game/vellmar/scene/tests/offscreen_gl.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 
 namespace vellmar::testing {
@@ -16,16 +17,9 @@ namespace {
 struct SpeakerCutaway : SceneTest {};
 
 TEST_F(SpeakerCutaway, AGuestInDialogueIsTheCutAwaysSpeaker) {
-  engine::set_log_quiet(true);
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = engine::make_platform(config);
-  std::string error;
-  if (!platform->start(&error)) GTEST_SKIP() << "no GL ES 3 context here: " << error;
-  engine::Renderer& renderer = *platform->renderer();
-  FigureLibrary::use_gpu(figure_gpu(renderer));
+  OffscreenGl gl;
+  if (!gl) GTEST_SKIP() << "no GL ES 3 context here: " << gl.error;
+  engine::Renderer& renderer = gl.renderer();
   {
     SpeakerCutaway& t = *this;
     t.mount();
@@ -72,7 +66,6 @@ TEST_F(SpeakerCutaway, AGuestInDialogueIsTheCutAwaysSpeaker) {
     EXPECT_EQ(view->speaker_center, 0u);
     t.tree.root()->remove_child(t.scene->parent());
   }
-  FigureLibrary::use_gpu(FigureGpu{});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
+#include "game/vellmar/scene/tests/offscreen_gl.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 
 namespace vellmar::testing {
@@ -22,16 +23,9 @@ struct ViewQualityTest : SceneTest {
 };
 
 TEST_F(ViewQualityTest, TheRenderTargetTakesTheLevelsScaleAndSamples) {
-  engine::set_log_quiet(true);
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = engine::make_platform(config);
-  std::string error;
-  if (!platform->start(&error)) GTEST_SKIP() << "no GL ES 3 context here: " << error;
-  engine::Renderer& renderer = *platform->renderer();
-  FigureLibrary::use_gpu(figure_gpu(renderer));
+  OffscreenGl gl;
+  if (!gl) GTEST_SKIP() << "no GL ES 3 context here: " << gl.error;
+  engine::Renderer& renderer = gl.renderer();
   {
     mount();  // at the desktop's default, "high"
     VillageView* view = dynamic_cast<VillageView*>(scene->view3d);
@@ -58,7 +52,6 @@ TEST_F(ViewQualityTest, TheRenderTargetTakesTheLevelsScaleAndSamples) {
     EXPECT_EQ(t.width, int(view->size().x));
     tree.root()->remove_child(scene->parent());
   }
-  FigureLibrary::use_gpu(FigureGpu{});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/life/world_ambience.hpp"
 #include "game/vellmar/scene/tests/heard_view.hpp"
+#include "game/vellmar/scene/tests/offscreen_gl.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/village/village_weather.hpp"
 
@@ -35,16 +36,9 @@ struct ViewSoundsTest : SceneTest {
 };
 
 TEST_F(ViewSoundsTest, StepsFightAndWeatherAreHeardOnTheirBusesAtTheirLevels) {
-  engine::set_log_quiet(true);
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = engine::make_platform(config);
-  std::string error;
-  if (!platform->start(&error)) GTEST_SKIP() << "no GL ES 3 context here: " << error;
-  engine::Renderer& renderer = *platform->renderer();
-  FigureLibrary::use_gpu(figure_gpu(renderer));
+  OffscreenGl gl;
+  if (!gl) GTEST_SKIP() << "no GL ES 3 context here: " << gl.error;
+  engine::Renderer& renderer = gl.renderer();
   {
     mount();
     stand_outside();
@@ -110,7 +104,6 @@ TEST_F(ViewSoundsTest, StepsFightAndWeatherAreHeardOnTheirBusesAtTheirLevels) {
     }
     tree.root()->remove_child(scene->parent());
   }
-  FigureLibrary::use_gpu(FigureGpu{});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/ui/button.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
@@ -23,6 +24,7 @@ using Setter = std::function<void(InputScene&, bool)>;
 
 struct WorldPause : InputTest {
   StandInScreen dummy{"Dummy"};
+  PeopleBook people;
   std::unique_ptr<CoastalWatch> watch;
 
   void battle_report(bool on) {
@@ -84,8 +86,8 @@ TEST_F(WorldPause, EachOfTheTwentyConditionsIsAWorldModalAndTheIgnoreFlagsDropTh
       {"ship trade", [](InputScene& x, bool on) { x.ship_trade->set_visible(on); }},
       {"people book",
        [this](InputScene& x, bool on) {
-         dummy.set_visible(on);
-         x.people_book = on ? &dummy : nullptr;
+         people.set_visible(on);
+         x.people_book = on ? &people : nullptr;
        }},
       {"fitting", [this](InputScene& x, bool on) { x.fitting = on ? &dummy : nullptr; }},
       {"ending", [](InputScene& x, bool on) { x.ended = on; }},
@@ -98,11 +100,12 @@ TEST_F(WorldPause, EachOfTheTwentyConditionsIsAWorldModalAndTheIgnoreFlagsDropTh
     EXPECT_EQ(s->has_world_modal(false, true), !c.ignored_with_drawer) << c.name;
     c.set(*s, false);
     dummy.hide();
+    people.hide();
     EXPECT_FALSE(s->has_world_modal(false, false)) << c.name << " off";
   }
   // Not modal: an open drawer without a page, a hidden people book, the fan, the atlas.
   s->drawer_panel->opened = true;
-  s->people_book = &dummy;
+  s->people_book = &people;
   s->atlas_overlay = &dummy;
   s->travel_fan->show();
   EXPECT_FALSE(s->has_world_modal(false, false));
@@ -223,7 +226,7 @@ TEST_F(WorldPause, TheGuideTogglesButNotOpenDuringADragAndClearingTheSelectionFo
   s->selected_person = 4;
   s->world->selected = 12;
   s->building_book->show();
-  s->building_book_mode = "details";
+  s->building_book->mode = "details";
   s->clear_selection();
   EXPECT_EQ(s->selected, -1);
   EXPECT_EQ(s->selected_person, -1);

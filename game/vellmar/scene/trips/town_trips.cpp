@@ -3,6 +3,7 @@
 // facing east along the path.
 #include <numbers>
 
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
@@ -14,24 +15,6 @@ namespace vellmar {
 namespace {
 constexpr double RETURN_X = -2.6;
 }  // namespace
-
-void TownStage::start(bool spread, bool at_mine_mouth) {
-  visible = true;
-  spread_arrival = spread;
-  position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
-  ++starts;
-  if (!belt && make_belt) belt = make_belt();
-  set_exploration_hud_visible(true);
-}
-
-void TownStage::close() {
-  speaker_id = -1;
-  playing_story = false;
-  in_room = false;
-  visible = false;
-  set_exploration_hud_visible(false);
-  ++closes;
-}
 
 bool VillageScene::visiting_town() const { return town && town->visible; }
 
@@ -71,7 +54,8 @@ void VillageScene::enter_town(bool at_mine_mouth) {
 
 void VillageScene::_finish_town_entry(bool at_mine_mouth) {
   const bool covered = travel_fan && travel_fan->visible();
-  town->start(covered, at_mine_mouth);
+  town->touch_mode = game::Controls::state().mode == game::Controls::TOUCH;
+  town->start(*sim_, covered, at_mine_mouth);
 }
 
 void VillageScene::return_from_town() {

@@ -14,8 +14,10 @@
 #include "game/vellmar/characters/actor/story_pose.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/story/stage/manor_room_lighting.hpp"
 #include "game/vellmar/story/stage/manor_stage_view.hpp"
+#include "game/vellmar/story/stage/story_terrain.hpp"
 #include "game/vellmar/ui/hud/till_hand_guide.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
@@ -86,7 +88,14 @@ ManorStage::ManorStage() : Control("ManorStage") {
   box->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
   box->hide();
   speech = add_child(std::move(box));
-  speech->chosen.connect(tracker(), [this](std::string) { advance_speech(); });
+  speech->chosen.connect(tracker(), [this](std::string id) {
+    // The prologue's pages move its beats on; the visits read their lines.
+    if (mode == "birth" || mode == "court") {
+      prologue.advance(*this, id);
+    } else {
+      advance_speech();
+    }
+  });
   auto veil = std::make_unique<EyelidVeil>();
   veil->hide();
   eyelids = add_child(std::move(veil));
@@ -230,7 +239,10 @@ void ManorStage::close_stage() {
   court_marker->hide();
   walk_press.reset();
   click_walk.clear();
-  prologue.cancel_direction();
+  // The prologue's actors leave with the scene's world, its direction stops where it is.
+  prologue.stage_closed();
+  court_ground.reset();
+  court_nodes_.reset();
   if (story_audio) {
     story_audio->queue_free();
     story_audio = nullptr;

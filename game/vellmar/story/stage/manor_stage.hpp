@@ -28,6 +28,7 @@
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/player/walk_path.hpp"
+#include "game/vellmar/story/stage/homecoming_prologue.hpp"
 #include "game/vellmar/story/stage/stage_stand_ins.hpp"
 
 namespace engine {
@@ -53,6 +54,8 @@ class TravelFan;
 class Village;
 class StageView;
 class StageGear;
+class StoryTerrain;
+class TerrainNodes;
 class EyelidVeil;
 
 class ManorStage : public engine::ui::Control {
@@ -234,6 +237,13 @@ class ManorStage : public engine::ui::Control {
   // --- Building blocks ----------------------------------------------------------------------
   void set_decor(const std::string& kind);
   engine::NodeId prop(const std::string& kind, engine::Vec3 position, int variant = 0);
+  // A manor set's mesh under `parent` (the set root when 0), kept in the mesh cache.
+  engine::NodeId set_piece(const std::string& kind, const engine::Mat4& transform,
+                           engine::NodeId parent = 0, const std::string& name = {});
+  // Any mesh by cache key under `parent` (the set root when 0), casting no shadow.
+  engine::NodeId mesh_piece(const std::string& key, const std::function<Mesh()>& build,
+                            const engine::Mat4& transform, engine::NodeId parent = 0,
+                            const std::string& name = {});
   struct PlantBatch {
     std::string mesh_key;
     int band = 0;
@@ -243,6 +253,11 @@ class ManorStage : public engine::ui::Control {
   void group_plant(PlantGroups& groups, const std::string& kind, engine::Vec3 position, int variant,
                    float scale = 1.0f);
   void add_plant_batches(PlantGroups& groups);
+  // A packaged paint program of the stage's paints (the cut-aways' see-through looks).
+  std::shared_ptr<engine::Material> paint_program(const std::string& name);
+  // The court's ground under the set root, kept until the scene closes.
+  void lay_court_terrain();
+  std::unique_ptr<StoryTerrain> court_ground;
   void iso_camera(engine::Vec3 aim, float span);
   void camera_at(engine::Vec3 position, engine::Vec3 aim);
   void animate(const std::string& clip);
@@ -286,8 +301,9 @@ class ManorStage : public engine::ui::Control {
   enum class LetterLook { MAP, PAPER, PLAIN };
   static LetterLook letter_look(const std::function<bool(std::string_view path)>& available);
 
+  // The prologue's director, made with the stage and kept for its whole life.
+  HomecomingPrologue prologue;
   // Kept by the stand-ins of the scenes still to be built.
-  StandInPrologue prologue;
   StandInVisit visit;
   void advance_speech();
   void start_litter();
@@ -343,6 +359,7 @@ class ManorStage : public engine::ui::Control {
   std::shared_ptr<engine::Material> letter_paint_;
   bool letter_tried_ = false;
   engine::NodeId decor_set_ = 0;  // the set's mesh node in the set root
+  std::unique_ptr<TerrainNodes> court_nodes_;  // the drawn side of `court_ground`
 };
 
 }  // namespace vellmar

@@ -7,9 +7,11 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/story_pose.hpp"
 #include "game/vellmar/models/kit/village_mesh.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/story/stage/manor_room_lighting.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/story/stage/manor_stage_view.hpp"
+#include "game/vellmar/story/stage/story_terrain.hpp"
 
 namespace vellmar {
 
@@ -60,6 +62,28 @@ engine::NodeId ManorStage::prop(const std::string& kind, engine::Vec3 position, 
   const engine::NodeId id = w->add(std::move(n));
   if (mesh) leaf_cutaway_.bind(*w, id, mesh);
   return id;
+}
+
+engine::NodeId ManorStage::set_piece(const std::string& kind, const engine::Mat4& transform,
+                                     engine::NodeId parent, const std::string& name) {
+  return mesh_piece(
+      "set/" + kind, [&kind] { return ManorSets().build(kind); }, transform, parent,
+      name.empty() ? kind : name);
+}
+
+engine::NodeId ManorStage::mesh_piece(const std::string& key, const std::function<Mesh()>& build,
+                                      const engine::Mat4& transform, engine::NodeId parent,
+                                      const std::string& name) {
+  engine::World* w = world();
+  if (!w || !decor) return 0;
+  engine::Node3D n;
+  n.kind = engine::Node3D::Kind::MESH;
+  n.name = name.empty() ? key : name;
+  n.parent = parent ? parent : decor;
+  n.mesh = _cached(key, build);
+  n.transform = transform;
+  n.shadow = engine::ShadowCasting::OFF;
+  return w->add(std::move(n));
 }
 
 void ManorStage::group_plant(PlantGroups& groups, const std::string& kind, engine::Vec3 position,
@@ -133,6 +157,43 @@ void ManorStage::animate(const std::string& clip) {
 
 std::shared_ptr<StoryPose> ManorStage::gesture(Actor& actor, const std::string& kind) {
   return StoryPose::add_to(actor, kind);
+}
+
+namespace {
+
+// The court's ground on the stage: one terrain node under the set root.
+class StageGround final : public StoryTerrain::SetRoot {
+ public:
+  StageGround(engine::World& world, engine::NodeId parent, WorldPaints& paints)
+      : world_(world), parent_(parent), paints_(paints) {}
+  TerrainStage& add_terrain(glm::vec3 position) override {
+    engine::Node3D n;
+    n.name = "StoryTerrain";
+    n.parent = parent_;
+    n.transform = engine::translation({position.x, position.y, position.z});
+    nodes = std::make_unique<TerrainNodes>(world_, world_.add(std::move(n)), paints_);
+    return *nodes;
+  }
+  std::unique_ptr<TerrainNodes> nodes;
+
+ private:
+  engine::World& world_;
+  engine::NodeId parent_;
+  WorldPaints& paints_;
+};
+
+}  // namespace
+
+std::shared_ptr<engine::Material> ManorStage::paint_program(const std::string& name) {
+  return paints_.program(name);
+}
+
+void ManorStage::lay_court_terrain() {
+  engine::World* w = world();
+  if (!w || !decor) return;
+  StageGround root(*w, decor, paints_);
+  court_ground = StoryTerrain::build(root, false, true);
+  court_nodes_ = std::move(root.nodes);
 }
 
 }  // namespace vellmar

@@ -206,7 +206,7 @@ void ManorStage::_input(InputEvent& e) {
   const int command = key ? game::Controls::command_key(e) : 0;
   // 1. The court's inspection.
   if (mode == "court" && (right_press || (key && command == engine::KEY_X))) {
-    prologue.inspect();
+    prologue.inspect(*this);
     return consume();
   }
   // 2. A field visit's line reads on with E, Enter or Space.
@@ -283,7 +283,7 @@ void ManorStage::_click(ui::vec2 point) {
   }
   ++clicks;
   if (mode == "court") {
-    prologue.tap_floor({px.x, px.y});
+    prologue.tap_floor(*this, {px.x, px.y});
     return;
   }
   if (!scene) return;

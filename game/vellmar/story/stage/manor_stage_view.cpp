@@ -11,6 +11,8 @@
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/figure_library.hpp"
+#include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
 
 namespace vellmar {
@@ -51,7 +53,10 @@ void StageView::render_picture(engine::Renderer& renderer) {
   if (s.x < 2.0f || s.y < 2.0f) return;
   renderer_ = &renderer;
   stage_.paints_.resolve(renderer);
+  if (stage_.court_nodes_)
+    for (const auto& [name, value] : stage_.court_nodes_->globals) renderer.set_global(name, value);
   stage_.leaf_cutaway_.use_renderer(renderer);
+  if (stage_.prologue.gate_cut) stage_.prologue.gate_cut->use_renderer(renderer);
   stage_._resolve_letter(renderer);
   engine::RenderTargetSettings settings;
   settings.width = int(std::round(s.x));

@@ -1,7 +1,7 @@
-// The stand-ins of the story stage's scenes still to be built: the prologue's timed birth and
-// court, the journey's and the rescue's shots with their sets and a still camera, the field
-// visit's guide at talking distance saying her lines, the bare litter and arrival at the bed,
-// and the guide handed to the village as a point and a yaw.
+// The stand-ins of the story stage's scenes still to be built: the journey's and the rescue's
+// shots with their sets and a still camera, the field visit's guide at talking distance saying
+// her lines, the bare litter and arrival at the bed, and the guide handed to the village as a
+// point and a yaw.
 #include <cmath>
 #include <numbers>
 
@@ -64,38 +64,6 @@ void say_line(ManorStage& stage) {
 }
 
 }  // namespace
-
-// --- The prologue ----------------------------------------------------------------------------
-
-void StandInPrologue::birth(ManorStage& stage) {
-  prologue_walk = false;
-  stage.seconds = 0.0;
-  stage.set_decor("room");
-  if (stage.hero && stage.hero->entered())
-    if (engine::Node3D* n = stage.world()->node(stage.hero_pivot)) n->visible = false;
-  stage.iso_camera({-0.23f, 0.18f, -0.24f}, 3.35f);
-  narrate(stage, "PROLOGUE_BIRTH");
-}
-
-void StandInPrologue::tick(ManorStage& stage, double dt) {
-  stage.seconds += dt;
-  if (stage.mode == "birth" && stage.seconds >= BIRTH_SECONDS) {
-    stage.mode = "court";
-    stage.seconds = 0.0;
-    prologue_walk = true;
-    if (engine::Node3D* n = stage.world() ? stage.world()->node(stage.hero_pivot) : nullptr)
-      n->visible = true;
-    narrate(stage, "PROLOGUE_COURT");
-    court_opened.emit();
-  } else if (stage.mode == "court" && stage.seconds >= COURT_SECONDS) {
-    prologue_walk = false;
-    stage.start_south();
-  }
-}
-
-void StandInPrologue::tap_floor(engine::Vec2) { ++taps; }
-void StandInPrologue::inspect() { ++inspections; }
-void StandInPrologue::cancel_direction() { ++cancels; }
 
 // --- The staged village scenes ----------------------------------------------------------------
 

@@ -59,7 +59,13 @@ void CoastalWatch::frame(double dt) {
       if (done) done();
     }
   }
-  if (field) field->process(float(dt), 0.0);
+  if (field) {
+    // The pieces are sized and culled for the watch's own shot.
+    field->figure_camera = camera;
+    field->figure_view_width = std::max(1.0f, size().x);
+    field->figure_view_height = std::max(1.0f, size().y);
+    field->process(float(dt), 0.0);
+  }
   if (slash) slash->update(world3d, camera, dt);
   // The inspector's figure keeps its pose while it shows.
   if (portrait_actor && inspector_shown()) portrait_actor->pose(float(dt));

@@ -66,6 +66,7 @@ void WatchPicture::render_picture(engine::Renderer& renderer) {
     renderer.set_render_target(target_, settings);
   }
   if (watch_.field) {
+    Crowd::resolve(renderer);  // the board's pieces are drawn by the crowd's program
     watch_.field->land.cutaway.use_renderer(renderer);
     watch_.field->occlusion->use_renderer(renderer);
   }

@@ -9,6 +9,12 @@
 
 #include "framework/dialogue/dialogue_box.hpp"
 
+// The browser build's C library defines PAGE_SIZE as a macro (the WebAssembly memory page); the
+// dialogue's own page size keeps its name.
+#ifdef PAGE_SIZE
+#undef PAGE_SIZE
+#endif
+
 namespace vellmar {
 
 class ActionDialogue : public framework::DialogueBox {

@@ -24,6 +24,7 @@
 #include "game/vellmar/prosperity/prosperity.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
+#include "game/vellmar/ui/people/resident_dossier.hpp"
 #include "game/vellmar/ui/residents/post_slots.hpp"
 #include "game/vellmar/ui/residents/resident_cards.hpp"
 #include "game/vellmar/ui/residents/roster_host.hpp"
@@ -180,14 +181,8 @@ void ResidentRoster::mount(RosterHost& on, int at_site, bool stacked) {
   static_cast<ui::Control*>(list_card->parent())->set_size_flags_vertical(ui::SIZE_SHRINK_BEGIN);
   if (!post_mode()) {
     build_arrival(list_card);
-    organize = SheetKit::small_button(list_card, "MILITIA_NAMES", [this] {
-      if (!organize_pending) {
-        organize_pending = true;
-        organize->set_text(engine::tr("MILITIA_NAMES_CONFIRM"));
-        return;
-      }
-      host->organize_names();
-    });
+    organize = SheetKit::small_button(list_card, "MILITIA_NAMES",
+                                      [this] { ResidentDossier::organize(*this); });
     organize->set_name("OrganizeNames");
   }
   auto* tools = list_card->add_child(std::make_unique<ui::HBoxContainer>("RosterTools"));
@@ -276,7 +271,7 @@ void ResidentRoster::build_arrival(ui::Control* parent) {
     if (a.beds <= 0) {
       std::int64_t beds = 0;
       for (const auto& [key, house] : v.houses.items())
-        if (get_text(house, "kind") == "house" && !engine::get_bool(house, "ruined"))
+        if (get_text(house, "kind") == "home" && !engine::get_bool(house, "ruined"))
           beds += BEDS_PER_LEVEL * std::clamp<std::int64_t>(get_int(house, "level", 1), 1, 3);
       lines.emplace_back(engine::tr(beds > residents ? "ARRIVAL_ACCESS" : "ARRIVAL_HOUSE"), false);
     }
@@ -392,7 +387,7 @@ void ResidentRoster::choose(std::int64_t id) {
   if (id == selected) return;
   const std::int64_t before = selected;
   selected = id;
-  host->duty_view() = engine::Value::object();
+  duty_view = engine::Value::object();
   if (!post_mode()) host->selected_person() = id;
   ResidentCards::set_selected(card_of(before), false);
   ResidentCards::set_selected(card_of(id), true);
@@ -421,16 +416,19 @@ engine::Value ResidentRoster::start_drag(ui::vec2, std::int64_t id) {
 void ResidentRoster::show_detail() {
   if (!detail) return;
   // Everything but the title.
-  while (detail->child_count() > 1) {
-    ui::Control* c = static_cast<ui::Control*>(detail->child(detail->child_count() - 1));
-    detail->remove_child(c);
-  }
+  while (detail->child_count() > 1)
+    retired_.push_back(detail->remove_child(detail->child(detail->child_count() - 1)));
+  if (!retired_.empty() && tree())
+    tree()->call_deferred([alive = tracker().token(), this] {
+      if (!alive.expired()) retired_.clear();
+    });
   slots = nullptr;
+  feedback = nullptr;
   if (post_mode()) {
     slots = detail->add_child(std::make_unique<PostSlots>(*this));
     slots->draw_slots();
-  } else if (selected >= 0) {
-    host->mount_dossier(detail, selected);
+  } else {
+    ResidentDossier::draw_dossier(*this);
   }
   notice = SheetKit::label(detail, "", 13);
   notice->set_name("RosterNotice");

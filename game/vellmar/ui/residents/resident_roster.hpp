@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/value.hpp"
 #include "engine/scene/frame_tasks.hpp"
 #include "engine/ui/containers.hpp"
 #include "game/vellmar/data/records.hpp"
@@ -80,6 +83,11 @@ class ResidentRoster : public engine::ui::VBoxContainer {
   engine::ui::Button* organize = nullptr;
   bool organize_pending = false;
   PostSlots* slots = nullptr;
+  // The view state of the dossier's militia controls; a new choice clears it.
+  engine::Value duty_view = engine::Value::object();
+  // The dossier's message banner, and the message the next dossier shows in it.
+  engine::ui::Label* feedback = nullptr;
+  std::string feedback_text;
 
   Village& sim();
   bool post_mode() const { return site >= 0; }
@@ -93,6 +101,9 @@ class ResidentRoster : public engine::ui::VBoxContainer {
   void build_arrival(engine::ui::Control* parent);
   void _show_selection();
   engine::FrameTasks tasks_{*this};
+  // The detail pane's previous content, kept to the end of the frame: a press inside it may be
+  // what redraws it.
+  std::vector<std::unique_ptr<engine::Node>> retired_;
   // What the search reads of each card (its label and trait), made with the cards.
   std::vector<std::string> search_texts_;
 };

@@ -1,6 +1,7 @@
 // What the resident roster asks of the village scene that shows it: the village and its chosen
-// resident, the scene's size, the dossier's place, and for a workplace's posts the player's reach,
-// the walk to a mine, the scene's attached data and the register it lies in.
+// resident, the scene's size, what the dossier leads to (the first household's home, the fitting
+// window, the duty record, the book and the toolbar), and for a workplace's posts the player's
+// reach, the walk to a mine, the scene's attached data and the register it lies in.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +30,18 @@ class RosterHost {
   // The resident chosen in the residents tab; outlives the page.
   virtual std::int64_t& selected_person() = 0;
   virtual engine::ui::vec2 scene_size() const = 0;
-  // Draws the chosen resident's dossier into the residents tab's detail pane.
-  virtual void mount_dossier(engine::ui::Control* pane, std::int64_t id) = 0;
-  // The view state of the dossier's militia controls.
-  virtual engine::Value& duty_view() = 0;
-  // Renames the automatically named residents who share a name (the organise button).
-  virtual void organize_names() = 0;
+  // The first household's visitor waits at the manor.
+  virtual bool household_ready() = 0;
+  // Starts placing a building of the kind, as choosing it in the catalogue does.
+  virtual void choose_building(const std::string& kind) = 0;
+  // Closes the book the page lies in.
+  virtual void close_book() = 0;
+  // The toolbar's short tip.
+  virtual void show_tip(const std::string& text) = 0;
+  // Opens the fitting window on the resident.
+  virtual void show_fitting(std::int64_t id) = 0;
+  // Opens the people book's duty record on the resident.
+  virtual void open_duty_record(std::int64_t id) = 0;
 
   // Whether the player's avatar can act on the site (a mine is staffed in person).
   virtual bool in_reach(int site) = 0;

@@ -73,7 +73,7 @@ void GuideColumn::show_group(int i) {
   category = group.key;
   ui::Button* tab = tabs[std::size_t(i)];
   if (group.key == QUESTIONS) {
-    if (ui::BaseButton* first = DuvivoNotes::build(list))
+    if (ui::BaseButton* first = list->add_child(std::make_unique<DuvivoNotes>())->first_topic())
       tab->set_focus_neighbor_control(ui::SIDE_RIGHT, first);
     return;
   }

@@ -1,19 +1,52 @@
-// The guide's questions panel as the controls guide hosts it under its tab "ASK_DUVIVO": a section
-// title, a grid of topic buttons and, for a chosen topic, its answer card with a way back.
+// The guide's notes: twenty-one fixed questions about how the village works, a grid of topic
+// buttons and, for a chosen topic, the player's question and the guide's answer with a way back.
 #pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/containers.hpp"
+#include "engine/ui/panel.hpp"
 
 namespace engine::ui {
 class BaseButton;
-class Control;
-class GridContainer;
+class Button;
 }  // namespace engine::ui
 
 namespace vellmar {
 
-struct DuvivoNotes {
-  // Fills `list` with the panel (its topics showing) and returns the first topic button, or
-  // nullptr when there is none. The panel lives as long as `list`'s children.
-  static engine::ui::BaseButton* build(engine::ui::Control* list);
+class DuvivoNotes : public engine::ui::VBoxContainer {
+ public:
+  // A topic: its key (the texts "ASK_" key "_TITLE", "_Q" and "_A") and its button's icon.
+  struct Topic {
+    std::string_view key, icon;
+  };
+  static const std::array<Topic, 21> TOPICS;
+  // The guide's picture for the panel's title; none draws the title without it. The village
+  // scene sets it once it can draw her.
+  static std::function<engine::ui::TextureInfo()> guide_picture;
+
+  // Builds the panel on the grid of topics.
+  DuvivoNotes();
+
+  // Recomputes the grid's columns (1 to 3, as many buttons as fit) and the up and down focus
+  // links between the buttons; run after building and whenever the panel is resized.
+  void layout_choices();
+  // Shows the answer to the topic; the button is where the focus returns.
+  void tell(std::string_view key, engine::ui::BaseButton* button);
+  // Back from an answer to the grid, the focus on the topic just read.
+  void back_to_topics();
+
+  engine::ui::GridContainer* choices = nullptr;  // "Topics"
+  engine::ui::VBoxContainer* answer = nullptr;   // hidden while the grid shows
+  engine::ui::BaseButton* selected = nullptr;    // the topic button last pressed
+  // The first topic button, for callers that move the focus onto the panel.
+  engine::ui::BaseButton* first_topic() const;
+
+ private:
+  void build();
 };
 
 }  // namespace vellmar

@@ -9,6 +9,8 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/render/math3d.hpp"
+#include "engine/render/primitives.hpp"
+#include "game/vellmar/characters/actor/figure_kinds.hpp"
 #include "game/vellmar/characters/actor/figure_library.hpp"
 #include "game/vellmar/models/coast/coastal_battlefield.hpp"
 #include "game/vellmar/models/view/coast/coastal_fort.hpp"
@@ -147,6 +149,18 @@ Battlefield::Battlefield(engine::World& world, ModelMaterials& materials, MaskMa
   engine::Node3D n;
   n.name = "Battlefield";
   root = world_.add(std::move(n));
+  // The pieces stand on the board and the beach before it.
+  crowd.bounds = {{-12.0f, -2.0f, -20.0f}, {20.0f, 6.0f, 24.0f}};
+  MaterialDescription blot;
+  blot.shader = "villager_shadow";
+  blot.shared = false;
+  auto paint = materials_.make(blot);
+  paint->blend = engine::BlendMode::ALPHA;
+  paint->depth_write = false;
+  paint->cull = engine::CullMode::NONE;
+  paint->render_priority = -1;
+  paint->set("day_fraction", engine::ShaderParam::real(0.5f));  // the board's sun stands high
+  crowd.setup(world_, root, engine::Mesh::make(engine::quad_mesh(0.98f, 0.98f)), paint);
   occlusion = std::make_unique<ActorOcclusion>(world_);
   occlusion->make_material = [&materials](const std::string& shader) {
     auto m = std::make_shared<engine::Material>();
@@ -265,13 +279,50 @@ void Battlefield::process(float dt, double seconds) {
   const engine::ShaderParam clock = engine::ShaderParam::real(float(seconds));
   if (water) water->set("water_time", clock);
   if (wash) wash->set("water_time", clock);
-  for (auto& [key, figure] : troops) figure->pose(dt);
+  draw_troops(dt);
   step_recoils(dt);
   std::erase_if(puffs_, [&](const Puff& p) {
     if (!p.burst.expired() && !p.burst.lock()->finished()) return false;
     puff_count = std::max(0, puff_count - 1);
     return true;
   });
+}
+
+void Battlefield::draw_troops(float dt) {
+  // Shown or not before the pose: an actor skins only the meshes that show.
+  for (auto& [key, figure] : troops) {
+    if (engine::Node3D* skeleton = world_.node(figure->actor.skeleton_node()))
+      skeleton->visible = !instanced_troops;
+    figure->pose(dt);
+  }
+  crowd.begin(figure_camera, figure_view_width, figure_view_height, 100.0f,
+              BS::FIGURE_SCALE / Stature::WORLD_SCALE);
+  for (auto& [key, figure] : troops) {
+    if (!figure->actor.entered() || !instanced_troops) continue;
+    engine::ClipPlayer& player = figure->actor.animator()->player();
+    // The actor's gait names its walk as the player's; the pose table keeps the gait's own.
+    const std::string clip = player.current() == "Walk" ? "travel/Walk" : player.current();
+    const float length = player.length();
+    crowd.put_figure({figure->actor.root(), 0, figure->ground_shadow}, figure->id, figure->look,
+                     figure->body, figure->hand, clip,
+                     length > 0.0f ? player.position() / length : 0.0, dt);
+  }
+  crowd.finish();
+}
+
+std::unique_ptr<BoardFigure> Battlefield::take_troop(const std::string& key) {
+  const auto found = troops.find(key);
+  if (found == troops.end()) return nullptr;
+  std::unique_ptr<BoardFigure> figure = std::move(found->second);
+  troops.erase(found);
+  if (figure->actor.entered()) {
+    crowd.unregister(figure->actor.root());
+    // Its own meshes show again, in the pose it stands in (for the defeat dissolve).
+    if (engine::Node3D* skeleton = world_.node(figure->actor.skeleton_node()))
+      skeleton->visible = true;
+    figure->pose(0.0f);
+  }
+  return figure;
 }
 
 void Battlefield::step_recoils(float dt) {

@@ -13,6 +13,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/world.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/equipment/gear_display.hpp"
 #include "game/vellmar/models/view/coast/coast_view.hpp"
 #include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
@@ -47,8 +48,13 @@ class BoardFigure final : public GearFigure {
   GearDisplay gear;
   engine::NodeId health = 0;
   engine::NodeId pennant = 0;
-  engine::NodeId center = 0;  // at the torso: where the cut-away opens around the figure
+  engine::NodeId center = 0;         // at the torso: where the cut-away opens around the figure
+  engine::NodeId ground_shadow = 0;  // the soft blot under it while the crowd draws it
   std::int64_t role = 0;
+  // What the crowd draws of it: its id, look (its headwear in it) and worn and held gear.
+  std::int64_t id = 0;
+  engine::Value look = engine::Value::object();
+  std::string body, hand;
 
  private:
   struct Attachment {
@@ -132,8 +138,17 @@ class Battlefield {
   const std::vector<Mount>& mounts() const { return mounts_; }
 
   // --- Fields ---------------------------------------------------------------------------------
-  // "allies<id>" and "foes<id>" to the figure of that piece.
+  // "allies<id>" and "foes<id>" to the figure of that piece. Each keeps its actor for its clips,
+  // labels and the defeat dissolve, but is drawn by `crowd`.
   std::map<std::string, std::unique_ptr<BoardFigure>> troops;
+  // The pieces drawn as the village draws its people: a few instanced part batches, each
+  // instance posed from the pose table, the dyes shared per palette.
+  Crowd crowd;
+  // The camera and viewport the pieces are drawn for: the watch's, the wide shot until told.
+  engine::Camera figure_camera = BattleView::wide_camera();
+  float figure_view_width = 1280.0f, figure_view_height = 720.0f;
+  // False: the pieces show their own actors instead (the homecoming's close shots).
+  bool instanced_troops = true;
   engine::NodeId root = 0;  // the scene's own node
   engine::NodeId grid = 0, doors = 0, markers = 0, fort_body = 0, shore = 0;
   engine::NodeId boat = 0, gangway = 0, spray = 0, sea = 0, collars = 0;
@@ -159,6 +174,10 @@ class Battlefield {
   void rebuild_mounts(const engine::Value& slots);
   void show_piece(const engine::Value& board, const engine::Value& piece, bool enemy, float alpha,
                   std::vector<std::string>& obsolete);
+  // The crowd's instances of every piece, from its actor's clip this frame.
+  void draw_troops(float dt);
+  // Takes the figure of that key off the board and out of the crowd.
+  std::unique_ptr<BoardFigure> take_troop(const std::string& key);
   Mount* mount_of(int slot);
   void step_recoils(float dt);
   void place_turret(const Mount& mount);

@@ -46,7 +46,7 @@ void Battlefield::display(const engine::Value& board, const engine::Value& slots
   for (const bool enemy : {false, true})
     for (const engine::Value& piece : list_of(board, enemy ? "foes" : "allies"))
       if (piece.is_object()) show_piece(board, piece, enemy, alpha, obsolete);
-  for (const std::string& key : obsolete) troops.erase(key);
+  for (const std::string& key : obsolete) take_troop(key);
 
   const std::string phase =
       board.is_object() ? engine::get_text(board, "phase", "deployment") : "deployment";
@@ -63,8 +63,7 @@ void Battlefield::show_piece(const engine::Value& board, const engine::Value& pi
   if (engine::get_int(piece, "hp") <= 0) {
     if (found == troops.end()) return;  // a fallen piece never gets a figure
     std::erase(obsolete, key);
-    std::unique_ptr<BoardFigure> figure = std::move(found->second);
-    troops.erase(found);
+    std::unique_ptr<BoardFigure> figure = take_troop(key);
     if (engine::Node3D* label = world_.node(figure->health)) label->visible = false;
     if (figure->actor.entered()) {
       defeat::play(world_, figure->actor.root(), materials_);
@@ -73,7 +72,12 @@ void Battlefield::show_piece(const engine::Value& board, const engine::Value& pi
     return;
   }
   std::erase(obsolete, key);
-  if (found == troops.end()) found = troops.emplace(key, make_actor(piece, enemy, root)).first;
+  if (found == troops.end()) {
+    found = troops.emplace(key, make_actor(piece, enemy, root)).first;
+    // Drawn by the crowd from the next frame; its own meshes only pose it.
+    if (engine::Node3D* skeleton = world_.node(found->second->actor.skeleton_node()))
+      skeleton->visible = !instanced_troops;
+  }
   BoardFigure& figure = *found->second;
   if (engine::Node3D* n = world_.node(figure.actor.root())) n->visible = true;
 

@@ -68,7 +68,11 @@ std::unique_ptr<BoardFigure> Battlefield::make_actor(const engine::Value& who, b
              own != nullptr && own->is_object() && !own->empty()) {
     look = *own;
   }
-  actor.apply_appearance(Appearance::with_head(look, engine::get_text(gear, "head")));
+  figure->look = Appearance::with_head(look, engine::get_text(gear, "head"));
+  figure->id = id + (enemy ? RAIDER_LOOK_OFFSET : 0);
+  figure->body = engine::get_text(gear, "body");
+  figure->hand = engine::get_text(gear, "weapon");
+  actor.apply_appearance(figure->look);
   actor.scale = BS::FIGURE_SCALE;
   actor.enter(world_, parent);
   if (!actor.entered()) return figure;
@@ -100,6 +104,13 @@ std::unique_ptr<BoardFigure> Battlefield::make_actor(const engine::Value& who, b
   centre.parent = actor.root();
   centre.transform = engine::translation({0.0f, figure::TORSO_HEIGHT, 0.0f});
   figure->center = world_.add(std::move(centre));
+  // The soft blot the crowd lays under the figure: about a cell across, just above the ground.
+  engine::Node3D blot;
+  blot.name = "GroundShadow";
+  blot.parent = actor.root();
+  blot.transform = engine::multiply(engine::translation({0.0f, 0.03f / BS::FIGURE_SCALE, 0.0f}),
+                                    engine::scaling({1.9f, 1.0f, 1.9f}));
+  figure->ground_shadow = world_.add(std::move(blot));
   return figure;
 }
 

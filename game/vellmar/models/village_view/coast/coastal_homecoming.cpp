@@ -212,6 +212,8 @@ void CoastalHomecoming::stage_gate() {
   Battlefield& field = *watch.field;
   engine::World& world = *watch.world;
   set_visible(world, field.grid, false);
+  // The march home is seen close up: the pieces show their own actors.
+  field.instanced_troops = false;
 
   std::set<std::int64_t> fighters;
   auto figure_of = [&](bool enemy, std::int64_t id) -> BoardFigure* {

@@ -1,4 +1,4 @@
-// The militia rows on their pages: the roster's editor opens on the pack with the armory's tab,
+// The militia rows on their pages: the dossier's editor opens on the pack with the armory's tab,
 // the register's muster page opens its editor on the armory and lists only those who can serve,
 // and a change shows its message and redraws the page at the same scroll.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "game/vellmar/testing/clock_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/militia/duty_actions.hpp"
+#include "game/vellmar/ui/residents/resident_roster.hpp"
 
 namespace vellmar {
 namespace {
@@ -42,6 +43,9 @@ struct MilitiaRows : testing::SceneTest {
   Button* button(engine::ui::Control* in, const std::string& name) {
     return in ? dynamic_cast<Button*>(in->find_child(name)) : nullptr;
   }
+  ResidentRoster* roster() {
+    return scene->content ? scene->content->find_named<ResidentRoster>("ResidentRoster") : nullptr;
+  }
   bool dark(Button* b) { return b && b->theme_color("font_color") == HudArt::PEARL; }
   std::string count_message(std::int64_t n) {
     return engine::format(engine::tr("REGISTER_DEFENSE_COUNT"), {n});
@@ -63,7 +67,8 @@ TEST_F(MilitiaRows, TheRosterOpensTheEditorOnThePackAndRedrawsAtTheSameScroll) {
   Button* gear = button(scene->content, "Issue" + last);
   ASSERT_NE(gear, nullptr);
   gear->pressed.emit();
-  EXPECT_EQ(scene->roster_duty_view, (engine::Value{{"editor", ids.back()}, {"source", -1}}));
+  ASSERT_NE(roster(), nullptr);
+  EXPECT_EQ(roster()->duty_view, (engine::Value{{"editor", ids.back()}, {"source", -1}}));
   EXPECT_TRUE(dark(button(scene->content, "IssueBag" + last)));
   EXPECT_FALSE(dark(button(scene->content, "IssueCamp" + last)));
   // Scrolled down, the last resident joins: the message shows, the page is redrawn in place.
@@ -74,13 +79,16 @@ TEST_F(MilitiaRows, TheRosterOpensTheEditorOnThePackAndRedrawsAtTheSameScroll) {
   ASSERT_NE(join, nullptr);
   join->pressed.emit();
   for (int i = 0; i < 3; ++i) frame(0.05);
-  EXPECT_EQ(scene->alert_text(), count_message(1));
+  ASSERT_NE(roster(), nullptr);
+  ASSERT_NE(roster()->feedback, nullptr);
+  EXPECT_EQ(roster()->feedback->text(), count_message(1)) << "the dossier's banner tells it";
+  EXPECT_TRUE(roster()->feedback->is_visible_in_tree());
   EXPECT_FLOAT_EQ(scene->page_scroll->scroll_vertical(), 100.0f);
   Button* redrawn = button(scene->content, "Muster" + last);
   ASSERT_NE(redrawn, nullptr);
   EXPECT_NE(redrawn, join);
   EXPECT_EQ(redrawn->text(), "MILITIA_LEAVE");
-  EXPECT_TRUE(scene->roster_duty_view.empty()) << "membership closed the editor";
+  EXPECT_TRUE(roster()->duty_view.empty()) << "membership closed the editor";
   EXPECT_EQ(button(scene->content, "IssueBag" + last), nullptr);
 }
 
@@ -105,7 +113,6 @@ TEST_F(MilitiaRows, TheMusterPageListsThoseWhoCanServeAndStartsOnTheArmory) {
   EXPECT_EQ(scene->alert_text(), count_message(1));
   EXPECT_EQ(button(book, "Muster" + tag)->text(), "MILITIA_LEAVE");
   EXPECT_EQ(button(book, "IssueCamp" + tag), nullptr);
-  EXPECT_TRUE(scene->roster_duty_view.empty()) << "the roster's state is its own";
 }
 
 }  // namespace

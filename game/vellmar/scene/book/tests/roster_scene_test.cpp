@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ui/button.hpp"
+#include "engine/ui/line_edit.hpp"
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/clock/update.hpp"
@@ -87,7 +88,8 @@ TEST_F(RosterScene, TheResidentsTabIsTheRoster) {
   EXPECT_EQ(page->cards.size(), 2u);
   EXPECT_EQ(page->selected, a);
   EXPECT_EQ(scene->selected_person, a);
-  EXPECT_NE(scene->content->find_child("DossierStandIn"), nullptr);
+  ASSERT_NE(page->find_named<engine::ui::LineEdit>("ResidentRename"), nullptr);
+  EXPECT_EQ(page->find_named<engine::ui::LineEdit>("ResidentRename")->text(), "Ana");
   EXPECT_NE(scene->content->find_child("Issue" + std::to_string(a)), nullptr);
 }
 

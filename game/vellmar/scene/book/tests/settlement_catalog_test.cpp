@@ -272,6 +272,38 @@ TEST_F(CatalogTest, DetailsPostsOutputsNotesChipsAndOrders) {
   EXPECT_EQ(s->moves, std::vector<std::int64_t>{store});
 }
 
+// Sites speak their building's title, and focus reaching the foot of a long details column
+// scrolls it into view.
+TEST_F(CatalogTest, SitesAreNamedAndTheDetailsColumnFollowsTheFocus) {
+  start();
+  SettlementCatalog* p = settled();
+  ASSERT_FALSE(p->sites.empty());
+  for (SiteButton* site : p->sites) {
+    EXPECT_FALSE(site->accessible_name().empty()) << site->kind;
+    EXPECT_EQ(site->accessible_name(), site->plaque_label->text());
+  }
+  int placed = 0;
+  for (int y = 25; y < 32 && placed < 20; ++y)
+    for (int x = 2; x < 30 && placed < 20; ++x)
+      if (place_order(sim(), "earth", {tile(x, y)}).ok) ++placed;
+  ASSERT_EQ(placed, 20);
+  p->describe("home");
+  frame(0.02);
+  gui.layout();
+  ASSERT_GT(p->details_scroll->max_scroll().y, 0.0f);
+  EXPECT_EQ(p->details_scroll->scroll_vertical(), 0.0f);
+  auto* row = p->details->find_child("Order_" + std::to_string(sim().serial));
+  ASSERT_NE(row, nullptr);
+  auto* last = dynamic_cast<ui::Button*>(row->find_child("CancelOrder"));
+  ASSERT_NE(last, nullptr);
+  last->grab_focus();
+  EXPECT_GT(p->details_scroll->scroll_vertical(), 0.0f);
+  const ui::Rect2 seen = p->details_scroll->global_rect();
+  const ui::Rect2 shown = last->global_rect();
+  EXPECT_GE(shown.position.y, seen.position.y - 0.5f);
+  EXPECT_LE(shown.end().y, seen.end().y + 0.5f);
+}
+
 TEST_F(CatalogTest, AnAffordableKindChosenAndPlacedIsFundedListedAndCancelledWithItsRefund) {
   start();
   SettlementCatalog* p = settled();

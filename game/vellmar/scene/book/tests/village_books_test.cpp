@@ -11,6 +11,7 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 
 namespace vellmar {
 namespace {

@@ -14,6 +14,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"

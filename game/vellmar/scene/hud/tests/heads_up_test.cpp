@@ -20,7 +20,8 @@ TEST_F(SceneTest, TheCardAndTheWaypointFollowTheTrackedQuest) {
   // Below the vital bars.
   EXPECT_EQ(scene->tracked_quest_hud->position().y, 16 + VitalHud::HEIGHT + 8);
   EXPECT_TRUE(scene->waypoint->active);
-  EXPECT_EQ(scene->waypoint->label_text, scene->quest_card->rules.story("seed")->title);
+  // The first story sends the player to the nearest weeds for a wild seed.
+  EXPECT_EQ(scene->waypoint->label_text, engine::tr("GUIDE_PIN_WEEDS"));
 
   // An open book page hides the card and clears the waypoint in the same frame.
   scene->tab = "任务";
@@ -41,8 +42,10 @@ TEST_F(SceneTest, TheCardAndTheWaypointFollowTheTrackedQuest) {
   scene->update_waypoint(1.0 / 60);
   EXPECT_TRUE(scene->waypoint->active);
 
-  // A quest without a place has no waypoint once the target is looked up again.
-  Quests::state(sim())["claimed"] = {{"seed", 1}};
+  // With nothing tracked by the player's choice there is no waypoint once the target is looked
+  // up again.
+  Quests::state(sim())["tracked"] = "";
+  Quests::state(sim())["tracked_manual"] = true;
   scene->quest_card->waypoint_time = 0;
   frame(1.0 / 60);
   EXPECT_FALSE(scene->waypoint->active);

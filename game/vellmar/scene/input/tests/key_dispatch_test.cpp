@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ui/line_edit.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/click/tests/click_fixture.hpp"

@@ -6,6 +6,7 @@
 
 #include "engine/ui/containers.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
@@ -64,7 +65,7 @@ TEST_F(TouchQuestions, PointerOnlyMenuTakesTheFirstRuleThatMatches) {
       {"court walk",
        [this](InputScene& x) {
          manor(x, "court");
-         x.manor_stage->prologue.prologue_walk = true;
+         x.manor_stage->prologue.walking = true;
          x.tab = "任务";  // the walk wins over a later rule
        },
        false},

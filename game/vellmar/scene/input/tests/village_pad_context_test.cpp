@@ -92,7 +92,7 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
       {"town zoom", [&] { s->town->visible = true; }, engine::PAD_BUTTON_LEFT_STICK, true,
        [&] { return s->town->zoom == 8.8; }},
       {"town room", [&] { s->town->visible = true, s->town->in_room = true; },
-       engine::PAD_BUTTON_LEFT_STICK, false, [&] { return s->town->zoom == 11.0; }},
+       engine::PAD_BUTTON_LEFT_STICK, false, [&] { return s->town->zoom == TownStage::ZOOM; }},
       {"town contacts", [&] { s->town->visible = true; }, engine::PAD_BUTTON_DPAD_RIGHT, true,
        [&] { return s->town->opened_shortcut == "乡识"; }},
       {"town guide", [&] { s->town->visible = true; }, engine::PAD_BUTTON_DPAD_DOWN, true,

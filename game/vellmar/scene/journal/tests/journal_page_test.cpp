@@ -10,7 +10,6 @@
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/village/player_items.hpp"
-#include "game/vellmar/scene/journal/journal_stand_ins.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"

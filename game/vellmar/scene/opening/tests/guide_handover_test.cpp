@@ -15,6 +15,7 @@
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
+#include "game/vellmar/scene/tests/offscreen_gl.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"
 
 namespace vellmar::testing {
@@ -189,16 +190,9 @@ TEST(FieldVisitStandIn, TheGuideStandsOnAFreeSideFacingTheHero) {
 }
 
 TEST_F(HandoverTest, TheWorkOverlayMarksTheWaitingHouseholdAndTheGuideOnceDrawn) {
-  engine::set_log_quiet(true);
-  engine::PlatformConfig config;
-  config.backend = engine::Backend::OFFSCREEN;
-  config.width = 1280;
-  config.height = 720;
-  auto platform = engine::make_platform(config);
-  std::string error;
-  if (!platform->start(&error)) GTEST_SKIP() << "no GL ES 3 context here: " << error;
-  engine::Renderer& renderer = *platform->renderer();
-  FigureLibrary::use_gpu(figure_gpu(renderer));
+  OffscreenGl gl;
+  if (!gl) GTEST_SKIP() << "no GL ES 3 context here: " << gl.error;
+  engine::Renderer& renderer = gl.renderer();
   {
     mount_visit();
     auto* view = dynamic_cast<VillageView*>(visit->view3d);
@@ -239,7 +233,6 @@ TEST_F(HandoverTest, TheWorkOverlayMarksTheWaitingHouseholdAndTheGuideOnceDrawn)
     EXPECT_EQ(overlay.household_node, 0u);
     tree.root()->remove_child(visit->parent());
   }
-  FigureLibrary::use_gpu(FigureGpu{});
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "engine/core/files.hpp"
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/ui/line_edit.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/save/save_slots.hpp"
 #include "framework/storage/document_store.hpp"
@@ -103,7 +106,7 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
   EXPECT_FALSE(scene->vital_hud->is_visible_in_tree()) << "the village's interface is covered";
   scene->skip_opening();  // nothing to skip at the birth
   EXPECT_EQ(scene->manor_stage->mode, "birth");
-  ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+  ASSERT_TRUE(play_birth());
   scene->skip_opening();
   EXPECT_EQ(phase(), "journey");
   ASSERT_TRUE(until([&] { return scene->landing_playing(); }));
@@ -132,6 +135,42 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
                                               "arrival", "welcome", "ended"}));
 }
 
+TEST_F(OpeningTest, TheSundialStandsBesideTheSkipButtonOnlyWhileTheOpeningCanBeSkipped) {
+  VillageProfile profile(slots);
+  profile.slot.clear();
+  ASSERT_NE(start(profile, false), nullptr);
+  // The dial's distance from the right edge at each change of phase, as the player sees it.
+  std::vector<std::pair<std::string, float>> seen;
+  scene->opening_changed.connect([&] {
+    gui.layout();
+    seen.emplace_back(phase(), gui.canvas_size().x - scene->sundial_hud->global_rect().end().x);
+  });
+  frame(0.05);
+  frame(0.05);
+  ASSERT_TRUE(play_birth());
+  ASSERT_EQ(scene->manor_stage->mode, "court");
+  scene->skip_opening();
+  ASSERT_TRUE(until([&] { return road() && road()->landing_time == -1.0; }));
+  walk = NORTH;
+  ASSERT_TRUE(until([&] { return scene->coastal_watch == nullptr; }));
+  walk = {0.0f, 0.0f};
+  const float corner = 18.0f, beside = corner + VillageScene::SKIP_BUTTON_ROOM;
+  const std::map<std::string, float> expected = {{"birth", corner},   {"court", beside},
+                                                 {"journey", beside}, {"landing", beside},
+                                                 {"ashore", corner},  {"arrival", corner}};
+  std::set<std::string> phases_seen;
+  for (const auto& [phase, gap] : seen) {
+    SCOPED_TRACE(phase);
+    phases_seen.insert(phase);
+    ASSERT_TRUE(expected.contains(phase));
+    EXPECT_FLOAT_EQ(gap, expected.at(phase));
+  }
+  EXPECT_EQ(phases_seen.size(), expected.size()) << "every phase was seen";
+  gui.layout();
+  EXPECT_FLOAT_EQ(gui.canvas_size().x - scene->sundial_hud->global_rect().end().x, corner)
+      << "back in the corner once the village is reached";
+}
+
 TEST_F(OpeningTest, TheLandingSaveRetriesKeepsOtherReservationsAndGoesOnAfterAFailedRemoval) {
   struct Case {
     const char* name;
@@ -154,7 +193,7 @@ TEST_F(OpeningTest, TheLandingSaveRetriesKeepsOtherReservationsAndGoesOnAfterAFa
     if (c.other_slot) profile.slot = "vellmar_2";
     const std::string played = profile.slot;
     frame(0.05);
-    ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+    ASSERT_TRUE(play_birth());
     scene->skip_opening();
     ASSERT_TRUE(until([&] { return scene->landing_playing(); }));
     const std::string stage = c.stage, file = c.file;
@@ -196,7 +235,7 @@ TEST_F(OpeningTest, ASecondLandingWhileSavingIsIgnoredAndAFailedIntroductionSave
   profile.slot.clear();
   ASSERT_NE(start(profile, false), nullptr);
   frame(0.05);
-  ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+  ASSERT_TRUE(play_birth());
   scene->skip_opening();
   scene->skip_opening();  // in the journey: lands at once, the road opens ashore
   EXPECT_NE(road(), nullptr);
@@ -243,7 +282,7 @@ TEST_F(OpeningTest, AGameSavedAtTheLandingReopensOnTheRoadWithoutThePrologue) {
     profile.slot.clear();
     ASSERT_NE(start(profile, false), nullptr);
     frame(0.05);
-    ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "court"; }));
+    ASSERT_TRUE(play_birth());
     scene->skip_opening();
     scene->skip_opening();
     ASSERT_EQ(road()->landing_time, -1.0);
@@ -262,6 +301,62 @@ TEST_F(OpeningTest, AGameSavedAtTheLandingReopensOnTheRoadWithoutThePrologue) {
   EXPECT_FALSE(scene->vital_hud->is_visible_in_tree());
   walk = NORTH;
   ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "intro"; }));
+}
+
+TEST_F(OpeningTest, ThePrologueIsPlayedThroughTheCourtAndItsNameIsTheSavedOne) {
+  VillageProfile profile(slots);
+  profile.slot.clear();
+  ASSERT_NE(start(profile, false), nullptr);
+  frame(0.05);
+  ManorStage* st = scene->manor_stage;
+  ASSERT_TRUE(st);
+  // The birth, read through by a player who types a name with blanks round it.
+  for (int i = 0; i < 2000 && st->mode != "court"; ++i) {
+    if (st->prologue.naming) {
+      st->prologue.naming->field->set_text("  Lan Ying  ");
+      st->prologue.naming->submit();
+    }
+    read_prologue();
+    frame(0.05);
+  }
+  ASSERT_EQ(st->mode, "court");
+  EXPECT_EQ(engine::get_text(sim().player, "name"), "Lan Ying");
+  EXPECT_EQ(phases, (std::vector<std::string>{"birth", "court"}));
+  // The summons, then a walk straight up the courtyard to the hall's door.
+  ASSERT_TRUE(read_prologue());
+  ASSERT_TRUE(st->prologue.walking);
+  ASSERT_TRUE(until([&] { return !st->speech->visible(); }));
+  EXPECT_FALSE(scene->pointer_only_menu()) << "the pointer walks the hero";
+  st->prologue.movement_input = [] { return engine::Vec2{0.70710678f, -0.70710678f}; };
+  ASSERT_TRUE(until([&] { return !st->prologue.walking; }));
+  st->prologue.movement_input = [] { return engine::Vec2{0.0f, 0.0f}; };
+  ASSERT_TRUE(until([&] { return st->prologue.sovereign != nullptr; }));
+  // The audience: every page read, the question answered with its first answer.
+  ASSERT_TRUE(until([&] {
+    read_prologue();
+    return st->mode != "court";
+  }));
+  EXPECT_EQ(st->mode, "intro");
+  EXPECT_EQ(phase(), "journey");
+  // On to the shore: the landing save holds the name.
+  ASSERT_TRUE(until([&] { return road() && road()->landing_time == -1.0; }));
+  EXPECT_EQ(engine::get_text(saved_player(), "name"), "Lan Ying");
+}
+
+TEST_F(OpeningTest, ACourtSkippedBeforeTheQuestionGoesSouthUnasked) {
+  VillageProfile profile(slots);
+  profile.slot.clear();
+  ASSERT_NE(start(profile, false), nullptr);
+  frame(0.05);
+  ASSERT_TRUE(play_birth());
+  ManorStage* st = scene->manor_stage;
+  ASSERT_TRUE(read_prologue());  // the summons; the walk begins
+  ASSERT_TRUE(st->prologue.walking);
+  scene->skip_opening();
+  EXPECT_EQ(st->mode, "intro");
+  EXPECT_FALSE(st->prologue.walking);
+  EXPECT_FALSE(st->prologue.directing());
+  EXPECT_EQ(st->prologue.guard, nullptr) << "the court's people went with it";
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ class Shots final : public SceneShots {
     shots_.push_back({"",
                       [](VillageScene& s) {
                         if (s.tool() == "mill_chest") s._finish_mill_chest_selection();
-                        if (s.building_book) s.building_book->close();
+                        if (s.building_book) s.building_book->close(true);
                         game::Controls::state().mode = game::Controls::PAD;
                         s.choose("home");
                       },

@@ -311,7 +311,7 @@ TEST_F(MillChests, TheDpadCyclesTheChestsInReachAndTheOtherRoleSwaps) {
   EXPECT_EQ(scene->tool(), "");
   EXPECT_EQ(scene->world->mill_chest_site, -1);
   EXPECT_EQ(scene->selected, mill);
-  EXPECT_EQ(scene->building_book->page, "details");
+  EXPECT_EQ(scene->building_book->mode, "details");
   EXPECT_TRUE(scene->building_book->visible());
   // B leaves the pick the same way.
   scene->begin_mill_chest_selection(mill, false);

@@ -1,17 +1,23 @@
 // Screenshots of the story stage in the village scene and the real renderer: the manor room at
 // noon, at dusk and at midnight with its lamp, the caption at a mark in each input's words, the
-// hero halfway into bed, and the dawn save's status over the shut eyes; one PNG each.
+// hero halfway into bed, the dawn save's status over the shut eyes, and the prologue's birth: its
+// winter card, the father at the bedside, and the name prompt with the keyboard and with the
+// pad's letter grid; one PNG each.
 //
 //   stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
 #include <memory>
 #include <string>
 
+#include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/ui.hpp"
+#include "framework/dialogue/dialogue_box.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/story/stage/homecoming_name_prompt.hpp"
+#include "game/vellmar/story/stage/homecoming_prologue.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -94,10 +100,81 @@ class Shots final : public SceneShots {
                         }
                         return true;
                       }});
+    // The prologue's birth, by its own director; the stage is told the loading cover still
+    // shows, so that its own frame leaves the birth to the director.
+    shots_.push_back({"birth_winter_card", [this](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        st->close_stage();
+                        st->loading_cover_shown = [] { return true; };
+                        st->begin("birth", st->staged_look());
+                        director_ = std::make_unique<vellmar::HomecomingPrologue>();
+                        director_->birth(*st);
+                        director_->tick(*st, 0.9);
+                      },
+                      nullptr, nullptr, 1});
+    shots_.push_back({"birth_bedside", [this](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        director_->tick(*st, 1.2);  // the card's end: the cry
+                        director_->advance(*st);
+                        director_->advance(*st);  // the father walks to the bed
+                        director_->finish_direction();
+                      },
+                      nullptr, nullptr, 30});
+    shots_.push_back({"name_prompt_keyboard", [this](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        while (director_->cursor < 10) {
+                          director_->advance(*st);
+                          director_->finish_direction();
+                        }
+                      }});
+    shots_.push_back({"name_prompt_pad", [this](VillageScene&) {
+                        input_mode(game::Controls::PAD);
+                        if (director_->naming) director_->naming->toggle_grid();
+                      }});
+    // The court, by the stage's own director: the herald's summons at the entrance, the walk
+    // past the gate (cut away round the hero) and the bows in the audience hall.
+    shots_.push_back({"court_start", [this](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        if (director_) director_->stage_closed();
+                        director_.reset();
+                        input_mode(touch_ ? game::Controls::TOUCH : game::Controls::KEYBOARD);
+                        st->close_stage();
+                        st->waiting_for_checkpoint = false;
+                        s._show_dawn_saving(false);
+                        st->loading_cover_shown = nullptr;
+                        st->begin("birth", st->staged_look());
+                        st->prologue.court(*st);
+                      },
+                      nullptr, nullptr, 40});
+    shots_.push_back({"court_walk", [](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        st->speech->select("");  // the summons read: the walk begins
+                      },
+                      nullptr, nullptr, 30});
+    shots_.push_back({"court_gate_cut", [](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        st->prologue.walk.at = {0.0, -4.3};
+                        st->prologue.movement_input = [] { return engine::Vec2{0.2f, -0.2f}; };
+                      },
+                      nullptr, nullptr, 6});
+    shots_.push_back({"court_bows", [](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        st->prologue.movement_input = [] {
+                          return engine::Vec2{0.70710678f, -0.70710678f};
+                        };
+                      },
+                      nullptr, nullptr, 200});
+  }
+
+  void frame(double dt) override {
+    SceneShots::frame(dt);
+    if (director_ && scene_ && scene_->manor_stage && scene_->manor_stage->mode == "birth")
+      director_->tick(*scene_->manor_stage, dt);
   }
 
  private:
   bool touch_ = false;
+  std::unique_ptr<vellmar::HomecomingPrologue> director_;
 };
 
 }  // namespace

@@ -39,7 +39,6 @@ using testing::tile;
 struct FakeHost : RosterHost {
   Village* v = nullptr;
   std::int64_t chosen = -1;
-  Value duty = Value::object();
   Value seats = Value::object();
   bool reach = true;
   int visits = 0;
@@ -49,11 +48,16 @@ struct FakeHost : RosterHost {
   Village& sim() override { return *v; }
   std::int64_t& selected_person() override { return chosen; }
   ui::vec2 scene_size() const override { return {1280, 720}; }
-  void mount_dossier(ui::Control* pane, std::int64_t id) override {
-    SheetKit::label(pane, "Dossier" + std::to_string(id))->set_name("Dossier");
+  bool ready = false;
+  std::vector<std::string> calls;  // what the dossier asked of the scene, in order
+  bool household_ready() override { return ready; }
+  void choose_building(const std::string& kind) override { calls.push_back("choose " + kind); }
+  void close_book() override { calls.push_back("close"); }
+  void show_tip(const std::string& text) override { calls.push_back("tip " + text); }
+  void show_fitting(std::int64_t id) override { calls.push_back("fit " + std::to_string(id)); }
+  void open_duty_record(std::int64_t id) override {
+    calls.push_back("record " + std::to_string(id));
   }
-  Value& duty_view() override { return duty; }
-  void organize_names() override {}
   bool in_reach(int) override { return reach; }
   void visit_mine_post(int, std::int64_t) override { ++visits; }
   Value& attached(const std::string& name) override { return seats[name]; }
@@ -173,19 +177,21 @@ TEST_F(RosterTest, AFilterHidingTheChoiceMovesItAndTheDetailFollows) {
   host.chosen = worker;
   open();
   EXPECT_EQ(page->selected, worker);
-  EXPECT_NE(page->find_named<ui::Label>("Dossier"), nullptr);
+  ASSERT_NE(page->find_named<ui::LineEdit>("ResidentRename"), nullptr);
+  EXPECT_EQ(page->find_named<ui::LineEdit>("ResidentRename")->text(), "Wu");
   page->filter->select(1);  // the idle
   page->apply_filter();
   EXPECT_EQ(shown(), std::vector<std::int64_t>{idle});
   EXPECT_EQ(page->selected, idle);
   EXPECT_EQ(host.chosen, idle);
-  EXPECT_EQ(page->find_named<ui::Label>("Dossier")->text(), "Dossier" + std::to_string(idle));
+  EXPECT_EQ(page->find_named<ui::LineEdit>("ResidentRename")->text(), "Li")
+      << "the dossier follows the choice";
   page->filter->select(2);
   page->apply_filter();
   EXPECT_EQ(page->selected, worker);
-  host.duty = Value{{"editor", worker}};
+  page->duty_view = Value{{"editor", worker}};
   page->choose(idle);
-  EXPECT_TRUE(host.duty.empty()) << "a new choice closes the militia editor";
+  EXPECT_TRUE(page->duty_view.empty()) << "a new choice closes the militia editor";
 }
 
 TEST_F(RosterTest, APostRosterChoosesAWorkerOrTheFirstIdleAndNeverWritesTheTab) {

@@ -26,6 +26,7 @@
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/coast/coastal_battlefield.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
@@ -232,6 +233,7 @@ int main(int argc, char** argv) {
     s.stage(field, world);
     field.process(0.0f, 2.0);
     materials.resolve(r);
+    vellmar::Crowd::resolve(r);
     r.begin_frame(W, H);
     r.clear(world.environment.background);
     r.render_world(world, s.cam);

@@ -18,6 +18,7 @@
 #include "engine/render/renderer.hpp"
 #include "game/vellmar/characters/actor/figure_gpu.hpp"
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
 #include "game/vellmar/models/village_view/coast/coastal_homecoming.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
         seconds += FRAME;
       }
       materials.resolve(r);
+      vellmar::Crowd::resolve(r);
       r.begin_frame(W, H);
       r.clear(world.environment.background);
       r.render_world(world, camera);
@@ -226,6 +228,7 @@ int main(int argc, char** argv) {
     camera.target = {3.5f, 1.2f, 4.0f};
     camera.position = {1.2f, 2.6f, 19.0f};
     materials.resolve(r);
+    vellmar::Crowd::resolve(r);
     r.begin_frame(W, H);
     r.clear(world.environment.background);
     r.render_world(world, camera);

@@ -13,6 +13,8 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/coast/coastal_battlefield.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/models/crowd/village_crowd_bake.hpp"
+#include "game/vellmar/models/crowd/village_crowd_rules.hpp"
 #include "game/vellmar/models/view/coast/coastal_fort.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 
@@ -296,6 +298,131 @@ TEST_F(BattlefieldTest, LooksComeFromTheCrowdForcedForRaidersKeptForMilitia) {
   auto plain = field.make_actor(piece(7, 3), false, field.root);
   EXPECT_EQ(plain->actor.appearance["hair"], Crowd::resident_look(7)["hair"]);
   EXPECT_TRUE(figure->actor.animator()->player().has_library("work"));
+}
+
+// Every visible mesh node under a piece's actor (its own body parts and worn gear).
+int own_meshes_shown(const engine::World& world, const view::BoardFigure& figure) {
+  int shown = 0;
+  world.each([&](engine::NodeId id, const engine::Node3D& n) {
+    if (n.kind != engine::Node3D::Kind::MESH || !world.visible_in_tree(id)) return;
+    for (engine::NodeId up = n.parent; up; up = world.node(up) ? world.node(up)->parent : 0)
+      if (up == figure.actor.skeleton_node()) ++shown;
+  });
+  return shown;
+}
+
+TEST_F(BattlefieldTest, TheCrowdDrawsEveryPieceFromAFewBatchesWhateverTheBoardsSize) {
+  struct Case {
+    int allies, foes;
+  };
+  for (const Case c : {Case{1, 1}, Case{10, 12}}) {
+    SCOPED_TRACE(c.allies + c.foes);
+    Value allies = Value::array(), foes = Value::array();
+    for (int i = 0; i < c.allies; ++i) {
+      Value p = piece(100 + i, 2 + i, i % 3);
+      p["weapon"] = i % 2 ? "bow" : "blade";
+      p["body"] = i % 2 ? "armor" : "";
+      p["head"] = i % 3 ? "" : "helm";
+      allies.push_back(p);
+    }
+    for (int i = 0; i < c.foes; ++i) foes.push_back(piece(i, 40 + i, i % 3));
+    field.display(board_of(allies, foes, "combat"), Value::array());
+    field.process(0.016f, 1.0);
+    ASSERT_EQ(field.troops.size(), std::size_t(c.allies + c.foes));
+    EXPECT_EQ(field.crowd.drawn(), c.allies + c.foes) << "every piece has its instances";
+    for (const auto& [key, figure] : field.troops) {
+      EXPECT_EQ(own_meshes_shown(world, *figure), 0) << key << " draws its own meshes";
+      const CrowdMember* m = field.crowd.member(figure->actor.root());
+      ASSERT_NE(m, nullptr) << key;
+      EXPECT_EQ(m->slots.size(), m->parts.size()) << key;
+      EXPECT_GE(m->parts.size(), 3u) << key << ": body, outfit and brows at least";
+      EXPECT_EQ(m->armor, figure->body) << key;
+      EXPECT_EQ(m->hand, figure->hand) << key;
+    }
+    // A full board of twenty-two shares its batches: far fewer draws than pieces' parts.
+    EXPECT_LE(field.crowd.draw_calls(), 40);
+  }
+}
+
+TEST_F(BattlefieldTest, EachPieceShowsThePoseRowOfTheClipItsActorPlays) {
+  struct Case {
+    const char* name;
+    Value piece;
+    const char* clip;  // as the pose table names it
+  };
+  Value swing = piece(1, 3), hit = piece(2, 4), walk = piece(3, 5), idle = piece(4, 6);
+  swing["swing"] = 100;
+  hit["swing"] = 100;
+  hit["hit_frame"] = 100;
+  walk["from_x"] = 1.0;
+  walk["from_z"] = 4.0;
+  const Case cases[] = {{"swing", swing, "work/SwordSlash"},
+                        {"hit", hit, "work/Hit"},
+                        {"walk", walk, "travel/Walk"},
+                        {"idle", idle, "Idle"}};
+  Value allies = Value::array();
+  for (const Case& c : cases) allies.push_back(c.piece);
+  Value board = board_of(allies, Value::array(), "combat");
+  board["frame"] = 101;
+  field.display(board, Value::array(), 0.5f);
+  for (int i = 0; i < 6; ++i) field.process(0.05f, 0.05 * i);
+  const CrowdBake& bake = field.crowd.bake();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const view::BoardFigure* f = troop(BS::troop_key(false, engine::get_int(c.piece, "id")));
+    ASSERT_NE(f, nullptr);
+    const CrowdMember* m = field.crowd.member(f->actor.root());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->clip, c.clip);
+    const CrowdClip* clip = bake.clip(c.clip);
+    if (!clip) continue;  // a build without the figure's content poses nobody
+    EXPECT_GE(m->row, clip->first);
+    EXPECT_LT(m->row, clip->first + clip->rows);
+    engine::ClipPlayer& player = const_cast<view::BoardFigure*>(f)->actor.animator()->player();
+    if (player.length() > 0.0f)
+      EXPECT_EQ(m->row, crowd_rules::row_at(*clip, player.position() / player.length()));
+  }
+}
+
+TEST_F(BattlefieldTest, AFallenPieceAndTheMarchHomeShowTheActorsOwnMeshes) {
+  field.display(board_of(Value::array({piece(1, 2), piece(2, 3)})), Value::array());
+  field.process(0.016f, 0.0);
+  view::BoardFigure* standing = troop("allies2");
+  const engine::NodeId fallen_root = troop("allies1")->actor.root();
+  const engine::NodeId fallen_skeleton = troop("allies1")->actor.skeleton_node();
+  ASSERT_TRUE(field.crowd.holds(fallen_root));
+  field.display(board_of(Value::array({piece(1, 2, 0, 0), piece(2, 3)})), Value::array());
+  // The dissolve fades the figure's own meshes, so they show again, and the crowd lets it go.
+  EXPECT_FALSE(field.crowd.holds(fallen_root));
+  ASSERT_TRUE(world.alive(fallen_skeleton));
+  EXPECT_TRUE(world.node(fallen_skeleton)->visible);
+  field.process(0.016f, 0.1);
+  EXPECT_EQ(field.crowd.drawn(), 1);
+  EXPECT_EQ(own_meshes_shown(world, *standing), 0);
+  // Seen close up on the march home, the pieces are their actors again.
+  field.instanced_troops = false;
+  field.process(0.016f, 0.2);
+  EXPECT_EQ(field.crowd.drawn(), 0);
+  EXPECT_GT(own_meshes_shown(world, *standing), 3);
+}
+
+TEST_F(BattlefieldTest, ThePiecesAreDetailedAsTheirSizeOnScreenAsks) {
+  field.display(board_of(Value::array({piece(1, 19)})), Value::array());
+  struct Case {
+    const char* name;
+    float distance;
+    int tier;
+  };
+  for (const Case c : {Case{"far out to sea", 4.0f * view::BattleView::DISTANCE, 1},
+                       Case{"zoomed in", 0.5f * view::BattleView::DISTANCE, 0}}) {
+    SCOPED_TRACE(c.name);
+    engine::Camera camera = view::BattleView::wide_camera();
+    camera.position =
+        camera.target + engine::normalize(camera.position - camera.target) * c.distance;
+    field.figure_camera = camera;
+    field.process(0.016f, 0.0);
+    EXPECT_EQ(field.crowd.frame_tier(), c.tier);
+  }
 }
 
 TEST_F(BattlefieldTest, BadBoardsDrawWhatTheyCanWithoutCrashing) {

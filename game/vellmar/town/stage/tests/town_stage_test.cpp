@@ -1,0 +1,180 @@
+// The town's visit over a real village and the real town ground: a second start rebuilds
+// nothing and begins at the gate or the mine mouth, a still frame moves nothing, the arrival
+// story west of the gate, a talk that holds the town still while the camera frames the pair,
+// a spread arrival and closing in the middle of it, and the showcase's day.
+#include "game/vellmar/town/stage/town_stage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/village/quests.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+namespace {
+
+struct TownVisit : ::testing::Test {
+  testing::VillageScope config;
+  Village village{1};
+  engine::ThreadPool pool{1};
+  TownVisit() { village.player["training"] = "guided"; }
+  // Frames of a sixtieth until the ground around the player is in (a few seconds at most).
+  void settle(TownStage& town) {
+    for (int i = 0; i < 20000 && (town.streaming->task_running() ||
+                                  !town.streaming->chunk_queue().empty());
+         ++i) {
+      town.tick(1.0 / 60.0);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+};
+
+TEST_F(TownVisit, ASecondStartRebuildsNothingAndBeginsAtTheGateOrTheMineMouth) {
+  TownStage town(pool);
+  town.start(village, false, false);
+  ASSERT_TRUE(town.initialized);
+  EXPECT_TRUE(town.visible);
+  EXPECT_EQ(town.position_2d, TownStage::ARRIVAL);
+  EXPECT_EQ(town.terrain->banks.size(), 9u) << "the visible chunks at once";
+  EXPECT_NEAR(town.camera.focus.x, 86.0, 1e-9);
+  EXPECT_NEAR(town.camera.focus.z, 44.0, 1e-9);
+  EXPECT_DOUBLE_EQ(town.camera.span, 10.4);
+  const TownLayout* layout = town.layout.get();
+  const Terrain* terrain = town.terrain.get();
+  settle(town);
+  const std::size_t built = town.terrain->banks.size();
+  struct Case {
+    bool at_mine_mouth;
+    MapPoint at;
+  };
+  for (const Case c : {Case{true, TownStage::MINE_MOUTH}, Case{false, TownStage::ARRIVAL}}) {
+    town.position_2d = {30, 30};
+    town.click_walk = {{31, 30}, {32, 30}};
+    town.close();
+    EXPECT_FALSE(town.visible);
+    town.start(village, false, c.at_mine_mouth);
+    EXPECT_EQ(town.layout.get(), layout);
+    EXPECT_EQ(town.terrain.get(), terrain);
+    EXPECT_EQ(town.position_2d, c.at);
+    EXPECT_TRUE(town.click_walk.empty());
+    EXPECT_NEAR(town.camera.focus.x, c.at.x, 1e-9) << "the camera snaps";
+  }
+  EXPECT_GT(town.terrain->banks.size(), built) << "the mine mouth streams its own chunks";
+  const std::size_t after = town.terrain->banks.size();
+  town.close();
+  town.start(village, false, false);
+  EXPECT_EQ(town.terrain->banks.size(), after) << "back at the gate: nothing is built again";
+  EXPECT_EQ(town.starts, 4);
+}
+
+TEST_F(TownVisit, AStillFrameMovesNothingAndTheArrivalStoryWaitsForX815) {
+  TownStage town(pool);
+  village.clock = 0.5;
+  town.start(village, false, false);
+  const glm::dvec3 focus = town.camera.focus;
+  const double seconds = town.seconds;
+  town.tick(0.0);
+  EXPECT_EQ(town.position_2d, TownStage::ARRIVAL);
+  EXPECT_EQ(town.camera.focus, focus);
+  EXPECT_EQ(town.seconds, seconds);
+  EXPECT_DOUBLE_EQ(town.seconds, TownStage::START_SECONDS);
+  EXPECT_EQ(town.light.night, 0.0) << "light is set for the first picture";
+  // Walking west: the story waits until x 81.5.
+  for (double x : {85.0, 83.0, 81.6}) {
+    town.position_2d = {x, 44};
+    town.tick(0.016);
+    EXPECT_FALSE(Quests::story_seen(village, "S02")) << x;
+  }
+  town.position_2d = {81.5, 44};
+  town.tick(0.016);
+  EXPECT_TRUE(Quests::story_seen(village, "S02"));
+}
+
+TEST_F(TownVisit, ATalkHoldsTheTownStillAndTheCameraFramesThePair) {
+  TownStage town(pool);
+  town.start(village, false, false);
+  town.speaker_id = 4;
+  const glm::dvec3 hero{86, town.height_at(TownStage::ARRIVAL), 44};
+  town.partner_point = hero + TownCamera::right() * 10.0;  // far aside
+  town.say("早，吃了吗？");
+  ASSERT_TRUE(town.controls_blocked());
+  const double clock = village.clock, seconds = town.seconds;
+  // The village scene runs only the conversation view while the controls are held.
+  for (int i = 0; i < 30; ++i) town.update_conversation_view(1.0 / 60.0);
+  ASSERT_TRUE(town.talk_frame);
+  EXPECT_TRUE(town.talk_frame->talking) << "half a second in: the fourth character";
+  for (int i = 0; i < 210; ++i) town.update_conversation_view(1.0 / 60.0);
+  EXPECT_EQ(village.clock, clock);
+  EXPECT_EQ(town.seconds, seconds);
+  EXPECT_EQ(town.camera.framing, TownCamera::Framing::TALK);
+  EXPECT_GT(town.camera.span, 5.3) << "wide enough for a partner far aside";
+  const double across = std::abs(glm::dot(*town.partner_point - town.camera.focus,
+                                          TownCamera::right()));
+  EXPECT_LE(across, town.camera.span * town.aspect() / 2.0);
+  EXPECT_NEAR(town.talk.speech_seconds, 6 * 0.145 + 0.35, 1e-12);
+  EXPECT_EQ(town.talk.speech_elapsed, town.talk.speech_seconds) << "capped at the line's end";
+  EXPECT_FALSE(town.talk_frame) << "the speech is over: nothing moves";
+  // Closing ends the talk; the next visit frames the player again.
+  town.close();
+  EXPECT_EQ(town.speaker_id, -1);
+  EXPECT_FALSE(town.controls_blocked());
+  town.start(village, false, false);
+  EXPECT_EQ(town.camera.framing, TownCamera::Framing::OUTDOORS);
+}
+
+TEST_F(TownVisit, ASpreadArrivalWaitsForTheVisibleGroundAndMayBeClosedMidway) {
+  {
+    TownStage town(pool);
+    town.start(village, true, false);
+    EXPECT_TRUE(town.arriving());
+    EXPECT_LT(town.terrain->banks.size(), 9u);
+    for (int i = 0; i < 20000 && town.arriving(); ++i) {
+      town.tick(1.0 / 60.0);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    EXPECT_FALSE(town.arriving());
+    const ChunkBounds seen = town.streaming->streamed_bounds();
+    for (int y = seen.first.y; y <= seen.last.y; ++y)
+      for (int x = seen.first.x; x <= seen.last.x; ++x)
+        EXPECT_TRUE(town.terrain->banks.contains({x, y})) << x << ", " << y;
+  }
+  // Closed, then destroyed, with a chunk on the worker: neither waits nor breaks.
+  auto town = std::make_unique<TownStage>(pool);
+  town->start(village, true, true);
+  town->close();
+  EXPECT_FALSE(town->arriving());
+  town->tick(1.0 / 60.0);
+  EXPECT_FALSE(town->visible);
+  town.reset();
+}
+
+TEST_F(TownVisit, TheShowcaseDayIsAnEighteenthAndWritesOnlyItsOwnVillage) {
+  Village title{1};
+  title.clock = 0.42;
+  title.day = 3;
+  const double clock = village.clock;
+  TownStage showcase(pool);
+  showcase.start_showcase(title);
+  EXPECT_TRUE(showcase.showcase_mode);
+  EXPECT_DOUBLE_EQ(showcase.zoom, 13.0);
+  EXPECT_FALSE(showcase.exploration_hud);
+  // Three hours on: 3 / 24 of DAY / 18 seconds.
+  const double three_hours = Calendar::DAY / 18.0 / 8.0;
+  for (int i = 0; i < 60; ++i) showcase.tick_showcase(three_hours / 60.0);
+  EXPECT_NEAR(title.clock, 0.42 + 0.125, 1e-9);
+  EXPECT_EQ(village.clock, clock);
+  EXPECT_EQ(showcase.light.night, 0.0) << "early afternoon";
+  const MapPoint drift = showcase_drift(showcase.seconds);
+  EXPECT_EQ(showcase.position_2d, drift);
+  // No ring is sampled ahead around the square.
+  for (const Cell c : showcase.streaming->chunk_queue())
+    EXPECT_TRUE(showcase.streaming->streamed_bounds().contains(c));
+}
+
+}  // namespace
+}  // namespace vellmar

@@ -1,0 +1,224 @@
+// The town's visit, frame and showcase, over its ground streaming and camera.
+#include "game/vellmar/town/stage/town_stage.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/town/stage/stand_ins.hpp"
+#include "game/vellmar/town/stage/terrain_sampler.hpp"
+#include "game/vellmar/town/stage/town_ground.hpp"
+#include "game/vellmar/town/stage/town_height.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace vellmar {
+
+TownStage::TownStage(engine::ThreadPool& pool) : pool_(pool) {}
+
+TownStage::~TownStage() {
+  // The stream joins its task before the ground and terrain it installs into go.
+  streaming.reset();
+}
+
+void TownStage::build_town() {
+  layout = std::make_unique<TownLayout>();
+  terrain = std::make_unique<Terrain>();
+  configure_town_terrain(*terrain, *layout);
+  for (const CellRect& g : TownLayout::GARDENS) {
+    for (int y = g.position.y; y < g.position.y + g.size.y; ++y) {
+      for (int x = g.position.x; x < g.position.x + g.size.x; ++x) {
+        garden_cells.insert(layout->index({x, y}));
+      }
+    }
+  }
+  ground = std::make_unique<TerrainGround>(*terrain);
+  streaming = std::make_unique<TownStream>(*ground, pool_);
+}
+
+void TownStage::first_start(bool spread) {
+  if (touch_mode) zoom = TOUCH_ZOOM;
+  if (!belt && make_belt) belt = make_belt();
+  build_town();
+  build_outdoors(*this, spread);
+  initialized = true;
+}
+
+void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
+  click_walk.clear();
+  sim = &village;
+  if (!initialized) first_start(spread);
+  ++starts;
+  position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
+  camera_pose(true);
+  visible = true;
+  if (spread) {
+    // The visible chunks come in over the next frames, behind the travel transition.
+    streaming->reset_bounds();
+    stream();
+    arriving_ = true;
+    tick(0.0, clock_remainder);
+    return;
+  }
+  stream(true);
+  finish_arrival();
+}
+
+void TownStage::finish_arrival() {
+  arriving_ = false;
+  set_exploration_hud_visible(true);
+  tick(0.0, clock_remainder);
+}
+
+void TownStage::end_conversation() {
+  speaker_id = -1;
+  partner_point.reset();
+  talk = {};
+  talk_frame.reset();
+  if (streaming) streaming->reset_bounds();
+}
+
+void TownStage::close() {
+  end_conversation();
+  playing_story = false;
+  story_points.clear();
+  panel_id.clear();
+  if (dialogue) dialogue->dismiss();
+  // A room is left without its door's sound; the next visit begins outdoors.
+  in_room = false;
+  room_limit.reset();
+  arriving_ = false;
+  visible = false;
+  set_exploration_hud_visible(false);
+}
+
+void TownStage::set_exploration_hud_visible(bool on) {
+  exploration_hud = on;
+  if (belt) belt->set_visible(on && visible);
+}
+
+void TownStage::frame(double width, double height) {
+  if (width < 2.0 || height < 2.0) return;
+  width_ = width;
+  height_ = height;
+}
+
+CameraTarget TownStage::camera_target() const {
+  CameraTarget t;
+  t.aspect = aspect();
+  t.position_2d = position_2d;
+  t.ground = height_at(position_2d);
+  t.zoom = zoom;
+  if (in_room && room_limit) t.room = room_limit;
+  t.room_zoom = room_zoom;
+  t.hero = {position_2d.x, t.ground, position_2d.y};
+  if (speaker_id >= 0 && partner_point) t.partner = partner_point;
+  if (playing_story) t.story_actors = story_points;
+  return t;
+}
+
+bool TownStage::camera_pose(bool snap, double dt) {
+  return camera.pose(camera_target(), snap, dt);
+}
+
+void TownStage::stream(bool first) {
+  if (!streaming) return;
+  const MapPoint centre = first ? position_2d : MapPoint{camera.focus.x, camera.focus.z};
+  const double span = first ? zoom : camera.span;
+  streaming->stream(centre, span, aspect(), first, showcase_mode);
+}
+
+double TownStage::height_at(MapPoint p) const {
+  if (!layout || !terrain) return 0.0;
+  return town_height_at(*layout, *terrain, p);
+}
+
+void TownStage::update_conversation_view(double dt) {
+  camera_pose(false, dt);
+  if (!in_room) stream();
+  if (playing_story) return;
+  if (speaker_id >= 0 && partner_point) talk_frame = talk.advance(dt);
+}
+
+void TownStage::apply_light() {
+  if (!sim) return;
+  light = town_weather(*sim);
+  if (terrain) terrain->set_pasture_weather(static_cast<int>(light.season), light.pasture_rain);
+}
+
+bool TownStage::street_triggers() {
+  switch (town_story_trigger(*sim, position_2d)) {
+    case TownTrigger::ARRIVAL_STORY:
+      play_town_story(*this, std::string(ARRIVAL_STORY));
+      return true;
+    case TownTrigger::BOARD_INTRO:
+      play_town_story(*this, std::string(BOARD_INTRO));
+      return true;
+    case TownTrigger::NONE:
+      break;
+  }
+  if (board_opens(*sim, position_2d)) open_quest_board(*this);
+  return false;
+}
+
+void TownStage::tick(double dt, double remainder) {
+  clock_remainder = remainder;
+  if (!initialized || !visible || !sim) return;
+  if (arriving_) {
+    // Waiting for the visible ground: a chunk in view still being sampled, or next in line.
+    stream();
+    const ChunkBounds& seen = streaming->streamed_bounds();
+    const bool waiting = (streaming->task_running() && seen.contains(streaming->pending_chunk())) ||
+                         (!streaming->chunk_queue().empty() &&
+                          seen.contains(streaming->chunk_queue().front()));
+    if (!waiting) finish_arrival();
+    return;
+  }
+  const bool outdoors = !in_room;
+  seconds += dt;
+  apply_light();
+  set_exploration_hud_visible(!controls_blocked());
+  move_hero(*this, dt);
+  camera_pose(false, dt);
+  if (outdoors && !controls_blocked() && street_triggers()) return;
+  if (outdoors) {
+    stream();
+    update_boat(*this, true);
+    wheel_angle = std::fmod(seconds * WHEEL_TURN, 2.0 * std::numbers::pi);
+  }
+  refresh_residents(*this, dt);
+  refresh_prompt(*this);
+}
+
+void TownStage::start_showcase(Village& village) {
+  showcase_mode = true;
+  sim = &village;
+  set_exploration_hud_visible(false);
+  if (!initialized) {
+    build_town();
+    build_outdoors(*this, false);
+    initialized = true;
+  }
+  zoom = SHOWCASE_ZOOM;
+  position_2d = SHOWCASE_SQUARE;
+  stream(true);
+  camera_pose(true);
+  visible = true;
+  tick_showcase(0.0);
+}
+
+void TownStage::tick_showcase(double dt) {
+  if (!initialized || !visible || !sim) return;
+  seconds += dt;
+  advance_showcase_clock(*sim, dt);
+  apply_light();
+  position_2d = showcase_drift(seconds);
+  camera_pose(false, dt);
+  stream();
+  update_boat(*this, false);
+  wheel_angle = std::fmod(seconds * WHEEL_TURN, 2.0 * std::numbers::pi);
+  refresh_residents(*this, dt);
+}
+
+}  // namespace vellmar

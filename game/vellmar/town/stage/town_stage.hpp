@@ -1,0 +1,154 @@
+// The market town's scene: the player's visit from start to close, one town frame, the title's
+// showcase, and the ground streaming and camera those drive. The town's picture, hero, crowd
+// and display are drawn by the parts still to come (stand_ins.hpp).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/signal.hpp"
+#include "engine/core/thread_pool.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/town/stage/town_camera.hpp"
+#include "game/vellmar/town/stage/town_conversation.hpp"
+#include "game/vellmar/town/stage/town_day.hpp"
+#include "game/vellmar/town/stage/town_stream.hpp"
+#include "game/vellmar/town/town_layout.hpp"
+
+namespace vellmar {
+
+class ActionDialogue;
+class ActiveToolbar;
+class Terrain;
+class TerrainGround;
+class Village;
+
+class TownStage {
+ public:
+  static constexpr MapPoint ARRIVAL = TownLayout::ARRIVAL;
+  static constexpr MapPoint MINE_MOUTH = TownLayout::MINE_MOUTH;
+  static constexpr MapPoint RETURN = TownLayout::RETURN;
+  static constexpr double ZOOM = 10.4, TOUCH_ZOOM = 8.2, SHOWCASE_ZOOM = 13.0;
+  static constexpr double START_SECONDS = 4.0;
+  static constexpr int DIALOGUE_LEVEL = 24;  // over the town's display
+  static constexpr double WHEEL_TURN = 1.2;  // radians a second of the town's clock
+  // The layer's size until the scene frames it.
+  static constexpr double DEFAULT_WIDTH = 1280.0, DEFAULT_HEIGHT = 720.0;
+
+  // The worker pool samples the ground (none: in slices on the main thread); it must outlive
+  // the stage.
+  explicit TownStage(engine::ThreadPool& pool = engine::ThreadPool::shared());
+  // Waits for a chunk still being sampled.
+  ~TownStage();
+  TownStage(const TownStage&) = delete;
+  TownStage& operator=(const TownStage&) = delete;
+
+  // --- The visit ---------------------------------------------------------------------------
+  // Enters the town at the east gate or the mine mouth. The first start builds the town; later
+  // ones reuse it. With `spread` (the travel transition covers the screen) the visible ground is
+  // sampled over the next frames, `arriving` until it is in.
+  void start(Village& village, bool spread, bool at_mine_mouth);
+  bool arriving() const { return arriving_; }
+  // Ends talks and stories, leaves a room silently and hides the town; the built town, the
+  // position, the zoom and a running chunk task are kept.
+  void close();
+  // One town frame: `dt` in seconds, `remainder` the village step accumulator's leftover.
+  void tick(double dt, double remainder = 0.0);
+  // The title's backdrop over its own village, and its frame.
+  void start_showcase(Village& village);
+  void tick_showcase(double dt);
+  // The layer's size in pixels; sizes under 2 on a side are ignored.
+  void frame(double width, double height);
+
+  // --- Ground, camera and conversation -----------------------------------------------------
+  // Shows, hides and queues chunks around the camera; `first` builds the visible ones at once
+  // around the player at the outdoor span.
+  void stream(bool first = false);
+  // Places the camera (`snap` without easing); false when a close-up already rests on its pose.
+  bool camera_pose(bool snap = false, double dt = 0.0);
+  // While a talk or story holds the controls: the camera, the ground, the faces.
+  void update_conversation_view(double dt);
+  // The walking height at a town point.
+  double height_at(MapPoint p) const;
+  double aspect() const { return width_ / std::max(1.0, height_); }
+  // Starts the partner's line (the talk's clock).
+  void say(const std::string& text) { talk.say(text); }
+  // Stops the speech and clears the speaker; the next stream applies visibility anew.
+  void end_conversation();
+
+  // --- Controls ----------------------------------------------------------------------------
+  // A talk, a story or a modal (dialogue, panel, book, transition) holds the controls.
+  bool controls_blocked() const { return blocked || speaker_id >= 0 || playing_story; }
+  // Shows or hides the town's own controls (the belt among them).
+  void set_exploration_hud_visible(bool on);
+  // The player stepped onto the east trail's last column.
+  void request_home() { home_requested.emit(); }
+  // The town's shortcut books ("乡识", ...): the one opened last.
+  void open_shortcut(const std::string& id) { opened_shortcut = id; }
+
+  // --- State -------------------------------------------------------------------------------
+  bool initialized = false;
+  bool showcase_mode = false;
+  bool visible = false;
+  Village* sim = nullptr;  // the village of the last start, not owned
+  std::unique_ptr<TownLayout> layout;
+  std::unique_ptr<Terrain> terrain;
+  std::set<int> garden_cells;  // cell indices of the town's gardens
+  double seconds = START_SECONDS;
+  double clock_remainder = 0.0;
+  double wheel_angle = 0.0;
+  double zoom = ZOOM;
+  double room_zoom = 1.0;
+  bool touch_mode = false;  // the input mode at the first start
+  MapPoint position_2d = ARRIVAL;
+  std::vector<MapPoint> click_walk;  // the click-to-walk path still to follow
+  TownCamera camera;
+  TownWeather light;
+  TalkClock talk;
+  std::optional<TalkClock::Frame> talk_frame;  // what the partner shows this frame
+  // Inside a room: its floor rectangle.
+  bool in_room = false;
+  std::optional<MapRect> room_limit;
+  // The talk's partner (drawn this frame) and the story's cast, as world points.
+  std::int64_t speaker_id = -1;
+  std::optional<glm::dvec3> partner_point;
+  bool playing_story = false;
+  std::vector<glm::dvec3> story_points;
+  // A modal of the town holds the controls.
+  bool blocked = false;
+  engine::Signal<> home_requested;
+  bool exploration_hud = true;
+  // The town's belt, mounted by `make_belt` (the scene, which hosts every belt) at the first
+  // start and shown with the town's controls.
+  ActiveToolbar* belt = nullptr;
+  std::function<ActiveToolbar*()> make_belt;
+  bool near_mine_mouth = false;  // the mine stop's gate asks it
+  bool render_always = true;     // the picture updates; off under the expedition
+  std::string opened_shortcut;
+  std::string panel_id;  // the open panel, "" for none
+  ActionDialogue* dialogue = nullptr;  // the town's paged dialogue, made on first use
+  int starts = 0;                              // visits begun
+  std::unique_ptr<TerrainGround> ground;
+  std::unique_ptr<TownStream> streaming;
+
+ private:
+  void first_start(bool spread);
+  void build_town();
+  void apply_light();
+  CameraTarget camera_target() const;
+  void finish_arrival();
+  // True when the frame ended early (a story began).
+  bool street_triggers();
+
+  engine::ThreadPool& pool_;
+  bool arriving_ = false;
+  double width_ = DEFAULT_WIDTH, height_ = DEFAULT_HEIGHT;
+};
+
+}  // namespace vellmar
