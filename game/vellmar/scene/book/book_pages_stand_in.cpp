@@ -1,6 +1,6 @@
-// Stand-ins for the book's pages that the village management pages will write: the resident
-// roster, the research compass and the daily reports, each doing what the drawer relies on until
-// those pages are built.
+// Stand-ins for the book's pages that the village management pages will write: the research
+// compass and the daily reports, each doing what the drawer relies on until those pages are
+// built.
 #include <algorithm>
 #include <map>
 #include <memory>

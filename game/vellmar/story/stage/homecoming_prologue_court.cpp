@@ -133,6 +133,9 @@ void HomecomingPrologue::court(ManorStage& s) {
     }
     gate_cut = std::make_unique<view::ActorOcclusion>(*w);
     gate_cut->make_material = [&s](const std::string& shader) { return s.paint_program(shader); };
+    // The gate's roof, cornice, brackets and plaque lie over one another in front of the hero:
+    // opened without the wash, or the washes stack up and hide him again.
+    gate_cut->player_veil = false;
     if (gate) gate_cut->register_blocker(gate);
     ManorStage::PlantGroups plants;
     for (const CS::Plant& p : CS::PLANTS)

@@ -103,6 +103,9 @@ std::unique_ptr<StoryTerrain> StoryTerrain::build(SetRoot& root, bool river, boo
     t.flora->facing = FLORA_FACING;
     t.flora->tuft_scale = FLORA_TUFT_SCALE;
   }
+  // The grass, the meadow and the leaves take a summer day's colours: a terrain never given
+  // a season has none, and its grass draws black.
+  t.set_pasture_weather(SEASON, 0.0);
   t.update_road_mask();
   // No cell is tilled: an empty field mask, so the ground and the grass draw none.
   t.install_town_fields({});

@@ -27,6 +27,8 @@ class StoryTerrain {
   // The flora's cards on the court and the woods: turned toward the stage's camera, smaller.
   static constexpr double FLORA_FACING = 0.14;
   static constexpr double FLORA_TUFT_SCALE = 0.86;
+  // The season the story's ground is painted in (the terrain's seasons: 1 is summer).
+  static constexpr int SEASON = 1;
 
   // Where a story set's terrain is drawn: the set root gives the drawn side of a terrain node it
   // adds at a position (the stage's nodes in the game, a stand-in in tests). The side it gives

@@ -16,6 +16,7 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/models/scenery/scenery_models.hpp"
 #include "game/vellmar/models/kit/village_mesh.hpp"
 #include "game/vellmar/ui/grid/item_detail_card.hpp"
 #include "game/vellmar/ui/grid/item_grid.hpp"
@@ -34,7 +35,7 @@ namespace ui = engine::ui;
 
 namespace {
 
-bool waterworks(std::string_view kind) { return kind == "water_pestle" || kind == "irrigator"; }
+bool is_waterworks(std::string_view kind) { return kind == "water_pestle" || kind == "irrigator"; }
 
 }  // namespace
 
@@ -186,13 +187,23 @@ void BuildingBook::open(BuildingBookHost* host, int at_site, const std::string& 
 
   auto* row = content->add_child(std::make_unique<ui::HBoxContainer>("ModelRow"));
   row->add_theme_constant_override("separation", 10);
-  const int style = waterworks(kind) ? -1
+  const int style = is_waterworks(kind) ? -1
                     : (kind == "warehouse" && engine::get_bool(*house, "granary"))
                         ? VillageMesh::GRANARY_VARIANT
                         : 0;
   const bool pictures = game->draws_models();
   std::optional<Mesh> now;
-  if (pictures) now = ruined ? VillageMesh::make("ruin") : VillageMesh::make(kind, int(level), style);
+  if (pictures && ruined) {
+    // A ruin is drawn the size of its lot, as the village shows it.
+    glm::vec2 lot{0.5f, 0.5f};
+    if (site < Land::CELL_COUNT) {
+      const Extent e = game->sim().lot_size(site, kind, false);
+      lot = {float(e.w), float(e.h)};
+    }
+    now = make_ruin(lot);
+  } else if (pictures) {
+    now = VillageMesh::make(kind, int(level), style);
+  }
 
   if (mode == "upgrade") {
     std::optional<Mesh> next;

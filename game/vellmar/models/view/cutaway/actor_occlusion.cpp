@@ -293,7 +293,7 @@ void ActorOcclusion::apply_circles(Blocker& b, const std::vector<CutCircle>& cir
                            std::shared_ptr<engine::Material>& veil, bool lamp_veil) {
       if (!m) return;
       m->set("player_circle", player.param());
-      if (player.radius <= 0.0f) {
+      if (player.radius <= 0.0f || !player_veil) {
         m->next_pass.reset();
         return;
       }

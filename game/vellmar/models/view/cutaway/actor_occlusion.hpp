@@ -51,6 +51,10 @@ class ActorOcclusion {
   };
 
   bool enabled = true;
+  // Whether the player's opening carries the faint wash of the surfaces cut open there. A
+  // blocker many layers deep (a gate's roof, cornice and brackets over one another) stacks its
+  // washes until the player is hidden again; its cut-away goes without them.
+  bool player_veil = true;
   // The centres of the last update: the player's first when it counted, then every person.
   std::vector<engine::Vec3> last_centers;
   // How the stage makes its packaged materials; see make_cutaway_material.

@@ -2,7 +2,8 @@
 // noon, at dusk and at midnight with its lamp, the caption at a mark in each input's words, the
 // hero halfway into bed, the dawn save's status over the shut eyes, and the prologue's birth: its
 // winter card, the father at the bedside, and the name prompt with the keyboard and with the
-// pad's letter grid; one PNG each.
+// pad's letter grid; and the court: the herald's summons, the walk, the gate cut away round the
+// hero, the bows, the question, its reply and the sovereign's last words; one PNG each.
 //
 //   stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
 #include <memory>
@@ -12,10 +13,12 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
+#include "framework/dialogue/dialogue_parts.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/story/opening_beats.hpp"
 #include "game/vellmar/story/stage/homecoming_name_prompt.hpp"
 #include "game/vellmar/story/stage/homecoming_prologue.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
@@ -53,6 +56,26 @@ void at_mark(VillageScene& s, int mark, double yaw) {
 void input_mode(game::Controls::Mode mode) {
   game::Controls::state().mode = mode;
   game::Controls::changed().emit();
+}
+
+// The court's page id of the sovereign's last words in the hall: the inserted reply moves every
+// beat after the question one place on.
+std::string go_home_page() {
+  const auto& court = vellmar::OpeningBeats::COURT;
+  for (std::size_t i = 0; i < court.size(); ++i)
+    if (court[i].text == "COURT_GO_HOME") return "opening_" + std::to_string(i + 1);
+  return {};
+}
+
+// Reads the court's pages on (each with its first choice) until the page `id` shows; the
+// minister's walks and the dissolves between are waited out.
+bool read_on_to(VillageScene& s, const std::string& id) {
+  ManorStage* st = s.manor_stage;
+  if (!st || !st->speech->visible() || st->speech->closing()) return false;
+  if (st->speech->current_id() == id) return true;
+  if (st->prologue.fading || st->speech->choice_count() == 0) return false;
+  st->speech->select(st->speech->choice_button(0)->choice_id());
+  return false;
 }
 
 class Shots final : public SceneShots {
@@ -164,6 +187,15 @@ class Shots final : public SceneShots {
                         };
                       },
                       nullptr, nullptr, 200});
+    // The sovereign's question with its three answers, the reply to the first, and the
+    // sovereign's last words in the hall, which carry the hero's name.
+    shots_.push_back({"court_question", [](VillageScene&) {}, nullptr, nullptr, 120,
+                      [](VillageScene& s) { return read_on_to(s, "opening_court_9"); }});
+    shots_.push_back({"court_reply",
+                      [](VillageScene& s) { s.manor_stage->speech->select("A"); }, nullptr,
+                      nullptr, 150, [](VillageScene& s) { return read_on_to(s, "opening_10"); }});
+    shots_.push_back({"court_go_home", [](VillageScene&) {}, nullptr, nullptr, 240,
+                      [](VillageScene& s) { return read_on_to(s, go_home_page()); }});
   }
 
   void frame(double dt) override {

@@ -98,6 +98,37 @@ TEST_F(CourtTest, TheCourtOpensWithItsSetsPeopleAndTheHeraldsSummons) {
   EXPECT_FALSE(director.can_walk()) << "the summons first";
 }
 
+TEST_F(CourtTest, TheGateOpensRoundTheHeroBehindItWithoutHidingHimUnderWashes) {
+  read();  // the summons
+  ASSERT_TRUE(director.walking);
+  const auto& blockers = director.gate_cut->blockers();
+  ASSERT_EQ(blockers.count(director.gate), 1u);
+  const view::ActorOcclusion::Blocker& gate = blockers.at(director.gate);
+  frame(1.0 / 60);
+  EXPECT_FALSE(gate.cut) << "at the entrance the gate hides no one";
+  // Past the gate, in the narrow stretch before the door: the gate's roof is in front of him.
+  director.walk.at = {0.0, -4.3};
+  push = {0.2f, -0.2f};
+  for (int i = 0; i < 30; ++i) frame(1.0 / 60);
+  ASSERT_LT(director.walk.at.y, CourtWalk::NARROW_Z - 0.5) << "he walked on behind the gate";
+  push = {0.0f, 0.0f};
+  ASSERT_TRUE(gate.cut);
+  ASSERT_TRUE(gate.player.has_value());
+  EXPECT_GT(gate.player->radius, 0.0f);
+  const view::CutCircle centre =
+      director.gate_cut->actor_circle(stage->lens, director.centre_mark);
+  EXPECT_NEAR(gate.player->x, centre.x, 1e-3);
+  EXPECT_NEAR(gate.player->y, centre.y, 1e-3);
+  ASSERT_NE(gate.material, nullptr);
+  EXPECT_EQ(gate.material->next_pass, nullptr) << "no wash over the opening";
+  // Back at the entrance the gate looks as it did.
+  director.walk.at = {0.0, 3.7};
+  push = {0.0f, 0.2f};
+  for (int i = 0; i < 3; ++i) frame(1.0 / 60);
+  push = {0.0f, 0.0f};
+  EXPECT_FALSE(gate.cut);
+}
+
 TEST_F(CourtTest, AScriptedPlayerWalksToTheDoorIsReceivedAnswersAndGoesSouth) {
   read();  // the summons
   ASSERT_TRUE(director.walking);

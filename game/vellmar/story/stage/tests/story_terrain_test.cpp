@@ -127,6 +127,27 @@ TEST(StoryTerrain, TheCourtHasItsStreamPondsAndStoneWalks) {
   EXPECT_EQ(std::count(fields.texels.begin(), fields.texels.end(), 0), long(fields.texels.size()));
 }
 
+TEST(StoryTerrain, EveryMapPaintsItsGrassInSummerColours) {
+  // A terrain never given a season has no grass colour at all, and draws its grass black.
+  const struct {
+    bool river, court;
+  } MAPS[] = {{true, false}, {false, true}, {false, false}};
+  const auto floats = [](glm::vec3 c) { return std::vector<float>{c.x, c.y, c.z}; };
+  for (const auto& m : MAPS) {
+    KeptRoot root;
+    const auto t = StoryTerrain::build(root, m.river, m.court);
+    const StageStandIn& stage = *root.stages[0];
+    for (TerrainPaint paint : {TerrainPaint::GROUND, TerrainPaint::GRASS}) {
+      EXPECT_EQ(stage.value(paint, "grass"), floats(Terrain::TURF_GRASS[1])) << m.river << m.court;
+      EXPECT_EQ(stage.value(paint, "meadow"), floats(Terrain::TURF_MEADOW[1])) << m.river << m.court;
+    }
+    const glm::vec4 tint = Terrain::LEAF_TINTS[1];
+    EXPECT_EQ(stage.value(TerrainPaint::GLOBAL, "village_leaf_tint"),
+              (std::vector<float>{tint.x, tint.y, tint.z, tint.w}));
+    EXPECT_EQ(stage.value(TerrainPaint::GRASS, "dormant"), std::vector<float>{0.0f});
+  }
+}
+
 TEST(StoryTerrain, BeyondTheMapTheGrassGoesOn) {
   // The village's own surroundings would put its river past the far edge of a story map.
   KeptRoot root;

@@ -21,7 +21,11 @@ namespace {
 struct TownVisit : ::testing::Test {
   testing::VillageScope config;
   Village village{1};
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  engine::ThreadPool pool{0};  // the browser build has no threads: the ground comes in slices
+#else
   engine::ThreadPool pool{1};
+#endif
   TownVisit() { village.player["training"] = "guided"; }
   // Frames of a sixtieth until the ground around the player is in (a few seconds at most).
   void settle(TownStage& town) {
@@ -40,7 +44,13 @@ TEST_F(TownVisit, ASecondStartRebuildsNothingAndBeginsAtTheGateOrTheMineMouth) {
   ASSERT_TRUE(town.initialized);
   EXPECT_TRUE(town.visible);
   EXPECT_EQ(town.position_2d, TownStage::ARRIVAL);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // In slices, the ring's first chunk may also be finished and installed within the same call.
+  EXPECT_GE(town.terrain->banks.size(), 9u) << "the visible chunks at once";
+  EXPECT_LE(town.terrain->banks.size(), 10u);
+#else
   EXPECT_EQ(town.terrain->banks.size(), 9u) << "the visible chunks at once";
+#endif
   EXPECT_NEAR(town.camera.focus.x, 86.0, 1e-9);
   EXPECT_NEAR(town.camera.focus.z, 44.0, 1e-9);
   EXPECT_DOUBLE_EQ(town.camera.span, 10.4);

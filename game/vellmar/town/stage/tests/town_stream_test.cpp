@@ -125,6 +125,7 @@ TEST(TownStream, VisibleRectangleFollowsTheIsometricReach) {
 }
 
 TEST(TownStream, FirstCallBuildsWhatIsSeenAndQueuesTheRingNearestFirst) {
+  if (!has_threads()) GTEST_SKIP() << "built without threads";
   FakeGround ground;
   ground.blocks = {{5, 2}, {9, 9}, {4, 1}};
   engine::ThreadPool pool(1);
@@ -244,6 +245,7 @@ TEST(TownStream, WithoutThreadsSlicesTheFrontAndStartsOverWhenItChanges) {
 }
 
 TEST(TownStream, ChunksThatLeaveTheViewAreHiddenNotFreed) {
+  if (!has_threads()) GTEST_SKIP() << "built without threads";
   FakeGround ground;
   ground.blocks = {{5, 2}, {0, 2}};
   engine::ThreadPool pool(1);

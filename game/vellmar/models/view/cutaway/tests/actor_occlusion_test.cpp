@@ -162,6 +162,19 @@ TEST_F(CutawayTest, TheShadowStaysWholeAndUnregisterGivesTheLookBack) {
   EXPECT_TRUE(occlusion.active().empty());
 }
 
+TEST_F(CutawayTest, AnOpeningWithoutThePlayerVeilHasNoWashPass) {
+  const engine::NodeId w = wall(0.2f);
+  occlusion.player_veil = false;
+  occlusion.register_blocker(w);
+  frame({}, person({0.0f, 0.0f, 0.0f}));
+  ASSERT_TRUE(cut(w));
+  const ActorOcclusion::Blocker& b = occlusion.blockers().at(w);
+  EXPECT_FLOAT_EQ(b.circles.at(0).radius, ActorOcclusion::PLAYER_RADIUS * 72.0f);
+  ASSERT_NE(b.material, nullptr);
+  EXPECT_EQ(b.material->next_pass, nullptr);
+  EXPECT_EQ(b.veil, nullptr);
+}
+
 TEST_F(CutawayTest, TheCircleTextureIsAtMost256Wide) {
   const engine::NodeId w = wall(0.9f);
   occlusion.register_blocker(w);
