@@ -15,6 +15,7 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/expedition/trips.hpp"
+#include "game/vellmar/models/kit/fauna_paint.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
@@ -74,6 +75,11 @@ void RangeViewport::render_picture(engine::Renderer& renderer) {
     renderer.set_render_target(target_, settings);
   }
   if (resolve) resolve(renderer);
+  // The animals' paint waits for its program until a renderer is at hand.
+  FaunaPaint::resolve(renderer);
+  // The terrain's shared shader values (the see-through props and the ground read them).
+  if (screen_.terrain)
+    for (const auto& [name, value] : screen_.terrain->globals) renderer.set_global(name, value);
   renderer.render_world(world, screen_.camera, target_);
 }
 
@@ -120,9 +126,8 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   field = full_layer(*this, std::make_unique<ui::Control>("Field"));
   viewport3 = full_layer(*field, std::make_unique<RangeViewport>(*this));
   fx_overlay = full_layer(*this, std::make_unique<ui::Control>("FxOverlay"));
-  hurt_vignette = full_layer(*this, std::make_unique<ui::ColorRect>(
-                                        "HurtVignette", engine::Color{0.0f, 0.0f, 0.0f, 0.0f}));
-  hurt_intensity = 0.0;
+  hurt_vignette = full_layer(*this, std::make_unique<RangeHurtVignette>());
+  hurt_vignette->set_intensity(0.0);
   // 4. The vitals and the location card with its desk of status card and trail button.
   vital_hud = add_child(std::make_unique<VitalHud>());
   vital_hud->set_position({18.0f, 16.0f});
@@ -223,16 +228,6 @@ void RangeExpedition::enter_range(int next) {
   world = w.add(std::move(root));
   camera.projection = engine::Camera::Projection::ORTHOGRAPHIC;
   camera.ortho_height = float(COMBAT_CAMERA_SPAN * camera_scale);
-  w.environment.background = engine::Color::rgb8(0x223831);
-  w.environment.ambient = engine::Color::rgb8(0xCADCE9);
-  w.environment.ambient_energy = 0.55f;
-  engine::DirectionalLight sun;
-  sun.direction = engine::normalize(engine::Vec3{-0.45f, -0.8f, -0.35f});
-  sun.color = engine::Color::rgb8(0xFFEFCC);
-  sun.energy = 0.75f;
-  sun.shadows = true;
-  sun.shadow_opacity = 0.6f;
-  w.lights = {sun};
   // The floor's flags and its border generator, which depend only on the layout template.
   const int layout = Mining::layout_depth(*sim, next);
   const int biome = (next - 1) / 20;
@@ -255,6 +250,7 @@ void RangeExpedition::enter_range(int next) {
       if (paints->pending()) paints->resolve(r);
     };
   }
+  _set_up_sky();
   build->surround(world, biome, border, int(Calendar::season(sim->day)), camp, next, layout);
   // The landscape's entry and exit become the screen's.
   gate = land.exit_point;
@@ -316,7 +312,7 @@ void RangeExpedition::_layout_hud() {
   // The sundial.
   const float scale = short_screen ? 0.76f : 1.0f;
   if (sundial_hud) {
-    sundial_scale = scale;
+    sundial_hud->set_scale(scale);
     sundial_hud->set_position(
         {std::max(16.0f, W - SUNDIAL_W * scale - (short_screen ? 10.0f : 18.0f)),
          short_screen ? 10.0f : 14.0f});

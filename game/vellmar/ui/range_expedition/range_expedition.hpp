@@ -23,8 +23,10 @@
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/expedition/floors/range_landscape.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
+#include "game/vellmar/ui/range_expedition/range_hurt_vignette.hpp"
 
 namespace engine::ui {
 class ColorRect;
@@ -235,6 +237,14 @@ class RangeExpedition : public engine::ui::Control {
   engine::ui::Control* field = nullptr;
   RangeViewport* viewport3 = nullptr;
   engine::NodeId world = 0;
+  // The floor's sky is the viewport world's environment; its sun and moon are the world's two
+  // lights, set up afresh on every floor as the village's daylight studio and moon, with a new
+  // rain-and-snow field under the floor's root (`world`, made first).
+  void _set_up_sky();
+  engine::DirectionalLight& sun() { return viewport3->world.lights[0]; }
+  engine::DirectionalLight& moon() { return viewport3->world.lights[1]; }
+  std::shared_ptr<engine::Material> shafts;  // the sun shafts' screen paint
+  Rain rain;
   double rain_time = 0.0, rain_strength = 0.0;
   bool snowing = false;
   engine::Camera camera;
@@ -262,7 +272,6 @@ class RangeExpedition : public engine::ui::Control {
   RangeStatusCardStandIn* header = nullptr;
   TrailActionStandIn* trail_action = nullptr;
   SundialClock* sundial_hud = nullptr;
-  float sundial_scale = 1.0f;  // 0.76 on a short touch screen
   RangeMinimapStandIn* minimap = nullptr;
   ActiveToolbar* belt = nullptr;
   engine::ui::Button* pack_button = nullptr;
@@ -278,9 +287,8 @@ class RangeExpedition : public engine::ui::Control {
   RangeBossBar* boss_vitals = nullptr;
   engine::ui::Control* fx_overlay = nullptr;
   std::vector<DamagePopupRecord> popups;
-  engine::ui::ColorRect* hurt_vignette = nullptr;
+  RangeHurtVignette* hurt_vignette = nullptr;  // its shader's "intensity" 0 until a hurt
   double hurt_vignette_t = 0.0;
-  double hurt_intensity = 0.0;  // the vignette shader's "intensity"
   std::shared_ptr<engine::Material> flash_white_mat, flash_warn_mat, flash_hurt_mat;
 
   // --- The floor's contents ------------------------------------------------------------------
