@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/value.hpp"
@@ -21,7 +22,10 @@
 #include "engine/ui/control.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
+#include "game/vellmar/characters/figure_names.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/expedition/floors/range_landscape.hpp"
+#include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/player/walk_path.hpp"
@@ -106,6 +110,11 @@ class RangeExpedition : public engine::ui::Control {
   // Wind, strike and follow-through of the three melee cuts.
   static constexpr std::array<std::array<double, 3>, 3> CUTS = {
       {{0.085, 0.12, 0.16}, {0.08, 0.13, 0.17}, {0.16, 0.16, 0.28}}};
+  // Stamina costs of one melee cut and of one bow shot, from the configuration.
+  static double MELEE_STAMINA() { return ConfigDB::cfg().melee_stamina; }
+  static double BOW_STAMINA() { return ConfigDB::cfg().bow_stamina; }
+  // The fighting clips the hero and the raiders carry as the library "combat".
+  static constexpr std::string_view COMBAT_MOTIONS = figure::COMBAT_MOTIONS;
   static constexpr int LAYER = 40;
   static constexpr const char* BACKGROUND = "#223831";
   // The clock's full size (dial and card) as the layout reserves it.
