@@ -520,6 +520,13 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
           e.priority = m->render_priority + n.render_priority;
           plan.entries.push_back(e);
           if (e.program == DrawProgram::MATERIAL) receivers.add(bounds);
+          if (n.material_overlay && e.program == DrawProgram::MATERIAL) {
+            FramePlan::Entry over = e;
+            over.material = n.material_overlay.get();
+            over.transparent = true;
+            over.priority = over.material->render_priority + n.render_priority;
+            plan.entries.push_back(over);
+          }
         }
       }
     }

@@ -74,6 +74,9 @@ struct Node3D {
   std::shared_ptr<const Material> material_override;
   // Surface i draws with surface_overrides[i] when that is set (and no whole-node override is).
   std::vector<std::shared_ptr<const Material>> surface_overrides;
+  // Drawn over every surface once more, after its own material (a hit flash, a tint); none for
+  // no second layer. Casts no shadow.
+  std::shared_ptr<const Material> material_overlay;
   // Added to the material's render priority.
   int render_priority = 0;
 

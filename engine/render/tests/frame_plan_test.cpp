@@ -130,6 +130,38 @@ TEST(FramePlan, SurfaceOverridesStandInForTheirSurfacesOnly) {
     EXPECT_EQ(item.material, whole.get()) << "the whole-node override wins";
 }
 
+TEST(FramePlan, AnOverlayDrawsOverEverySurfaceAfterItsOwnAndCastsNoShadow) {
+  World w;
+  MeshData two = box_mesh({1, 1, 1});
+  const auto half = std::uint32_t(two.indices.size() / 6 * 3);
+  auto own = std::make_shared<Material>();
+  two.surfaces = {{0, half, own}, {half, std::uint32_t(two.indices.size()) - half, own}};
+  const NodeId n = add(w, Mesh::make(two), {0, 0, 0}, nullptr);
+  auto flash = std::make_shared<Material>();
+  flash->blend = BlendMode::ALPHA;
+  flash->depth_write = false;
+  w.node(n)->material_overlay = flash;
+  DirectionalLight sun;
+  sun.shadows = true;
+  w.lights = {sun};
+  FramePlan plan;
+  build_frame_plan(w, looking_down_z(), 1.5f, plan);
+  const auto& items = plan.color.items;
+  ASSERT_EQ(items.size(), 4u) << "each surface, and over each the overlay";
+  int overlays = 0;
+  for (const auto& item : items) overlays += item.material == flash.get();
+  EXPECT_EQ(overlays, 2);
+  EXPECT_EQ(items[0].material, own.get()) << "the figure's own paint first";
+  EXPECT_EQ(items[1].material, own.get());
+  for (int li = 0; li < plan.shadow_count; ++li)
+    for (const auto& item : plan.shadows[li].pass.items)
+      EXPECT_NE(item.material, flash.get());
+  // Taken off, the figure draws as before.
+  w.node(n)->material_overlay = nullptr;
+  build_frame_plan(w, looking_down_z(), 1.5f, plan);
+  for (const auto& item : plan.color.items) EXPECT_NE(item.material, flash.get());
+}
+
 TEST(FramePlan, InstanceBatchesDrawTheirCount) {
   World w;
   auto card = Mesh::make(quad_mesh(0.1f, 0.1f));

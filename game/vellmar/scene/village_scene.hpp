@@ -38,6 +38,7 @@
 #include "game/vellmar/story/director/village_story_director.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
+#include "game/vellmar/ui/range_expedition/range_expedition.hpp"
 #include "game/vellmar/ui/fields/field_shortcuts.hpp"
 #include "game/vellmar/ui/fishing/fishing_panel.hpp"
 #include "game/vellmar/ui/grid/item_detail_card.hpp"
@@ -255,7 +256,7 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* demolish_modal = nullptr;
   engine::ui::Control* order_modal = nullptr;
   PeopleBook* people_book = nullptr;
-  std::unique_ptr<RangeExpedition> expedition;  // the village book's expedition, when it is one
+  RangeExpedition* expedition = nullptr;  // the village book when it is the expedition
   bool rest_hud_hidden = false;
   bool ended = false;
   bool rescue_in_progress = false;

@@ -71,6 +71,9 @@ void VillageScene::sync_world_pause() {
     const bool reading = !tab.empty() || shown(mailbox_view);
     if (!reading && expedition->disabled) expedition->refresh_pack_equipment();
     expedition->disabled = reading;
+    expedition->set_process_mode(reading ? engine::ProcessMode::DISABLED
+                                         : engine::ProcessMode::INHERIT);
+    expedition->set_input_enabled(!reading);
   }
   if (modal && view3d) pioneer.stop_travel();
 }

@@ -66,8 +66,20 @@ void VillageScene::_show_village_book(const std::string& page, int site,
   }
   if (building_book) building_book->close(true);
   if (!tab.empty()) change_tab("");
+  if (descent) {
+    // The expedition is the book: it lays itself over the window and enters the station.
+    RangeExpedition* screen = add_child(std::make_unique<RangeExpedition>());
+    village_book = screen;
+    expedition = screen;
+    screen->open(*this, page, site);
+    // The town is not drawn under the expedition.
+    town->render_always = false;
+    sync_world_pause();
+    if (field_removal) field_removal->sync();
+    return;
+  }
   engine::ui::Control* placed = nullptr;
-  if (!descent && (page == "管田" || site_kind(*sim_, site) == "farm")) {
+  if (page == "管田" || site_kind(*sim_, site) == "farm") {
     auto book = std::make_unique<FieldBook>();
     book->set_z_index(40);
     FieldBook* field = add_child(std::move(book));
@@ -75,21 +87,13 @@ void VillageScene::_show_village_book(const std::string& page, int site,
     field->open(*this, page, site);
     field->close_button->grab_focus();
   } else {
-    auto book = std::make_unique<StandInVillageBook>(descent ? "RangeExpedition"
-                                                             : "BuildingRegister");
+    auto book = std::make_unique<StandInVillageBook>("BuildingRegister");
     book->set_z_index(40);
     StandInVillageBook* shown = add_child(std::move(book));
     village_book = placed = shown;
     shown->open(*this, page, site);
   }
-  if (descent) {
-    expedition = std::make_unique<RangeExpedition>();
-    expedition->open(site);
-    // The town is not drawn under the expedition.
-    town->render_always = false;
-  } else {
-    animate_window(placed, placed);
-  }
+  animate_window(placed, placed);
   sync_world_pause();
   // The field shortcuts hide under any book at once, not at the next refresh.
   if (field_removal) field_removal->sync();
@@ -100,7 +104,7 @@ void VillageScene::close_village_book() {
   engine::ui::Control* leaving = village_book;
   village_book = nullptr;
   if (expedition) {
-    expedition.reset();
+    expedition = nullptr;
     leaving->hide();
     leaving->queue_free();
     if (town) town->render_always = true;

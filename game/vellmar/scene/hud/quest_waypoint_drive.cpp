@@ -110,6 +110,7 @@ void VillageScene::update_waypoint(double dt) {
   bool in_village = false;
   Projection camera;
   PlaceLens stage_lens;  // the story stage's, while the player is in the home
+  PlaceLens floor_lens;  // the expedition's, on a floor
   const auto fixed = [&](MapPoint at, const char* key) {
     point = at;
     label = engine::tr(key);
@@ -117,8 +118,11 @@ void VillageScene::update_waypoint(double dt) {
   if (expedition_book_open() && expedition->depth > 0) {
     FloorPlaceStandIn& floor = places.floor;
     z = village_book->z_index() + 1;
-    camera = lens_projection(floor.lens);
-    area = floor.field ? floor.field : village_book;
+    floor_lens.camera = expedition->camera;
+    floor_lens.render_size = expedition->viewport3 ? expedition->viewport3->size() : ui::vec2{0.0f};
+    floor_lens.in_scene = expedition->is_inside_tree();
+    camera = lens_projection(floor_lens);
+    area = expedition->field ? expedition->field : village_book;
     if (pin.range_pass) {
       fixed(floor.gate, "RANGE_UI_ASCEND");
     } else {

@@ -123,7 +123,7 @@ bool VillageScene::_owners(InputEvent& e) {
     return true;
   }
   if (expedition_book_open() && !fishing) {  // 9
-    if (shown(travel_fan) || expedition->depth <= 0 || expedition->dialogue_visible ||
+    if (shown(travel_fan) || expedition->depth <= 0 || expedition->dialogue_visible() ||
         game_paused())
       return true;
     if (!tab.empty()) {

@@ -59,7 +59,7 @@ bool VillageScene::pointer_only_menu() const {
     return !coastal_watch->road || coastal_watch->road->panel_shown() || shown(fishing_panel);
   }
   if (expedition_book_open()) {
-    return expedition->depth <= 0 || expedition->dialogue_visible || expedition->ended ||
+    return expedition->depth <= 0 || expedition->dialogue_visible() || expedition->ended ||
            shown(fishing_panel);
   }
   return has_world_modal() || (town && town->visible && town->controls_blocked());
@@ -99,7 +99,7 @@ std::optional<bool> VillageScene::touch_has_zoom() const {
     return false;
   if (shown(travel_fan) || shown(fishing_panel) || !tab.empty() || atlas_overlay) return false;
   if (expedition_book_open())
-    return expedition->depth > 0 && !expedition->ended && !expedition->dialogue_visible;
+    return expedition->depth > 0 && !expedition->ended && !expedition->dialogue_visible();
   if (coastal_watch && coastal_watch->road) {
     const auto& road = *coastal_watch->road;
     return !road.returning && road.landing_time < 0 && !road.panel_shown() &&

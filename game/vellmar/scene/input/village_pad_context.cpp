@@ -96,8 +96,9 @@ bool VillageScene::_free_pad_button(int button, bool pressed) {
   const bool running = !game_paused();
   // The mountain trail.
   if (expedition_book_open() && !menu && running) {
-    if (button == engine::PAD_BUTTON_DPAD_RIGHT && expedition->trail_action_shown) {
-      if (pressed) expedition->open_choices();
+    if (button == engine::PAD_BUTTON_DPAD_RIGHT && expedition->trail_action &&
+        expedition->trail_action->visible()) {
+      if (pressed) expedition->trail_action->open_choices();
       return true;
     }
     if (button == engine::PAD_BUTTON_B) {

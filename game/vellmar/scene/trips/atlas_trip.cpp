@@ -135,7 +135,7 @@ void VillageScene::tick_atlas_trip(double dt) {
       cancel_atlas_trip();
       return;
     }
-    if (expedition->dialogue_visible || (fishing_panel && fishing_panel->visible())) return wait();
+    if (expedition->dialogue_visible() || (fishing_panel && fishing_panel->visible())) return wait();
     if (distance(floor.position, floor.retreat) <= FLOOR_RETREAT_REACH) {
       _floor_go_back();
       return;

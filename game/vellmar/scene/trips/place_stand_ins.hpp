@@ -72,16 +72,14 @@ struct FloorCreature {
   MapPoint p;
 };
 
-// A mountain floor: its marks, creatures, camera and walker (stand-in of the mountain
-// expedition's).
+// A mountain floor: its marks, creatures and walker (stand-in of the mountain expedition's; its
+// camera and field are the expedition screen's own).
 struct FloorPlaceStandIn {
   MapPoint gate{0.0, -12.0};    // the way up
   MapPoint retreat{0.0, 12.0};  // the way back, where a floor is entered from below
   MapPoint position{0.0, 12.0};
   std::vector<FloorCreature> tracks;
   std::function<double(MapPoint)> elevation;  // the floor's terrain; flat when none
-  PlaceLens lens;
-  engine::ui::Control* field = nullptr;
   PlaceWalk walk;
   int z_index = 40;
   // The floor below can be visited again on the way back (else the way back is the town).

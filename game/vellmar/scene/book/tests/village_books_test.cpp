@@ -110,8 +110,8 @@ TEST_F(VillageBooks, TheDescentStartsOnlyIfNothingChangedUnderTheFan) {
     EXPECT_EQ(scene->village_book != nullptr, c.starts);
     EXPECT_EQ(scene->expedition_book_open(), c.starts);
     if (!c.starts) continue;
-    EXPECT_EQ(scene->expedition->start_depth, 5);
-    EXPECT_EQ(scene->expedition->depth, 0);
+    EXPECT_EQ(scene->expedition->depth, 5) << "the screen enters the station's floor";
+    EXPECT_EQ(scene->village_book, scene->expedition) << "the expedition is the book";
     EXPECT_FALSE(scene->town->render_always) << "the town is not drawn under the mountain";
     scene->close_village_book();
     EXPECT_TRUE(scene->town->render_always);
@@ -128,15 +128,22 @@ TEST_F(VillageBooks, TheDescentLeavesFromTheFootOrTodaysStations) {
     scene->_show_village_book("井下", depth, day);
     return scene->expedition_book_open();
   };
+  // Opening the screen starts the day's trip, so each first departure gets a fresh record.
+  const engine::Value fresh = sim().player["range_survey"];
+  const auto afresh = [&] { sim().player["range_survey"] = fresh; };
   EXPECT_TRUE(starts(1)) << "the foot is a station";
+  EXPECT_FALSE(starts(5)) << "today's trip left from the foot";
+  afresh();
   EXPECT_TRUE(starts(5));
+  afresh();
   EXPECT_FALSE(starts(15)) << "deeper than the mountain was climbed";
+  afresh();
   // Once today's trip has left from floor 10, only that station serves again.
   ASSERT_TRUE(Mining::begin_day_trip(sim(), 10));
   EXPECT_FALSE(starts(1));
   EXPECT_FALSE(starts(5));
   EXPECT_TRUE(starts(10));
-  EXPECT_EQ(scene->expedition->start_depth, 10);
+  EXPECT_EQ(scene->expedition->depth, 10);
   scene->close_village_book();
 }
 

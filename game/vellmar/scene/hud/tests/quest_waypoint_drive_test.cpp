@@ -157,10 +157,15 @@ TEST_F(WaypointDrive, OnAFloorTheHunterPointsAtTheFirstAnimalElseTheWayOn) {
   Quests::set_count(sim(), "hunter_member", 1);  // the hunter's story waits for the lodge
   book["tracked"] = "hunter";
   book["tracked_manual"] = true;
-  scene->village_book = scene->add_child(std::make_unique<StandInVillageBook>("RangeExpedition"));
-  scene->expedition = std::make_unique<RangeExpedition>();
+  scene->expedition = scene->add_child(std::make_unique<RangeExpedition>());
+  scene->expedition->open(*scene, "井下", 0);
+  scene->village_book = scene->expedition;
   FloorPlaceStandIn& floor = scene->places.floor;
-  floor.field = area;
+  // The marker goes into the screen's field, drawn through the screen's own camera.
+  gui.layout();
+  area = scene->expedition->field;
+  area->set_size({800.0f, 400.0f});
+  scene->expedition->viewport3->set_size(RENDER);
   const MapPoint raider{2.0, 3.0}, stag{-4.0, 1.0};
   struct Case {
     const char* name;
@@ -198,7 +203,7 @@ TEST_F(WaypointDrive, OnAFloorTheHunterPointsAtTheFirstAnimalElseTheWayOn) {
   for (const Case& c : cases) {
     scene->expedition->depth = c.depth;
     floor.tracks = c.tracks;
-    floor.lens = looking_down_at(c.expected);
+    scene->expedition->camera = looking_down_at(c.expected).camera;
     QuestPin p = pin_at("village", {5, 5});
     p.range_pass = c.range_pass;
     look(p);

@@ -10,6 +10,7 @@
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 
 namespace vellmar::testing {
@@ -36,7 +37,8 @@ struct TouchQuestions : InputTest {
   }
   void expedition(InputScene& x, int depth) {
     x.village_book = &dummy;
-    x.expedition = std::make_unique<RangeExpedition>();
+    x.expedition = x.add_child(std::make_unique<RangeExpedition>());
+  x.expedition->open(x, "井下", 0);
     x.expedition->depth = depth;
   }
   void manor(InputScene& x, const std::string& mode) {
@@ -91,7 +93,7 @@ TEST_F(TouchQuestions, PointerOnlyMenuTakesTheFirstRuleThatMatches) {
       {"floor dialogue",
        [this](InputScene& x) {
          expedition(x, 3);
-         x.expedition->dialogue_visible = true;
+         x.expedition->dialogue->show();
        },
        true},
       {"world modal", [](InputScene& x) { x.ship_trade->show(); }, true},

@@ -49,36 +49,41 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
       {"opening", [&] { s->play_opening_on_mount = true; }, engine::PAD_BUTTON_B, false, none},
       {"expedition dodge",
        [&] {
-         s->expedition = std::make_unique<RangeExpedition>();
+         s->expedition = s->add_child(std::make_unique<RangeExpedition>());
+  s->expedition->open(*s, "井下", 0);
          s->expedition->depth = 1;
          s->village_book = &atlas;
        },
        engine::PAD_BUTTON_B, true, [&] { return s->expedition->dodges == 1; }},
       {"expedition map",
        [&] {
-         s->expedition = std::make_unique<RangeExpedition>();
+         s->expedition = s->add_child(std::make_unique<RangeExpedition>());
+  s->expedition->open(*s, "井下", 0);
          s->expedition->depth = 1;
          s->village_book = &atlas;
        },
-       engine::PAD_BUTTON_DPAD_UP, true, [&] { return s->expedition->large_map; }},
+       engine::PAD_BUTTON_DPAD_UP, true, [&] { return s->expedition->minimap->expanded; }},
       {"expedition choices",
        [&] {
-         s->expedition = std::make_unique<RangeExpedition>();
+         s->expedition = s->add_child(std::make_unique<RangeExpedition>());
+  s->expedition->open(*s, "井下", 0);
          s->expedition->depth = 1;
-         s->expedition->trail_action_shown = true;
+         s->expedition->trail_action->show();
          s->village_book = &atlas;
        },
-       engine::PAD_BUTTON_DPAD_RIGHT, true, [&] { return s->expedition->choice_lists == 1; }},
+       engine::PAD_BUTTON_DPAD_RIGHT, true, [&] { return s->expedition->trail_action->choice_lists == 1; }},
       {"expedition without a trail action",
        [&] {
-         s->expedition = std::make_unique<RangeExpedition>();
+         s->expedition = s->add_child(std::make_unique<RangeExpedition>());
+  s->expedition->open(*s, "井下", 0);
          s->expedition->depth = 1;
          s->village_book = &atlas;
        },
-       engine::PAD_BUTTON_DPAD_RIGHT, false, [&] { return s->expedition->choice_lists == 0; }},
+       engine::PAD_BUTTON_DPAD_RIGHT, false, [&] { return s->expedition->trail_action->choice_lists == 0; }},
       {"expedition hand",
        [&] {
-         s->expedition = std::make_unique<RangeExpedition>();
+         s->expedition = s->add_child(std::make_unique<RangeExpedition>());
+  s->expedition->open(*s, "井下", 0);
          s->expedition->depth = 1;
          s->village_book = &atlas;
        },

@@ -68,8 +68,9 @@ TEST_F(AtlasTrip, FromTheManorThroughTheVillageToATownStreetPoint) {
 
 TEST_F(AtlasTrip, FromFloorFiveBackFloorByFloorAndOnToTheVillagePoint) {
   start();
-  scene->village_book = scene->add_child(std::make_unique<StandInVillageBook>("RangeExpedition"));
-  scene->expedition = std::make_unique<RangeExpedition>();
+  scene->expedition = scene->add_child(std::make_unique<RangeExpedition>());
+  scene->expedition->open(*scene, "井下", 0);
+  scene->village_book = scene->expedition;
   scene->expedition->depth = 5;
   scene->places.floor.position = scene->places.floor.gate;
   const MapPoint yard = scene->pioneer._free_near({10.0, 20.0});

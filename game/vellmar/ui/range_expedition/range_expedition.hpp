@@ -1,0 +1,384 @@
+// The mountain expedition: the full-screen day trip over one floor at a time, its 3D field, its
+// display assembled from the village's widgets, the lists of what lies on the floor, and the
+// overlay layer of hit feedback (flashes, damage numbers, health bars, glints, streaks, pills).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/value.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/world.hpp"
+#include "engine/ui/control.hpp"
+#include "game/presentation/world_pictures.hpp"
+#include "game/presentation/world_viewport.hpp"
+#include "game/vellmar/characters/figure_names.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/expedition/floors/range_landscape.hpp"
+#include "game/vellmar/generated/code/vl_global_config.hpp"
+#include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/models/village_view/village_lighting.hpp"
+#include "game/vellmar/player/walk_path.hpp"
+#include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
+#include "game/vellmar/ui/range_expedition/range_hurt_vignette.hpp"
+
+namespace engine::ui {
+class ColorRect;
+class Label;
+class PanelContainer;
+class VBoxContainer;
+class Button;
+}  // namespace engine::ui
+
+namespace vellmar {
+
+class VillageScene;
+class Village;
+class WorldPaints;
+class TerrainNodes;
+namespace view {
+class ModelMaterials;
+class RangeLandscapeBuild;
+}  // namespace view
+class VitalHud;
+class SundialClock;
+class ActiveToolbar;
+class ActionDialogue;
+class VitalBar;
+class RangeExpedition;
+
+// The floor's 3D picture: its own world under the screen's camera, drawn at the size of the
+// field and at the graphics quality.
+class RangeViewport final : public engine::ui::Control, public game::WorldPicture {
+ public:
+  explicit RangeViewport(RangeExpedition& screen);
+  ~RangeViewport() override;
+  void render_picture(engine::Renderer& renderer) override;
+  engine::World world;
+  // Makes the trip's paints and models' programs once a renderer is at hand.
+  std::function<void(engine::Renderer&)> resolve;
+  const game::ViewportQuality& quality() const { return quality_.quality(); }
+
+ protected:
+  void _draw(engine::ui::Canvas& c) override;
+
+ private:
+  RangeExpedition& screen_;
+  engine::Renderer* renderer_ = nullptr;
+  std::uint32_t target_ = 0;
+  game::WorldViewport quality_;
+};
+
+// The boss's health: a plain rounded bar, its fill the share of health left, no text.
+class RangeBossBar final : public engine::ui::Control {
+ public:
+  static constexpr engine::Color BACK = engine::Color::rgb8(0x221c19);
+  static constexpr engine::Color FILL = engine::Color::rgb8(0xac4940);
+  static constexpr float RADIUS = 4.0f;
+  explicit RangeBossBar(std::string name) : Control(std::move(name)) {}
+  double max_value = 100.0, value = 100.0;
+
+ protected:
+  void _draw(engine::ui::Canvas& c) override;
+};
+
+class RangeExpedition : public engine::ui::Control {
+ public:
+  using vec2 = engine::ui::vec2;
+  static constexpr double INF = std::numeric_limits<double>::infinity();
+
+  // --- Constants -------------------------------------------------------------------------
+  static constexpr MapPoint START{0.0, 14.0};
+  static constexpr MapPoint GATE{0.0, -15.0};
+  static constexpr double COMBAT_CAMERA_SPAN = 5.6;
+  static constexpr double LODE_RADIUS = 0.42, BOULDER_RADIUS = 0.44, CACHE_RADIUS = 0.24;
+  static constexpr double PICK_REACH = 2.35, GATE_REACH = 2.2;
+  static constexpr double FIELD_HOLD_DELAY = 0.2, DASH_DURATION = 0.19;
+  static constexpr double MOVE_ACCEL = 11.0, MOVE_BRAKE = 16.0, MOVE_RATE = 1.3;
+  static constexpr double RAIDER_AGGRO = 15.0;
+  static constexpr std::array<double, 4> ANIMAL_WIND = {0.86, 0.84, 0.9, 0.82};
+  // Wind, strike and follow-through of the three melee cuts.
+  static constexpr std::array<std::array<double, 3>, 3> CUTS = {
+      {{0.085, 0.12, 0.16}, {0.08, 0.13, 0.17}, {0.16, 0.16, 0.28}}};
+  // Stamina costs of one melee cut and of one bow shot, from the configuration.
+  static double MELEE_STAMINA() { return ConfigDB::cfg().melee_stamina; }
+  static double BOW_STAMINA() { return ConfigDB::cfg().bow_stamina; }
+  // The fighting clips the hero and the raiders carry as the library "combat".
+  static constexpr std::string_view COMBAT_MOTIONS = figure::COMBAT_MOTIONS;
+  static constexpr int LAYER = 40;
+  static constexpr const char* BACKGROUND = "#223831";
+  // The clock's full size (dial and card) as the layout reserves it.
+  static constexpr float SUNDIAL_W = 268.0f, SUNDIAL_H = 108.0f;
+  static constexpr float BOSS_BAR_H = 36.0f, BOSS_HALF_MAX = 326.0f;
+  // The overlay colours (red, green, blue, alpha).
+  static constexpr engine::Color FLASH_WHITE{1.0f, 0.96f, 0.84f, 0.82f};
+  static constexpr engine::Color FLASH_WARN{1.0f, 0.28f, 0.18f, 0.48f};
+  static constexpr engine::Color FLASH_HURT{0.95f, 0.18f, 0.15f, 0.68f};
+  static constexpr vec2 OFF_SCREEN{-999.0f, -999.0f};
+  static constexpr double POPUP_RISE = 0.78;  // a damage number's anchor over the point
+  static constexpr double NOTE_SECONDS = 3.2;
+
+  // --- Records of the floor's lists ------------------------------------------------------
+  struct FloorEnemyRecord {
+    int id = 0;
+    bool boss = false;
+    int kind = 0;  // 0 wolf, 1 fox, 2 doe, 3 stag, 4 scout, 5 knife, 6 bow, 7 chief
+    engine::NodeId node = 0;
+    engine::NodeId warn = 0;  // hidden; for foxes the burrow trail
+    MapPoint p;
+    MapPoint dir{0.0, 0.0};
+    std::string state = "roam";
+    double t = 0.0;
+    double wind_total = 0.85;
+    int hp = 0, max_hp = 0;
+    double hp_trail = 0.0;  // max_hp at creation
+    engine::ui::Control* hp_bar = nullptr;
+    MapPoint kb_vel{0.0, 0.0};
+    double flash_t = 0.0;
+    bool alerted = false, glinted = false;
+    double rally = 0.0;
+    int combo = 0;
+    bool hit = false;
+  };
+  struct FloorLodeRecord {
+    int id = 0;  // lode slot 0..11, its bit in the floor mask
+    MapPoint p;
+    engine::NodeId node = 0;
+    std::string mineral;
+    int hp = 0, max_hp = 0;
+    double base_scale = 1.0;
+  };
+  struct FloorBoulderRecord {
+    int id = 0;  // boulders placed before it on the floor
+    MapPoint p;
+    engine::NodeId node = 0;
+    int hp = 0, max_hp = 0;
+    double base_scale = 1.0;
+    bool rockfall = false;
+  };
+  struct FloorContainerRecord {
+    MapPoint p;
+    int id = 0;        // container slot 0..6
+    std::string kind;  // "trail_jar" or "trail_crate"
+    engine::NodeId node = 0;
+  };
+  struct FloorFindRecord {
+    MapPoint p;
+    std::string id, item;
+    engine::NodeId node = 0;
+    bool enemy = false, ore = false, ephemeral = false;
+    double floor_y = 0.0, settle = 0.0;
+    std::string boulder_key, dig_key;  // the day-record key collecting it updates, if any
+  };
+  struct DamagePopupRecord {
+    engine::ui::Label* label = nullptr;
+    engine::Vec3 world{0.0f};
+    vec2 offset{0.0f};
+    double age = 0.0, life = 0.0;
+    bool heavy = false;
+  };
+  struct EnemyWound {
+    int hp = 0;
+    MapPoint p;
+  };
+  struct FloorWoundsRecord {
+    std::map<int, int> rocks, boulders;  // injured only: id -> health
+    std::map<int, EnemyWound> enemies;   // every living enemy
+  };
+
+  RangeExpedition();
+  ~RangeExpedition() override;
+
+  // --- Opening and layout ----------------------------------------------------------------
+  // Called once by the village scene after adding the screen: builds the display and enters
+  // the departure station's floor `anchor` when the trip rules accept it. `page` is not read.
+  void open(VillageScene& owner_game, const std::string& page, int anchor);
+  void _layout_hud();
+  // Enters a floor: records the arrival, takes it as the current floor, shows the belt and
+  // the pack button and lays the floor's landscape in a fresh 3D scene.
+  void enter_range(int next);
+
+  // --- Overlays and hit feedback -----------------------------------------------------------
+  static std::shared_ptr<engine::Material> _make_flash_mat(engine::Color colour);
+  void set_actor_overlay(engine::NodeId figure, std::shared_ptr<const engine::Material> material);
+  void clear_fx_overlay();
+  vec2 world_to_overlay(engine::Vec3 point) const;
+  engine::Vec3 floor_point(MapPoint at, double height) const;
+  void spawn_damage_popup(MapPoint at, int amount, bool heavy = false, bool is_player = false);
+  engine::ui::Control* make_enemy_hp_bar();
+  void spawn_glint(MapPoint at, double height = 0.72, const std::string& colour = "#ffe27a");
+  void wind_streaks(MapPoint at, MapPoint dir, const std::string& tint);
+  void _style_hud_pill(engine::ui::Label* label, engine::ui::LayoutPreset anchor, vec2 offset,
+                       float font_size);
+  void show_note(const std::string& text, double duration = NOTE_SECONDS);
+
+  // --- What the village scene calls (the controls' and the pack's work, later) ---------------
+  void dodge() { ++dodges; }
+  void toggle_map_size();
+  void select_hand() { ++hand_selections; }
+  void open_personal_pack() { ++packs_opened; }
+  void refresh_pack_equipment() { ++equipment_refreshes; }
+  int dodges = 0, hand_selections = 0, packs_opened = 0, equipment_refreshes = 0;
+  bool dialogue_visible() const;
+  // The scene turned the screen's frame and input off (a book tab or the mailbox over it).
+  bool disabled = false;
+
+  // --- Links and the trip --------------------------------------------------------------------
+  VillageScene* game = nullptr;
+  Village* sim = nullptr;
+  std::int64_t landscape_seed = 0;
+  int depth = 0;
+  std::int64_t day = 0;
+  std::map<int, FloorWoundsRecord> floor_state;
+  bool ended = false;
+
+  // --- The 3D field ------------------------------------------------------------------------
+  engine::ui::Control* field = nullptr;
+  RangeViewport* viewport3 = nullptr;
+  engine::NodeId world = 0;
+  // The floor's sky is the viewport world's environment; its sun and moon are the world's two
+  // lights, set up afresh on every floor as the village's daylight studio and moon, with a new
+  // rain-and-snow field under the floor's root (`world`, made first).
+  void _set_up_sky();
+  engine::DirectionalLight& sun() { return viewport3->world.lights[0]; }
+  engine::DirectionalLight& moon() { return viewport3->world.lights[1]; }
+  std::shared_ptr<engine::Material> shafts;  // the sun shafts' screen paint
+  Rain rain;
+  double rain_time = 0.0, rain_strength = 0.0;
+  bool snowing = false;
+  engine::Camera camera;
+  double camera_scale = 1.0;
+  MapPoint cam_focus = START;
+  bool cam_focus_ready = false;
+  MapPoint cam_lead{0.0, 0.0};
+  double shake = 0.0;
+  MapPoint shake_dir{1.0, 0.0};
+  double shake_phase = 0.0;
+  double freeze = 0.0;
+  RangeLandscape land;
+  // The floor's models, paints and terrain, kept for the whole trip (their caches stay warm).
+  std::unique_ptr<view::ModelMaterials> materials;
+  std::unique_ptr<WorldPaints> paints;
+  std::unique_ptr<TerrainNodes> terrain;
+  std::unique_ptr<view::RangeLandscapeBuild> build;
+  engine::NodeId ground = 0;
+
+  // --- The display ---------------------------------------------------------------------------
+  engine::ui::ColorRect* background = nullptr;
+  VitalHud* vital_hud = nullptr;
+  engine::ui::PanelContainer* location_card = nullptr;
+  engine::ui::VBoxContainer* desk = nullptr;
+  RangeStatusCardStandIn* header = nullptr;
+  TrailActionStandIn* trail_action = nullptr;
+  SundialClock* sundial_hud = nullptr;
+  RangeMinimapStandIn* minimap = nullptr;
+  ActiveToolbar* belt = nullptr;
+  engine::ui::Button* pack_button = nullptr;
+  engine::ui::Label* prompt = nullptr;
+  engine::ui::Label* note = nullptr;
+  double note_timer = 0.0;
+  ActionDialogue* dialogue = nullptr;
+  FloatingActionStandIn* gate_action = nullptr;
+  FloatingActionStandIn* chest_action = nullptr;
+  RewardChestStandIn chest;
+  engine::ui::PanelContainer* boss_hud = nullptr;
+  engine::ui::Label* boss_name = nullptr;
+  RangeBossBar* boss_vitals = nullptr;
+  engine::ui::Control* fx_overlay = nullptr;
+  std::vector<DamagePopupRecord> popups;
+  RangeHurtVignette* hurt_vignette = nullptr;  // its shader's "intensity" 0 until a hurt
+  double hurt_vignette_t = 0.0;
+  std::shared_ptr<engine::Material> flash_white_mat, flash_warn_mat, flash_hurt_mat;
+
+  // --- The floor's contents ------------------------------------------------------------------
+  std::vector<FloorEnemyRecord> tracks;
+  std::vector<FloorLodeRecord> rocks;
+  std::vector<FloorBoulderRecord> boulders;
+  std::vector<FloorContainerRecord> containers;
+  std::vector<FloorFindRecord> finds;
+  std::vector<MapPoint> reserved;
+  std::vector<engine::Value> arrows;
+  MapPoint gate = GATE;
+  MapPoint retreat = START;
+  bool gate_unlocked = false;
+  engine::NodeId gate_beacon = 0;
+  engine::NodeId driver_actor = 0;
+  MapPoint driver_pos{INF, INF}, cart_pos{INF, INF};
+  std::set<std::pair<int, int>> dug_cells;
+  engine::NodeId tool_tile_marker = 0;
+  std::shared_ptr<engine::Material> tool_tile_mat;
+
+  // --- The hero ------------------------------------------------------------------------------
+  engine::NodeId hero = 0;
+  engine::NodeId gear = 0;
+  engine::NodeId sword_carry = 0;
+  engine::NodeId bow_sight = 0;
+  bool bow_variant = false;
+  MapPoint pos = START;
+  MapPoint face{0.0, -1.0};
+  MapPoint _velocity{0.0, 0.0};
+  double _facing_angle = 3.141592653589793;
+  double roll = 0.0;
+  MapPoint roll_dir{0.0, -1.0};
+  double cooldown = 0.0, dodge_buffer = 0.0, safe = 0.0;
+  MapPoint lunge_vel{0.0, 0.0}, hurt_vel{0.0, 0.0};
+  double dash_trail_timer = 0.0;
+  WalkPath click_walk;
+  vec2 walk_press{float(INF), float(INF)};
+  double field_press_age = 0.0;
+
+  // --- Combat and tools ----------------------------------------------------------------------
+  double attack = 0.0, buffer = 0.0;
+  int chain = 0;
+  double chain_time = 0.0;
+  bool finisher = false;
+  bool dash_strike_queued = false, dash_strike_active = false;
+  double cut_age = -1.0;
+  std::string cut_clip = "combat/Slash1";
+  std::array<double, 3> cut_phase{0.0, 0.0, 0.0};
+  bool cut_hit = false;
+  MapPoint cut_origin{0.0, 0.0};
+  std::set<int> cut_targets;
+  double cut_lean = 0.0;
+  double draw_time = -1.0;
+  bool bow_charged_notified = false;
+  std::string weapon;
+  double hero_flash_t = 0.0, hurt_blink_t = 0.0, hurt_anim_t = 0.0;
+  engine::Value pending_lode = engine::Value::object(), pending_boulder = engine::Value::object(),
+                pending_container = engine::Value::object();
+  engine::Value tapped_stone = engine::Value::object();
+  std::string tapped_pick;
+  int tapped_slot = -1;
+  bool stop_at_fatigue = false;
+  double pick_contact_in = -1.0, pick_swing_time = 0.0;
+  std::map<std::string, engine::NodeId> pick_tool_nodes;
+  std::string active_pick_tool, active_tool_track = "BuildHammer";
+  std::string pending_tool_action;
+  std::pair<int, int> pending_tool_cell{0, 0};
+  MapPoint pending_tool_point{0.0, 0.0};
+  bool range_field_action = false;
+
+  // --- Timers --------------------------------------------------------------------------------
+  double clock_time = 0.0, hud_time = 0.0;
+
+  // Every mesh part of a figure, collected at its first overlay.
+  std::map<engine::NodeId, std::vector<engine::NodeId>> _flash_meshes;
+  // Glints and streaks made, for the pictures' and tests' counts.
+  int glints = 0, streak_bursts = 0;
+
+ private:
+  void _on_travel_request(MapPoint to);
+  bool _hud_ready = false;
+};
+
+}  // namespace vellmar
