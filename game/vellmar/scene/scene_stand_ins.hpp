@@ -1,7 +1,7 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
 // and marked with the subsystem that will build it: street pets (town), the dock
-// cut-scene and manor stage (story scenes), the building
-// books (management pages), and the screens that stay hidden until opened.
+// cut-scene and manor stage (story scenes), the expedition's
+// book, and the screens that stay hidden until opened.
 #pragma once
 
 #include <cmath>
@@ -119,8 +119,8 @@ struct DockArrival {
 };
 
 
-// The village books of a building (stand-ins of the village management pages': the register
-// and the field book), shown over the village with a back button that closes them.
+// The mountain expedition's book at the town's mine mouth (stand-in of the expedition's own
+// screen), shown over the town with a back button that closes it.
 class StandInVillageBook : public StandInScreen {
  public:
   explicit StandInVillageBook(std::string name) : StandInScreen(std::move(name)) {}

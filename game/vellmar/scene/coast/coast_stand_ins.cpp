@@ -1,5 +1,5 @@
-// Stand-ins for the screens the coast hooks and the village books open: the town's mine mouth
-// and the building books. Each is replaced by its own subsystem.
+// Stand-in for the screen the village books open at the town's mine mouth: the mountain
+// expedition's book, replaced by its own subsystem.
 #include <algorithm>
 #include <cmath>
 
@@ -8,11 +8,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
-#include "game/vellmar/defense/defense.hpp"
-#include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
-#include "game/vellmar/village/player_items.hpp"
-#include "game/vellmar/scene/book/militia_rows.hpp"
-#include "game/vellmar/scene/book/roster_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -34,9 +29,6 @@ void StandInVillageBook::open(VillageScene& scene, const std::string& page_id, i
   back->set_offset(engine::ui::SIDE_TOP, -90);
   back->set_offset(engine::ui::SIDE_BOTTOM, -50);
   add_child(std::move(back))->pressed.connect([&scene] { scene.close_village_book(); });
-  if (page_id == "编队") mount_muster_page(scene, *this, at_site);
-  if (page_id == "详情" && workplace_has_posts(scene.sim(), at_site))
-    mount_post_page(scene, *this, at_site);
   show();
 }
 
