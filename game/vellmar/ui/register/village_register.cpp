@@ -65,6 +65,7 @@ bool generated_name(const std::string& name) {
 VillageRegister::VillageRegister() : Control("BuildingRegister") {
   set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
   set_mouse_filter(ui::MouseFilter::STOP);
+  resized.connect(tracker(), [this] { fit_sheet(); });
 }
 
 VillageRegister::~VillageRegister() = default;
@@ -182,7 +183,6 @@ void VillageRegister::back_to_details() {
 void VillageRegister::fit_sheet() {
   if (!sheet) return;
   const vec2 view = size();
-  fitted_ = view;
   const vec2 s{std::clamp(view.x - MARGIN.x, 1.0f, MOST.x),
                std::clamp(view.y - MARGIN.y, 1.0f, MOST.y)};
   sheet->set_position(0.5f * (view - s));
@@ -196,10 +196,6 @@ void VillageRegister::fit_sheet() {
   if (wide != was_wide ||
       (tab == "posts" && (compact_posts != was_compact || stacked_posts != was_stacked)))
     refresh();
-}
-
-void VillageRegister::_process(double) {
-  if (size() != fitted_) fit_sheet();
 }
 
 bool VillageRegister::tab_shown(const std::string& id) const {

@@ -139,7 +139,6 @@ class VillageRegister : public engine::ui::Control {
   void repair();
 
  protected:
-  void _process(double dt) override;
   void _draw(engine::ui::Canvas& canvas) override;
 
  private:
@@ -159,7 +158,6 @@ class VillageRegister : public engine::ui::Control {
   };
   KitchenParts kitchen_;
   std::vector<std::unique_ptr<engine::Node>> retired_;
-  vec2 fitted_{0.0f};
   bool opened_ = false;
 };
 
