@@ -217,7 +217,8 @@ void VillageRegister::canteen_menu_page(Village& sim, BuildingRecord& h) {
       ui::Button* add = choice(actions, "Queue_" + id, engine::tr("REGISTER_ORDER_ADD"), true,
                                [this, id] {
                                  if (!game) return;
-                                 describe(Canteen::append_order(game->sim(), site, id));
+                                 // The kitchen's rule answers the message's key.
+                                 describe(engine::tr(Canteen::append_order(game->sim(), site, id)));
                                });
       add->set_disabled(queued >= MAX_ORDERS);
     }
