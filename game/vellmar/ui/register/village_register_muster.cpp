@@ -136,7 +136,7 @@ void VillageRegister::muster_page(Village& sim) {
     auto* button = grid->add_child(std::make_unique<ui::Button>("Muster" + std::to_string(id)));
     SheetKit::list_button(button);
     button->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-    button->set_custom_minimum_size({0, 70});
+    button->set_custom_minimum_size({0, 84});
     button->set_disabled(!open);
     button->set_tooltip_text(line("REGISTER_DEFENSE_ENROLL", {Militia::label(sim, *p)}));
     button->pressed.connect(button->tracker(), [this, id] { muster(id); });

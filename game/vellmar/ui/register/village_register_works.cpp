@@ -157,12 +157,16 @@ void VillageRegister::armory_platforms(Village& sim, BuildingRecord& h) {
         const int held = stored(h, device) + bag_count(sim, device);
         if (held < 1) continue;
         any = true;
+        // The device's icon beside its button.
+        auto* offer = card->add_child(std::make_unique<ui::HBoxContainer>("Offer_" + device));
+        offer->add_theme_constant_override("separation", 6);
+        SheetKit::icon_tile(offer, device, 32, 24);
         ui::Button* fit = SheetKit::small_button(
-            card, line("ARMORY_ASSIGN", {device_name(device), held}),
+            offer, line("ARMORY_ASSIGN", {device_name(device), held}),
             [this, i, device] { fit_platform(i, device); });
         fit->set_name("AssignPlatform" + std::to_string(i) + "_" + device);
         fit->set_auto_translate(false);
-        fit->set_icon(HudArt::item_icon(device));
+        fit->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
       }
       if (!fitted.empty()) {
         any = true;
