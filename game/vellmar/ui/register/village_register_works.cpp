@@ -293,7 +293,7 @@ void VillageRegister::_repair_origin(int origin) {
   if (!game) return;
   VillageScene& scene = *game;
   scene.close_village_book();
-  scene._show_village_book("详情", origin);
+  scene.open_village_book("详情", origin);
 }
 
 // --- Reserve devices -------------------------------------------------------------------------
