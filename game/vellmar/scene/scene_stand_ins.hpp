@@ -1,7 +1,7 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
 // and marked with the subsystem that will build it: street pets (town), the dock
-// cut-scene and manor stage (story scenes), the building
-// books (management pages), and the screens that stay hidden until opened.
+// cut-scene and manor stage (story scenes), the expedition's
+// book, and the screens that stay hidden until opened.
 #pragma once
 
 #include <cmath>
@@ -116,19 +116,6 @@ struct DockArrival {
   void turn_during_greeting(double) {}
   void start_greeting(const std::string&) {}
   void end_greeting() {}
-};
-
-
-// The village books of a building (stand-ins of the village management pages': the register
-// and the field book), shown over the village with a back button that closes them.
-class StandInVillageBook : public StandInScreen {
- public:
-  explicit StandInVillageBook(std::string name) : StandInScreen(std::move(name)) {}
-  // Opens on the page for the site (the screen's page and subject).
-  void open(VillageScene& scene, const std::string& page_id, int at_site);
-
- protected:
-  void _draw(engine::ui::Canvas& c) override;
 };
 
 }  // namespace vellmar

@@ -1,5 +1,5 @@
 // The resident roster in the village scene: the residents tab of the book, and a workplace's post
-// roster on the register's details page, each over what the roster asks of the scene.
+// roster on the register's posts page, each over what the roster asks of the scene.
 #include "game/vellmar/scene/book/roster_link.hpp"
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "game/vellmar/models/village_view/figures/staff_stage.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
+#include "game/vellmar/ui/register/village_register.hpp"
 #include "game/vellmar/ui/residents/resident_roster.hpp"
 #include "game/vellmar/ui/residents/roster_host.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -25,7 +26,7 @@ namespace {
 
 class SceneRosterHost : public RosterHost {
  public:
-  SceneRosterHost(VillageScene& scene, StandInVillageBook* book) : scene_(scene), book_(book) {}
+  SceneRosterHost(VillageScene& scene, VillageRegister* book) : scene_(scene), book_(book) {}
   Village& sim() override { return scene_.sim(); }
   std::int64_t& selected_person() override { return scene_.selected_person; }
   ui::vec2 scene_size() const override { return scene_.size(); }
@@ -55,12 +56,11 @@ class SceneRosterHost : public RosterHost {
   }
   bool describe(const std::string& text) override {
     if (!book_ || scene_.village_book != book_) return false;
-    mount_post_page(scene_, *book_, int(book_->subject), text);
+    book_->describe(text);
     return true;
   }
   ui::ScrollContainer* register_scroll() override {
-    ui::Control* book = register_page();
-    return book ? dynamic_cast<ui::ScrollContainer*>(book->find_child("PostPage", false)) : nullptr;
+    return register_page() ? book_->scroll : nullptr;
   }
   ui::Control* register_page() override {
     return book_ && scene_.village_book == book_ ? book_ : nullptr;
@@ -81,7 +81,7 @@ class SceneRosterHost : public RosterHost {
 
  private:
   VillageScene& scene_;
-  StandInVillageBook* book_;
+  VillageRegister* book_;
 };
 
 // Holds the page's host for as long as the page lives.
@@ -99,35 +99,12 @@ ResidentRoster* mount_residents_tab(VillageScene& scene, ui::Control* content) {
   return page;
 }
 
-bool workplace_has_posts(const Village& sim, int site) {
-  const BuildingRecord* house = sim.house(site);
-  if (!house) return false;
-  return engine::get_text(*house, "kind") == "mine" || Residents::job_capacity(sim, site) > 0;
-}
-
-void mount_post_page(VillageScene& scene, StandInVillageBook& book, int site,
-                     const std::string& message) {
-  // The old page may be the one asking (a change it made): it goes at the end of the frame.
-  if (auto* old = dynamic_cast<ui::Control*>(book.find_child("PostPage", false))) {
-    old->set_name("LeavingPostPage");
-    if (engine::Node* roster = old->find_child("PostRoster")) roster->set_name("LeavingRoster");
-    old->hide();
-    old->queue_free();
-  }
-  auto* shell = book.add_child(std::make_unique<ui::ScrollContainer>("PostPage"));
-  book.move_child(shell, 0);  // under the back button
-  const ui::vec2 s = scene.size();
-  const ui::vec2 card{std::min(760.0f, s.x - 40.0f), std::min(480.0f, s.y - 40.0f)};
-  shell->set_position(0.5f * (s - card) + ui::vec2{14.0f, 12.0f});
-  shell->set_size({card.x - 28.0f, std::max(0.0f, std::min(card.y - 24.0f, s.y - 110.0f - shell->position().y))});
-  shell->set_horizontal_enabled(false);
-  auto* column = shell->add_child(std::make_unique<ui::VBoxContainer>("PostColumn"));
-  column->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-  ui::Label* banner = SheetKit::banner(column);
-  SheetKit::set_banner(banner, message);
-  auto* page = column->add_child(std::make_unique<RosterPage>());
+ResidentRoster* mount_post_roster(VillageScene& scene, VillageRegister& book, ui::Control* parent,
+                                  int site, bool stacked) {
+  auto* page = parent->add_child(std::make_unique<RosterPage>());
   page->owned = std::make_unique<SceneRosterHost>(scene, &book);
-  page->mount(*page->owned, site, s.x < 910.0f);
+  page->mount(*page->owned, site, stacked);
+  return page;
 }
 
 }  // namespace vellmar

@@ -12,15 +12,13 @@ class Control;
 namespace vellmar {
 
 class ResidentRoster;
-class StandInVillageBook;
-class Village;
+class VillageRegister;
 class VillageScene;
 
 ResidentRoster* mount_residents_tab(VillageScene& scene, engine::ui::Control* content);
-// Whether the register's details page of the site shows posts (a mine or a waged workplace).
-bool workplace_has_posts(const Village& sim, int site);
-// Mounts (again) the site's post roster in the register, its banner showing `message`.
-void mount_post_page(VillageScene& scene, StandInVillageBook& book, int site,
-                     const std::string& message = {});
+// Mounts the site's post roster ("PostRoster") under `parent` on the register's posts page; a
+// post change there reports through the register's banner and rebuilds its page.
+ResidentRoster* mount_post_roster(VillageScene& scene, VillageRegister& book,
+                                  engine::ui::Control* parent, int site, bool stacked);
 
 }  // namespace vellmar

@@ -8,6 +8,7 @@
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/fields/field_book.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
+#include "game/vellmar/ui/register/village_register.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -87,9 +88,9 @@ void VillageScene::_show_village_book(const std::string& page, int site,
     field->open(*this, page, site);
     field->close_button->grab_focus();
   } else {
-    auto book = std::make_unique<StandInVillageBook>("BuildingRegister");
-    book->set_z_index(40);
-    StandInVillageBook* shown = add_child(std::move(book));
+    auto book = std::make_unique<VillageRegister>();
+    book->set_z_index(VillageRegister::LAYER);
+    VillageRegister* shown = add_child(std::move(book));
     village_book = placed = shown;
     shown->open(*this, page, site);
   }

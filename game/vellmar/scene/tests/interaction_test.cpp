@@ -6,6 +6,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/keys.hpp"
+#include "game/vellmar/ui/register/village_register.hpp"
 #include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
@@ -142,10 +143,11 @@ TEST_F(InteractTest, SitesOpenTheirPagesAndStationsHoldWorkOnlyWithAQueueAndAHel
   (*v.house(kiln))["ruined"] = true;
   scene->interact(target("site", kiln), engine::KEY_X);
   ASSERT_NE(scene->village_book, nullptr);
-  const auto* register_book = dynamic_cast<StandInScreen*>(scene->village_book);
+  const auto* register_book = dynamic_cast<VillageRegister*>(scene->village_book);
   ASSERT_NE(register_book, nullptr) << "a ruined kiln opens its register";
   EXPECT_EQ(register_book->page, "详情");
-  EXPECT_EQ(register_book->subject, kiln);
+  EXPECT_EQ(register_book->site, kiln);
+  EXPECT_NE(register_book->find_child("RepairRuin"), nullptr) << "on its repair page";
   scene->close_village_book();
   const int store = Land::index({22, 34});
   v.add_house(store, "warehouse");

@@ -1,5 +1,5 @@
 // The militia rows on their pages: the dossier's editor opens on the pack with the armory's tab,
-// the register's muster page opens its editor on the armory and lists only those who can serve,
+// the register's muster enrols those who can serve and opens its members' editor on the armory,
 // and a change shows its message and redraws the page at the same scroll.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "game/vellmar/testing/clock_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/militia/duty_actions.hpp"
+#include "game/vellmar/ui/register/village_register.hpp"
 #include "game/vellmar/ui/residents/resident_roster.hpp"
 
 namespace vellmar {
@@ -92,27 +93,38 @@ TEST_F(MilitiaRows, TheRosterOpensTheEditorOnThePackAndRedrawsAtTheSameScroll) {
   EXPECT_EQ(button(scene->content, "IssueBag" + last), nullptr);
 }
 
-TEST_F(MilitiaRows, TheMusterPageListsThoseWhoCanServeAndStartsOnTheArmory) {
+TEST_F(MilitiaRows, TheMusterPageEnrolsThoseWhoCanServeAndKeepsTheEditorOnTheArmory) {
   const std::int64_t fit = resident("Fit");
   const std::int64_t child = resident("Child");
   for (engine::Value& p : sim().people)
     if (engine::get_int(p, "id") == child) p["young_until"] = sim().day + 40;
   scene->open_village_book("编队", armory);
-  ASSERT_NE(scene->village_book, nullptr);
+  auto* book = dynamic_cast<VillageRegister*>(scene->village_book);
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->tab, "muster");
   for (int i = 0; i < 3; ++i) frame(0.05);
-  engine::ui::Control* book = scene->village_book;
-  EXPECT_NE(button(book, "Muster" + std::to_string(fit)), nullptr);
-  EXPECT_EQ(button(book, "Muster" + std::to_string(child)), nullptr) << "children do not serve";
   const std::string tag = std::to_string(fit);
+  ASSERT_NE(button(book, "Muster" + tag), nullptr);
+  EXPECT_FALSE(button(book, "Muster" + tag)->disabled());
+  ASSERT_NE(button(book, "Muster" + std::to_string(child)), nullptr);
+  EXPECT_TRUE(button(book, "Muster" + std::to_string(child))->disabled()) << "children do not serve";
+  // Enrolled, the resident is a member with the militia controls of this armory.
+  button(book, "Muster" + tag)->pressed.emit();
+  ASSERT_NE(book->note, nullptr);
+  EXPECT_EQ(book->note->text(), engine::format(engine::tr("MILITIA_JOINED"), {"Fit"}));
+  ASSERT_NE(button(book, "Muster" + tag), nullptr);
+  EXPECT_EQ(button(book, "Muster" + tag)->text(), "MILITIA_LEAVE");
   button(book, "Issue" + tag)->pressed.emit();
   EXPECT_TRUE(dark(button(book, "IssueCamp" + tag)));
   EXPECT_FALSE(dark(button(book, "IssueBag" + tag)));
-  // The page's own view state keeps the editor over a membership change's redraw elsewhere on
-  // the page; joining empties it, as every membership change does.
+  // The register's view state keeps the editor open across a rebuild of the page.
+  ASSERT_NE(button(book, "FillTeam"), nullptr);
+  button(book, "FillTeam")->pressed.emit();
+  EXPECT_NE(button(book, "IssueCamp" + tag), nullptr);
+  // Leaving empties it, as every membership change does.
   button(book, "Muster" + tag)->pressed.emit();
-  EXPECT_EQ(scene->alert_text(), count_message(1));
-  EXPECT_EQ(button(book, "Muster" + tag)->text(), "MILITIA_LEAVE");
   EXPECT_EQ(button(book, "IssueCamp" + tag), nullptr);
+  EXPECT_EQ(book->note->text(), count_message(0));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
+#include "game/vellmar/ui/register/village_register.hpp"
 
 namespace vellmar {
 namespace {
@@ -56,6 +57,10 @@ TEST_F(VillageBooks, OneAtATimeNoneForTheManorAndTheFieldBookForAField) {
   scene->open_village_book("编队", mill);
   ASSERT_NE(scene->village_book, nullptr);
   EXPECT_EQ(scene->village_book->name(), "BuildingRegister");
+  auto* book = dynamic_cast<VillageRegister*>(scene->village_book);
+  ASSERT_NE(book, nullptr) << "the real register";
+  EXPECT_EQ(book->tab, "posts") << "a mill has no muster";
+  EXPECT_TRUE(scene->has_world_modal());
 }
 
 TEST_F(VillageBooks, TheMineMouthAsksForTheHuntersPassFirst) {
