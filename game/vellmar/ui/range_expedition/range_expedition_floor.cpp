@@ -76,7 +76,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   click_walk.clear();
   // 2. An alarm waiting for an answer or a faint holds the trip where it is.
   if (can_answer_alarm(*sim) || engine::get_bool(sim->player, "passed_out")) {
-    show_note("RANGE_UI_BUSY", 3.2);
+    show_note(engine::tr("RANGE_UI_BUSY"), 3.2);
     return;
   }
   // 3. Only arrivals the route graph allows; a refused one says nothing.
