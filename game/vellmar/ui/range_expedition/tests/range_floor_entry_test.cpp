@@ -13,42 +13,13 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/expedition/trips.hpp"
-#include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "game/vellmar/ui/range_expedition/tests/floor_fixture.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar::testing {
 namespace {
-
-struct FloorTest : SceneTest {
-  RangeExpedition* screen = nullptr;
-  // Opens the trip at the station below `target` (floor 1 below 5) and climbs to it, choosing
-  // `route` where it may be chosen, else the first route offered.
-  void climb_to(int target, const std::string& route = "") {
-    if (!scene) mount();
-    Village& v = sim();
-    if (!v.player.contains("range_survey"))
-      v.player["range_survey"] = {{"day", v.day}, {"deepest", std::max(1, target)}};
-    const int anchor = target < 5 ? 1 : target / 5 * 5;
-    screen = scene->add_child(std::make_unique<RangeExpedition>());
-    screen->open(*scene, "", anchor);
-    gui.layout();
-    for (int d = anchor; d < target; ++d) {
-      choose(d, route);
-      screen->enter_range(d + 1);
-    }
-  }
-  void choose(int d, const std::string& route) {
-    const engine::Value info = Mining::route_info(sim(), d);
-    std::string pick = route;
-    bool offered = false;
-    for (const auto& c : info["choices"]) offered = offered || c.get<std::string>() == route;
-    if (!offered && !info["choices"].empty()) pick = info["choices"][0].get<std::string>();
-    Mining::choose_route(sim(), d, pick);
-  }
-};
-
 
 // The copper, the news lines and the note of each entry.
 std::int64_t copper(Village& v) { return v.copper; }
@@ -277,22 +248,16 @@ TEST_F(FloorTest, AFloorEnteredAgainTheSameDayIsPlacedAlike) {
       {41, "", 0, 3285645997u}, {61, "", 0, 3523105494u}, {65, "", 0, 2297321541u},
       {95, "", 0, 3360685358u},
   };
-  mount();
-  // A fixed village: the day's layouts, caches and forage follow its seed.
-  sim().weather_seed = 20270103;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.floor);
-    sim().player["range_survey"] = {{"day", sim().day}, {"deepest", c.floor},
-                                    {"landscape_seed", 7331}, {"layout_seed", 20270103}};
+    fixed_village(c.floor);
     climb_to(c.floor, c.route);
     ASSERT_EQ(screen->depth, c.floor);
     if (c.lodes) EXPECT_EQ(screen->rocks.size(), c.lodes);
     const std::uint32_t first = placement_digest(*screen, false);
     const std::uint32_t whole = placement_digest(*screen, true);
     EXPECT_EQ(first, c.digest);
-    // Down and up again: the same floor, the same day.
-    screen->enter_range(c.floor - 1 >= 1 ? c.floor - 1 : 1, true);
-    screen->enter_range(c.floor);
+    reenter();
     ASSERT_EQ(screen->depth, c.floor);
     EXPECT_EQ(placement_digest(*screen, true), whole);
     EXPECT_EQ(screen->placement_failures, 0);
@@ -301,6 +266,7 @@ TEST_F(FloorTest, AFloorEnteredAgainTheSameDayIsPlacedAlike) {
 }
 
 TEST_F(FloorTest, WhatIsMinedOrDefeatedTodayMovesNothingPlacedAfterIt) {
+  fixed_village(21);
   climb_to(21, "ore");
   ASSERT_EQ(screen->depth, 21);
   ASSERT_GE(screen->rocks.size(), 3u);
@@ -311,8 +277,7 @@ TEST_F(FloorTest, WhatIsMinedOrDefeatedTodayMovesNothingPlacedAfterIt) {
   const auto before_containers = screen->containers;
   Mining::mark(sim(), 21, before_rocks[1].id);
   Mining::mark(sim(), 21, Mining::enemy_bit(before_tracks[0].id));
-  screen->enter_range(20, true);
-  screen->enter_range(21);
+  reenter();
   ASSERT_EQ(screen->rocks.size(), before_rocks.size() - 1);
   ASSERT_EQ(screen->tracks.size(), before_tracks.size() - 1);
   for (std::size_t i = 0; i < screen->rocks.size(); ++i) {
