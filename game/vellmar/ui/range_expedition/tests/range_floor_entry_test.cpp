@@ -12,6 +12,7 @@
 #include "engine/core/translation.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/expedition/encounters.hpp"
+#include "game/vellmar/life/world_ambience.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/ui/range_expedition/tests/floor_fixture.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
@@ -293,6 +294,39 @@ TEST_F(FloorTest, WhatIsMinedOrDefeatedTodayMovesNothingPlacedAfterIt) {
   ASSERT_EQ(screen->containers.size(), before_containers.size());
   for (std::size_t i = 0; i < before_containers.size(); ++i)
     EXPECT_EQ(screen->containers[i].p, before_containers[i].p);
+}
+
+TEST_F(FloorTest, TheSeaIsHeardNearTheShoreOfACoastalFloorOnly) {
+  struct Case {
+    int floor;
+    bool by_the_sea;
+  };
+  const Case cases[] = {{51, true}, {41, false}};
+  mount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.floor);
+    ASSERT_EQ(Encounters::coast(c.floor), c.by_the_sea);
+    sim().player.erase("range_survey");
+    climb_to(c.floor);
+    ASSERT_EQ(screen->depth, c.floor);
+    scene->expedition = screen;
+    scene->village_book = screen;
+    scene->world_ambience->until_update = 0.0;
+    // A step from the shore, where there is one.
+    const double shore = screen->land.shore_x(screen->pos.y);
+    if (c.by_the_sea) screen->pos.x = shore - 1.0;
+    frame(0.05);
+    const double sea = scene->world_ambience->levels[2];
+    if (c.by_the_sea) {
+      EXPECT_GT(sea, 0.9);
+    } else {
+      EXPECT_EQ(sea, 0.0);
+    }
+    EXPECT_EQ(scene->world_ambience->levels[1], 0.0) << "no village river up here";
+    scene->village_book = nullptr;
+    scene->expedition = nullptr;
+    scene->remove_child(screen);
+  }
 }
 
 }  // namespace
