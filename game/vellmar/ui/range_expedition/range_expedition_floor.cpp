@@ -10,6 +10,7 @@
 #include "engine/render/math3d.hpp"
 #include "engine/render/primitives.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/defense.hpp"
@@ -247,8 +248,11 @@ void RangeExpedition::enter_range(int next, bool returning) {
       e.p = wound->second.p;
       e.hp = wound->second.hp;
       e.hp_trail = e.hp;
-      if (engine::Node3D* n = w.node(e.node)) {
-        const engine::Vec3 at = floor_point(e.p, 0.0);
+      const engine::Vec3 at = floor_point(e.p, 0.0);
+      if (const auto fig = figures.find(e.node); fig != figures.end()) {
+        fig->second->position = at;
+        fig->second->process(0.0f);
+      } else if (engine::Node3D* n = w.node(e.node)) {
         n->transform.m[12] = at.x;
         n->transform.m[13] = at.y;
         n->transform.m[14] = at.z;
@@ -353,13 +357,13 @@ engine::NodeId RangeExpedition::_spawn_driver(MapPoint at) {
   auto figure = std::make_unique<Actor>();
   figure->village_lighting = true;
   figure->trim_covered_skin = true;
-  figure->apply_appearance(engine::Value{{"sex", "M"},
-                                         {"outfit", "Outfit_M01"},
-                                         {"palette", 1},
-                                         {"skin_color", "c49270"},
-                                         {"hair_color", "4a423c"},
-                                         {"brow_color", "3d3530"},
-                                         {"head", "straw"}});
+  figure->apply_appearance(Appearance::with_head(engine::Value{{"sex", "M"},
+                                                               {"outfit", "Outfit_M01"},
+                                                               {"palette", 1},
+                                                               {"skin_color", "c49270"},
+                                                               {"hair_color", "4a423c"},
+                                                               {"brow_color", "3d3530"}},
+                                                  "straw"));
   figure->enter(viewport3->world, world);
   figure->scale = 0.94f * Stature::WORLD_SCALE;
   figure->position = floor_point(at, 0.0);

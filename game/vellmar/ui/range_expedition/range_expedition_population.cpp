@@ -16,6 +16,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/goods.hpp"
@@ -426,7 +427,11 @@ void RangeExpedition::_place_enemies(engine::Rng& g, const std::vector<int>& ros
     if (world && effects) {
       e.node = kind >= Encounters::SCOUT ? raider_model(kind, boss)
                                           : view::animal_figure_stand_in(*effects, viewport3->world, world, kind);
-      if (engine::Node3D* n = viewport3->world.node(e.node)) {
+      if (const auto fig = figures.find(e.node); fig != figures.end()) {
+        fig->second->position = floor_point(p, 0.0);
+        fig->second->scale *= float(grow);
+        fig->second->process(0.0f);
+      } else if (engine::Node3D* n = viewport3->world.node(e.node)) {
         n->transform = engine::compose(floor_point(p, 0.0), engine::Mat4{}, engine::Vec3{float(grow)});
       }
       e.warn = kind == 1 ? effects->fox_trail(world) : effects->warning(world, false);
@@ -444,22 +449,19 @@ void RangeExpedition::_place_enemies(engine::Rng& g, const std::vector<int>& ros
 }
 
 engine::NodeId RangeExpedition::raider_model(int kind, bool boss) {
-  engine::Node3D holder;
-  holder.name = "Raider";
-  const engine::NodeId root = viewport3->world.add(std::move(holder));
-  viewport3->world.node(root)->parent = world;
-  engine::Value look = {{"sex", "M"},
-                        {"outfit", kind == Encounters::SCOUT ? "Outfit_M03" : "Outfit_M02"},
-                        {"palette", boss ? (kind - 3) % 4 : kind - 4}};
-  if (kind == Encounters::ARCHER) look["head"] = "straw";
-  if (kind == Encounters::CHIEF) look["head"] = "cap";
+  const engine::Value look = {{"sex", "M"},
+                              {"outfit", kind == Encounters::SCOUT ? "Outfit_M03" : "Outfit_M02"},
+                              {"palette", boss ? (kind - 3) % 4 : kind - 4}};
+  const char* head = kind == Encounters::ARCHER ? "straw" : kind == Encounters::CHIEF ? "cap" : "";
   auto figure = std::make_unique<Actor>();
   figure->village_lighting = true;
-  figure->apply_appearance(look);
-  figure->enter(viewport3->world, root);
+  figure->apply_appearance(Appearance::with_head(look, head));
+  figure->enter(viewport3->world, world);
   figure->scale = Stature::WORLD_SCALE * (kind == Encounters::CHIEF ? 1.12f : 1.0f);
-  figure->play_motion(kind == Encounters::ARCHER ? "Idle" : "combat/SwordIdle");
-  figure->process(0.0f);
+  // The combat clips and their blend graph come with the fighters' motions; until then every
+  // raider stands in the gait library's idle.
+  figure->play_motion("Idle");
+  const engine::NodeId root = figure->root();
   figures[root] = std::move(figure);
   return root;
 }

@@ -17,8 +17,13 @@ engine::NodeId animal_figure_stand_in(RangeEffects& effects, engine::World& worl
   holder.name = "Animal";
   holder.parent = parent;
   const engine::NodeId root = world.add(std::move(holder));
-  effects.form(root, {0.0f, 0.24f * s, 0.0f}, {0.26f * s, 0.2f * s, 0.52f * s}, COATS[k], true);
-  effects.form(root, {0.0f, 0.36f * s, 0.3f * s}, {0.16f * s, 0.16f * s, 0.18f * s}, COATS[k]);
+  // Stands above the floor's grass: a body on four legs and a raised head.
+  effects.form(root, {0.0f, 0.42f * s, 0.0f}, {0.3f * s, 0.26f * s, 0.62f * s}, COATS[k], true);
+  for (float x : {-0.1f, 0.1f})
+    for (float z : {-0.22f, 0.22f})
+      effects.form(root, {x * s, 0.15f * s, z * s}, {0.07f * s, 0.3f * s, 0.07f * s}, COATS[k],
+                   true);
+  effects.form(root, {0.0f, 0.62f * s, 0.36f * s}, {0.2f * s, 0.2f * s, 0.24f * s}, COATS[k]);
   return root;
 }
 

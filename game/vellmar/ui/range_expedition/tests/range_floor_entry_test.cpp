@@ -10,6 +10,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/hash.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/render/math3d.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/life/world_ambience.hpp"
