@@ -57,7 +57,7 @@ void RangeExpedition::_restore_stone(Stone& stone, const std::map<int, int>& sto
                                        (stone.max_hp > 0 ? double(stone.hp) / stone.max_hp : 1.0);
   if (engine::Node3D* n = viewport3->world.node(stone.node)) {
     // The same shrinking a pick strike gives: about the model's own origin.
-    n->transform = engine::multiply(n->transform, engine::scaling(engine::Vec3{float(k)}));
+    n->transform = engine::multiply(n->transform, engine::scaling({float(k), float(k), float(k)}));
   }
 }
 

@@ -432,7 +432,8 @@ void RangeExpedition::_place_enemies(engine::Rng& g, const std::vector<int>& ros
         fig->second->scale *= float(grow);
         fig->second->process(0.0f);
       } else if (engine::Node3D* n = viewport3->world.node(e.node)) {
-        n->transform = engine::compose(floor_point(p, 0.0), engine::Mat4{}, engine::Vec3{float(grow)});
+        n->transform = engine::compose(floor_point(p, 0.0), engine::Mat4{},
+                                       {float(grow), float(grow), float(grow)});
       }
       e.warn = kind == 1 ? effects->fox_trail(world) : effects->warning(world, false);
       if (engine::Node3D* w = viewport3->world.node(e.warn)) w->visible = false;
@@ -569,7 +570,7 @@ void RangeExpedition::drop_icon(MapPoint p, const std::string& id, const std::st
     const double lift = animate_drop ? 0.13 : 0.0;
     const float k = animate_drop ? 0.78f : 1.0f;
     n.transform = engine::compose(floor_point(p, lift), engine::rotation(float(turn), {0, 1, 0}),
-                                  engine::Vec3{k});
+                                  {k, k, k});
     f.node = viewport3->world.add(std::move(n));
   }
   finds.push_back(f);

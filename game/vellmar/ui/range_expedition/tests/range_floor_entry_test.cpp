@@ -11,6 +11,7 @@
 #include "engine/core/hash.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/render/math3d.hpp"
+#include "engine/render/math3d.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/life/world_ambience.hpp"
@@ -108,9 +109,12 @@ TEST_F(FloorTest, GoingBackDownKeepsTheWoundsOfTheFloorBelow) {
   ASSERT_FALSE(screen->boulders.empty());
   ASSERT_GE(screen->tracks.size(), 2u);
   // A lode and a boulder half broken, an enemy hurt and moved.
+  // The model's height (fitting into its cell narrows it only across).
   auto scale_of = [&](engine::NodeId n) {
     const engine::Node3D* node = screen->viewport3->world.node(n);
-    return node ? std::hypot(node->transform.m[0], node->transform.m[2]) : 0.0f;
+    if (!node) return 0.0f;
+    const float* m = node->transform.m;
+    return std::sqrt(m[4] * m[4] + m[5] * m[5] + m[6] * m[6]);
   };
   auto& lode = screen->rocks.front();
   lode.hp = lode.max_hp / 2;
