@@ -70,6 +70,7 @@ class Shots final : public SceneShots {
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "range_floor_shots") {
     mount_outdoor_village();
+    if (args.has("--touch")) game::Controls::state().mode = game::Controls::TOUCH;
     shots_.push_back({"floor_1", [](vellmar::VillageScene& s) {
                         vellmar::RangeExpedition& x = climb(s, 1);
                         frame_hero_and_find(x);
