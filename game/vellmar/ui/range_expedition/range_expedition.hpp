@@ -225,6 +225,10 @@ class RangeExpedition : public engine::ui::Control {
 
   // --- Population ------------------------------------------------------------------------
   static constexpr double DROP_SETTLE = 0.28;
+  // Fills the floor just laid, in order: rockfall and decorations, lodes, boulders and forage,
+  // today's untaken drops, the enemies, the containers, an ore route's extra lodes, the boulders
+  // broken today and the exit's gate marker.
+  void populate(engine::Rng& placement, int biome, bool camp, bool station);
   bool open_ground(MapPoint p) const;
   MapPoint free_site(MapPoint origin, bool in_cell = false);
   bool _boulder_clear(MapPoint p, int biome, bool station, double spacing = 0.96) const;

@@ -193,49 +193,8 @@ void RangeExpedition::enter_range(int next, bool returning) {
     reserved.push_back(cart_pos);
     reserved.push_back(driver_pos);
   }
-  // 12-13. Rockfall, decorations, lodes, boulders and forage.
-  if (!camp) {
-    _place_rockfall(biome, station);
-    _place_decorations(placement, biome, station);
-  }
-  _place_lodes(placement, biome, camp);
-  if (!camp) {
-    _place_boulders(placement, biome, station);
-    _place_forageables(placement, biome);
-  }
-  // 14. The roster, with the boss last on an infested floor.
-  std::vector<int> roster = Encounters::roster(next, land.trail_count());
-  if (Encounters::is_infested(next)) roster.push_back(Encounters::boss_kind(next));
-  // 15. Today's untaken drops.
-  {
-    const engine::Value& data = Mining::survey(*sim);
-    const auto loot = data.find("loot");
-    if (loot != data.end() && loot->is_object()) {
-      const auto lay = [&](const std::string& key, const std::string& id, bool ore) {
-        const auto it = loot->find(key);
-        if (it == loot->end() || !it->is_object()) return;
-        drop_icon({engine::get_real(*it, "x"), engine::get_real(*it, "z")}, id,
-                  engine::get_text(*it, "item"), !ore, ore, false);
-      };
-      for (int s = 0; s < Mining::MAX_ANIMALS; ++s)
-        lay(std::to_string(next) + "/" + std::to_string(s), std::to_string(s), false);
-      for (int s = 0; s < Mining::ORE_COUNT; ++s)
-        lay(std::to_string(next) + "/ore_" + std::to_string(s), std::to_string(s), true);
-    }
-  }
-  // 16. The enemies.
-  _place_enemies(placement, roster);
-  // 17. Containers, an ore route's two extra lodes, boulders broken today, the gate's marker.
-  if (!camp) {
-    place_containers();
-    const int n = Mining::special_ore_count(next);
-    if (Mining::lode_count(*sim, next) >= n + 2 && land.map_data) {
-      _place_lode(n, land.map_data->alcove_a);
-      _place_lode(n + 1, land.map_data->alcove_b);
-    }
-    _restore_boulders();
-    build->prop(world, "trail_gate", gate, 0.72, 0);
-  }
+  // 12-17. What fills the floor.
+  populate(placement, biome, camp, station);
   // 18. Cells dug today.
   ++actions.digs_restored;
   // 19. What the screen remembers of this floor.
@@ -351,6 +310,52 @@ void RangeExpedition::enter_range(int next, bool returning) {
   }
   // 29. The display.
   refresh_hud();
+}
+
+void RangeExpedition::populate(engine::Rng& placement, int biome, bool camp, bool station) {
+  // 12-13. Rockfall, decorations, lodes, boulders and forage.
+  if (!camp) {
+    _place_rockfall(biome, station);
+    _place_decorations(placement, biome, station);
+  }
+  _place_lodes(placement, biome, camp);
+  if (!camp) {
+    _place_boulders(placement, biome, station);
+    _place_forageables(placement, biome);
+  }
+  // 14. The roster, with the boss last on an infested floor.
+  std::vector<int> roster = Encounters::roster(depth, land.trail_count());
+  if (Encounters::is_infested(depth)) roster.push_back(Encounters::boss_kind(depth));
+  // 15. Today's untaken drops.
+  {
+    const engine::Value& data = Mining::survey(*sim);
+    const auto loot = data.find("loot");
+    if (loot != data.end() && loot->is_object()) {
+      const auto lay = [&](const std::string& key, const std::string& id, bool ore) {
+        const auto it = loot->find(key);
+        if (it == loot->end() || !it->is_object()) return;
+        drop_icon({engine::get_real(*it, "x"), engine::get_real(*it, "z")}, id,
+                  engine::get_text(*it, "item"), !ore, ore, false);
+      };
+      for (int s = 0; s < Mining::MAX_ANIMALS; ++s)
+        lay(std::to_string(depth) + "/" + std::to_string(s), std::to_string(s), false);
+      for (int s = 0; s < Mining::ORE_COUNT; ++s)
+        lay(std::to_string(depth) + "/ore_" + std::to_string(s), std::to_string(s), true);
+    }
+  }
+  // 16. The enemies.
+  _place_enemies(placement, roster);
+  // 17. Containers, an ore route's two extra lodes, boulders broken today, the gate's marker.
+  if (!camp) {
+    place_containers();
+    const int n = Mining::special_ore_count(depth);
+    if (Mining::lode_count(*sim, depth) >= n + 2 && land.map_data) {
+      _place_lode(n, land.map_data->alcove_a);
+      _place_lode(n + 1, land.map_data->alcove_b);
+    }
+    _restore_boulders();
+    build->prop(world, "trail_gate", gate, 0.72, 0);
+  }
 }
 
 engine::NodeId RangeExpedition::_spawn_driver(MapPoint at) {
