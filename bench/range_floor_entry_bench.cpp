@@ -36,7 +36,8 @@ struct Trip {
   }
 };
 
-// Back and forth between two floors visited today: every entry lays, fills and lights a floor.
+// Back and forth between two ordinary floors visited today: every entry lays, fills and lights a
+// floor.
 void BM_WarmFloorEntry(benchmark::State& state) {
   const int floor = int(state.range(0));
   Trip trip(floor / 5 * 5, floor);
@@ -49,7 +50,7 @@ void BM_WarmFloorEntry(benchmark::State& state) {
   state.counters["boulders"] = double(trip.screen->boulders.size());
   state.counters["enemies"] = double(trip.screen->tracks.size());
 }
-BENCHMARK(BM_WarmFloorEntry)->Arg(41)->Arg(51)->Arg(64)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WarmFloorEntry)->Arg(42)->Arg(52)->Arg(67)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The population alone, on the floor the entry laid: the lists emptied and filled again with
 // the entry's generator.
@@ -96,6 +97,6 @@ void BM_FloorPopulation(benchmark::State& state) {
   state.counters["enemies"] = double(x.tracks.size());
   state.counters["decorations"] = double(x.decorations);
 }
-BENCHMARK(BM_FloorPopulation)->Arg(21)->Arg(41)->Arg(64)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FloorPopulation)->Arg(21)->Arg(41)->Arg(67)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
