@@ -108,6 +108,12 @@ bool write_figure_files(const f::WardrobeCatalog& cat, const std::string& root, 
     for (const auto& c : gaits ? build_gaits() : build_motions()) w.add_clip(c, clip_extras(c));
     if (!w.write(path_of(root, gaits ? f::GAITS : f::MOTIONS), error)) return false;
   }
+  {
+    GlbWriter w;
+    w.add_skeleton(skeleton);
+    for (const auto& c : build_combat_motions()) w.add_clip(c, clip_extras(c));
+    if (!w.write(path_of(root, f::COMBAT_MOTIONS), error)) return false;
+  }
   if (!write_single(path_of(root, f::GUIDE_LOCKS), build_hair_tie(), error)) return false;
   if (!write_single(path_of(root, f::GUIDE_LEDGER), build_ledger(), error)) return false;
   {

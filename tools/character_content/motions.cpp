@@ -306,4 +306,98 @@ std::vector<engine::Clip> build_motions() {
   return out;
 }
 
+std::vector<engine::Clip> build_combat_motions() {
+  std::vector<engine::Clip> out;
+  // Sword in the right hand, held forward at the hip; the left hand up for balance.
+  const std::map<std::string, Vec3> guard = {{"RightUpperArm", {-0.75f, 0.1f, -0.2f}}, {"RightLowerArm", {-0.9f, 0, 0}},
+                                             {"LeftUpperArm", {-0.35f, 0, 0.25f}}, {"LeftLowerArm", {-0.7f, 0, 0}},
+                                             {"Spine", {0.08f, 0, 0}}, {"Chest", {0.04f, 0.15f, 0}},
+                                             {"LeftUpperLeg", {-0.2f, 0, 0.05f}}, {"RightUpperLeg", {0.12f, 0, -0.05f}}};
+  auto breathe = guard;
+  breathe["Chest"] = {0.0f, 0.18f, 0};
+  breathe["RightUpperArm"] = {-0.7f, 0.1f, -0.22f};
+  const Vec3 low{0, -0.03f, 0};
+  out.push_back(keyed("SwordIdle", 2.0f, {{0.0f, guard, low}, {1.0f, breathe, low}, {2.0f, guard, low}}, true));
+
+  // Cut 1: wound up to the right, a level sweep to the left.
+  auto wind_right = guard;
+  wind_right["RightUpperArm"] = {-1.5f, 0.9f, -0.9f};
+  wind_right["RightLowerArm"] = {-0.7f, 0, 0};
+  wind_right["Chest"] = {0.0f, -0.55f, 0};
+  auto swept_left = guard;
+  swept_left["RightUpperArm"] = {-1.45f, -0.7f, 0.35f};
+  swept_left["RightLowerArm"] = {-0.15f, 0, 0};
+  swept_left["Chest"] = {0.1f, 0.6f, 0};
+  out.push_back(keyed("Slash1", 0.365f,
+                      {{0.0f, guard, low}, {0.085f, wind_right, low}, {0.205f, swept_left, {0, -0.05f, 0.04f}}, {0.365f, guard, low}},
+                      true));
+  // Cut 2: back the other way, from the left across to the right.
+  auto backhand = guard;
+  backhand["RightUpperArm"] = {-1.55f, 0.8f, -0.6f};
+  backhand["RightLowerArm"] = {-0.2f, 0, 0};
+  backhand["Chest"] = {0.05f, -0.6f, 0};
+  out.push_back(keyed("Slash2", 0.38f,
+                      {{0.0f, swept_left, low}, {0.08f, swept_left, low}, {0.21f, backhand, {0, -0.05f, 0.04f}}, {0.38f, guard, low}},
+                      true));
+  // Cut 3, the finisher: overhead and straight down, the body dropping into it.
+  auto overhead = guard;
+  overhead["RightUpperArm"] = {-2.9f, 0, -0.2f};
+  overhead["RightLowerArm"] = {-0.6f, 0, 0};
+  overhead["LeftUpperArm"] = {-2.6f, 0, 0.2f};
+  overhead["Chest"] = {-0.15f, 0, 0};
+  auto down = guard;
+  down["RightUpperArm"] = {-0.9f, 0, -0.05f};
+  down["RightLowerArm"] = {-0.1f, 0, 0};
+  down["LeftUpperArm"] = {-0.8f, 0, 0.1f};
+  down["Spine"] = {0.35f, 0, 0};
+  down["Chest"] = {0.25f, 0, 0};
+  out.push_back(keyed("Slash3", 0.6f,
+                      {{0.0f, guard, low}, {0.16f, overhead, {0, 0.02f, 0}}, {0.32f, down, {0, -0.12f, 0.06f}}, {0.6f, guard, low}},
+                      true));
+  // The dash strike: low and forward, the blade thrust out ahead, then up again.
+  auto thrust = guard;
+  thrust["RightUpperArm"] = {-1.55f, 0, -0.05f};
+  thrust["RightLowerArm"] = {0.0f, 0, 0};
+  thrust["LeftUpperArm"] = {0.5f, 0, 0.4f};
+  thrust["Spine"] = {0.4f, 0, 0};
+  thrust["Chest"] = {0.2f, 0.25f, 0};
+  out.push_back(keyed("DashStrike", 0.6f,
+                      {{0.0f, guard, low}, {0.15f, wind_right, {0, -0.1f, -0.03f}}, {0.3f, thrust, {0, -0.16f, 0.1f}}, {0.6f, guard, low}},
+                      true));
+
+  // The bow in the left hand: raised, the string drawn back to the cheek, held, loosed.
+  const std::map<std::string, Vec3> ready = {{"LeftUpperArm", {-1.45f, 0.0f, -0.45f}}, {"LeftLowerArm", {-0.1f, 0, 0}},
+                                             {"RightUpperArm", {-1.35f, 0.0f, 0.45f}}, {"RightLowerArm", {-0.6f, 0, 0}},
+                                             {"Chest", {0, 0.35f, 0}}, {"Head", {0, -0.3f, 0}}};
+  auto drawn = ready;
+  drawn["RightUpperArm"] = {-1.45f, 0.0f, 0.2f};
+  drawn["RightLowerArm"] = {-2.0f, 0, 0};
+  auto steady = drawn;
+  steady["Chest"] = {0, 0.37f, 0};
+  auto loose = drawn;
+  loose["RightUpperArm"] = {-1.3f, 0.0f, -0.15f};
+  loose["RightLowerArm"] = {-1.5f, 0, 0};
+  const std::map<std::string, Vec3> rest = {{"LeftUpperArm", {-0.2f, 0, -0.1f}}, {"RightUpperArm", {-0.2f, 0, 0.1f}}};
+  out.push_back(keyed("BowDraw", 0.85f, {{0.0f, rest}, {0.3f, ready}, {0.85f, drawn}}, true));
+  out.push_back(keyed("BowHold", 1.2f, {{0.0f, drawn}, {0.6f, steady}, {1.2f, drawn}}, true));
+  out.push_back(keyed("BowRelease", 0.2f, {{0.0f, drawn}, {0.06f, loose}, {0.2f, ready}}, true));
+
+  // The dodge: tucked and thrown forward low, back on the feet at the end.
+  const std::map<std::string, Vec3> tuck = {{"Spine", {0.8f, 0, 0}}, {"Chest", {0.5f, 0, 0}}, {"Head", {0.4f, 0, 0}},
+                                            {"LeftUpperArm", {-1.2f, 0, -0.3f}}, {"RightUpperArm", {-1.2f, 0, 0.3f}},
+                                            {"LeftLowerArm", {-1.4f, 0, 0}}, {"RightLowerArm", {-1.4f, 0, 0}}};
+  const std::map<std::string, Vec3> stand = {{"Spine", {0, 0, 0}}, {"Chest", {0, 0, 0}}, {"Head", {0, 0, 0}},
+                                             {"LeftUpperArm", {0, 0, 0}}, {"RightUpperArm", {0, 0, 0}},
+                                             {"LeftLowerArm", {0, 0, 0}}, {"RightLowerArm", {0, 0, 0}}};
+  out.push_back(keyed("DodgeRoll", 0.5f,
+                      {{0.0f, stand, {}}, {0.15f, tuck, {0, -0.3f, 0.05f}}, {0.35f, tuck, {0, -0.3f, 0.1f}}, {0.5f, stand, {}}},
+                      true));
+  // Struck: the chest thrown back, the arms out, and back to the guard.
+  const std::map<std::string, Vec3> struck = {{"Chest", {-0.4f, 0.15f, 0}}, {"Head", {-0.35f, 0, 0.12f}},
+                                              {"LeftUpperArm", {0.3f, 0, 0.5f}}, {"RightUpperArm", {0.2f, 0, -0.5f}},
+                                              {"Spine", {-0.12f, 0, 0}}};
+  out.push_back(keyed("HitReact", 0.45f, {{0.0f, guard, low}, {0.1f, struck, {0, -0.02f, -0.05f}}, {0.45f, guard, low}}, true));
+  return out;
+}
+
 }  // namespace character_content

@@ -13,6 +13,9 @@ inline constexpr float CLIP_FPS = 30.0f;
 
 std::vector<engine::Clip> build_gaits();
 std::vector<engine::Clip> build_motions();
+// The expedition's fighting clips, played as "combat/<clip>": the sword's guard, three cuts and
+// the dash strike; the bow's draw, hold and release; the dodge and the hurt reaction.
+std::vector<engine::Clip> build_combat_motions();
 // The ground covered in one cycle of a gait clip, measured from its supporting foot.
 float measure_stride(const engine::Clip& clip);
 

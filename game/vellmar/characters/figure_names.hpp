@@ -14,6 +14,9 @@ inline constexpr std::string_view WARDROBE_MODEL = "assets/vellmar/people/worksh
 inline constexpr std::string_view HOOD_MODEL = "assets/vellmar/people/workshop/hooded_outfit.glb";
 inline constexpr std::string_view HOOD_BACK_PRINT = "assets/vellmar/people/workshop/hood_back_print.png";
 inline constexpr std::string_view MOTIONS = "assets/vellmar/people/workshop/vellmar_motions.glb";
+// The expedition's fighting clips (the sword, the bow, the dodge, the hurt), added to a figure as
+// the library "combat".
+inline constexpr std::string_view COMBAT_MOTIONS = "assets/vellmar/people/workshop/vellmar_combat_motions.glb";
 inline constexpr std::string_view GAITS = "assets/vellmar/people/workshop/pioneer_gaits.glb";
 inline constexpr std::string_view GUIDE_LOCKS = "assets/vellmar/people/workshop/duvivo_locks.glb";
 inline constexpr std::string_view GUIDE_LEDGER = "assets/vellmar/people/workshop/duvivo_ledger.glb";

@@ -133,6 +133,18 @@ TEST(FigureContent, ClipsMarkersStridesAndCombatLengths) {
   EXPECT_NEAR(motions.at("Hit")->length, vellmar::Motions::HIT_SECONDS, 1e-5);
 }
 
+TEST(FigureContent, TheCombatLibraryHasEveryClipTheExpeditionPlaysOnTheFigureRig) {
+  const auto& asset = model(f::COMBAT_MOTIONS);
+  for (const char* n : {"SwordIdle", "Slash1", "Slash2", "Slash3", "DashStrike", "BowDraw", "BowHold",
+                        "BowRelease", "DodgeRoll", "HitReact"}) {
+    ASSERT_TRUE(asset.clips->count(n)) << n;
+    const engine::Clip& clip = *asset.clips->at(n);
+    EXPECT_GT(clip.length, 0.1f) << n;
+    // Every track drives a bone the figure has, so the clips pose the village's figures.
+    for (const auto& t : clip.tracks) EXPECT_GE(model(f::MOTIONS).skeleton->find(t.bone), 0) << n << " " << t.bone;
+  }
+}
+
 TEST(FigureContent, GaitsPlantOneFootEachHalfCycleWithoutSliding) {
   const ModelAsset& g = model(f::GAITS);
   for (std::string_view name : {f::WALK, f::RUN}) {

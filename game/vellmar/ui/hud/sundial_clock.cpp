@@ -33,16 +33,20 @@ constexpr Color GOLD_TEXT = Color::rgb8(0xf3d58a);
 constexpr Color PURSE = Color::rgba8(0x3b2d26e0);
 constexpr Color RULE = Color::rgba8(0xaa805390);
 
-ui::Label* text(ui::Control* parent, const char* name, ui::Rect2 r, float points, Color ink) {
+ui::Label* text(ui::Control* parent, const char* name, Color ink) {
   auto* l = parent->add_child(std::make_unique<ui::Label>(name));
   l->set_mouse_filter(ui::MouseFilter::IGNORE);
   l->set_auto_translate(false);
-  l->set_position(r.position);
-  l->set_size(r.size);
   l->set_vertical_alignment(ui::VAlign::CENTER);
-  l->add_theme_font_size_override("font_size", points);
   l->add_theme_color_override("font_color", ink);
   return l;
+}
+
+// A label's place and type size at scale k (given at scale 1).
+void place(ui::Label* l, ui::Rect2 r, float points, float k) {
+  l->set_position(r.position * k);
+  l->set_size(r.size * k);
+  l->add_theme_font_size_override("font_size", points * k);
 }
 
 }  // namespace
@@ -56,12 +60,15 @@ class SundialClock::Card : public ui::Control {
 
  protected:
   void _draw(ui::Canvas& c) override {
+    const float k = owner_.scale();
     if (frame_) c.style(*frame_, {{0, 0}, size()});
-    c.rect({{OVERLAP + 10, 27}, {CARD_WIDTH - OVERLAP - 20, 1}}, RULE);
+    c.rect({ui::vec2(OVERLAP + 10, 27) * k, ui::vec2(CARD_WIDTH - OVERLAP - 20, std::max(1.0f / k, 1.0f)) * k},
+           RULE);
     const ui::Label* w = owner_.weather_label;
-    c.rect({w->position() - ui::vec2(0, 1), w->size() + ui::vec2(0, 2)},
-           engine::RectStyle{owner_.badge_fill, 6.0f});
-    c.rect({{OVERLAP + 10, 56}, {CARD_WIDTH - OVERLAP - 20, 19}}, engine::RectStyle{PURSE, 9.5f});
+    c.rect({w->position() - ui::vec2(0, k), w->size() + ui::vec2(0, 2 * k)},
+           engine::RectStyle{owner_.badge_fill, 6.0f * k});
+    c.rect({ui::vec2(OVERLAP + 10, 56) * k, ui::vec2(CARD_WIDTH - OVERLAP - 20, 19) * k},
+           engine::RectStyle{PURSE, 9.5f * k});
   }
 
  private:
@@ -86,41 +93,58 @@ void SundialFace::_draw(ui::Canvas& c) {
 SundialClock::SundialClock() : Control("SundialClock") {
   // The widget lets the pointer through; the card and the dial take it for their tooltips.
   set_mouse_filter(ui::MouseFilter::IGNORE);
-  set_custom_minimum_size({TOTAL_WIDTH, TOTAL_HEIGHT});
-  set_size({TOTAL_WIDTH, TOTAL_HEIGHT});
   auto c = std::make_unique<Card>(*this);
-  c->set_position({TOTAL_WIDTH - CARD_WIDTH, (TOTAL_HEIGHT - CARD_HEIGHT) * 0.5f});
-  c->set_size({CARD_WIDTH, CARD_HEIGHT});
   c->set_mouse_filter(ui::MouseFilter::STOP);
   card = add_child(std::move(c));
   HudArt::attach_paper_grain(card, 0.85f);
   HudArt::floating_shadow(card, 12);
   // The dial sits on the card's left edge, 72 px left of it, over the card.
   auto d = std::make_unique<SundialFace>();
-  d->set_position({card->position().x - (DIAL_SIZE - OVERLAP), 0});
-  d->set_size({DIAL_SIZE, DIAL_SIZE});
   d->set_mouse_filter(ui::MouseFilter::STOP);
   d->set_z_index(1);
   dial = add_child(std::move(d));
 
-  const float x = OVERLAP + 10, w = CARD_WIDTH - x - 10;
-  date_label = text(card, "Date", {{x, 7}, {w - 78, 18}}, 12, HudArt::INK);
-  year_label = text(card, "Year", {{x + w - 78, 7}, {38, 18}}, 11, HudArt::MUTED);
+  date_label = text(card, "Date", HudArt::INK);
+  year_label = text(card, "Year", HudArt::MUTED);
   year_label->set_horizontal_alignment(ui::HAlign::RIGHT);
-  weather_label = text(card, "Weather", {{x + w - 36, 8}, {36, 16}}, 11, HudArt::PEARL);
+  weather_label = text(card, "Weather", HudArt::PEARL);
   weather_label->set_horizontal_alignment(ui::HAlign::CENTER);
-  time_label = text(card, "Time", {{x, 29}, {80, 26}}, 22, DAY_INK);
-  hour_label = text(card, "DoubleHour", {{x + 80, 29}, {w - 80, 26}}, 13, HudArt::INK);
+  time_label = text(card, "Time", DAY_INK);
+  hour_label = text(card, "DoubleHour", HudArt::INK);
   hour_label->set_horizontal_alignment(ui::HAlign::RIGHT);
   auto icon = std::make_unique<ui::TextureRect>("CopperIcon");
-  icon->set_position({x + 5, 57.5f});
-  icon->set_size({16, 16});
   icon->set_ignore_texture_size(true);
   icon->set_stretch_mode(ui::StretchMode::KEEP_ASPECT_CENTERED);
   icon->set_mouse_filter(ui::MouseFilter::IGNORE);
   copper_icon = card->add_child(std::move(icon));
-  copper_label = text(card, "Copper", {{x + 24, 56}, {w - 32, 19}}, 13, GOLD_TEXT);
+  copper_label = text(card, "Copper", GOLD_TEXT);
   copper_label->set_horizontal_alignment(ui::HAlign::RIGHT);
+  arrange();
+}
+
+void SundialClock::set_scale(float k) {
+  if (k <= 0.0f || k == scale_) return;
+  scale_ = k;
+  arrange();
+}
+
+void SundialClock::arrange() {
+  const float k = scale_;
+  set_custom_minimum_size({TOTAL_WIDTH * k, TOTAL_HEIGHT * k});
+  set_size({TOTAL_WIDTH * k, TOTAL_HEIGHT * k});
+  card->set_position({(TOTAL_WIDTH - CARD_WIDTH) * k, (TOTAL_HEIGHT - CARD_HEIGHT) * 0.5f * k});
+  card->set_size({CARD_WIDTH * k, CARD_HEIGHT * k});
+  dial->set_position({card->position().x - (DIAL_SIZE - OVERLAP) * k, 0});
+  dial->set_size({DIAL_SIZE * k, DIAL_SIZE * k});
+  const float x = OVERLAP + 10, w = CARD_WIDTH - x - 10;
+  place(date_label, {{x, 7}, {w - 78, 18}}, 12, k);
+  place(year_label, {{x + w - 78, 7}, {38, 18}}, 11, k);
+  place(weather_label, {{x + w - 36, 8}, {36, 16}}, 11, k);
+  place(time_label, {{x, 29}, {80, 26}}, 22, k);
+  place(hour_label, {{x + 80, 29}, {w - 80, 26}}, 13, k);
+  copper_icon->set_position(ui::vec2(x + 5, 57.5f) * k);
+  copper_icon->set_size(ui::vec2(16, 16) * k);
+  place(copper_label, {{x + 24, 56}, {w - 32, 19}}, 13, k);
 }
 
 void SundialClock::mount_top_right() {

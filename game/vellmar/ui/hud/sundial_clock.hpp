@@ -50,6 +50,10 @@ class SundialClock : public engine::ui::Control {
   SundialClock();
   // Anchors the widget to its parent's top-right corner, 18 px in from the right, 14 from the top.
   void mount_top_right();
+  // Draws the whole clock (dial, card, texts) at this size factor; its size becomes the total
+  // size times it. 1 by default; a short touch screen shrinks it.
+  void set_scale(float k);
+  float scale() const { return scale_; }
   // Redoes only the texts whose inputs moved, and hands the dial new values past its thresholds.
   void update_state(const Village& sim);
   // What update_state reads of the simulation.
@@ -79,6 +83,9 @@ class SundialClock : public engine::ui::Control {
 
  private:
   class Card;
+  // Places the card, the dial and the texts at the current scale.
+  void arrange();
+  float scale_ = 1.0f;
   std::string language_;
   std::int64_t day_ = -1, minute_ = -1, copper_ = -1;
   int weather_ = -1;

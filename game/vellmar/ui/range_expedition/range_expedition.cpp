@@ -15,6 +15,7 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/expedition/trips.hpp"
+#include "game/vellmar/models/kit/fauna_paint.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
 #include "game/vellmar/models/view/range/range_effects.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
@@ -78,6 +79,11 @@ void RangeViewport::render_picture(engine::Renderer& renderer) {
     renderer.set_render_target(target_, settings);
   }
   if (resolve) resolve(renderer);
+  // The animals' paint waits for its program until a renderer is at hand.
+  FaunaPaint::resolve(renderer);
+  // The terrain's shared shader values (the see-through props and the ground read them).
+  if (screen_.terrain)
+    for (const auto& [name, value] : screen_.terrain->globals) renderer.set_global(name, value);
   renderer.render_world(world, screen_.camera, target_);
 }
 
@@ -127,9 +133,8 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   field = full_layer(*this, std::make_unique<ui::Control>("Field"));
   viewport3 = full_layer(*field, std::make_unique<RangeViewport>(*this));
   fx_overlay = full_layer(*this, std::make_unique<ui::Control>("FxOverlay"));
-  hurt_vignette = full_layer(*this, std::make_unique<ui::ColorRect>(
-                                        "HurtVignette", engine::Color{0.0f, 0.0f, 0.0f, 0.0f}));
-  hurt_intensity = 0.0;
+  hurt_vignette = full_layer(*this, std::make_unique<RangeHurtVignette>());
+  hurt_vignette->set_intensity(0.0);
   // 4. The vitals and the location card with its desk of status card and trail button.
   vital_hud = add_child(std::make_unique<VitalHud>());
   vital_hud->set_position({18.0f, 16.0f});
@@ -260,7 +265,7 @@ void RangeExpedition::_layout_hud() {
   // The sundial.
   const float scale = short_screen ? 0.76f : 1.0f;
   if (sundial_hud) {
-    sundial_scale = scale;
+    sundial_hud->set_scale(scale);
     sundial_hud->set_position(
         {std::max(16.0f, W - SUNDIAL_W * scale - (short_screen ? 10.0f : 18.0f)),
          short_screen ? 10.0f : 14.0f});

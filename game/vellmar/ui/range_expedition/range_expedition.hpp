@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/hash.hpp"
@@ -23,10 +24,15 @@
 #include "engine/ui/control.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
+#include "game/vellmar/characters/figure_names.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/expedition/floors/range_landscape.hpp"
+#include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
+#include "game/vellmar/ui/range_expedition/range_hurt_vignette.hpp"
 
 namespace engine::ui {
 class ColorRect;
@@ -110,6 +116,11 @@ class RangeExpedition : public engine::ui::Control {
   // Wind, strike and follow-through of the three melee cuts.
   static constexpr std::array<std::array<double, 3>, 3> CUTS = {
       {{0.085, 0.12, 0.16}, {0.08, 0.13, 0.17}, {0.16, 0.16, 0.28}}};
+  // Stamina costs of one melee cut and of one bow shot, from the configuration.
+  static double MELEE_STAMINA() { return ConfigDB::cfg().melee_stamina; }
+  static double BOW_STAMINA() { return ConfigDB::cfg().bow_stamina; }
+  // The fighting clips the hero and the raiders carry as the library "combat".
+  static constexpr std::string_view COMBAT_MOTIONS = figure::COMBAT_MOTIONS;
   static constexpr int LAYER = 40;
   static constexpr const char* BACKGROUND = "#223831";
   // The clock's full size (dial and card) as the layout reserves it.
@@ -308,6 +319,14 @@ class RangeExpedition : public engine::ui::Control {
   engine::ui::Control* field = nullptr;
   RangeViewport* viewport3 = nullptr;
   engine::NodeId world = 0;
+  // The floor's sky is the viewport world's environment; its sun and moon are the world's two
+  // lights, set up afresh on every floor as the village's daylight studio and moon, with a new
+  // rain-and-snow field under the floor's root (`world`, made first).
+  void _set_up_sky();
+  engine::DirectionalLight& sun() { return viewport3->world.lights[0]; }
+  engine::DirectionalLight& moon() { return viewport3->world.lights[1]; }
+  std::shared_ptr<engine::Material> shafts;  // the sun shafts' screen paint
+  Rain rain;
   double rain_time = 0.0, rain_strength = 0.0;
   bool snowing = false;
   engine::Camera camera;
@@ -335,7 +354,6 @@ class RangeExpedition : public engine::ui::Control {
   RangeStatusCardStandIn* header = nullptr;
   TrailAction* trail_action = nullptr;
   SundialClock* sundial_hud = nullptr;
-  float sundial_scale = 1.0f;  // 0.76 on a short touch screen
   RangeMinimapStandIn* minimap = nullptr;
   ActiveToolbar* belt = nullptr;
   engine::ui::Button* pack_button = nullptr;
@@ -351,9 +369,8 @@ class RangeExpedition : public engine::ui::Control {
   RangeBossBar* boss_vitals = nullptr;
   engine::ui::Control* fx_overlay = nullptr;
   std::vector<DamagePopupRecord> popups;
-  engine::ui::ColorRect* hurt_vignette = nullptr;
+  RangeHurtVignette* hurt_vignette = nullptr;  // its shader's "intensity" 0 until a hurt
   double hurt_vignette_t = 0.0;
-  double hurt_intensity = 0.0;  // the vignette shader's "intensity"
   std::shared_ptr<engine::Material> flash_white_mat, flash_warn_mat, flash_hurt_mat;
 
   // --- The floor's contents ------------------------------------------------------------------

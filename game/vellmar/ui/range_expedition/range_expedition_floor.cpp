@@ -139,23 +139,13 @@ void RangeExpedition::enter_range(int next, bool returning) {
   pending_lode = pending_boulder = pending_container = engine::Value::object();
   pick_contact_in = -1.0;
   pick_swing_time = 0.0;
-  // 8. A fresh root, light and orthographic camera.
+  // 8. A fresh root and orthographic camera (the sky follows once the trip's paints exist).
   engine::Node3D root;
   root.name = "Floor";
   world = w.add(std::move(root));
   gear = 0;
   camera.projection = engine::Camera::Projection::ORTHOGRAPHIC;
   camera.ortho_height = float(COMBAT_CAMERA_SPAN * camera_scale);
-  w.environment.background = engine::Color::rgb8(0x223831);
-  w.environment.ambient = engine::Color::rgb8(0xCADCE9);
-  w.environment.ambient_energy = 0.55f;
-  engine::DirectionalLight sun;
-  sun.direction = engine::normalize(engine::Vec3{-0.45f, -0.8f, -0.35f});
-  sun.color = engine::Color::rgb8(0xFFEFCC);
-  sun.energy = 0.75f;
-  sun.shadows = true;
-  sun.shadow_opacity = 0.6f;
-  w.lights = {sun};
   // 9. The floor's flags and generators, which depend only on the layout template.
   const int layout = Mining::layout_depth(*sim, next);
   const int biome = (next - 1) / 20;
@@ -181,6 +171,8 @@ void RangeExpedition::enter_range(int next, bool returning) {
       if (paints->pending()) paints->resolve(r);
     };
   }
+  // The village's daylight studio and moon over a fresh environment, a new rain field.
+  _set_up_sky();
   // 10. The landscape.
   build->surround(world, biome, border, int(Calendar::season(sim->day)), camp, next, layout);
   gate = land.exit_point;
@@ -435,6 +427,7 @@ void RangeExpedition::tick_floor(double dt) {
     }
   }
   tick_finds(dt);
+  if (effects) effects->advance_animals(float(dt));
 }
 
 void RangeExpedition::_sync_gate_beacon() {

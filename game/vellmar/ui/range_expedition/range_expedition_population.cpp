@@ -24,7 +24,6 @@
 #include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/models/view/range/range_effects.hpp"
-#include "game/vellmar/models/view/range/range_effects_stand_in.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
@@ -426,7 +425,7 @@ void RangeExpedition::_place_enemies(engine::Rng& g, const std::vector<int>& ros
     e.hp_trail = hp;
     if (world && effects) {
       e.node = kind >= Encounters::SCOUT ? raider_model(kind, boss)
-                                          : view::animal_figure_stand_in(*effects, viewport3->world, world, kind);
+                                          : effects->animal(world, kind, boss);
       if (const auto fig = figures.find(e.node); fig != figures.end()) {
         fig->second->position = floor_point(p, 0.0);
         fig->second->scale *= float(grow);

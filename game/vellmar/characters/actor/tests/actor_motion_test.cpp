@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "game/vellmar/characters/actor/combat_motions.hpp"
 #include "game/vellmar/characters/actor/tests/actor_fixture.hpp"
 #include "game/vellmar/models/equipment/hand_tools.hpp"
 
@@ -19,6 +20,23 @@ using testing::ActorTest;
 struct Step {
   double db, pitch;
 };
+
+TEST_F(ActorTest, TheCombatClipsJoinAFigureOnceAndPoseIt) {
+  Actor& a = make();
+  engine::ClipPlayer& player = a.animator()->player();
+  ASSERT_TRUE(CombatMotions::install(player));
+  const auto library = player.library(CombatMotions::LIBRARY);
+  ASSERT_TRUE(CombatMotions::install(player));
+  EXPECT_EQ(player.library(CombatMotions::LIBRARY), library) << "a library already there is kept";
+  // The cut moves the sword arm away from where the guard holds it.
+  ASSERT_TRUE(player.play("combat/SwordIdle"));
+  a.animator()->update(0.0f);
+  const int hand = a.animator()->skeleton().find("RightHand");
+  const engine::Vec3 guard = a.animator()->pose().origin(hand);
+  ASSERT_TRUE(player.play("combat/Slash1"));
+  a.animator()->update(0.2f);
+  EXPECT_GT(engine::length(a.animator()->pose().origin(hand) - guard), 0.1f);
+}
 
 TEST_F(ActorTest, OnlyTheThreeLoopingMotionsPlay) {
   Actor& a = make();

@@ -3,10 +3,15 @@
 #include "game/vellmar/models/view/range/range_effects.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <numbers>
 
+#include "engine/anim/gltf_model.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/primitives.hpp"
+#include "game/vellmar/models/kit/fauna_paint.hpp"
 
 namespace vellmar::view {
 
@@ -44,11 +49,56 @@ const engine::Mat4& along_z() {
   return turn;
 }
 
+// A species' model read once for the whole program: its skeleton, clips and the rest meshes
+// and skins the animals' live meshes are made from. Null when the file cannot be read.
+struct AnimalModel {
+  engine::ModelAsset asset;
+  std::vector<std::shared_ptr<const engine::MeshData>> rests;
+  std::vector<std::shared_ptr<const engine::Skin>> skins;
+};
+
+const AnimalModel* animal_model(int species) {
+  static std::once_flag once[4];
+  static std::unique_ptr<AnimalModel> models[4];
+  std::call_once(once[species], [species] {
+    auto made = std::make_unique<AnimalModel>();
+    const std::string path(RangeEffects::ANIMAL_MODELS[std::size_t(species)]);
+    const std::string file = engine::resource_file(path);
+    std::string error;
+    if (file.empty() || !engine::load_model(file, made->asset, &error)) {
+      engine::log_error("RANGE_ANIMAL_MODEL: " + path + (error.empty() ? "" : ": " + error));
+      return;
+    }
+    for (const engine::ModelMesh& m : made->asset.meshes) {
+      made->rests.push_back(std::make_shared<const engine::MeshData>(m.data));
+      made->skins.push_back(m.skin >= 0 && m.skin < int(made->asset.skins.size())
+                                ? std::make_shared<const engine::Skin>(made->asset.skins[std::size_t(m.skin)])
+                                : nullptr);
+    }
+    models[species] = std::move(made);
+  });
+  return models[species].get();
+}
+
+engine::Color toward(engine::Color from, engine::Color to, float k) {
+  return {from.r + (to.r - from.r) * k, from.g + (to.g - from.g) * k, from.b + (to.b - from.b) * k, from.a};
+}
+
 struct ArrowInks {
   std::uint32_t shaft, head, vanes;
 };
 
 }  // namespace
+
+// An animal's posed meshes and its clip player.
+struct RangeEffects::Rig {
+  explicit Rig(const AnimalModel& m) : model(m), animator(m.asset.skeleton) {}
+  const AnimalModel& model;
+  engine::Animator animator;
+  std::vector<std::pair<engine::SkinnedMesh, engine::NodeId>> meshes;
+};
+
+RangeEffects::~RangeEffects() = default;
 
 RangeEffects::RangeEffects(engine::World& world, ModelMaterials& materials)
     : world_(world), materials_(materials) {
@@ -198,6 +248,87 @@ engine::NodeId RangeEffects::arrow_projectile(engine::NodeId parent, bool hostil
   quiet(part(flying, wake, glow(trail),
              engine::multiply(engine::translation({0, 0, -0.18f - length / 2.0f}), along_z()), "Wake"));
   return flying;
+}
+
+engine::NodeId RangeEffects::animal(engine::NodeId parent, int species, bool boss) {
+  species = std::clamp(species, 0, 3);
+  engine::Node3D holder;
+  holder.name = "Animal";
+  holder.parent = parent;
+  const engine::NodeId id = world_.add(std::move(holder));
+  const AnimalModel* model = animal_model(species);
+  if (!model) return id;
+  engine::Node3D body;
+  body.name = "Model";
+  body.parent = id;
+  const float scale = ANIMAL_SCALES[std::size_t(species)];
+  body.transform = engine::scaling({scale, scale, scale});
+  const engine::NodeId model_node = world_.add(std::move(body));
+  auto rig = std::make_unique<Rig>(*model);
+  rig->animator.player().add_library("", model->asset.clips);
+  for (std::size_t i = 0; i < model->asset.meshes.size(); ++i) {
+    const engine::ModelMesh& m = model->asset.meshes[i];
+    engine::Node3D n;
+    n.kind = engine::Node3D::Kind::MESH;
+    n.name = m.name;
+    n.parent = model_node;
+    engine::SkinnedMesh skinned(model->rests[i], model->skins[i]);
+    if (skinned.empty()) continue;
+    n.mesh = skinned.live();
+    if (!model->skins[i]) n.transform = m.transform;
+    for (int source : m.materials) {
+      std::shared_ptr<const engine::Material> paint;
+      if (source >= 0 && source < int(model->asset.materials.size())) {
+        const engine::Color albedo = model->asset.materials[std::size_t(source)].base_color;
+        if (boss) {
+          paint = FaunaPaint::make(toward(albedo, BOSS_TINT, BOSS_BLEND));
+        } else {
+          auto& shared = animal_paints_[{albedo.r, albedo.g, albedo.b, albedo.a}];
+          if (!shared) shared = FaunaPaint::make(albedo);
+          paint = shared;
+        }
+      }
+      n.surface_overrides.push_back(std::move(paint));
+    }
+    const engine::NodeId mesh_node = world_.add(std::move(n));
+    rig->meshes.emplace_back(std::move(skinned), mesh_node);
+  }
+  Rig& placed = *(rigs_[id] = std::move(rig));
+  animate(id, "Idle");
+  // Posed at once, so an animal made between frames does not show its rest pose.
+  placed.animator.update(0.0f);
+  for (auto& [mesh, node] : placed.meshes) mesh.update(placed.animator.pose());
+  return id;
+}
+
+engine::ClipPlayer* RangeEffects::animator(engine::NodeId animal) {
+  const auto found = rigs_.find(animal);
+  return found == rigs_.end() ? nullptr : &found->second->animator.player();
+}
+
+bool RangeEffects::animate(engine::NodeId animal, const std::string& action, float playback) {
+  engine::ClipPlayer* player = animator(animal);
+  if (!player) return false;
+  const std::string clip = std::string(CLIP_PREFIX) + action;
+  if (player->current() != clip || !player->playing()) {
+    if (!player->play(clip, player->current().empty() ? 0.0f : CLIP_BLEND)) return false;
+  }
+  player->set_speed_scale(playback);
+  return true;
+}
+
+void RangeEffects::advance_animals(float dt) {
+  for (auto it = rigs_.begin(); it != rigs_.end();) {
+    if (!world_.node(it->first)) {
+      it = rigs_.erase(it);
+      continue;
+    }
+    Rig& rig = *it->second;
+    rig.animator.update(dt);
+    if (world_.visible_in_tree(it->first))
+      for (auto& [mesh, node] : rig.meshes) mesh.update(rig.animator.pose());
+    ++it;
+  }
 }
 
 }  // namespace vellmar::view

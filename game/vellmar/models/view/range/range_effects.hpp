@@ -1,7 +1,7 @@
 // The small 3D pieces of the mountain's fights: coloured solids for sparks and debris, the ground
 // marks that warn of an animal's attack, the fox's burrow trail, the bow's aiming lane, and
-// arrows and thrown stones in flight. Created under a floor's root; the screen drives their
-// values every frame.
+// arrows and thrown stones in flight, and the wild animals with their clips. Created under a
+// floor's root; the screen drives their values every frame.
 #pragma once
 
 #include <array>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/anim/animator.hpp"
+#include "engine/anim/skinned_mesh.hpp"
 #include "engine/render/world.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
 
@@ -23,7 +25,16 @@ class RangeEffects {
   static const std::array<float, 4> ANIMAL_SCALES;
   static const std::array<std::string_view, 4> DROPS;
 
+  // Every animal clip's name starts with the armature's name.
+  static constexpr std::string_view CLIP_PREFIX = "AnimalArmature|";
+  // How long a change of clip blends.
+  static constexpr float CLIP_BLEND = 0.1f;
+  // A boss's coat is its own, drawn toward this red.
+  static constexpr engine::Color BOSS_TINT = engine::Color::rgb8(0xa95139);
+  static constexpr float BOSS_BLEND = 0.48f;
+
   RangeEffects(engine::World& world, ModelMaterials& materials);
+  ~RangeEffects();
 
   // A plain lit material of the colour, one per colour for the trip.
   std::shared_ptr<const engine::Material> solid(engine::Color colour);
@@ -45,6 +56,21 @@ class RangeEffects {
   engine::NodeId arrow_projectile(engine::NodeId parent, bool hostile, bool stone,
                                   bool charged = false, bool fang = false);
 
+  // A wild animal of species 0..3 (wolf, fox, doe, stag) under a holder node, scaled, idling.
+  // Ordinary animals share one paint per colour of their model; a boss gets fresh paints drawn
+  // toward the boss red. A model that cannot be read leaves the holder empty (logged once).
+  engine::NodeId animal(engine::NodeId parent, int species, bool boss = false);
+  // Plays "AnimalArmature|" + action at `playback` times its speed: a clip already playing keeps
+  // its place and only changes speed; a new one blends in over CLIP_BLEND. False (nothing
+  // changed) for a node that is no animal or a clip its model lacks.
+  bool animate(engine::NodeId animal, const std::string& action, float playback = 1.0f);
+  // The holder's clip player (its "animator"); null for a node that is no animal.
+  engine::ClipPlayer* animator(engine::NodeId animal);
+  // Moves every living animal's clips on by dt and poses its meshes. Animals whose holder left
+  // the world are forgotten.
+  void advance_animals(float dt);
+  std::size_t animal_paint_count() const { return animal_paints_.size(); }
+
   // The two flat quads every mark shares, in the ground plane: the lane from x -0.5 to 0.5 and
   // z 0 to 1, the ring from -1 to 1.
   const std::shared_ptr<engine::Mesh>& lane_quad() const { return lane_; }
@@ -56,7 +82,11 @@ class RangeEffects {
                       const char* name);
   std::shared_ptr<const engine::Material> glow(engine::Color colour);
 
+  struct Rig;
   engine::World& world_;
+  std::map<engine::NodeId, std::unique_ptr<Rig>> rigs_;
+  // The animals' shared paints by the colour of their model's material.
+  std::map<std::array<float, 4>, std::shared_ptr<const engine::Material>> animal_paints_;
   ModelMaterials& materials_;
   std::shared_ptr<engine::Mesh> lane_, ring_, box_, sphere_, stone_;
   std::map<std::array<float, 4>, std::shared_ptr<const engine::Material>> solids_, glows_;

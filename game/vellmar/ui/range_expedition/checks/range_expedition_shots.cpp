@@ -1,6 +1,6 @@
 // Pictures of the expedition screen in the real renderer: the departure floors 1 and 10 (a rest
-// camp) with the display over them, a boss bar, the note pill and damage numbers, one PNG each
-// into the folder given.
+// camp) with the display over them, a boss bar, the note pill, damage numbers and the hurt
+// vignette, one PNG each into the folder given.
 //
 //   range_expedition_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <memory>
@@ -47,7 +47,8 @@ class Shots final : public SceneShots {
                         x.boss_vitals->value = 64.0;
                         x.boss_hud->show();
                         x._layout_hud();
-                        x.show_note("CLICK_UNREACHABLE");
+                        x.show_note("RANGE_UI_BUSY");
+                        x.hurt_vignette->set_intensity(0.8);
                       },
                       nullptr,
                       [](vellmar::VillageScene& s) {

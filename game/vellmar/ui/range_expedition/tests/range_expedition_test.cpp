@@ -80,6 +80,43 @@ TEST_F(ExpeditionTest, InitialStateIsTheTripsStart) {
   EXPECT_FALSE(screen->note->visible());
   EXPECT_FALSE(screen->dialogue_visible());
   EXPECT_FLOAT_EQ(screen->camera.ortho_height, 5.6f);
+  // The hurt vignette waits at no intensity and keeps its shader's value in range.
+  EXPECT_EQ(screen->hurt_vignette->intensity(), 0.0);
+  EXPECT_EQ(screen->hurt_vignette->mouse_filter(), engine::ui::MouseFilter::IGNORE);
+  screen->hurt_vignette->set_intensity(1.7);
+  EXPECT_EQ(screen->hurt_vignette->intensity(), 1.0);
+}
+
+TEST_F(ExpeditionTest, EachFloorGetsTheVillagesStudioLightMoonAndAFreshRainField) {
+  mount();
+  sim().player["range_survey"] = {{"day", sim().day}, {"deepest", 1}};
+  open(1);
+  ASSERT_EQ(screen->depth, 1);
+  engine::Environment sky;
+  engine::DirectionalLight sun, moon;
+  VillageLighting::studio(sky, sun);
+  VillageLighting::add_moon(moon, sun);
+  engine::World& w = screen->viewport3->world;
+  ASSERT_EQ(w.lights.size(), 2u);
+  EXPECT_EQ(screen->sun().direction.y, sun.direction.y);
+  EXPECT_EQ(screen->sun().energy, sun.energy);
+  EXPECT_TRUE(screen->sun().shadows);
+  EXPECT_EQ(screen->moon().energy, moon.energy);
+  EXPECT_EQ(w.environment.ambient_energy, sky.ambient_energy);
+  const engine::NodeId first_rain = screen->rain.node;
+  ASSERT_TRUE(w.alive(first_rain));
+  EXPECT_EQ(w.node(first_rain)->parent, screen->world) << "under the floor's root";
+  EXPECT_FALSE(w.node(first_rain)->visible) << "dry until the weather is set";
+  // The same floor entered again: the old scene and its rain go, one new field stands (node ids
+  // are reused, so the fields are counted).
+  screen->sun().energy = 0.1f;
+  screen->enter_range(1);
+  ASSERT_TRUE(w.alive(screen->rain.node));
+  EXPECT_EQ(w.node(screen->rain.node)->parent, screen->world);
+  EXPECT_EQ(screen->sun().energy, sun.energy) << "the light is set afresh";
+  int fields = 0;
+  w.each([&](engine::NodeId, const engine::Node3D& n) { fields += n.name == "Rain"; });
+  EXPECT_EQ(fields, 1);
 }
 
 TEST_F(ExpeditionTest, HudLayoutFollowsWindowAndInputMode) {
@@ -88,7 +125,10 @@ TEST_F(ExpeditionTest, HudLayoutFollowsWindowAndInputMode) {
   // centred at 0.46 of the width.
   game::Controls::state().mode = game::Controls::TOUCH;
   resize(1000, 600);
-  EXPECT_FLOAT_EQ(screen->sundial_scale, 0.76f);
+  EXPECT_FLOAT_EQ(screen->sundial_hud->scale(), 0.76f);
+  // Drawn smaller, not only placed for it: the dial and the card shrink with the clock.
+  EXPECT_NEAR(screen->sundial_hud->size().x, 268.0f * 0.76f, 0.01f);
+  EXPECT_NEAR(screen->sundial_hud->dial->size().y, 108.0f * 0.76f, 0.01f);
   EXPECT_NEAR(screen->sundial_hud->position().x, 1000.0f - 268.0f * 0.76f - 10.0f, 1.0f);
   EXPECT_FLOAT_EQ(screen->sundial_hud->position().y, 10.0f);
   EXPECT_FLOAT_EQ(screen->minimap->position().y, 10.0f);
@@ -101,7 +141,8 @@ TEST_F(ExpeditionTest, HudLayoutFollowsWindowAndInputMode) {
   // A tall touch screen puts the minimap under the clock.
   screen->toggle_map_size();
   resize(1280, 720);
-  EXPECT_FLOAT_EQ(screen->sundial_scale, 1.0f);
+  EXPECT_FLOAT_EQ(screen->sundial_hud->scale(), 1.0f);
+  EXPECT_FLOAT_EQ(screen->sundial_hud->size().x, 268.0f);
   EXPECT_FLOAT_EQ(screen->minimap->position().y, 130.0f);
   // The keyboard puts it at the bottom right.
   game::Controls::state().mode = game::Controls::KEYBOARD;

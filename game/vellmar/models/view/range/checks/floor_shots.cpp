@@ -5,8 +5,10 @@
 // DIR/floor_<n>_above.png over the whole floor; then DIR/hearth_<t>.png, the raider fire of
 // floor 51 close up 0, 0.5 and 1 s after the floor was built; DIR/marks.png, the fights' pieces on
 // floor 14's entrance: a lane and a ring warning at three stages, the bow's lane at three draws,
-// plain, fang, charged and hostile arrows, a stone, sparks and a fox's trail. Exit 1 when a picture cannot be
-// written or shows nothing but the background.
+// plain, fang, charged and hostile arrows, a stone, sparks and a fox's trail; DIR/animals.png, the
+// wolf, fox, doe and stag (one row each) caught midway through each of their clips, with a boss of
+// the species at the row's end. Exit 1 when a picture cannot be written or shows nothing but the
+// background.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,7 +17,9 @@
 #include "engine/platform/offscreen_check.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/frame_plan.hpp"
+#include "engine/render/primitives.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/vellmar/models/kit/fauna_paint.hpp"
 #include "game/vellmar/models/view/range/range_effects.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
@@ -79,7 +83,9 @@ int drawn(const engine::Image& img, engine::Color background) {
 bool shoot(engine::Renderer& r, Trip& trip, const engine::Camera& cam, const std::string& path) {
   trip.materials.resolve(r);
   trip.paints.resolve(r);
-  for (const auto& [name, value] : trip.stage->globals) r.set_global(name, value);
+  vellmar::FaunaPaint::resolve(r);
+  if (trip.stage)
+    for (const auto& [name, value] : trip.stage->globals) r.set_global(name, value);
   r.begin_frame(W, H);
   r.clear(trip.world.environment.background);
   r.render_world(trip.world, cam);
@@ -200,6 +206,57 @@ int main(int argc, char** argv) {
   }
   engine::Camera marks = expedition_camera(trip.land);
   ok = shoot(r, trip, marks, out + "/marks.png") && ok;
+  check.platform->present();
+
+  // The animals on a plain meadow, each caught 0.45 of the way through its clip.
+  Trip sheet(r);
+  sheet.root = sheet.world.add(engine::Node3D{});
+  {
+    engine::Node3D meadow;
+    meadow.kind = engine::Node3D::Kind::MESH;
+    meadow.parent = sheet.root;
+    meadow.mesh = engine::Mesh::make(engine::box_mesh({12.0f, 0.02f, 12.0f}));
+    meadow.transform = engine::translation({0, -0.01f, 0});
+    auto grass = std::make_shared<engine::Material>();
+    grass->albedo_source = engine::AlbedoSource::COLOR;
+    grass->albedo = engine::Color::rgb8(0x8E9A6A);
+    meadow.material_override = grass;
+    sheet.world.add(std::move(meadow));
+  }
+  vellmar::view::RangeEffects herd(sheet.world, sheet.materials);
+  const std::vector<std::vector<std::string>> clips = {
+      {"Idle", "Walk", "Idle_2_HeadLow", "Attack"},
+      {"Idle", "Walk", "Attack", "Gallop_Jump"},
+      {"Idle", "Walk", "Idle_Headlow", "Attack_Kick"},
+      {"Idle", "Walk", "Attack_Headbutt", "Gallop_Jump"}};
+  std::vector<engine::NodeId> beasts;
+  for (int species = 0; species < 4; ++species) {
+    for (int c = 0; c <= 4; ++c) {
+      const bool boss = c == 4;
+      engine::Node3D spot;
+      spot.parent = sheet.root;
+      // Rows run back along -x (away from the camera's right), columns along z; all face +x
+      // a little turned, so the side of the body shows.
+      spot.transform = engine::compose({1.2f - 0.8f * species, 0.0f, -1.6f + 0.8f * c},
+                                       engine::rotation(0.25f, {0, 1, 0}), {1, 1, 1});
+      const engine::NodeId beast = herd.animal(sheet.world.add(std::move(spot)), species, boss);
+      const std::string& clip = boss ? clips[std::size_t(species)][3] : clips[std::size_t(species)][std::size_t(c)];
+      herd.animate(beast, clip);
+      beasts.push_back(beast);
+    }
+  }
+  // Past the blend from idling, then each clip put at its moment.
+  herd.advance_animals(0.2f);
+  for (const engine::NodeId beast : beasts)
+    if (engine::ClipPlayer* p = herd.animator(beast)) p->seek(0.45f * p->length());
+  herd.advance_animals(0.0f);
+  engine::Camera side;
+  side.projection = engine::Camera::Projection::ORTHOGRAPHIC;
+  side.ortho_height = 2.4f;
+  side.target = {-0.1f, 0.15f, 0.0f};
+  side.position = side.target + engine::Vec3{18, 9, 3};
+  side.far_plane = 120.0f;
+  ok = shoot(r, sheet, side, out + "/animals.png") && ok;
   check.platform->present();
   return ok ? 0 : 1;
 }

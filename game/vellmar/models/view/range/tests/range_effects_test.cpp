@@ -1,10 +1,14 @@
 // The fights' pieces: warning marks' values clamped and kept, arrows coloured by the first of
-// hostile, fang and plain with a wake sized by the draw, stones, the shared quads and solids.
+// hostile, fang and plain with a wake sized by the draw, stones, the shared quads and solids, and
+// the wild animals from their packaged models: their clips, blending, posing and paints.
 #include "game/vellmar/models/view/range/range_effects.hpp"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
+
+#include "engine/render/math3d.hpp"
 
 namespace vellmar::view {
 namespace {
@@ -163,6 +167,125 @@ TEST(RangeEffects, SolidsAreCachedAndTheFoxTrailLightensRowByRow) {
     EXPECT_NEAR(engine::translation_of(c->transform).z, -0.13f * i, 1e-6f);
     EXPECT_GT(c->material_override->albedo.r, last) << "lighter each clod";
     last = c->material_override->albedo.r;
+  }
+}
+
+// Every mesh node under an animal's holder (the holder holds the scaled model node).
+std::vector<const engine::Node3D*> animal_meshes(const Fixture& f, engine::NodeId animal) {
+  std::vector<const engine::Node3D*> out;
+  for (const auto* model : f.parts(animal)) {
+    f.world.each([&](engine::NodeId, const engine::Node3D& n) {
+      if (n.kind == engine::Node3D::Kind::MESH && f.world.node(n.parent) == model) out.push_back(&n);
+    });
+  }
+  return out;
+}
+
+engine::Aabb animal_bounds(const Fixture& f, engine::NodeId animal, float scale) {
+  engine::Aabb box;
+  bool first = true;
+  for (const auto* n : animal_meshes(f, animal)) {
+    engine::Aabb b = n->mesh->bounds();
+    b.min = b.min * scale;
+    b.max = b.max * scale;
+    if (first) box = b;
+    else box = {engine::min3(box.min, b.min), engine::max3(box.max, b.max)};
+    first = false;
+  }
+  return box;
+}
+
+TEST(RangeEffects, EachAnimalCarriesTheClipsTheScreenPlaysAndMovesInThem) {
+  const struct {
+    int species;
+    std::vector<std::string> clips;
+    float min_height, max_height;  // standing height in floor units (a person is 0.49)
+  } animals[] = {
+      {0, {"Idle", "Walk", "Idle_2_HeadLow", "Attack"}, 0.18f, 0.36f},
+      {1, {"Idle", "Walk", "Attack", "Gallop_Jump"}, 0.12f, 0.26f},
+      {2, {"Idle", "Walk", "Idle_Headlow", "Attack_Kick"}, 0.24f, 0.42f},
+      {3, {"Idle", "Walk", "Attack_Headbutt", "Gallop_Jump"}, 0.3f, 0.56f},
+  };
+  Fixture f;
+  for (const auto& a : animals) {
+    SCOPED_TRACE(a.species);
+    const engine::NodeId beast = f.fx.animal(f.root, a.species);
+    engine::ClipPlayer* player = f.fx.animator(beast);
+    ASSERT_NE(player, nullptr) << "the packaged model reads";
+    EXPECT_EQ(player->current(), "AnimalArmature|Idle") << "idles from the start";
+    const auto meshes = animal_meshes(f, beast);
+    ASSERT_GE(meshes.size(), 3u) << "coat, belly and points at least";
+    const float scale = RangeEffects::ANIMAL_SCALES[std::size_t(a.species)];
+    const engine::Aabb rest = animal_bounds(f, beast, scale);
+    EXPECT_GT(rest.size().y, a.min_height);
+    EXPECT_LT(rest.size().y, a.max_height);
+    EXPECT_GT(rest.size().z, rest.size().x) << "longer than wide, facing along z";
+    EXPECT_NEAR(rest.min.y, 0.0f, 0.02f) << "stands on the ground";
+    for (const std::string& clip : a.clips) {
+      SCOPED_TRACE(clip);
+      ASSERT_TRUE(f.fx.animate(beast, clip));
+      EXPECT_EQ(player->current(), "AnimalArmature|" + clip);
+      // Each clip moves the body: some vertex leaves where the last clip had it.
+      std::vector<engine::Vec3> before = meshes[0]->mesh->data().positions;
+      f.fx.advance_animals(0.4f);
+      const auto& after = meshes[0]->mesh->data().positions;
+      float moved = 0.0f;
+      for (std::size_t i = 0; i < before.size(); ++i)
+        moved = std::max(moved, engine::length(after[i] - before[i]));
+      // Breathing is slight; the other clips move a limb or the head by a visible amount.
+      EXPECT_GT(moved * scale, clip == "Idle" ? 0.003f : 0.02f);
+    }
+    EXPECT_FALSE(f.fx.animate(beast, "Fly")) << "a clip the model lacks";
+    EXPECT_EQ(player->current(), "AnimalArmature|" + a.clips.back());
+  }
+  EXPECT_FALSE(f.fx.animate(f.root, "Idle")) << "no animal";
+  EXPECT_EQ(f.fx.animator(f.root), nullptr);
+}
+
+TEST(RangeEffects, AnimatingTheSameClipAgainOnlyChangesItsSpeed) {
+  Fixture f;
+  const engine::NodeId wolf = f.fx.animal(f.root, 0);
+  engine::ClipPlayer& player = *f.fx.animator(wolf);
+  ASSERT_TRUE(f.fx.animate(wolf, "Walk"));
+  f.fx.advance_animals(0.3f);
+  const float at = player.position();
+  ASSERT_TRUE(f.fx.animate(wolf, "Walk", 1.8f));
+  EXPECT_FLOAT_EQ(player.position(), at) << "not restarted";
+  EXPECT_FLOAT_EQ(player.speed_scale(), 1.8f);
+  f.fx.advance_animals(0.1f);
+  EXPECT_NEAR(player.position(), at + 0.18f, 1e-4f);
+  // A different clip starts from its beginning.
+  ASSERT_TRUE(f.fx.animate(wolf, "Attack"));
+  EXPECT_FLOAT_EQ(player.position(), 0.0f);
+  // An animal whose floor was cleared is forgotten.
+  f.world.remove(wolf);
+  f.fx.advance_animals(0.1f);
+  EXPECT_EQ(f.fx.animator(wolf), nullptr);
+}
+
+TEST(RangeEffects, AnimalsShareTheirPaintsButEachBossHasItsOwn) {
+  Fixture f;
+  const auto paints = [&](engine::NodeId animal) {
+    std::vector<const engine::Material*> out;
+    for (const auto* n : animal_meshes(f, animal))
+      for (const auto& p : n->surface_overrides) out.push_back(p.get());
+    return out;
+  };
+  const auto wolf_a = paints(f.fx.animal(f.root, 0)), wolf_b = paints(f.fx.animal(f.root, 0));
+  ASSERT_FALSE(wolf_a.empty());
+  EXPECT_EQ(wolf_a, wolf_b);
+  const std::size_t shared = f.fx.animal_paint_count();
+  const auto boss_a = paints(f.fx.animal(f.root, 0, true)), boss_b = paints(f.fx.animal(f.root, 0, true));
+  EXPECT_EQ(f.fx.animal_paint_count(), shared) << "bosses do not join the shared cache";
+  ASSERT_EQ(boss_a.size(), wolf_a.size());
+  const engine::Color red = engine::Color::rgb8(0xa95139);
+  for (std::size_t i = 0; i < boss_a.size(); ++i) {
+    EXPECT_NE(boss_a[i], boss_b[i]);
+    EXPECT_NE(boss_a[i], wolf_a[i]);
+    const engine::Color coat = wolf_a[i]->albedo, boss = boss_a[i]->albedo;
+    EXPECT_NEAR(boss.r, coat.r + (red.r - coat.r) * 0.48f, 1e-4f);
+    EXPECT_NEAR(boss.b, coat.b + (red.b - coat.b) * 0.48f, 1e-4f);
+    EXPECT_TRUE(same(boss_a[i]->albedo, boss_b[i]->albedo));
   }
 }
 
