@@ -533,7 +533,21 @@ bool RangeExpedition::break_container(int id, MapPoint hit_dir) {
   shake = std::max(shake, 0.032);
   shake_dir = push;
   containers.erase(it);
-  if (c.node && viewport3) viewport3->world.remove(c.node);
+  // Flashed white, it squashes and tips away from the blow within 0.085 s, then is gone.
+  engine::World& w = viewport3->world;
+  if (engine::Node3D* n = w.node(c.node)) {
+    n->material_overlay = flash_white_mat;
+    const engine::Mat4 base = n->transform;
+    const float tip = push.x >= 0.0 ? 0.22f : -0.22f;
+    const engine::NodeId node = c.node;
+    w.animate_and_free(node, 0.085f, [node, base, tip](engine::World& world, float t) {
+      const float e = 1.0f - (1.0f - t) * (1.0f - t);
+      const float across = 1.0f + 0.18f * e, up = 1.0f - 0.42f * e;
+      world.set_transform(node, engine::multiply(base, engine::multiply(
+                                                           engine::rotation(tip * e, {0, 0, 1}),
+                                                           engine::scaling({across, up, across}))));
+    });
+  }
   show_find(c, true);
   return true;
 }

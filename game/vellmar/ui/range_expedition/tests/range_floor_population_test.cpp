@@ -45,7 +45,21 @@ TEST_F(FloorTest, SupplyAlcovesHoldTwoContainersEachAndABrokenOneShowsItsFindAtO
   EXPECT_EQ(Mining::cache_item(sim(), 21, 5), "ration");
   // Breaking: once, even when a cut and an arrow land in the same frame.
   const std::int64_t caches = Quests::count(sim(), "ridge_caches");
+  engine::World& world = screen->viewport3->world;
+  engine::NodeId crate = 0;
+  for (const auto& c : screen->containers)
+    if (c.id == 3) crate = c.node;
+  ASSERT_TRUE(world.alive(crate));
   ASSERT_TRUE(screen->break_container(3, {1.0, 0.0}));
+  // Flashed, squashed flat and wide, and gone after 0.085 s.
+  ASSERT_TRUE(world.alive(crate));
+  EXPECT_EQ(world.node(crate)->material_overlay, screen->flash_white_mat);
+  const float height = world.node(crate)->transform.m[5];
+  world.update(0.05f);
+  ASSERT_TRUE(world.alive(crate));
+  EXPECT_LT(world.node(crate)->transform.m[5], height);
+  world.update(0.05f);
+  EXPECT_FALSE(world.alive(crate));
   EXPECT_FALSE(screen->break_container(3, {1.0, 0.0}));
   EXPECT_TRUE(Mining::cleared(sim(), 21, Mining::CONTAINER_BIT + 3));
   EXPECT_EQ(Quests::count(sim(), "ridge_caches"), caches + 1) << "slot 3 is a crate";
