@@ -16,6 +16,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/fleet_link.hpp"
 #include "game/vellmar/scene/headless_avatar_body.hpp"
+#include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -120,11 +121,20 @@ void VillageScene::frame(double dt) {
   heard.play_opening_on_mount = play_opening_on_mount;
   heard.coastal_watch = coastal_watch != nullptr;
   heard.catalog_open = tab == "营造";
-  heard.place.kind = AmbiencePlace::VILLAGE;
-  heard.place.village_point = pioneer.point();
-  heard.place.anchor = SoundPoint{heard.place.village_point.x,
-                                  view3d ? view3d->actor_height(heard.place.village_point) : 0.0,
-                                  heard.place.village_point.y};
+  if (expedition_book_open() && expedition->depth > 0) {
+    // On a mountain floor the hero is heard, and a floor by the sea hears it nearer the shore.
+    const RangeExpedition& trip = *expedition;
+    heard.place.kind = AmbiencePlace::EXPEDITION;
+    heard.place.anchor = SoundPoint{trip.pos.x, trip.land.elevation(trip.pos), trip.pos.y};
+    heard.place.coastal_floor = Encounters::coast(trip.depth);
+    heard.place.inland = heard.place.coastal_floor ? trip.land.shore_x(trip.pos.y) - trip.pos.x : 0.0;
+  } else {
+    heard.place.kind = AmbiencePlace::VILLAGE;
+    heard.place.village_point = pioneer.point();
+    heard.place.anchor = SoundPoint{heard.place.village_point.x,
+                                    view3d ? view3d->actor_height(heard.place.village_point) : 0.0,
+                                    heard.place.village_point.y};
+  }
   world_ambience->tick(heard, dt);
   // 3. Receipt. 4. A new alert becomes the toolbar's tip once.
   update_receipt(dt);

@@ -116,7 +116,6 @@ void VillageScene::update_waypoint(double dt) {
     label = engine::tr(key);
   };
   if (expedition_book_open() && expedition->depth > 0) {
-    FloorPlaceStandIn& floor = places.floor;
     z = village_book->z_index() + 1;
     floor_lens.camera = expedition->camera;
     floor_lens.render_size = expedition->viewport3 ? expedition->viewport3->size() : ui::vec2{0.0f};
@@ -124,13 +123,13 @@ void VillageScene::update_waypoint(double dt) {
     camera = lens_projection(floor_lens);
     area = expedition->field ? expedition->field : village_book;
     if (pin.range_pass) {
-      fixed(floor.gate, "RANGE_UI_ASCEND");
+      fixed(expedition->gate, "RANGE_UI_ASCEND");
     } else {
-      fixed(floor.retreat, "RANGE_UI_DESCEND");
+      fixed(expedition->retreat, "RANGE_UI_DESCEND");
     }
     if (tracked == "hunter") {
-      for (const FloorCreature& c : floor.tracks) {
-        if (c.kind < 0 || c.kind > 3) continue;
+      for (const RangeExpedition::FloorEnemyRecord& c : expedition->tracks) {
+        if (c.kind < 0 || c.kind > 3 || c.hp <= 0) continue;
         point = c.p;
         label = engine::tr(Encounters::charge_elite(expedition->depth, c.id)
                                ? std::string("RANGE_UI_NAMES_ELITE_STAG")
@@ -138,7 +137,7 @@ void VillageScene::update_waypoint(double dt) {
         break;
       }
     }
-    if (floor.elevation) height += floor.elevation(point);
+    height += expedition->land.elevation(point);
   } else if (coastal_watch) {
     if (!coastal_watch->road || coastal_watch->road->panel_shown()) return;
     z = coastal_watch->z_index() + 1;

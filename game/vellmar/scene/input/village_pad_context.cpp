@@ -12,6 +12,7 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {

@@ -136,11 +136,11 @@ void VillageScene::tick_atlas_trip(double dt) {
       return;
     }
     if (expedition->dialogue_visible() || (fishing_panel && fishing_panel->visible())) return wait();
-    if (distance(floor.position, floor.retreat) <= FLOOR_RETREAT_REACH) {
+    if (distance(floor.position, expedition->retreat) <= FLOOR_RETREAT_REACH) {
       _floor_go_back();
       return;
     }
-    if (first) ok = floor.walk.walk_to(floor.retreat);
+    if (first) ok = floor.walk.walk_to(expedition->retreat);
     walking = floor.walk.walking();
   } else if (region == "manor") {
     if (!manor_stage || manor_stage->mode != "home") return wait();

@@ -65,21 +65,10 @@ struct CoastPlaceStandIn {
   static double path_x(double depth);
 };
 
-// A creature on a floor: its slot, kind (0 to 3 animals, 4 to 7 raiders) and point.
-struct FloorCreature {
-  int id = 0;
-  int kind = 0;
-  MapPoint p;
-};
-
-// A mountain floor: its marks, creatures and walker (stand-in of the mountain expedition's; its
-// camera and field are the expedition screen's own).
+// A mountain floor's walker (stand-in of the mountain expedition's controls; its marks,
+// creatures, ground, camera and field are the expedition screen's own).
 struct FloorPlaceStandIn {
-  MapPoint gate{0.0, -12.0};    // the way up
-  MapPoint retreat{0.0, 12.0};  // the way back, where a floor is entered from below
   MapPoint position{0.0, 12.0};
-  std::vector<FloorCreature> tracks;
-  std::function<double(MapPoint)> elevation;  // the floor's terrain; flat when none
   PlaceWalk walk;
   int z_index = 40;
   // The floor below can be visited again on the way back (else the way back is the town).

@@ -112,8 +112,8 @@ void VillageScene::_floor_go_back() {
     return;
   }
   expedition->depth = below;
-  floor.tracks.clear();
-  floor.position = floor.gate;
+  expedition->tracks.clear();
+  floor.position = expedition->gate;
 }
 
 }  // namespace vellmar

@@ -17,7 +17,9 @@
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/models/kit/fauna_paint.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
+#include "game/vellmar/models/view/range/range_effects.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -27,6 +29,8 @@
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/range_expedition/gate_action.hpp"
+#include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -103,7 +107,10 @@ RangeExpedition::RangeExpedition() : Control("RangeExpedition") {
   camera.ortho_height = float(COMBAT_CAMERA_SPAN);
 }
 
-RangeExpedition::~RangeExpedition() = default;
+RangeExpedition::~RangeExpedition() {
+  // The figures leave the world before it goes.
+  figures.clear();
+}
 
 bool RangeExpedition::dialogue_visible() const { return dialogue && dialogue->visible(); }
 
@@ -143,7 +150,7 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   location_card->resized.connect(tracker(), [this] { _layout_hud(); });
   desk = location_card->add_child(std::make_unique<ui::VBoxContainer>("Desk"));
   header = desk->add_child(std::make_unique<RangeStatusCardStandIn>());
-  trail_action = desk->add_child(std::make_unique<TrailActionStandIn>());
+  trail_action = desk->add_child(std::make_unique<TrailAction>());
   trail_action->setup(*this);
   // 5. The clock, then the minimap.
   sundial_hud = add_child(std::make_unique<SundialClock>());
@@ -176,8 +183,8 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   note = add_child(std::make_unique<ui::Label>("Note"));
   _style_hud_pill(note, ui::LayoutPreset::CENTER_BOTTOM, {0.0f, -138.0f}, 15.0f);
   // 9. The floating buttons and the boss bar (hidden), then the layout with the bar in place.
-  gate_action = add_child(std::make_unique<FloatingActionStandIn>("GateAction"));
-  chest_action = add_child(std::make_unique<FloatingActionStandIn>("ChestAction"));
+  gate_action = add_child(std::make_unique<GateAction>());
+  chest_action = add_child(std::make_unique<GateAction>());
   boss_hud = add_child(std::make_unique<ui::PanelContainer>("BossHud"));
   boss_hud->set_anchors_preset(ui::LayoutPreset::CENTER_TOP);
   boss_hud->set_mouse_filter(ui::MouseFilter::IGNORE);
@@ -199,8 +206,8 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   dialogue->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
   dialogue->hide();
   // 11. The gate and chest buttons of this screen.
-  gate_action->role = "gate";
-  chest_action->role = "chest";
+  gate_action->setup(*this);
+  chest_action->setup(*this, true);
   // 12. The departure station's floor, when the rules let the trip start.
   if (!sim || anchor < 1) return;
   if (can_answer_alarm(*sim) || engine::get_bool(sim->player, "passed_out")) return;
@@ -208,60 +215,6 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   enter_range(anchor);
 }
 
-void RangeExpedition::enter_range(int next) {
-  if (!sim) return;
-  // The arrival must be one the trip rules accept.
-  if (!Mining::record_arrival(*sim, next)) return;
-  // The floor becomes current: the trail button takes its route, the belt and pack show.
-  depth = next;
-  day = sim->day;
-  trail_action->take_route(next);
-  belt->show();
-  pack_button->show();
-  if (dialogue) dialogue->hide();
-  clear_fx_overlay();
-  // A fresh 3D scene under an orthographic camera of the combat span.
-  engine::World& w = viewport3->world;
-  if (world) w.remove(world);
-  engine::Node3D root;
-  root.name = "Floor";
-  world = w.add(std::move(root));
-  camera.projection = engine::Camera::Projection::ORTHOGRAPHIC;
-  camera.ortho_height = float(COMBAT_CAMERA_SPAN * camera_scale);
-  // The floor's flags and its border generator, which depend only on the layout template.
-  const int layout = Mining::layout_depth(*sim, next);
-  const int biome = (next - 1) / 20;
-  const int layout_template = ((layout > 0 ? layout : next) - 1) % 40;
-  const bool camp = next % 10 == 0;
-  engine::Rng border(std::uint64_t(9823 + 149 * layout_template));
-  (void)border.range_real(0.0, 2.0 * 3.141592653589793);
-  if (!build) {
-    materials = std::make_unique<view::ModelMaterials>();
-    paints = std::make_unique<WorldPaints>();
-    // The terrain's chunks are replaced in place floor after floor, under one node.
-    engine::Node3D g;
-    g.name = "Terrain";
-    g.transform = engine::translation({RangeTerrain::ORIGIN.x, 0.0f, RangeTerrain::ORIGIN.z});
-    ground = w.add(std::move(g));
-    terrain = std::make_unique<TerrainNodes>(w, ground, *paints);
-    build = std::make_unique<view::RangeLandscapeBuild>(land, w, *materials, *terrain);
-    viewport3->resolve = [this](engine::Renderer& r) {
-      if (materials->pending()) materials->resolve(r);
-      if (paints->pending()) paints->resolve(r);
-    };
-  }
-  _set_up_sky();
-  build->surround(world, biome, border, int(Calendar::season(sim->day)), camp, next, layout);
-  // The landscape's entry and exit become the screen's.
-  gate = land.exit_point;
-  retreat = land.entry_point;
-  pos = retreat;
-  cam_focus = pos;
-  const engine::Vec3 aim = floor_point({pos.x, pos.y - 1.9}, 0.0);
-  camera.target = aim;
-  camera.position = aim + engine::Vec3{18.0f, 18.0f, 18.0f};
-  camera.far_plane = 200.0f;
-}
 
 void RangeExpedition::toggle_map_size() {
   if (minimap) minimap->toggle_size();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/hash.hpp"
 #include "engine/core/value.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
@@ -49,7 +51,11 @@ class TerrainNodes;
 namespace view {
 class ModelMaterials;
 class RangeLandscapeBuild;
+class RangeEffects;
 }  // namespace view
+class Actor;
+class TrailAction;
+class GateAction;
 class VitalHud;
 class SundialClock;
 class ActiveToolbar;
@@ -179,6 +185,8 @@ class RangeExpedition : public engine::ui::Control {
     bool enemy = false, ore = false, ephemeral = false;
     double floor_y = 0.0, settle = 0.0;
     std::string boulder_key, dig_key;  // the day-record key collecting it updates, if any
+    double lift = 0.0;                 // over the ground while it settles
+    engine::Vec3 scale{1.0f};
   };
   struct DamagePopupRecord {
     engine::ui::Label* label = nullptr;
@@ -204,9 +212,74 @@ class RangeExpedition : public engine::ui::Control {
   // the departure station's floor `anchor` when the trip rules accept it. `page` is not read.
   void open(VillageScene& owner_game, const std::string& page, int anchor);
   void _layout_hud();
-  // Enters a floor: records the arrival, takes it as the current floor, shows the belt and
-  // the pack button and lays the floor's landscape in a fresh 3D scene.
-  void enter_range(int next);
+  // Enters a floor: records the arrival, keeps the wounds of the floor left, lays the new floor
+  // in a fresh 3D scene, fills it, restores what today's record and the screen remember, places
+  // the hero, pays a camp's cache once and shows the floor's note. `returning`: back down from
+  // the floor above, so the hero starts at the exit. Refused while an alarm or a faint holds.
+  void enter_range(int next, bool returning = false);
+  engine::NodeId _spawn_driver(MapPoint at);
+  // A pulsing ring over a floor point with motes rising from it.
+  engine::NodeId portal_ring(MapPoint at, const std::string& tint);
+  void _sync_gate_beacon();
+  void _unlock_gate();
+  template <class Stone>
+  static std::map<int, int> _injuries(const std::vector<Stone>& list) {
+    std::map<int, int> hurt;
+    for (const Stone& s : list)
+      if (s.hp < s.max_hp) hurt[s.id] = s.hp;
+    return hurt;
+  }
+  template <class Stone>
+  void _restore_stone(Stone& stone, const std::map<int, int>& stored, double minimum_scale);
+  // Every frame the rings pulse and new finds settle.
+  void tick_floor(double dt);
+
+  // --- Population ------------------------------------------------------------------------
+  static constexpr double DROP_SETTLE = 0.28;
+  // Fills the floor just laid, in order: rockfall and decorations, lodes, boulders and forage,
+  // today's untaken drops, the enemies, the containers, an ore route's extra lodes, the boulders
+  // broken today and the exit's gate marker.
+  void populate(engine::Rng& placement, int biome, bool camp, bool station);
+  bool open_ground(MapPoint p) const;
+  MapPoint free_site(MapPoint origin, bool in_cell = false);
+  bool _boulder_clear(MapPoint p, int biome, bool station, double spacing = 0.96) const;
+  std::optional<MapPoint> _rockfall_anchor(Cell cell) const;
+  void _spawn_boulder(MapPoint p, int biome, engine::Rng& generator, bool rockfall = false);
+  void _place_rockfall(int biome, bool station);
+  void _place_decorations(engine::Rng& generator, int biome, bool station);
+  void _place_lodes(engine::Rng& generator, int biome, bool camp);
+  void _place_lode(int slot, MapPoint origin);
+  void _place_boulders(engine::Rng& generator, int biome, bool station);
+  std::string _boulder_key(MapPoint p) const;
+  void _restore_boulders();
+  void _place_forageables(engine::Rng& generator, int biome);
+  void _place_enemies(engine::Rng& generator, const std::vector<int>& roster);
+  engine::NodeId raider_model(int kind, bool boss = false);
+  void place_containers();
+  void add_container(MapPoint p, int id, const std::string& kind);
+  // Breaks the container of that slot once; false when it is no longer standing.
+  bool break_container(int id, MapPoint hit_dir = {0.0, 0.0});
+  void show_find(const FloorContainerRecord& container, bool animate_drop = true);
+  void drop_icon(MapPoint p, const std::string& id, const std::string& item, bool enemy,
+                 bool ore = false, bool animate_drop = true, bool ephemeral = false);
+  void tick_finds(double dt);
+  // The find a pick-up would take, or none.
+  const FloorFindRecord* nearest_find() const;
+  bool collect_finds();
+  bool nav_clear(MapPoint p) const;
+  bool walk_to(MapPoint p);
+  // Turns a placed model about its up axis, fits it into its cell and lowers it.
+  void _turn_and_fit(engine::NodeId node, double turn, double lower);
+
+  // --- What later work answers (range_expedition_stand_ins.cpp) ------------------------------
+  bool can_offer_gate() const;
+  bool can_open_chest() const;
+  bool needs_route() const;
+  void pass_gate();
+  void refresh_hud();
+  void cancel_held_action();
+  void cancel_tapped_mining();
+  FloorActionsStandIn actions;
 
   // --- Overlays and hit feedback -----------------------------------------------------------
   static std::shared_ptr<engine::Material> _make_flash_mat(engine::Color colour);
@@ -279,7 +352,7 @@ class RangeExpedition : public engine::ui::Control {
   engine::ui::PanelContainer* location_card = nullptr;
   engine::ui::VBoxContainer* desk = nullptr;
   RangeStatusCardStandIn* header = nullptr;
-  TrailActionStandIn* trail_action = nullptr;
+  TrailAction* trail_action = nullptr;
   SundialClock* sundial_hud = nullptr;
   RangeMinimapStandIn* minimap = nullptr;
   ActiveToolbar* belt = nullptr;
@@ -288,8 +361,8 @@ class RangeExpedition : public engine::ui::Control {
   engine::ui::Label* note = nullptr;
   double note_timer = 0.0;
   ActionDialogue* dialogue = nullptr;
-  FloatingActionStandIn* gate_action = nullptr;
-  FloatingActionStandIn* chest_action = nullptr;
+  GateAction* gate_action = nullptr;
+  GateAction* chest_action = nullptr;
   RewardChestStandIn chest;
   engine::ui::PanelContainer* boss_hud = nullptr;
   engine::ui::Label* boss_name = nullptr;
@@ -308,6 +381,17 @@ class RangeExpedition : public engine::ui::Control {
   std::vector<FloorFindRecord> finds;
   std::vector<MapPoint> reserved;
   std::vector<engine::Value> arrows;
+  std::unique_ptr<view::RangeEffects> effects;
+  // The floor's figures (hero, driver, raiders) by their root node.
+  std::map<engine::NodeId, std::unique_ptr<Actor>> figures;
+  Actor* hero_figure = nullptr;
+  struct PortalRing {
+    engine::NodeId node = 0;
+    std::shared_ptr<engine::Material> paint;
+    double age = 0.0;
+  };
+  std::vector<PortalRing> rings;
+  int decorations = 0, placement_failures = 0;
   MapPoint gate = GATE;
   MapPoint retreat = START;
   bool gate_unlocked = false;

@@ -1,10 +1,11 @@
-// Stand-ins for the expedition screen's parts that later work builds: the status card, the trail
-// action button, the floating gate and chest buttons, the reward chest and the floor minimap.
+// Stand-ins for the expedition screen's parts that later work builds: the status card, the trail's
+// panels, the floor's gates and chest, the reward chest and the floor minimap.
 // Each keeps the size and the answers the screen's layout and the village scene rely on.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/ui/control.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
@@ -19,31 +20,43 @@ class RangeStatusCardStandIn : public engine::ui::Control {
   RangeStatusCardStandIn();
 };
 
-// Stands in for the trail action button (the expedition's action buttons): hidden, and counting
-// the choice lists asked of it.
-class TrailActionStandIn : public engine::ui::Control {
- public:
-  TrailActionStandIn();
-  void setup(RangeExpedition& owner) { owner_ = &owner; }
-  void take_route(int depth) { route_depth = depth; }
-  void open_choices() { ++choice_lists; }
-  int choice_lists = 0, route_depth = 0;
+class TrailAction;
 
- private:
-  RangeExpedition* owner_ = nullptr;
+// Stands in for the route map and the boon cards (the expedition's route map and reward chest):
+// counts the panels asked of the trail button.
+struct BoonPanelsStandIn {
+  int choice_lists = 0, chests_opened = 0;
+  void open_choices(TrailAction&) { ++choice_lists; }
+  void open_chest(TrailAction&) { ++chests_opened; }
 };
 
-// Stands in for the floating gate and chest buttons (the expedition's action buttons): hidden.
-class FloatingActionStandIn : public engine::ui::Control {
- public:
-  explicit FloatingActionStandIn(std::string name);
-  std::string role;  // "gate" or "chest" once set up
+// Stands in for the floor's gates, chest and driver, and for the field's input, tools and
+// light (the expedition's gates, input and tools issues): the answers the buttons and the floor
+// entry ask, set by tests, and counts of what was asked.
+struct FloorActionsStandIn {
+  bool offer_gate = false;    // can_offer_gate: the hero stands at the open exit
+  bool open_chest = false;    // can_open_chest: the hero stands at the waiting chest
+  bool route_needed = false;  // needs_route: no route chosen yet at this floor's gate
+  int gate_passes = 0, hud_refreshes = 0, held_cancels = 0, chest_returns = 0;
+  int hand_placements = 0, digs_restored = 0, minimap_setups = 0, mining_cancels = 0;
+  int chest_walk_stops = 0;
+  // The positional sound cues asked (the field's sounds): cue, point, pitch.
+  struct Cue {
+    std::string cue;
+    MapPoint at;
+    double pitch = 1.0;
+  };
+  std::vector<Cue> cues;
 };
 
 // Stands in for the reward chest beside the exit (the expedition's reward chest).
 struct RewardChestStandIn {
   bool taken = false;
-  void reset() { taken = false; }
+  int resets = 0;
+  void reset() {
+    taken = false;
+    ++resets;
+  }
 };
 
 // Stands in for the floor minimap (the expedition's minimap): a 180 x 180 square, 1.8 times as

@@ -49,6 +49,8 @@ class RangeLandscapeBuild {
   // mesh is made once per kind and variant for the trip.
   engine::NodeId prop(engine::NodeId parent, std::string_view kind, MapPoint p, double factor,
                       int variant);
+  // Shrinks a placed model in the ground plane to stay inside its cell.
+  void fit(engine::NodeId node);
   // One landmark's models and barriers.
   void install_site(engine::NodeId parent, const FloorSiteRecord& site);
   // The covers (indices into the floor's sites) raised last: each that leaves a way from the
@@ -80,8 +82,6 @@ class RangeLandscapeBuild {
  private:
   engine::NodeId place(engine::NodeId parent, std::string_view kind, MapPoint p, double factor,
                        int variant, double turn = 0.0);
-  // Shrinks a placed model in the ground plane to stay inside its cell.
-  void fit(engine::NodeId node);
   void railing(engine::NodeId parent, int biome);
   void scatter(engine::NodeId parent, int biome, engine::Rng& generator, bool camp,
                std::vector<engine::NodeId>& low);

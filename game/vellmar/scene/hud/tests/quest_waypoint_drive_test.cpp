@@ -150,6 +150,16 @@ TEST_F(WaypointDrive, InATownRoomThePersonTheDoorOrNothing) {
   EXPECT_FALSE(look(pin_at("city", {50, 40})));
 }
 
+// A living enemy of a floor: its slot, kind and point.
+RangeExpedition::FloorEnemyRecord creature(int id, int kind, MapPoint p) {
+  RangeExpedition::FloorEnemyRecord e;
+  e.id = id;
+  e.kind = kind;
+  e.p = p;
+  e.hp = e.max_hp = 10;
+  return e;
+}
+
 TEST_F(WaypointDrive, OnAFloorTheHunterPointsAtTheFirstAnimalElseTheWayOn) {
   start();
   engine::Value& book = Quests::state(sim());
@@ -160,7 +170,7 @@ TEST_F(WaypointDrive, OnAFloorTheHunterPointsAtTheFirstAnimalElseTheWayOn) {
   scene->expedition = scene->add_child(std::make_unique<RangeExpedition>());
   scene->expedition->open(*scene, "井下", 0);
   scene->village_book = scene->expedition;
-  FloorPlaceStandIn& floor = scene->places.floor;
+  RangeExpedition& floor = *scene->expedition;
   // The marker goes into the screen's field, drawn through the screen's own camera.
   gui.layout();
   area = scene->expedition->field;
@@ -170,26 +180,26 @@ TEST_F(WaypointDrive, OnAFloorTheHunterPointsAtTheFirstAnimalElseTheWayOn) {
   struct Case {
     const char* name;
     int depth;
-    std::vector<FloorCreature> tracks;
+    std::vector<RangeExpedition::FloorEnemyRecord> tracks;
     bool range_pass;
     MapPoint expected;
     std::string label;
   } cases[] = {
       {"the floor's charging elite",
        24,
-       {{1, 5, raider}, {0, 3, stag}},
+       {creature(1, 5, raider), creature(0, 3, stag)},
        false,
        stag,
        engine::tr("RANGE_UI_NAMES_ELITE_STAG")},
       {"a plain stag",
        25,
-       {{1, 5, raider}, {0, 3, stag}},
+       {creature(1, 5, raider), creature(0, 3, stag)},
        false,
        stag,
        engine::tr("RANGE_UI_NAMES_STAG")},
       {"no animal left: back down",
        24,
-       {{1, 5, raider}},
+       {creature(1, 5, raider)},
        false,
        floor.retreat,
        engine::tr("RANGE_UI_DESCEND")},

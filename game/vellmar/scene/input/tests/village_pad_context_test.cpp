@@ -12,6 +12,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/placement/tests/placement_fixture.hpp"
+#include "game/vellmar/ui/range_expedition/trail_action.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
          s->expedition->trail_action->show();
          s->village_book = &atlas;
        },
-       engine::PAD_BUTTON_DPAD_RIGHT, true, [&] { return s->expedition->trail_action->choice_lists == 1; }},
+       engine::PAD_BUTTON_DPAD_RIGHT, true, [&] { return s->expedition->trail_action->panels.choice_lists == 1; }},
       {"expedition without a trail action",
        [&] {
          s->expedition = s->add_child(std::make_unique<RangeExpedition>());
@@ -79,7 +80,7 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
          s->expedition->depth = 1;
          s->village_book = &atlas;
        },
-       engine::PAD_BUTTON_DPAD_RIGHT, false, [&] { return s->expedition->trail_action->choice_lists == 0; }},
+       engine::PAD_BUTTON_DPAD_RIGHT, false, [&] { return s->expedition->trail_action->panels.choice_lists == 0; }},
       {"expedition hand",
        [&] {
          s->expedition = s->add_child(std::make_unique<RangeExpedition>());

@@ -72,7 +72,7 @@ TEST_F(AtlasTrip, FromFloorFiveBackFloorByFloorAndOnToTheVillagePoint) {
   scene->expedition->open(*scene, "井下", 0);
   scene->village_book = scene->expedition;
   scene->expedition->depth = 5;
-  scene->places.floor.position = scene->places.floor.gate;
+  scene->places.floor.position = scene->expedition->gate;
   const MapPoint yard = scene->pioneer._free_near({10.0, 20.0});
   scene->start_atlas_trip("village", yard, false);
   run_trip(300.0);

@@ -1,0 +1,128 @@
+// Pictures of entered mountain floors in the real renderer: floors 1, 5 (the cart driver), 14
+// (its boss), 41 (raiders) and 65, each populated, with the hero, the portal rings and the finds,
+// and the gate and chest buttons side by side, one PNG each into the folder given.
+//
+//   range_floor_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
+#include <memory>
+#include <string>
+
+#include <cmath>
+
+#include "engine/core/translation.hpp"
+#include "engine/render/camera.hpp"
+#include "game/presentation/controls.hpp"
+#include "game/vellmar/expedition/trips.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/range_expedition/gate_action.hpp"
+#include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace {
+
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
+using vellmar::MapPoint;
+
+// A new screen as the village book, opened at the station below `floor` and climbed to it.
+vellmar::RangeExpedition& climb(vellmar::VillageScene& s, int floor) {
+  if (s.expedition) s.close_village_book();
+  vellmar::Village& v = s.sim();
+  v.weather_seed = 20270103;
+  v.player["range_survey"] = {{"day", v.day}, {"deepest", floor}, {"layout_seed", 20270103}};
+  auto* screen = s.add_child(std::make_unique<vellmar::RangeExpedition>());
+  s.village_book = screen;
+  s.expedition = screen;
+  const int station = floor < 5 ? 1 : floor / 5 * 5;
+  screen->open(s, "井下", station);
+  for (int d = station; d < floor; ++d) {
+    const engine::Value info = vellmar::Mining::route_info(v, d);
+    if (!info["choices"].empty())
+      vellmar::Mining::choose_route(v, d, info["choices"][0].get<std::string>());
+    screen->enter_range(d + 1);
+  }
+  return *screen;
+}
+
+// The camera over a floor point, as the entry places it over the hero.
+void look_at(vellmar::RangeExpedition& x, MapPoint at) {
+  const engine::Vec3 aim = x.floor_point(at, 0.0);
+  x.camera.target = aim;
+  x.camera.position = aim + engine::Vec3{18.0f, 18.0f, 18.0f};
+}
+
+// Halfway between the hero and the nearest find, so both are in the picture.
+void frame_hero_and_find(vellmar::RangeExpedition& x) {
+  MapPoint at = x.pos;
+  double best = 1e9;
+  for (const auto& f : x.finds) {
+    const double d = std::hypot(f.p.x - x.pos.x, f.p.y - x.pos.y);
+    if (d < best && d < 5.0) {
+      best = d;
+      at = {0.5 * (f.p.x + x.pos.x), 0.5 * (f.p.y + x.pos.y)};
+    }
+  }
+  look_at(x, at);
+}
+
+class Shots final : public SceneShots {
+ public:
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "range_floor_shots") {
+    mount_outdoor_village();
+    if (args.has("--touch")) game::Controls::state().mode = game::Controls::TOUCH;
+    shots_.push_back({"floor_1", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 1);
+                        frame_hero_and_find(x);
+                      }});
+    shots_.push_back({"floor_5_driver", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 5);
+                        look_at(x, {0.5 * (x.pos.x + x.driver_pos.x),
+                                    0.5 * (x.pos.y + x.driver_pos.y)});
+                      }});
+    shots_.push_back({"floor_14_boss", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 14);
+                        if (!x.tracks.empty()) look_at(x, x.tracks.back().p);
+                      }});
+    shots_.push_back({"floor_41_raiders", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 41);
+                        for (const auto& e : x.tracks)
+                          if (e.kind >= 4) {
+                            look_at(x, e.p);
+                            break;
+                          }
+                      }});
+    shots_.push_back({"floor_65", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 65);
+                        frame_hero_and_find(x);
+                      }});
+    shots_.push_back({"gate_and_chest", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 2);
+                        look_at(x, x.gate);
+                        x.actions.offer_gate = x.actions.open_chest = true;
+                        x.gate_action->sync();
+                        x.chest_action->sync();
+                        x.show_note(engine::tr("RANGE_CHEST_OPEN"));
+                        x.gate_action->layout();
+                      }});
+    shots_.push_back({"gate_fork", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 1);
+                        look_at(x, x.gate);
+                        x.actions.offer_gate = x.actions.route_needed = true;
+                        x.gate_action->sync();
+                      }});
+  }
+
+  void before_picture(const vellmar::checks::SceneShot&) override {
+    // Half a second of the rings' pulse and the finds' settling.
+    if (scene_ && scene_->expedition) scene_->expedition->tick_floor(0.4);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vellmar::checks::run_scene_shots(
+      "range_floor_shots", argc, argv, 2400,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
+}

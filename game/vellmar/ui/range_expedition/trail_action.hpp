@@ -1,0 +1,62 @@
+// The day's trail button in the expedition's location card: how many boons are held today, the
+// route kind of the floor, the guards in front of the trail's panels, and the boon-derived
+// multipliers that movement, stamina and combat read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/value.hpp"
+#include "engine/ui/button.hpp"
+#include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
+
+namespace vellmar {
+
+class RangeExpedition;
+class ShortcutBadge;
+
+class TrailAction final : public engine::ui::Button {
+ public:
+  static constexpr double BASE_REACH = 1.25;
+  TrailAction();
+  RangeExpedition* stage = nullptr;
+  engine::Value levels = engine::Value::object();  // every boon key -> today's rank
+  std::string route;                               // the current floor's route kind, or ""
+  ShortcutBadge* badge = nullptr;
+  // The route map's and the boon cards' panels.
+  BoonPanelsStandIn panels;
+
+  void setup(RangeExpedition& owner_stage);
+  // A floor was entered: take its route (only a floor visited today has one) and refresh.
+  void enter(int depth);
+  void refresh();
+  // The floor's chest was already taken today (only while the trail is active).
+  bool claimed(int depth) const;
+  // The screen stands on today's floor and has not ended.
+  bool active() const;
+  // Nothing else is in front of the screen; cancels what the player was holding on the field.
+  bool opening_guard();
+  // A choice made in `panel`, opened at `depth`, may still be acted on.
+  bool _still_open(const engine::ui::Control* panel, int depth) const;
+  void open_choices() { panels.open_choices(*this); }
+  void open_chest() { panels.open_chest(*this); }
+
+  // --- The boons' effects; neutral while the trail is inactive ---------------------------
+  double bonus(std::string_view key) const;
+  double speed() const;
+  double effort() const;
+  double reach() const;
+  double dodge_delay() const;
+  double dodge_safe() const;
+  double hurt_safe() const;
+  double stagger() const;
+  double guard() const;
+  double charge_rate() const;
+  double melee_effort() const;
+  double bow_effort() const;
+  int hit_bonus(bool melee, bool finisher, bool dash, bool charged, bool boss) const;
+};
+
+}  // namespace vellmar
