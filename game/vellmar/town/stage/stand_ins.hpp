@@ -8,7 +8,8 @@ namespace vellmar {
 
 class TownStage;
 
-// Stands in for the town's world assembly (town world): the houses, props and their blocks.
+// Stands in for the town's world assembly (town world): the houses, props and their blocks,
+// added to `town.world`.
 void build_outdoors(TownStage& town, bool spread);
 // Stands in for the hero's walking (town walking): keys, stick and the click path.
 void move_hero(TownStage& town, double dt);

@@ -14,6 +14,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/core/thread_pool.hpp"
+#include "engine/render/world.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/town/stage/town_camera.hpp"
 #include "game/vellmar/town/stage/town_conversation.hpp"
@@ -93,6 +94,9 @@ class TownStage {
   void open_shortcut(const std::string& id) { opened_shortcut = id; }
 
   // --- State -------------------------------------------------------------------------------
+  // The town's 3D scene: ground chunks, the town's houses and props (filled by build_outdoors),
+  // the hero, the lights. Owned here, drawn by the town's viewport.
+  engine::World world;
   bool initialized = false;
   bool showcase_mode = false;
   bool visible = false;
