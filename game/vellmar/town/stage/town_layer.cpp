@@ -24,7 +24,7 @@ using ui::MouseFilter;
 
 // --- The picture ------------------------------------------------------------------------------
 
-TownPicture::TownPicture(TownStage& town) : Control("TownMapView"), town_(town) {
+TownPicture::TownPicture(TownStage& town) : Control("TownMapView"), town_(&town) {
   set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
   add_to_group(game::WorldPicture::GROUP);
   viewport_.setup([this](const game::ViewportQuality& q) {
@@ -40,11 +40,11 @@ TownPicture::~TownPicture() {
 
 void TownPicture::render_picture(engine::Renderer& renderer) {
   const ui::vec2 s = size();
-  if (s.x < 2.0f || s.y < 2.0f || !town_.visible || !town_.render_always) return;
+  if (!town_ || s.x < 2.0f || s.y < 2.0f || !town_->visible || !town_->render_always) return;
   renderer_ = &renderer;
-  if (town_.paints) town_.paints->resolve(renderer);
-  if (town_.terrain_nodes)
-    for (const auto& [name, value] : town_.terrain_nodes->globals) renderer.set_global(name, value);
+  if (town_->paints) town_->paints->resolve(renderer);
+  if (town_->terrain_nodes)
+    for (const auto& [name, value] : town_->terrain_nodes->globals) renderer.set_global(name, value);
   engine::RenderTargetSettings settings;
   settings.width = int(std::round(s.x));
   settings.height = int(std::round(s.y));
@@ -58,18 +58,18 @@ void TownPicture::render_picture(engine::Renderer& renderer) {
              now->scale_3d != settings.scale_3d || now->msaa != settings.msaa) {
     renderer.set_render_target(target_, settings);
   }
-  renderer.render_world(town_.world, town_.lens(), target_);
+  renderer.render_world(town_->world, town_->lens(), target_);
   draw_calls = renderer.world_stats().color.draw_calls;
   triangles = renderer.world_stats().color.triangles;
   ++pictures;
 }
 
 void TownPicture::_draw(ui::Canvas& c) {
-  if (!target_ || !renderer_) return;
+  if (!target_ || !renderer_ || !town_) return;
   const ui::TextureInfo picture = ui::render_target_picture(*renderer_, target_);
   const ui::Rect2 rect{{0.0f, 0.0f}, size()};
-  if (town_.weather_shown && town_.street_weather && town_.street_weather->shader) {
-    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture.id, town_.street_weather,
+  if (town_->weather_shown && town_->street_weather && town_->street_weather->shader) {
+    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture.id, town_->street_weather,
                          picture.uv);
   } else {
     c.texture(rect, picture.id, picture.uv);
@@ -142,6 +142,8 @@ TownLayer::TownLayer(TownStage& town) : Control("TownStage"), town_(&town) {
     apply_input_mode(game::Controls::mode() == game::Controls::TOUCH);
   });
   panel->visibility_changed.connect(tracker(), [this] { sync_overlay(); });
+  // Shown by the town's start.
+  hide();
 }
 
 TownLayer::~TownLayer() {

@@ -33,6 +33,7 @@ class TownPicture : public engine::ui::Control, public game::WorldPicture {
   ~TownPicture() override;
   void render_picture(engine::Renderer& renderer) override;
   const game::ViewportQuality& quality() const { return viewport_.quality(); }
+  void forget_stage() { town_ = nullptr; }
   // Figures of the last frame drawn.
   int draw_calls = 0;
   std::uint64_t triangles = 0;
@@ -42,7 +43,7 @@ class TownPicture : public engine::ui::Control, public game::WorldPicture {
   void _draw(engine::ui::Canvas& canvas) override;
 
  private:
-  TownStage& town_;
+  TownStage* town_;
   engine::Renderer* renderer_ = nullptr;
   engine::RenderTargetId target_ = 0;
   game::WorldViewport viewport_;
@@ -94,7 +95,10 @@ class TownLayer : public engine::ui::Control {
   // Shows the panel and its backdrop together (hiding both when off).
   void show_panel(bool on);
   // The stage is going: nothing of it is read again.
-  void forget_stage() { town_ = nullptr; }
+  void forget_stage() {
+    town_ = nullptr;
+    map_view->forget_stage();
+  }
 
   TownPicture* map_view = nullptr;
   engine::ui::Control* intent_overlay = nullptr;

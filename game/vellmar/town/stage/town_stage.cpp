@@ -52,7 +52,13 @@ void TownStage::build_town() {
 
 void TownStage::first_start(bool spread) {
   if (touch_mode) zoom = TOUCH_ZOOM;
-  if (!belt && make_belt) belt = make_belt();
+  if (!belt && belt_source && layer) {
+    // The hotbar lays its slots out at the bottom left of the town's layer.
+    belt = layer->add_child(std::make_unique<ActiveToolbar>(ActiveToolbar::Kind::TOWN));
+    belt->set_name("TownBelt");
+    belt->set_z_index(ActiveToolbar::LAYER);
+    belt->mount(belt_source());
+  }
   build_town();
   build_outdoors(*this, spread);
   initialized = true;

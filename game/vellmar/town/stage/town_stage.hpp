@@ -22,6 +22,7 @@
 #include "game/vellmar/town/stage/town_day.hpp"
 #include "game/vellmar/town/stage/town_stream.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 
 namespace engine::ui {
 class Control;
@@ -174,10 +175,10 @@ class TownStage {
   bool blocked = false;
   engine::Signal<> home_requested;
   bool exploration_hud = true;
-  // The town's belt, mounted by `make_belt` (the scene, which hosts every belt) at the first
-  // start and shown with the town's controls.
+  // The town's belt, mounted in the town's layer at the first start with `belt_source` (the
+  // scene, which hosts every belt) as its source, and shown with the town's controls.
   ActiveToolbar* belt = nullptr;
-  std::function<ActiveToolbar*()> make_belt;
+  std::function<BeltHost()> belt_source;
   bool near_mine_mouth = false;  // the mine stop's gate asks it
   bool render_always = true;     // the picture updates; off under the expedition
   std::string opened_shortcut;
