@@ -7,6 +7,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
@@ -64,6 +65,23 @@ void TownStage::build_scene() {
   hero_pivot = world.add(group("HeroPivot", space));
   hero->enter(world, hero_pivot);
   hero_center = world.add(group("HeroCenter", space));
+  // The ferry on the river, with its rower standing at the oars; hidden until it sets out.
+  boat = std::make_unique<Ferry>(world, outdoors, Ferry::BLADE_Z, [this](const MaterialDescription& d) {
+    return paints->model(d);
+  });
+  boat->embark_fisher(false, rower_look());
+  boat->fisher->stretch = ROWER_STRETCH;
+  if (engine::Node3D* n = world.node(boat->node)) n->visible = false;
+}
+
+engine::Value TownStage::rower_look() {
+  engine::Value look = engine::Value::object();
+  look["sex"] = "M";
+  look["palette"] = 2;
+  look["headwear"] = "Headwear_S01";
+  look["hair_color"] = "695447";
+  look["skin_color"] = "bc8668";
+  return look;
 }
 
 void TownStage::apply_scene_light() {

@@ -6,6 +6,7 @@
 
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"

@@ -14,6 +14,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/core/thread_pool.hpp"
+#include "engine/core/value.hpp"
 #include "engine/render/world.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
@@ -34,6 +35,7 @@ class ActionDialogue;
 class ActiveToolbar;
 class Actor;
 class Crowd;
+class Ferry;
 class TerrainNodes;
 class TownLayer;
 class WorldPaints;
@@ -55,6 +57,9 @@ class TownStage {
   // The crowd's culling box: the plan grown by 10 cells on every side, 10 units high.
   static constexpr engine::Vec3 CROWD_ORIGIN{-10.0f, -2.0f, -10.0f};
   static constexpr engine::Vec3 CROWD_SIZE{108.0f, 10.0f, 84.0f};
+  // The ferry's rower: built broader and shorter than the boatman model.
+  static constexpr engine::Vec3 ROWER_STRETCH{1.1f, 0.94f, 1.06f};
+  static engine::Value rower_look();
   // The sun's shadows over the town.
   static constexpr float SHADOW_DISTANCE = 38.0f, SHADOW_PANCAKE = 12.0f, SHADOW_BIAS = 0.05f;
   // The layer's size until the scene frames it.
@@ -139,6 +144,10 @@ class TownStage {
   std::unique_ptr<Actor> hero;
   std::string hero_head;  // the head item last applied
   std::unique_ptr<Crowd> crowd;
+  // The rowing skiff of the river crossing with its rower (`boat->rowing` grips both oars);
+  // hidden until the ferry sets out.
+  std::unique_ptr<Ferry> boat;
+  double last_oar_cycle = 0.0;
   // The screen weather over the picture, and whether it lies over the picture this frame.
   std::shared_ptr<engine::Material> street_weather;
   SunShafts shafts;
