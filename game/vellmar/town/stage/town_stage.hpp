@@ -3,6 +3,7 @@
 // hero and crowd, drawn by the town's layer (town_layer.hpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <glm/vec3.hpp>
@@ -38,6 +39,7 @@ class Crowd;
 class Ferry;
 class TerrainNodes;
 class TownLayer;
+class TownResidents;
 class WorldPaints;
 class Terrain;
 class TerrainGround;
@@ -57,6 +59,9 @@ class TownStage {
   // The crowd's culling box: the plan grown by 10 cells on every side, 10 units high.
   static constexpr engine::Vec3 CROWD_ORIGIN{-10.0f, -2.0f, -10.0f};
   static constexpr engine::Vec3 CROWD_SIZE{108.0f, 10.0f, 84.0f};
+  // The street pets' homes, a cat and then a dog for each slot.
+  static constexpr std::array<MapPoint, 3> CAT_HOMES{{{55, 31}, {23, 32}, {46, 19}}};
+  static constexpr std::array<MapPoint, 3> DOG_HOMES{{{74, 44}, {42, 44}, {18, 44}}};
   // The ferry's rower: built broader and shorter than the boatman model.
   static constexpr engine::Vec3 ROWER_STRETCH{1.1f, 0.94f, 1.06f};
   static engine::Value rower_look();
@@ -158,6 +163,16 @@ class TownStage {
   bool visible = false;
   Village* sim = nullptr;  // the village of the last start, not owned
   std::unique_ptr<TownLayout> layout;
+  std::unique_ptr<TownResidents> residents;  // the residents' days, built once
+  // Per resident, in timetable order: its town look, and an empty marker in the world with a
+  // centre point at 0.6 of the figure's height.
+  std::vector<engine::Value> resident_looks;
+  std::vector<engine::NodeId> resident_figures;
+  // Two props of the notice board's square (set by the world assembly): the market flag once
+  // the commons are ready, the weekly plaques while the board's opening is counted.
+  engine::NodeId market_flag = 0, weekly_plaques = 0;
+  // The status message and the seconds before it hides.
+  double message_time = 0.0;
   std::unique_ptr<Terrain> terrain;
   std::set<int> garden_cells;  // cell indices of the town's gardens
   double seconds = START_SECONDS;
@@ -200,6 +215,8 @@ class TownStage {
  private:
   void first_start(bool spread);
   void build_scene();
+  void add_resident_figures();
+  void sync_quest_props();
   void show_layer(bool on);
   void apply_scene_light();
   void build_town();
