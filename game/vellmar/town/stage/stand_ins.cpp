@@ -25,6 +25,10 @@ void sync_gate_guide_actor(TownStage&) {}
 
 void stop_story_fade(TownStage&) {}
 
+void dialogue_choice(TownStage&, const std::string&) {}
+
+void story_speaker_changed(TownStage&, const std::string&) {}
+
 void move_hero(TownStage&, double) {}
 
 void update_boat(TownStage&, bool) {}

@@ -28,6 +28,10 @@ void roam_street_pets(TownStage& town, double dt);
 // shown or hidden by the player's progress (always hidden behind the title).
 void sync_board_guide_actor(TownStage& town);
 void sync_gate_guide_actor(TownStage& town);
+// Stands in for the dialogue's answers (town talks and stories): a choice of the town's
+// dialogue, and a new speaker on its page.
+void dialogue_choice(TownStage& town, const std::string& id);
+void story_speaker_changed(TownStage& town, const std::string& who);
 // Stands in for the story fade (town talks and stories): a running fade is stopped.
 void stop_story_fade(TownStage& town);
 // Stands in for the hero's walking (town walking): keys, stick and the click path.

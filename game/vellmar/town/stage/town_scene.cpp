@@ -11,9 +11,12 @@
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -139,6 +142,22 @@ std::unique_ptr<TownLayer> TownStage::make_layer() {
   auto made = std::make_unique<TownLayer>(*this);
   layer = made.get();
   return made;
+}
+
+ActionDialogue* TownStage::make_dialogue(engine::ui::Control& host) {
+  if (dialogue) return dialogue;
+  auto box = std::make_unique<ActionDialogue>("TownDialogue");
+  box->styles = HudArt::dialogue_styles();
+  box->set_z_index(DIALOGUE_LEVEL);
+  box->chosen.connect(links_, [this](std::string id) { dialogue_choice(*this, id); });
+  box->speaker_changed.connect(links_,
+                               [this](std::string who) { story_speaker_changed(*this, who); });
+  box->visibility_changed.connect(links_, [this] {
+    if (layer) layer->sync_overlay();
+  });
+  box->hide();
+  dialogue = host.add_child(std::move(box));
+  return dialogue;
 }
 
 engine::ui::Control* TownStage::map_view() const { return layer ? layer->map_view : nullptr; }

@@ -115,6 +115,10 @@ class TownStage {
   // The town's layer, made once; the caller puts it where it draws (the village scene, the
   // title). The stage keeps a pointer and lets the layer know when it goes first.
   std::unique_ptr<TownLayer> make_layer();
+  // The town's paged dialogue, in the style kit's dialogue styles; its choices and speakers go
+  // to the town's talks, its showing and hiding to the picture's bubble layer. `host` holds it
+  // over the town's layer (the dialogue draws above the panels the host puts over the town).
+  ActionDialogue* make_dialogue(engine::ui::Control& host);
   // The full-screen picture of the town (null before the layer is made).
   engine::ui::Control* map_view() const;
   // The camera the town is drawn through.
@@ -227,6 +231,7 @@ class TownStage {
   bool street_triggers();
 
   engine::ThreadPool& pool_;
+  engine::Tracker links_;  // ends the dialogue's connections to the stage with it
   bool arriving_ = false;
   double width_ = DEFAULT_WIDTH, height_ = DEFAULT_HEIGHT;
 };
