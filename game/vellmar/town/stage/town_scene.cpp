@@ -7,6 +7,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/models/village_view/figures/actor_gear.hpp"
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
@@ -67,6 +68,7 @@ void TownStage::build_scene() {
   hero->scale = figure::WORLD_SCALE;
   hero_pivot = world.add(group("HeroPivot", space));
   hero->enter(world, hero_pivot);
+  hero_gear = std::make_unique<ActorGear>(*hero);
   hero_center = world.add(group("HeroCenter", space));
   // The ferry on the river, with its rower standing at the oars; hidden until it sets out.
   boat = std::make_unique<Ferry>(world, outdoors, Ferry::BLADE_Z, [this](const MaterialDescription& d) {
@@ -125,6 +127,7 @@ void TownStage::sync_scene(double dt) {
   if (sim) hero->yaw = float(engine::get_real(sim->player, "facing", hero->yaw));
   if (engine::Node3D* pivot = world.node(hero_pivot)) pivot->visible = !showcase_mode;
   hero->process(float(dt));
+  if (hero_gear) hero_gear->follow();
   world.set_transform(hero_center,
                       engine::translation({hero->position.x,
                                            hero->position.y + float(HERO_CENTER) * 0.49f,
@@ -136,6 +139,8 @@ void TownStage::dress_hero() {
   if (!hero || !sim) return;
   hero->apply_appearance(player_appearance_for_stage(*sim));
   hero_head = engine::get_text(sim->player, "head");
+  hero_body = engine::get_text(sim->player, "body");
+  if (hero_gear && hero->entered()) hero_gear->gear.display(*hero_gear, hero_body, "");
 }
 
 std::unique_ptr<TownLayer> TownStage::make_layer() {

@@ -9,6 +9,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/models/village_view/figures/actor_gear.hpp"
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
@@ -259,7 +260,9 @@ void TownStage::tick(double dt, double remainder) {
   set_exploration_hud_visible(!controls_blocked());
   move_hero(*this, dt);
   // The hero wears what the player record says now.
-  if (engine::get_text(sim->player, "head") != hero_head) dress_hero();
+  if (engine::get_text(sim->player, "head") != hero_head ||
+      engine::get_text(sim->player, "body") != hero_body)
+    dress_hero();
   camera_pose(false, dt);
   sync_scene(dt);
   if (outside && !controls_blocked() && street_triggers()) return;

@@ -35,6 +35,7 @@ namespace vellmar {
 class ActionDialogue;
 class ActiveToolbar;
 class Actor;
+class ActorGear;
 class Crowd;
 class Ferry;
 class TerrainNodes;
@@ -152,6 +153,8 @@ class TownStage {
   std::unique_ptr<TerrainNodes> terrain_nodes;  // the drawn side of `terrain`
   std::unique_ptr<Actor> hero;
   std::string hero_head;  // the head item last applied
+  std::unique_ptr<ActorGear> hero_gear;  // the worn gear the player's "body" item shows
+  std::string hero_body;                 // the body item last shown
   std::unique_ptr<Crowd> crowd;
   // The rowing skiff of the river crossing with its rower (`boat->rowing` grips both oars);
   // hidden until the ferry sets out.
