@@ -1,6 +1,7 @@
 // The town frame while the player walks the streets at the first zoom and the widest: the
-// frame's own work (light, camera, the ground streamed on a worker), the ground sampled in
-// slices where there are no threads, and a spread arrival, each slice timed.
+// frame's own work (light, camera, hero, the ground streamed on a worker) and the draw list of
+// its picture with its draw calls and triangles, the ground sampled in slices where there are
+// no threads, and a spread arrival, each slice timed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <thread>
 
+#include "bench/fixtures/frame_counts.hpp"
+#include "engine/render/frame_plan.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
@@ -46,12 +49,15 @@ void BM_TownFrameWalking(benchmark::State& state) {
   TownStage town(pool);
   town.zoom = static_cast<double>(state.range(0)) / 10.0;
   town.start(village, false, false);
+  engine::FramePlan plan;
   double t = 0.0, worst = 0.0;
   for (auto _ : state) {
     t += 1.0 / 60.0;
     town.position_2d = walk_at(t);
     const auto begun = std::chrono::steady_clock::now();
     town.tick(1.0 / 60.0);
+    engine::build_frame_plan(town.world, town.lens(), float(town.aspect()), plan);
+    benchmark::DoNotOptimize(plan.color.items.size());
     worst = std::max(worst, micros_since(begun));
     // The rest of a frame goes by for the worker.
     state.PauseTiming();
@@ -60,6 +66,7 @@ void BM_TownFrameWalking(benchmark::State& state) {
   }
   state.counters["worst_us"] = worst;
   state.counters["chunks"] = static_cast<double>(town.terrain->banks.size());
+  bench::count_frame(state, plan);
 }
 BENCHMARK(BM_TownFrameWalking)->Arg(104)->Arg(170)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 

@@ -1,16 +1,30 @@
 // The town's visit, frame and showcase, over its ground streaming and camera.
 #include "game/vellmar/town/stage/town_stage.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "game/vellmar/characters/actor/actor.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/label.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/models/village_view/figures/actor_gear.hpp"
+#include "game/vellmar/models/village_view/river/river_skiff.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_height.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/town_attire.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -20,6 +34,13 @@ TownStage::TownStage(engine::ThreadPool& pool) : pool_(pool) {}
 TownStage::~TownStage() {
   // The stream joins its task before the ground and terrain it installs into go.
   streaming.reset();
+  if (layer) layer->forget_stage();
+  if (terrain) terrain->stage = nullptr;
+}
+
+void TownStage::show_layer(bool on) {
+  visible = on;
+  if (layer) layer->set_visible(on);
 }
 
 void TownStage::build_town() {
@@ -35,14 +56,57 @@ void TownStage::build_town() {
   }
   ground = std::make_unique<TerrainGround>(*terrain);
   streaming = std::make_unique<TownStream>(*ground, pool_);
+  build_scene();
+  residents = std::make_unique<TownResidents>(*layout);
+  add_resident_figures();
 }
 
 void TownStage::first_start(bool spread) {
   if (touch_mode) zoom = TOUCH_ZOOM;
-  if (!belt && make_belt) belt = make_belt();
+  if (!belt && belt_source && layer) {
+    // The hotbar lays its slots out at the bottom left of the town's layer.
+    belt = layer->add_child(std::make_unique<ActiveToolbar>(ActiveToolbar::Kind::TOWN));
+    belt->set_name("TownBelt");
+    belt->set_z_index(ActiveToolbar::LAYER);
+    belt->mount(belt_source());
+  }
   build_town();
   build_outdoors(*this, spread);
+  build_streets(*this);
+  for (int slot = 0; slot < 3; ++slot) {
+    add_street_pet(*this, true, CAT_HOMES[std::size_t(slot)], slot, sim->day);
+    add_street_pet(*this, false, DOG_HOMES[std::size_t(slot)], slot, sim->day);
+  }
+  install_town_ground_cover(*this);
   initialized = true;
+}
+
+void TownStage::add_resident_figures() {
+  for (const TownResidentRecord& r : residents->people) {
+    engine::Value record = engine::Value::object();
+    record["id"] = r.id;
+    record["sex"] = r.sex;
+    resident_looks.push_back(TownAttire::look(record));
+    engine::Node3D marker;
+    marker.name = "Resident_" + r.id;
+    marker.parent = space;
+    const engine::NodeId at = world.add(std::move(marker));
+    engine::Node3D centre;
+    centre.name = "Centre";
+    centre.parent = at;
+    centre.transform = engine::translation({0.0f, float(HERO_CENTER) * 0.49f, 0.0f});
+    world.add(std::move(centre));
+    resident_figures.push_back(at);
+  }
+}
+
+void TownStage::sync_quest_props() {
+  if (!sim) return;
+  auto show = [this](engine::NodeId id, bool on) {
+    if (engine::Node3D* n = world.node(id)) n->visible = on;
+  };
+  show(market_flag, showcase_mode || Quests::commons_ready(*sim));
+  show(weekly_plaques, showcase_mode || Quests::count(*sim, "board_opening") > 0);
 }
 
 void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
@@ -50,9 +114,14 @@ void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
   sim = &village;
   if (!initialized) first_start(spread);
   ++starts;
+  if (layer) layer->set_showcase(false);
+  sync_quest_props();
+  sync_board_guide_actor(*this);
+  sync_gate_guide_actor(*this);
+  dress_hero();
   position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
   camera_pose(true);
-  visible = true;
+  show_layer(true);
   if (spread) {
     // The visible chunks come in over the next frames, behind the travel transition.
     streaming->reset_bounds();
@@ -81,6 +150,9 @@ void TownStage::end_conversation() {
 
 void TownStage::close() {
   end_conversation();
+  stop_story_fade(*this);
+  if (layer) layer->stop_story_fade();
+  if (hero && hero->entered()) hero->play_motion("Idle");
   playing_story = false;
   story_points.clear();
   panel_id.clear();
@@ -89,7 +161,7 @@ void TownStage::close() {
   in_room = false;
   room_limit.reset();
   arriving_ = false;
-  visible = false;
+  show_layer(false);
   set_exploration_hud_visible(false);
 }
 
@@ -102,6 +174,7 @@ void TownStage::frame(double width, double height) {
   if (width < 2.0 || height < 2.0) return;
   width_ = width;
   height_ = height;
+  if (layer) layer->center_panel();
 }
 
 CameraTarget TownStage::camera_target() const {
@@ -145,6 +218,7 @@ void TownStage::apply_light() {
   if (!sim) return;
   light = town_weather(*sim);
   if (terrain) terrain->set_pasture_weather(static_cast<int>(light.season), light.pasture_rain);
+  apply_scene_light();
 }
 
 bool TownStage::street_triggers() {
@@ -175,14 +249,24 @@ void TownStage::tick(double dt, double remainder) {
     if (!waiting) finish_arrival();
     return;
   }
-  const bool outdoors = !in_room;
+  const bool outside = !in_room;
+  if (outside && !controls_blocked()) roam_street_pets(*this, dt);
   seconds += dt;
+  if (message_time > 0.0) {
+    message_time = std::max(0.0, message_time - dt);
+    if (message_time == 0.0 && layer) layer->message->hide();
+  }
   apply_light();
   set_exploration_hud_visible(!controls_blocked());
   move_hero(*this, dt);
+  // The hero wears what the player record says now.
+  if (engine::get_text(sim->player, "head") != hero_head ||
+      engine::get_text(sim->player, "body") != hero_body)
+    dress_hero();
   camera_pose(false, dt);
-  if (outdoors && !controls_blocked() && street_triggers()) return;
-  if (outdoors) {
+  sync_scene(dt);
+  if (outside && !controls_blocked() && street_triggers()) return;
+  if (outside) {
     stream();
     update_boat(*this, true);
     wheel_angle = std::fmod(seconds * WHEEL_TURN, 2.0 * std::numbers::pi);
@@ -194,17 +278,21 @@ void TownStage::tick(double dt, double remainder) {
 void TownStage::start_showcase(Village& village) {
   showcase_mode = true;
   sim = &village;
+  if (layer) layer->set_showcase(true);
   set_exploration_hud_visible(false);
   if (!initialized) {
     build_town();
     build_outdoors(*this, false);
     initialized = true;
   }
+  sync_board_guide_actor(*this);
+  sync_gate_guide_actor(*this);
+  sync_quest_props();
   zoom = SHOWCASE_ZOOM;
   position_2d = SHOWCASE_SQUARE;
   stream(true);
   camera_pose(true);
-  visible = true;
+  show_layer(true);
   tick_showcase(0.0);
 }
 
@@ -215,6 +303,7 @@ void TownStage::tick_showcase(double dt) {
   apply_light();
   position_2d = showcase_drift(seconds);
   camera_pose(false, dt);
+  sync_scene(dt);
   stream();
   update_boat(*this, false);
   wheel_angle = std::fmod(seconds * WHEEL_TURN, 2.0 * std::numbers::pi);

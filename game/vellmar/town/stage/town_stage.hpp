@@ -1,8 +1,9 @@
 // The market town's scene: the player's visit from start to close, one town frame, the title's
-// showcase, and the ground streaming and camera those drive. The town's picture, hero, crowd
-// and display are drawn by the parts still to come (stand_ins.hpp).
+// showcase, the ground streaming and camera those drive, and the town's 3D world with its light,
+// hero and crowd, drawn by the town's layer (town_layer.hpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <glm/vec3.hpp>
@@ -14,17 +15,33 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/core/thread_pool.hpp"
+#include "engine/core/value.hpp"
+#include "engine/render/world.hpp"
+#include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/town/stage/town_camera.hpp"
 #include "game/vellmar/town/stage/town_conversation.hpp"
 #include "game/vellmar/town/stage/town_day.hpp"
 #include "game/vellmar/town/stage/town_stream.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+
+namespace engine::ui {
+class Control;
+}
 
 namespace vellmar {
 
 class ActionDialogue;
 class ActiveToolbar;
+class Actor;
+class ActorGear;
+class Crowd;
+class Ferry;
+class TerrainNodes;
+class TownLayer;
+class TownResidents;
+class WorldPaints;
 class Terrain;
 class TerrainGround;
 class Village;
@@ -38,6 +55,19 @@ class TownStage {
   static constexpr double START_SECONDS = 4.0;
   static constexpr int DIALOGUE_LEVEL = 24;  // over the town's display
   static constexpr double WHEEL_TURN = 1.2;  // radians a second of the town's clock
+  // The hero's centre (for cut-aways) at this fraction of the figure's height.
+  static constexpr double HERO_CENTER = 0.6;
+  // The crowd's culling box: the plan grown by 10 cells on every side, 10 units high.
+  static constexpr engine::Vec3 CROWD_ORIGIN{-10.0f, -2.0f, -10.0f};
+  static constexpr engine::Vec3 CROWD_SIZE{108.0f, 10.0f, 84.0f};
+  // The street pets' homes, a cat and then a dog for each slot.
+  static constexpr std::array<MapPoint, 3> CAT_HOMES{{{55, 31}, {23, 32}, {46, 19}}};
+  static constexpr std::array<MapPoint, 3> DOG_HOMES{{{74, 44}, {42, 44}, {18, 44}}};
+  // The ferry's rower: built broader and shorter than the boatman model.
+  static constexpr engine::Vec3 ROWER_STRETCH{1.1f, 0.94f, 1.06f};
+  static engine::Value rower_look();
+  // The sun's shadows over the town.
+  static constexpr float SHADOW_DISTANCE = 38.0f, SHADOW_PANCAKE = 12.0f, SHADOW_BIAS = 0.05f;
   // The layer's size until the scene frames it.
   static constexpr double DEFAULT_WIDTH = 1280.0, DEFAULT_HEIGHT = 720.0;
 
@@ -82,6 +112,25 @@ class TownStage {
   // Stops the speech and clears the speaker; the next stream applies visibility anew.
   void end_conversation();
 
+  // --- The picture (town_scene.cpp) --------------------------------------------------------
+  // The town's layer, made once; the caller puts it where it draws (the village scene, the
+  // title). The stage keeps a pointer and lets the layer know when it goes first.
+  std::unique_ptr<TownLayer> make_layer();
+  // The town's paged dialogue, in the style kit's dialogue styles; its choices and speakers go
+  // to the town's talks, its showing and hiding to the picture's bubble layer. `host` holds it
+  // over the town's layer (the dialogue draws above the panels the host puts over the town).
+  ActionDialogue* make_dialogue(engine::ui::Control& host);
+  // The full-screen picture of the town (null before the layer is made).
+  engine::ui::Control* map_view() const;
+  // The camera the town is drawn through.
+  const engine::Camera& lens() const { return camera.lens; }
+  // The screen weather's ground alignment: the lens, the layer's aspect and the camera's aim.
+  void align_weather_to_camera();
+  // Places the hero, its centre and the lights for the picture of this frame.
+  void sync_scene(double dt);
+  // The hero takes the player's look for stages and its head item.
+  void dress_hero();
+
   // --- Controls ----------------------------------------------------------------------------
   // A talk, a story or a modal (dialogue, panel, book, transition) holds the controls.
   bool controls_blocked() const { return blocked || speaker_id >= 0 || playing_story; }
@@ -93,11 +142,44 @@ class TownStage {
   void open_shortcut(const std::string& id) { opened_shortcut = id; }
 
   // --- State -------------------------------------------------------------------------------
+  // The town's 3D scene: ground chunks, the town's houses and props (filled by build_outdoors),
+  // the hero, the lights. Owned here, drawn by the town's viewport.
+  engine::World world;
+  engine::NodeId space = 0;     // the root of everything of the town
+  engine::NodeId outdoors = 0;  // everything outside, hidden while inside a room
+  engine::NodeId street_occlude = 0, street_detail = 0;  // the two buckets of street props
+  engine::NodeId hero_pivot = 0, hero_center = 0;
+  std::unique_ptr<WorldPaints> paints;
+  std::unique_ptr<TerrainNodes> terrain_nodes;  // the drawn side of `terrain`
+  std::unique_ptr<Actor> hero;
+  std::string hero_head;  // the head item last applied
+  std::unique_ptr<ActorGear> hero_gear;  // the worn gear the player's "body" item shows
+  std::string hero_body;                 // the body item last shown
+  std::unique_ptr<Crowd> crowd;
+  // The rowing skiff of the river crossing with its rower (`boat->rowing` grips both oars);
+  // hidden until the ferry sets out.
+  std::unique_ptr<Ferry> boat;
+  double last_oar_cycle = 0.0;
+  // The screen weather over the picture, and whether it lies over the picture this frame.
+  std::shared_ptr<engine::Material> street_weather;
+  SunShafts shafts;
+  bool weather_shown = false;
+  TownLayer* layer = nullptr;
   bool initialized = false;
   bool showcase_mode = false;
   bool visible = false;
   Village* sim = nullptr;  // the village of the last start, not owned
   std::unique_ptr<TownLayout> layout;
+  std::unique_ptr<TownResidents> residents;  // the residents' days, built once
+  // Per resident, in timetable order: its town look, and an empty marker in the world with a
+  // centre point at 0.6 of the figure's height.
+  std::vector<engine::Value> resident_looks;
+  std::vector<engine::NodeId> resident_figures;
+  // Two props of the notice board's square (set by the world assembly): the market flag once
+  // the commons are ready, the weekly plaques while the board's opening is counted.
+  engine::NodeId market_flag = 0, weekly_plaques = 0;
+  // The status message and the seconds before it hides.
+  double message_time = 0.0;
   std::unique_ptr<Terrain> terrain;
   std::set<int> garden_cells;  // cell indices of the town's gardens
   double seconds = START_SECONDS;
@@ -124,10 +206,10 @@ class TownStage {
   bool blocked = false;
   engine::Signal<> home_requested;
   bool exploration_hud = true;
-  // The town's belt, mounted by `make_belt` (the scene, which hosts every belt) at the first
-  // start and shown with the town's controls.
+  // The town's belt, mounted in the town's layer at the first start with `belt_source` (the
+  // scene, which hosts every belt) as its source, and shown with the town's controls.
   ActiveToolbar* belt = nullptr;
-  std::function<ActiveToolbar*()> make_belt;
+  std::function<BeltHost()> belt_source;
   bool near_mine_mouth = false;  // the mine stop's gate asks it
   bool render_always = true;     // the picture updates; off under the expedition
   std::string opened_shortcut;
@@ -139,6 +221,11 @@ class TownStage {
 
  private:
   void first_start(bool spread);
+  void build_scene();
+  void add_resident_figures();
+  void sync_quest_props();
+  void show_layer(bool on);
+  void apply_scene_light();
   void build_town();
   void apply_light();
   CameraTarget camera_target() const;
@@ -147,6 +234,7 @@ class TownStage {
   bool street_triggers();
 
   engine::ThreadPool& pool_;
+  engine::Tracker links_;  // ends the dialogue's connections to the stage with it
   bool arriving_ = false;
   double width_ = DEFAULT_WIDTH, height_ = DEFAULT_HEIGHT;
 };
