@@ -6,8 +6,6 @@
 
 namespace vellmar {
 
-void build_outdoors(TownStage&, bool) {}
-
 void move_hero(TownStage&, double) {}
 
 void update_boat(TownStage&, bool) {}

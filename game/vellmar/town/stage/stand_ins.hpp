@@ -8,9 +8,6 @@ namespace vellmar {
 
 class TownStage;
 
-// Stands in for the town's world assembly (town world): the houses, props and their blocks,
-// added to `town.world`.
-void build_outdoors(TownStage& town, bool spread);
 // Stands in for the hero's walking (town walking): keys, stick and the click path.
 void move_hero(TownStage& town, double dt);
 // Stands in for the ferry (town walking and ferry): the skiff, its rower and the oar sound.

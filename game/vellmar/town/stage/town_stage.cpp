@@ -4,11 +4,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_height.hpp"
+#include "game/vellmar/town/stage/town_planting.hpp"
+#include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -45,18 +48,30 @@ void TownStage::first_start(bool spread) {
   initialized = true;
 }
 
+bool TownStage::finish_outdoors() {
+  if (!advance_outdoors(*this)) return false;
+  // The grass keeps off the solids, the door points and the gardens once the world is complete
+  // (and, when the street navigation is baked from the solids, after that).
+  if (!ground_cover_installed) install_town_ground_cover(*this);
+  return true;
+}
+
 void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
   click_walk.clear();
   sim = &village;
   if (!initialized) first_start(spread);
+  // A build left unfinished by a visit closed mid-arrival goes on in one call now, unless it
+  // waits for a house still loading.
+  if (outdoors_build && !spread) outdoors_build->spread = false;
   ++starts;
   position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
   camera_pose(true);
   visible = true;
-  if (spread) {
-    // The visible chunks come in over the next frames, behind the travel transition.
+  if (spread || !finish_outdoors()) {
+    // The world's build and then the visible chunks come in over the next frames, behind the
+    // travel transition; the ground is sampled only once the grass knows its exclusions.
     streaming->reset_bounds();
-    stream();
+    if (!outdoors_build) stream();
     arriving_ = true;
     tick(0.0, clock_remainder);
     return;
@@ -166,6 +181,8 @@ void TownStage::tick(double dt, double remainder) {
   clock_remainder = remainder;
   if (!initialized || !visible || !sim) return;
   if (arriving_) {
+    // The world's build first, a slice a frame.
+    if (!finish_outdoors()) return;
     // Waiting for the visible ground: a chunk in view still being sampled, or next in line.
     stream();
     const ChunkBounds& seen = streaming->streamed_bounds();
@@ -198,6 +215,7 @@ void TownStage::start_showcase(Village& village) {
   if (!initialized) {
     build_town();
     build_outdoors(*this, false);
+    finish_outdoors();
     initialized = true;
   }
   zoom = SHOWCASE_ZOOM;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -15,16 +17,25 @@
 #include "engine/core/signal.hpp"
 #include "engine/core/thread_pool.hpp"
 #include "engine/render/world.hpp"
+#include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
+#include "game/vellmar/models/view/cutaway/foliage_cutaway.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/town/stage/town_camera.hpp"
 #include "game/vellmar/town/stage/town_conversation.hpp"
 #include "game/vellmar/town/stage/town_day.hpp"
 #include "game/vellmar/town/stage/town_stream.hpp"
+#include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+
+namespace framework {
+class FrameClock;
+}
 
 namespace vellmar {
 
 class ActionDialogue;
+class Actor;
 class ActiveToolbar;
 class Terrain;
 class TerrainGround;
@@ -141,8 +152,34 @@ class TownStage {
   std::unique_ptr<TerrainGround> ground;
   std::unique_ptr<TownStream> streaming;
 
+  // --- The outdoor world (town_world, town_planting) ------------------------------------------
+  // The materials of the town's models and the two cut-aways the merged blocks are bound to.
+  WorldPaints paints;
+  view::FoliageCutaway foliage_cutaway;
+  view::ActorOcclusion occlusion{world};
+  // The frame clock pre-baked houses load on during a spread arrival (none: read at once).
+  framework::FrameClock* frame_clock = nullptr;
+  engine::NodeId outdoors = 0;  // the root of everything built outdoors
+  // Built kit meshes: "kind|level|variant", a trade + "_stall", a crop name.
+  std::map<std::string, std::shared_ptr<const Mesh>> meshes;
+  // Loose pieces until they are merged: what may hide people (and casts shadows), the rest.
+  std::deque<TownProp> street_occlude, street_detail;
+  std::vector<MapRect> structures;              // rectangles that block walking
+  std::map<std::string, MapPoint> thresholds;  // plot id -> the point inside its court
+  TownStands stands;
+  std::map<Cell, engine::NodeId> scenery_blocks;
+  // Never merged: the market banner, the pavilion's weekly plaques, the irrigator's wheel.
+  engine::NodeId market_flag = 0, weekly_plaques = 0, wheel = 0;
+  std::unique_ptr<Actor> gate_hunter;
+  // A spread arrival's build still running.
+  std::unique_ptr<WorkSlices> outdoors_build;
+  bool ground_cover_installed = false;
+
  private:
   void first_start(bool spread);
+  // Runs the world's build on (a slice on a spread arrival) and installs the ground cover once it
+  // is complete; true then.
+  bool finish_outdoors();
   void build_town();
   void apply_light();
   CameraTarget camera_target() const;
