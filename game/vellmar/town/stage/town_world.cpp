@@ -418,6 +418,17 @@ struct BuildState {
   SharedPieces pieces;
 };
 
+SharedPieces shared_pieces(TownBuildings& kit) {
+  SharedPieces p;
+  p.apron = share(kit.well_apron());
+  p.gate = share(kit.courtyard_gate());
+  p.bench = share(kit.courtyard_prop("bench"));
+  p.vat = share(kit.courtyard_prop("vat"));
+  p.bollard = share(kit.bridge_bollard());
+  p.lantern = share(kit.street_lantern());
+  return p;
+}
+
 void place_house(TownStage& town, const PlotRecord& plot, std::optional<Mesh> baked,
                  BuildState& st) {
   const Cell o = TownLayout::OUTWARD(plot.side);
@@ -620,41 +631,47 @@ void lanterns(TownStage& town, BuildState& st) {
 
 }  // namespace
 
+void place_building(TownStage& town, const PlotRecord& plot, std::optional<Mesh> baked) {
+  BuildState st;
+  st.pieces = shared_pieces(st.kit);
+  place_house(town, plot, std::move(baked), st);
+}
+
+void begin_outdoors(TownStage& town) {
+  town.stands.clear();
+  town.foliage_cutaway.recognise(town.paints.model(foliage_material()), "seasonal_foliage");
+  town.foliage_cutaway.recognise(town.paints.model(evergreen_foliage_material()),
+                                 "evergreen_foliage");
+  if (town.ground) {
+    // The streaming shows and hides the blocks with the chunks under them.
+    town.ground->blocks = [&town] {
+      std::vector<Cell> keys;
+      for (const auto& [block, node] : town.scenery_blocks) keys.push_back(block);
+      return keys;
+    };
+    town.ground->show_block = [&town](Cell block, bool on) {
+      const auto it = town.scenery_blocks.find(block);
+      if (it == town.scenery_blocks.end()) return;
+      if (engine::Node3D* n = town.world.node(it->second)) n->visible = on;
+    };
+  }
+  if (!town.outdoors) {
+    engine::Node3D root;
+    root.name = "Outdoors";
+    town.outdoors = town.world.add(std::move(root));
+  }
+}
+
 void build_outdoors(TownStage& town, bool spread_arrival) {
   if (!town.layout || !town.terrain) return;
   auto work = std::make_unique<WorkSlices>();
   auto st = std::make_shared<BuildState>();
   // Step 1.
   work->add([&town, st] {
-    town.stands.clear();
-    town.foliage_cutaway.recognise(town.paints.model(foliage_material()), "seasonal_foliage");
-    town.foliage_cutaway.recognise(town.paints.model(evergreen_foliage_material()),
-                                   "evergreen_foliage");
-    if (town.ground) {
-      // The streaming shows and hides the blocks with the chunks under them.
-      town.ground->blocks = [&town] {
-        std::vector<Cell> keys;
-        for (const auto& [block, node] : town.scenery_blocks) keys.push_back(block);
-        return keys;
-      };
-      town.ground->show_block = [&town](Cell block, bool on) {
-        const auto it = town.scenery_blocks.find(block);
-        if (it == town.scenery_blocks.end()) return;
-        if (engine::Node3D* n = town.world.node(it->second)) n->visible = on;
-      };
-    }
-    if (!town.outdoors) {
-      engine::Node3D root;
-      root.name = "Outdoors";
-      town.outdoors = town.world.add(std::move(root));
-    }
-    st->pieces.apron = share(st->kit.well_apron());
-    st->pieces.gate = share(st->kit.courtyard_gate());
-    st->pieces.bench = share(st->kit.courtyard_prop("bench"));
-    st->pieces.vat = share(st->kit.courtyard_prop("vat"));
-    st->pieces.bollard = share(st->kit.bridge_bollard());
-    st->pieces.lantern = share(st->kit.street_lantern());
+    begin_outdoors(town);
+    st->pieces = shared_pieces(st->kit);
   });
+
   // Steps 2 to 9: a unit a plot; a spread arrival loads pre-baked houses in the background.
   WorkSlices* slices = work.get();
   for (const PlotRecord& plot : town.layout->plots) {

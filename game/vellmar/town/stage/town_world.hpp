@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -23,6 +24,7 @@
 
 namespace vellmar {
 
+struct PlotRecord;
 class TownFrontage;
 class TownStage;
 
@@ -92,6 +94,12 @@ class WorkSlices {
 // completes in this call; with it the work waits in `town.outdoors_build` for
 // `advance_outdoors`, a slice a frame, pre-baked houses loading in the background meanwhile.
 void build_outdoors(TownStage& town, bool spread_arrival = false);
+// The outdoors root, the blocks' visibility through the streaming and the foliage cut-away's
+// materials; the stands emptied. The build's first step.
+void begin_outdoors(TownStage& town);
+// One building plot's house, door point, solids, frontage, courts and work yard; `baked` is its
+// pre-baked house, none for the procedural one.
+void place_building(TownStage& town, const PlotRecord& plot, std::optional<Mesh> baked);
 // One frame's slice of a spread build; true once the world is complete (also when none runs).
 bool advance_outdoors(TownStage& town);
 // The cached village kit model (kind, level, variant).
