@@ -567,8 +567,6 @@ class VillageScene : public engine::ui::Control,
   // The belt tool results and fatigue are told on: the town's own while in the town with no
   // village book open (once the town has mounted one), else the village toolbar.
   ActiveToolbar* tip_belt() const;
-  // Mounts the town's belt over the town (town_belt_stand_in.cpp), for the town stand-in.
-  ActiveToolbar* mount_town_belt();
   std::string nearby_rest_activity();
   void show_report_page(int page);
   bool can_trade_at_dock();

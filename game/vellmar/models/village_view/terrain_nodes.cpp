@@ -41,7 +41,20 @@ void TerrainNodes::show(std::map<Cell, engine::NodeId>& slot, Cell chunk,
   n.layers = layers;
   n.shadow = shadows ? engine::ShadowCasting::ON : engine::ShadowCasting::OFF;
   n.mesh = std::move(mesh);
+  n.visible = !hidden_.contains(chunk);
   slot[chunk] = world_.add(std::move(n));
+}
+
+void TerrainNodes::set_chunk_visible(Cell chunk, bool visible) {
+  if (visible) {
+    hidden_.erase(chunk);
+  } else {
+    hidden_.insert(chunk);
+  }
+  for (auto* slot : {&grounds_, &waters_, &paving_, &fences_, &flora_}) {
+    if (auto at = slot->find(chunk); at != slot->end())
+      if (engine::Node3D* n = world_.node(at->second)) n->visible = visible;
+  }
 }
 
 void TerrainNodes::set_ground(Cell chunk, const IndexedSurface& mesh, bool shadows) {
@@ -81,6 +94,7 @@ void TerrainNodes::set_flora(Cell chunk, const FloraSample* tufts) {
   n.layers = engine::LAYER_GROUND;
   n.shadow = engine::ShadowCasting::OFF;
   n.multimesh = std::move(batch);
+  n.visible = !hidden_.contains(chunk);
   flora_[chunk] = world_.add(std::move(n));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -35,6 +36,9 @@ class TerrainNodes final : public TerrainStage {
   // Values every program may read ("village_leaf_tint"), handed to the renderer when it draws.
   std::map<std::string, engine::ShaderParam> globals;
   int ground_nodes() const { return int(grounds_.size()); }
+  // Hides or shows every node of a chunk; a chunk built again while hidden stays hidden.
+  void set_chunk_visible(Cell chunk, bool visible);
+  bool chunk_visible(Cell chunk) const { return !hidden_.contains(chunk); }
 
  private:
   // Replaces the node of a slot with one showing `mesh` (none when null).
@@ -44,6 +48,7 @@ class TerrainNodes final : public TerrainStage {
   engine::NodeId parent_;
   WorldPaints& paints_;
   std::map<Cell, engine::NodeId> grounds_, waters_, paving_, fences_, flora_;
+  std::set<Cell> hidden_;
   std::vector<engine::NodeId> woods_;
   std::map<std::pair<std::string, int>, std::shared_ptr<engine::Mesh>> wood_models_;
   std::shared_ptr<engine::Mesh> tuft_;

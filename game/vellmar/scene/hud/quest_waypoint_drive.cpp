@@ -15,6 +15,8 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/hud/scene_quest_target.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"
 #include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
@@ -110,6 +112,7 @@ void VillageScene::update_waypoint(double dt) {
   bool in_village = false;
   Projection camera;
   PlaceLens stage_lens;  // the story stage's, while the player is in the home
+  PlaceLens town_lens;   // the town's, while the player is in the town
   const auto fixed = [&](MapPoint at, const char* key) {
     point = at;
     label = engine::tr(key);
@@ -144,9 +147,14 @@ void VillageScene::update_waypoint(double dt) {
   } else if (visiting_town()) {
     if (town->controls_blocked()) return;
     TownPlaceStandIn& t = places.town;
-    z = t.z_index + 1;
-    camera = lens_projection(t.lens);
-    area = t.map_view ? t.map_view : map_frame;
+    // The town's own lens over its picture.
+    ui::Control* view = town->map_view();
+    z = (town->layer ? town->layer->z_index() : TownLayer::LEVEL) + 1;
+    town_lens.camera = town->lens();
+    town_lens.render_size = view ? view->size() : ui::vec2{0.0f};
+    town_lens.in_scene = view && view->is_inside_tree();
+    camera = lens_projection(town_lens);
+    area = view ? view : map_frame;
     if (pin.region != "city") fixed(TownStage::RETURN, "PIN_TOWN_ROAD");
     if (town->in_room) {
       const bool here = pin.site == t.room_id;
@@ -157,8 +165,8 @@ void VillageScene::update_waypoint(double dt) {
       } else {
         fixed(TownPlaceStandIn::ROOM_EXIT, "TOWN_LEAVE_ROOM");
       }
-    } else if (t.height_at) {
-      height += t.height_at(point);
+    } else {
+      height += town->height_at(point);
     }
   } else if (player_inside_manor() && manor_stage && manor_stage->mode == "home" &&
              !has_world_modal()) {

@@ -29,5 +29,7 @@ class TitleBackdrop {
 // The painted town (the still picture drifting and lit by the clock); with `still`, the picture
 // alone, as the web and Android show it.
 std::unique_ptr<TitleBackdrop> painted_town_backdrop(bool still);
+// The town scene itself in its showcase mode, as the desktop shows it.
+std::unique_ptr<TitleBackdrop> town_showcase_backdrop();
 
 }  // namespace vellmar

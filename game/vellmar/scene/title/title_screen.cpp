@@ -192,7 +192,9 @@ void TitleScreen::_add_backdrop() {
   // 9. The page's paper, and the town behind everything on it.
   if (auto* paper = title->find<Control>("Paper")) paper->hide();
   const bool still = on_web || android;
-  backdrop_ = make_backdrop ? make_backdrop(still) : painted_town_backdrop(still);
+  backdrop_ = make_backdrop ? make_backdrop(still)
+              : still       ? painted_town_backdrop(true)
+                            : town_showcase_backdrop();
   if (backdrop_) {
     Control* town = title->add_child(backdrop_->take_control());
     title->move_child(town, 0);

@@ -42,17 +42,14 @@ struct PlaceWalk {
   MapPoint step(MapPoint at, double dt);
 };
 
-// The market town: the street and its rooms (stand-in of the town's).
+// The market town's rooms and walker (stand-in of the town's shops and walking); the street's
+// camera, picture and ground are the town stage's own.
 struct TownPlaceStandIn {
   static constexpr MapPoint ROOM_EXIT{0.0, 1.9};  // a room's door, in the room's own points
   std::string room_id;                            // the room the player is in, "" on the street
   MapPoint room_position{0.0, 0.0};
-  std::map<std::string, MapPoint> people;     // residents in the player's room, by id
-  std::function<double(MapPoint)> height_at;  // the street's ground; flat when none
-  PlaceLens lens;
-  engine::ui::Control* map_view = nullptr;
+  std::map<std::string, MapPoint> people;  // residents in the player's room, by id
   PlaceWalk walk;
-  int z_index = 30;
   int rooms_left = 0;
 };
 

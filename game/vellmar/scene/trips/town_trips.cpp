@@ -8,6 +8,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -36,7 +37,10 @@ void VillageScene::enter_town(bool at_mine_mouth) {
   // 4. The town is made on the first visit and asks for the way home itself.
   if (!town) {
     town = std::make_unique<TownStage>();
-    town->make_belt = [this] { return mount_town_belt(); };
+    town->belt_source = [this] { return belt_host(); };
+    // The town's layer over the covered village; its dock takes the books' notice dots.
+    TownLayer* layer = add_child(town->make_layer());
+    town_dock = layer->shortcut_dock;
     town->home_requested.connect(tracker(), [this] {
       if (travel_fan) {
         travel_fan->travel(

@@ -10,6 +10,7 @@
 
 #include "engine/core/hash.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
@@ -159,7 +160,7 @@ void batch_key(TownStage& town, Batching& b, const TownStands::Entry& e) {
     return;
   }
   auto& mesh = b.meshes[e.mesh.get()];
-  if (!mesh) mesh = engine_mesh(*e.mesh, town.paints);
+  if (!mesh) mesh = engine_mesh(*e.mesh, *town.paints);
   if (!mesh) return;
   auto batch = std::make_shared<engine::MultiMesh>(mesh, int(e.poses.size()));
   engine::Aabb bounds;
@@ -268,7 +269,7 @@ void batch_stands(TownStage& town, WorkSlices& work) {
     work.add([&town, b, i] { batch_key(town, *b, town.stands.entries()[i]); });
   }
   work.add([&town, b, &work] {
-    const auto material = town.paints.model(foliage_material());
+    const auto material = town.paints->model(foliage_material());
     for (auto& [block, vertices] : b->foliage) {
       if (vertices.empty()) continue;
       engine::Node3D n;
@@ -313,7 +314,7 @@ void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSl
         n.kind = engine::Node3D::Kind::MESH;
         n.name = block_name(name, at);
         n.parent = scenery_block(town, at);
-        n.mesh = merged_mesh(std::move(*verts), town.paints.model(architecture_material()));
+        n.mesh = merged_mesh(std::move(*verts), town.paints->model(architecture_material()));
         n.shadow = occlude ? engine::ShadowCasting::ON : engine::ShadowCasting::OFF;
         if (!n.mesh) return;
         const engine::NodeId id = town.world.add(std::move(n));

@@ -5,6 +5,9 @@
 #include <numbers>
 
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
@@ -12,6 +15,7 @@
 #include "game/vellmar/town/stage/town_height.hpp"
 #include "game/vellmar/town/stage/town_planting.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -23,6 +27,13 @@ TownStage::TownStage(engine::ThreadPool& pool) : pool_(pool) {}
 TownStage::~TownStage() {
   // The stream joins its task before the ground and terrain it installs into go.
   streaming.reset();
+  if (layer) layer->forget_stage();
+  if (terrain) terrain->stage = nullptr;
+}
+
+void TownStage::show_layer(bool on) {
+  visible = on;
+  if (layer) layer->set_visible(on);
 }
 
 void TownStage::build_town() {
@@ -38,11 +49,18 @@ void TownStage::build_town() {
   }
   ground = std::make_unique<TerrainGround>(*terrain);
   streaming = std::make_unique<TownStream>(*ground, pool_);
+  build_scene();
 }
 
 void TownStage::first_start(bool spread) {
   if (touch_mode) zoom = TOUCH_ZOOM;
-  if (!belt && make_belt) belt = make_belt();
+  if (!belt && belt_source && layer) {
+    // The hotbar lays its slots out at the bottom left of the town's layer.
+    belt = layer->add_child(std::make_unique<ActiveToolbar>(ActiveToolbar::Kind::TOWN));
+    belt->set_name("TownBelt");
+    belt->set_z_index(ActiveToolbar::LAYER);
+    belt->mount(belt_source());
+  }
   build_town();
   build_outdoors(*this, spread);
   initialized = true;
@@ -64,9 +82,11 @@ void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
   // waits for a house still loading.
   if (outdoors_build && !spread) outdoors_build->spread = false;
   ++starts;
+  if (layer) layer->set_showcase(false);
+  dress_hero();
   position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
   camera_pose(true);
-  visible = true;
+  show_layer(true);
   if (spread || !finish_outdoors()) {
     // The world's build and then the visible chunks come in over the next frames, behind the
     // travel transition; the ground is sampled only once the grass knows its exclusions.
@@ -104,7 +124,7 @@ void TownStage::close() {
   in_room = false;
   room_limit.reset();
   arriving_ = false;
-  visible = false;
+  show_layer(false);
   set_exploration_hud_visible(false);
 }
 
@@ -117,6 +137,7 @@ void TownStage::frame(double width, double height) {
   if (width < 2.0 || height < 2.0) return;
   width_ = width;
   height_ = height;
+  if (layer) layer->center_panel();
 }
 
 CameraTarget TownStage::camera_target() const {
@@ -160,6 +181,7 @@ void TownStage::apply_light() {
   if (!sim) return;
   light = town_weather(*sim);
   if (terrain) terrain->set_pasture_weather(static_cast<int>(light.season), light.pasture_rain);
+  apply_scene_light();
 }
 
 bool TownStage::street_triggers() {
@@ -192,14 +214,15 @@ void TownStage::tick(double dt, double remainder) {
     if (!waiting) finish_arrival();
     return;
   }
-  const bool outdoors = !in_room;
+  const bool outside = !in_room;
   seconds += dt;
   apply_light();
   set_exploration_hud_visible(!controls_blocked());
   move_hero(*this, dt);
   camera_pose(false, dt);
-  if (outdoors && !controls_blocked() && street_triggers()) return;
-  if (outdoors) {
+  sync_scene(dt);
+  if (outside && !controls_blocked() && street_triggers()) return;
+  if (outside) {
     stream();
     update_boat(*this, true);
     wheel_angle = std::fmod(seconds * WHEEL_TURN, 2.0 * std::numbers::pi);
@@ -211,6 +234,7 @@ void TownStage::tick(double dt, double remainder) {
 void TownStage::start_showcase(Village& village) {
   showcase_mode = true;
   sim = &village;
+  if (layer) layer->set_showcase(true);
   set_exploration_hud_visible(false);
   if (!initialized) {
     build_town();
@@ -222,7 +246,7 @@ void TownStage::start_showcase(Village& village) {
   position_2d = SHOWCASE_SQUARE;
   stream(true);
   camera_pose(true);
-  visible = true;
+  show_layer(true);
   tick_showcase(0.0);
 }
 
@@ -233,6 +257,7 @@ void TownStage::tick_showcase(double dt) {
   apply_light();
   position_2d = showcase_drift(seconds);
   camera_pose(false, dt);
+  sync_scene(dt);
   stream();
   update_boat(*this, false);
   wheel_angle = std::fmod(seconds * WHEEL_TURN, 2.0 * std::numbers::pi);

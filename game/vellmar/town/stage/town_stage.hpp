@@ -1,6 +1,6 @@
 // The market town's scene: the player's visit from start to close, one town frame, the title's
-// showcase, and the ground streaming and camera those drive. The town's picture, hero, crowd
-// and display are drawn by the parts still to come (stand_ins.hpp).
+// showcase, the ground streaming and camera those drive, and the town's 3D world with its light,
+// hero and crowd, drawn by the town's layer (town_layer.hpp).
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@
 #include "engine/render/world.hpp"
 #include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
 #include "game/vellmar/models/view/cutaway/foliage_cutaway.hpp"
-#include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/town/stage/town_camera.hpp"
 #include "game/vellmar/town/stage/town_conversation.hpp"
@@ -27,6 +27,11 @@
 #include "game/vellmar/town/stage/town_stream.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+
+namespace engine::ui {
+class Control;
+}
 
 namespace framework {
 class FrameClock;
@@ -35,8 +40,12 @@ class FrameClock;
 namespace vellmar {
 
 class ActionDialogue;
-class Actor;
 class ActiveToolbar;
+class Actor;
+class Crowd;
+class TerrainNodes;
+class TownLayer;
+class WorldPaints;
 class Terrain;
 class TerrainGround;
 class Village;
@@ -50,6 +59,13 @@ class TownStage {
   static constexpr double START_SECONDS = 4.0;
   static constexpr int DIALOGUE_LEVEL = 24;  // over the town's display
   static constexpr double WHEEL_TURN = 1.2;  // radians a second of the town's clock
+  // The hero's centre (for cut-aways) at this fraction of the figure's height.
+  static constexpr double HERO_CENTER = 0.6;
+  // The crowd's culling box: the plan grown by 10 cells on every side, 10 units high.
+  static constexpr engine::Vec3 CROWD_ORIGIN{-10.0f, -2.0f, -10.0f};
+  static constexpr engine::Vec3 CROWD_SIZE{108.0f, 10.0f, 84.0f};
+  // The sun's shadows over the town.
+  static constexpr float SHADOW_DISTANCE = 38.0f, SHADOW_PANCAKE = 12.0f, SHADOW_BIAS = 0.05f;
   // The layer's size until the scene frames it.
   static constexpr double DEFAULT_WIDTH = 1280.0, DEFAULT_HEIGHT = 720.0;
 
@@ -94,6 +110,21 @@ class TownStage {
   // Stops the speech and clears the speaker; the next stream applies visibility anew.
   void end_conversation();
 
+  // --- The picture (town_scene.cpp) --------------------------------------------------------
+  // The town's layer, made once; the caller puts it where it draws (the village scene, the
+  // title). The stage keeps a pointer and lets the layer know when it goes first.
+  std::unique_ptr<TownLayer> make_layer();
+  // The full-screen picture of the town (null before the layer is made).
+  engine::ui::Control* map_view() const;
+  // The camera the town is drawn through.
+  const engine::Camera& lens() const { return camera.lens; }
+  // The screen weather's ground alignment: the lens, the layer's aspect and the camera's aim.
+  void align_weather_to_camera();
+  // Places the hero, its centre and the lights for the picture of this frame.
+  void sync_scene(double dt);
+  // The hero takes the player's look for stages and its head item.
+  void dress_hero();
+
   // --- Controls ----------------------------------------------------------------------------
   // A talk, a story or a modal (dialogue, panel, book, transition) holds the controls.
   bool controls_blocked() const { return blocked || speaker_id >= 0 || playing_story; }
@@ -108,6 +139,19 @@ class TownStage {
   // The town's 3D scene: ground chunks, the town's houses and props (filled by build_outdoors),
   // the hero, the lights. Owned here, drawn by the town's viewport.
   engine::World world;
+  engine::NodeId space = 0;     // the root of everything of the town
+  engine::NodeId outdoors = 0;  // everything outside, hidden while inside a room
+  engine::NodeId hero_pivot = 0, hero_center = 0;
+  std::unique_ptr<WorldPaints> paints;
+  std::unique_ptr<TerrainNodes> terrain_nodes;  // the drawn side of `terrain`
+  std::unique_ptr<Actor> hero;
+  std::string hero_head;  // the head item last applied
+  std::unique_ptr<Crowd> crowd;
+  // The screen weather over the picture, and whether it lies over the picture this frame.
+  std::shared_ptr<engine::Material> street_weather;
+  SunShafts shafts;
+  bool weather_shown = false;
+  TownLayer* layer = nullptr;
   bool initialized = false;
   bool showcase_mode = false;
   bool visible = false;
@@ -139,10 +183,10 @@ class TownStage {
   bool blocked = false;
   engine::Signal<> home_requested;
   bool exploration_hud = true;
-  // The town's belt, mounted by `make_belt` (the scene, which hosts every belt) at the first
-  // start and shown with the town's controls.
+  // The town's belt, mounted in the town's layer at the first start with `belt_source` (the
+  // scene, which hosts every belt) as its source, and shown with the town's controls.
   ActiveToolbar* belt = nullptr;
-  std::function<ActiveToolbar*()> make_belt;
+  std::function<BeltHost()> belt_source;
   bool near_mine_mouth = false;  // the mine stop's gate asks it
   bool render_always = true;     // the picture updates; off under the expedition
   std::string opened_shortcut;
@@ -153,13 +197,11 @@ class TownStage {
   std::unique_ptr<TownStream> streaming;
 
   // --- The outdoor world (town_world, town_planting) ------------------------------------------
-  // The materials of the town's models and the two cut-aways the merged blocks are bound to.
-  WorldPaints paints;
+  // The two cut-aways the merged blocks are bound to.
   view::FoliageCutaway foliage_cutaway;
   view::ActorOcclusion occlusion{world};
   // The frame clock pre-baked houses load on during a spread arrival (none: read at once).
   framework::FrameClock* frame_clock = nullptr;
-  engine::NodeId outdoors = 0;  // the root of everything built outdoors
   // Built kit meshes: "kind|level|variant", a trade + "_stall", a crop name.
   std::map<std::string, std::shared_ptr<const Mesh>> meshes;
   // Loose pieces until they are merged: what may hide people (and casts shadows), the rest.
@@ -180,6 +222,9 @@ class TownStage {
   // Runs the world's build on (a slice on a spread arrival) and installs the ground cover once it
   // is complete; true then.
   bool finish_outdoors();
+  void build_scene();
+  void show_layer(bool on);
+  void apply_scene_light();
   void build_town();
   void apply_light();
   CameraTarget camera_target() const;

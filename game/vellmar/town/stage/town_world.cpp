@@ -17,6 +17,7 @@
 #include "game/vellmar/models/town/town_buildings.hpp"
 #include "game/vellmar/models/view/atlas/town_meshes.hpp"
 #include "game/vellmar/models/village_view/figures/hunter_figure.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_planting.hpp"
@@ -336,7 +337,7 @@ void market_square(TownStage& town) {
     n.kind = engine::Node3D::Kind::MESH;
     n.name = "";
     n.parent = town.outdoors;
-    n.mesh = engine_mesh(mesh, town.paints);
+    n.mesh = engine_mesh(mesh, *town.paints);
     TownProp at;
     at.position = {p.x, ground(town, p), p.y};
     const glm::mat4 m = at.transform();
@@ -601,7 +602,7 @@ void lodge_camp_and_road(TownStage& town) {
   n.kind = engine::Node3D::Kind::MESH;
   n.name = "IrrigatorWheel";
   n.parent = town.outdoors;
-  n.mesh = engine_mesh(wheel, town.paints);
+  n.mesh = engine_mesh(wheel, *town.paints);
   const glm::mat4 m = glm::translate(irrigator.transform(), glm::vec3(0.39f, 0.224f, 0.0f));
   std::memcpy(n.transform.m, &m[0][0], sizeof n.transform.m);
   town.wheel = town.world.add(std::move(n));
@@ -639,8 +640,9 @@ void place_building(TownStage& town, const PlotRecord& plot, std::optional<Mesh>
 
 void begin_outdoors(TownStage& town) {
   town.stands.clear();
-  town.foliage_cutaway.recognise(town.paints.model(foliage_material()), "seasonal_foliage");
-  town.foliage_cutaway.recognise(town.paints.model(evergreen_foliage_material()),
+  if (!town.paints) town.paints = std::make_unique<WorldPaints>();
+  town.foliage_cutaway.recognise(town.paints->model(foliage_material()), "seasonal_foliage");
+  town.foliage_cutaway.recognise(town.paints->model(evergreen_foliage_material()),
                                  "evergreen_foliage");
   if (town.ground) {
     // The streaming shows and hides the blocks with the chunks under them.

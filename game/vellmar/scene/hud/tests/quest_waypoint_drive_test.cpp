@@ -10,6 +10,8 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/village/quests.hpp"
 
@@ -109,7 +111,12 @@ TEST_F(WaypointDrive, InATownRoomThePersonTheDoorOrNothing) {
   start();
   scene->town = std::make_unique<TownStage>();
   scene->town->visible = true;
-  scene->places.town.map_view = area;
+  // The town's picture is the marker's area, its lens the camera.
+  scene->add_child(scene->town->make_layer());
+  area = scene->town->map_view();
+  ASSERT_NE(area, nullptr);
+  area->set_anchors_preset(engine::ui::LayoutPreset::TOP_LEFT);
+  area->set_size({800.0f, 400.0f});
   const MapPoint lan{1.0, -0.5};
   struct Case {
     const char* name;
@@ -137,7 +144,7 @@ TEST_F(WaypointDrive, InATownRoomThePersonTheDoorOrNothing) {
     scene->places.town.room_id = c.room;
     scene->places.town.people.clear();
     if (c.person_here) scene->places.town.people["lan"] = lan;
-    if (c.expected) scene->places.town.lens = looking_down_at(*c.expected);
+    if (c.expected) scene->town->camera.lens = looking_down_at(*c.expected).camera;
     const bool shown = look(c.pin);
     if (!c.expected) {
       EXPECT_FALSE(shown) << c.name;

@@ -1,6 +1,6 @@
-// Stands in for the town's showcase behind the title (the town issue replaces it with the town
-// scene's showcase mode): our painted town, drifting slowly, lit by the title village's clock,
-// which runs 18 times faster than the game's day, and under its weather: rain or snow falling,
+// The painted town behind the title where the 3D town is not drawn (the web and Android keep
+// the still picture): our painted town, which can also drift slowly, lit by the title village's
+// clock, which runs 18 times faster than the game's day, under its weather: rain or snow falling,
 // the light going grey with it.
 #include <algorithm>
 #include <cmath>
