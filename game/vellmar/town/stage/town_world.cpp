@@ -641,6 +641,12 @@ void place_building(TownStage& town, const PlotRecord& plot, std::optional<Mesh>
 void begin_outdoors(TownStage& town) {
   town.stands.clear();
   if (!town.paints) town.paints = std::make_unique<WorldPaints>();
+  // The see-through copies and the cut-away's materials are drawn by the town's programs.
+  town.occlusion.make_material = [&town](const std::string& shader) {
+    return town.paints->program(shader);
+  };
+  town.foliage_cutaway.adopt = [&town](const std::shared_ptr<engine::Material>& m,
+                                       const std::string& shader) { town.paints->adopt(m, shader); };
   town.foliage_cutaway.recognise(town.paints->model(foliage_material()), "seasonal_foliage");
   town.foliage_cutaway.recognise(town.paints->model(evergreen_foliage_material()),
                                  "evergreen_foliage");
