@@ -580,6 +580,7 @@ void lodge_camp_and_road(TownStage& town) {
   solid_prop(town, town_mesh(town, "mining_outpost"), TownLayout::HUNTER_LODGE, {2.7, 2.3}, true)
       .scale = glm::dvec3(2.15);
   town.gate_hunter = Hunter::figure(town.world, town.outdoors, {53.35f, 0.0f, -6.35f});
+  if (town.gate_hunter) town.gate_hunter->process(0.0f);
   add_occlude_prop(town, town_mesh(town, "trail_gate"), TownLayout::MINE_MOUTH).scale =
       glm::dvec3(1.7);
   for (double k : {-1.16, 1.16}) town.structures.push_back(centred({55.0 + k, -8.0}, 0.52, 0.52));

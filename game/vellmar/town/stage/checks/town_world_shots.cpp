@@ -1,7 +1,7 @@
 // The town's outdoor world from its own camera: `town_world_shots --offscreen --out=DIR
 // [--shot=NAME]` starts the town over a new village and draws at 1280 x 720 a street, the market
 // square, the town from above by day, the east gate and wall, the river with its kerbs, bridges
-// and landing, the mine camp, a street at dusk with its lanterns, and the title's showcase over
+// and landing, the mine camp and the hunter by his lodge, a street at dusk with its lanterns, and the title's showcase over
 // the real town; writes DIR/<shot>.png. The world itself carries no text. Exit 1 when a picture
 // cannot be written or shows nothing.
 #include <cmath>
@@ -12,6 +12,9 @@
 
 #include "engine/platform/offscreen_check.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/vellmar/characters/actor/figure_gpu.hpp"
+#include "game/vellmar/characters/actor/figure_library.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
@@ -39,6 +42,7 @@ const std::vector<Shot>& shots() {
       {"river", {33.0, 21.0}, 14.0, 0.45},
       {"river_south", {34.0, 44.0}, 13.0, 0.45},
       {"mine_camp", {53.5, -7.5}, 12.0, 0.45},
+      {"hunter", {52.6, -6.4}, 5.0, 0.45},
       {"dusk", {38.0, 43.0}, 12.0, 0.8},
       {"showcase", {0.0, 0.0}, 0.0, 0.42, true},
   };
@@ -61,6 +65,8 @@ int main(int argc, char** argv) {
   }
   if (!check.start("town world")) return 1;
   engine::Renderer& r = check.renderer();
+  // The figures (the hunter, the hero) draw with the renderer's programs and pictures.
+  vellmar::FigureLibrary::use_gpu(vellmar::figure_gpu(r));
   vellmar::testing::VillageScope config;
   engine::ThreadPool pool(0);
   bool failed = false;
@@ -84,6 +90,7 @@ int main(int argc, char** argv) {
     }
     town.sync_scene(0.0);
     town.paints->resolve(r);
+    vellmar::Crowd::resolve(r);
     town.foliage_cutaway.use_renderer(r);
     town.occlusion.use_renderer(r);
     for (const auto& [name, value] : town.terrain_nodes->globals) r.set_global(name, value);
