@@ -94,7 +94,7 @@ void BM_TownSpreadArrival(benchmark::State& state) {
   Village village{1};
   village.player["training"] = "skip";
   engine::ThreadPool none(0);
-  double worst = 0.0, frames = 0.0;
+  double worst = 0.0, frames = 0.0, build_slice = 0.0, build_unit = 0.0;
   for (auto _ : state) {
     TownStage town(none);
     auto begun = std::chrono::steady_clock::now();
@@ -106,9 +106,14 @@ void BM_TownSpreadArrival(benchmark::State& state) {
       worst = std::max(worst, micros_since(begun));
       ++frames;
     }
+    build_slice = std::max(build_slice, double(town.outdoors_slices.longest_slice_us));
+    build_unit = std::max(build_unit, double(town.outdoors_slices.longest_unit_us));
   }
   state.counters["worst_call_us"] = worst;
   state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  // The world's build: its longest frame and its longest unit of work.
+  state.counters["build_slice_us"] = build_slice;
+  state.counters["build_unit_us"] = build_unit;
 }
 BENCHMARK(BM_TownSpreadArrival)->Unit(benchmark::kMillisecond)->Iterations(3);
 

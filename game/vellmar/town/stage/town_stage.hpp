@@ -215,6 +215,11 @@ class TownStage {
   std::unique_ptr<Actor> gate_hunter;
   // A spread arrival's build still running.
   std::unique_ptr<WorkSlices> outdoors_build;
+  // How the finished build went: its frames, its longest frame and its longest unit (µs).
+  struct SliceStats {
+    int slices = 0;
+    std::int64_t longest_slice_us = 0, longest_unit_us = 0;
+  } outdoors_slices;
   bool ground_cover_installed = false;
 
  private:

@@ -717,6 +717,8 @@ void build_outdoors(TownStage& town, bool spread_arrival) {
 bool advance_outdoors(TownStage& town) {
   if (!town.outdoors_build) return true;
   if (!town.outdoors_build->run()) return false;
+  const WorkSlices& done = *town.outdoors_build;
+  town.outdoors_slices = {done.slices, done.longest_slice_us, done.longest_unit_us};
   town.outdoors_build.reset();
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <set>
@@ -425,6 +426,13 @@ TEST_F(TownWorld, ASpreadArrivalBuildsInSlicesBeforeTheGroundComesIn) {
     ++frames;
   }
   EXPECT_GT(frames, 1) << "the build took more than one frame";
+  // Each frame's share: the slice and at most the one unit that began inside it.
+  EXPECT_EQ(town.outdoors_slices.slices, frames + 1);
+  EXPECT_LE(town.outdoors_slices.longest_slice_us,
+            WorkSlices::SLICE_US + town.outdoors_slices.longest_unit_us);
+  std::printf("spread build: %d frames, longest %lld us, longest unit %lld us\n",
+              town.outdoors_slices.slices, (long long)town.outdoors_slices.longest_slice_us,
+              (long long)town.outdoors_slices.longest_unit_us);
   EXPECT_TRUE(town.ground_cover_installed);
   EXPECT_FALSE(town.scenery_blocks.empty());
   for (int i = 0; i < 20000 && town.arriving(); ++i) town.tick(1.0 / 60.0);
