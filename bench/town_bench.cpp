@@ -1,7 +1,9 @@
 // The town frame while the player walks the streets at the first zoom and the widest: the
-// frame's own work (light, camera, the ground streamed on a worker), the ground sampled in
-// slices where there are no threads, and a spread arrival, each slice timed; the outdoor
-// world's build, and a frame's draw list over the built world at the square and the gate.
+// The town frame while the player walks the streets at the first zoom and the widest: the
+// frame's own work (light, camera, hero, the ground streamed on a worker) and the draw list of
+// its picture with its draw calls and triangles, the ground sampled in slices where there are
+// no threads, and a spread arrival, each slice timed; the outdoor world's build, and a frame's
+// draw list over the built world at the square and the gate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,12 +54,15 @@ void BM_TownFrameWalking(benchmark::State& state) {
   TownStage town(pool);
   town.zoom = static_cast<double>(state.range(0)) / 10.0;
   town.start(village, false, false);
+  engine::FramePlan plan;
   double t = 0.0, worst = 0.0;
   for (auto _ : state) {
     t += 1.0 / 60.0;
     town.position_2d = walk_at(t);
     const auto begun = std::chrono::steady_clock::now();
     town.tick(1.0 / 60.0);
+    engine::build_frame_plan(town.world, town.lens(), float(town.aspect()), plan);
+    benchmark::DoNotOptimize(plan.color.items.size());
     worst = std::max(worst, micros_since(begun));
     // The rest of a frame goes by for the worker.
     state.PauseTiming();
@@ -66,6 +71,7 @@ void BM_TownFrameWalking(benchmark::State& state) {
   }
   state.counters["worst_us"] = worst;
   state.counters["chunks"] = static_cast<double>(town.terrain->banks.size());
+  bench::count_frame(state, plan);
 }
 BENCHMARK(BM_TownFrameWalking)->Arg(104)->Arg(170)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 

@@ -34,12 +34,8 @@ void VillageScene::open_village_book(const std::string& page, int site) {
   if (page == "井下") {
     if (!visiting_town() || !town->near_mine_mouth) return;
     if (!Hunter::unlocked(*sim_)) {
-      // The town's dialogue, made on first use over the town.
-      ActionDialogue*& box = town->dialogue;
-      if (!box) {
-        box = add_child(std::make_unique<ActionDialogue>("TownDialogue"));
-        box->set_z_index(TownStage::DIALOGUE_LEVEL);
-      }
+      // The town's dialogue, over the town.
+      ActionDialogue* box = town->make_dialogue(*this);
       box->conversation(engine::tr("HUNTER_UI_GATE"), engine::tr("HUNTER_UI_PASS_CLOSED"),
                         {{engine::tr("HUNTER_UI_ACK"), [box] { box->dismiss(); }}});
       return;

@@ -41,6 +41,7 @@ void VillageScene::enter_town(bool at_mine_mouth) {
     // The town's layer over the covered village; its dock takes the books' notice dots.
     TownLayer* layer = add_child(town->make_layer());
     town_dock = layer->shortcut_dock;
+    town->make_dialogue(*this);
     town->home_requested.connect(tracker(), [this] {
       if (travel_fan) {
         travel_fan->travel(

@@ -1,6 +1,6 @@
 // The story stage's drawn parts: the render view that draws a scene's world through the stage's
 // lens into a picture of its own (optionally through the sun shafts), the eyelids painted over
-// everything, and the hero's bones as the worn-gear display sees them.
+// everything; the hero's bones for the worn-gear display are the figures' ActorGear.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@
 #include "engine/ui/control.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
-#include "game/vellmar/models/equipment/gear_display.hpp"
+#include "game/vellmar/models/village_view/figures/actor_gear.hpp"
 
 namespace vellmar {
 
@@ -62,30 +62,7 @@ class EyelidVeil : public engine::ui::Control {
   void _draw(engine::ui::Canvas& canvas) override;
 };
 
-// The hero's skeleton for the worn-gear display: attachments follow their bones after each pose.
-class StageGear final : public GearFigure {
- public:
-  explicit StageGear(Actor& actor) : actor_(actor) {}
-  ~StageGear() override;
-  // After the actor's frame: the gear follows the bones.
-  void follow();
-  GearDisplay gear;
-
-  engine::World& world() override;
-  int bone(std::string_view name) const override;
-  engine::Mat4 bone_rest(int bone) const override;
-  engine::NodeId attach(int bone) override;
-  void detach(engine::NodeId attachment) override;
-  std::string_view current_animation() const override;
-  engine::Mat4 world_transform() const override;
-
- private:
-  struct Attachment {
-    engine::NodeId node;
-    int bone;
-  };
-  Actor& actor_;
-  std::vector<Attachment> attachments_;
-};
+// The hero's skeleton for the worn-gear display (the figures' shared one).
+using StageGear = ActorGear;
 
 }  // namespace vellmar

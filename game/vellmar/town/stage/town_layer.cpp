@@ -13,6 +13,9 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/town/stage/stand_ins.hpp"
+#include "game/vellmar/ui/hud/sundial_clock.hpp"
+#include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 
@@ -93,7 +96,15 @@ TownLayer::TownLayer(TownStage& town) : Control("TownStage"), town_(&town) {
   intent_overlay = map_view->add_child(std::make_unique<ui::Control>("IntentOverlay"));
   intent_overlay->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
   intent_overlay->set_mouse_filter(MouseFilter::IGNORE);
-  // 8. The status texts.
+  // 8. The vitals, the sundial at its own corner, and the status texts.
+  vital_hud = add_child(std::make_unique<VitalHud>());
+  vital_hud->set_anchors_preset(LayoutPreset::TOP_LEFT);
+  vital_hud->set_position({18, 16});
+  vital_hud->set_size({VitalHud::WIDTH, VitalHud::HEIGHT});
+  vital_hud->hide();
+  sundial = add_child(std::make_unique<SundialClock>());
+  sundial->mount_top_right();
+  sundial->hide();
   heading = add_child(std::make_unique<ui::Label>("TownHeading"));
   status_label(heading, LayoutPreset::TOP_LEFT, {258, 16}, HEADING_SIZE);
   prompt = add_child(std::make_unique<ui::Label>("TownPrompt"));
@@ -110,6 +121,9 @@ TownLayer::TownLayer(TownStage& town) : Control("TownStage"), town_(&town) {
   panel_box = panel->add_child(std::make_unique<ui::VBoxContainer>("PanelBox"));
   panel_box->add_theme_constant_override("separation", 8);
   panel->hide();
+  HudArt::bind_backdrop_dismiss(panel_backdrop, panel, [this] {
+    if (town_) close_panel(*town_);
+  });
   // The shortcut dock at the middle of the left edge, top to bottom.
   auto dock = std::make_unique<ui::VBoxContainer>("TownShortcuts");
   shortcut_dock = add_child(std::move(dock));
@@ -203,6 +217,10 @@ void TownLayer::set_showcase(bool on) {
                          static_cast<ui::Control*>(panel_backdrop),
                          static_cast<ui::Control*>(shortcut_dock)})
     if (on) c->hide();
+  if (on) {
+    vital_hud->hide();
+    sundial->hide();
+  }
   if (!on) shortcut_dock->show();
   sync_overlay();
 }
@@ -211,6 +229,11 @@ void TownLayer::sync_overlay() {
   const bool on = town_ && town_->initialized && !town_->showcase_mode &&
                   !town_->controls_blocked() && !panel->visible();
   intent_overlay->set_visible(on);
+}
+
+void TownLayer::stop_story_fade() {
+  story_fade->set_color({0.05f, 0.06f, 0.08f, 0.0f});
+  story_fade->hide();
 }
 
 void TownLayer::show_panel(bool on) {

@@ -23,7 +23,9 @@ class VBoxContainer;
 
 namespace vellmar {
 
+class SundialClock;
 class TownStage;
+class VitalHud;
 
 // The town's picture (`map_view`): the world rendered into a picture of its own at the graphics
 // quality's scale, stretched over the layer, through the street weather while it shows.
@@ -92,6 +94,8 @@ class TownLayer : public engine::ui::Control {
   void set_showcase(bool on);
   // The bubble layer shows only in play with the controls free.
   void sync_overlay();
+  // The story fade back to clear and hidden.
+  void stop_story_fade();
   // Shows the panel and its backdrop together (hiding both when off).
   void show_panel(bool on);
   // The stage is going: nothing of it is read again.
@@ -102,6 +106,8 @@ class TownLayer : public engine::ui::Control {
 
   TownPicture* map_view = nullptr;
   engine::ui::Control* intent_overlay = nullptr;
+  VitalHud* vital_hud = nullptr;
+  SundialClock* sundial = nullptr;
   engine::ui::Label* heading = nullptr;
   engine::ui::Label* prompt = nullptr;
   engine::ui::Label* message = nullptr;

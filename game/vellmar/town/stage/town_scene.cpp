@@ -7,12 +7,17 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/models/village_view/figures/actor_gear.hpp"
+#include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -61,7 +66,25 @@ void TownStage::build_scene() {
   hero->scale = figure::WORLD_SCALE;
   hero_pivot = world.add(group("HeroPivot", space));
   hero->enter(world, hero_pivot);
+  hero_gear = std::make_unique<ActorGear>(*hero);
   hero_center = world.add(group("HeroCenter", space));
+  // The ferry on the river, with its rower standing at the oars; hidden until it sets out.
+  boat = std::make_unique<Ferry>(world, outdoors, Ferry::BLADE_Z, [this](const MaterialDescription& d) {
+    return paints->model(d);
+  });
+  boat->embark_fisher(false, rower_look());
+  boat->fisher->stretch = ROWER_STRETCH;
+  if (engine::Node3D* n = world.node(boat->node)) n->visible = false;
+}
+
+engine::Value TownStage::rower_look() {
+  engine::Value look = engine::Value::object();
+  look["sex"] = "M";
+  look["palette"] = 2;
+  look["headwear"] = "Headwear_S01";
+  look["hair_color"] = "695447";
+  look["skin_color"] = "bc8668";
+  return look;
 }
 
 void TownStage::apply_scene_light() {
@@ -102,6 +125,7 @@ void TownStage::sync_scene(double dt) {
   if (sim) hero->yaw = float(engine::get_real(sim->player, "facing", hero->yaw));
   if (engine::Node3D* pivot = world.node(hero_pivot)) pivot->visible = !showcase_mode;
   hero->process(float(dt));
+  if (hero_gear) hero_gear->follow();
   world.set_transform(hero_center,
                       engine::translation({hero->position.x,
                                            hero->position.y + float(HERO_CENTER) * 0.49f,
@@ -113,12 +137,30 @@ void TownStage::dress_hero() {
   if (!hero || !sim) return;
   hero->apply_appearance(player_appearance_for_stage(*sim));
   hero_head = engine::get_text(sim->player, "head");
+  hero_body = engine::get_text(sim->player, "body");
+  if (hero_gear && hero->entered()) hero_gear->gear.display(*hero_gear, hero_body, "");
 }
 
 std::unique_ptr<TownLayer> TownStage::make_layer() {
   auto made = std::make_unique<TownLayer>(*this);
   layer = made.get();
   return made;
+}
+
+ActionDialogue* TownStage::make_dialogue(engine::ui::Control& host) {
+  if (dialogue) return dialogue;
+  auto box = std::make_unique<ActionDialogue>("TownDialogue");
+  box->styles = HudArt::dialogue_styles();
+  box->set_z_index(DIALOGUE_LEVEL);
+  box->chosen.connect(links_, [this](std::string id) { dialogue_choice(*this, id); });
+  box->speaker_changed.connect(links_,
+                               [this](std::string who) { story_speaker_changed(*this, who); });
+  box->visibility_changed.connect(links_, [this] {
+    if (layer) layer->sync_overlay();
+  });
+  box->hide();
+  dialogue = host.add_child(std::move(box));
+  return dialogue;
 }
 
 engine::ui::Control* TownStage::map_view() const { return layer ? layer->map_view : nullptr; }

@@ -1,13 +1,19 @@
 // The town's visit, frame and showcase, over its ground streaming and camera.
 #include "game/vellmar/town/stage/town_stage.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/label.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/models/village_view/figures/actor_gear.hpp"
+#include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
@@ -16,8 +22,11 @@
 #include "game/vellmar/town/stage/town_planting.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/town_attire.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -50,6 +59,8 @@ void TownStage::build_town() {
   ground = std::make_unique<TerrainGround>(*terrain);
   streaming = std::make_unique<TownStream>(*ground, pool_);
   build_scene();
+  residents = std::make_unique<TownResidents>(*layout);
+  add_resident_figures();
 }
 
 void TownStage::first_start(bool spread) {
@@ -62,16 +73,53 @@ void TownStage::first_start(bool spread) {
     belt->mount(belt_source());
   }
   build_town();
+  // The streets' navigation and the ground cover follow once the world is complete
+  // (finish_outdoors), which a spread arrival reaches a few frames later.
   build_outdoors(*this, spread);
+  for (int slot = 0; slot < 3; ++slot) {
+    add_street_pet(*this, true, CAT_HOMES[std::size_t(slot)], slot, sim->day);
+    add_street_pet(*this, false, DOG_HOMES[std::size_t(slot)], slot, sim->day);
+  }
   initialized = true;
 }
 
 bool TownStage::finish_outdoors() {
   if (!advance_outdoors(*this)) return false;
-  // The grass keeps off the solids, the door points and the gardens once the world is complete
-  // (and, when the street navigation is baked from the solids, after that).
-  if (!ground_cover_installed) install_town_ground_cover(*this);
+  // The navigation is baked from the complete world's solids, then the grass keeps off the
+  // solids, the door points and the gardens.
+  if (!ground_cover_installed) {
+    build_streets(*this);
+    install_town_ground_cover(*this);
+  }
   return true;
+}
+
+void TownStage::add_resident_figures() {
+  for (const TownResidentRecord& r : residents->people) {
+    engine::Value record = engine::Value::object();
+    record["id"] = r.id;
+    record["sex"] = r.sex;
+    resident_looks.push_back(TownAttire::look(record));
+    engine::Node3D marker;
+    marker.name = "Resident_" + r.id;
+    marker.parent = space;
+    const engine::NodeId at = world.add(std::move(marker));
+    engine::Node3D centre;
+    centre.name = "Centre";
+    centre.parent = at;
+    centre.transform = engine::translation({0.0f, float(HERO_CENTER) * 0.49f, 0.0f});
+    world.add(std::move(centre));
+    resident_figures.push_back(at);
+  }
+}
+
+void TownStage::sync_quest_props() {
+  if (!sim) return;
+  auto show = [this](engine::NodeId id, bool on) {
+    if (engine::Node3D* n = world.node(id)) n->visible = on;
+  };
+  show(market_flag, showcase_mode || Quests::commons_ready(*sim));
+  show(weekly_plaques, showcase_mode || Quests::count(*sim, "board_opening") > 0);
 }
 
 void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
@@ -83,6 +131,9 @@ void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
   if (outdoors_build && !spread) outdoors_build->spread = false;
   ++starts;
   if (layer) layer->set_showcase(false);
+  sync_quest_props();
+  sync_board_guide_actor(*this);
+  sync_gate_guide_actor(*this);
   dress_hero();
   position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
   camera_pose(true);
@@ -116,6 +167,9 @@ void TownStage::end_conversation() {
 
 void TownStage::close() {
   end_conversation();
+  stop_story_fade(*this);
+  if (layer) layer->stop_story_fade();
+  if (hero && hero->entered()) hero->play_motion("Idle");
   playing_story = false;
   story_points.clear();
   panel_id.clear();
@@ -215,10 +269,19 @@ void TownStage::tick(double dt, double remainder) {
     return;
   }
   const bool outside = !in_room;
+  if (outside && !controls_blocked()) roam_street_pets(*this, dt);
   seconds += dt;
+  if (message_time > 0.0) {
+    message_time = std::max(0.0, message_time - dt);
+    if (message_time == 0.0 && layer) layer->message->hide();
+  }
   apply_light();
   set_exploration_hud_visible(!controls_blocked());
   move_hero(*this, dt);
+  // The hero wears what the player record says now.
+  if (engine::get_text(sim->player, "head") != hero_head ||
+      engine::get_text(sim->player, "body") != hero_body)
+    dress_hero();
   camera_pose(false, dt);
   sync_scene(dt);
   if (outside && !controls_blocked() && street_triggers()) return;
@@ -242,6 +305,9 @@ void TownStage::start_showcase(Village& village) {
     finish_outdoors();
     initialized = true;
   }
+  sync_board_guide_actor(*this);
+  sync_gate_guide_actor(*this);
+  sync_quest_props();
   zoom = SHOWCASE_ZOOM;
   position_2d = SHOWCASE_SQUARE;
   stream(true);

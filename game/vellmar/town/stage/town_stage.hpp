@@ -3,6 +3,7 @@
 // hero and crowd, drawn by the town's layer (town_layer.hpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include "engine/core/signal.hpp"
 #include "engine/core/thread_pool.hpp"
+#include "engine/core/value.hpp"
 #include "engine/render/world.hpp"
 #include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
 #include "game/vellmar/models/view/cutaway/foliage_cutaway.hpp"
@@ -42,9 +44,12 @@ namespace vellmar {
 class ActionDialogue;
 class ActiveToolbar;
 class Actor;
+class ActorGear;
 class Crowd;
+class Ferry;
 class TerrainNodes;
 class TownLayer;
+class TownResidents;
 class WorldPaints;
 class Terrain;
 class TerrainGround;
@@ -64,6 +69,12 @@ class TownStage {
   // The crowd's culling box: the plan grown by 10 cells on every side, 10 units high.
   static constexpr engine::Vec3 CROWD_ORIGIN{-10.0f, -2.0f, -10.0f};
   static constexpr engine::Vec3 CROWD_SIZE{108.0f, 10.0f, 84.0f};
+  // The street pets' homes, a cat and then a dog for each slot.
+  static constexpr std::array<MapPoint, 3> CAT_HOMES{{{55, 31}, {23, 32}, {46, 19}}};
+  static constexpr std::array<MapPoint, 3> DOG_HOMES{{{74, 44}, {42, 44}, {18, 44}}};
+  // The ferry's rower: built broader and shorter than the boatman model.
+  static constexpr engine::Vec3 ROWER_STRETCH{1.1f, 0.94f, 1.06f};
+  static engine::Value rower_look();
   // The sun's shadows over the town.
   static constexpr float SHADOW_DISTANCE = 38.0f, SHADOW_PANCAKE = 12.0f, SHADOW_BIAS = 0.05f;
   // The layer's size until the scene frames it.
@@ -114,6 +125,10 @@ class TownStage {
   // The town's layer, made once; the caller puts it where it draws (the village scene, the
   // title). The stage keeps a pointer and lets the layer know when it goes first.
   std::unique_ptr<TownLayer> make_layer();
+  // The town's paged dialogue, in the style kit's dialogue styles; its choices and speakers go
+  // to the town's talks, its showing and hiding to the picture's bubble layer. `host` holds it
+  // over the town's layer (the dialogue draws above the panels the host puts over the town).
+  ActionDialogue* make_dialogue(engine::ui::Control& host);
   // The full-screen picture of the town (null before the layer is made).
   engine::ui::Control* map_view() const;
   // The camera the town is drawn through.
@@ -146,7 +161,13 @@ class TownStage {
   std::unique_ptr<TerrainNodes> terrain_nodes;  // the drawn side of `terrain`
   std::unique_ptr<Actor> hero;
   std::string hero_head;  // the head item last applied
+  std::unique_ptr<ActorGear> hero_gear;  // the worn gear the player's "body" item shows
+  std::string hero_body;                 // the body item last shown
   std::unique_ptr<Crowd> crowd;
+  // The rowing skiff of the river crossing with its rower (`boat->rowing` grips both oars);
+  // hidden until the ferry sets out.
+  std::unique_ptr<Ferry> boat;
+  double last_oar_cycle = 0.0;
   // The screen weather over the picture, and whether it lies over the picture this frame.
   std::shared_ptr<engine::Material> street_weather;
   SunShafts shafts;
@@ -157,6 +178,16 @@ class TownStage {
   bool visible = false;
   Village* sim = nullptr;  // the village of the last start, not owned
   std::unique_ptr<TownLayout> layout;
+  std::unique_ptr<TownResidents> residents;  // the residents' days, built once
+  // Per resident, in timetable order: its town look, and an empty marker in the world with a
+  // centre point at 0.6 of the figure's height.
+  std::vector<engine::Value> resident_looks;
+  std::vector<engine::NodeId> resident_figures;
+  // Two props of the notice board's square (set by the world assembly): the market flag once
+  // the commons are ready, the weekly plaques while the board's opening is counted.
+  engine::NodeId market_flag = 0, weekly_plaques = 0;
+  // The status message and the seconds before it hides.
+  double message_time = 0.0;
   std::unique_ptr<Terrain> terrain;
   std::set<int> garden_cells;  // cell indices of the town's gardens
   double seconds = START_SECONDS;
@@ -210,8 +241,8 @@ class TownStage {
   std::map<std::string, MapPoint> thresholds;  // plot id -> the point inside its court
   TownStands stands;
   std::map<Cell, engine::NodeId> scenery_blocks;
-  // Never merged: the market banner, the pavilion's weekly plaques, the irrigator's wheel.
-  engine::NodeId market_flag = 0, weekly_plaques = 0, wheel = 0;
+  // Never merged, like the market flag and the weekly plaques: the irrigator's wheel.
+  engine::NodeId wheel = 0;
   std::unique_ptr<Actor> gate_hunter;
   // A spread arrival's build still running.
   std::unique_ptr<WorkSlices> outdoors_build;
@@ -228,6 +259,8 @@ class TownStage {
   // is complete; true then.
   bool finish_outdoors();
   void build_scene();
+  void add_resident_figures();
+  void sync_quest_props();
   void show_layer(bool on);
   void apply_scene_light();
   void build_town();
@@ -238,6 +271,7 @@ class TownStage {
   bool street_triggers();
 
   engine::ThreadPool& pool_;
+  engine::Tracker links_;  // ends the dialogue's connections to the stage with it
   bool arriving_ = false;
   double width_ = DEFAULT_WIDTH, height_ = DEFAULT_HEIGHT;
 };

@@ -1,0 +1,90 @@
+// The town as the player sees it from the village scene: the trip puts the town's layer over the
+// covered village with its picture, its belt, its vitals and its shortcut dock; the quest pin in
+// the streets lands on the town's picture through the town's lens; the way home hides it all.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/containers.hpp"
+#include "game/vellmar/models/village_view/terrain_nodes.hpp"
+#include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+#include "game/vellmar/ui/hud/vital_hud.hpp"
+#include "game/vellmar/ui/hud/quest_waypoint.hpp"
+#include "game/vellmar/village/quests.hpp"
+
+namespace vellmar::testing {
+namespace {
+
+struct TownView : SceneTest {
+  void SetUp() override {
+    mount();
+    sim().player["training"] = "skip";
+    sim().player["stamina"] = 63.0;
+    frame(0.0);
+    scene->VillageScene::enter_town(false);
+    frame(0.05);
+  }
+};
+
+TEST_F(TownView, TheTripShowsTheTownsLayerWithItsPictureBeltVitalsAndDock) {
+  TownStage& town = *scene->town;
+  TownLayer* layer = town.layer;
+  ASSERT_NE(layer, nullptr);
+  EXPECT_TRUE(layer->is_visible_in_tree());
+  EXPECT_EQ(layer->z_index(), TownLayer::LEVEL);
+  EXPECT_EQ(layer->parent(), static_cast<engine::Node*>(scene)) << "over the covered village";
+  EXPECT_TRUE(layer->map_view->is_visible_in_tree());
+  // The ground around the gate is in the town's world, the hero standing on it.
+  ASSERT_NE(town.terrain_nodes, nullptr);
+  EXPECT_GE(town.terrain_nodes->ground_nodes(), 9);
+  EXPECT_TRUE(town.terrain_nodes->chunk_visible({5, 2}));
+  // The belt lays itself out in the town's layer; the vitals tell the player's stamina.
+  ASSERT_NE(town.belt, nullptr);
+  EXPECT_EQ(town.belt->parent(), layer);
+  EXPECT_TRUE(town.belt->is_visible_in_tree());
+  EXPECT_TRUE(layer->vital_hud->is_visible_in_tree());
+  EXPECT_EQ(layer->vital_hud->painted_stamina(), 63);
+  // The scene's notice dots find the town's books on its dock.
+  ASSERT_EQ(scene->town_dock, layer->shortcut_dock);
+  EXPECT_EQ(scene->town_dock->child_count(), 5u);
+  EXPECT_TRUE(layer->shortcut_dock->is_visible_in_tree());
+
+  scene->return_from_town();
+  EXPECT_FALSE(layer->is_visible_in_tree());
+  EXPECT_FALSE(town.belt->is_visible_in_tree());
+}
+
+TEST_F(TownView, AQuestPinInTheStreetsLandsOnTheTownsPicture) {
+  TownStage& town = *scene->town;
+  town.layer->layout({1280.0f, 720.0f});  // as the window lays the scene out
+  ASSERT_EQ(town.map_view()->size(), engine::ui::vec2(1280.0f, 720.0f));
+  QuestPin pin;
+  pin.region = "city";
+  pin.p = {80.0, 44.0};
+  pin.title = "Quest";
+  scene->quest_target = [pin](Village&) { return pin; };
+  scene->quest_card->waypoint_time = 0.0;
+  scene->update_waypoint(0.02);
+  ASSERT_TRUE(scene->waypoint->active);
+  EXPECT_EQ(scene->waypoint_shown.host, town.map_view());
+  EXPECT_EQ(scene->waypoint->z_index(), TownLayer::LEVEL + 1);
+  // Where the town's lens puts the point on the picture, the ground's height included.
+  const engine::ui::vec2 s = town.map_view()->size();
+  const engine::Mat4 vp = engine::multiply(engine::projection_matrix(town.lens(), s.x / s.y),
+                                           engine::view_matrix(town.lens()));
+  const float* a = vp.m;
+  const float x = 80.0f, y = float(town.height_at(pin.p)) + float(pin.height), z = 44.0f;
+  const float w = a[3] * x + a[7] * y + a[11] * z + a[15];
+  const float nx = (a[0] * x + a[4] * y + a[8] * z + a[12]) / w;
+  const float ny = (a[1] * x + a[5] * y + a[9] * z + a[13]) / w;
+  EXPECT_NEAR(scene->waypoint_shown.point.x, (nx + 1.0f) * 0.5f * s.x, 0.5f);
+  EXPECT_NEAR(scene->waypoint_shown.point.y, (1.0f - ny) * 0.5f * s.y, 0.5f);
+}
+
+}  // namespace
+}  // namespace vellmar::testing

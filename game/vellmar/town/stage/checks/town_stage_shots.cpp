@@ -1,0 +1,123 @@
+// Screenshots of the market town in the village scene and the real renderer: the arrival at the
+// east gate at noon, at dusk and at night, in rain and in snow, and the title's showcase over its
+// own village at three hours of its fast day; one PNG each, with the draw calls and triangles of
+// the town's picture printed for each.
+//
+//   town_stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/core/translation.hpp"
+#include "engine/ui/label.hpp"
+#include "game/presentation/controls.hpp"
+#include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/scene/checks/scene_shots.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/village/village.hpp"
+#include "game/vellmar/village/village_weather.hpp"
+
+namespace {
+
+using vellmar::TownStage;
+using vellmar::Village;
+using vellmar::VillageScene;
+using vellmar::checks::SceneShots;
+using vellmar::checks::ShotArgs;
+
+// The first day from `from` (and a clock near noon) that is dry, or wet, in the wanted season.
+void find_weather(Village& v, std::int64_t from, bool wet, bool winter) {
+  for (std::int64_t day = from; day < from + 400; ++day) {
+    if ((vellmar::Calendar::season(day) == 3) != winter) continue;
+    for (double clock = 0.42; clock < 0.62; clock += 0.01) {
+      v.day = day;
+      v.clock = clock;
+      const double s = vellmar::precipitation_strength(v);
+      if (wet ? s > 0.55 : s == 0.0) return;
+    }
+  }
+}
+
+class Shots final : public SceneShots {
+ public:
+  Shots(engine::Platform& platform, const ShotArgs& args)
+      : SceneShots(platform, args, "town_stage_shots"), touch_(args.has("--touch")) {
+    VillageScene& made = mount_outdoor_village();
+    made.sim().day = 4;
+    made.sim().clock = 0.5;
+    made.sim().player["welcome_hint_seen"] = true;
+    made.sim().player["training"] = "skip";  // the arrival's story would cover the street
+    if (touch_) {
+      game::Controls::state().mode = game::Controls::TOUCH;
+      game::Controls::changed().emit();
+    }
+    shots_.push_back({"", [](VillageScene&) {}, nullptr, nullptr, 60});
+    shots_.push_back({"", [](VillageScene& s) { s.enter_town(false); }, nullptr, nullptr, 30});
+    auto arrival = [this](const char* name, double clock, bool wet, bool winter) {
+      shots_.push_back({name, [clock, wet, winter](VillageScene& s) {
+                          find_weather(s.sim(), 4, wet, winter);
+                          if (!wet) s.sim().clock = clock;
+                          TownStage& t = *s.town;
+                          t.position_2d = TownStage::ARRIVAL;
+                          t.position_2d.x -= 3.0;  // a few steps into the street
+                          t.camera_pose(true);
+                          t.layer->heading->set_text(engine::tr("PIN_WENZHOU"));
+                          t.layer->heading->show();
+                        },
+                        nullptr, nullptr, 12});
+    };
+    arrival("arrival_noon", 0.5, false, false);
+    arrival("arrival_dusk", 0.76, false, false);
+    arrival("arrival_night", 0.02, false, false);
+    arrival("arrival_rain", 0.5, true, false);
+    arrival("arrival_snow", 0.5, true, true);
+    // The title's showcase: a town of its own over the village it alone drives.
+    shots_.push_back({"", [this](VillageScene& s) {
+                        s.return_from_town();
+                        showcase_sim_ = std::make_unique<Village>();
+                        showcase_sim_->clock = 0.42;
+                        showcase_sim_->day = 3;
+                        showcase_ = std::make_unique<TownStage>();
+                        s.add_child(showcase_->make_layer());
+                        showcase_->start_showcase(*showcase_sim_);
+                        // Over the village's display, which the title's page would cover.
+                        showcase_->layer->set_z_index(200);
+                      },
+                      nullptr, nullptr, 10});
+    for (const auto& [name, clock] : {std::pair{"showcase_morning", 0.42},
+                                      std::pair{"showcase_dusk", 0.77},
+                                      std::pair{"showcase_night", 0.95}}) {
+      const double c = clock;
+      shots_.push_back({name, [this, c](VillageScene&) { showcase_sim_->clock = c; }, nullptr,
+                        nullptr, 8});
+    }
+  }
+
+  void frame(double dt) override {
+    SceneShots::frame(dt);
+    if (showcase_) showcase_->tick_showcase(dt);
+  }
+
+  void before_picture(const vellmar::checks::SceneShot& shot) override {
+    const TownStage* t = showcase_ ? showcase_.get() : (scene_ ? scene_->town.get() : nullptr);
+    if (!t || !t->layer) return;
+    std::printf("%s: %d draw calls, %llu triangles\n", shot.name.c_str(),
+                t->layer->map_view->draw_calls,
+                static_cast<unsigned long long>(t->layer->map_view->triangles));
+  }
+
+ private:
+  bool touch_ = false;
+  std::unique_ptr<Village> showcase_sim_;
+  std::unique_ptr<TownStage> showcase_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vellmar::checks::run_scene_shots(
+      "town_stage_shots", argc, argv, 3000,
+      [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
+}
