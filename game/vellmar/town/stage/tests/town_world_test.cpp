@@ -43,10 +43,14 @@ void bare(TownStage& town) {
   begin_outdoors(town);
 }
 
-// Every named node under the outdoors root, with its mesh's bytes, in node order.
+// Every merged node of the scenery blocks, with its mesh's bytes, in node order (the ground's
+// chunks, which a spread arrival streams in over time, are left out).
 std::vector<std::pair<std::string, std::vector<float>>> snapshot(const TownStage& town) {
+  std::set<engine::NodeId> blocks;
+  for (const auto& [block, node] : town.scenery_blocks) blocks.insert(node);
   std::vector<std::pair<std::string, std::vector<float>>> out;
   town.world.each([&](engine::NodeId, const engine::Node3D& n) {
+    if (!blocks.count(n.parent)) return;
     std::vector<float> bytes(n.transform.m, n.transform.m + 16);
     if (n.mesh) {
       for (const engine::Vec3& p : n.mesh->data().positions) bytes.insert(bytes.end(), {p.x, p.y, p.z});
@@ -316,6 +320,7 @@ TEST_F(BuiltTown, TheWeeklyPlaquesShowOnceTheBoardHasOpened) {
   same.player["training"] = "guided";
   again.start(same, false, false);
   const auto b = snapshot(again);
+  ASSERT_GT(a.size(), 40u) << "the merged meshes and batches of every block";
   ASSERT_EQ(a.size(), b.size());
   std::size_t differ = 0;
   for (std::size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
@@ -441,7 +446,7 @@ TEST_F(TownWorld, ASpreadArrivalBuildsInSlicesBeforeTheGroundComesIn) {
   TownStage direct(pool);
   direct.start(village, false, false);
   EXPECT_EQ(town.structures, direct.structures);
-  EXPECT_EQ(snapshot(town).size(), snapshot(direct).size());
+  EXPECT_EQ(snapshot(town), snapshot(direct));
 }
 
 TEST(WorkSlices, ASpreadRunKeepsEachFrameToTheSliceAndOneUnit) {
