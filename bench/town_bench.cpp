@@ -1,10 +1,13 @@
 // The town frame while the player walks the streets at the first zoom and the widest: the
+// The town frame while the player walks the streets at the first zoom and the widest: the
 // frame's own work (light, camera, hero, the ground streamed on a worker) and the draw list of
 // its picture with its draw calls and triangles, the ground sampled in slices where there are
-// no threads, and a spread arrival, each slice timed.
+// no threads, and a spread arrival, each slice timed; the outdoor world's build, and a frame's
+// draw list over the built world at the square and the gate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -12,11 +15,13 @@
 #include "bench/fixtures/frame_counts.hpp"
 #include "engine/render/frame_plan.hpp"
 #include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -95,7 +100,7 @@ void BM_TownSpreadArrival(benchmark::State& state) {
   Village village{1};
   village.player["training"] = "skip";
   engine::ThreadPool none(0);
-  double worst = 0.0, frames = 0.0;
+  double worst = 0.0, frames = 0.0, build_slice = 0.0, build_unit = 0.0;
   for (auto _ : state) {
     TownStage town(none);
     auto begun = std::chrono::steady_clock::now();
@@ -107,9 +112,14 @@ void BM_TownSpreadArrival(benchmark::State& state) {
       worst = std::max(worst, micros_since(begun));
       ++frames;
     }
+    build_slice = std::max(build_slice, double(town.outdoors_slices.longest_slice_us));
+    build_unit = std::max(build_unit, double(town.outdoors_slices.longest_unit_us));
   }
   state.counters["worst_call_us"] = worst;
   state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  // The world's build: its longest frame and its longest unit of work.
+  state.counters["build_slice_us"] = build_slice;
+  state.counters["build_unit_us"] = build_unit;
 }
 BENCHMARK(BM_TownSpreadArrival)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -151,6 +161,95 @@ void BM_TownSamplerWholeChunk(benchmark::State& state) {
   state.counters["worst_chunk_us"] = worst;
 }
 BENCHMARK(BM_TownSamplerWholeChunk)->Unit(benchmark::kMicrosecond)->Iterations(48);
+
+// The outdoor world built in one call (what an unspread start and the showcase do), on the
+// town's plan and ground.
+void BM_TownBuildOutdoors(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  engine::ThreadPool none(0);
+  std::size_t nodes = 0, solids = 0;
+  std::array<double, 5> tris{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto town = std::make_unique<TownStage>(none);
+    town->sim = &village;
+    town->layout = std::make_unique<TownLayout>();
+    town->terrain = std::make_unique<Terrain>();
+    configure_town_terrain(*town->terrain, *town->layout);
+    state.ResumeTiming();
+    build_outdoors(*town);
+    install_town_ground_cover(*town);
+    state.PauseTiming();
+    nodes = town->world.node_count();
+    solids = town->structures.size();
+    tris = {};
+    town->world.each([&](engine::NodeId, const engine::Node3D& n) {
+      if (n.multimesh && n.multimesh->mesh) {
+        tris[3] += double(n.multimesh->mesh->triangles()) * n.multimesh->capacity();
+      } else if (n.mesh) {
+        const int k = n.name.rfind("StreetOcclude", 0) == 0 ? 0
+                      : n.name.rfind("StreetDetail", 0) == 0 ? 1
+                      : n.name.rfind("FoliageDetail", 0) == 0 ? 2 : 4;
+        tris[std::size_t(k)] += n.mesh->triangles();
+      }
+    });
+    town.reset();
+    state.ResumeTiming();
+  }
+  state.counters["nodes"] = double(nodes);
+  state.counters["solids"] = double(solids);
+  // Triangles of the whole world: merged occluding and detail blocks, small foliage, instanced
+  // stands, the separate nodes.
+  state.counters["occlude_tris"] = tris[0];
+  state.counters["detail_tris"] = tris[1];
+  state.counters["foliage_tris"] = tris[2];
+  state.counters["stand_tris"] = tris[3];
+  state.counters["own_tris"] = tris[4];
+}
+BENCHMARK(BM_TownBuildOutdoors)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// A town frame and its draw list over the built world. Arguments: the place (0 the square, 1
+// the east gate), the zoom x 10, and the quality (1 high with the sun's shadows, 0 low without).
+void BM_TownWorldFrame(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  engine::ThreadPool pool(1);
+  TownStage town(pool);
+  town.zoom = static_cast<double>(state.range(1)) / 10.0;
+  town.start(village, false, false);
+  const MapPoint at = state.range(0) == 0 ? MapPoint{63.5, 36.5} : MapPoint{80.0, 44.0};
+  town.position_2d = at;
+  town.camera_pose(true);
+  town.stream(true);
+  engine::DirectionalLight sun, moon;
+  VillageLighting::studio(town.world.environment, sun);
+  VillageLighting::add_moon(moon, sun);
+  sun.shadows = state.range(2) != 0;
+  town.world.lights = {sun, moon};
+  engine::PlanOptions options;
+  options.shadows = state.range(2) != 0;
+  engine::FramePlan plan;
+  const float aspect = 1280.0f / 720.0f;
+  double t = 0.0;
+  for (auto _ : state) {
+    t += 1.0 / 60.0;
+    // A small stroll, so the frame does its steady work without leaving the place.
+    town.position_2d = {at.x + 0.8 * std::sin(t), at.y + 0.5 * std::cos(t)};
+    town.tick(1.0 / 60.0);
+    engine::build_frame_plan(town.world, town.camera.lens, aspect, plan, options);
+    benchmark::DoNotOptimize(plan.color.items.size());
+  }
+  bench::count_frame(state, plan);
+  state.SetLabel(std::string(state.range(0) == 0 ? "square" : "gate") +
+                 (state.range(2) != 0 ? " high" : " low"));
+}
+BENCHMARK(BM_TownWorldFrame)
+    ->ArgNames({"place", "zoom", "high"})
+    ->ArgsProduct({{0, 1}, {104, 170}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5);
 
 }  // namespace
 }  // namespace vellmar

@@ -9,10 +9,6 @@
 
 namespace vellmar {
 
-void build_outdoors(TownStage&, bool) {}
-
-void install_town_ground_cover(TownStage&) {}
-
 void build_streets(TownStage&) {}
 
 void add_street_pet(TownStage&, bool, MapPoint, int, std::int64_t) {}

@@ -11,11 +11,6 @@ namespace vellmar {
 
 class TownStage;
 
-// Stands in for the town's world assembly (town world): the houses, props and their blocks,
-// added to `town.world`.
-void build_outdoors(TownStage& town, bool spread);
-// Stands in for the town's planting (town world): the grass, flowers and weeds of the streets.
-void install_town_ground_cover(TownStage& town);
 // Stands in for the street navigation (town walking): the walkable surface over the layout and
 // the world's structures.
 void build_streets(TownStage& town);

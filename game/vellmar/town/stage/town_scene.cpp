@@ -37,11 +37,9 @@ engine::Color rgb(glm::vec3 c) { return {c.x, c.y, c.z, 1.0f}; }
 }  // namespace
 
 void TownStage::build_scene() {
-  // The roots: everything under `space`, the streets under `outdoors` with the two prop buckets.
+  // The roots: everything under `space`, the streets under `outdoors`.
   space = world.add(group("TownSpace", 0));
   outdoors = world.add(group("Outdoors", space));
-  street_occlude = world.add(group("StreetOcclude", outdoors));
-  street_detail = world.add(group("StreetDetail", outdoors));
   paints = std::make_unique<WorldPaints>();
   street_weather = paints->post("town/street_weather");
   // The studio's light, then the town's reach of shadows.

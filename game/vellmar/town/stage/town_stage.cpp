@@ -19,6 +19,8 @@
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_height.hpp"
+#include "game/vellmar/town/stage/town_planting.hpp"
+#include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/town_attire.hpp"
 #include "game/vellmar/town/town_residents.hpp"
@@ -71,14 +73,25 @@ void TownStage::first_start(bool spread) {
     belt->mount(belt_source());
   }
   build_town();
+  // The streets' navigation and the ground cover follow once the world is complete
+  // (finish_outdoors), which a spread arrival reaches a few frames later.
   build_outdoors(*this, spread);
-  build_streets(*this);
   for (int slot = 0; slot < 3; ++slot) {
     add_street_pet(*this, true, CAT_HOMES[std::size_t(slot)], slot, sim->day);
     add_street_pet(*this, false, DOG_HOMES[std::size_t(slot)], slot, sim->day);
   }
-  install_town_ground_cover(*this);
   initialized = true;
+}
+
+bool TownStage::finish_outdoors() {
+  if (!advance_outdoors(*this)) return false;
+  // The navigation is baked from the complete world's solids, then the grass keeps off the
+  // solids, the door points and the gardens.
+  if (!ground_cover_installed) {
+    build_streets(*this);
+    install_town_ground_cover(*this);
+  }
+  return true;
 }
 
 void TownStage::add_resident_figures() {
@@ -113,6 +126,9 @@ void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
   click_walk.clear();
   sim = &village;
   if (!initialized) first_start(spread);
+  // A build left unfinished by a visit closed mid-arrival goes on in one call now, unless it
+  // waits for a house still loading.
+  if (outdoors_build && !spread) outdoors_build->spread = false;
   ++starts;
   if (layer) layer->set_showcase(false);
   sync_quest_props();
@@ -122,10 +138,11 @@ void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
   position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
   camera_pose(true);
   show_layer(true);
-  if (spread) {
-    // The visible chunks come in over the next frames, behind the travel transition.
+  if (spread || !finish_outdoors()) {
+    // The world's build and then the visible chunks come in over the next frames, behind the
+    // travel transition; the ground is sampled only once the grass knows its exclusions.
     streaming->reset_bounds();
-    stream();
+    if (!outdoors_build) stream();
     arriving_ = true;
     tick(0.0, clock_remainder);
     return;
@@ -240,6 +257,8 @@ void TownStage::tick(double dt, double remainder) {
   clock_remainder = remainder;
   if (!initialized || !visible || !sim) return;
   if (arriving_) {
+    // The world's build first, a slice a frame.
+    if (!finish_outdoors()) return;
     // Waiting for the visible ground: a chunk in view still being sampled, or next in line.
     stream();
     const ChunkBounds& seen = streaming->streamed_bounds();
@@ -283,6 +302,7 @@ void TownStage::start_showcase(Village& village) {
   if (!initialized) {
     build_town();
     build_outdoors(*this, false);
+    finish_outdoors();
     initialized = true;
   }
   sync_board_guide_actor(*this);

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <memory>
@@ -17,17 +19,24 @@
 #include "engine/core/thread_pool.hpp"
 #include "engine/core/value.hpp"
 #include "engine/render/world.hpp"
+#include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
+#include "game/vellmar/models/view/cutaway/foliage_cutaway.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/town/stage/town_camera.hpp"
 #include "game/vellmar/town/stage/town_conversation.hpp"
 #include "game/vellmar/town/stage/town_day.hpp"
 #include "game/vellmar/town/stage/town_stream.hpp"
+#include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 
 namespace engine::ui {
 class Control;
+}
+
+namespace framework {
+class FrameClock;
 }
 
 namespace vellmar {
@@ -147,7 +156,6 @@ class TownStage {
   engine::World world;
   engine::NodeId space = 0;     // the root of everything of the town
   engine::NodeId outdoors = 0;  // everything outside, hidden while inside a room
-  engine::NodeId street_occlude = 0, street_detail = 0;  // the two buckets of street props
   engine::NodeId hero_pivot = 0, hero_center = 0;
   std::unique_ptr<WorldPaints> paints;
   std::unique_ptr<TerrainNodes> terrain_nodes;  // the drawn side of `terrain`
@@ -219,8 +227,37 @@ class TownStage {
   std::unique_ptr<TerrainGround> ground;
   std::unique_ptr<TownStream> streaming;
 
+  // --- The outdoor world (town_world, town_planting) ------------------------------------------
+  // The two cut-aways the merged blocks are bound to.
+  view::FoliageCutaway foliage_cutaway;
+  view::ActorOcclusion occlusion{world};
+  // The frame clock pre-baked houses load on during a spread arrival (none: read at once).
+  framework::FrameClock* frame_clock = nullptr;
+  // Built kit meshes: "kind|level|variant", a trade + "_stall", a crop name.
+  std::map<std::string, std::shared_ptr<const Mesh>> meshes;
+  // Loose pieces until they are merged: what may hide people (and casts shadows), the rest.
+  std::deque<TownProp> street_occlude, street_detail;
+  std::vector<MapRect> structures;              // rectangles that block walking
+  std::map<std::string, MapPoint> thresholds;  // plot id -> the point inside its court
+  TownStands stands;
+  std::map<Cell, engine::NodeId> scenery_blocks;
+  // Never merged, like the market flag and the weekly plaques: the irrigator's wheel.
+  engine::NodeId wheel = 0;
+  std::unique_ptr<Actor> gate_hunter;
+  // A spread arrival's build still running.
+  std::unique_ptr<WorkSlices> outdoors_build;
+  // How the finished build went: its frames, its longest frame and its longest unit (µs).
+  struct SliceStats {
+    int slices = 0;
+    std::int64_t longest_slice_us = 0, longest_unit_us = 0;
+  } outdoors_slices;
+  bool ground_cover_installed = false;
+
  private:
   void first_start(bool spread);
+  // Runs the world's build on (a slice on a spread arrival) and installs the ground cover once it
+  // is complete; true then.
+  bool finish_outdoors();
   void build_scene();
   void add_resident_figures();
   void sync_quest_props();

@@ -1,0 +1,327 @@
+// The town's planting and the merging of its pieces into scenery blocks (see town_planting.hpp).
+#include "game/vellmar/town/stage/town_planting.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+#include <numbers>
+
+#include "engine/core/hash.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/town/stage/terrain_sampler.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/stage/town_world.hpp"
+
+namespace vellmar {
+
+namespace {
+
+constexpr double TAU = 2.0 * std::numbers::pi;
+
+engine::Mat4 to_engine(const glm::mat4& m) {
+  engine::Mat4 out;
+  std::memcpy(out.m, &m[0][0], sizeof out.m);
+  return out;
+}
+
+double wrap(double turn) { return std::fmod(turn, TAU); }
+
+// Appends the mesh's first surface under the transform; colours multiplied by the tint when it
+// is not white (alpha kept, so glowing parts keep glowing).
+void append_first_surface(std::vector<MeshVertex>& into, const Mesh& mesh, const glm::mat4& m,
+                          glm::vec4 tint = glm::vec4(1.0f)) {
+  if (mesh.surfaces.empty()) return;
+  const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(m)));
+  const bool tinted = tint != glm::vec4(1.0f);
+  for (const MeshVertex& v : mesh.surfaces.front().vertices) {
+    MeshVertex w = v;
+    w.position = glm::vec3(m * glm::vec4(v.position, 1.0f));
+    const glm::vec3 n = normals * v.normal;
+    const float len = glm::length(n);
+    w.normal = len > 1e-12f ? n / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    if (tinted) {
+      w.color.r *= tint.r;
+      w.color.g *= tint.g;
+      w.color.b *= tint.b;
+    }
+    into.push_back(w);
+  }
+}
+
+std::shared_ptr<engine::Mesh> merged_mesh(std::vector<MeshVertex> vertices,
+                                          std::shared_ptr<const engine::Material> material) {
+  Mesh m;
+  m.surfaces.emplace_back();
+  m.surfaces.back().vertices = std::move(vertices);
+  return engine_mesh(m, std::move(material));
+}
+
+std::string block_name(std::string_view prefix, Cell block) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*s_%d_%d", int(prefix.size()), prefix.data(), block.x, block.y);
+  return buf;
+}
+
+bool lane_or_plot(const TownStage& town, Cell c) {
+  return town.layout->lanes.count(c) > 0 || town.layout->occupied.count(c) > 0;
+}
+
+bool grass(const TownStage& town, Cell c) { return town.terrain->sample_cell(c) == Land::GRASS; }
+
+// The generators of one build, shared by its row units.
+struct Generators {
+  engine::Rng main{TOWN_PLANTING_SEED};
+  engine::Rng pass{PASS_PLANTING_SEED};
+};
+
+double smoothstep(double a, double b, double x) {
+  const double s = std::clamp((x - a) / (b - a), 0.0, 1.0);
+  return s * s * (3.0 - 2.0 * s);
+}
+
+void grove_row(TownStage& town, Generators& g, int y) {
+  for (int x = 2; x <= 92; ++x) {
+    const Cell c{x, y};
+    if (lane_or_plot(town, c) || !grass(town, c)) continue;
+    bool garden = false;
+    for (const CellRect& r : TownLayout::GARDENS) garden = garden || r.contains(c);
+    if (garden) {
+      plant_quarters(town, c);
+      continue;
+    }
+    if (near_wall_or_gate({double(x), double(y)})) continue;
+    engine::Rng& rng = x < 80 ? g.main : g.pass;
+    for (const TownLayout::Grove& grove : TownLayout::GROVES) {
+      const double u = (x - grove.x) / double(grove.a), v = (y - grove.y) / double(grove.b);
+      if (u * u + v * v >= 1.0) continue;
+      if (rng.fraction() > 0.28) continue;
+      const std::shared_ptr<const Mesh> mesh =
+          x % 3 == 0 ? town_mesh(town, "bamboo", 1, 0) : town_mesh(town, "tree", 1, y % 2);
+      const MapPoint p{x + rng.range_real(-0.25, 0.25), y + rng.range_real(-0.25, 0.25)};
+      if (!near_wall_or_gate(p)) {
+        const double turn = rng.fraction() * TAU;
+        const double scale = rng.range_real(0.82, 1.45);
+        add_stand_pose(town, mesh, p, turn, glm::dvec3(scale));
+      }
+      break;
+    }
+  }
+}
+
+void thicket_row(TownStage& town, Generators& g, int y) {
+  static constexpr std::array<std::string_view, 5> KINDS = {"tree", "tree", "bamboo", "bush",
+                                                           "outcrop"};
+  engine::Rng& rng = g.main;
+  const CellRect clearing = TownLayout::MINE_CLEARING;
+  for (int x = -24; x <= 102; x += 2) {
+    const int edge = std::min({x, 79 - x, y, 63 - y});
+    if (edge > 5) continue;
+    const MapPoint p{x + rng.range_real(-0.8, 0.8), y + rng.range_real(-0.8, 0.8)};
+    const Cell c = TownLayout::cell_from(p.x, p.y);
+    if (lane_or_plot(town, c) || !grass(town, c)) continue;
+    if (c.x >= clearing.position.x - 2 && c.x < clearing.position.x + clearing.size.x + 2 &&
+        c.y >= clearing.position.y - 2 && c.y < clearing.position.y + clearing.size.y + 2) {
+      continue;
+    }
+    if (c.x >= 52 && c.x < 58 && c.y >= -12 && c.y < 2) continue;  // the mine road's approach
+    if (std::abs(p.y - 44.0) < 2.9 && p.x >= 76.0) continue;       // the east gate's road
+    if (near_wall_or_gate(p)) continue;
+    const double density =
+        0.54 + 0.24 * std::sin(0.31 * p.x + 0.17 * p.y) + 0.22 * std::cos(0.44 * p.y);
+    if (rng.fraction() > density * (1.0 - smoothstep(-3.0, 6.0, edge))) continue;
+    const std::string_view kind = KINDS[std::size_t(rng.range_int(0, 4))];
+    const double turn = rng.fraction() * TAU;
+    const double scale = rng.range_real(1.0, 2.3);
+    if (kind == "outcrop") {
+      TownProp& rock = add_detail_prop(town, town_mesh(town, kind, 1, 0), p);
+      rock.turn = turn;
+      rock.scale = glm::dvec3(scale);
+    } else {
+      add_stand_pose(town, town_mesh(town, kind, 1, 0), p, turn, glm::dvec3(scale),
+                     glm::vec4(1.0f), kind != "bush");
+    }
+  }
+}
+
+// What the stand batching gathers across its units.
+struct Batching {
+  std::map<Cell, std::vector<MeshVertex>> foliage;  // small foliage by block
+  std::map<const Mesh*, std::shared_ptr<engine::Mesh>> meshes;
+};
+
+void batch_key(TownStage& town, Batching& b, const TownStands::Entry& e) {
+  if (!e.shadow && int(e.poses.size()) < FOLIAGE_DETAIL_LIMIT) {
+    auto& into = b.foliage[e.block];
+    for (const StandPose& pose : e.poses) append_first_surface(into, *e.mesh, pose.transform, pose.color);
+    return;
+  }
+  auto& mesh = b.meshes[e.mesh.get()];
+  if (!mesh) mesh = engine_mesh(*e.mesh, *town.paints);
+  if (!mesh) return;
+  auto batch = std::make_shared<engine::MultiMesh>(mesh, int(e.poses.size()));
+  engine::Aabb bounds;
+  for (std::size_t i = 0; i < e.poses.size(); ++i) {
+    const engine::Mat4 m = to_engine(e.poses[i].transform);
+    batch->set_transform(int(i), m);
+    const glm::vec4 t = e.poses[i].color;
+    batch->set_color(int(i), {t.r, t.g, t.b, t.a});
+    const engine::Aabb box = engine::transform_aabb(m, mesh->bounds());
+    bounds.add(box.min);
+    bounds.add(box.max);
+  }
+  batch->fixed_bounds = bounds;
+  engine::Node3D n;
+  n.kind = engine::Node3D::Kind::MULTIMESH;
+  n.parent = scenery_block(town, e.block);
+  n.multimesh = batch;
+  n.shadow = e.shadow ? engine::ShadowCasting::ON : engine::ShadowCasting::OFF;
+  const engine::NodeId id = town.world.add(std::move(n));
+  town.foliage_cutaway.bind(town.world, id, mesh);
+}
+
+}  // namespace
+
+void plant_fixed(TownStage& town) {
+  auto bush0 = town_mesh(town, "bush", 1, 0);
+  const std::array<MapPoint, 5> gate = {{{76, 42}, {79, 47}, {80, 42}, {83, 46}, {70, 46}}};
+  for (const MapPoint& p : gate) {
+    add_stand_pose(town, bush0, p, wrap(1.7 * p.x + p.y), glm::dvec3(1.0),
+                   glm::vec4(1.0f, 1.0f, 0.96f, 1.0f), false);
+  }
+  struct Bush {
+    MapPoint p;
+    int variant;
+  };
+  static constexpr std::array<Bush, 19> BUSHES = {
+      {{{81.5, 41.6}, 10}, {{84.2, 46.8}, 10}, {{74.8, 41.8}, 0},  {{72.5, 46.5}, 0},
+       {{62.2, 34.4}, 10}, {{57.8, 34.4}, 10}, {{61, 42}, 10},     {{65.9, 34.4}, 0},
+       {{68.8, 34.4}, 0},  {{21.4, 5.4}, 10},  {{10.8, 9.2}, 11},  {{13.2, 28.8}, 10},
+       {{22.4, 30.6}, 11}, {{31.4, 24.8}, 10}, {{34.6, 41.6}, 11}, {{41.2, 46.4}, 10},
+       {{41.2, 17.2}, 11}, {{34.6, 17.2}, 10}, {{46.2, 37.8}, 11}}};
+  for (const Bush& b : BUSHES) {
+    if (near_wall_or_gate(b.p)) continue;
+    add_stand_pose(town, town_mesh(town, "bush", 1, b.variant), b.p, wrap(2.1 * b.p.x + b.p.y),
+                   glm::dvec3(0.92), glm::vec4(1.0f), false);
+  }
+  struct Tree {
+    MapPoint p;
+    int variant;
+    double scale;
+  };
+  static constexpr std::array<Tree, 5> TREES = {{{{10.8, 7.2}, 10, 1.18},
+                                                 {{31.2, 24.5}, 11, 1.15},
+                                                 {{18.5, 41.2}, 10, 1.12},
+                                                 {{44.8, 52.5}, 11, 1.16},
+                                                 {{76.4, 41.2}, 10, 1.1}}};
+  for (const Tree& t : TREES) {
+    if (near_wall_or_gate(t.p)) continue;
+    add_stand_pose(town, town_mesh(town, "tree", 1, t.variant), t.p, wrap(1.3 * t.p.x + t.p.y),
+                   glm::dvec3(t.scale));
+  }
+}
+
+void plant_reeds(TownStage& town) {
+  auto reeds = town_mesh(town, "reeds", 1, 0);
+  const glm::vec4 toward = color_hex("b6c496");
+  for (int y = 2; y <= 62; ++y) {
+    const auto [left, right] = TownLayout::river_span(y);
+    const bool open = y >= 16 && y <= 52 && std::abs(y - 19) > 1.8 && std::abs(y - 44) > 1.8;
+    const std::uint32_t limit = open ? 3 : 1;
+    for (const Cell c : {Cell{left - 1, y}, Cell{right, y}}) {
+      if (lane_or_plot(town, c)) continue;
+      const std::uint32_t hash = town_cell_hash(c);
+      if (hash % 7 > limit) continue;
+      const MapPoint p{double(c.x), double(c.y)};
+      if (town.terrain->bed_height(p) <= -0.13) continue;
+      glm::vec4 tint = mix(glm::vec4(1.0f), toward, 0.12f * float(y % 5));
+      tint.a = 1.0f;
+      add_stand_pose(town, reeds, p, double(hash % 16) * TAU / 16.0, glm::dvec3(1.24), tint,
+                     false);
+    }
+  }
+}
+
+void plant_groves_and_thicket(TownStage& town, WorkSlices& work) {
+  auto g = std::make_shared<Generators>();
+  for (int y = 2; y <= 62; ++y) work.add([&town, g, y] { grove_row(town, *g, y); });
+  for (int y = -24; y <= 86; y += 2) work.add([&town, g, y] { thicket_row(town, *g, y); });
+}
+
+engine::NodeId scenery_block(TownStage& town, Cell block) {
+  auto it = town.scenery_blocks.find(block);
+  if (it != town.scenery_blocks.end() && town.world.alive(it->second)) return it->second;
+  engine::Node3D n;
+  n.name = block_name("Block", block);
+  n.parent = town.outdoors;
+  const engine::NodeId id = town.world.add(std::move(n));
+  town.scenery_blocks[block] = id;
+  return id;
+}
+
+void batch_stands(TownStage& town, WorkSlices& work) {
+  auto b = std::make_shared<Batching>();
+  const std::size_t keys = town.stands.entries().size();
+  for (std::size_t i = 0; i < keys; ++i) {
+    work.add([&town, b, i] { batch_key(town, *b, town.stands.entries()[i]); });
+  }
+  work.add([&town, b, &work] {
+    const auto material = town.paints->model(foliage_material());
+    for (auto& [block, vertices] : b->foliage) {
+      if (vertices.empty()) continue;
+      engine::Node3D n;
+      n.kind = engine::Node3D::Kind::MESH;
+      n.name = block_name("FoliageDetail", block);
+      n.parent = scenery_block(town, block);
+      n.mesh = merged_mesh(std::move(vertices), material);
+      n.shadow = engine::ShadowCasting::OFF;
+      if (n.mesh) town.world.add(std::move(n));
+    }
+    town.stands.clear();
+    batch_street(town, work);
+  });
+}
+
+void batch_street(TownStage& town, WorkSlices& work) {
+  batch_bucket(town, true, "StreetOcclude", work);
+  batch_bucket(town, false, "StreetDetail", work);
+}
+
+void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSlices& work) {
+  auto merged = std::make_shared<std::map<Cell, std::vector<MeshVertex>>>();
+  std::deque<TownProp>& bucket = occlude ? town.street_occlude : town.street_detail;
+  const std::size_t count = bucket.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    work.add([&bucket, merged] {
+      const TownProp& piece = bucket.front();
+      const Cell block{int(std::floor(piece.position.x / 16.0)),
+                       int(std::floor(piece.position.z / 16.0))};
+      if (piece.mesh) append_first_surface((*merged)[block], *piece.mesh, piece.transform());
+      bucket.pop_front();
+    });
+  }
+  const std::string name(prefix);
+  work.add([&town, &work, merged, occlude, name] {
+    for (auto& [block, vertices] : *merged) {
+      const Cell at = block;
+      auto verts = std::make_shared<std::vector<MeshVertex>>(std::move(vertices));
+      work.add([&town, at, verts, occlude, name] {
+        if (verts->empty()) return;
+        engine::Node3D n;
+        n.kind = engine::Node3D::Kind::MESH;
+        n.name = block_name(name, at);
+        n.parent = scenery_block(town, at);
+        n.mesh = merged_mesh(std::move(*verts), town.paints->model(architecture_material()));
+        n.shadow = occlude ? engine::ShadowCasting::ON : engine::ShadowCasting::OFF;
+        if (!n.mesh) return;
+        const engine::NodeId id = town.world.add(std::move(n));
+        if (occlude) town.occlusion.register_blocker(id);
+      });
+    }
+  });
+}
+
+}  // namespace vellmar
