@@ -80,7 +80,7 @@ void VillageScene::_finish_field_visit() {
   introducing_city = false;
   // 2. Back to the village.
   set_homestead_covered(false);
-  cinema.sync_residents();
+  if (cinema) cinema->sync_residents();
   sync_field_guide_actor(0.0);
   // 3. She goes back to what she was doing, or home, from where the talk left her.
   if (field_duvivo && !is_duvivo_returning()) {

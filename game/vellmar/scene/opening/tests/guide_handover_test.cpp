@@ -64,7 +64,7 @@ TEST_F(HandoverTest, TheWharfHostIsTheGuideWhileTheMerchantIsAshore) {
   sim().player["guide_step"] = 6;
   moor_a_ship();
   frame(0.05);
-  VillageFigure* host = visit->cinema.shown_host();
+  VillageFigure* host = visit->cinema->host();
   ASSERT_NE(host, nullptr);
   ASSERT_NE(visit->field_duvivo, nullptr);
   EXPECT_FALSE(visit->field_duvivo->visible()) << "she stands at the dock, not at the gate";
@@ -84,19 +84,19 @@ TEST_F(HandoverTest, TheWharfHostIsTheGuideWhileTheMerchantIsAshore) {
   visit->start_field_conversation(false);
   EXPECT_FALSE(host->visible());
   read_conversation();
-  EXPECT_EQ(visit->cinema.shown_host(), host);
+  EXPECT_EQ(visit->cinema->host(), host);
   // The ship gone, or the dock in ruins: she is back at the gate.
   for (const bool ruin : {false, true}) {
     if (ruin) {
       moor_a_ship();
       frame(0.05);
-      ASSERT_NE(visit->cinema.shown_host(), nullptr);
+      ASSERT_NE(visit->cinema->host(), nullptr);
       sim().houses[std::to_string(dock)]["ruined"] = true;
     } else {
       sim().fleet = engine::Value::array();
     }
     frame(0.05);
-    EXPECT_EQ(visit->cinema.shown_host(), nullptr) << (ruin ? "ruined" : "sailed");
+    EXPECT_EQ(visit->cinema->host(), nullptr) << (ruin ? "ruined" : "sailed");
     EXPECT_TRUE(visit->field_duvivo->visible());
     EXPECT_EQ(visit->guide_in_village(), visit->field_duvivo);
   }
