@@ -43,6 +43,7 @@ void VillageScene::_wire_manor_stage() {
   });
   stage.can_begin_bed_rest = [this] { return can_sleep(*sim_); };
   stage.visit.free_point = [this](MapPoint p) { return pioneer._fits(p); };
+  stage.fits = [this](MapPoint p) { return pioneer._fits(p); };
   stage.rest_transition.connect(tracker(), [this](bool active) {
     set_rest_hud_hidden(active);
     _show_morning_accounts(active);

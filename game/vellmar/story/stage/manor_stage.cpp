@@ -243,6 +243,10 @@ void ManorStage::close_stage() {
   prologue.stage_closed();
   court_ground.reset();
   court_nodes_.reset();
+  boat.reset();
+  story_ground.reset();
+  story_nodes_.reset();
+  travel_party.clear();
   if (story_audio) {
     story_audio->queue_free();
     story_audio = nullptr;

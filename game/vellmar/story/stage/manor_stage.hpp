@@ -26,6 +26,7 @@
 #include "game/vellmar/models/story_sets/manor_sets.hpp"
 #include "game/vellmar/models/view/cutaway/foliage_cutaway.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
+#include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/story/stage/homecoming_prologue.hpp"
@@ -57,6 +58,7 @@ class StageGear;
 class StoryTerrain;
 class TerrainNodes;
 class EyelidVeil;
+class Ferry;
 
 class ManorStage : public engine::ui::Control {
  public:
@@ -65,6 +67,9 @@ class ManorStage : public engine::ui::Control {
   // The shots' lengths: the journey's woods, river and arrival (shots 1 to 3) and the rescue's
   // collapse and litter (shots 0 and 1).
   static constexpr double WOODS_SHOT = 2.8, RIVER_SHOT = 11.6, ARRIVAL_SHOT = 3.2;
+  static constexpr double VOYAGE_DURATION = RIVER_SHOT;
+  // The glide from a field visit back into the village camera.
+  static constexpr double RETURN_TIME = 1.35;
   static constexpr std::array<double, 2> RESCUE_LENGTHS{3.05, 4.3};
   // The journey's shots fade in from black and out to it over this long.
   static constexpr double SHOT_FADE = 0.62;
@@ -301,6 +306,41 @@ class ManorStage : public engine::ui::Control {
   enum class LetterLook { MAP, PAPER, PLAIN };
   static LetterLook letter_look(const std::function<bool(std::string_view path)>& available);
 
+  // --- The journey -----------------------------------------------------------------------------
+  // The river's centre line z at x (shared with the river's ground) and its slope.
+  static double bend(double x);
+  static double bend_slope(double x);
+  // The best free straight walk from the avatar: 16 directions, steps of 0.16 out to 14 of them,
+  // each scored by its length times (1 + 0.85 times its lean toward `preferred`); a score must
+  // beat the best by more than 0.0001. Zero when nothing fits (or nothing tells what fits).
+  static constexpr int WALK_DIRECTIONS = 16, WALK_STEPS = 14;
+  static constexpr double WALK_STRIDE = 0.16, WALK_TIE = 0.0001;
+  engine::Vec3 walk_in_direction(engine::Vec3 preferred = {}) const;
+  static engine::Vec3 best_walk(MapPoint from, engine::Vec3 preferred,
+                                const std::function<bool(MapPoint)>& fits_at);
+  // Whether the avatar's body fits at a map point of the village (the scene's test).
+  std::function<bool(MapPoint)> fits;
+  // In the village world: a stage point lifted onto the village ground; elsewhere unchanged.
+  engine::Vec3 ground_offset(engine::Vec3 point) const;
+  void furnish_woods();
+  void furnish_river();
+  void start_woods_shot();
+  void woods_frame();
+  void start_river_shot();
+  void river_frame();
+  static engine::Vec3 hero_woods_point(double t);
+  static engine::Vec3 traveller_point(int i, double t);
+  // The river shot's camera set-up (0 to 3) at a time of the shot.
+  static int river_setup_at(double t);
+  int river_setup = -1;
+  std::vector<std::unique_ptr<Actor>> travel_party;
+  std::unique_ptr<Ferry> boat;
+  engine::Vec3 skiff_point;
+  double skiff_yaw = 0.0;
+  // The ground of the woods or the river while their set stands.
+  std::unique_ptr<StoryTerrain> story_ground;
+  void lay_story_terrain(bool river);
+
   // The prologue's director, made with the stage and kept for its whole life.
   HomecomingPrologue prologue;
   // Kept by the stand-ins of the scenes still to be built.
@@ -360,6 +400,7 @@ class ManorStage : public engine::ui::Control {
   bool letter_tried_ = false;
   engine::NodeId decor_set_ = 0;  // the set's mesh node in the set root
   std::unique_ptr<TerrainNodes> court_nodes_;  // the drawn side of `court_ground`
+  std::unique_ptr<TerrainNodes> story_nodes_;  // the drawn side of `story_ground`
 };
 
 }  // namespace vellmar

@@ -19,12 +19,6 @@ namespace vellmar {
 
 namespace {
 
-// The caption's words over a shot (the stand-ins' only narration).
-void narrate(ManorStage& stage, const char* key) {
-  stage.caption->set_text(engine::tr(key));
-  stage.caption->show();
-}
-
 MapPoint player_point(const ManorStage& stage) {
   if (!stage.sim) return {};
   return {engine::get_real(stage.sim->player, "x"), engine::get_real(stage.sim->player, "y")};
@@ -70,19 +64,15 @@ void say_line(ManorStage& stage) {
 // Stands in for each shot's set-up and frame: the shot's set under a still camera, the player's
 // figure stood in for in the village world; nothing moves.
 void ManorStage::_shot_work(double dt) {
-  if (dt > 0.0) return;
+  if (dt > 0.0) {
+    if (mode == "intro" && shot == 1) woods_frame();
+    if (mode == "intro" && shot == 2) river_frame();
+    return;
+  }
   if (mode == "intro" && shot == 1) {
-    set_decor("woods");
-    iso_camera({0.0f, 0.22f, -1.9f}, 4.6f);
-    _place_hero({0.0f, 0.0f, -1.9f}, 0.0);
-    narrate(*this, "JOURNEY_WOODS");
+    start_woods_shot();
   } else if (mode == "intro" && shot == 2) {
-    set_decor("river");
-    lens.projection = engine::Camera::Projection::PERSPECTIVE;
-    lens.fov_y_degrees = 38.0f;
-    camera_at({-2.75f, 2.55f, 5.1f}, {-5.25f, 0.3f, -0.15f});
-    _place_hero({-5.6f, 0.12f, 0.0f}, -std::numbers::pi / 2.0);
-    narrate(*this, "JOURNEY_RIVER");
+    start_river_shot();
   } else if (mode == "intro" && shot == 3) {
     caption->hide();
     _stand_at_live_figure();
