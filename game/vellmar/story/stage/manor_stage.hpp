@@ -22,6 +22,7 @@
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/characters/actor/guide_actor.hpp"
 #include "game/vellmar/models/equipment/gear_display.hpp"
 #include "game/vellmar/models/story_sets/manor_sets.hpp"
 #include "game/vellmar/models/view/cutaway/foliage_cutaway.hpp"
@@ -47,6 +48,7 @@ class DialogueBox;
 namespace vellmar {
 
 class Actor;
+
 class IsometricView;
 class ManorLighting;
 class StoryPose;
@@ -222,10 +224,11 @@ class ManorStage : public engine::ui::Control {
   void begin(const std::string& sequence, const engine::Value& appearance,
              IsometricView* world_view = nullptr, bool from_room = false);
   void start_village_arrival();
-  // A positive arrival size makes the visit the arrival's welcome.
+  // A positive arrival size makes the visit the arrival's welcome, its glide starting from the
+  // arrival camera.
   void play_field_visit(const engine::Value& appearance, IsometricView* view,
                         std::vector<std::string> lines, std::optional<MapPoint> visitor = {},
-                        double arrival_size = 0.0);
+                        const engine::Camera* arrival_camera = nullptr, double arrival_size = 0.0);
   void play_rescue(const engine::Value& appearance, IsometricView* world_view, bool in_mountain);
   void open_home(const engine::Value& appearance, bool at_bed = false);
   bool walk_to(engine::Vec2 point);
@@ -343,13 +346,80 @@ class ManorStage : public engine::ui::Control {
 
   // The prologue's director, made with the stage and kept for its whole life.
   HomecomingPrologue prologue;
-  // Kept by the stand-ins of the scenes still to be built.
-  StandInVisit visit;
-  void advance_speech();
+  // --- The guide's field visits ---------------------------------------------------------------
+  // The guide's lines the village scene plays: the arrival's welcome, and the way to the town
+  // before and after the player has been there (translation keys, one dialogue page each).
+  static constexpr std::array<std::string_view, 6> WELCOME{
+      "WELCOME_VISIT_1", "WELCOME_VISIT_2", "WELCOME_VISIT_3",
+      "WELCOME_VISIT_4", "WELCOME_VISIT_5", "WELCOME_VISIT_6"};
+  static constexpr std::array<std::string_view, 3> CITY_DIRECTIONS{
+      "CITY_DIRECTIONS_1", "CITY_DIRECTIONS_2", "CITY_DIRECTIONS_3"};
+  static constexpr std::array<std::string_view, 3> CITY_DIRECTIONS_VISITED{
+      "CITY_DIRECTIONS_VISITED_1", "CITY_DIRECTIONS_VISITED_2", "CITY_DIRECTIONS_VISITED_3"};
+  // A guide this close stops where she is; farther than RUN_BEYOND she runs in.
+  static constexpr double STOP_WITHIN = 0.78, RUN_BEYOND = 1.25;
+  static constexpr double VISIT_GLIDE = 1.08, WELCOME_GLIDE = 1.16, WIDEN_TIME = 1.65;
+  static constexpr double LETTER_RAISE = 0.24, LETTER_HOLD = 0.35, LETTER_LOWER = 0.22;
+  static constexpr double ARRIVAL_SIZE = 2.15;
+  struct FieldVisit {
+    std::vector<std::string> lines;
+    int line_index = -1;  // -1 before the first line
+    bool welcoming = false;
+    double widening = 0.0, welcome_wide = 0.0;
+    int welcome_locker = -1;
+    engine::Vec3 welcome_chest;
+    double zoom_time_for_chest = -1.0;
+    engine::Vec3 approach;  // the guide's offset from the hero where she starts
+    double remaining = 0.0;
+    bool running = false;  // she runs in (from farther than RUN_BEYOND)
+    engine::Camera camera_start;  // where a glide starts, its size in ortho_height
+    bool returning = false;
+    double line_duration = 0.0;  // the lip sync of the line last delivered
+    std::unique_ptr<GuideActor> guide;
+    bool chest_walk = false;
+    int chest_phase = 0;
+    double chest_time = 0.0;
+    std::vector<engine::Vec3> chest_path;
+    std::shared_ptr<StoryPose> chest_pose;
+  };
+  FieldVisit visit;
+  void tick_field_visit(double dt);
+  void say_line(int i);
+  void deliver_line(int i);
+  // The page was chosen (also E, Enter or Space): the next line, or after the last the return;
+  // nothing before the first line or during the return.
+  void advance_line();
+  void return_to_game_camera();
+  // One frame of the welcome's walk to the starter chest and the opening of it.
+  void _chest_step(double dt);
+  // The site of the first standing starter locker, -1 when none.
+  static int starter_locker(const Village& village);
+  // How long a visit's line is acted: at least 1.5 s, else 0.15 s a character.
+  static double line_seconds(const std::string& text);
+  // 6u^5 - 15u^4 + 10u^3 of u clamped to 0..1.
+  static double smoother(double u);
+  static engine::Camera blend_lens(const engine::Camera& a, const engine::Camera& b, double s);
+  // The village scene focuses its world on the avatar and lets its view draw again (the
+  // return's target).
+  std::function<void()> refocus_village;
+
+  // --- The arrival walk ------------------------------------------------------------------------
+  struct ArrivalWalk {
+    engine::Vec3 guide_offset, start;
+    double walk_time = 0.35;
+    std::unique_ptr<GuideActor> guide;
+    std::shared_ptr<StoryPose> wave;
+  };
+  ArrivalWalk arrival;
+  engine::Camera arrival_lens;  // the arrival shot's last lens, the welcome's glide start
+  void start_arrival_shot();
+  void arrival_frame(double dt);
+  void end_arrival_shot();
+
   void start_litter();
   void arrive_at_bed();
   // The village scene's landing (the river shot ends there).
-  std::function<void()> reached_coast;
+  std::function<void()> approach_coast;
 
  protected:
   void _ready() override;

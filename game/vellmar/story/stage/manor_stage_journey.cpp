@@ -9,9 +9,10 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
+#include "game/vellmar/characters/actor/guide_actor.hpp"
 #include "game/vellmar/characters/actor/story_pose.hpp"
 #include "game/vellmar/models/town/town_buildings.hpp"
-#include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/story/stage/story_terrain.hpp"
@@ -251,6 +252,100 @@ void ManorStage::river_frame() {
       break;
     }
   }
+}
+
+// --- The arrival in the village -----------------------------------------------------------------
+
+void ManorStage::start_arrival_shot() {
+  prologue.shore_audio();
+  if (outdoor) outdoor->sync(0.0);
+  _stand_at_live_figure();
+  arrival = ArrivalWalk{};
+  engine::World* w = world();
+  const engine::Vec3 origin = w ? engine::translation_of(w->global_transform(stage)) : engine::Vec3{};
+  engine::Vec3 toward_manor{0.0f, 0.0f, 1.0f};
+  if (sim) {
+    const MapPoint c = sim->base_center(sim->manor_site);
+    const engine::Vec3 manor = VillageView::grid_point({float(c.x), float(c.y)});
+    engine::Vec3 d = manor - origin;
+    d.y = 0.0f;
+    if (engine::length(d) > 1e-6f) toward_manor = engine::normalize(d);
+  }
+  // The guide stands to the side, away from the starter chest.
+  engine::Vec3 shoulder{-toward_manor.z, 0.0f, toward_manor.x};
+  const int locker = sim ? starter_locker(*sim) : -1;
+  if (locker >= 0) {
+    const MapPoint c = sim->base_center(locker);
+    const engine::Vec3 chest = VillageView::grid_point({float(c.x), float(c.y)}) - origin;
+    if (engine::dot(chest, shoulder) > 0.0f) shoulder = -shoulder;
+  }
+  const auto cut = [](engine::Vec3 v, float most) {
+    const float l = engine::length(v);
+    return l > most ? v * (most / l) : v;
+  };
+  arrival.guide_offset = cut(walk_in_direction(shoulder), 0.86f);
+  arrival.start = cut(walk_in_direction(-toward_manor), 1.95f);
+  arrival.walk_time = std::max(0.35, double(engine::length(arrival.start)) / walk_pace());
+  if (w) {
+    arrival.guide = std::make_unique<GuideActor>();
+    arrival.guide->village_lighting = true;
+    arrival.guide->enter(*w, stage);
+    arrival.guide->position = ground_offset(arrival.guide_offset);
+    arrival.guide->yaw = float(std::atan2(arrival.start.x - arrival.guide_offset.x,
+                                          arrival.start.z - arrival.guide_offset.z));
+    arrival.wave = StoryPose::add_to(*arrival.guide, "wave");
+  }
+  if (hero) hero->play_travel(false);
+  arrival_frame(0.0);
+}
+
+void ManorStage::arrival_frame(double dt) {
+  const double t = seconds;
+  const double k = 1.0 - std::min(t / arrival.walk_time, 1.0);
+  const engine::Vec3 at = ground_offset(arrival.start * float(k));
+  const engine::Vec3 guide_at = arrival.guide ? arrival.guide->position : arrival.guide_offset;
+  if (hero) {
+    hero->position = at;
+    const double heading = std::atan2(-arrival.start.x, -arrival.start.z);
+    if (t < arrival.walk_time) {
+      if (engine::length(arrival.start) > 1e-6f) hero->yaw = float(heading);
+    } else {
+      if (hero->motion != "Idle") hero->play_motion("Idle");
+      const double face = std::atan2(guide_at.x - at.x, guide_at.z - at.z);
+      const double u = std::clamp((t - arrival.walk_time) / 0.45, 0.0, 1.0);
+      const double from = engine::length(arrival.start) > 1e-6f ? heading : face;
+      hero->yaw = float(from + std::remainder(face - from, 2.0 * std::numbers::pi) * u);
+    }
+  }
+  if (arrival.guide) {
+    arrival.guide->yaw = float(std::atan2(at.x - guide_at.x, at.z - guide_at.z));
+    if (arrival.wave) {
+      const double s = std::clamp((t - (arrival.walk_time - 0.44)) / 0.54, 0.0, 1.0);
+      const double influence = 1.0 - s * s * (3.0 - 2.0 * s);
+      arrival.wave->influence = float(influence);
+      arrival.wave->time = float(t);
+      if (influence <= 0.0) arrival.wave->active = false;
+    }
+  }
+  (void)dt;
+  const engine::Vec3 aim = at + (guide_at - at) * 0.48f + engine::Vec3{0.0f, 0.23f, 0.0f};
+  lens.projection = engine::Camera::Projection::ORTHOGRAPHIC;
+  lens.ortho_height = float(ARRIVAL_SIZE);
+  camera_at(aim + engine::Vec3{4.0f, 4.0f, 4.0f}, aim);
+}
+
+void ManorStage::end_arrival_shot() {
+  engine::World* w = world();
+  StageFigure guide;
+  if (w && arrival.guide) {
+    const engine::Vec3 at = engine::translation_of(w->global_transform(stage)) + arrival.guide->position;
+    guide = {{at.x, at.z}, double(arrival.guide->yaw)};
+  }
+  arrival_lens = lens;
+  if (arrival.wave) arrival.wave->active = false;
+  arrival = ArrivalWalk{};
+  close_stage();
+  village_reached.emit(guide);
 }
 
 }  // namespace vellmar

@@ -54,8 +54,12 @@ struct HandoverTest : VisitTest {
     return {engine::get_real(sim().dock_merchant, "x"), engine::get_real(sim().dock_merchant, "y")};
   }
   void read_conversation() {
-    for (int i = 0; i < 20 && visit->manor_stage && visit->manor_stage->mode == "field_visit"; ++i)
-      visit->manor_stage->advance_speech();
+    // She walks up, says each line once it shows, and the camera glides back.
+    for (int i = 0; i < 2000 && visit->manor_stage && visit->manor_stage->mode == "field_visit";
+         ++i) {
+      frame(0.05);
+      if (visit->manor_stage->mode == "field_visit") visit->manor_stage->advance_line();
+    }
   }
 };
 
@@ -158,35 +162,6 @@ TEST_F(HandoverTest, TheArrivalsGuideStaysInTheVillageAndWalksHomeFromTheWelcome
   run_until([this] { return !visit->is_duvivo_returning(); }, 60.0, 0.02);
   EXPECT_EQ(visit->field_duvivo, guide) << "the same figure, not a second one";
   EXPECT_LT(distance(visit->field_duvivo->point, idle), 1e-6);
-}
-
-TEST(FieldVisitStandIn, TheGuideStandsOnAFreeSideFacingTheHero) {
-  ManorStage stage;
-  Village village;
-  stage.sim = &village;
-  const MapPoint hero{10.0, 10.0};
-  village.player["x"] = hero.x;
-  village.player["y"] = hero.y;
-  const auto spot = [&](std::optional<MapPoint> from) {
-    stage.play_field_visit(engine::Value::object(), nullptr, {"line"}, from);
-    stage.advance_speech();
-    EXPECT_TRUE(stage.has_last_guide_transform);
-    return stage.last_guide_transform;
-  };
-  // From where she came.
-  StageFigure t = spot(MapPoint{10.0, 6.0});
-  EXPECT_NEAR(t.at.x, 10.0, 1e-9);
-  EXPECT_NEAR(t.at.y, 10.0 - StandInVisit::TALK_DISTANCE, 1e-9);
-  EXPECT_NEAR(std::abs(t.yaw), 0.0, 1e-9) << "facing down the land, at the hero";
-  // Nowhere given: the east, unless it is taken; then the next free side round.
-  t = spot(std::nullopt);
-  EXPECT_NEAR(t.at.x, 10.0 + StandInVisit::TALK_DISTANCE, 1e-9);
-  stage.visit.free_point = [](MapPoint p) { return p.x < 10.5 && p.y < 10.5; };
-  t = spot(std::nullopt);
-  EXPECT_TRUE(stage.visit.free_point(t.at));
-  EXPECT_NEAR(distance(t.at, hero), StandInVisit::TALK_DISTANCE, 1e-9);
-  const double dx = hero.x - t.at.x, dy = hero.y - t.at.y;
-  EXPECT_NEAR(std::remainder(t.yaw - std::atan2(dx, dy), 2.0 * std::numbers::pi), 0.0, 1e-9);
 }
 
 TEST_F(HandoverTest, TheWorkOverlayMarksTheWaitingHouseholdAndTheGuideOnceDrawn) {

@@ -112,8 +112,12 @@ struct GuideWalkTest : VisitTest {
   }
   // Reads every line of the field conversation on the stage.
   void read_conversation() {
-    for (int i = 0; i < 20 && visit->manor_stage && visit->manor_stage->mode == "field_visit"; ++i)
-      visit->manor_stage->advance_speech();
+    // She walks up, says each line once it shows, and the camera glides back.
+    for (int i = 0; i < 2000 && visit->manor_stage && visit->manor_stage->mode == "field_visit";
+         ++i) {
+      frame(0.05);
+      if (visit->manor_stage->mode == "field_visit") visit->manor_stage->advance_line();
+    }
   }
 };
 

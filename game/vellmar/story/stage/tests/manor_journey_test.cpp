@@ -51,7 +51,7 @@ TEST(StageWalk, TheBestFreeWalkLeansTowardThePreferenceAndKeepsTheEarlierOnATie)
 }
 
 TEST_F(StageTest, TheWoodsWalkThenTheSkiffRowsDownTheBendUnderFourSetUps) {
-  stage->reached_coast = [&] { stage->close_stage(); };
+  stage->approach_coast = [&] { stage->close_stage(); };
   stage->start_south();
   ASSERT_EQ(stage->shot, 1);
   EXPECT_EQ(stage->travel_party.size(), 3u);
