@@ -445,6 +445,8 @@ class ManorStage : public engine::ui::Control {
   // In the village world: hides the player's figure (remembering how it showed), stands the
   // stage where it stood and gives the hero its facing.
   void _stand_at_live_figure();
+  // In the village world: the stage root over the avatar's map point.
+  void _stand_at_player_point();
   // The lens takes the village camera's place and size.
   void _lens_from_village();
   bool _mouse_is_mine() const;

@@ -260,6 +260,7 @@ void ManorStage::start_arrival_shot() {
   prologue.shore_audio();
   if (outdoor) outdoor->sync(0.0);
   _stand_at_live_figure();
+  _stand_at_player_point();
   arrival = ArrivalWalk{};
   engine::World* w = world();
   const engine::Vec3 origin = w ? engine::translation_of(w->global_transform(stage)) : engine::Vec3{};

@@ -63,6 +63,15 @@ double ManorStage::line_seconds(const std::string& text) {
 
 // --- Opening a visit ------------------------------------------------------------------------------
 
+void ManorStage::_stand_at_player_point() {
+  engine::World* w = world();
+  if (!w || !outdoor || !sim) return;
+  // The figure may lag a frame behind the avatar: the player's own point counts.
+  const engine::Vec3 at = engine::translation_of(w->global_transform(stage));
+  w->set_transform(stage, engine::translation({float(engine::get_real(sim->player, "x")), at.y,
+                                               float(engine::get_real(sim->player, "y"))}));
+}
+
 void ManorStage::play_field_visit(const engine::Value& appearance, IsometricView* view,
                                   std::vector<std::string> lines, std::optional<MapPoint> visitor,
                                   const engine::Camera* arrival_camera, double arrival_size) {
@@ -73,6 +82,7 @@ void ManorStage::play_field_visit(const engine::Value& appearance, IsometricView
   visit.welcoming = arrival_size > 0.0;
   if (visit.welcoming) prologue.shore_audio();
   _stand_at_live_figure();
+  _stand_at_player_point();
   engine::World* w = world();
   const engine::Vec3 origin =
       w ? engine::translation_of(w->global_transform(stage)) : engine::Vec3{};

@@ -54,10 +54,11 @@ struct HandoverTest : VisitTest {
     return {engine::get_real(sim().dock_merchant, "x"), engine::get_real(sim().dock_merchant, "y")};
   }
   void read_conversation() {
-    // She walks up, says each line once it shows, and the camera glides back.
+    // She walks up, says each line once it shows, and the camera glides back: the stage's
+    // frames only, so the village does not move on in the frame the visit ends.
     for (int i = 0; i < 2000 && visit->manor_stage && visit->manor_stage->mode == "field_visit";
          ++i) {
-      frame(0.05);
+      tree.process_frame(0.05);
       if (visit->manor_stage->mode == "field_visit") visit->manor_stage->advance_line();
     }
   }
@@ -122,11 +123,11 @@ TEST_F(HandoverTest, SheStaysWhereTheTalkLeftHerAndWalksHomeOnlyFromAfar) {
     stand_at(me);
     visit->start_field_conversation(false);
     read_conversation();
-    // She came from the west: she stood there, facing the player.
-    const MapPoint talked{me.x - StandInVisit::TALK_DISTANCE, me.y};
+    // She came from the west and stopped short of the player, facing him.
+    const MapPoint talked{me.x - ManorStage::STOP_WITHIN, me.y};
     EXPECT_EQ(visit->is_duvivo_returning(), c.walks) << c.east;
     if (!c.walks) {
-      EXPECT_LT(distance(visit->field_duvivo->point, talked), 1e-6);
+      EXPECT_LT(distance(visit->field_duvivo->point, talked), 1e-5);
       EXPECT_NEAR(visit->field_duvivo->yaw, std::numbers::pi / 2.0, 1e-6);
       continue;
     }
@@ -152,10 +153,18 @@ TEST_F(HandoverTest, TheArrivalsGuideStaysInTheVillageAndWalksHomeFromTheWelcome
   ASSERT_EQ(visit->manor_stage->mode, "field_visit");
   read_conversation();
   EXPECT_TRUE(engine::get_bool(sim().player, "intro_seen"));
-  // From her place at the talk, beside the player on her side, she walks home.
+  // At the welcome she waits where the arrival left her, walks to the starter chest when the
+  // village shows one, and walks home from there.
   const MapPoint talked = visit->manor_stage->last_guide_transform.at;
-  EXPECT_NEAR(distance(talked, me), StandInVisit::TALK_DISTANCE, 1e-9);
-  EXPECT_LT(distance(talked, arrival.at), distance(me, arrival.at));
+  const int locker = ManorStage::starter_locker(sim());
+  auto* view = dynamic_cast<VillageView*>(visit->view3d);
+  if (locker >= 0 && view && view->model_bounds(locker)) {
+    const MapPoint c = sim().base_center(locker);
+    const engine::Vec3 chest = VillageView::grid_point({float(c.x), float(c.y)});
+    EXPECT_LT(distance(talked, {chest.x, chest.z + 0.48}), 1e-4) << "in front of the chest";
+  } else {
+    EXPECT_LT(distance(talked, arrival.at), 1e-5);
+  }
   EXPECT_TRUE(visit->field_duvivo->visible());
   EXPECT_EQ(visit->duvivo_return_mode, "home");
   VillageFigure* guide = visit->field_duvivo;

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "engine/core/translation.hpp"
+
 #include "engine/input/keys.hpp"
 #include "framework/dialogue/dialogue_parts.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
@@ -132,6 +134,18 @@ TEST_F(VisitStage, TheWelcomeWidensOverItsThirdLineAndNarrowsAfter) {
   EXPECT_NEAR(stage->visit.widening, 0.5, 0.02);
   run(ManorStage::WIDEN_TIME * 0.5 + 0.02);
   EXPECT_DOUBLE_EQ(stage->visit.widening, 0.0);
+}
+
+TEST(VisitLines, EveryLineOfTheGuidesTablesReadsInBothLanguages) {
+  if (engine::translation_locales().empty()) engine::load_translations();
+  std::vector<std::string_view> keys(ManorStage::WELCOME.begin(), ManorStage::WELCOME.end());
+  keys.insert(keys.end(), ManorStage::CITY_DIRECTIONS.begin(), ManorStage::CITY_DIRECTIONS.end());
+  keys.insert(keys.end(), ManorStage::CITY_DIRECTIONS_VISITED.begin(),
+              ManorStage::CITY_DIRECTIONS_VISITED.end());
+  EXPECT_EQ(keys.size(), 12u);
+  for (const char* language : {"zh_CN", "en"})
+    for (std::string_view key : keys)
+      EXPECT_TRUE(engine::has_translation(language, key)) << language << " " << key;
 }
 
 }  // namespace
