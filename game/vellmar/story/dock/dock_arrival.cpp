@@ -124,7 +124,16 @@ bool DockShot::segment_hits(const engine::Aabb& box, engine::Vec3 a, engine::Vec
 // --- Set-up ---------------------------------------------------------------------------------------
 
 DockArrival::DockArrival() : framework::CinemaFrame("DockArrival") {}
-DockArrival::~DockArrival() = default;
+DockArrival::~DockArrival() {
+  // The view may have gone first (the scene takes its children down in order): its world and
+  // every node the skiff had in it went with it, so the skiff is let go of untouched.
+  if (skiff && view_life_.expired()) {
+    (void)skiff.release();
+    return;
+  }
+  if (VillageView* vv = scene_ && !view_life_.expired() ? view() : nullptr) vv->shot_camera = nullptr;
+  skiff.reset();
+}
 
 void DockArrival::setup(VillageScene& village) {
   scene_ = &village;
@@ -258,6 +267,7 @@ bool DockArrival::start_arrival() {
   if (vv) vv->sync(0.0);
 
   if (vv) {
+    view_life_ = vv->life();
     skiff = std::make_unique<Ferry>(vv->world3d, vv->root, MerchantFleet::BLADE_DISTANCE,
                                     [vv](const MaterialDescription& d) { return vv->model_paint(d); });
     skiff->runs_cycle = false;

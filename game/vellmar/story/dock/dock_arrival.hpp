@@ -146,6 +146,7 @@ class DockArrival : public framework::CinemaFrame {
   void play_lines();
   Village& sim() const;
   VillageView* view() const;
+  std::weak_ptr<bool> view_life_;  // the view the skiff was put in
   bool running_ = false;  // started by start_arrival, until the finish
   int story_ship_index_ = -1;
   std::int64_t story_ship_id_ = -1;
