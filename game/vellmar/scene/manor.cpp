@@ -42,7 +42,15 @@ void VillageScene::_wire_manor_stage() {
     play_cue("rooster_dawn");
   });
   stage.can_begin_bed_rest = [this] { return can_sleep(*sim_); };
-  stage.visit.free_point = [this](MapPoint p) { return pioneer._fits(p); };
+  stage.fits = [this](MapPoint p) { return pioneer._fits(p); };
+  // A visit's return glides into the village camera framed on the player.
+  stage.refocus_village = [this] {
+    if (!world) return;
+    world->focus = {engine::get_real(sim_->player, "x"), engine::get_real(sim_->player, "y")};
+    pan = {0.0f, 0.0f};
+    refit();
+    if (view3d) view3d->sync_camera();
+  };
   stage.rest_transition.connect(tracker(), [this](bool active) {
     set_rest_hud_hidden(active);
     _show_morning_accounts(active);

@@ -91,31 +91,4 @@ class StandInScreen : public engine::ui::Control {
   int opens = 0;
 };
 
-class VillageFigure;
-
-// The dock arrival cut-scene (stand-in of the story scenes'): never playing, so no passenger
-// ever lands; once set up, its wharf host (the guide) stands beside the dock merchant while she
-// is ashore (opening/dock_host_stand_in.cpp).
-struct DockArrival {
-  static constexpr MapPoint HOST_OFFSET{0.8, 0.45};  // the host's mark from the merchant's
-  bool active = false;
-  bool ready = false;
-  VillageScene* scene = nullptr;
-  // The host's figure, none until the merchant is first ashore; the scene's view keeps it.
-  VillageFigure* host = nullptr;
-  std::weak_ptr<void> host_alive;
-  void setup(VillageScene& village);
-  void tick(double) {}
-  // While not playing: the host at her mark and shown when the dock stands unruined and the
-  // merchant is ashore, hidden otherwise.
-  void sync_residents();
-  // The host when she stands there, else none.
-  VillageFigure* shown_host() const;
-  bool ready_to_begin(double, bool) { return false; }
-  bool start_arrival() { return false; }
-  void turn_during_greeting(double) {}
-  void start_greeting(const std::string&) {}
-  void end_greeting() {}
-};
-
 }  // namespace vellmar

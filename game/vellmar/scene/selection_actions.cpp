@@ -138,7 +138,7 @@ void VillageScene::close_people_book() {
 
 void VillageScene::talk_to_dock_merchant(int site) {
   Village& v = *sim_;
-  if (site < 0 || site != v.MARKET || cinema.active) return;
+  if (site < 0 || site != v.MARKET || cinema_active()) return;
   const engine::Value& merchant = v.wharf_merchant();
   if (!merchant.is_object() || merchant.empty()) return;
   if (!Harbor::merchant_at_dock(v)) {

@@ -36,6 +36,7 @@
 #include "game/vellmar/scene/stories/village_figure.hpp"
 #include "game/vellmar/scene/trips/place_stand_ins.hpp"
 #include "game/vellmar/story/director/village_story_director.hpp"
+#include "game/vellmar/story/dock/dock_arrival.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
@@ -186,7 +187,9 @@ class VillageScene : public engine::ui::Control,
   void mount_building_book();
   MailboxView* mailbox_view = nullptr;
   std::unique_ptr<MailboxHost> mailbox_host;  // what the mailbox asks of the scene
-  DockArrival cinema;
+  // The first merchant ship's cut-scene, and the host and merchant on the dock after it.
+  DockArrival* cinema = nullptr;
+  bool cinema_active() const { return cinema && cinema->active(); }
   VillageStoryDirector* story_director = nullptr;  // made with the scene's layers
   // A story or turnback plays, or the director's fade runs: a world modal.
   bool story_playing() const {

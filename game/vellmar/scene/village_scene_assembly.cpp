@@ -183,7 +183,8 @@ void VillageScene::_assemble() {
   }
   // 19. Cut-scene, story director, mailbox; the guide's notes show her portrait.
   DuvivoNotes::guide_picture = [this] { return guide_picture(); };
-  cinema.setup(*this);
+  cinema = add_child(std::make_unique<DockArrival>());
+  cinema->setup(*this);
   story_director = add_child(std::make_unique<VillageStoryDirector>());
   story_director->setup(*this);
   {
@@ -372,13 +373,13 @@ void VillageScene::_build_dialogues() {
   merchant_dialogue->show_world = true;
   merchant_dialogue->visibility_changed.connect(tracker(), [this] {
     sync_world_pause();
-    if (!merchant_dialogue->visible()) cinema.end_greeting();
+    if (!merchant_dialogue->visible() && cinema) cinema->end_greeting();
   });
   merchant_dialogue->speaker_changed.connect(tracker(), [this](std::string) {
-    cinema.start_greeting(merchant_dialogue->line() ? merchant_dialogue->line()->text() : "");
+    if (cinema) cinema->start_greeting(merchant_dialogue->line() ? merchant_dialogue->line()->text() : "");
   });
   merchant_dialogue->finished.connect(tracker(), [this] {
-    cinema.end_greeting();
+    if (cinema) cinema->end_greeting();
     if (sim_->MARKET < 0) return;
     sim_->houses[std::to_string(sim_->MARKET)]["merchant_met"] = true;
     selected = sim_->MARKET;

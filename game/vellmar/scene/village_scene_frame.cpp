@@ -211,9 +211,9 @@ void VillageScene::frame(double dt) {
     return end(14);
   }
   // 15. Dock cut-scene. 16. Village story.
-  if (cinema.active) {
+  if (cinema_active()) {
     if (order_cancel_markers) order_cancel_markers->hide();
-    cinema.tick(dt);
+    cinema->tick(dt);
     return end(15);
   }
   if (story_playing()) {
@@ -225,9 +225,9 @@ void VillageScene::frame(double dt) {
     return end(16);
   }
   // 17. The merchant's arrival.
-  if (cinema.ready) {
-    cinema.sync_residents();
-    if (cinema.ready_to_begin(dt, has_world_modal()) && cinema.start_arrival() && cinema.active)
+  if (cinema && cinema->ready) {
+    cinema->sync_residents();
+    if (cinema->ready_to_begin(dt, has_world_modal()) && cinema->start_arrival() && cinema->active())
       return end(17);
   }
   // 18. A battle report waiting.
@@ -261,7 +261,7 @@ void VillageScene::frame(double dt) {
     // The tilling hand gives way to every world modal, the hotbar lesson's veil among them, and
     // its own sync further down is not reached.
     if (till_guide) till_guide->_clear();
-    if (merchant_dialogue && merchant_dialogue->visible()) cinema.turn_during_greeting(dt);
+    if (merchant_dialogue && merchant_dialogue->visible() && cinema) cinema->turn_during_greeting(dt);
     return end(21);
   }
   // 22. Special stories. 23. The professions notice.
@@ -342,7 +342,7 @@ void VillageScene::frame(double dt) {
   }
   // 30. Advance. 31. Wharf figures again.
   advance_village(world_dt);
-  if (cinema.ready) cinema.sync_residents();
+  if (cinema && cinema->ready) cinema->sync_residents();
   // 32. Display with the leftover fraction.
   world->display(world_dt, clock_accum / STEP);
   // 33. The view and what is drawn over it.

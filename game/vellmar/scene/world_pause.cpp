@@ -34,7 +34,7 @@ bool VillageScene::has_world_modal(bool ignore_coast, bool ignore_drawer) const 
   if (shown(hunter_dialogue)) return true;
   if (battle_report) return true;
   if (shown(fishing_panel)) return true;
-  if (cinema.active) return true;
+  if (cinema_active()) return true;
   if (coastal_watch && !ignore_coast) return true;
   if (village_book) return true;
   if (control_guide && control_guide->opened) return true;

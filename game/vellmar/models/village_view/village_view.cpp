@@ -319,7 +319,7 @@ void VillageView::render_picture(engine::Renderer& renderer) {
     shaft_paint_->set("view_center", engine::ShaderParam::vec2(shafts.view_center));
     shaft_paint_->set("view_span", engine::ShaderParam::vec2(shafts.view_span));
   }
-  renderer.render_world(world3d, camera, scene_target);
+  renderer.render_world(world3d, shot_camera ? *shot_camera : camera, scene_target);
 }
 
 void VillageView::_draw(engine::ui::Canvas& c) {

@@ -123,6 +123,9 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   // --- Read by the scene, other stages and tests ----------------------------------------------
   engine::World world3d;
   engine::Camera camera;
+  // A cut-scene's camera drawn in place of `camera` while set (picking and the map keep
+  // `camera`).
+  const engine::Camera* shot_camera = nullptr;
   engine::NodeId root = 0, props = 0, figures = 0;
   std::unique_ptr<Terrain> terrain;
   SunShafts shafts;

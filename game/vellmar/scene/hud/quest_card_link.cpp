@@ -102,7 +102,7 @@ QuestCardScene SceneQuestCard::quest_card_scene() const {
   s.battle_report = g.battle_report != nullptr;
   s.fitting = shown(g.fitting);
   s.story_playing = g.story_playing();
-  s.cinema = g.cinema.active;
+  s.cinema = g.cinema_active();
   s.guest_fading = g.guest_fading;
   s.hotbar_tutorial = shown(g.hotbar_tutorial);
   s.full_guide = shown(g.full_guide);

@@ -166,7 +166,7 @@ bool VillageScene::_owners(InputEvent& e) {
     }
     return true;
   }
-  if (stage_initial_terrain || cinema.active) return true;  // 18
+  if (stage_initial_terrain || cinema_active()) return true;  // 18
   if (story_director && story_director->active) {           // 19
     if (cancel) story_director->cancel_or_advance(), _consume();
     return true;

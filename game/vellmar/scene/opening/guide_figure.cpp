@@ -53,7 +53,7 @@ void VillageScene::sync_village_figures(double dt) {
 
 VillageFigure* VillageScene::guide_in_village() const {
   // The dock-arrival host stands in for her while the merchant is ashore.
-  if (VillageFigure* host = cinema.shown_host()) return host;
+  if (VillageFigure* host = cinema ? cinema->host() : nullptr) return host;
   if (field_duvivo && field_duvivo->visible()) return field_duvivo;
   return nullptr;
 }
@@ -100,7 +100,7 @@ void VillageScene::sync_field_guide_actor(double dt) {
     reset_duvivo_idle();
   }
   // At the dock while the host stands there.
-  field_duvivo->set_visible(cinema.shown_host() == nullptr);
+  field_duvivo->set_visible(!cinema || cinema->host() == nullptr);
   // Her running walk.
   if (duvivo_return && duvivo_return->tick(*field_duvivo, dt)) {
     const std::string mode = duvivo_return_mode;

@@ -13,11 +13,6 @@
 namespace vellmar {
 namespace {
 
-constexpr std::string_view WELCOME[] = {"WELCOME_VISIT_1", "WELCOME_VISIT_2", "WELCOME_VISIT_3",
-                                        "WELCOME_VISIT_4", "WELCOME_VISIT_5", "WELCOME_VISIT_6"};
-constexpr std::string_view CITY[] = {"CITY_DIRECTIONS_1", "CITY_DIRECTIONS_2", "CITY_DIRECTIONS_3"};
-constexpr std::string_view CITY_VISITED[] = {
-    "CITY_DIRECTIONS_VISITED_1", "CITY_DIRECTIONS_VISITED_2", "CITY_DIRECTIONS_VISITED_3"};
 constexpr double SETTLED = 1.6;      // farther than this from her idle point she walks back
 constexpr double NORTH_ROWS = 30.0;  // a scene that ended beyond this row sends her off north
 
@@ -27,10 +22,12 @@ std::vector<std::string> VillageScene::field_conversation_lines(double arrival_s
   const Village& v = *sim_;
   std::vector<std::string> lines;
   if (arrival_size > 0.0) {
-    for (std::string_view key : WELCOME) lines.push_back(engine::tr(key));
+    for (std::string_view key : ManorStage::WELCOME) lines.push_back(engine::tr(key));
   } else if (introducing_city) {
     const bool visited = engine::get_bool(v.player, "visited_town");
-    for (std::string_view key : visited ? CITY_VISITED : CITY) lines.push_back(engine::tr(key));
+    for (std::string_view key : visited ? ManorStage::CITY_DIRECTIONS_VISITED
+                                        : ManorStage::CITY_DIRECTIONS)
+      lines.push_back(engine::tr(key));
   } else if (engine::get_int(v.player, "guide_step") < 6) {
     const std::string hint = homestead_tutorial();
     lines.push_back(hint.empty() ? engine::tr("GUIDE_TOOLS_REMINDER") : hint);
@@ -80,7 +77,7 @@ void VillageScene::_finish_field_visit() {
   introducing_city = false;
   // 2. Back to the village.
   set_homestead_covered(false);
-  cinema.sync_residents();
+  if (cinema) cinema->sync_residents();
   sync_field_guide_actor(0.0);
   // 3. She goes back to what she was doing, or home, from where the talk left her.
   if (field_duvivo && !is_duvivo_returning()) {

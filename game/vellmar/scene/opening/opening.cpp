@@ -26,9 +26,6 @@ namespace {
 // The arrival camera's size the welcome opens from (a positive size makes a visit the welcome).
 constexpr double WELCOME_SIZE = 2.15;
 
-// The guide's welcome beside the first field, line by line.
-constexpr std::string_view WELCOME[] = {"WELCOME_VISIT_1", "WELCOME_VISIT_2", "WELCOME_VISIT_3",
-                                        "WELCOME_VISIT_4", "WELCOME_VISIT_5", "WELCOME_VISIT_6"};
 
 std::string failed(std::string_view key, engine::Error e) {
   return engine::format(engine::tr(key), {error_text(e)});
@@ -55,7 +52,7 @@ void VillageScene::setup_homestead_stage() {
   stage->opening_changed = &opening_changed;
   stage->loading_cover_shown = [this] { return opening_cover && opening_cover->visible(); };
   stage->cancel_trip = [this] { cancel_atlas_trip(); };
-  stage->reached_coast = [this] { approach_coast(); };
+  stage->approach_coast = [this] { approach_coast(); };
   // The prologue's sounds through the program's sounds module (none in tests and tools): a
   // packaged clip (its path as the prologue names it, else the packaged wave), a clip made on
   // the spot, and the ambiences.
@@ -199,10 +196,10 @@ void VillageScene::welcome_in_village(const StageFigure& guide_figure) {
   set_homestead_covered(false);
   opening_changed.emit();
   std::vector<std::string> lines;
-  for (std::string_view key : WELCOME) lines.push_back(engine::tr(key));
+  for (std::string_view key : ManorStage::WELCOME) lines.push_back(engine::tr(key));
   if (manor_stage)
     manor_stage->play_field_visit(player_appearance_for_stage(*sim_), view3d, std::move(lines),
-                                  guide_figure.at, WELCOME_SIZE);
+                                  guide_figure.at, &manor_stage->arrival_lens, WELCOME_SIZE);
 }
 
 void VillageScene::finish_manor_sequence(const std::string& sequence) {

@@ -118,7 +118,7 @@ void VillageFigure::face(MapPoint target) {
   yaw = engine::steady_atan2(dx, dy);
 }
 
-double VillageFigure::height() const { return (ground ? ground(point) : 0.0) + LIFT; }
+double VillageFigure::height() const { return (ground ? ground(point) : 0.0) + LIFT + rise; }
 
 void VillageFigure::_draw(engine::ui::Canvas& c) {
   if (!view) return;

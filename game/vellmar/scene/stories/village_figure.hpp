@@ -35,6 +35,8 @@ class VillageFigure : public engine::ui::Control {
   std::string role;
   engine::Value look;  // the appearance record of a resident or cast figure
   MapPoint point;
+  // Above the ground (a cut-scene's hop from a boat onto the dock); 0 stands on it.
+  double rise = 0.0;
   double yaw = 0.0;             // 0 faces down the land (+y); the angle turns toward +x
   std::string motion = "Idle";  // "Idle" or "Walk"; "Walk" or "Run" while travelling
   double blend = 0.0;           // the last motion change's blend seconds

@@ -119,7 +119,7 @@ TEST_F(SceneTest, ModesOwnTheFrameInTheirOrder) {
          t.scene->manor_stage->mode = "rest";
        },
        14, false},
-      {"dock cut-scene", [](SceneTest& t) { t.scene->cinema.active = true; }, 15, false},
+      {"dock cut-scene", [](SceneTest& t) { t.scene->cinema->enter({}); }, 15, false},
       {"village story", [](SceneTest& t) { t.scene->story_director->active = true; }, 16, false},
       {"coast visit",
        [](SceneTest& t) {

@@ -133,7 +133,7 @@ struct SceneTest : ::testing::Test {
   void play_opening(int frames = 4000) {
     for (int i = 0; i < frames && scene->play_opening_on_mount; ++i) {
       if (scene->manor_stage && scene->manor_stage->mode == "field_visit")
-        scene->manor_stage->advance_speech();
+        scene->manor_stage->advance_line();
       // The birth read through; the court skipped once it opens.
       if (scene->manor_stage && scene->manor_stage->mode == "court") scene->skip_opening();
       read_prologue();

@@ -74,7 +74,7 @@ TEST_F(WorldPause, EachOfTheTwentyConditionsIsAWorldModalAndTheIgnoreFlagsDropTh
       {"hunter", [](InputScene& x, bool on) { x.hunter_dialogue->set_visible(on); }},
       {"battle report", [this](InputScene&, bool on) { battle_report(on); }},
       {"fishing", [](InputScene& x, bool on) { x.fishing_panel->set_visible(on); }},
-      {"dock cut-scene", [](InputScene& x, bool on) { x.cinema.active = on; }},
+      {"dock cut-scene", [](InputScene& x, bool on) { on ? x.cinema->enter({}) : x.cinema->leave(); }},
       {"coastal watch",
        [this](InputScene& x, bool on) { x.coastal_watch = on ? watch.get() : nullptr; }, true},
       {"village book", [this](InputScene& x, bool on) { x.village_book = on ? &dummy : nullptr; }},

@@ -93,7 +93,7 @@ ManorStage::ManorStage() : Control("ManorStage") {
     if (mode == "birth" || mode == "court") {
       prologue.advance(*this, id);
     } else {
-      advance_speech();
+      advance_line();
     }
   });
   auto veil = std::make_unique<EyelidVeil>();
@@ -111,7 +111,10 @@ ManorStage::ManorStage() : Control("ManorStage") {
 ManorStage::~ManorStage() {
   // The scene's actors leave their world before it goes; a village world already gone is
   // not touched.
-  if (outdoor && outdoor_life_.expired() && hero) hero->abandon();
+  const bool village_gone = outdoor && outdoor_life_.expired();
+  if (village_gone && hero) hero->abandon();
+  for (GuideActor* g : {visit.guide.get(), arrival.guide.get()})
+    if (village_gone && g) g->abandon();
   room_lighting.reset();
   pose.reset();
   gear_.reset();
@@ -243,6 +246,10 @@ void ManorStage::close_stage() {
   prologue.stage_closed();
   court_ground.reset();
   court_nodes_.reset();
+  boat.reset();
+  story_ground.reset();
+  story_nodes_.reset();
+  travel_party.clear();
   if (story_audio) {
     story_audio->queue_free();
     story_audio = nullptr;
@@ -252,9 +259,18 @@ void ManorStage::close_stage() {
   shafts_on_ = false;
   if (scene) scene->effect.reset();
   arrival_view = nullptr;
-  visit.welcome = false;
-  visit.line_index = -1;
-  visit.lines.clear();
+  // The guides of a visit or the arrival leave the village world with the scene (a world
+  // already gone is let go of untouched).
+  const bool village_gone = outdoor && outdoor_life_.expired();
+  for (GuideActor* g : {visit.guide.get(), arrival.guide.get()}) {
+    if (!g) continue;
+    if (village_gone)
+      g->abandon();
+    else if (g->entered())
+      g->leave();
+  }
+  visit = FieldVisit{};
+  arrival = ArrivalWalk{};
   if (speech->visible()) speech->dismiss();
   speech->hide();
   restore_live_figure();

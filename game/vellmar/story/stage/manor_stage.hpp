@@ -22,10 +22,12 @@
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/characters/actor/guide_actor.hpp"
 #include "game/vellmar/models/equipment/gear_display.hpp"
 #include "game/vellmar/models/story_sets/manor_sets.hpp"
 #include "game/vellmar/models/view/cutaway/foliage_cutaway.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
+#include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/story/stage/homecoming_prologue.hpp"
@@ -46,6 +48,7 @@ class DialogueBox;
 namespace vellmar {
 
 class Actor;
+
 class IsometricView;
 class ManorLighting;
 class StoryPose;
@@ -58,6 +61,7 @@ using StageGear = ActorGear;
 class StoryTerrain;
 class TerrainNodes;
 class EyelidVeil;
+class Ferry;
 
 class ManorStage : public engine::ui::Control {
  public:
@@ -66,6 +70,9 @@ class ManorStage : public engine::ui::Control {
   // The shots' lengths: the journey's woods, river and arrival (shots 1 to 3) and the rescue's
   // collapse and litter (shots 0 and 1).
   static constexpr double WOODS_SHOT = 2.8, RIVER_SHOT = 11.6, ARRIVAL_SHOT = 3.2;
+  static constexpr double VOYAGE_DURATION = RIVER_SHOT;
+  // The glide from a field visit back into the village camera.
+  static constexpr double RETURN_TIME = 1.35;
   static constexpr std::array<double, 2> RESCUE_LENGTHS{3.05, 4.3};
   // The journey's shots fade in from black and out to it over this long.
   static constexpr double SHOT_FADE = 0.62;
@@ -218,10 +225,11 @@ class ManorStage : public engine::ui::Control {
   void begin(const std::string& sequence, const engine::Value& appearance,
              IsometricView* world_view = nullptr, bool from_room = false);
   void start_village_arrival();
-  // A positive arrival size makes the visit the arrival's welcome.
+  // A positive arrival size makes the visit the arrival's welcome, its glide starting from the
+  // arrival camera.
   void play_field_visit(const engine::Value& appearance, IsometricView* view,
                         std::vector<std::string> lines, std::optional<MapPoint> visitor = {},
-                        double arrival_size = 0.0);
+                        const engine::Camera* arrival_camera = nullptr, double arrival_size = 0.0);
   void play_rescue(const engine::Value& appearance, IsometricView* world_view, bool in_mountain);
   void open_home(const engine::Value& appearance, bool at_bed = false);
   bool walk_to(engine::Vec2 point);
@@ -302,15 +310,117 @@ class ManorStage : public engine::ui::Control {
   enum class LetterLook { MAP, PAPER, PLAIN };
   static LetterLook letter_look(const std::function<bool(std::string_view path)>& available);
 
+  // --- The journey -----------------------------------------------------------------------------
+  // The river's centre line z at x (shared with the river's ground) and its slope.
+  static double bend(double x);
+  static double bend_slope(double x);
+  // The best free straight walk from the avatar: 16 directions, steps of 0.16 out to 14 of them,
+  // each scored by its length times (1 + 0.85 times its lean toward `preferred`); a score must
+  // beat the best by more than 0.0001. Zero when nothing fits (or nothing tells what fits).
+  static constexpr int WALK_DIRECTIONS = 16, WALK_STEPS = 14;
+  static constexpr double WALK_STRIDE = 0.16, WALK_TIE = 0.0001;
+  engine::Vec3 walk_in_direction(engine::Vec3 preferred = {}) const;
+  static engine::Vec3 best_walk(MapPoint from, engine::Vec3 preferred,
+                                const std::function<bool(MapPoint)>& fits_at);
+  // Whether the avatar's body fits at a map point of the village (the scene's test).
+  std::function<bool(MapPoint)> fits;
+  // In the village world: a stage point lifted onto the village ground; elsewhere unchanged.
+  engine::Vec3 ground_offset(engine::Vec3 point) const;
+  void furnish_woods();
+  void furnish_river();
+  void start_woods_shot();
+  void woods_frame();
+  void start_river_shot();
+  void river_frame();
+  static engine::Vec3 hero_woods_point(double t);
+  static engine::Vec3 traveller_point(int i, double t);
+  // The river shot's camera set-up (0 to 3) at a time of the shot.
+  static int river_setup_at(double t);
+  int river_setup = -1;
+  std::vector<std::unique_ptr<Actor>> travel_party;
+  std::unique_ptr<Ferry> boat;
+  engine::Vec3 skiff_point;
+  double skiff_yaw = 0.0;
+  // The ground of the woods or the river while their set stands.
+  std::unique_ptr<StoryTerrain> story_ground;
+  void lay_story_terrain(bool river);
+
   // The prologue's director, made with the stage and kept for its whole life.
   HomecomingPrologue prologue;
-  // Kept by the stand-ins of the scenes still to be built.
-  StandInVisit visit;
-  void advance_speech();
+  // --- The guide's field visits ---------------------------------------------------------------
+  // The guide's lines the village scene plays: the arrival's welcome, and the way to the town
+  // before and after the player has been there (translation keys, one dialogue page each).
+  static constexpr std::array<std::string_view, 6> WELCOME{
+      "WELCOME_VISIT_1", "WELCOME_VISIT_2", "WELCOME_VISIT_3",
+      "WELCOME_VISIT_4", "WELCOME_VISIT_5", "WELCOME_VISIT_6"};
+  static constexpr std::array<std::string_view, 3> CITY_DIRECTIONS{
+      "CITY_DIRECTIONS_1", "CITY_DIRECTIONS_2", "CITY_DIRECTIONS_3"};
+  static constexpr std::array<std::string_view, 3> CITY_DIRECTIONS_VISITED{
+      "CITY_DIRECTIONS_VISITED_1", "CITY_DIRECTIONS_VISITED_2", "CITY_DIRECTIONS_VISITED_3"};
+  // A guide this close stops where she is; farther than RUN_BEYOND she runs in.
+  static constexpr double STOP_WITHIN = 0.78, RUN_BEYOND = 1.25;
+  static constexpr double VISIT_GLIDE = 1.08, WELCOME_GLIDE = 1.16, WIDEN_TIME = 1.65;
+  static constexpr double LETTER_RAISE = 0.24, LETTER_HOLD = 0.35, LETTER_LOWER = 0.22;
+  static constexpr double ARRIVAL_SIZE = 2.15;
+  struct FieldVisit {
+    std::vector<std::string> lines;
+    int line_index = -1;  // -1 before the first line
+    bool welcoming = false;
+    double widening = 0.0, welcome_wide = 0.0;
+    int welcome_locker = -1;
+    engine::Vec3 welcome_chest;
+    double zoom_time_for_chest = -1.0;
+    engine::Vec3 approach;  // the guide's offset from the hero where she starts
+    double remaining = 0.0;
+    bool running = false;  // she runs in (from farther than RUN_BEYOND)
+    engine::Camera camera_start;  // where a glide starts, its size in ortho_height
+    bool returning = false;
+    double line_duration = 0.0;  // the lip sync of the line last delivered
+    std::unique_ptr<GuideActor> guide;
+    bool chest_walk = false;
+    int chest_phase = 0;
+    double chest_time = 0.0;
+    std::vector<engine::Vec3> chest_path;
+    std::shared_ptr<StoryPose> chest_pose;
+  };
+  FieldVisit visit;
+  void tick_field_visit(double dt);
+  void say_line(int i);
+  void deliver_line(int i);
+  // The page was chosen (also E, Enter or Space): the next line, or after the last the return;
+  // nothing before the first line or during the return.
+  void advance_line();
+  void return_to_game_camera();
+  // One frame of the welcome's walk to the starter chest and the opening of it.
+  void _chest_step(double dt);
+  // The site of the first standing starter locker, -1 when none.
+  static int starter_locker(const Village& village);
+  // How long a visit's line is acted: at least 1.5 s, else 0.15 s a character.
+  static double line_seconds(const std::string& text);
+  // 6u^5 - 15u^4 + 10u^3 of u clamped to 0..1.
+  static double smoother(double u);
+  static engine::Camera blend_lens(const engine::Camera& a, const engine::Camera& b, double s);
+  // The village scene focuses its world on the avatar and lets its view draw again (the
+  // return's target).
+  std::function<void()> refocus_village;
+
+  // --- The arrival walk ------------------------------------------------------------------------
+  struct ArrivalWalk {
+    engine::Vec3 guide_offset, start;
+    double walk_time = 0.35;
+    std::unique_ptr<GuideActor> guide;
+    std::shared_ptr<StoryPose> wave;
+  };
+  ArrivalWalk arrival;
+  engine::Camera arrival_lens;  // the arrival shot's last lens, the welcome's glide start
+  void start_arrival_shot();
+  void arrival_frame(double dt);
+  void end_arrival_shot();
+
   void start_litter();
   void arrive_at_bed();
   // The village scene's landing (the river shot ends there).
-  std::function<void()> reached_coast;
+  std::function<void()> approach_coast;
 
  protected:
   void _ready() override;
@@ -336,6 +446,8 @@ class ManorStage : public engine::ui::Control {
   // In the village world: hides the player's figure (remembering how it showed), stands the
   // stage where it stood and gives the hero its facing.
   void _stand_at_live_figure();
+  // In the village world: the stage root over the avatar's map point.
+  void _stand_at_player_point();
   // The lens takes the village camera's place and size.
   void _lens_from_village();
   bool _mouse_is_mine() const;
@@ -361,6 +473,7 @@ class ManorStage : public engine::ui::Control {
   bool letter_tried_ = false;
   engine::NodeId decor_set_ = 0;  // the set's mesh node in the set root
   std::unique_ptr<TerrainNodes> court_nodes_;  // the drawn side of `court_ground`
+  std::unique_ptr<TerrainNodes> story_nodes_;  // the drawn side of `story_ground`
 };
 
 }  // namespace vellmar

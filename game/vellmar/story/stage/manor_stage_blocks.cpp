@@ -28,6 +28,11 @@ std::shared_ptr<engine::Mesh> ManorStage::_cached(const std::string& key,
 void ManorStage::set_decor(const std::string& kind) {
   engine::World* w = world();
   if (!w) return;
+  // The journey's skiff, ground and travellers belong to the set that goes.
+  boat.reset();
+  story_ground.reset();
+  story_nodes_.reset();
+  travel_party.clear();
   if (decor && w->alive(decor)) w->remove(decor);
   // The room lighting lived in the old set.
   room_lighting.reset();
@@ -194,6 +199,14 @@ void ManorStage::lay_court_terrain() {
   StageGround root(*w, decor, paints_);
   court_ground = StoryTerrain::build(root, false, true);
   court_nodes_ = std::move(root.nodes);
+}
+
+void ManorStage::lay_story_terrain(bool river) {
+  engine::World* w = world();
+  if (!w || !decor) return;
+  StageGround root(*w, decor, paints_);
+  story_ground = StoryTerrain::build(root, river, false);
+  story_nodes_ = std::move(root.nodes);
 }
 
 }  // namespace vellmar

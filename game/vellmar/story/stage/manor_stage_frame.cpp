@@ -87,7 +87,8 @@ void ManorStage::advance_stage(double dt) {
     } else if (mode == "birth" || mode == "court") {
       prologue.tick(*this, dt);  // 5.
     } else if (mode == "field_visit") {
-      seconds += dt;  // 6. The visit's own frame belongs to the staged village scenes.
+      seconds += dt;  // 6.
+      tick_field_visit(dt);
     } else if (mode == "home") {
       home_camera();  // 7.
       tick_home(std::min(dt, 0.1));
@@ -146,15 +147,13 @@ void ManorStage::_shot_frame(double dt) {
       fan->travel(
           "room", [this] { arrive_at_bed(); }, FAN_HOLD);
   } else if (mode == "intro" && shot == 2) {
-    if (reached_coast) {
-      reached_coast();
+    if (approach_coast) {
+      approach_coast();
     } else {
       close_stage();
     }
   } else if (mode == "intro" && shot == 3) {
-    const StageFigure guide = visit.talk;
-    close_stage();
-    village_reached.emit(guide);
+    end_arrival_shot();
   } else {
     _enter_shot(shot + 1);
   }
@@ -210,7 +209,8 @@ void ManorStage::_input(InputEvent& e) {
     return consume();
   }
   // 2. A field visit's line reads on with E, Enter or Space.
-  if (speech->visible() && visit.line_index >= 0 && !(fan && fan->visible())) {
+  if (speech->visible() && mode == "field_visit" && visit.line_index >= 0 && !visit.returning &&
+      !(fan && fan->visible())) {
     if (key && (command == engine::KEY_E || command == engine::KEY_ENTER ||
                 command == engine::KEY_KP_ENTER || command == engine::KEY_SPACE)) {
       if (!speech->closing() && !speech->finish_reveal()) speech->select("next");

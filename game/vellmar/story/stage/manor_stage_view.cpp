@@ -55,6 +55,8 @@ void StageView::render_picture(engine::Renderer& renderer) {
   stage_.paints_.resolve(renderer);
   if (stage_.court_nodes_)
     for (const auto& [name, value] : stage_.court_nodes_->globals) renderer.set_global(name, value);
+  if (stage_.story_nodes_)
+    for (const auto& [name, value] : stage_.story_nodes_->globals) renderer.set_global(name, value);
   stage_.leaf_cutaway_.use_renderer(renderer);
   if (stage_.prologue.gate_cut) stage_.prologue.gate_cut->use_renderer(renderer);
   stage_._resolve_letter(renderer);

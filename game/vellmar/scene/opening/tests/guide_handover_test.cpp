@@ -54,8 +54,13 @@ struct HandoverTest : VisitTest {
     return {engine::get_real(sim().dock_merchant, "x"), engine::get_real(sim().dock_merchant, "y")};
   }
   void read_conversation() {
-    for (int i = 0; i < 20 && visit->manor_stage && visit->manor_stage->mode == "field_visit"; ++i)
-      visit->manor_stage->advance_speech();
+    // She walks up, says each line once it shows, and the camera glides back: the stage's
+    // frames only, so the village does not move on in the frame the visit ends.
+    for (int i = 0; i < 2000 && visit->manor_stage && visit->manor_stage->mode == "field_visit";
+         ++i) {
+      tree.process_frame(0.05);
+      if (visit->manor_stage->mode == "field_visit") visit->manor_stage->advance_line();
+    }
   }
 };
 
@@ -64,7 +69,7 @@ TEST_F(HandoverTest, TheWharfHostIsTheGuideWhileTheMerchantIsAshore) {
   sim().player["guide_step"] = 6;
   moor_a_ship();
   frame(0.05);
-  VillageFigure* host = visit->cinema.shown_host();
+  VillageFigure* host = visit->cinema->host();
   ASSERT_NE(host, nullptr);
   ASSERT_NE(visit->field_duvivo, nullptr);
   EXPECT_FALSE(visit->field_duvivo->visible()) << "she stands at the dock, not at the gate";
@@ -84,19 +89,19 @@ TEST_F(HandoverTest, TheWharfHostIsTheGuideWhileTheMerchantIsAshore) {
   visit->start_field_conversation(false);
   EXPECT_FALSE(host->visible());
   read_conversation();
-  EXPECT_EQ(visit->cinema.shown_host(), host);
+  EXPECT_EQ(visit->cinema->host(), host);
   // The ship gone, or the dock in ruins: she is back at the gate.
   for (const bool ruin : {false, true}) {
     if (ruin) {
       moor_a_ship();
       frame(0.05);
-      ASSERT_NE(visit->cinema.shown_host(), nullptr);
+      ASSERT_NE(visit->cinema->host(), nullptr);
       sim().houses[std::to_string(dock)]["ruined"] = true;
     } else {
       sim().fleet = engine::Value::array();
     }
     frame(0.05);
-    EXPECT_EQ(visit->cinema.shown_host(), nullptr) << (ruin ? "ruined" : "sailed");
+    EXPECT_EQ(visit->cinema->host(), nullptr) << (ruin ? "ruined" : "sailed");
     EXPECT_TRUE(visit->field_duvivo->visible());
     EXPECT_EQ(visit->guide_in_village(), visit->field_duvivo);
   }
@@ -118,11 +123,11 @@ TEST_F(HandoverTest, SheStaysWhereTheTalkLeftHerAndWalksHomeOnlyFromAfar) {
     stand_at(me);
     visit->start_field_conversation(false);
     read_conversation();
-    // She came from the west: she stood there, facing the player.
-    const MapPoint talked{me.x - StandInVisit::TALK_DISTANCE, me.y};
+    // She came from the west and stopped short of the player, facing him.
+    const MapPoint talked{me.x - ManorStage::STOP_WITHIN, me.y};
     EXPECT_EQ(visit->is_duvivo_returning(), c.walks) << c.east;
     if (!c.walks) {
-      EXPECT_LT(distance(visit->field_duvivo->point, talked), 1e-6);
+      EXPECT_LT(distance(visit->field_duvivo->point, talked), 1e-5);
       EXPECT_NEAR(visit->field_duvivo->yaw, std::numbers::pi / 2.0, 1e-6);
       continue;
     }
@@ -148,45 +153,24 @@ TEST_F(HandoverTest, TheArrivalsGuideStaysInTheVillageAndWalksHomeFromTheWelcome
   ASSERT_EQ(visit->manor_stage->mode, "field_visit");
   read_conversation();
   EXPECT_TRUE(engine::get_bool(sim().player, "intro_seen"));
-  // From her place at the talk, beside the player on her side, she walks home.
+  // At the welcome she waits where the arrival left her, walks to the starter chest when the
+  // village shows one, and walks home from there.
   const MapPoint talked = visit->manor_stage->last_guide_transform.at;
-  EXPECT_NEAR(distance(talked, me), StandInVisit::TALK_DISTANCE, 1e-9);
-  EXPECT_LT(distance(talked, arrival.at), distance(me, arrival.at));
+  const int locker = ManorStage::starter_locker(sim());
+  auto* view = dynamic_cast<VillageView*>(visit->view3d);
+  if (locker >= 0 && view && view->model_bounds(locker)) {
+    const MapPoint c = sim().base_center(locker);
+    const engine::Vec3 chest = VillageView::grid_point({float(c.x), float(c.y)});
+    EXPECT_LT(distance(talked, {chest.x, chest.z + 0.48}), 1e-4) << "in front of the chest";
+  } else {
+    EXPECT_LT(distance(talked, arrival.at), 1e-5);
+  }
   EXPECT_TRUE(visit->field_duvivo->visible());
   EXPECT_EQ(visit->duvivo_return_mode, "home");
   VillageFigure* guide = visit->field_duvivo;
   run_until([this] { return !visit->is_duvivo_returning(); }, 60.0, 0.02);
   EXPECT_EQ(visit->field_duvivo, guide) << "the same figure, not a second one";
   EXPECT_LT(distance(visit->field_duvivo->point, idle), 1e-6);
-}
-
-TEST(FieldVisitStandIn, TheGuideStandsOnAFreeSideFacingTheHero) {
-  ManorStage stage;
-  Village village;
-  stage.sim = &village;
-  const MapPoint hero{10.0, 10.0};
-  village.player["x"] = hero.x;
-  village.player["y"] = hero.y;
-  const auto spot = [&](std::optional<MapPoint> from) {
-    stage.play_field_visit(engine::Value::object(), nullptr, {"line"}, from);
-    stage.advance_speech();
-    EXPECT_TRUE(stage.has_last_guide_transform);
-    return stage.last_guide_transform;
-  };
-  // From where she came.
-  StageFigure t = spot(MapPoint{10.0, 6.0});
-  EXPECT_NEAR(t.at.x, 10.0, 1e-9);
-  EXPECT_NEAR(t.at.y, 10.0 - StandInVisit::TALK_DISTANCE, 1e-9);
-  EXPECT_NEAR(std::abs(t.yaw), 0.0, 1e-9) << "facing down the land, at the hero";
-  // Nowhere given: the east, unless it is taken; then the next free side round.
-  t = spot(std::nullopt);
-  EXPECT_NEAR(t.at.x, 10.0 + StandInVisit::TALK_DISTANCE, 1e-9);
-  stage.visit.free_point = [](MapPoint p) { return p.x < 10.5 && p.y < 10.5; };
-  t = spot(std::nullopt);
-  EXPECT_TRUE(stage.visit.free_point(t.at));
-  EXPECT_NEAR(distance(t.at, hero), StandInVisit::TALK_DISTANCE, 1e-9);
-  const double dx = hero.x - t.at.x, dy = hero.y - t.at.y;
-  EXPECT_NEAR(std::remainder(t.yaw - std::atan2(dx, dy), 2.0 * std::numbers::pi), 0.0, 1e-9);
 }
 
 TEST_F(HandoverTest, TheWorkOverlayMarksTheWaitingHouseholdAndTheGuideOnceDrawn) {

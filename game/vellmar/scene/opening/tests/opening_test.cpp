@@ -126,7 +126,10 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
   ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "field_visit"; }));
   EXPECT_TRUE(scene->vital_hud->is_visible_in_tree()) << "uncovered for the welcome";
   EXPECT_FALSE(scene->field_guide->visible()) << "no welcome page while the opening plays";
-  while (scene->manor_stage->mode == "field_visit") scene->manor_stage->advance_speech();
+  for (int i = 0; i < 2000 && scene->manor_stage->mode == "field_visit"; ++i) {
+    frame(0.05);
+    if (scene->manor_stage->mode == "field_visit") scene->manor_stage->advance_line();
+  }
   EXPECT_FALSE(scene->play_opening_on_mount);
   EXPECT_TRUE(engine::get_bool(saved_player(), "intro_seen"));
   EXPECT_TRUE(scene->field_guide->visible());
@@ -267,7 +270,10 @@ TEST_F(OpeningTest, ASecondLandingWhileSavingIsIgnoredAndAFailedIntroductionSave
     ++attempts;
     return Error::ERR_FILE_CANT_WRITE;
   });
-  while (scene->manor_stage->mode == "field_visit") scene->manor_stage->advance_speech();
+  for (int i = 0; i < 2000 && scene->manor_stage->mode == "field_visit"; ++i) {
+    frame(0.05);
+    if (scene->manor_stage->mode == "field_visit") scene->manor_stage->advance_line();
+  }
   for (int i = 0; i < 100; ++i) frame(0.05);
   EXPECT_EQ(attempts, 1);
   EXPECT_EQ(scene->alert_text(),

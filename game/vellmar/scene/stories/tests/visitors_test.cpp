@@ -112,8 +112,13 @@ struct GuideWalkTest : VisitTest {
   }
   // Reads every line of the field conversation on the stage.
   void read_conversation() {
-    for (int i = 0; i < 20 && visit->manor_stage && visit->manor_stage->mode == "field_visit"; ++i)
-      visit->manor_stage->advance_speech();
+    // She walks up, says each line once it shows, and the camera glides back: the stage's
+    // frames only, so the village does not move on in the frame the visit ends.
+    for (int i = 0; i < 2000 && visit->manor_stage && visit->manor_stage->mode == "field_visit";
+         ++i) {
+      tree.process_frame(0.05);
+      if (visit->manor_stage->mode == "field_visit") visit->manor_stage->advance_line();
+    }
   }
 };
 
@@ -180,7 +185,8 @@ TEST_F(GuideWalkTest, ATalkMidWalkResumesTheWalk) {
   const MapPoint talked = visit->manor_stage->last_guide_transform.at;
   EXPECT_LT(distance(visit->field_duvivo->point, talked), 1e-9);
   const MapPoint me = visit->pioneer.point();
-  EXPECT_NEAR(distance(talked, me), StandInVisit::TALK_DISTANCE, 1e-9);
+  // She stopped on her way in, at most STOP_WITHIN short of the player.
+  EXPECT_NEAR(distance(talked, me), std::min(ManorStage::STOP_WITHIN, distance(mid, me)), 1e-5);
   EXPECT_LT(distance(talked, mid), distance(me, mid)) << "she stood on the side she came from";
   walk_out();
   EXPECT_LT(distance(visit->field_duvivo->point, idle), 1e-6);

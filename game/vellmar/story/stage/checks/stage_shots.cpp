@@ -3,11 +3,15 @@
 // hero halfway into bed, the dawn save's status over the shut eyes, and the prologue's birth: its
 // winter card, the father at the bedside, and the name prompt with the keyboard and with the
 // pad's letter grid; and the court: the herald's summons, the walk, the gate cut away round the
-// hero, the bows, the question, its reply and the sovereign's last words; one PNG each.
+// hero, the bows, the question, its reply and the sovereign's last words; the journey's woods and
+// the river's four set-ups; the dock arrival's sail, landing and subtitles; one PNG each.
 //
 //   stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
@@ -16,6 +20,8 @@
 #include "framework/dialogue/dialogue_parts.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/harbor/harbor.hpp"
+#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/story/opening_beats.hpp"
@@ -76,6 +82,33 @@ bool read_on_to(VillageScene& s, const std::string& id) {
   if (st->prologue.fading || st->speech->choice_count() == 0) return false;
   st->speech->select(st->speech->choice_button(0)->choice_id());
   return false;
+}
+
+// A ship of today rowing in to the market dock with its first-arrival story still to play,
+// and the cut-scene started at once.
+void start_dock_story(VillageScene& s) {
+  vellmar::Village& v = s.sim();
+  if (s.manor_stage && !s.manor_stage->mode.empty()) s.manor_stage->close_stage();
+  const std::vector<int> docks = v.sites("market");
+  if (docks.empty() || !s.cinema) return;
+  v.MARKET = docks.front();
+  v.clock = 0.45;
+  v.houses[std::to_string(v.MARKET)]["arrival_story"] = "pending";
+  const int berth = vellmar::Harbor::berth(v, v.MARKET);
+  if (berth < 0) return;
+  const vellmar::Cell at = vellmar::Land::cell(berth);
+  engine::Value path = engine::Value::array();
+  for (int k = 9; k >= 0; --k) path.push_back(engine::Value::array({double(at.x), double(at.y - k)}));
+  v.fleet = engine::Value::array({engine::Value{{"site", v.MARKET},
+                                                {"path", path},
+                                                {"phase", "inbound"},
+                                                {"distance", 0.0},
+                                                {"yaw", 0.0},
+                                                {"delay", 0.0},
+                                                {"held", false},
+                                                {"mooring", berth},
+                                                {"voyage_day", v.day}}});
+  s.cinema->start_arrival();
 }
 
 class Shots final : public SceneShots {
@@ -196,6 +229,21 @@ class Shots final : public SceneShots {
                       nullptr, 150, [](VillageScene& s) { return read_on_to(s, "opening_10"); }});
     shots_.push_back({"court_go_home", [](VillageScene&) {}, nullptr, nullptr, 240,
                       [](VillageScene& s) { return read_on_to(s, go_home_page()); }});
+    // The journey south: the woods walk, then the river under each of its four set-ups.
+    shots_.push_back({"journey_woods",
+                      [](VillageScene& s) {
+                        s.manor_stage->approach_coast = [st = s.manor_stage] { st->close_stage(); };
+                        s.manor_stage->start_south();
+                      },
+                      nullptr, nullptr, 90});
+    for (const auto& [name, frames] : {std::pair{"journey_river_1", 170}, {"journey_river_2", 175},
+                                       {"journey_river_3", 175}, {"journey_river_4", 175}})
+      shots_.push_back({name, [](VillageScene&) {}, nullptr, nullptr, frames});
+    // The dock's first merchant ship: the skiff on the river, the hop ashore, the subtitles.
+    shots_.push_back({"dock_sail", [](VillageScene& s) { start_dock_story(s); }, nullptr, nullptr,
+                      150});
+    shots_.push_back({"dock_landing", [](VillageScene&) {}, nullptr, nullptr, 330});
+    shots_.push_back({"dock_subtitles", [](VillageScene&) {}, nullptr, nullptr, 90});
   }
 
   void frame(double dt) override {

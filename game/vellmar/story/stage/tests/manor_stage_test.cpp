@@ -176,7 +176,7 @@ TEST_F(StageTest, NothingAdvancesUnderTheFanOrWhileTheDawnSaveIsAwaited) {
 
 TEST_F(StageTest, TheJourneysShotsFadeThroughBlackAndEndAtTheCoast) {
   int coast = 0;
-  stage->reached_coast = [&] {
+  stage->approach_coast = [&] {
     ++coast;
     stage->close_stage();
   };
