@@ -299,8 +299,9 @@ void ManorStage::deliver_line(int i) {
   page.text = text;
   page.featured = false;
   const bool last = i + 1 >= int(visit.lines.size());
-  page.choices =
-      std::vector<framework::DialogueChoiceRecord>{{"next", last ? "记下了" : "继续", {}}};
+  // "记下了" closes the last line, "继续" the others, in the player's language.
+  page.choices = std::vector<framework::DialogueChoiceRecord>{
+      {"next", engine::tr(last ? "DIALOG_NOTED" : "DIALOG_NEXT"), {}}};
   speech->play({page});
 }
 

@@ -1,6 +1,7 @@
 // The town's 3D world: its roots and prop buckets, the terrain's drawn side, the studio light
 // with the clock's sun and shadows, the crowd's box, the hero and the screen weather.
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/camera.hpp"
 #include "engine/render/primitives.hpp"
@@ -131,6 +132,13 @@ void TownStage::sync_scene(double dt) {
                                            hero->position.y + float(HERO_CENTER) * 0.49f,
                                            hero->position.z}));
   world.update(float(dt));
+}
+
+void TownStage::turn_wheel() {
+  wheel_angle = std::fmod(seconds * WHEEL_TURN, 2.0 * std::numbers::pi);
+  if (wheel && world.alive(wheel))
+    world.set_transform(wheel, engine::multiply(wheel_rest, engine::rotation(float(wheel_angle),
+                                                                             {1.0f, 0.0f, 0.0f})));
 }
 
 void TownStage::dress_hero() {

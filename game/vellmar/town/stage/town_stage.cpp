@@ -288,7 +288,7 @@ void TownStage::tick(double dt, double remainder) {
   if (outside) {
     stream();
     update_boat(*this, true);
-    wheel_angle = std::fmod(seconds * WHEEL_TURN, 2.0 * std::numbers::pi);
+    turn_wheel();
   }
   refresh_residents(*this, dt);
   refresh_prompt(*this);
@@ -326,7 +326,7 @@ void TownStage::tick_showcase(double dt) {
   sync_scene(dt);
   stream();
   update_boat(*this, false);
-  wheel_angle = std::fmod(seconds * WHEEL_TURN, 2.0 * std::numbers::pi);
+  turn_wheel();
   refresh_residents(*this, dt);
 }
 

@@ -137,6 +137,8 @@ class TownStage {
   void align_weather_to_camera();
   // Places the hero, its centre and the lights for the picture of this frame.
   void sync_scene(double dt);
+  // Turns the irrigator's wheel to `seconds` (1.2 radians a second).
+  void turn_wheel();
   // The hero takes the player's look for stages and its head item.
   void dress_hero();
 
@@ -241,8 +243,10 @@ class TownStage {
   std::map<std::string, MapPoint> thresholds;  // plot id -> the point inside its court
   TownStands stands;
   std::map<Cell, engine::NodeId> scenery_blocks;
-  // Never merged, like the market flag and the weekly plaques: the irrigator's wheel.
+  // Never merged, like the market flag and the weekly plaques: the irrigator's wheel, and its
+  // transform at rest, which `wheel_angle` turns about the wheel's x axis.
   engine::NodeId wheel = 0;
+  engine::Mat4 wheel_rest;
   std::unique_ptr<Actor> gate_hunter;
   // A spread arrival's build still running.
   std::unique_ptr<WorkSlices> outdoors_build;

@@ -606,6 +606,7 @@ void lodge_camp_and_road(TownStage& town) {
   n.mesh = engine_mesh(wheel, *town.paints);
   const glm::mat4 m = glm::translate(irrigator.transform(), glm::vec3(0.39f, 0.224f, 0.0f));
   std::memcpy(n.transform.m, &m[0][0], sizeof n.transform.m);
+  town.wheel_rest = n.transform;
   town.wheel = town.world.add(std::move(n));
 }
 

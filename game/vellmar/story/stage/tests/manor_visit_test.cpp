@@ -52,6 +52,9 @@ TEST_F(VisitStage, ANearGuideStopsWhereSheIsAFarOneRunsInToTheStop) {
 }
 
 TEST_F(VisitStage, EachLineIsActedForItsLengthAndTheLastChoiceSaysNotedDown) {
+  if (engine::translation_locales().empty()) engine::load_translations();
+  const std::string was = engine::locale();
+  engine::set_locale("zh_CN");
   const std::string four = "四个字呀";
   std::string forty;
   for (int i = 0; i < 40; ++i) forty += "字";
@@ -70,6 +73,15 @@ TEST_F(VisitStage, EachLineIsActedForItsLengthAndTheLastChoiceSaysNotedDown) {
   visit_from({0.5, 0.0}, {"好"});
   run(0.1);
   EXPECT_EQ(choice_label(), "记下了");
+  // The labels are the player's language.
+  stage->close_stage();
+  engine::set_locale("en");
+  visit_from({0.5, 0.0}, {four, "好"});
+  run(0.1);
+  EXPECT_EQ(choice_label(), "Continue");
+  stage->advance_line();
+  EXPECT_EQ(choice_label(), "Noted");
+  engine::set_locale(was);
 }
 
 TEST_F(VisitStage, InputBeforeTheFirstLineAndDuringTheReturnIsIgnored) {
