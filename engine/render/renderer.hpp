@@ -143,6 +143,9 @@ class Renderer {
   // Applies new settings (a size, scale or multisampling change remakes the buffers).
   bool set_render_target(RenderTargetId id, const RenderTargetSettings& settings);
   const RenderTargetSettings* render_target(RenderTargetId id) const;
+  // The target a picture keeps across frames: `id` made (when 0) or given new settings when its
+  // size, 3D scale or multisampling changed; answers the id to keep.
+  RenderTargetId fit_render_target(RenderTargetId id, const RenderTargetSettings& settings);
   // The picture: a texture the interface (or a material) can show. Its id stays the same.
   TextureId render_target_texture(RenderTargetId id) const;
   // A still copy of the target's picture as it is now: a texture of its own, of the drawn size

@@ -221,6 +221,15 @@ const RenderTargetSettings* Renderer::render_target(RenderTargetId id) const {
   return it == impl_->targets.end() ? nullptr : &it->second.settings;
 }
 
+RenderTargetId Renderer::fit_render_target(RenderTargetId id, const RenderTargetSettings& s) {
+  if (!id) return create_render_target(s);
+  const RenderTargetSettings* now = render_target(id);
+  if (!now || now->width != s.width || now->height != s.height || now->scale_3d != s.scale_3d ||
+      now->msaa != s.msaa)
+    set_render_target(id, s);
+  return id;
+}
+
 TextureId Renderer::render_target_texture(RenderTargetId id) const {
   auto it = impl_->targets.find(id);
   return it == impl_->targets.end() ? 0 : it->second.texture;

@@ -137,13 +137,7 @@ void PortraitPicture::render_picture(engine::Renderer& renderer) {
   const engine::RenderTargetSettings settings = target_settings();
   if (settings.width < 2 || settings.height < 2) return;
   renderer_ = &renderer;
-  if (!target_) {
-    target_ = renderer.create_render_target(settings);
-  } else if (const engine::RenderTargetSettings* now = renderer.render_target(target_);
-             !now || now->width != settings.width || now->height != settings.height ||
-             now->msaa != settings.msaa || now->scale_3d != settings.scale_3d) {
-    renderer.set_render_target(target_, settings);
-  }
+  target_ = renderer.fit_render_target(target_, settings);
   renderer.render_world(stage, camera, target_);
 }
 

@@ -304,13 +304,7 @@ void VillageView::render_picture(engine::Renderer& renderer) {
   settings.height = int(std::round(s.y));
   settings.transparent = true;
   settings = game::with_quality(settings, viewport.quality());
-  if (!scene_target) {
-    scene_target = renderer.create_render_target(settings);
-  } else if (const engine::RenderTargetSettings* now = renderer.render_target(scene_target);
-             !now || now->width != settings.width || now->height != settings.height ||
-             now->scale_3d != settings.scale_3d || now->msaa != settings.msaa) {
-    renderer.set_render_target(scene_target, settings);
-  }
+  scene_target = renderer.fit_render_target(scene_target, settings);
   for (const auto& [name, value] : stage_->globals) renderer.set_global(name, value);
   renderer.set_global("village_night", engine::ShaderParam::real(float(std::max(0.0, last_night))));
   if (shaft_paint_) {

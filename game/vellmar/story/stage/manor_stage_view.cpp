@@ -66,13 +66,7 @@ void StageView::render_picture(engine::Renderer& renderer) {
   settings.transparent = false;
   settings.scale_3d = render_scale_;
   settings.msaa = msaa_;
-  if (!target_) {
-    target_ = renderer.create_render_target(settings);
-  } else if (const engine::RenderTargetSettings* now = renderer.render_target(target_);
-             !now || now->width != settings.width || now->height != settings.height ||
-             now->scale_3d != settings.scale_3d || now->msaa != settings.msaa) {
-    renderer.set_render_target(target_, settings);
-  }
+  target_ = renderer.fit_render_target(target_, settings);
   renderer.render_world(*world_, stage_.lens, target_);
   draw_calls = renderer.world_stats().color.draw_calls;
   triangles = renderer.world_stats().color.triangles;

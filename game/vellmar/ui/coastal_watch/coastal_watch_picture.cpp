@@ -58,13 +58,7 @@ void WatchPicture::render_picture(engine::Renderer& renderer) {
   settings.height = int(std::round(s.y));
   settings.transparent = false;
   settings = game::with_quality(settings, viewport_.quality());
-  if (!target_) {
-    target_ = renderer.create_render_target(settings);
-  } else if (const engine::RenderTargetSettings* now = renderer.render_target(target_);
-             !now || now->width != settings.width || now->height != settings.height ||
-             now->scale_3d != settings.scale_3d || now->msaa != settings.msaa) {
-    renderer.set_render_target(target_, settings);
-  }
+  target_ = renderer.fit_render_target(target_, settings);
   if (watch_.field) {
     Crowd::resolve(renderer);  // the board's pieces are drawn by the crowd's program
     watch_.field->land.cutaway.use_renderer(renderer);

@@ -144,13 +144,7 @@ void AtlasPicture::render_picture(engine::Renderer& renderer) {
   if (!atlas || !camera || s.x < 2.0f || s.y < 2.0f) return;
   renderer_ = &renderer;
   const engine::RenderTargetSettings settings = target_settings();
-  if (!target_) {
-    target_ = renderer.create_render_target(settings);
-  } else if (const engine::RenderTargetSettings* now = renderer.render_target(target_);
-             !now || now->width != settings.width || now->height != settings.height ||
-             now->scale_3d != settings.scale_3d || now->msaa != settings.msaa) {
-    renderer.set_render_target(target_, settings);
-  }
+  target_ = renderer.fit_render_target(target_, settings);
   // The atlas's trees take their own colours, whatever season tint the village view last set.
   renderer.set_global("village_leaf_tint", engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
   renderer.render_world(atlas->world, *camera, target_);

@@ -71,13 +71,7 @@ void RangeViewport::render_picture(engine::Renderer& renderer) {
   settings.height = int(std::round(s.y));
   settings.transparent = false;
   settings = game::with_quality(settings, quality_.quality());
-  if (!target_) {
-    target_ = renderer.create_render_target(settings);
-  } else if (const engine::RenderTargetSettings* now = renderer.render_target(target_);
-             !now || now->width != settings.width || now->height != settings.height ||
-             now->scale_3d != settings.scale_3d || now->msaa != settings.msaa) {
-    renderer.set_render_target(target_, settings);
-  }
+  target_ = renderer.fit_render_target(target_, settings);
   if (resolve) resolve(renderer);
   // The animals' paint waits for its program until a renderer is at hand.
   FaunaPaint::resolve(renderer);
