@@ -47,8 +47,9 @@ TEST(MenuProgram, DebugOverlayShowsTheRealFiguresOfTheLastDrawnFrame) {
              std::to_string(f.render.draw_calls);
     };
     // Each refresh reads the figures of the frame drawn just before it. Run until one has shown
-    // a frame rate (a whole second of real frames), or give up after ten seconds.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // a frame rate (a whole second of real frames), or give up after thirty seconds: the title's
+    // first frames build the town behind it, which takes seconds on a busy machine.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     int refreshes = 0;
     bool rate_shown = false;
     while (!rate_shown && std::chrono::steady_clock::now() < give_up) {
