@@ -285,7 +285,8 @@ TEST_F(BuiltTown, SeparateNodesStayApartAndBlocksHoldAtMostOneMergeOfEach) {
   EXPECT_NEAR(w.m[13], 0.224f * 1.65f + town.terrain->bed_height({TownLayout::river_span(51).first - 0.52, 51.0}), 1e-4);
 
   int detail_only = 0;
-  for (const auto& [block, node] : town.scenery_blocks) {
+  for (const auto& entry : town.scenery_blocks) {
+    const engine::NodeId node = entry.second;  // a plain name: lambdas cannot take bindings
     int occlude = 0, detail = 0, foliage = 0;
     town.world.each([&](engine::NodeId, const engine::Node3D& n) {
       if (n.parent != node) return;
