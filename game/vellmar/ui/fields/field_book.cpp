@@ -31,6 +31,7 @@
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
+#include "game/vellmar/ui/kit/part_bar.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/ui/residents/resident_cards.hpp"
 #include "game/vellmar/ui/fields/field_shortcuts.hpp"
@@ -81,28 +82,6 @@ bool listed(const engine::Value& ids, std::int64_t id) {
   return std::any_of(ids.begin(), ids.end(),
                      [id](const engine::Value& v) { return engine::to_int(v) == id; });
 }
-
-// A thin bar of the crop's growth.
-class GrowthBar : public ui::Control {
- public:
-  explicit GrowthBar(double part) : Control("Growth"), part_(std::clamp(part, 0.0, 1.0)) {
-    set_custom_minimum_size({0, 5});
-    set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-    set_mouse_filter(ui::MouseFilter::IGNORE);
-  }
-  double part() const { return part_; }
-
- protected:
-  void _draw(ui::Canvas& c) override {
-    const ui::vec2 s = size();
-    c.rect({{0, 0}, s}, engine::RectStyle{Color::rgb8(0xE2D6BD), 2.5f});
-    if (part_ > 0.0)
-      c.rect({{0, 0}, {float(s.x * part_), s.y}}, engine::RectStyle{Color::rgb8(0x5B9666), 2.5f});
-  }
-
- private:
-  double part_;
-};
 
 // Whether the resident could take the field work now: no workplace, fit for service, and not
 // away on an errand, a building job or a load.
@@ -343,7 +322,7 @@ void FieldBook::lot_tile(ui::Control* grid, int lot) {
     text(second, engine::format("%d%%", {std::int64_t(std::floor(growth * 100.0))}), 13,
          HudArt::MUTED)
         ->set_name("Percent");
-    lines->add_child(std::make_unique<GrowthBar>(growth));
+    lines->add_child(std::make_unique<PartBar>("Growth", growth, 5.0f, 2.5f));
   }
 }
 

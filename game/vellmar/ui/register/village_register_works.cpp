@@ -21,6 +21,7 @@
 #include "game/vellmar/ui/buildings/building_summary.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/material_rows.hpp"
+#include "game/vellmar/ui/kit/part_bar.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/ui/register/register_parts.hpp"
 #include "game/vellmar/ui/register/village_register.hpp"
@@ -77,29 +78,6 @@ std::string device_name(const std::string& id) { return Economy::result_name(id)
 void muted(ui::Control* parent, const std::string& text) {
   said(parent, text, 13, RegisterParts::MUTED_INK)->set_autowrap(true);
 }
-
-// A thin bar of the work done.
-class WorkBar : public ui::Control {
- public:
-  explicit WorkBar(double part) : Control("PlatformProgress"), part_(std::clamp(part, 0.0, 1.0)) {
-    set_custom_minimum_size({0, 6});
-    set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-    set_mouse_filter(ui::MouseFilter::IGNORE);
-  }
-  double part() const { return part_; }
-
- protected:
-  void _draw(ui::Canvas& c) override {
-    const ui::vec2 s = size();
-    c.rect({{0, 0}, s}, engine::RectStyle{engine::Color::rgb8(0xE2D6BD), 3.0f});
-    if (part_ > 0.0)
-      c.rect({{0, 0}, {float(s.x * part_), s.y}},
-             engine::RectStyle{engine::Color::rgb8(0x5B9666), 3.0f});
-  }
-
- private:
-  double part_;
-};
 
 // The budget's shortage rows and the cost chips of a quote.
 void cost_row(ui::Control* parent, Village& sim, const engine::Value& quote,
@@ -210,7 +188,8 @@ void VillageRegister::wall_expansion(ui::VBoxContainer* card) {
     const double remaining = std::max(0.0, get_real(*project, "remaining"));
     said(box, line("REGISTER_PLATFORM_REMAINING", {std::int64_t(std::ceil(remaining))}), 14)
         ->set_name("PlatformRemaining");
-    box->add_child(std::make_unique<WorkBar>((total - remaining) / std::max(1.0, total)));
+    const double done = (total - remaining) / std::max(1.0, total);
+    box->add_child(std::make_unique<PartBar>("PlatformProgress", done, 6.0f, 3.0f));
     const int origin = int(get_int(*project, "site", -1));
     said(box, BuildingSummary::platform_status(sim, origin), 13)->set_autowrap(true);
     const BuildingRecord* armory = sim.house(origin);
