@@ -10,6 +10,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/morning_accounts/morning_accounts.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -139,12 +140,15 @@ void VillageScene::rest_in_manor() {
 void VillageScene::_show_morning_accounts(bool hidden) {
   if (hidden || !accounts_due) return;
   accounts_due = false;
-  if (!morning_accounts) {
-    morning_accounts = add_child(std::make_unique<MorningAccounts>());
-    morning_accounts->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
-  }
+  if (morning_accounts && !morning_accounts->closing()) return;
   const engine::Value* cash = engine::find(sim_->player, "cash_yesterday");
-  morning_accounts->open(cash ? *cash : engine::Value::object());
+  morning_accounts = MorningAccounts::open(*this, cash ? *cash : engine::Value::object());
+  ++accounts_opened;
+  MorningAccounts* shown = morning_accounts;
+  shown->tree_exiting.connect(tracker(), [this, shown] {
+    if (morning_accounts == shown) morning_accounts = nullptr;
+  });
+  sync_world_pause();
 }
 
 void VillageScene::rescue_player(bool in_mountain) {

@@ -79,6 +79,8 @@ class GameMenuShell;
 
 namespace vellmar {
 
+class MorningAccounts;
+
 class CastPortrait;
 class FieldBook;
 class ResidentPreview;
@@ -618,7 +620,8 @@ class VillageScene : public engine::ui::Control,
   void raise_manor_stage();
   void _finish_rescue();
   bool accounts_due = false;
-  MorningAccounts* morning_accounts = nullptr;
+  MorningAccounts* morning_accounts = nullptr;  // the statement while it shows
+  int accounts_opened = 0;                      // statements shown since the scene was made
   ManorPack manor_pack;
   engine::ui::Control* dawn_status = nullptr;  // "DAWN_SAVING" on the stage while the save runs
   ConfirmDialog* dawn_dialog = nullptr;        // "DawnSaveError" while it waits for an answer
@@ -686,10 +689,6 @@ class VillageScene : public engine::ui::Control,
   virtual bool household_visitor_waiting() const;
   // Builds the open page into `content` (or mounts the map or the pack in its place).
   void _build_page(const std::string& page, bool entering);
-  // Builds a page the village management pages will write (book_pages_stand_in.cpp, stand-ins of
-  // the resident roster, the research compass and the daily reports);
-  // false for any other page.
-  bool _build_stand_in_page(const std::string& page, bool entering);
   bool notice_flags[3] = {false, false, false};  // 乡民, 任务, 科技 at the last refresh
   // The town's shortcut dock (buttons tagged "page"); none until the town builds one.
   engine::ui::Control* town_dock = nullptr;

@@ -1,8 +1,6 @@
 // The book's page content: the map, the construction catalogue, the season calendar, the
-// residents, the controls guide and the settings and exit pages are the real pages; the others
-// are stand-ins
-// (book_pages_stand_in.cpp), each doing what the drawer relies on and naming the subsystem that
-// will replace it.
+// residents, the research compass, the daily reports, the controls guide and the settings and
+// exit pages.
 #include <memory>
 #include <string>
 
@@ -12,6 +10,8 @@
 #include "game/vellmar/scene/book/roster_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/calendar/season_calendar.hpp"
+#include "game/vellmar/ui/daily_reports/daily_reports.hpp"
+#include "game/vellmar/ui/research_compass/research_compass.hpp"
 #include "game/vellmar/ui/settings/control_guide.hpp"
 #include "game/vellmar/ui/settings/settings_ui.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -49,7 +49,16 @@ void VillageScene::_build_page(const std::string& page, bool entering) {
     mount_residents_tab(*this, content);
     return;
   }
-  if (_build_stand_in_page(page, entering)) return;
+  if (page == "科技") {
+    content->add_child(std::make_unique<ResearchCompass>())->mount(*this);
+    return;
+  }
+  if (page == "日报") {
+    // Entering the page always starts on the newest entries.
+    if (entering) report_page = 0;
+    DailyReports::populate(*this);
+    return;
+  }
   if (page == "操作") return ControlGuide::populate(content);
   if (page == "设置") return SettingsUI::populate(_book_page_host(), content);
   if (page == "退出") return SettingsUI::populate_exit(_book_page_host(), content);

@@ -48,6 +48,8 @@ void VillageScene::open_village_book(const std::string& page, int site) {
     return;
   }
   if (site_kind(*sim_, site) == "manor") return;
+  // The research compass without a building is the book's own page.
+  if (page == "科技" && site < 0) return change_tab("科技");
   _show_village_book(page, site);
 }
 

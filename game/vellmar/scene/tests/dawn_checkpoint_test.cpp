@@ -19,6 +19,7 @@
 #include "game/vellmar/scene/tests/heard_sounds.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
+#include "game/vellmar/ui/morning_accounts/morning_accounts.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
@@ -229,7 +230,7 @@ TEST_F(DawnTest, AFailedDawnSaveAsksUntilARetrySavesTheNewDay) {
     EXPECT_EQ(badge(), nullptr);
     day0 = sim().day;
   }
-  EXPECT_EQ(s->morning_accounts->opened, 2);
+  EXPECT_EQ(s->accounts_opened, 2);
 }
 
 TEST_F(DawnTest, CarryingOnUnsavedKeepsThePreviousDayOnDiskAndPlaysTheNewOne) {

@@ -28,6 +28,7 @@
 #include "game/vellmar/ui/buildings/building_summary.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
+#include "game/vellmar/ui/research_compass/research_compass.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/ui/register/register_parts.hpp"
 #include "game/vellmar/ui/residents/resident_cards.hpp"
@@ -246,6 +247,7 @@ void VillageRegister::refresh() {
   if (site < 0) {
     tab_row->hide();
     header->subtitle_label->set_text("");
+    list->add_child(std::make_unique<ResearchCompass>())->mount(*game);
     return;
   }
   BuildingRecord* house = record();
