@@ -230,8 +230,7 @@ void MorningAccounts::dismiss() {
 
 void MorningAccounts::_input(engine::InputEvent& event) {
   if (closing_ || !visible()) return;
-  const bool accept = event.type == engine::InputType::KEY && event.pressed &&
-                      engine::Input::current().map().event_is_action(event, "ui_accept");
+  const bool accept = engine::Input::current().map().event_is_action_pressed(event, "ui_accept");
   if (!accept && !is_cancel_command(event)) return;
   if (engine::SceneTree* t = tree()) t->set_input_as_handled();
   dismiss();
