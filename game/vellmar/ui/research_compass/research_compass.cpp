@@ -171,13 +171,7 @@ void ResearchCompass::mount(VillageScene& game) {
   cards->add_theme_constant_override("separation", 10);
 
   // 2. The recipes by shop.
-  grouped.clear();
-  for (const VlRecipe& r : ConfigDB::tables().tbRecipe.get_data_list()) {
-    const std::string shop = Economy::seller(r);
-    auto it = std::find_if(grouped.begin(), grouped.end(), [&](const auto& g) { return g.first == shop; });
-    if (it == grouped.end()) it = grouped.insert(grouped.end(), {shop, {}});
-    it->second.push_back(&r);
-  }
+  grouped = group(ConfigDB::tables().tbRecipe.get_data_list());
   // 3-4. The tabs.
   tab_buttons.clear();
   const auto add_tab = [this](const std::string& key, std::string label) {
@@ -198,7 +192,22 @@ void ResearchCompass::mount(VillageScene& game) {
   add_tab(std::string(TAB_ORES), engine::tr("RESEARCH_TAB_ORES"));
   add_tab(std::string(TAB_FOOD), engine::tr("RESEARCH_TAB_FOOD"));
   // 5. The first shop, or the ores when there is no recipe.
-  select_tab(grouped.empty() ? std::string(TAB_ORES) : grouped.front().first);
+  select_tab(first_tab(grouped));
+}
+
+ResearchCompass::Grouping ResearchCompass::group(const std::vector<VlRecipe>& rows) {
+  Grouping out;
+  for (const VlRecipe& r : rows) {
+    const std::string shop = Economy::seller(r);
+    auto it = std::find_if(out.begin(), out.end(), [&](const auto& g) { return g.first == shop; });
+    if (it == out.end()) it = out.insert(out.end(), {shop, {}});
+    it->second.push_back(&r);
+  }
+  return out;
+}
+
+std::string ResearchCompass::first_tab(const Grouping& grouped) {
+  return grouped.empty() ? std::string(TAB_ORES) : grouped.front().first;
 }
 
 void ResearchCompass::select_tab(const std::string& key) {
@@ -246,7 +255,8 @@ void ResearchCompass::draw_shop(const std::string& shop, std::vector<ui::Control
     // 2. The top line.
     auto* top = column->add_child(std::make_unique<ui::HBoxContainer>("Top"));
     top->add_theme_constant_override("separation", 10);
-    SheetKit::icon_tile(top, r->output, 52, 40, !known);
+    // A recipe not owned shows an empty slot.
+    SheetKit::icon_tile(top, known ? std::string_view(r->output) : std::string_view(), 52, 40, !known);
     auto* middle = top->add_child(std::make_unique<ui::VBoxContainer>("Middle"));
     middle->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
     middle->add_theme_constant_override("separation", 4);

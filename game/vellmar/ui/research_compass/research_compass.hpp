@@ -46,11 +46,16 @@ class ResearchCompass : public engine::ui::HBoxContainer {
   static std::string source_for(const Village& village, std::string_view item);
   // What the recipe's product is good for, in one line.
   static std::string effect_text(const Village& village, const VlRecipe& recipe);
+  using Grouping = std::vector<std::pair<std::string, std::vector<const VlRecipe*>>>;
+  // The recipe rows by the shop that sells them: shops in the order of their first recipe,
+  // each shop's recipes in table order.
+  static Grouping group(const std::vector<VlRecipe>& rows);
+  // The tab a compass opens on: the first shop, or the ore uses when there are no recipes.
+  static std::string first_tab(const Grouping& grouped);
   // Adds a mark to the player's seen list unless it is there.
   static void mark_seen(Village& village, const std::string& mark);
 
-  // shop id -> its recipes in table order; shops in the order of their first recipe.
-  std::vector<std::pair<std::string, std::vector<const VlRecipe*>>> grouped;
+  Grouping grouped;  // of the recipe table, when mounted
   std::map<std::string, engine::ui::Button*, std::less<>> tab_buttons;
   std::string active_tab;
   engine::ui::Control* expanded = nullptr;  // the card whose details were opened last
