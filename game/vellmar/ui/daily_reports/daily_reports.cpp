@@ -111,6 +111,7 @@ void DailyReports::populate(VillageScene& game) {
         nav, engine::format(engine::tr("PAGE_NUMBER"), {shown + 1, last + 1}), 14, HudArt::MUTED);
     number->set_name("ReportPageNumber");
     number->set_auto_translate(false);
+    number->set_autowrap(false);
     number->set_size_flags_vertical(ui::SIZE_SHRINK_CENTER);
     ui::Button* older = VillageScene::button(nav, "PAGE_NEXT",
                                              [host, shown] { host->show_report_page(shown + 1); });

@@ -62,6 +62,8 @@ ui::Label* text(ui::Control* parent, std::string value, float points,
                 engine::Color ink = HudArt::INK) {
   ui::Label* l = VillageScene::text_line(parent, std::move(value), points, ink);
   l->set_auto_translate(false);
+  // Short lines keep their width in a row; the long ones ask for wrapping themselves.
+  l->set_autowrap(false);
   return l;
 }
 

@@ -111,8 +111,8 @@ TEST_F(Accounts, TheHeadingTotalsBadgeAndCardsFollowTheDay) {
 }
 
 TEST_F(Accounts, BookingsConsignmentAndTheReminderShowTheirLines) {
-  const json kept = {{"day", 4}, {"key", "DINING_FILLED"}, {"args", {"阿禾", "豆羹", 2}}};
-  const json missed = {{"day", 4}, {"key", "DINING_MISSED"}, {"args", {"阿禾", "豆羹", -1}}};
+  const json kept = {{"day", 4}, {"key", "DINING_FILLED"}, {"args", {"阿禾", "bean_stew", 2}}};
+  const json missed = {{"day", 4}, {"key", "DINING_MISSED"}, {"args", {"阿禾", "bean_stew", -1}}};
   open({{"day", 4}, {"booking", kept}});
   EXPECT_EQ(text_of("Booking"), News::body(kept));
   EXPECT_EQ(ink(named<engine::ui::Label>("Booking", sheet)), MorningAccounts::GAIN);
