@@ -1,5 +1,5 @@
 // Pictures of the village management pages in the real renderer: each tab of the research
-// compass, the morning accounts on a good day, a poor day with a missed booking and a day with a
+// compass (also in the register without a building), the morning accounts on a good day, a poor day with a missed booking and a day with a
 // kept booking and one to come, and the first and last pages of the daily reports; one PNG each
 // into the folder given.
 //
@@ -81,6 +81,13 @@ class Shots final : public SceneShots {
                         if (auto* read = sc.content->find_named<engine::ui::Button>("Read_kiln_charcoal"))
                           read->pressed.emit();
                       }});
+    // The register opened without a building holds the compass under its own title.
+    shots_.push_back({"register_compass",
+                      [](vellmar::VillageScene& sc) {
+                        show_page(sc, "");
+                        sc.open_village_book("详情", -1);
+                      },
+                      [](vellmar::VillageScene& sc) { sc.close_village_book(); }});
     shots_.push_back({"compass_tech", tab(std::string(vellmar::ResearchCompass::TAB_TECH))});
     shots_.push_back({"compass_ores", tab(std::string(vellmar::ResearchCompass::TAB_ORES))});
     shots_.push_back({"compass_food", tab(std::string(vellmar::ResearchCompass::TAB_FOOD))});
