@@ -100,6 +100,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   if (dialogue) dialogue->hide();
   // 6. The old scene goes at once, its figures first.
   engine::World& w = viewport3->world;
+  raiders.clear();
   for (auto& [node, figure] : figures) {
     (void)node;
     figure->leave();
@@ -428,6 +429,7 @@ void RangeExpedition::tick_floor(double dt) {
   }
   tick_finds(dt);
   if (effects) effects->advance_animals(float(dt));
+  animate_raiders(dt);
 }
 
 void RangeExpedition::_sync_gate_beacon() {

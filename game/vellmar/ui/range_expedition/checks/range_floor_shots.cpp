@@ -1,6 +1,7 @@
 // Pictures of entered mountain floors in the real renderer: floors 1, 5 (the cart driver), 14
-// (its boss), 41 (raiders) and 65, each populated, with the hero, the portal rings and the finds,
-// and the gate and chest buttons side by side, one PNG each into the folder given.
+// (its boss), 41 (raiders, and one close by cutting while he walks) and 65, each populated, with
+// the hero, the portal rings and the finds, and the gate and chest buttons side by side, one PNG
+// each into the folder given.
 //
 //   range_floor_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include <cmath>
 
+#include "engine/anim/blend_graph.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/render/camera.hpp"
 #include "game/presentation/controls.hpp"
@@ -24,7 +26,11 @@ using vellmar::checks::SceneShots;
 using vellmar::checks::ShotArgs;
 using vellmar::MapPoint;
 
-// A new screen as the village book, opened at the station below `floor` and climbed to it.
+// Half a second of the rings' pulse, the finds' settling and the raiders' idling. Nothing steps
+// the floor between the set-up and the picture, so the set-up runs it.
+void settle(vellmar::RangeExpedition& x) { x.tick_floor(0.4); }
+
+// A new screen as the village book, opened at the station below `floor` and climbed to it, settled.
 vellmar::RangeExpedition& climb(vellmar::VillageScene& s, int floor) {
   if (s.expedition) s.close_village_book();
   vellmar::Village& v = s.sim();
@@ -41,6 +47,7 @@ vellmar::RangeExpedition& climb(vellmar::VillageScene& s, int floor) {
       vellmar::Mining::choose_route(v, d, info["choices"][0].get<std::string>());
     screen->enter_range(d + 1);
   }
+  settle(*screen);
   return *screen;
 }
 
@@ -63,6 +70,17 @@ void frame_hero_and_find(vellmar::RangeExpedition& x) {
     }
   }
   look_at(x, at);
+}
+
+// The raider walks, turned to the camera, and is caught a third of the way into his cut.
+void strike_walking(vellmar::RangeExpedition& x, engine::NodeId raider) {
+  const auto it = x.raiders.find(raider);
+  if (it == x.raiders.end() || !it->second.mixer) return;
+  it->second.figure->yaw = 0.8f;
+  it->second.mixer->set_blend("gait", 1.0f);
+  x.animate_raiders(0.3);
+  it->second.mixer->fire("strike");
+  x.animate_raiders(0.1);
 }
 
 class Shots final : public SceneShots {
@@ -92,6 +110,16 @@ class Shots final : public SceneShots {
                             break;
                           }
                       }});
+    shots_.push_back({"floor_41_raider_strike", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 41);
+                        for (const auto& e : x.tracks)
+                          if (e.kind == 4 || e.kind == 5) {
+                            look_at(x, e.p);
+                            x.camera.ortho_height = 1.6f;
+                            strike_walking(x, e.node);
+                            break;
+                          }
+                      }});
     shots_.push_back({"floor_65", [](vellmar::VillageScene& s) {
                         vellmar::RangeExpedition& x = climb(s, 65);
                         frame_hero_and_find(x);
@@ -111,11 +139,6 @@ class Shots final : public SceneShots {
                         x.actions.offer_gate = x.actions.route_needed = true;
                         x.gate_action->sync();
                       }});
-  }
-
-  void before_picture(const vellmar::checks::SceneShot&) override {
-    // Half a second of the rings' pulse and the finds' settling.
-    if (scene_ && scene_->expedition) scene_->expedition->tick_floor(0.4);
   }
 };
 
