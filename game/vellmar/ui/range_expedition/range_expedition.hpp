@@ -30,6 +30,7 @@
 #include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/models/village_view/figures/actor_gear.hpp"
+#include "game/vellmar/models/village_view/figures/labor_feedback.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
@@ -403,6 +404,8 @@ class RangeExpedition : public engine::ui::Control {
   };
   // By root node; cleared before `figures`, whose actors the gear follows.
   std::map<engine::NodeId, RaiderModel> raiders;
+  // The debris a broken jar or crate throws, under the floor's root.
+  LaborFeedback debris;
   struct PortalRing {
     engine::NodeId node = 0;
     std::shared_ptr<engine::Material> paint;

@@ -144,6 +144,10 @@ void RangeExpedition::enter_range(int next, bool returning) {
   engine::Node3D root;
   root.name = "Floor";
   world = w.add(std::move(root));
+  debris.attach(w, world, camera, [this] {
+    const vec2 view = viewport3->size();
+    return engine::Vec2{view.x, view.y};
+  });
   gear = 0;
   camera.projection = engine::Camera::Projection::ORTHOGRAPHIC;
   camera.ortho_height = float(COMBAT_CAMERA_SPAN * camera_scale);

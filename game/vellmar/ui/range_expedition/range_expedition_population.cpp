@@ -603,6 +603,8 @@ bool RangeExpedition::break_container(int id, MapPoint hit_dir) {
   engine::Rng pitch(engine::stable_hash_of({depth, c.id, "break"}));
   actions.cues.push_back({crate ? "wood_break" : "pot_break", c.p, pitch.range_real(0.95, 1.08)});
   const MapPoint push = normalised(hit_dir, face);
+  debris.burst(crate ? "wood" : "soil", floor_point(c.p, 0.22),
+               engine::normalize(engine::Vec3{float(push.x * 0.55), 1.0f, float(push.y * 0.55)}));
   freeze = std::max(freeze, 0.02);
   shake = std::max(shake, 0.032);
   shake_dir = push;

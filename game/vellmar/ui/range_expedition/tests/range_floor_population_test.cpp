@@ -54,7 +54,23 @@ TEST_F(FloorTest, SupplyAlcovesHoldTwoContainersEachAndABrokenOneShowsItsFindAtO
   for (const auto& c : screen->containers)
     if (c.id == 3) crate = c.node;
   ASSERT_TRUE(world.alive(crate));
+  // The camera over the alcove, so its debris is in view.
+  MapPoint crate_at{};
+  for (const auto& c : screen->containers)
+    if (c.id == 3) crate_at = c.p;
+  screen->camera.target = screen->floor_point(crate_at, 0.0);
+  screen->camera.position = screen->camera.target + engine::Vec3{18.0f, 18.0f, 18.0f};
+  const std::size_t thrown = screen->debris.thrown();
   ASSERT_TRUE(screen->break_container(3, {1.0, 0.0}));
+  // Wood chips 0.22 above it, thrown up and along the blow.
+  ASSERT_EQ(screen->debris.thrown(), thrown + 1);
+  {
+    const LaborBurst& chips = screen->debris.bursts().back();
+    EXPECT_EQ(chips.kind, "wood");
+    EXPECT_NEAR(chips.from.y, screen->floor_point(crate_at, 0.22).y, 1e-4f);
+    EXPECT_NEAR(chips.along.x / chips.along.y, 0.55f, 1e-4f);
+    EXPECT_NEAR(chips.along.z, 0.0f, 1e-6f);
+  }
   // Flashed, squashed flat and wide, and gone after 0.085 s.
   ASSERT_TRUE(world.alive(crate));
   EXPECT_EQ(world.node(crate)->material_overlay, screen->flash_white_mat);
@@ -65,10 +81,18 @@ TEST_F(FloorTest, SupplyAlcovesHoldTwoContainersEachAndABrokenOneShowsItsFindAtO
   world.update(0.05f);
   EXPECT_FALSE(world.alive(crate));
   EXPECT_FALSE(screen->break_container(3, {1.0, 0.0}));
+  EXPECT_EQ(screen->debris.thrown(), thrown + 1) << "a second blow throws nothing";
   EXPECT_TRUE(Mining::cleared(sim(), 21, Mining::CONTAINER_BIT + 3));
   EXPECT_EQ(Quests::count(sim(), "ridge_caches"), caches + 1) << "slot 3 is a crate";
   ASSERT_FALSE(screen->actions.cues.empty());
   EXPECT_EQ(screen->actions.cues.back().cue, "wood_break");
+  // A jar struck with no direction throws soil the way the hero faces.
+  screen->face = {0.0, -1.0};
+  ASSERT_TRUE(screen->break_container(4));
+  ASSERT_EQ(screen->debris.thrown(), thrown + 2);
+  EXPECT_EQ(screen->debris.bursts().back().kind, "soil");
+  EXPECT_NEAR(screen->debris.bursts().back().along.z / screen->debris.bursts().back().along.y,
+              -0.55f, 1e-4f);
   const Find* dropped = find_of(*screen, "3");
   ASSERT_NE(dropped, nullptr);
   EXPECT_EQ(dropped->item, "ration");
