@@ -1,9 +1,10 @@
 // Pictures of entered mountain floors in the real renderer: floors 1, 5 (the cart driver), 14
-// (its boss), 41 (raiders, and one close by cutting while he walks) and 65, each populated, with
-// the hero, the portal rings and the finds, and the gate and chest buttons side by side, one PNG
-// each into the folder given.
+// (its boss), 41 (raiders, and one close by cutting while he walks), 21 (a crate just broken)
+// and 65, each populated, with the hero, the portal rings and the finds, and the gate and chest
+// buttons side by side, one PNG each into the folder given.
 //
 //   range_floor_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -120,6 +121,32 @@ class Shots final : public SceneShots {
                             break;
                           }
                       }});
+    {
+      // A crate just broken, its chips in the air. Broken once the screen has its size (the
+      // chips are thrown only where they are seen); nothing steps the floor's world after that.
+      auto broken = std::make_shared<bool>(false);
+      vellmar::checks::SceneShot shot{"floor_21_crate_broken", [broken](vellmar::VillageScene& s) {
+        *broken = false;
+        vellmar::RangeExpedition& x = climb(s, 21);
+        for (const auto& c : x.containers)
+          if (c.kind == "trail_crate") {
+            look_at(x, c.p);
+            x.camera.ortho_height = 1.1f;
+            break;
+          }
+      }};
+      shot.ready = [broken](vellmar::VillageScene& s) {
+        vellmar::RangeExpedition* x = s.expedition;
+        if (*broken || !x || x->viewport3->size().x <= 0.0f) return *broken;
+        const auto crate = std::find_if(x->containers.begin(), x->containers.end(),
+                                        [](const auto& c) { return c.kind == "trail_crate"; });
+        // A sixth of a second of flight, frame by frame.
+        if (crate != x->containers.end() && x->break_container(crate->id, {1.0, 0.3}))
+          for (int frame = 0; frame < 10; ++frame) x->viewport3->world.update(1.0f / 60.0f);
+        return *broken = true;
+      };
+      shots_.push_back(std::move(shot));
+    }
     shots_.push_back({"floor_65", [](vellmar::VillageScene& s) {
                         vellmar::RangeExpedition& x = climb(s, 65);
                         frame_hero_and_find(x);
