@@ -1,13 +1,16 @@
 // Entering mountain floors on the real trip rules: a warm `enter_range` of a floor visited today
 // (the trip's model and terrain caches filled), and the population alone on a floor the
 // landscape has just laid (rockfall, decorations, lodes, boulders, forage, drops, enemies,
-// containers). Budgets, one core: the population <= 8 ms, a warm entry <= 300 ms.
+// containers); and one frame of the raiders' figures (blend graph, skins, held gear). Budgets,
+// one core: the population <= 8 ms, a warm entry <= 300 ms, the raiders' share of a floor's 4 ms
+// frame small.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "bench/mounted_scene.hpp"
+#include "engine/anim/blend_graph.hpp"
 #include "engine/core/hash.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/expedition/trips.hpp"
@@ -64,6 +67,7 @@ void BM_FloorPopulation(benchmark::State& state) {
   engine::World& w = x.viewport3->world;
   const auto empty = [&] {
     for (const auto& e : x.tracks) {
+      x.raiders.erase(e.node);  // its gear follows the figure: it goes first
       if (auto f = x.figures.find(e.node); f != x.figures.end()) {
         f->second->leave();
         x.figures.erase(f);
@@ -98,5 +102,23 @@ void BM_FloorPopulation(benchmark::State& state) {
   state.counters["decorations"] = double(x.decorations);
 }
 BENCHMARK(BM_FloorPopulation)->Arg(21)->Arg(41)->Arg(67)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A sixtieth of a second of every raider on a raider floor, walking, one of them striking.
+void BM_RaiderFrame(benchmark::State& state) {
+  const int floor = int(state.range(0));
+  Trip trip(floor / 5 * 5, floor);
+  vellmar::RangeExpedition& x = *trip.screen;
+  if (x.depth != floor || x.raiders.empty()) return state.SkipWithError("no raiders here");
+  for (auto& [root, raider] : x.raiders)
+    if (raider.mixer) raider.mixer->set_blend("gait", 1.0f);
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame++ % 30 == 0)
+      if (auto& mixer = x.raiders.begin()->second.mixer) mixer->fire("strike");
+    x.animate_raiders(1.0 / 60.0);
+  }
+  state.counters["raiders"] = double(x.raiders.size());
+}
+BENCHMARK(BM_RaiderFrame)->Arg(41)->Arg(73)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The pose pipeline: clips, then hooks blended by influence.
+// The pose pipeline: clips or the graph, then hooks blended by influence.
 #include "engine/anim/animator.hpp"
 
 #include <algorithm>
@@ -25,9 +25,14 @@ PoseHook* Animator::hook(std::string_view name) const {
 }
 
 void Animator::update(float dt) {
-  player_.advance(dt);
   pose_.reset_to_rest();
-  player_.evaluate(pose_.locals());
+  if (graph_) {
+    graph_->advance(dt);
+    graph_->evaluate(pose_.locals());
+  } else {
+    player_.advance(dt);
+    player_.evaluate(pose_.locals());
+  }
   for (const auto& h : hooks_) {
     if (!h->active || h->influence <= 0.0f) continue;
     const float w = std::min(1.0f, h->influence);

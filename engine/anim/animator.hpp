@@ -1,5 +1,6 @@
-// A posed skeleton: the clip player's pose each frame, then the pose hooks in order (each the
-// skeleton's child in a scene), each blended over what came before by its influence. Skins
+// A posed skeleton: the clip player's pose each frame (or its blend graph's, once it has one), then
+// the pose hooks in order (each the skeleton's child in a scene), each blended over what came
+// before by its influence. Skins
 // read their joint matrices from the result; bone attachments follow a bone.
 #pragma once
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/blend_graph.hpp"
 #include "engine/anim/clip_player.hpp"
 #include "engine/anim/skeleton.hpp"
 
@@ -32,19 +34,25 @@ class Animator {
   ClipPlayer& player() { return player_; }
   const ClipPlayer& player() const { return player_; }
 
+  // A graph that poses the skeleton in place of the clip player (its clips come from the
+  // player's libraries); null gives the pose back to the player.
+  void set_graph(std::shared_ptr<BlendGraph> graph) { graph_ = std::move(graph); }
+  BlendGraph* graph() const { return graph_.get(); }
+
   // Hooks run in the order they were added.
   void add_hook(std::shared_ptr<PoseHook> hook);
   void remove_hook(const PoseHook* hook);
   PoseHook* hook(std::string_view name) const;
   std::size_t hook_count() const { return hooks_.size(); }
 
-  // Advances the clips by dt, poses the skeleton from them and runs the hooks.
+  // Advances the clips (or the graph) by dt, poses the skeleton from them and runs the hooks.
   void update(float dt);
   const Pose& pose() const { return pose_; }
 
  private:
   std::shared_ptr<const Skeleton> skeleton_;
   ClipPlayer player_;
+  std::shared_ptr<BlendGraph> graph_;
   std::vector<std::shared_ptr<PoseHook>> hooks_;
   Pose pose_;
 };

@@ -102,7 +102,8 @@ RangeExpedition::RangeExpedition() : Control("RangeExpedition") {
 }
 
 RangeExpedition::~RangeExpedition() {
-  // The figures leave the world before it goes.
+  // The figures leave the world before it goes, their gear first.
+  raiders.clear();
   figures.clear();
 }
 

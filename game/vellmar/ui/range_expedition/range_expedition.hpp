@@ -29,10 +29,16 @@
 #include "game/vellmar/expedition/floors/range_landscape.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/models/village_view/figures/actor_gear.hpp"
+#include "game/vellmar/models/village_view/figures/labor_feedback.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
 #include "game/vellmar/ui/range_expedition/range_hurt_vignette.hpp"
+
+namespace engine {
+class BlendGraph;
+}  // namespace engine
 
 namespace engine::ui {
 class ColorRect;
@@ -254,7 +260,10 @@ class RangeExpedition : public engine::ui::Control {
   void _restore_boulders();
   void _place_forageables(engine::Rng& generator, int biome);
   void _place_enemies(engine::Rng& generator, const std::vector<int>& roster);
+  // A raider's figure under a root of its own (registered in `raiders` by that root).
   engine::NodeId raider_model(int kind, bool boss = false);
+  // Every raider's figure moves on by dt (its graph runs from the moment it stands).
+  void animate_raiders(double dt);
   void place_containers();
   void add_container(MapPoint p, int id, const std::string& kind);
   // Breaks the container of that slot once; false when it is no longer standing.
@@ -385,6 +394,18 @@ class RangeExpedition : public engine::ui::Control {
   // The floor's figures (hero, driver, raiders) by their root node.
   std::map<engine::NodeId, std::unique_ptr<Actor>> figures;
   Actor* hero_figure = nullptr;
+  // What the raiders' behaviour drives of a raider figure: its blend graph (`mixer`: "gait" from
+  // 0 standing to 1 walking, "strike" the upper body's attack, "tempo" its speed), its actor
+  // (`figure`, also held in `figures`) and its held weapon and armour.
+  struct RaiderModel {
+    Actor* figure = nullptr;
+    std::shared_ptr<engine::BlendGraph> mixer;
+    std::unique_ptr<ActorGear> gear;
+  };
+  // By root node; cleared before `figures`, whose actors the gear follows.
+  std::map<engine::NodeId, RaiderModel> raiders;
+  // The debris a broken jar or crate throws, under the floor's root.
+  LaborFeedback debris;
   struct PortalRing {
     engine::NodeId node = 0;
     std::shared_ptr<engine::Material> paint;

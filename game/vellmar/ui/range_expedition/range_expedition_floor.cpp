@@ -100,6 +100,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   if (dialogue) dialogue->hide();
   // 6. The old scene goes at once, its figures first.
   engine::World& w = viewport3->world;
+  raiders.clear();
   for (auto& [node, figure] : figures) {
     (void)node;
     figure->leave();
@@ -143,6 +144,10 @@ void RangeExpedition::enter_range(int next, bool returning) {
   engine::Node3D root;
   root.name = "Floor";
   world = w.add(std::move(root));
+  debris.attach(w, world, camera, [this] {
+    const vec2 view = viewport3->size();
+    return engine::Vec2{view.x, view.y};
+  });
   gear = 0;
   camera.projection = engine::Camera::Projection::ORTHOGRAPHIC;
   camera.ortho_height = float(COMBAT_CAMERA_SPAN * camera_scale);
@@ -428,6 +433,7 @@ void RangeExpedition::tick_floor(double dt) {
   }
   tick_finds(dt);
   if (effects) effects->advance_animals(float(dt));
+  animate_raiders(dt);
 }
 
 void RangeExpedition::_sync_gate_beacon() {

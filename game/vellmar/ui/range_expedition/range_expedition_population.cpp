@@ -3,6 +3,7 @@
 // ground, with the one search for open ground they all share and what picking a find up writes
 // to today's record.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -15,7 +16,10 @@
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
+#include "engine/anim/blend_graph.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/avatar_body.hpp"
+#include "game/vellmar/characters/actor/combat_motions.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/data/catalog.hpp"
@@ -448,7 +452,44 @@ void RangeExpedition::_place_enemies(engine::Rng& g, const std::vector<int>& ros
   }
 }
 
+namespace {
+
+// What a raider stands in and strikes with, by kind, and how fast the strike runs.
+struct RaiderClips {
+  const char* idle;
+  const char* attack;
+  float tempo;
+};
+RaiderClips raider_clips(int kind) {
+  if (kind == Encounters::ARCHER) return {"Idle", "combat/BowDraw", 1.25f};
+  if (kind == Encounters::CHIEF) return {"combat/SwordIdle", "combat/DashStrike", 2.1f};
+  return {"combat/SwordIdle", "combat/Slash1", 1.15f};
+}
+
+// The attack clip's bones above the hips: a strike moves the arms and body while the legs walk.
+std::vector<std::string> upper_body(const engine::Clip& clip) {
+  static constexpr std::array<std::string_view, 10> PARTS = {
+      "spine", "chest", "arm", "shoulder", "hand", "neck", "head", "clavicle", "wrist", "elbow"};
+  std::vector<std::string> bones;
+  for (const engine::Track& t : clip.tracks) {
+    std::string lower = t.bone;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (std::any_of(PARTS.begin(), PARTS.end(),
+                    [&](std::string_view p) { return lower.find(p) != std::string::npos; }))
+      bones.push_back(t.bone);
+  }
+  return bones;
+}
+
+}  // namespace
+
 engine::NodeId RangeExpedition::raider_model(int kind, bool boss) {
+  engine::World& w = viewport3->world;
+  engine::Node3D holder;
+  holder.name = "Raider";
+  holder.parent = world;
+  const engine::NodeId root = w.add(std::move(holder));
   const engine::Value look = {{"sex", "M"},
                               {"outfit", kind == Encounters::SCOUT ? "Outfit_M03" : "Outfit_M02"},
                               {"palette", boss ? (kind - 3) % 4 : kind - 4}};
@@ -456,14 +497,47 @@ engine::NodeId RangeExpedition::raider_model(int kind, bool boss) {
   auto figure = std::make_unique<Actor>();
   figure->village_lighting = true;
   figure->apply_appearance(Appearance::with_head(look, head));
-  figure->enter(viewport3->world, world);
+  figure->enter(w, root);
   figure->scale = Stature::WORLD_SCALE * (kind == Encounters::CHIEF ? 1.12f : 1.0f);
-  // The combat clips and their blend graph come with the fighters' motions; until then every
-  // raider stands in the gait library's idle.
-  figure->play_motion("Idle");
-  const engine::NodeId root = figure->root();
+  RaiderModel& model = raiders[root];
+  model.figure = figure.get();
+  if (engine::Animator* animator = figure->animator()) {
+    engine::ClipPlayer& player = animator->player();
+    if (!player.has_library(figure::WORK_LIBRARY))
+      player.add_library(std::string(figure::WORK_LIBRARY), shared_work_clips());
+    CombatMotions::install(player);
+    const RaiderClips clips = raider_clips(kind);
+    auto graph = std::make_shared<engine::BlendGraph>(animator->skeleton(), player);
+    const auto attack = player.find(clips.attack);
+    const bool built = attack && graph->add_clip("idle", clips.idle) &&
+                       graph->add_clip("walk", "Walk") && graph->add_blend2("gait", "idle", "walk") &&
+                       graph->add_clip("attack", clips.attack) &&
+                       graph->add_time_scale("tempo", "attack", clips.tempo) &&
+                       graph->add_one_shot("strike", "gait", "tempo", 0.06f, 0.12f) &&
+                       graph->set_filter("strike", upper_body(*attack)) &&
+                       graph->set_output("strike");
+    if (built) {
+      animator->set_graph(graph);
+      model.mixer = std::move(graph);
+    } else {
+      // Without the fighting clips the raider still stands in the gait library's idle.
+      figure->play_motion("Idle");
+    }
+  }
+  model.gear = std::make_unique<ActorGear>(*figure);
+  model.gear->gear.display(*model.gear, kind == Encounters::CHIEF ? "armor" : "",
+                           kind == Encounters::ARCHER ? "bow" : "sword");
   figures[root] = std::move(figure);
   return root;
+}
+
+void RangeExpedition::animate_raiders(double dt) {
+  for (auto& [root, model] : raiders) {
+    (void)root;
+    if (!model.figure || !model.figure->entered()) continue;
+    model.figure->process(float(dt));
+    if (model.gear) model.gear->follow();
+  }
 }
 
 // --- Containers -------------------------------------------------------------------------------
@@ -529,6 +603,8 @@ bool RangeExpedition::break_container(int id, MapPoint hit_dir) {
   engine::Rng pitch(engine::stable_hash_of({depth, c.id, "break"}));
   actions.cues.push_back({crate ? "wood_break" : "pot_break", c.p, pitch.range_real(0.95, 1.08)});
   const MapPoint push = normalised(hit_dir, face);
+  debris.burst(crate ? "wood" : "soil", floor_point(c.p, 0.22),
+               engine::normalize(engine::Vec3{float(push.x * 0.55), 1.0f, float(push.y * 0.55)}));
   freeze = std::max(freeze, 0.02);
   shake = std::max(shake, 0.032);
   shake_dir = push;

@@ -1,13 +1,16 @@
 // Pictures of entered mountain floors in the real renderer: floors 1, 5 (the cart driver), 14
-// (its boss), 41 (raiders) and 65, each populated, with the hero, the portal rings and the finds,
-// and the gate and chest buttons side by side, one PNG each into the folder given.
+// (its boss), 41 (raiders, and one close by cutting while he walks), 21 (a crate just broken)
+// and 65, each populated, with the hero, the portal rings and the finds, and the gate and chest
+// buttons side by side, one PNG each into the folder given.
 //
 //   range_floor_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include <cmath>
 
+#include "engine/anim/blend_graph.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/render/camera.hpp"
 #include "game/presentation/controls.hpp"
@@ -24,7 +27,11 @@ using vellmar::checks::SceneShots;
 using vellmar::checks::ShotArgs;
 using vellmar::MapPoint;
 
-// A new screen as the village book, opened at the station below `floor` and climbed to it.
+// Half a second of the rings' pulse, the finds' settling and the raiders' idling. Nothing steps
+// the floor between the set-up and the picture, so the set-up runs it.
+void settle(vellmar::RangeExpedition& x) { x.tick_floor(0.4); }
+
+// A new screen as the village book, opened at the station below `floor` and climbed to it, settled.
 vellmar::RangeExpedition& climb(vellmar::VillageScene& s, int floor) {
   if (s.expedition) s.close_village_book();
   vellmar::Village& v = s.sim();
@@ -41,6 +48,7 @@ vellmar::RangeExpedition& climb(vellmar::VillageScene& s, int floor) {
       vellmar::Mining::choose_route(v, d, info["choices"][0].get<std::string>());
     screen->enter_range(d + 1);
   }
+  settle(*screen);
   return *screen;
 }
 
@@ -63,6 +71,17 @@ void frame_hero_and_find(vellmar::RangeExpedition& x) {
     }
   }
   look_at(x, at);
+}
+
+// The raider walks, turned to the camera, and is caught a third of the way into his cut.
+void strike_walking(vellmar::RangeExpedition& x, engine::NodeId raider) {
+  const auto it = x.raiders.find(raider);
+  if (it == x.raiders.end() || !it->second.mixer) return;
+  it->second.figure->yaw = 0.8f;
+  it->second.mixer->set_blend("gait", 1.0f);
+  x.animate_raiders(0.3);
+  it->second.mixer->fire("strike");
+  x.animate_raiders(0.1);
 }
 
 class Shots final : public SceneShots {
@@ -92,6 +111,42 @@ class Shots final : public SceneShots {
                             break;
                           }
                       }});
+    shots_.push_back({"floor_41_raider_strike", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 41);
+                        for (const auto& e : x.tracks)
+                          if (e.kind == 4 || e.kind == 5) {
+                            look_at(x, e.p);
+                            x.camera.ortho_height = 1.6f;
+                            strike_walking(x, e.node);
+                            break;
+                          }
+                      }});
+    {
+      // A crate just broken, its chips in the air. Broken once the screen has its size (the
+      // chips are thrown only where they are seen); nothing steps the floor's world after that.
+      auto broken = std::make_shared<bool>(false);
+      vellmar::checks::SceneShot shot{"floor_21_crate_broken", [broken](vellmar::VillageScene& s) {
+        *broken = false;
+        vellmar::RangeExpedition& x = climb(s, 21);
+        for (const auto& c : x.containers)
+          if (c.kind == "trail_crate") {
+            look_at(x, c.p);
+            x.camera.ortho_height = 1.1f;
+            break;
+          }
+      }};
+      shot.ready = [broken](vellmar::VillageScene& s) {
+        vellmar::RangeExpedition* x = s.expedition;
+        if (*broken || !x || x->viewport3->size().x <= 0.0f) return *broken;
+        const auto crate = std::find_if(x->containers.begin(), x->containers.end(),
+                                        [](const auto& c) { return c.kind == "trail_crate"; });
+        // A sixth of a second of flight, frame by frame.
+        if (crate != x->containers.end() && x->break_container(crate->id, {1.0, 0.3}))
+          for (int frame = 0; frame < 10; ++frame) x->viewport3->world.update(1.0f / 60.0f);
+        return *broken = true;
+      };
+      shots_.push_back(std::move(shot));
+    }
     shots_.push_back({"floor_65", [](vellmar::VillageScene& s) {
                         vellmar::RangeExpedition& x = climb(s, 65);
                         frame_hero_and_find(x);
@@ -111,11 +166,6 @@ class Shots final : public SceneShots {
                         x.actions.offer_gate = x.actions.route_needed = true;
                         x.gate_action->sync();
                       }});
-  }
-
-  void before_picture(const vellmar::checks::SceneShot&) override {
-    // Half a second of the rings' pulse and the finds' settling.
-    if (scene_ && scene_->expedition) scene_->expedition->tick_floor(0.4);
   }
 };
 

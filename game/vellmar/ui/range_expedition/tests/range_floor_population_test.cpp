@@ -1,16 +1,20 @@
 // What a floor holds and what taking it writes: jars and crates, forage, boulder drops, the pick
-// up with a full pack, a double break, and a placement search that finds no ground.
+// up with a full pack, a double break, a placement search that finds no ground, and the raiders'
+// figures walking and striking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/anim/blend_graph.hpp"
 #include "engine/core/format.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/expedition/day_record.hpp"
+#include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/ui/range_expedition/tests/floor_fixture.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -50,7 +54,23 @@ TEST_F(FloorTest, SupplyAlcovesHoldTwoContainersEachAndABrokenOneShowsItsFindAtO
   for (const auto& c : screen->containers)
     if (c.id == 3) crate = c.node;
   ASSERT_TRUE(world.alive(crate));
+  // The camera over the alcove, so its debris is in view.
+  MapPoint crate_at{};
+  for (const auto& c : screen->containers)
+    if (c.id == 3) crate_at = c.p;
+  screen->camera.target = screen->floor_point(crate_at, 0.0);
+  screen->camera.position = screen->camera.target + engine::Vec3{18.0f, 18.0f, 18.0f};
+  const std::size_t thrown = screen->debris.thrown();
   ASSERT_TRUE(screen->break_container(3, {1.0, 0.0}));
+  // Wood chips 0.22 above it, thrown up and along the blow.
+  ASSERT_EQ(screen->debris.thrown(), thrown + 1);
+  {
+    const LaborBurst& chips = screen->debris.bursts().back();
+    EXPECT_EQ(chips.kind, "wood");
+    EXPECT_NEAR(chips.from.y, screen->floor_point(crate_at, 0.22).y, 1e-4f);
+    EXPECT_NEAR(chips.along.x / chips.along.y, 0.55f, 1e-4f);
+    EXPECT_NEAR(chips.along.z, 0.0f, 1e-6f);
+  }
   // Flashed, squashed flat and wide, and gone after 0.085 s.
   ASSERT_TRUE(world.alive(crate));
   EXPECT_EQ(world.node(crate)->material_overlay, screen->flash_white_mat);
@@ -61,10 +81,18 @@ TEST_F(FloorTest, SupplyAlcovesHoldTwoContainersEachAndABrokenOneShowsItsFindAtO
   world.update(0.05f);
   EXPECT_FALSE(world.alive(crate));
   EXPECT_FALSE(screen->break_container(3, {1.0, 0.0}));
+  EXPECT_EQ(screen->debris.thrown(), thrown + 1) << "a second blow throws nothing";
   EXPECT_TRUE(Mining::cleared(sim(), 21, Mining::CONTAINER_BIT + 3));
   EXPECT_EQ(Quests::count(sim(), "ridge_caches"), caches + 1) << "slot 3 is a crate";
   ASSERT_FALSE(screen->actions.cues.empty());
   EXPECT_EQ(screen->actions.cues.back().cue, "wood_break");
+  // A jar struck with no direction throws soil the way the hero faces.
+  screen->face = {0.0, -1.0};
+  ASSERT_TRUE(screen->break_container(4));
+  ASSERT_EQ(screen->debris.thrown(), thrown + 2);
+  EXPECT_EQ(screen->debris.bursts().back().kind, "soil");
+  EXPECT_NEAR(screen->debris.bursts().back().along.z / screen->debris.bursts().back().along.y,
+              -0.55f, 1e-4f);
   const Find* dropped = find_of(*screen, "3");
   ASSERT_NE(dropped, nullptr);
   EXPECT_EQ(dropped->item, "ration");
@@ -200,6 +228,76 @@ TEST_F(FloorTest, WalkingKeepsClearOfStonesAndContainers) {
   screen->pos = {screen->retreat.x, screen->retreat.y - 1.9};
   EXPECT_TRUE(screen->walk_to({screen->pos.x, screen->pos.y - 1.0}));
   EXPECT_EQ(screen->actions.mining_cancels, cancels + 1);
+}
+
+TEST_F(FloorTest, RaidersStrikeWithTheUpperBodyWhileTheirLegsWalkOn) {
+  fixed_village(41);
+  climb_to(41);
+  ASSERT_EQ(screen->depth, 41);
+  // Every raider of the floor stands in its graph, idle, from the start.
+  int standing = 0;
+  for (const auto& e : screen->tracks) {
+    if (e.kind < Encounters::SCOUT) continue;
+    ++standing;
+    const auto it = screen->raiders.find(e.node);
+    ASSERT_NE(it, screen->raiders.end());
+    ASSERT_TRUE(it->second.mixer);
+    EXPECT_EQ(it->second.mixer->output(), "strike");
+    EXPECT_EQ(it->second.figure, screen->figures.at(e.node).get());
+    EXPECT_FLOAT_EQ(it->second.mixer->blend_amount("gait"), 0.0f);
+    EXPECT_FALSE(it->second.mixer->firing("strike"));
+  }
+  EXPECT_GT(standing, 0);
+  // What each kind holds and how fast it strikes.
+  struct Case {
+    int kind;
+    float tempo;
+    const char* hand;
+    const char* body;
+  };
+  for (const Case& c : {Case{Encounters::SCOUT, 1.15f, "sword", ""},
+                        Case{Encounters::SCOUT + 1, 1.15f, "sword", ""},
+                        Case{Encounters::ARCHER, 1.25f, "bow", ""},
+                        Case{Encounters::CHIEF, 2.1f, "sword", "armor"}}) {
+    SCOPED_TRACE(c.kind);
+    const RangeExpedition::RaiderModel& m = screen->raiders.at(screen->raider_model(c.kind));
+    ASSERT_TRUE(m.mixer);
+    EXPECT_FLOAT_EQ(m.mixer->scale("tempo"), c.tempo);
+    EXPECT_EQ(m.gear->gear.item("hand"), c.hand);
+    EXPECT_EQ(m.gear->gear.item("body"), c.body);
+  }
+  // Two sword raiders walking in step; one of them cuts.
+  const RangeExpedition::RaiderModel& cutter =
+      screen->raiders.at(screen->raider_model(Encounters::SCOUT));
+  const RangeExpedition::RaiderModel& walker =
+      screen->raiders.at(screen->raider_model(Encounters::SCOUT));
+  for (const auto* m : {&cutter, &walker}) m->mixer->set_blend("gait", 1.0f);
+  cutter.mixer->fire("strike");
+  screen->animate_raiders(0.2);
+  ASSERT_TRUE(cutter.mixer->firing("strike"));
+  const engine::Skeleton& bones = cutter.figure->animator()->skeleton();
+  const auto turn_between = [&](std::string_view bone) {
+    const int b = bones.find(bone);
+    EXPECT_GE(b, 0) << bone;
+    if (b < 0) return 0.0f;
+    const engine::Quat p = cutter.figure->animator()->pose().local(b).rotation;
+    const engine::Quat q = walker.figure->animator()->pose().local(b).rotation;
+    return 1.0f - std::abs(p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w);
+  };
+  for (const char* leg : {"Hips", "LeftUpperLeg", "RightLowerLeg", "LeftFoot"})
+    EXPECT_NEAR(turn_between(leg), 0.0f, 1e-6f) << leg;
+  float upper = 0.0f;
+  for (const char* arm : {"Spine", "Chest", "RightUpperArm", "RightLowerArm", "RightHand"})
+    upper = std::max(upper, turn_between(arm));
+  EXPECT_GT(upper, 1e-3f);
+  // The cut plays once, then the arms swing with the walk again.
+  screen->animate_raiders(2.0);
+  EXPECT_FALSE(cutter.mixer->firing("strike"));
+  EXPECT_NEAR(turn_between("RightUpperArm"), 0.0f, 1e-6f);
+  // Entering again lets the extra figures and their graphs go.
+  reenter();
+  EXPECT_EQ(screen->raiders.size(), std::size_t(standing));
+  for (const auto& [root, m] : screen->raiders) EXPECT_TRUE(screen->figures.count(root));
 }
 
 }  // namespace
