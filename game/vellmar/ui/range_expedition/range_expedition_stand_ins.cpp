@@ -1,5 +1,9 @@
-// Stand-ins for the expedition screen's status card, action buttons and minimap.
+// Stand-ins for the expedition screen's status card, action buttons, minimap, and for the
+// strikes, injuries, leaving, enemies, tools and hand sounds that later work builds.
 #include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
 
@@ -28,5 +32,77 @@ void RangeExpedition::refresh_hud() { ++actions.hud_refreshes; }
 // Stands in for the field's input and tools: what the player held and tapped is let go.
 void RangeExpedition::cancel_held_action() { ++actions.held_cancels; }
 void RangeExpedition::cancel_tapped_mining() { ++actions.mining_cancels; }
+
+// Stands in for the hand's sounds: the cue is recorded, not played.
+void RangeExpedition::combat_sound(const std::string& id, MapPoint point, double pitch,
+                                   double gain_db) {
+  actions.cues.push_back({id, point, pitch, gain_db});
+}
+void RangeExpedition::release_string(MapPoint point, double pitch) {
+  combat_sound(bow_variant ? "bow_release_alt" : "bow_release", point, pitch);
+  bow_variant = !bow_variant;
+}
+// Stands in for the hand's aim: the facing.
+MapPoint RangeExpedition::aim() const { return face; }
+
+// Stands in for a blow on an enemy: only its health falls (not below 0).
+void RangeExpedition::strike(FloorEnemyRecord& enemy, int amount, MapPoint, double, bool, bool) {
+  ++actions.strikes;
+  enemy.hp = std::max(0, enemy.hp - std::max(0, amount));
+  enemy.hit = true;
+}
+// Stands in for the player's injuries: counted only.
+void RangeExpedition::injured(int, MapPoint, double) { ++actions.injuries; }
+// Stands in for leaving: the trip ends at once and the arrival runs.
+void RangeExpedition::leave_range(const std::string& destination, std::function<void()> arrive) {
+  if (ended) return;
+  ++actions.leaves;
+  actions.left_for = destination;
+  ended = true;
+  if (arrive) arrive();
+}
+// Stands in for an enemy's behaviour: it stands where it is.
+void RangeExpedition::tick_enemy(FloorEnemyRecord&, double) { ++actions.enemy_steps; }
+// Stands in for a projectile's flight: straight on, spent when its life runs out.
+void RangeExpedition::tick_arrow(ProjectileRecord& projectile, double dt) {
+  projectile.p = {projectile.p.x + projectile.dir.x * projectile.speed * dt,
+                  projectile.p.y + projectile.dir.y * projectile.speed * dt};
+  projectile.ttl -= dt;
+  if (projectile.ttl > 0.0) return;
+  const engine::NodeId node = projectile.node;
+  if (node != 0 && viewport3 && viewport3->world.alive(node)) viewport3->world.remove(node);
+  std::erase_if(arrows, [&](const ProjectileRecord& a) { return &a == &projectile || (node != 0 && a.node == node); });
+}
+
+// Stand in for the tools on the floor: what was asked is counted.
+bool RangeExpedition::_is_range_farm_tool(const std::string& item) {
+  return item == "pick" || item == "hoe" || item == "axe" || item == "scythe" ||
+         item == "watering_can";
+}
+std::pair<int, int> RangeExpedition::_front_tool_cell() const {
+  return {int(std::floor(pos.x + face.x)), int(std::floor(pos.y + face.y))};
+}
+void RangeExpedition::_start_tool_swing(const std::string&, const std::string&, double,
+                                        std::pair<int, int>, MapPoint, const engine::Value&,
+                                        const engine::Value&, const engine::Value&) {
+  ++actions.tool_swings;
+}
+void RangeExpedition::_start_pick_swing(const engine::Value&, const engine::Value&,
+                                        const engine::Value&) {
+  ++actions.pick_swings;
+}
+void RangeExpedition::show_pick_tool(const std::string&) {}
+void RangeExpedition::sync_pick_tool() {}
+void RangeExpedition::contact_lode() { ++actions.tool_contacts; }
+void RangeExpedition::_contact_range_field_action() { ++actions.tool_contacts; }
+bool RangeExpedition::_tap_pick(vec2, bool) {
+  ++actions.pick_taps;
+  return false;
+}
+void RangeExpedition::_update_tool_marker() { ++actions.tool_markers; }
+bool RangeExpedition::cast_into_water(vec2) {
+  ++actions.casts;
+  return false;
+}
 
 }  // namespace vellmar

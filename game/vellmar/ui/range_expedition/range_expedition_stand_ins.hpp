@@ -40,11 +40,16 @@ struct FloorActionsStandIn {
   int gate_passes = 0, hud_refreshes = 0, held_cancels = 0, chest_returns = 0;
   int hand_placements = 0, digs_restored = 0, minimap_setups = 0, mining_cancels = 0;
   int chest_walk_stops = 0;
-  // The positional sound cues asked (the field's sounds): cue, point, pitch.
+  // Asked of the later strikes, injuries, leaving, enemies and tools.
+  int strikes = 0, injuries = 0, leaves = 0, enemy_steps = 0, tool_swings = 0, pick_swings = 0;
+  int tool_contacts = 0, pick_taps = 0, casts = 0, tool_markers = 0;
+  std::string left_for;  // the last destination of leave_range
+  // The positional sound cues asked (the field's sounds): cue, point, pitch, gain.
   struct Cue {
     std::string cue;
     MapPoint at;
     double pitch = 1.0;
+    double gain_db = 0.0;
   };
   std::vector<Cue> cues;
 };
