@@ -350,17 +350,22 @@ class RangeExpedition : public engine::ui::Control {
   // Stands in for the player being hurt (the expedition's injuries): health falls.
   void injured(int amount, MapPoint from_dir = {0.0, 0.0}, double push_speed = 3.0);
   // Stands in for leaving the floor (the expedition's leaving): ends the trip, runs `arrive`.
-  void leave_range(const std::string& destination, std::function<void()> arrive);
+  void leave_range(const std::string& destination, std::function<void()> arrive = {});
   // Stands in for an enemy's step (the expedition's enemies): it stands still.
   void tick_enemy(FloorEnemyRecord& enemy, double dt);
-  // Stands in for a projectile's flight (the expedition's enemies): it flies straight on and is
-  // spent at the end of its life.
-  void tick_arrow(ProjectileRecord& projectile, double dt);
+  // Stands in for a projectile's flight (the expedition's enemies): the projectile of the list
+  // that `projectile` copies flies straight on and is spent at the end of its life.
+  void tick_arrow(const ProjectileRecord& projectile, double dt);
   // Stand in for the tools on the floor (the expedition's tools): counted in `actions`.
+  using ToolCell = std::pair<int, int>;  // a floor cell, as `dug_cells` keeps them
   static bool _is_range_farm_tool(const std::string& item);
-  std::pair<int, int> _front_tool_cell() const;
+  bool _can_dig_cell(const ToolCell& cell) const;
+  bool _is_water_cell(MapPoint point) const;
+  ToolCell _front_tool_cell() const;
+  // The held field tool's work on the cell in front: a swing, watering or refilling.
+  void _use_field_tool(const ToolCell& cell);
   void _start_tool_swing(const std::string& action, const std::string& track, double rate,
-                         std::pair<int, int> cell, MapPoint point, const engine::Value& lode,
+                         ToolCell cell, MapPoint point, const engine::Value& lode,
                          const engine::Value& boulder, const engine::Value& container);
   void _start_pick_swing(const engine::Value& lode, const engine::Value& boulder,
                          const engine::Value& container);
@@ -369,6 +374,8 @@ class RangeExpedition : public engine::ui::Control {
   void contact_lode();
   void _contact_range_field_action();
   bool _tap_pick(vec2 pixel, bool held = false);
+  void _swing_at_stone();
+  bool _mining_interrupted(MapPoint dir) const;
   void _update_tool_marker();
   bool cast_into_water(vec2 pixel);
   FloorActionsStandIn actions;

@@ -67,14 +67,18 @@ void RangeExpedition::leave_range(const std::string& destination, std::function<
 // Stands in for an enemy's behaviour: it stands where it is.
 void RangeExpedition::tick_enemy(FloorEnemyRecord&, double) { ++actions.enemy_steps; }
 // Stands in for a projectile's flight: straight on, spent when its life runs out.
-void RangeExpedition::tick_arrow(ProjectileRecord& projectile, double dt) {
-  projectile.p = {projectile.p.x + projectile.dir.x * projectile.speed * dt,
-                  projectile.p.y + projectile.dir.y * projectile.speed * dt};
-  projectile.ttl -= dt;
-  if (projectile.ttl > 0.0) return;
-  const engine::NodeId node = projectile.node;
-  if (node != 0 && viewport3 && viewport3->world.alive(node)) viewport3->world.remove(node);
-  std::erase_if(arrows, [&](const ProjectileRecord& a) { return &a == &projectile || (node != 0 && a.node == node); });
+void RangeExpedition::tick_arrow(const ProjectileRecord& projectile, double dt) {
+  auto live = std::find_if(arrows.begin(), arrows.end(), [&](const ProjectileRecord& a) {
+    return projectile.node != 0 ? a.node == projectile.node
+                                : a.node == 0 && a.p == projectile.p && a.ttl == projectile.ttl;
+  });
+  if (live == arrows.end()) return;
+  live->p = {live->p.x + live->dir.x * live->speed * dt, live->p.y + live->dir.y * live->speed * dt};
+  live->ttl -= dt;
+  if (live->ttl > 0.0) return;
+  if (live->node != 0 && viewport3 && viewport3->world.alive(live->node))
+    viewport3->world.remove(live->node);
+  arrows.erase(live);
 }
 
 // Stand in for the tools on the floor: what was asked is counted.
@@ -82,11 +86,12 @@ bool RangeExpedition::_is_range_farm_tool(const std::string& item) {
   return item == "pick" || item == "hoe" || item == "axe" || item == "scythe" ||
          item == "watering_can";
 }
-std::pair<int, int> RangeExpedition::_front_tool_cell() const {
+RangeExpedition::ToolCell RangeExpedition::_front_tool_cell() const {
   return {int(std::floor(pos.x + face.x)), int(std::floor(pos.y + face.y))};
 }
-void RangeExpedition::_start_tool_swing(const std::string&, const std::string&, double,
-                                        std::pair<int, int>, MapPoint, const engine::Value&,
+void RangeExpedition::_use_field_tool(const ToolCell&) { ++actions.tool_swings; }
+void RangeExpedition::_start_tool_swing(const std::string&, const std::string&, double, ToolCell,
+                                        MapPoint, const engine::Value&,
                                         const engine::Value&, const engine::Value&) {
   ++actions.tool_swings;
 }
@@ -98,6 +103,10 @@ void RangeExpedition::show_pick_tool(const std::string&) {}
 void RangeExpedition::sync_pick_tool() {}
 void RangeExpedition::contact_lode() { ++actions.tool_contacts; }
 void RangeExpedition::_contact_range_field_action() { ++actions.tool_contacts; }
+bool RangeExpedition::_can_dig_cell(const ToolCell&) const { return false; }
+bool RangeExpedition::_is_water_cell(MapPoint) const { return false; }
+void RangeExpedition::_swing_at_stone() { ++actions.pick_swings; }
+bool RangeExpedition::_mining_interrupted(MapPoint) const { return false; }
 bool RangeExpedition::_tap_pick(vec2, bool) {
   ++actions.pick_taps;
   return false;
