@@ -25,8 +25,7 @@ bool RangeExpedition::can_open_chest() const { return actions.open_chest; }
 bool RangeExpedition::needs_route() const { return actions.route_needed; }
 void RangeExpedition::pass_gate() { ++actions.gate_passes; }
 void RangeExpedition::refresh_hud() { ++actions.hud_refreshes; }
-// Stands in for the field's input and tools: what the player held and tapped is let go.
-void RangeExpedition::cancel_held_action() { ++actions.held_cancels; }
+// Stands in for the field's tools: tap-and-hold mining is let go.
 void RangeExpedition::cancel_tapped_mining() { ++actions.mining_cancels; }
 
 }  // namespace vellmar
