@@ -18,6 +18,7 @@
 #include "game/vellmar/models/kit/fauna_paint.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
 #include "game/vellmar/models/view/range/range_effects.hpp"
+#include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/village_view/figures/actor_gear.hpp"
@@ -76,6 +77,8 @@ void RangeViewport::render_picture(engine::Renderer& renderer) {
   if (resolve) resolve(renderer);
   // The animals' paint waits for its program until a renderer is at hand.
   FaunaPaint::resolve(renderer);
+  // So do the blades' trails, the hit stars and the glints.
+  Slash::resolve(renderer);
   // The terrain's shared shader values (the see-through props and the ground read them).
   if (screen_.terrain)
     for (const auto& [name, value] : screen_.terrain->globals) renderer.set_global(name, value);

@@ -116,9 +116,6 @@ class RangeExpedition : public engine::ui::Control {
   static constexpr double MOVE_ACCEL = 11.0, MOVE_BRAKE = 16.0, MOVE_RATE = 1.3;
   static constexpr double RAIDER_AGGRO = 15.0;
   static constexpr std::array<double, 4> ANIMAL_WIND = {0.86, 0.84, 0.9, 0.82};
-  // Wind, strike and follow-through of the three melee cuts.
-  static constexpr std::array<std::array<double, 3>, 3> CUTS = {
-      {{0.085, 0.12, 0.16}, {0.08, 0.13, 0.17}, {0.16, 0.16, 0.28}}};
   // Stamina costs of one melee cut and of one bow shot, from the configuration.
   static double MELEE_STAMINA() { return ConfigDB::cfg().melee_stamina; }
   static double BOW_STAMINA() { return ConfigDB::cfg().bow_stamina; }
@@ -275,6 +272,67 @@ class RangeExpedition : public engine::ui::Control {
   // Turns a placed model about its up axis, fits it into its cell and lowers it.
   void _turn_and_fit(engine::NodeId node, double turn, double lower);
 
+  // --- Melee, bow and movement (range_expedition_combat.cpp) ---------------------------------
+  // One combo step's phases: wind-up, active time and recovery (seconds), and its clip.
+  struct CutRecord {
+    double windup = 0.0, active = 0.0, recovery = 0.0;
+    std::string_view clip;
+    constexpr double attack() const { return windup + active + recovery; }
+  };
+  // The three cuts of the combo; a dash strike takes its step's phases and DASH_STRIKE_CLIP.
+  static constexpr std::array<CutRecord, 3> CUTS = {{{0.085, 0.12, 0.16, "combat/Slash1"},
+                                                     {0.08, 0.13, 0.17, "combat/Slash2"},
+                                                     {0.16, 0.16, 0.28, "combat/Slash3"}}};
+  static constexpr std::string_view DASH_STRIKE_CLIP = "combat/DashStrike";
+  // The draw is full at this draw time; a shot at this power or more is charged.
+  static constexpr double FULL_DRAW = 0.85, CHARGED_POWER = 0.95;
+  // Every mover's radius against the floor's edge and its barriers, and the clearances of the
+  // solid things on a floor from their centres.
+  static constexpr double MOVER_RADIUS = 0.23, MOVE_SUB_STEP = 0.18;
+  static constexpr double CACHE_CLEARANCE = CACHE_RADIUS + 0.17;
+  static constexpr double LODE_CLEARANCE = LODE_RADIUS + 0.17;
+  static constexpr double BOULDER_CLEARANCE = BOULDER_RADIUS + 0.18;
+  static constexpr double PROJECTILE_TTL = 1.25, PROJECTILE_HEIGHT = 0.34;
+  // An arrow or a thrown stone in flight.
+  struct ProjectileRecord {
+    MapPoint p;                // position
+    MapPoint dir{0.0, -1.0};   // unit direction of flight
+    double speed = 0.0;        // cells per second
+    int damage = 0;
+    bool enemy = false;        // shot by an enemy: it hurts the player
+    bool charged = false;      // a player's arrow from a full draw
+    bool stone = false;        // a thrown stone rather than an arrow
+    double ttl = PROJECTILE_TTL;
+    engine::NodeId node = 0;   // the arrow or stone model
+  };
+  // Advances the running cut (while `cut_age` is 0 or more): poses its clip, lands it at the end
+  // of the wind-up and strikes again through the active time, and ends it after the recovery.
+  void pose_cut(double dt);
+  // Lands the cut: the step forward and lunge, the trail, the sounds, broken caches, struck enemies.
+  void resolve_cut();
+  // Strikes every enemy the cut's arc reaches from `cut_origin` that it has not struck yet.
+  void strike_cut_targets();
+  // Draws the running cut's trail at the hero.
+  void slash_trail();
+  // An enemy's hit radius by kind, larger for the floor's boss.
+  static double body_radius(const FloorEnemyRecord& enemy);
+  // Looses an arrow from a running draw, along `attack_direction` when given, else the aim.
+  void release_bow(MapPoint attack_direction = {0.0, 0.0});
+  // Adds a projectile: a hostile non-shaft is a thrown stone, everything else an arrow.
+  void launch(MapPoint origin, MapPoint dir, double speed, int damage, bool hostile,
+              bool shaft = false, bool charged = false, bool fang = false);
+  // The floor point reached from `from` by the displacement, with collision, in sub-steps of at
+  // most MOVE_SUB_STEP; `_move_step` resolves one sub-step.
+  MapPoint move_point(MapPoint from, MapPoint delta) const;
+  MapPoint _move_step(MapPoint from, MapPoint d) const;
+  // Sparks fanned around `axis`; a puff of earth clods; a hero clip restarted at a speed.
+  void burst(MapPoint at, MapPoint axis, const std::string& color, int count, double spread);
+  void throw_soil(MapPoint at, bool erupting, MapPoint trail = {0.0, 0.0}, bool footstep = false);
+  void motion(const std::string& clip, double speed);
+  // Counts for the tests and pictures: cut trails drawn, bursts and soil puffs thrown.
+  int slash_trails = 0, bursts = 0, soil_puffs = 0;
+  // --- End of melee, bow and movement --------------------------------------------------------
+
   // --- What later work answers (range_expedition_stand_ins.cpp) ------------------------------
   bool can_offer_gate() const;
   bool can_open_chest() const;
@@ -282,6 +340,42 @@ class RangeExpedition : public engine::ui::Control {
   void pass_gate();
   void refresh_hud();
   void cancel_tapped_mining();
+  // Stands in for a blow landing on an enemy (the expedition's strikes): its health falls.
+  void strike(FloorEnemyRecord& enemy, int amount, MapPoint dir, double push, bool melee = false,
+              bool charged = false);
+  // Stands in for the player being hurt (the expedition's injuries): health falls.
+  void injured(int amount, MapPoint from_dir = {0.0, 0.0}, double push_speed = 3.0);
+  // Stands in for leaving the floor (the expedition's leaving): ends the trip, runs `arrive`.
+  void leave_range(const std::string& destination, std::function<void()> arrive);
+  // Stands in for an enemy's step (the expedition's enemies): it stands still.
+  void tick_enemy(FloorEnemyRecord& enemy, double dt);
+  // Stands in for a projectile's flight (the expedition's enemies): it flies straight on and is
+  // spent at the end of its life.
+  void tick_arrow(ProjectileRecord& projectile, double dt);
+  // Stand in for the tools on the floor (the expedition's tools): counted in `actions`.
+  static bool _is_range_farm_tool(const std::string& item);
+  std::pair<int, int> _front_tool_cell() const;
+  void _start_tool_swing(const std::string& action, const std::string& track, double rate,
+                         std::pair<int, int> cell, MapPoint point, const engine::Value& lode,
+                         const engine::Value& boulder, const engine::Value& container);
+  void _start_pick_swing(const engine::Value& lode, const engine::Value& boulder,
+                         const engine::Value& container);
+  void show_pick_tool(const std::string& item);
+  void sync_pick_tool();
+  void contact_lode();
+  void _contact_range_field_action();
+  bool _tap_pick(vec2 pixel, bool held = false);
+  void _update_tool_marker();
+  bool cast_into_water(vec2 pixel);
+  // Stand in for the tools on the floor as the hand asks them (the expedition's tools): the
+  // targets in front, digging and water, the watering can, tap-and-hold mining.
+  engine::Value _front_container(MapPoint point) const;
+  engine::Value _front_pick_target(MapPoint point) const;
+  bool _can_dig_cell(std::pair<int, int> cell) const;
+  bool _is_water_cell(MapPoint point) const;
+  void _use_watering_can(std::pair<int, int> cell, MapPoint point);
+  void _swing_at_stone();
+  bool _mining_interrupted(MapPoint dir) const;
   FloorActionsStandIn actions;
 
   // --- Overlays and hit feedback -----------------------------------------------------------
@@ -304,7 +398,7 @@ class RangeExpedition : public engine::ui::Control {
   static constexpr double ROLL_USE_BUFFER = 0.24, USE_BUFFER = 0.2, DODGE_BUFFER = 0.16;
   static constexpr double DODGE_COOLDOWN = 0.44, COMBO_WINDOW = 0.44, EAT_BUSY = 0.28;
   static constexpr double CAMERA_LIMIT = 45.5, CAMERA_JUMP = 4.5, CLOCK_BATCH = 0.25;
-  static constexpr double ROLL_START_SPEED = 7.6, ROLL_END_SPEED = 2.8, FULL_DRAW = 0.85;
+  static constexpr double ROLL_START_SPEED = 7.6, ROLL_END_SPEED = 2.8;
   static constexpr const char* ROLL_TINT = "#b8dad5";
   // What the hand holds, in the order the use of the hand tests it.
   enum class Hand { PICK, HOE, AXE, SCYTHE, CAN, BOW, FOOD, WEAPON, ROD, OTHER, EMPTY };
@@ -444,7 +538,7 @@ class RangeExpedition : public engine::ui::Control {
   std::vector<FloorContainerRecord> containers;
   std::vector<FloorFindRecord> finds;
   std::vector<MapPoint> reserved;
-  std::vector<engine::Value> arrows;
+  std::vector<ProjectileRecord> arrows;
   std::unique_ptr<view::RangeEffects> effects;
   // The floor's figures (hero, driver, raiders) by their root node.
   std::map<engine::NodeId, std::unique_ptr<Actor>> figures;

@@ -464,10 +464,32 @@ void RangeExpedition::use_hand(MapPoint attack_direction) {
   }
   if (hand == Hand::PICK || hand == Hand::HOE || hand == Hand::AXE || hand == Hand::SCYTHE ||
       hand == Hand::CAN) {
-    const ToolCell cell = _front_tool_cell();
+    const std::pair<int, int> cell = _front_tool_cell();
+    const MapPoint point{double(cell.first), double(cell.second)};
     _facing_angle = std::atan2(face.x, face.y);
     if (hero_figure) hero_figure->yaw = float(_facing_angle);
-    _use_field_tool(cell);
+    // Each tool's swing, its clip track and rate, at what stands in front.
+    const engine::Value none = engine::Value::object();
+    switch (hand) {
+      case Hand::PICK: {
+        const engine::Value target = _front_pick_target(point);
+        const std::string kind = engine::get_text(target, "kind");
+        _start_tool_swing("pick", "BuildHammer", 2.2, cell, point, kind == "lode" ? target : none,
+                          kind == "boulder" ? target : none, kind == "container" ? target : none);
+        break;
+      }
+      case Hand::HOE:
+        _start_tool_swing("hoe", "Hoe", 1.6, cell, point, none, none, _front_container(point));
+        break;
+      case Hand::AXE:
+      case Hand::SCYTHE:
+        if (hand == Hand::SCYTHE) combat_sound("blade_swing", pos, 1.08);
+        _start_tool_swing(hand == Hand::AXE ? "axe" : "scythe", "SwordSlash", 2.2, cell, point,
+                          none, none, _front_container(point));
+        break;
+      default:
+        _use_watering_can(cell, point);
+    }
     return;
   }
   face = is_zero(attack_direction) ? aim() : attack_direction;
@@ -497,16 +519,16 @@ void RangeExpedition::_start_cut() {
   hurt_anim_t = 0.0;
   chain = chain_time > 0.0 ? chain % 3 + 1 : 1;
   finisher = chain == 3;
-  cut_phase = CUTS[std::size_t(chain - 1)];
-  attack = cut_phase[0] + cut_phase[1] + cut_phase[2];
+  const CutRecord& cut = CUTS[std::size_t(chain - 1)];
+  cut_phase = {cut.windup, cut.active, cut.recovery};
+  attack = cut.attack();
   chain_time = attack + COMBO_WINDOW;
   cut_hit = false;
   cut_age = 0.0;
   // A cut made while strafing leans its arc.
   const MapPoint side{-face.y, face.x};  // `face` turned by a quarter turn
   cut_lean = std::clamp((_velocity.x * side.x + _velocity.y * side.y) / 4.2, -1.0, 1.0);
-  cut_clip = dash_strike_active ? "combat/DashStrike"
-                                : "combat/Slash" + std::to_string(chain);
+  cut_clip = std::string(dash_strike_active ? DASH_STRIKE_CLIP : cut.clip);
   motion(cut_clip, 1.0);
   if (hero_figure && hero_figure->animator()) hero_figure->animator()->player().set_paused(true);
   pose_cut(0.0);

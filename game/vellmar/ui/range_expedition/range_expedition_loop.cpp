@@ -126,7 +126,10 @@ void RangeExpedition::step(double dt) {
     update_light();
     clock_time = 0.0;
     if (v.day != day || can_answer_alarm(v)) {
-      leave_range("market");
+      // Only the book closes on arrival: the player is back in the town where the trip began.
+      leave_range("market", [this] {
+        if (game) game->close_village_book();
+      });
       return;
     }
   }
@@ -416,7 +419,13 @@ void RangeExpedition::step(double dt) {
   if (!finds.empty()) tick_finds(dt);
   for (std::size_t i = 0; i < tracks.size(); ++i) tick_enemy(tracks[i], dt);
   const auto flying = arrows;
-  for (const auto& a : flying) tick_arrow(a, dt);
+  for (const ProjectileRecord& a : flying) {
+    // A projectile removed earlier in this pass is skipped.
+    const auto live = std::find_if(arrows.begin(), arrows.end(), [&](const ProjectileRecord& r) {
+      return r.node == a.node && r.p == a.p;
+    });
+    if (live != arrows.end()) tick_arrow(*live, dt);
+  }
   // 33. Camera, minimap and overlay.
   follow_camera(dt);
   if (minimap) minimap->sync_state(*this);
