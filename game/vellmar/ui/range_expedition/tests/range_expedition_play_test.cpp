@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/vellmar/defense/defense.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/ui/range_expedition/tests/expedition_play_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -88,8 +89,9 @@ TEST_P(RatedPlay, ADodgeInTheRollIsLostOneNearTheCooldownsEndWaitsForIt) {
   tap_key(engine::KEY_SPACE);  // mid-roll: its 0.16 s end before the 0.44 s cooldown
   bool again = false;
   for (int i = 0; i < hz / 2; ++i) {
+    const double before = screen->roll;
     run(1.0 / hz);
-    again = again || (screen->roll > 0.0 && screen->cooldown > 0.3);
+    again = again || screen->roll > before;
   }
   EXPECT_FALSE(again) << "the dodge pressed in the roll was lost";
   // A press 0.1 s before the cooldown ends starts the roll the step it ends.
@@ -105,6 +107,7 @@ TEST_P(RatedPlay, ADodgeInTheRollIsLostOneNearTheCooldownsEndWaitsForIt) {
 TEST_P(RatedPlay, TheBowsPressTapsBeforeAFifthOfASecondAndDrawsAfter) {
   play(GetParam());
   hold("bow");
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(player_add_item(sim(), "reed_arrow"));
   const MapPoint goal{screen->pos.x + 1.5, screen->pos.y - 1.5};
   const engine::ui::vec2 at = pixel_of(goal);
   // Released after 0.15 s: a tap that walks.
@@ -140,11 +143,13 @@ TEST_P(RatedPlay, AHoeRepeatsAtOnceAPickOnlyAfterAFifthOfASecond) {
     run(1.0);
     hold(c.item);
     const engine::ui::vec2 at = pixel_of({screen->pos.x + 0.6, screen->pos.y - 0.6});
+    const auto swings = [&] { return screen->actions.tool_swings + screen->actions.pick_swings; };
+    const int before = swings();
     mouse(true, at);
     double swung = -1.0;
     for (double t = 0.0; t < 0.5 && swung < 0.0; t += 1.0 / hz) {
       run(1.0 / hz);
-      if (screen->attack > 0.0) swung = t;
+      if (swings() > before) swung = t;
     }
     mouse(false, at);
     ASSERT_GE(swung, 0.0) << c.item;
@@ -171,7 +176,9 @@ TEST_P(RatedPlay, ADragOfNinePixelsIsNoTapAndAZoomDropsThePress) {
   }
   // The zoom lasts into the next floor.
   const double zoom = screen->camera_scale();
+  choose(1, "");
   screen->enter_range(2);
+  ASSERT_EQ(screen->depth, 2);
   EXPECT_NEAR(screen->camera.ortho_height, RangeExpedition::COMBAT_CAMERA_SPAN * zoom, 1e-4);
 }
 
@@ -180,7 +187,9 @@ TEST_P(RatedPlay, ADragOfNinePixelsIsNoTapAndAZoomDropsThePress) {
 TEST_F(PlayTest, TheVillageRunsFourBatchesASecondAndHoldsUnderADialogue) {
   play();
   run(2.0);
-  EXPECT_EQ(screen->clock_batches, 8);
+  // Each batch waits for a whole quarter second of steps.
+  EXPECT_LE(screen->clock_batches, 8);
+  EXPECT_GE(screen->clock_batches, 7);
   // A dialogue: the clock's bank, the village and the roll all stand still.
   run(0.1);
   const double banked = screen->clock_time, village_clock = sim().clock;
@@ -201,8 +210,8 @@ TEST_F(PlayTest, AHitStopHoldsTheFloorButTheClockBatchesOn) {
   tap_key(engine::KEY_SPACE);
   const double roll = screen->roll, cooldown = screen->cooldown;
   const int batches = screen->clock_batches;
-  screen->freeze = 0.6;
-  run(0.5);
+  screen->freeze = 0.7;
+  run(0.55);
   EXPECT_EQ(screen->roll, roll);
   EXPECT_EQ(screen->cooldown, cooldown);
   EXPECT_EQ(screen->clock_batches, batches + 2);
