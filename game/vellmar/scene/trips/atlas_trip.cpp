@@ -140,7 +140,22 @@ void VillageScene::tick_atlas_trip(double dt) {
       _floor_go_back();
       return;
     }
-    if (first) ok = expedition->walk_to(expedition->retreat);
+    if (first) {
+      // The way down stands in the way itself: the walk ends at the nearest open ground around
+      // it within reach.
+      const MapPoint down = expedition->retreat;
+      MapPoint goal = down;
+      bool found = expedition->nav_clear(down);
+      for (const double r : {0.4, 0.7, 1.0, 1.3}) {
+        for (int i = 0; i < 16 && !found; ++i) {
+          const double a = 2.0 * 3.14159265358979323846 * i / 16.0;
+          goal = {down.x + r * std::sin(a), down.y + r * std::cos(a)};
+          found = expedition->nav_clear(goal);
+        }
+        if (found) break;
+      }
+      ok = expedition->walk_to(found ? goal : down);
+    }
     walking = expedition->click_walk.active();
   } else if (region == "manor") {
     if (!manor_stage || manor_stage->mode != "home") return wait();

@@ -75,6 +75,10 @@ TEST_F(AtlasTrip, FromFloorFiveBackFloorByFloorAndOnToTheVillagePoint) {
   ASSERT_EQ(scene->expedition->depth, 5);
   scene->village_book = scene->expedition;
   scene->expedition->pos = {scene->expedition->gate.x, scene->expedition->gate.y + 1.7};
+  // The stones of this floor close the way down; broken, they leave it open.
+  scene->expedition->rocks.clear();
+  scene->expedition->boulders.clear();
+  scene->expedition->containers.clear();
   const MapPoint yard = scene->pioneer._free_near({10.0, 20.0});
   scene->start_atlas_trip("village", yard, false);
   run_trip(300.0);
