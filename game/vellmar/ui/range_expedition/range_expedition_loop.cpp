@@ -412,9 +412,15 @@ void RangeExpedition::step(double dt) {
     }
   }
   // 29. The driver looks at the player; the hero stands where it is.
-  if (const auto d = figures.find(driver_actor); d != figures.end())
+  if (const auto d = figures.find(driver_actor); d != figures.end()) {
     d->second->glance_at({float(pos.x), float(pos.y)}, float(dt));
-  if (hero_figure) hero_figure->position = floor_point(pos, 0.0);
+    d->second->process(float(dt));
+  }
+  if (hero_figure) {
+    hero_figure->position = floor_point(pos, 0.0);
+    hero_figure->process(float(dt));
+    if (hero_gear) hero_gear->follow();
+  }
   // 30-32. Finds, enemies, projectiles (over a copy: hits leave the list).
   if (!finds.empty()) tick_finds(dt);
   for (std::size_t i = 0; i < tracks.size(); ++i) tick_enemy(tracks[i], dt);
