@@ -21,6 +21,7 @@
 #include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/models/village_view/figures/actor_gear.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -81,13 +82,26 @@ void RangeViewport::render_picture(engine::Renderer& renderer) {
   // The terrain's shared shader values (the see-through props and the ground read them).
   if (screen_.terrain)
     for (const auto& [name, value] : screen_.terrain->globals) renderer.set_global(name, value);
+  renderer.set_global("village_night", engine::ShaderParam::real(float(std::max(0.0, screen_.night))));
+  if (const auto& paint = screen_.shafts) {
+    const SunShafts& s = screen_.shaft_light;
+    paint->set("shaft_strength", engine::ShaderParam::real(s.strength));
+    paint->set("shaft_direction", engine::ShaderParam::vec2(s.direction));
+    paint->set("view_center", engine::ShaderParam::vec2(s.view_center));
+    paint->set("view_span", engine::ShaderParam::vec2(s.view_span));
+  }
   renderer.render_world(world, screen_.camera, target_);
 }
 
 void RangeViewport::_draw(ui::Canvas& c) {
   if (!target_ || !renderer_) return;
   const ui::TextureInfo picture = ui::render_target_picture(*renderer_, target_);
-  c.texture({{0.0f, 0.0f}, size()}, picture.id, picture.uv);
+  const ui::Rect2 rect{{0.0f, 0.0f}, size()};
+  if (screen_.shafts_on && screen_.shafts && screen_.shafts->shader) {
+    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture.id, screen_.shafts, picture.uv);
+  } else {
+    c.texture(rect, picture.id, picture.uv);
+  }
 }
 
 void RangeBossBar::_draw(ui::Canvas& c) {
@@ -105,7 +119,8 @@ RangeExpedition::RangeExpedition() : Control("RangeExpedition") {
 }
 
 RangeExpedition::~RangeExpedition() {
-  // The figures leave the world before it goes.
+  // The figures leave the world before it goes, the hero's gear before the hero.
+  hero_gear.reset();
   figures.clear();
 }
 
@@ -210,11 +225,6 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   if (can_answer_alarm(*sim) || engine::get_bool(sim->player, "passed_out")) return;
   if (!Mining::begin_day_trip(*sim, anchor)) return;
   enter_range(anchor);
-}
-
-
-void RangeExpedition::toggle_map_size() {
-  if (minimap) minimap->toggle_size();
 }
 
 void RangeExpedition::_on_travel_request(MapPoint to) {

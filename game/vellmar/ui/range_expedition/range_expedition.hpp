@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -21,6 +22,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/world.hpp"
+#include "engine/scene/input_event.hpp"
 #include "engine/ui/control.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
@@ -54,6 +56,7 @@ class RangeLandscapeBuild;
 class RangeEffects;
 }  // namespace view
 class Actor;
+class ActorGear;
 class TrailAction;
 class GateAction;
 class VitalHud;
@@ -191,6 +194,7 @@ class RangeExpedition : public engine::ui::Control {
     vec2 offset{0.0f};
     double age = 0.0, life = 0.0;
     bool heavy = false;
+    float font = 18.0f;  // its size at scale 1
   };
   struct EnemyWound {
     int hp = 0;
@@ -335,15 +339,7 @@ class RangeExpedition : public engine::ui::Control {
   bool needs_route() const;
   void pass_gate();
   void refresh_hud();
-  void cancel_held_action();
   void cancel_tapped_mining();
-  // Stand in for the hand's sounds (the expedition's input): a positional foley cue at a floor
-  // point, and the bow string of any bow on the floor, the two release sounds alternating.
-  void combat_sound(const std::string& id, MapPoint point, double pitch = 1.0,
-                    double gain_db = 0.0);
-  void release_string(MapPoint point, double pitch = 1.0);
-  // Stands in for the hand's aim (the expedition's input): where a shot goes, the facing.
-  MapPoint aim() const;
   // Stands in for a blow landing on an enemy (the expedition's strikes): its health falls.
   void strike(FloorEnemyRecord& enemy, int amount, MapPoint dir, double push, bool melee = false,
               bool charged = false);
@@ -357,15 +353,10 @@ class RangeExpedition : public engine::ui::Control {
   // that `projectile` copies flies straight on and is spent at the end of its life.
   void tick_arrow(const ProjectileRecord& projectile, double dt);
   // Stand in for the tools on the floor (the expedition's tools): counted in `actions`.
-  using ToolCell = std::pair<int, int>;  // a floor cell, as `dug_cells` keeps them
   static bool _is_range_farm_tool(const std::string& item);
-  bool _can_dig_cell(const ToolCell& cell) const;
-  bool _is_water_cell(MapPoint point) const;
-  ToolCell _front_tool_cell() const;
-  // The held field tool's work on the cell in front: a swing, watering or refilling.
-  void _use_field_tool(const ToolCell& cell);
+  std::pair<int, int> _front_tool_cell() const;
   void _start_tool_swing(const std::string& action, const std::string& track, double rate,
-                         ToolCell cell, MapPoint point, const engine::Value& lode,
+                         std::pair<int, int> cell, MapPoint point, const engine::Value& lode,
                          const engine::Value& boulder, const engine::Value& container);
   void _start_pick_swing(const engine::Value& lode, const engine::Value& boulder,
                          const engine::Value& container);
@@ -374,10 +365,17 @@ class RangeExpedition : public engine::ui::Control {
   void contact_lode();
   void _contact_range_field_action();
   bool _tap_pick(vec2 pixel, bool held = false);
-  void _swing_at_stone();
-  bool _mining_interrupted(MapPoint dir) const;
   void _update_tool_marker();
   bool cast_into_water(vec2 pixel);
+  // Stand in for the tools on the floor as the hand asks them (the expedition's tools): the
+  // targets in front, digging and water, the watering can, tap-and-hold mining.
+  engine::Value _front_container(MapPoint point) const;
+  engine::Value _front_pick_target(MapPoint point) const;
+  bool _can_dig_cell(std::pair<int, int> cell) const;
+  bool _is_water_cell(MapPoint point) const;
+  void _use_watering_can(std::pair<int, int> cell, MapPoint point);
+  void _swing_at_stone();
+  bool _mining_interrupted(MapPoint dir) const;
   FloorActionsStandIn actions;
 
   // --- Overlays and hit feedback -----------------------------------------------------------
@@ -394,13 +392,75 @@ class RangeExpedition : public engine::ui::Control {
                        float font_size);
   void show_note(const std::string& text, double duration = NOTE_SECONDS);
 
-  // --- What the village scene calls (the controls' and the pack's work, later) ---------------
-  void dodge() { ++dodges; }
+  // --- Input, hand, camera, light and the frame loop (range_expedition_input.cpp, --------
+  // range_expedition_loop.cpp) ------------------------------------------------------------
+  static constexpr float TAP_SLOP = 9.0f;  // pixels a tap may drift from its press
+  static constexpr double ROLL_USE_BUFFER = 0.24, USE_BUFFER = 0.2, DODGE_BUFFER = 0.16;
+  static constexpr double DODGE_COOLDOWN = 0.44, COMBO_WINDOW = 0.44, EAT_BUSY = 0.28;
+  static constexpr double CAMERA_LIMIT = 45.5, CAMERA_JUMP = 4.5, CLOCK_BATCH = 0.25;
+  static constexpr double ROLL_START_SPEED = 7.6, ROLL_END_SPEED = 2.8;
+  static constexpr const char* ROLL_TINT = "#b8dad5";
+  // What the hand holds, in the order the use of the hand tests it.
+  enum class Hand { PICK, HOE, AXE, SCYTHE, CAN, BOW, FOOD, WEAPON, ROD, OTHER, EMPTY };
+  static Hand hand_class(const std::string& item);
+  static bool is_weapon(const std::string& item);
+  // Whether the screen takes input now (a floor, a running trip, nothing in front of it).
+  bool input_open() const;
+  void _input(engine::InputEvent& event) override;
+  void select_hand();
+  void use_hand(MapPoint attack_direction = {0.0, 0.0});
+  void _start_cut();
+  void _start_draw();
+  void dodge();
+  MapPoint direction() const;
+  MapPoint aim() const;
+  MapPoint clicked_enemy(vec2 pixel) const;
+  void tap_field(vec2 pixel);
+  vec2 _field_pixel(vec2 position) const;
+  void _update_field_hold(double dt);
+  void cancel_held_action();
+  void open_personal_pack();
+  void refresh_pack_equipment();
   void toggle_map_size();
-  void select_hand() { ++hand_selections; }
-  void open_personal_pack() { ++packs_opened; }
-  void refresh_pack_equipment() { ++equipment_refreshes; }
-  int dodges = 0, hand_selections = 0, packs_opened = 0, equipment_refreshes = 0;
+  void follow_camera(double dt = 0.0);
+  void update_light();
+  void combat_sound(const std::string& id, MapPoint at, double pitch = 1.0, double gain_db = 0.0);
+  void release_string(MapPoint at, double pitch = 1.0);
+  // The zoom of the whole trip (0.65..1.4 by the touch pinch); a change drops the pending press
+  // and stops tap-and-hold mining.
+  double camera_scale() const { return camera_scale_; }
+  void set_camera_scale(double scale);
+  // Where the camera ray through a 3D-viewport pixel meets the level plane at `height`.
+  std::optional<MapPoint> _ray_at_height(vec2 pixel, double height) const;
+  bool _press_pending() const { return std::isfinite(walk_press.x); }
+  void _drop_press() { walk_press = {float(INF), float(INF)}; }
+  void _end_draw();
+  // The night factor of the last light update, handed to the field's shaders as "village_night".
+  double night = 0.0;
+  // The positional sounds played on the floor, in order (also played by the program's sounds).
+  struct Cue {
+    std::string cue;
+    MapPoint at;
+    double pitch = 1.0, gain_db = 0.0;
+  };
+  std::vector<Cue> cues;
+  std::unique_ptr<ActorGear> hero_gear;
+  static constexpr double WATER_LINE = -0.18;  // the terrain's water sheet under the floor's 0
+  SunShafts shaft_light;
+  bool shafts_on = false;
+
+  // One physics step of the trip; the engine's fixed-rate callback runs it.
+  void step(double dt);
+  void _physics_process(double dt) override { step(dt); }
+  void update_fx_overlay(double dt);
+  bool _tool_held() const;
+  bool bow_held() const;
+  // Batches of village time run on the mountain (the simulation's update calls).
+  int clock_batches = 0;
+  double travel_speed = 0.0;
+  double roll_streak_clock = 0.0;
+  std::string step_clip;
+  int step_foot = -1;
   bool dialogue_visible() const;
   // The scene turned the screen's frame and input off (a book tab or the mailbox over it).
   bool disabled = false;
@@ -429,7 +489,6 @@ class RangeExpedition : public engine::ui::Control {
   double rain_time = 0.0, rain_strength = 0.0;
   bool snowing = false;
   engine::Camera camera;
-  double camera_scale = 1.0;
   MapPoint cam_focus = START;
   bool cam_focus_ready = false;
   MapPoint cam_lead{0.0, 0.0};
@@ -560,6 +619,7 @@ class RangeExpedition : public engine::ui::Control {
   int glints = 0, streak_bursts = 0;
 
  private:
+  double camera_scale_ = 1.0;
   void _on_travel_request(MapPoint to);
   bool _hud_ready = false;
 };

@@ -133,6 +133,7 @@ void RangeExpedition::spawn_damage_popup(MapPoint at, int amount, bool heavy, bo
   r.offset = {float(roll.range_real(-16.0, 16.0)), float(roll.range_real(-8.0, 4.0))};
   r.life = life;
   r.heavy = heavy;
+  r.font = font;
   const vec2 p = world_to_overlay(r.world);
   label->set_position(p + r.offset - label->combined_minimum_size() * 0.5f);
   popups.push_back(r);

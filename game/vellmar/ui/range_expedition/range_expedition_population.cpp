@@ -655,7 +655,7 @@ bool RangeExpedition::collect_finds() {
     Mining::mark(*sim, depth, Mining::COLLECTED_BIT + id);
   }
   show_note(engine::format(engine::tr("RANGE_UI_COLLECTED"), {item_name(f.item)}));
-  combat_sound("loot", f.p, 1.0);
+  combat_sound("loot", f.p);
   if (f.node && viewport3) viewport3->world.remove(f.node);
   finds.erase(std::find_if(finds.begin(), finds.end(), [&](const FloorFindRecord& r) {
     return r.id == f.id && r.p == f.p;

@@ -29,21 +29,8 @@ bool RangeExpedition::can_open_chest() const { return actions.open_chest; }
 bool RangeExpedition::needs_route() const { return actions.route_needed; }
 void RangeExpedition::pass_gate() { ++actions.gate_passes; }
 void RangeExpedition::refresh_hud() { ++actions.hud_refreshes; }
-// Stands in for the field's input and tools: what the player held and tapped is let go.
-void RangeExpedition::cancel_held_action() { ++actions.held_cancels; }
+// Stands in for the field's tools: tap-and-hold mining is let go.
 void RangeExpedition::cancel_tapped_mining() { ++actions.mining_cancels; }
-
-// Stands in for the hand's sounds: the cue is recorded, not played.
-void RangeExpedition::combat_sound(const std::string& id, MapPoint point, double pitch,
-                                   double gain_db) {
-  actions.cues.push_back({id, point, pitch, gain_db});
-}
-void RangeExpedition::release_string(MapPoint point, double pitch) {
-  combat_sound(bow_variant ? "bow_release_alt" : "bow_release", point, pitch);
-  bow_variant = !bow_variant;
-}
-// Stands in for the hand's aim: the facing.
-MapPoint RangeExpedition::aim() const { return face; }
 
 // Stands in for a blow on an enemy: only its health falls (not below 0).
 void RangeExpedition::strike(FloorEnemyRecord& enemy, int amount, MapPoint, double push, bool,
@@ -86,12 +73,11 @@ bool RangeExpedition::_is_range_farm_tool(const std::string& item) {
   return item == "pick" || item == "hoe" || item == "axe" || item == "scythe" ||
          item == "watering_can";
 }
-RangeExpedition::ToolCell RangeExpedition::_front_tool_cell() const {
+std::pair<int, int> RangeExpedition::_front_tool_cell() const {
   return {int(std::floor(pos.x + face.x)), int(std::floor(pos.y + face.y))};
 }
-void RangeExpedition::_use_field_tool(const ToolCell&) { ++actions.tool_swings; }
-void RangeExpedition::_start_tool_swing(const std::string&, const std::string&, double, ToolCell,
-                                        MapPoint, const engine::Value&,
+void RangeExpedition::_start_tool_swing(const std::string&, const std::string&, double,
+                                        std::pair<int, int>, MapPoint, const engine::Value&,
                                         const engine::Value&, const engine::Value&) {
   ++actions.tool_swings;
 }
@@ -103,10 +89,6 @@ void RangeExpedition::show_pick_tool(const std::string&) {}
 void RangeExpedition::sync_pick_tool() {}
 void RangeExpedition::contact_lode() { ++actions.tool_contacts; }
 void RangeExpedition::_contact_range_field_action() { ++actions.tool_contacts; }
-bool RangeExpedition::_can_dig_cell(const ToolCell&) const { return false; }
-bool RangeExpedition::_is_water_cell(MapPoint) const { return false; }
-void RangeExpedition::_swing_at_stone() { ++actions.pick_swings; }
-bool RangeExpedition::_mining_interrupted(MapPoint) const { return false; }
 bool RangeExpedition::_tap_pick(vec2, bool) {
   ++actions.pick_taps;
   return false;
@@ -116,5 +98,16 @@ bool RangeExpedition::cast_into_water(vec2) {
   ++actions.casts;
   return false;
 }
+
+// Stand in for the tools' targets and the hand's other tool work: nothing stands in front, no
+// cell can be dug, there is no water; the can's work, a tapped stone's next swing and the check
+// whether moving interrupts the mining are counted or refused.
+engine::Value RangeExpedition::_front_container(MapPoint) const { return engine::Value::object(); }
+engine::Value RangeExpedition::_front_pick_target(MapPoint) const { return engine::Value::object(); }
+bool RangeExpedition::_can_dig_cell(std::pair<int, int>) const { return false; }
+bool RangeExpedition::_is_water_cell(MapPoint) const { return false; }
+void RangeExpedition::_use_watering_can(std::pair<int, int>, MapPoint) { ++actions.tool_swings; }
+void RangeExpedition::_swing_at_stone() { ++actions.pick_swings; }
+bool RangeExpedition::_mining_interrupted(MapPoint dir) const { return dir.x != 0.0 || dir.y != 0.0; }
 
 }  // namespace vellmar

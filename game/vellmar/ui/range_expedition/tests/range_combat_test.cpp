@@ -159,6 +159,7 @@ TEST_F(CombatTest, CutsLandAtTheirWindUpAndStrikeEachEnemyOncePerCut) {
     s.pos = from;
     s.face = {0.0, -1.0};
     s.actions = {};
+    s.cues.clear();
     add_enemy({from.x, from.y - 1.0}, 0, 1);  // in the arc from the start
     add_enemy({from.x, from.y - 3.0}, 1, 2);  // walks in during the active time
     add_enemy({from.x + 0.3, from.y - 0.9}, 1, 3).state = "burrow";  // underground
@@ -182,24 +183,25 @@ TEST_F(CombatTest, CutsLandAtTheirWindUpAndStrikeEachEnemyOncePerCut) {
     // The step forward, the lunge, the trail and the sounds.
     EXPECT_NEAR(s.cut_origin.y, from.y - 0.09, 1e-9);
     EXPECT_NEAR(s.lunge_vel.y, -3.3, 1e-9);
-    ASSERT_GE(s.actions.cues.size(), 2u);
-    EXPECT_EQ(s.actions.cues[0].cue, "blade_swing");
-    EXPECT_NEAR(s.actions.cues[0].pitch, 1.06, 1e-9);
-    EXPECT_EQ(s.actions.cues[1].cue, "effort_m_2");
-    EXPECT_NEAR(s.actions.cues[1].gain_db, -2.0, 1e-12);
-    EXPECT_GE(s.actions.cues[1].pitch, 0.96);
-    EXPECT_LE(s.actions.cues[1].pitch, 1.04);
+    ASSERT_GE(s.cues.size(), 2u);
+    EXPECT_EQ(s.cues[0].cue, "blade_swing");
+    EXPECT_NEAR(s.cues[0].pitch, 1.06, 1e-9);
+    EXPECT_EQ(s.cues[1].cue, "effort_m_2");
+    EXPECT_NEAR(s.cues[1].gain_db, -2.0, 1e-12);
+    EXPECT_GE(s.cues[1].pitch, 0.96);
+    EXPECT_LE(s.cues[1].pitch, 1.04);
   }
   // A cut across a barrier hits nothing, though the arc reaches.
   s.tracks.clear();
   s.actions = {};
+  s.cues.clear();
   s.pos = from;
   add_enemy({from.x, from.y - 1.2});
   s.land.cover.push_back({{from.x - 2.0, from.y - 0.75}, {from.x + 2.0, from.y - 0.75}, 0.02});
   start_cut(2);
   run_cut(60.0);
   EXPECT_EQ(s.actions.strikes, 0);
-  EXPECT_EQ(s.actions.cues[1].cue, "effort_m_1") << "step 2 grunts softly";
+  EXPECT_EQ(s.cues[1].cue, "effort_m_1") << "step 2 grunts softly";
 }
 
 TEST_F(CombatTest, DashStrikeAndFinisherStepLungeAndPushHarder) {
@@ -219,6 +221,7 @@ TEST_F(CombatTest, DashStrikeAndFinisherStepLungeAndPushHarder) {
                         Case{3, false, 0.16, 5.2, 0.72, 1, 1, "effort_f_2", 0.84, 0.0}}) {
     s.tracks.clear();
     s.actions = {};
+    s.cues.clear();
     s.pos = from;
     s.face = {0.0, -1.0};
     s.shake = 0.0;
@@ -233,9 +236,9 @@ TEST_F(CombatTest, DashStrikeAndFinisherStepLungeAndPushHarder) {
     EXPECT_NEAR(s.actions.last_push, c.push, 1e-12) << c.step;
     EXPECT_EQ(count_named(Slash::TRAIL_NAME) - trails, c.trails) << c.step;
     EXPECT_EQ(count_named(Slash::CLEAVE_NAME) - cleaves, c.cleaves) << c.step;
-    EXPECT_NEAR(s.actions.cues[0].pitch, c.swing_pitch, 1e-9) << c.step;
-    EXPECT_EQ(s.actions.cues[1].cue, c.voice) << c.step;
-    EXPECT_EQ(s.actions.cues[1].gain_db, c.gain) << c.step;
+    EXPECT_NEAR(s.cues[0].pitch, c.swing_pitch, 1e-9) << c.step;
+    EXPECT_EQ(s.cues[1].cue, c.voice) << c.step;
+    EXPECT_EQ(s.cues[1].gain_db, c.gain) << c.step;
     run_cut(60.0);
     EXPECT_FALSE(s.dash_strike_active);
   }
@@ -261,9 +264,9 @@ TEST_F(CombatTest, TheBowSpendsFangBeforeReedAndPackBeforeBeltAndAnEmptyQuiverOn
   s.release_bow();
   EXPECT_EQ(s.draw_time, -1.0);
   EXPECT_TRUE(s.arrows.empty());
-  ASSERT_FALSE(s.actions.cues.empty());
-  EXPECT_EQ(s.actions.cues.back().cue, "cloth");
-  EXPECT_NEAR(s.actions.cues.back().gain_db, -6.0, 1e-12);
+  ASSERT_FALSE(s.cues.empty());
+  EXPECT_EQ(s.cues.back().cue, "cloth");
+  EXPECT_NEAR(s.cues.back().gain_db, -6.0, 1e-12);
   EXPECT_EQ(s.note->text(), engine::tr("RANGE_UI_NO_ARROWS"));
   EXPECT_NE(engine::tr("RANGE_UI_NO_ARROWS"), "RANGE_UI_NO_ARROWS");
   EXPECT_EQ(engine::get_real(sim().player, "stamina"), 50.0);
@@ -320,7 +323,7 @@ TEST_F(CombatTest, TheBowSpendsFangBeforeReedAndPackBeforeBeltAndAnEmptyQuiverOn
   EXPECT_EQ(double(sim().inventory_revision), revision + 3);
   // The two release sounds alternate.
   std::vector<std::string> strings;
-  for (const auto& c : s.actions.cues)
+  for (const auto& c : s.cues)
     if (c.cue.rfind("bow_release", 0) == 0) strings.push_back(c.cue);
   EXPECT_EQ(strings, (std::vector<std::string>{"bow_release", "bow_release_alt", "bow_release"}));
   // Only the charged shot threw sparks.
