@@ -163,6 +163,8 @@ void RangeExpedition::spawn_glint(MapPoint at, double height, const std::string&
   auto paint = Slash::material(style_one ? 1 : 0, true);
   engine::Node3D n;
   n.name = "Glint";
+  // Under the floor's root from the start, so it leaves with the floor.
+  n.parent = world;
   n.kind = engine::Node3D::Kind::MESH;
   n.mesh = square;
   n.material_override = paint;
@@ -173,7 +175,6 @@ void RangeExpedition::spawn_glint(MapPoint at, double height, const std::string&
   n.transform = engine::multiply(engine::translation(floor_point(at, height)),
                                  engine::multiply(facing, engine::rotation(0.25f, {0, 0, 1})));
   const engine::NodeId id = w.add(std::move(n));
-  w.node(id)->parent = world;
   ++glints;
   Slash::fade(w, id, paint, 0.19);
 }
