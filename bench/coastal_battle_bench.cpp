@@ -23,7 +23,6 @@
 #include "game/vellmar/defense/board.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/village_view/coast/coastal_battlefield.hpp"
-#include "game/vellmar/models/village_view/slash_trails.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -97,7 +96,6 @@ void combat_frame(benchmark::State& state) {
   watch.field = std::make_unique<vellmar::view::Battlefield>(world, watch.materials);
   vellmar::view::Battlefield& field = *watch.field;
   field.build(false, 3);
-  watch.slash = vellmar::make_slash();
   const Value slots = device_slots();
   const Value start = full_board();
   Value board = start;
@@ -126,7 +124,6 @@ void combat_frame(benchmark::State& state) {
     }
     sounds += int(watch.sounds_played.size());
     watch.sounds_played.clear();
-    watch.slash->update(world, camera, FRAME);
     // Ten puffs alive, as at the cap.
     while (field.puff_count < 10)
       field.combat_puff({float(field.puff_count % 8), 0.48f, 2.0f}, engine::Color::rgb8(0xB09B83),

@@ -10,6 +10,7 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/quests/mailbox_view.hpp"
+#include "game/vellmar/ui/range_expedition/gate_action.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -70,6 +71,12 @@ void VillageScene::sync_world_pause() {
   if (expedition_book_open() && !atlas_overlay) {
     const bool reading = !tab.empty() || shown(mailbox_view);
     if (!reading && expedition->disabled) expedition->refresh_pack_equipment();
+    // A page over the screen lets go of what the player held and hides the floating buttons.
+    if (reading && !expedition->disabled) {
+      expedition->cancel_held_action();
+      if (expedition->gate_action) expedition->gate_action->hide();
+      if (expedition->chest_action) expedition->chest_action->hide();
+    }
     expedition->disabled = reading;
     expedition->set_process_mode(reading ? engine::ProcessMode::DISABLED
                                          : engine::ProcessMode::INHERIT);

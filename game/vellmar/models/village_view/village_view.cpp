@@ -1,5 +1,6 @@
 // The village view's shell: its world and picture, the camera over the world layer, the clock's
 // light, fog and weather, and the per-frame mirror of the village.
+#include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 
 #include <algorithm>
@@ -296,6 +297,7 @@ void VillageView::render_picture(engine::Renderer& renderer) {
   renderer_ = &renderer;
   paints_.resolve(renderer);
   Crowd::resolve(renderer);
+  Slash::resolve(renderer);
   occlusion.use_renderer(renderer);
   foliage.use_renderer(renderer);
   _resolve_flag(renderer);

@@ -207,7 +207,7 @@ bool VillageScene::touch_zoom_by(float ratio) {
   if (ratio <= 0.0f || !touch_has_zoom().value_or(false)) return false;
   const double r = ratio;
   if (expedition_book_open()) {
-    expedition->camera_scale = std::clamp(expedition->camera_scale / r, 0.65, 1.4);
+    expedition->set_camera_scale(std::clamp(expedition->camera_scale() / r, 0.65, 1.4));
   } else if (coastal_watch && coastal_watch->road) {
     coastal_watch->road->zoom_scale = std::clamp(coastal_watch->road->zoom_scale / r, 0.55, 1.35);
   } else if (coastal_watch) {

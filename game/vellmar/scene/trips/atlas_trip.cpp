@@ -83,7 +83,7 @@ void VillageScene::cancel_atlas_trip() {
   village_click.cancel();
   places.town.walk.clear();
   if (manor_stage) manor_stage->click_walk.clear();
-  if (expedition_book_open()) places.floor.walk.clear();
+  if (expedition_book_open()) expedition->click_walk.clear();
   if (coastal_watch && coastal_watch->road) coastal_watch->road->click_walk.clear();
 }
 
@@ -130,18 +130,33 @@ void VillageScene::tick_atlas_trip(double dt) {
   // 7. The walk of the region.
   bool ok = true, walking = false;
   if (region.rfind("mine", 0) == 0) {
-    FloorPlaceStandIn& floor = places.floor;
     if (expedition->depth <= 0 || expedition->ended) {
       cancel_atlas_trip();
       return;
     }
     if (expedition->dialogue_visible() || (fishing_panel && fishing_panel->visible())) return wait();
-    if (distance(floor.position, expedition->retreat) <= FLOOR_RETREAT_REACH) {
+    // The screen's own step walks the hero along the planned path.
+    if (distance(expedition->pos, expedition->retreat) <= FLOOR_RETREAT_REACH) {
       _floor_go_back();
       return;
     }
-    if (first) ok = floor.walk.walk_to(expedition->retreat);
-    walking = floor.walk.walking();
+    if (first) {
+      // The way down stands in the way itself: the walk ends at the nearest open ground around
+      // it within reach.
+      const MapPoint down = expedition->retreat;
+      MapPoint goal = down;
+      bool found = expedition->nav_clear(down);
+      for (const double r : {0.4, 0.7, 1.0, 1.3}) {
+        for (int i = 0; i < 16 && !found; ++i) {
+          const double a = 2.0 * 3.14159265358979323846 * i / 16.0;
+          goal = {down.x + r * std::sin(a), down.y + r * std::cos(a)};
+          found = expedition->nav_clear(goal);
+        }
+        if (found) break;
+      }
+      ok = expedition->walk_to(found ? goal : down);
+    }
+    walking = expedition->click_walk.active();
   } else if (region == "manor") {
     if (!manor_stage || manor_stage->mode != "home") return wait();
     // The hero walks to just inside the door, and the trip leaves the manor there.

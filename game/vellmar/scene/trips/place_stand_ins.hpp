@@ -62,11 +62,9 @@ struct CoastPlaceStandIn {
   static double path_x(double depth);
 };
 
-// A mountain floor's walker (stand-in of the mountain expedition's controls; its marks,
+// A mountain floor's way back (stand-in of the mountain expedition's gates; its walker, marks,
 // creatures, ground, camera and field are the expedition screen's own).
 struct FloorPlaceStandIn {
-  MapPoint position{0.0, 12.0};
-  PlaceWalk walk;
   int z_index = 40;
   // The floor below can be visited again on the way back (else the way back is the town).
   std::function<bool(int)> can_revisit;

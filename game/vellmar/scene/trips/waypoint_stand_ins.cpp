@@ -67,13 +67,11 @@ MapPoint PlaceWalk::step(MapPoint at, double dt) {
 // The coastal landscape's trail, where the coast road runs.
 double CoastPlaceStandIn::path_x(double depth) { return CoastRoad::path_x(depth); }
 
-// Stands in for the places' own walking each frame (town, coastal defence, mountain
-// expedition): the region's walker moves its figure, and the places' edges act as theirs will:
-// the town's east trail end asks for home, the coast road's north end walks home.
+// Stands in for the places' own walking each frame (town, coastal defence): the region's walker
+// moves its figure, and the places' edges act as theirs will: the town's east trail end asks for
+// home. A mountain floor walks its hero in the expedition's own step.
 void VillageScene::_walk_places(const std::string& region, double dt) {
-  if (region.rfind("mine", 0) == 0) {
-    places.floor.position = places.floor.walk.step(places.floor.position, dt);
-  } else if (region == "room") {
+  if (region == "room") {
     places.town.room_position = places.town.walk.step(places.town.room_position, dt);
   } else if (region == "city") {
     town->position_2d = places.town.walk.step(town->position_2d, dt);
@@ -97,7 +95,7 @@ void VillageScene::_leave_town_room() {
 void VillageScene::_floor_go_back() {
   if (!expedition) return;
   FloorPlaceStandIn& floor = places.floor;
-  floor.walk.clear();
+  expedition->click_walk.clear();
   const int below = expedition->depth - 1;
   if (below <= 0) {
     close_village_book();
@@ -113,7 +111,7 @@ void VillageScene::_floor_go_back() {
   }
   expedition->depth = below;
   expedition->tracks.clear();
-  floor.position = expedition->gate;
+  expedition->pos = expedition->gate;
 }
 
 }  // namespace vellmar

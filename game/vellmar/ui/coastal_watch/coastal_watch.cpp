@@ -20,7 +20,6 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/view/coast/beacon_view.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/models/village_view/slash_trails.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch_pad.hpp"
@@ -120,7 +119,6 @@ void CoastalWatch::open(VillageScene& owner_game, bool visit_mode) {
       });
   field->build(visit, engine::get_int(Defense::state(sim()), "fort_level", 1));
   field->render_scale = float(window->quality().render_scale);
-  slash = make_slash();
   // 3: the wide shot; 4: the sun and the sea-green sky.
   wide_camera();
   view::BattleView::light(world3d);

@@ -39,7 +39,6 @@ class ResidentPreview;
 struct CoastRoad;
 class WatchPortrait;
 class WatchPicture;
-class Slash;
 
 // One sound the watch asked for: a foley cue (placed at a board point, or on the screen) or the
 // footstep clip.
@@ -235,7 +234,6 @@ class CoastalWatch : public engine::ui::Control {
   engine::Camera signal_camera;
   float signal_size = 0.0f;
   std::unique_ptr<WatchMarch> parade;
-  std::unique_ptr<Slash> slash;  // the cannon's muzzle flash
   // The latest sounds asked for, in order, at most SOUNDS_KEPT (played through the program's
   // sounds when it has them); kept for tests and benches, bounded so a long fight cannot grow it.
   std::vector<WatchSound> sounds_played;

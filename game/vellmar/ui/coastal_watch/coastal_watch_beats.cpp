@@ -6,7 +6,7 @@
 #include "game/presentation/sounds.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/models/coast/fort_gate.hpp"
-#include "game/vellmar/models/village_view/slash_trails.hpp"
+#include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch_picture.hpp"
@@ -107,7 +107,7 @@ void CoastalWatch::battle_beat(const Value& board, const Value& slots, std::int6
       if (field) {
         field->recoil_device(int(slot), true);
         field->combat_puff(muzzle, Color::rgb8(0xA79983), true);
-        if (slash) slash->impact(world3d, field->root, {muzzle.x, muzzle.y, muzzle.z}, 0, false);
+        Slash::impact(world3d, field->root, muzzle, 0, false, Slash::DEFAULT_ROLL, &camera);
       }
     } else if (device) {
       battle_sound(tier == 1 ? "crossbow" : "bow_release", origin);

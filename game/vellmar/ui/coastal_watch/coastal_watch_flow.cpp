@@ -10,7 +10,7 @@
 #include "game/vellmar/models/coast/coastal_battlefield.hpp"
 #include "game/vellmar/models/view/coast/beacon_view.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
-#include "game/vellmar/models/village_view/slash_trails.hpp"
+#include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/scene/stories/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
@@ -66,7 +66,8 @@ void CoastalWatch::frame(double dt) {
     field->figure_view_height = std::max(1.0f, size().y);
     field->process(float(dt), 0.0);
   }
-  if (slash) slash->update(world3d, camera, dt);
+  // Nothing else steps the watch's world: the muzzle stars fade and the puffs play here.
+  Slash::update(world3d, dt);
   // The inspector's figure keeps its pose while it shows.
   if (portrait_actor && inspector_shown()) portrait_actor->pose(float(dt));
   // 4: tall leaves turn see-through around the figures shown.

@@ -1,5 +1,6 @@
 // Drawing the watch's two pictures: the board's view (or the village's while the beacon is lit)
 // and the inspector's portrait.
+#include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch_picture.hpp"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ void WatchPicture::render_picture(engine::Renderer& renderer) {
   renderer_ = &renderer;
   paints_->resolve(renderer);
   if (watch_.materials.pending()) watch_.materials.resolve(renderer);
+  Slash::resolve(renderer);
   engine::RenderTargetSettings settings;
   settings.width = int(std::round(s.x));
   settings.height = int(std::round(s.y));

@@ -18,8 +18,10 @@
 #include "game/vellmar/models/kit/fauna_paint.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
 #include "game/vellmar/models/view/range/range_effects.hpp"
+#include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/models/village_view/figures/actor_gear.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -75,16 +77,31 @@ void RangeViewport::render_picture(engine::Renderer& renderer) {
   if (resolve) resolve(renderer);
   // The animals' paint waits for its program until a renderer is at hand.
   FaunaPaint::resolve(renderer);
+  // So do the blades' trails, the hit stars and the glints.
+  Slash::resolve(renderer);
   // The terrain's shared shader values (the see-through props and the ground read them).
   if (screen_.terrain)
     for (const auto& [name, value] : screen_.terrain->globals) renderer.set_global(name, value);
+  renderer.set_global("village_night", engine::ShaderParam::real(float(std::max(0.0, screen_.night))));
+  if (const auto& paint = screen_.shafts) {
+    const SunShafts& s = screen_.shaft_light;
+    paint->set("shaft_strength", engine::ShaderParam::real(s.strength));
+    paint->set("shaft_direction", engine::ShaderParam::vec2(s.direction));
+    paint->set("view_center", engine::ShaderParam::vec2(s.view_center));
+    paint->set("view_span", engine::ShaderParam::vec2(s.view_span));
+  }
   renderer.render_world(world, screen_.camera, target_);
 }
 
 void RangeViewport::_draw(ui::Canvas& c) {
   if (!target_ || !renderer_) return;
   const ui::TextureInfo picture = ui::render_target_picture(*renderer_, target_);
-  c.texture({{0.0f, 0.0f}, size()}, picture.id, picture.uv);
+  const ui::Rect2 rect{{0.0f, 0.0f}, size()};
+  if (screen_.shafts_on && screen_.shafts && screen_.shafts->shader) {
+    c.list().add_texture(rect.moved(c.origin()).to_rect(), picture.id, screen_.shafts, picture.uv);
+  } else {
+    c.texture(rect, picture.id, picture.uv);
+  }
 }
 
 void RangeBossBar::_draw(ui::Canvas& c) {
@@ -102,8 +119,9 @@ RangeExpedition::RangeExpedition() : Control("RangeExpedition") {
 }
 
 RangeExpedition::~RangeExpedition() {
-  // The figures leave the world before it goes, their gear first.
+  // The figures leave the world before it goes: the raiders' and the hero's gear first.
   raiders.clear();
+  hero_gear.reset();
   figures.clear();
 }
 
@@ -208,11 +226,6 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   if (can_answer_alarm(*sim) || engine::get_bool(sim->player, "passed_out")) return;
   if (!Mining::begin_day_trip(*sim, anchor)) return;
   enter_range(anchor);
-}
-
-
-void RangeExpedition::toggle_map_size() {
-  if (minimap) minimap->toggle_size();
 }
 
 void RangeExpedition::_on_travel_request(MapPoint to) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -21,6 +22,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/world.hpp"
+#include "engine/scene/input_event.hpp"
 #include "engine/ui/control.hpp"
 #include "game/presentation/world_pictures.hpp"
 #include "game/presentation/world_viewport.hpp"
@@ -60,6 +62,7 @@ class RangeLandscapeBuild;
 class RangeEffects;
 }  // namespace view
 class Actor;
+class ActorGear;
 class TrailAction;
 class GateAction;
 class VitalHud;
@@ -119,9 +122,6 @@ class RangeExpedition : public engine::ui::Control {
   static constexpr double MOVE_ACCEL = 11.0, MOVE_BRAKE = 16.0, MOVE_RATE = 1.3;
   static constexpr double RAIDER_AGGRO = 15.0;
   static constexpr std::array<double, 4> ANIMAL_WIND = {0.86, 0.84, 0.9, 0.82};
-  // Wind, strike and follow-through of the three melee cuts.
-  static constexpr std::array<std::array<double, 3>, 3> CUTS = {
-      {{0.085, 0.12, 0.16}, {0.08, 0.13, 0.17}, {0.16, 0.16, 0.28}}};
   // Stamina costs of one melee cut and of one bow shot, from the configuration.
   static double MELEE_STAMINA() { return ConfigDB::cfg().melee_stamina; }
   static double BOW_STAMINA() { return ConfigDB::cfg().bow_stamina; }
@@ -200,6 +200,7 @@ class RangeExpedition : public engine::ui::Control {
     vec2 offset{0.0f};
     double age = 0.0, life = 0.0;
     bool heavy = false;
+    float font = 18.0f;  // its size at scale 1
   };
   struct EnemyWound {
     int hp = 0;
@@ -280,14 +281,110 @@ class RangeExpedition : public engine::ui::Control {
   // Turns a placed model about its up axis, fits it into its cell and lowers it.
   void _turn_and_fit(engine::NodeId node, double turn, double lower);
 
+  // --- Melee, bow and movement (range_expedition_combat.cpp) ---------------------------------
+  // One combo step's phases: wind-up, active time and recovery (seconds), and its clip.
+  struct CutRecord {
+    double windup = 0.0, active = 0.0, recovery = 0.0;
+    std::string_view clip;
+    constexpr double attack() const { return windup + active + recovery; }
+  };
+  // The three cuts of the combo; a dash strike takes its step's phases and DASH_STRIKE_CLIP.
+  static constexpr std::array<CutRecord, 3> CUTS = {{{0.085, 0.12, 0.16, "combat/Slash1"},
+                                                     {0.08, 0.13, 0.17, "combat/Slash2"},
+                                                     {0.16, 0.16, 0.28, "combat/Slash3"}}};
+  static constexpr std::string_view DASH_STRIKE_CLIP = "combat/DashStrike";
+  // The draw is full at this draw time; a shot at this power or more is charged.
+  static constexpr double FULL_DRAW = 0.85, CHARGED_POWER = 0.95;
+  // Every mover's radius against the floor's edge and its barriers, and the clearances of the
+  // solid things on a floor from their centres.
+  static constexpr double MOVER_RADIUS = 0.23, MOVE_SUB_STEP = 0.18;
+  static constexpr double CACHE_CLEARANCE = CACHE_RADIUS + 0.17;
+  static constexpr double LODE_CLEARANCE = LODE_RADIUS + 0.17;
+  static constexpr double BOULDER_CLEARANCE = BOULDER_RADIUS + 0.18;
+  static constexpr double PROJECTILE_TTL = 1.25, PROJECTILE_HEIGHT = 0.34;
+  // An arrow or a thrown stone in flight.
+  struct ProjectileRecord {
+    MapPoint p;                // position
+    MapPoint dir{0.0, -1.0};   // unit direction of flight
+    double speed = 0.0;        // cells per second
+    int damage = 0;
+    bool enemy = false;        // shot by an enemy: it hurts the player
+    bool charged = false;      // a player's arrow from a full draw
+    bool stone = false;        // a thrown stone rather than an arrow
+    double ttl = PROJECTILE_TTL;
+    engine::NodeId node = 0;   // the arrow or stone model
+  };
+  // Advances the running cut (while `cut_age` is 0 or more): poses its clip, lands it at the end
+  // of the wind-up and strikes again through the active time, and ends it after the recovery.
+  void pose_cut(double dt);
+  // Lands the cut: the step forward and lunge, the trail, the sounds, broken caches, struck enemies.
+  void resolve_cut();
+  // Strikes every enemy the cut's arc reaches from `cut_origin` that it has not struck yet.
+  void strike_cut_targets();
+  // Draws the running cut's trail at the hero.
+  void slash_trail();
+  // An enemy's hit radius by kind, larger for the floor's boss.
+  static double body_radius(const FloorEnemyRecord& enemy);
+  // Looses an arrow from a running draw, along `attack_direction` when given, else the aim.
+  void release_bow(MapPoint attack_direction = {0.0, 0.0});
+  // Adds a projectile: a hostile non-shaft is a thrown stone, everything else an arrow.
+  void launch(MapPoint origin, MapPoint dir, double speed, int damage, bool hostile,
+              bool shaft = false, bool charged = false, bool fang = false);
+  // The floor point reached from `from` by the displacement, with collision, in sub-steps of at
+  // most MOVE_SUB_STEP; `_move_step` resolves one sub-step.
+  MapPoint move_point(MapPoint from, MapPoint delta) const;
+  MapPoint _move_step(MapPoint from, MapPoint d) const;
+  // Sparks fanned around `axis`; a puff of earth clods; a hero clip restarted at a speed.
+  void burst(MapPoint at, MapPoint axis, const std::string& color, int count, double spread);
+  void throw_soil(MapPoint at, bool erupting, MapPoint trail = {0.0, 0.0}, bool footstep = false);
+  void motion(const std::string& clip, double speed);
+  // Counts for the tests and pictures: cut trails drawn, bursts and soil puffs thrown.
+  int slash_trails = 0, bursts = 0, soil_puffs = 0;
+  // --- End of melee, bow and movement --------------------------------------------------------
+
   // --- What later work answers (range_expedition_stand_ins.cpp) ------------------------------
   bool can_offer_gate() const;
   bool can_open_chest() const;
   bool needs_route() const;
   void pass_gate();
   void refresh_hud();
-  void cancel_held_action();
   void cancel_tapped_mining();
+  // Stands in for a blow landing on an enemy (the expedition's strikes): its health falls.
+  void strike(FloorEnemyRecord& enemy, int amount, MapPoint dir, double push, bool melee = false,
+              bool charged = false);
+  // Stands in for the player being hurt (the expedition's injuries): health falls.
+  void injured(int amount, MapPoint from_dir = {0.0, 0.0}, double push_speed = 3.0);
+  // Stands in for leaving the floor (the expedition's leaving): ends the trip, runs `arrive`.
+  void leave_range(const std::string& destination, std::function<void()> arrive = {});
+  // Stands in for an enemy's step (the expedition's enemies): it stands still.
+  void tick_enemy(FloorEnemyRecord& enemy, double dt);
+  // Stands in for a projectile's flight (the expedition's enemies): the projectile of the list
+  // that `projectile` copies flies straight on and is spent at the end of its life.
+  void tick_arrow(const ProjectileRecord& projectile, double dt);
+  // Stand in for the tools on the floor (the expedition's tools): counted in `actions`.
+  static bool _is_range_farm_tool(const std::string& item);
+  std::pair<int, int> _front_tool_cell() const;
+  void _start_tool_swing(const std::string& action, const std::string& track, double rate,
+                         std::pair<int, int> cell, MapPoint point, const engine::Value& lode,
+                         const engine::Value& boulder, const engine::Value& container);
+  void _start_pick_swing(const engine::Value& lode, const engine::Value& boulder,
+                         const engine::Value& container);
+  void show_pick_tool(const std::string& item);
+  void sync_pick_tool();
+  void contact_lode();
+  void _contact_range_field_action();
+  bool _tap_pick(vec2 pixel, bool held = false);
+  void _update_tool_marker();
+  bool cast_into_water(vec2 pixel);
+  // Stand in for the tools on the floor as the hand asks them (the expedition's tools): the
+  // targets in front, digging and water, the watering can, tap-and-hold mining.
+  engine::Value _front_container(MapPoint point) const;
+  engine::Value _front_pick_target(MapPoint point) const;
+  bool _can_dig_cell(std::pair<int, int> cell) const;
+  bool _is_water_cell(MapPoint point) const;
+  void _use_watering_can(std::pair<int, int> cell, MapPoint point);
+  void _swing_at_stone();
+  bool _mining_interrupted(MapPoint dir) const;
   FloorActionsStandIn actions;
 
   // --- Overlays and hit feedback -----------------------------------------------------------
@@ -304,13 +401,75 @@ class RangeExpedition : public engine::ui::Control {
                        float font_size);
   void show_note(const std::string& text, double duration = NOTE_SECONDS);
 
-  // --- What the village scene calls (the controls' and the pack's work, later) ---------------
-  void dodge() { ++dodges; }
+  // --- Input, hand, camera, light and the frame loop (range_expedition_input.cpp, --------
+  // range_expedition_loop.cpp) ------------------------------------------------------------
+  static constexpr float TAP_SLOP = 9.0f;  // pixels a tap may drift from its press
+  static constexpr double ROLL_USE_BUFFER = 0.24, USE_BUFFER = 0.2, DODGE_BUFFER = 0.16;
+  static constexpr double DODGE_COOLDOWN = 0.44, COMBO_WINDOW = 0.44, EAT_BUSY = 0.28;
+  static constexpr double CAMERA_LIMIT = 45.5, CAMERA_JUMP = 4.5, CLOCK_BATCH = 0.25;
+  static constexpr double ROLL_START_SPEED = 7.6, ROLL_END_SPEED = 2.8;
+  static constexpr const char* ROLL_TINT = "#b8dad5";
+  // What the hand holds, in the order the use of the hand tests it.
+  enum class Hand { PICK, HOE, AXE, SCYTHE, CAN, BOW, FOOD, WEAPON, ROD, OTHER, EMPTY };
+  static Hand hand_class(const std::string& item);
+  static bool is_weapon(const std::string& item);
+  // Whether the screen takes input now (a floor, a running trip, nothing in front of it).
+  bool input_open() const;
+  void _input(engine::InputEvent& event) override;
+  void select_hand();
+  void use_hand(MapPoint attack_direction = {0.0, 0.0});
+  void _start_cut();
+  void _start_draw();
+  void dodge();
+  MapPoint direction() const;
+  MapPoint aim() const;
+  MapPoint clicked_enemy(vec2 pixel) const;
+  void tap_field(vec2 pixel);
+  vec2 _field_pixel(vec2 position) const;
+  void _update_field_hold(double dt);
+  void cancel_held_action();
+  void open_personal_pack();
+  void refresh_pack_equipment();
   void toggle_map_size();
-  void select_hand() { ++hand_selections; }
-  void open_personal_pack() { ++packs_opened; }
-  void refresh_pack_equipment() { ++equipment_refreshes; }
-  int dodges = 0, hand_selections = 0, packs_opened = 0, equipment_refreshes = 0;
+  void follow_camera(double dt = 0.0);
+  void update_light();
+  void combat_sound(const std::string& id, MapPoint at, double pitch = 1.0, double gain_db = 0.0);
+  void release_string(MapPoint at, double pitch = 1.0);
+  // The zoom of the whole trip (0.65..1.4 by the touch pinch); a change drops the pending press
+  // and stops tap-and-hold mining.
+  double camera_scale() const { return camera_scale_; }
+  void set_camera_scale(double scale);
+  // Where the camera ray through a 3D-viewport pixel meets the level plane at `height`.
+  std::optional<MapPoint> _ray_at_height(vec2 pixel, double height) const;
+  bool _press_pending() const { return std::isfinite(walk_press.x); }
+  void _drop_press() { walk_press = {float(INF), float(INF)}; }
+  void _end_draw();
+  // The night factor of the last light update, handed to the field's shaders as "village_night".
+  double night = 0.0;
+  // The positional sounds played on the floor, in order (also played by the program's sounds).
+  struct Cue {
+    std::string cue;
+    MapPoint at;
+    double pitch = 1.0, gain_db = 0.0;
+  };
+  std::vector<Cue> cues;
+  std::unique_ptr<ActorGear> hero_gear;
+  static constexpr double WATER_LINE = -0.18;  // the terrain's water sheet under the floor's 0
+  SunShafts shaft_light;
+  bool shafts_on = false;
+
+  // One physics step of the trip; the engine's fixed-rate callback runs it.
+  void step(double dt);
+  void _physics_process(double dt) override { step(dt); }
+  void update_fx_overlay(double dt);
+  bool _tool_held() const;
+  bool bow_held() const;
+  // Batches of village time run on the mountain (the simulation's update calls).
+  int clock_batches = 0;
+  double travel_speed = 0.0;
+  double roll_streak_clock = 0.0;
+  std::string step_clip;
+  int step_foot = -1;
   bool dialogue_visible() const;
   // The scene turned the screen's frame and input off (a book tab or the mailbox over it).
   bool disabled = false;
@@ -339,7 +498,6 @@ class RangeExpedition : public engine::ui::Control {
   double rain_time = 0.0, rain_strength = 0.0;
   bool snowing = false;
   engine::Camera camera;
-  double camera_scale = 1.0;
   MapPoint cam_focus = START;
   bool cam_focus_ready = false;
   MapPoint cam_lead{0.0, 0.0};
@@ -389,7 +547,7 @@ class RangeExpedition : public engine::ui::Control {
   std::vector<FloorContainerRecord> containers;
   std::vector<FloorFindRecord> finds;
   std::vector<MapPoint> reserved;
-  std::vector<engine::Value> arrows;
+  std::vector<ProjectileRecord> arrows;
   std::unique_ptr<view::RangeEffects> effects;
   // The floor's figures (hero, driver, raiders) by their root node.
   std::map<engine::NodeId, std::unique_ptr<Actor>> figures;
@@ -482,6 +640,7 @@ class RangeExpedition : public engine::ui::Control {
   int glints = 0, streak_bursts = 0;
 
  private:
+  double camera_scale_ = 1.0;
   void _on_travel_request(MapPoint to);
   bool _hud_ready = false;
 };

@@ -17,6 +17,7 @@
 #include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/models/view/model_view.hpp"
+#include "game/vellmar/models/village_view/figures/actor_gear.hpp"
 #include "game/vellmar/models/view/range/range_effects.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
@@ -101,6 +102,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   // 6. The old scene goes at once, its figures first.
   engine::World& w = viewport3->world;
   raiders.clear();
+  hero_gear.reset();  // it holds the old hero
   for (auto& [node, figure] : figures) {
     (void)node;
     figure->leave();
@@ -150,7 +152,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   });
   gear = 0;
   camera.projection = engine::Camera::Projection::ORTHOGRAPHIC;
-  camera.ortho_height = float(COMBAT_CAMERA_SPAN * camera_scale);
+  camera.ortho_height = float(COMBAT_CAMERA_SPAN * camera_scale_);
   // 9. The floor's flags and generators, which depend only on the layout template.
   const int layout = Mining::layout_depth(*sim, next);
   const int biome = (next - 1) / 20;
@@ -269,11 +271,10 @@ void RangeExpedition::enter_range(int next, bool returning) {
   draw_time = -1.0;
   safe = 0.5;
   // 25. Hand, light and camera, at once.
-  ++actions.hand_placements;
-  const engine::Vec3 aim = floor_point(pos, 0.0);
-  camera.target = aim;
-  camera.position = aim + engine::Vec3{18.0f, 18.0f, 18.0f};
   camera.far_plane = 200.0f;
+  select_hand();
+  update_light();
+  follow_camera(0.0);
   // 26. The minimap.
   ++actions.minimap_setups;
   // 27. A camp's cache pays once per village.

@@ -11,6 +11,7 @@
 #include "engine/render/primitives.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
+#include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
 
@@ -132,6 +133,7 @@ void RangeExpedition::spawn_damage_popup(MapPoint at, int amount, bool heavy, bo
   r.offset = {float(roll.range_real(-16.0, 16.0)), float(roll.range_real(-8.0, 4.0))};
   r.life = life;
   r.heavy = heavy;
+  r.font = font;
   const vec2 p = world_to_overlay(r.world);
   label->set_position(p + r.offset - label->combined_minimum_size() * 0.5f);
   popups.push_back(r);
@@ -153,17 +155,16 @@ void RangeExpedition::spawn_glint(MapPoint at, double height, const std::string&
   if (!viewport3 || !world) return;
   engine::World& w = viewport3->world;
   if (!w.alive(world)) return;
-  // The star until the slash-trail paint exists: style 0 is the default gold, style 1 any
-  // other colour (the colour only chooses the style).
+  // The blade's star paint: style 0 is the default gold, style 1 any other colour (the colour
+  // only chooses the style).
   const bool style_one = colour != "#ffe27a";
   static const std::shared_ptr<engine::Mesh> square =
       engine::Mesh::make(engine::quad_mesh(0.62f, 0.62f));
-  auto paint =
-      _make_flash_mat(style_one ? engine::Color::rgb8(0xffea89) : engine::Color::rgb8(0xffe27a));
-  paint->blend = engine::BlendMode::ADD;
-  paint->cull = engine::CullMode::NONE;
+  auto paint = Slash::material(style_one ? 1 : 0, true);
   engine::Node3D n;
   n.name = "Glint";
+  // Under the floor's root from the start, so it leaves with the floor.
+  n.parent = world;
   n.kind = engine::Node3D::Kind::MESH;
   n.mesh = square;
   n.material_override = paint;
@@ -174,9 +175,8 @@ void RangeExpedition::spawn_glint(MapPoint at, double height, const std::string&
   n.transform = engine::multiply(engine::translation(floor_point(at, height)),
                                  engine::multiply(facing, engine::rotation(0.25f, {0, 0, 1})));
   const engine::NodeId id = w.add(std::move(n));
-  w.node(id)->parent = world;
   ++glints;
-  w.animate_and_free(id, 0.19f, [paint](engine::World&, float t) { paint->albedo.a = 1.0f - t; });
+  Slash::fade(w, id, paint, 0.19);
 }
 
 void RangeExpedition::wind_streaks(MapPoint at, MapPoint dir, const std::string& tint) {

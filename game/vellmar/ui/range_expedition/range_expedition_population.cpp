@@ -601,7 +601,7 @@ bool RangeExpedition::break_container(int id, MapPoint hit_dir) {
   const bool crate = c.kind == "trail_crate";
   if (crate) Quests::record(*sim, "ridge_caches");
   engine::Rng pitch(engine::stable_hash_of({depth, c.id, "break"}));
-  actions.cues.push_back({crate ? "wood_break" : "pot_break", c.p, pitch.range_real(0.95, 1.08)});
+  combat_sound(crate ? "wood_break" : "pot_break", c.p, pitch.range_real(0.95, 1.08));
   const MapPoint push = normalised(hit_dir, face);
   debris.burst(crate ? "wood" : "soil", floor_point(c.p, 0.22),
                engine::normalize(engine::Vec3{float(push.x * 0.55), 1.0f, float(push.y * 0.55)}));
@@ -731,7 +731,7 @@ bool RangeExpedition::collect_finds() {
     Mining::mark(*sim, depth, Mining::COLLECTED_BIT + id);
   }
   show_note(engine::format(engine::tr("RANGE_UI_COLLECTED"), {item_name(f.item)}));
-  actions.cues.push_back({"loot", f.p, 1.0});
+  combat_sound("loot", f.p);
   if (f.node && viewport3) viewport3->world.remove(f.node);
   finds.erase(std::find_if(finds.begin(), finds.end(), [&](const FloorFindRecord& r) {
     return r.id == f.id && r.p == f.p;

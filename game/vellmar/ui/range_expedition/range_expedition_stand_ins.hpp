@@ -30,31 +30,36 @@ struct BoonPanelsStandIn {
   void open_chest(TrailAction&) { ++chests_opened; }
 };
 
-// Stands in for the floor's gates, chest and driver, and for the field's input, tools and
-// light (the expedition's gates, input and tools issues): the answers the buttons and the floor
-// entry ask, set by tests, and counts of what was asked.
+// Stands in for the floor's gates, chest and driver, and for the field's tools (the
+// expedition's gates and tools issues): the answers the buttons and the floor entry ask, set by
+// tests, and counts of what was asked.
 struct FloorActionsStandIn {
   bool offer_gate = false;    // can_offer_gate: the hero stands at the open exit
   bool open_chest = false;    // can_open_chest: the hero stands at the waiting chest
   bool route_needed = false;  // needs_route: no route chosen yet at this floor's gate
-  int gate_passes = 0, hud_refreshes = 0, held_cancels = 0, chest_returns = 0;
-  int hand_placements = 0, digs_restored = 0, minimap_setups = 0, mining_cancels = 0;
+  int gate_passes = 0, hud_refreshes = 0, chest_returns = 0;
+  int digs_restored = 0, minimap_setups = 0, mining_cancels = 0;
   int chest_walk_stops = 0;
-  // The positional sound cues asked (the field's sounds): cue, point, pitch.
-  struct Cue {
-    std::string cue;
-    MapPoint at;
-    double pitch = 1.0;
-  };
-  std::vector<Cue> cues;
+  // Asked of the later strikes, injuries, leaving, enemies and tools.
+  int strikes = 0, injuries = 0, leaves = 0, enemy_steps = 0, tool_swings = 0, pick_swings = 0;
+  int tool_contacts = 0, pick_taps = 0, casts = 0, tool_markers = 0;
+  std::string left_for;  // the last destination of leave_range
+  int last_damage = 0;     // of the last strike
+  double last_push = 0.0;  // of the last strike
 };
 
 // Stands in for the reward chest beside the exit (the expedition's reward chest).
 struct RewardChestStandIn {
   bool taken = false;
   int resets = 0;
+  // A tap's walk to the chest, opening its offer on arrival.
+  bool approaching = false;
+  MapPoint spot{0.0, -12.0};
+  // Whether a pixel of the field shows the chest: never, while no chest stands.
+  bool hit(engine::ui::vec2) const { return false; }
+  MapPoint point() const { return spot; }
   void reset() {
-    taken = false;
+    taken = approaching = false;
     ++resets;
   }
 };
@@ -70,6 +75,9 @@ class RangeMinimapStandIn : public engine::ui::Control {
   void set_short_screen(bool on) { short_screen = on; }
   void toggle_size();
   bool revealed(MapPoint) const { return false; }
+  // Takes the floor's state each step (player, facing, gate, stones, finds, enemies).
+  int syncs = 0;
+  void sync_state(const RangeExpedition&) { ++syncs; }
   // Asks the screen to walk to a floor point (the expanded map's click).
   std::function<void(MapPoint)> travel_requested;
   std::function<void()> size_changed;

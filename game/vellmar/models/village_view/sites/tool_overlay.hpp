@@ -22,7 +22,6 @@
 #include "engine/render/world.hpp"
 #include "engine/ui/canvas.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
-#include "game/vellmar/models/village_view/slash_trails.hpp"
 
 namespace vellmar {
 
@@ -104,8 +103,6 @@ class ToolOverlay {
   };
   std::vector<Flight> arrows;
   std::vector<Rising> numbers;
-  // The hit stars where blows land.
-  std::unique_ptr<SlashTrails> trails = make_slash_trails();
 
  private:
   std::shared_ptr<engine::Mesh> mesh_of(const MarkMesh& marks) const;

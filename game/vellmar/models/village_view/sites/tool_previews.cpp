@@ -9,6 +9,7 @@
 #include "engine/render/camera.hpp"
 #include "game/vellmar/labour/player_manor.hpp"
 #include "game/vellmar/life/world.hpp"
+#include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/models/village_view/sites/tool_overlay.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -220,7 +221,9 @@ void ToolOverlay::hit_number(const engine::Value& target, int amount) {
   const glm::vec3 at{float(p.x), float(ground + 0.32), float(p.y)};
   const bool armour = engine::get_text(target, "body") == "armor";
   if (cue) cue(armour ? "armor_hit" : "body_hit", at);
-  if (trails) trails->impact(view_->world3d, view_->root, at, armour ? 1 : 0, false);
+  // The star faces the view's camera; the view's world plays its fade.
+  Slash::impact(view_->world3d, view_->root, {at.x, at.y, at.z}, armour ? 1 : 0, false,
+                Slash::DEFAULT_ROLL, &view_->camera);
   engine::Node3D n;
   n.kind = engine::Node3D::Kind::LABEL;
   n.name = "HitNumber";
@@ -281,7 +284,6 @@ void ToolOverlay::update_effects(double dt) {
     });
   };
   fade(numbers);
-  if (trails) trails->update(view_->world3d, step);
 }
 
 }  // namespace vellmar

@@ -55,7 +55,7 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
          s->expedition->depth = 1;
          s->village_book = &atlas;
        },
-       engine::PAD_BUTTON_B, true, [&] { return s->expedition->dodges == 1; }},
+       engine::PAD_BUTTON_B, true, [&] { return s->expedition->cooldown > 0.0; }},
       {"expedition map",
        [&] {
          s->expedition = s->add_child(std::make_unique<RangeExpedition>());
@@ -86,10 +86,14 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
          s->expedition = s->add_child(std::make_unique<RangeExpedition>());
   s->expedition->open(*s, "井下", 0);
          s->expedition->depth = 1;
+         s->expedition->weapon = "?";  // so that only a hand selection changes it
          s->village_book = &atlas;
        },
        engine::PAD_BUTTON_RIGHT_SHOULDER, true,
-       [&] { return slot() == 1 && s->expedition->hand_selections == 1; }},
+       [&] {
+         return slot() == 1 &&
+                s->expedition->weapon == engine::get_text(hotbar_item(sim()), "item");
+       }},
       {"town zoom", [&] { s->town->visible = true; }, engine::PAD_BUTTON_LEFT_STICK, true,
        [&] { return s->town->zoom == 8.8; }},
       {"town room", [&] { s->town->visible = true, s->town->in_room = true; },

@@ -68,11 +68,17 @@ TEST_F(AtlasTrip, FromTheManorThroughTheVillageToATownStreetPoint) {
 
 TEST_F(AtlasTrip, FromFloorFiveBackFloorByFloorAndOnToTheVillagePoint) {
   start();
+  // The fifth floor of today's trip, the hero walking from its exit.
+  sim().player["range_survey"] = {{"day", sim().day}, {"deepest", 5}};
   scene->expedition = scene->add_child(std::make_unique<RangeExpedition>());
-  scene->expedition->open(*scene, "井下", 0);
+  scene->expedition->open(*scene, "井下", 5);
+  ASSERT_EQ(scene->expedition->depth, 5);
   scene->village_book = scene->expedition;
-  scene->expedition->depth = 5;
-  scene->places.floor.position = scene->expedition->gate;
+  scene->expedition->pos = {scene->expedition->gate.x, scene->expedition->gate.y + 1.7};
+  // The stones of this floor close the way down; broken, they leave it open.
+  scene->expedition->rocks.clear();
+  scene->expedition->boulders.clear();
+  scene->expedition->containers.clear();
   const MapPoint yard = scene->pioneer._free_near({10.0, 20.0});
   scene->start_atlas_trip("village", yard, false);
   run_trip(300.0);

@@ -96,6 +96,8 @@ TEST_F(ExpeditionTest, EachFloorGetsTheVillagesStudioLightMoonAndAFreshRainField
   engine::DirectionalLight sun, moon;
   VillageLighting::studio(sky, sun);
   VillageLighting::add_moon(moon, sun);
+  // Floor entry then sets the light by the village's clock and weather.
+  VillageLighting::outdoor_light(sim(), sun, moon, sky);
   engine::World& w = screen->viewport3->world;
   ASSERT_EQ(w.lights.size(), 2u);
   EXPECT_EQ(screen->sun().direction.y, sun.direction.y);

@@ -84,8 +84,8 @@ TEST_F(FloorTest, SupplyAlcovesHoldTwoContainersEachAndABrokenOneShowsItsFindAtO
   EXPECT_EQ(screen->debris.thrown(), thrown + 1) << "a second blow throws nothing";
   EXPECT_TRUE(Mining::cleared(sim(), 21, Mining::CONTAINER_BIT + 3));
   EXPECT_EQ(Quests::count(sim(), "ridge_caches"), caches + 1) << "slot 3 is a crate";
-  ASSERT_FALSE(screen->actions.cues.empty());
-  EXPECT_EQ(screen->actions.cues.back().cue, "wood_break");
+  ASSERT_FALSE(screen->cues.empty());
+  EXPECT_EQ(screen->cues.back().cue, "wood_break");
   // A jar struck with no direction throws soil the way the hero faces.
   screen->face = {0.0, -1.0};
   ASSERT_TRUE(screen->break_container(4));
@@ -137,8 +137,8 @@ TEST_F(FloorTest, TheForestRouteGrowsTwoFruitsBesidesTheWaysideOne) {
   EXPECT_EQ(find_of(*screen, "51"), nullptr);
   EXPECT_EQ(screen->note->text(), engine::format(engine::tr("RANGE_UI_COLLECTED"),
                                                  {Catalog::NAMES().at("wild_fruit")}));
-  ASSERT_FALSE(screen->actions.cues.empty());
-  EXPECT_EQ(screen->actions.cues.back().cue, "loot");
+  ASSERT_FALSE(screen->cues.empty());
+  EXPECT_EQ(screen->cues.back().cue, "loot");
   reenter();
   EXPECT_EQ(find_of(*screen, "51"), nullptr);
   EXPECT_NE(find_of(*screen, "50"), nullptr);

@@ -1,5 +1,6 @@
 // The tools' marks and previews in the view: the stepped flash, irrigation quarters marked
 // once, the road preview's colours, the mill's chest markers and rebuilding only on change.
+#include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/models/village_view/sites/tool_overlay.hpp"
 
 #include <gtest/gtest.h>
@@ -230,7 +231,7 @@ TEST_F(ToolOverlayTest, ArrowsFlyAnArcAndHitNumbersRiseAndFade) {
   world.playback = 1.0;
   village.impact.emit(b, 7);
   ASSERT_EQ(tools().numbers.size(), 1u);
-  EXPECT_EQ(tools().trails->live(), 1u);
+  EXPECT_EQ(Slash::live(view.world3d), 1u);
   EXPECT_EQ(cues.back(), "armor_hit");
   const engine::Node3D* n = view.world3d.node(tools().numbers[0].node);
   EXPECT_EQ(n->label.text, "\u22127");
@@ -238,7 +239,7 @@ TEST_F(ToolOverlayTest, ArrowsFlyAnArcAndHitNumbersRiseAndFade) {
   EXPECT_NEAR(view.world3d.node(tools().numbers[0].node)->label.color.a, 0.5, 0.02);
   frame(0.25);
   EXPECT_TRUE(tools().numbers.empty());
-  EXPECT_EQ(tools().trails->live(), 0u);
+  EXPECT_EQ(Slash::live(view.world3d), 0u);
   // A hidden view shows no fight.
   view.set_visible(false);
   village.attack.emit(a, b, true);
