@@ -417,7 +417,40 @@ class ManorStage : public engine::ui::Control {
   void arrival_frame(double dt);
   void end_arrival_shot();
 
+  // --- The rescue -------------------------------------------------------------------------------
+  // The bearers' carrying speeds across the room and through the woods (cells a second).
+  static constexpr double CARRY_INDOORS = 0.32, CARRY_OUTDOORS = 0.66;
+  static constexpr double COLLAPSE_CLOSE_EYES = 0.78, COLLAPSE_EYES_TIME = 0.26;
+  static constexpr float COLLAPSE_SIZE = 1.43f, COLLAPSE_ROOM_SIZE = 1.7f, LITTER_SIZE = 1.43f;
+  // The villager who carries the litter's back end.
+  static engine::Value bearer_look();
+  struct Rescue {
+    engine::Vec3 room_origin;  // the hero's room point when the rescue began indoors
+    double room_yaw = 0.0;
+    double fall_yaw = 0.0;
+    engine::Vec3 fall_camera_offset{1.25f, 0.89f, 0.7f};
+    engine::Camera fall_start;  // the village camera the collapse's lens leaves
+    float home_size = 0.0f;     // the home camera's size the indoor collapse leaves
+    bool eyes_shut = false;
+    double daylight = 1.0;  // the litter's woods lit by the time of day
+    double speed = CARRY_OUTDOORS;
+    double carry_yaw = 0.0;
+    engine::Vec3 heading{0.0f, 0.0f, 1.0f}, centre_start{0.0f, 0.0f, -1.36f};
+    engine::NodeId litter = 0;
+    std::unique_ptr<GuideActor> guide;
+    std::unique_ptr<Actor> villager;
+    std::shared_ptr<StoryPose> guide_grip, villager_grip;
+  };
+  Rescue rescue;
+  // The daylight of a village clock: 0 at night, 1 through the day.
+  static double daylight_at(double clock);
+  // The fall camera's offset: behind the hero's fall yaw, or high above where the body would
+  // not fit there.
+  engine::Vec3 fall_offset(double yaw) const;
+  void start_collapse_shot();
+  void collapse_frame();
   void start_litter();
+  void litter_frame(double dt);
   void arrive_at_bed();
   // The village scene's landing (the river shot ends there).
   std::function<void()> approach_coast;
@@ -434,6 +467,7 @@ class ManorStage : public engine::ui::Control {
   void _shot_frame(double dt);
   void _enter_shot(int next);
   void _shot_work(double dt);
+  void _set_up_litter();
   void _after_dispatch();
   void _rest_frame(double dt);
   void _wake_frame(double dt);

@@ -159,6 +159,23 @@ void ManorStage::_shot_frame(double dt) {
   }
 }
 
+// A shot's set-up (dt 0, on entering it) or one frame of it.
+void ManorStage::_shot_work(double dt) {
+  const bool starting = dt <= 0.0;
+  if (mode == "intro") {
+    if (shot == 1) return starting ? start_woods_shot() : woods_frame();
+    if (shot == 2) return starting ? start_river_shot() : river_frame();
+    if (shot == 3) {
+      if (!starting) return arrival_frame(dt);
+      caption->hide();
+      return start_arrival_shot();
+    }
+  } else if (mode == "rescue") {
+    if (shot == 0) return starting ? start_collapse_shot() : collapse_frame();
+    if (shot == 1) return starting ? _set_up_litter() : litter_frame(dt);
+  }
+}
+
 void ManorStage::_after_dispatch() {
   engine::World* w = world();
   if (!w || !scene) return;
