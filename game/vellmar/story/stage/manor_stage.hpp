@@ -31,7 +31,6 @@
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/story/stage/homecoming_prologue.hpp"
-#include "game/vellmar/story/stage/stage_stand_ins.hpp"
 
 namespace engine {
 class Renderer;
@@ -62,6 +61,16 @@ class StoryTerrain;
 class TerrainNodes;
 class EyelidVeil;
 class Ferry;
+
+// The arrival's guide as the stage hands her to the village: her actor, standing in the village
+// view's world under its root already, her global transform there, and the arrival camera with
+// its size (the welcome glides from it).
+struct GuideHandover {
+  GuideActor* guide = nullptr;  // the stage's until taken with `take_handed_guide`
+  engine::Mat4 transform;
+  engine::Camera lens;
+  double size = 0.0;
+};
 
 class ManorStage : public engine::ui::Control {
  public:
@@ -194,8 +203,12 @@ class ManorStage : public engine::ui::Control {
   std::function<bool()> can_begin_bed_rest;  // unset: allowed
   bool dawn_crow_pending = false;
   bool waiting_for_checkpoint = false;
-  StageFigure last_guide_transform;
+  // The guide's global transform when the last visit ended.
+  engine::Mat4 last_guide_transform;
   bool has_last_guide_transform = false;
+  // A figure's map point and yaw (0 faces +z, turning toward +x) from its global transform.
+  static MapPoint map_point_of(const engine::Mat4& transform);
+  static double yaw_of(const engine::Mat4& transform);
   bool preview_home_on_start = false;
   // The village scene's signal of a change in the opening flow (`start_south` emits it).
   engine::Signal<>* opening_changed = nullptr;
@@ -207,8 +220,12 @@ class ManorStage : public engine::ui::Control {
   engine::Value staged_look() const;
 
   // --- Signals ---------------------------------------------------------------------------------
-  engine::Signal<StageFigure> welcome_walk_home;
-  engine::Signal<StageFigure> village_reached;
+  // The guide's global transform and the points of her walk home (none: her own way).
+  engine::Signal<engine::Mat4, std::vector<MapPoint>> welcome_walk_home;
+  engine::Signal<GuideHandover> village_reached;
+  // While `village_reached` runs: the arrival's guide, for the village to keep (unclaimed, she
+  // leaves the village world after it).
+  std::unique_ptr<GuideActor> take_handed_guide() { return std::move(handed_guide_); }
   engine::Signal<> exit_requested;
   engine::Signal<bool> rest_transition;
   engine::Signal<> dawn_revealed;
@@ -406,13 +423,16 @@ class ManorStage : public engine::ui::Control {
 
   // --- The arrival walk ------------------------------------------------------------------------
   struct ArrivalWalk {
+    // The guide stands under the village view's root (the stage's own root without a view), at
+    // her offset from the stage.
     engine::Vec3 guide_offset, start;
     double walk_time = 0.35;
     std::unique_ptr<GuideActor> guide;
     std::shared_ptr<StoryPose> wave;
   };
   ArrivalWalk arrival;
-  engine::Camera arrival_lens;  // the arrival shot's last lens, the welcome's glide start
+  // A stage point in the space of the node the arrival's guide stands under.
+  engine::Vec3 _guide_space(engine::Vec3 stage_point) const;
   void start_arrival_shot();
   void arrival_frame(double dt);
   void end_arrival_shot();
@@ -492,6 +512,7 @@ class ManorStage : public engine::ui::Control {
   void _sync_hero(double dt);
 
   TravelFan* own_fan_ = nullptr;
+  std::unique_ptr<GuideActor> handed_guide_;
   WorldPaints paints_;
   view::FoliageCutaway leaf_cutaway_;
   std::unique_ptr<StageGear> gear_;

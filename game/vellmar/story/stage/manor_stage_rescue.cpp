@@ -260,8 +260,7 @@ void ManorStage::litter_frame(double dt) {
         engine::rotation(float(-std::numbers::pi / 2.0), {1.0f, 0.0f, 0.0f}));
     w->set_transform(hero_pivot, lying);
   }
-  for (Actor* bearer : {static_cast<Actor*>(rescue.guide.get()), rescue.villager.get()})
-    if (bearer && bearer->entered()) bearer->process(float(dt));
+  (void)dt;  // the bearers step with the stage's other figures
   const engine::Vec3 aim = centre + engine::Vec3{0.0f, 0.24f, 0.0f};
   lens.projection = engine::Camera::Projection::ORTHOGRAPHIC;
   lens.ortho_height = LITTER_SIZE;
