@@ -119,15 +119,9 @@ void ManorStage::play_rescue(const engine::Value& appearance, IsometricView* wor
 // --- The collapse ---------------------------------------------------------------------------------
 
 void ManorStage::start_collapse_shot() {
-  engine::World* w = world();
   if (indoor_rescue) {
     // The room shifted so that the hero, at the stage's origin, stands where he stood.
     set_decor("room");
-    if (w && decor) {
-      const float s = float(ROOM_SCALE);
-      w->set_transform(decor, engine::multiply(engine::translation(-rescue.room_origin),
-                                               engine::scaling({s, s, s})));
-    }
   } else if (!outdoor) {
     set_decor("woods");
     furnish_woods();

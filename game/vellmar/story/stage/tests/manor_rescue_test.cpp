@@ -13,6 +13,7 @@
 #include "game/vellmar/characters/actor/pose_hooks.hpp"
 #include "game/vellmar/characters/actor/story_pose.hpp"
 #include "game/vellmar/models/story_sets/manor_sets.hpp"
+#include "game/vellmar/story/stage/manor_room_lighting.hpp"
 #include "game/vellmar/story/stage/story_terrain.hpp"
 #include "game/vellmar/story/stage/tests/manor_stage_fixture.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
@@ -59,12 +60,14 @@ TEST_F(RescueTest, TheCollapsePlaysWhereTheHeroStandsUnderItsOwnCamera) {
                        Case{"mountain", Projection::PERSPECTIVE, 0.0f}}) {
     SCOPED_TRACE(c.where);
     const std::string where = c.where;
-    engine::Vec3 room_point;
+    engine::Vec3 room_point, lamp;
     if (where == "home") {
       home(false);
       stand_at({0.4f, 0.3f});
       stage->hero->yaw = 0.9f;
       room_point = stage->hero->position;
+      ASSERT_TRUE(stage->room_lighting);
+      lamp = stage->room_lighting->lamp_position;
       stage->play_rescue(engine::Value::object(), nullptr, false);
     } else if (where == "village") {
       view.world.set_transform(view.figure, engine::multiply(engine::translation({12.0f, 0.1f, 20.0f}),
@@ -85,6 +88,8 @@ TEST_F(RescueTest, TheCollapsePlaysWhereTheHeroStandsUnderItsOwnCamera) {
     if (where == "home") {
       // The room moves so that the hero, at the stage's origin, stands where he stood.
       expect_near(world_point(w, stage->decor), -room_point, 1e-5f, "room shifted");
+      ASSERT_TRUE(stage->room_lighting);
+      expect_near(stage->room_lighting->lamp_position, lamp - room_point, 1e-4f, "its lamp with it");
       EXPECT_NEAR(stage->hero->yaw, 0.9f, 1e-6f) << "he falls the way he faced";
     }
     if (where == "village") {
