@@ -81,6 +81,7 @@ void rescue(VillageScene& s, const std::string& where, double clock) {
   if (st->mode != "home") st->close_stage();
   s.sim().clock = clock;
   st->set_village_clock(clock);
+  if (s.view3d) s.view3d->sync(0.0);  // the village's light at that hour
   if (where == "home") {
     s.enter_manor(false);
   } else if (st->mode == "home") {
@@ -136,7 +137,8 @@ class Shots final : public SceneShots {
     // The dock's first merchant ship: the skiff on the river, the hop ashore, the subtitles.
     shots_.push_back({"dock_sail", [](VillageScene& s) { start_dock_story(s); }, nullptr, nullptr, 150});
     shots_.push_back({"dock_landing", [](VillageScene&) {}, nullptr, nullptr, 330});
-    shots_.push_back({"dock_subtitles", [](VillageScene&) {}, end_dock_story, nullptr, 90});
+    shots_.push_back({"dock_subtitles", [](VillageScene&) {}, end_dock_story, nullptr, 40,
+                      [](VillageScene& s) { return s.cinema && s.cinema->talking; }});
     // The rescue by day and by night: the collapse in the village, then the litter in the woods.
     for (const auto& [name, clock] : {std::pair{"day", 0.5}, std::pair{"night", 0.92}}) {
       const double at = clock;
