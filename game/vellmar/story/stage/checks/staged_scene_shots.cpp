@@ -46,6 +46,7 @@ int market_dock(VillageScene& s) {
 void start_dock_story(VillageScene& s) {
   vellmar::Village& v = s.sim();
   if (s.manor_stage && !s.manor_stage->mode.empty()) s.manor_stage->close_stage();
+  s.set_homestead_covered(false);
   const int dock = market_dock(s);
   if (dock < 0 || !s.cinema) return;
   v.MARKET = dock;
@@ -117,7 +118,7 @@ void welcome(VillageScene& s) {
 bool read_welcome_to(VillageScene& s, int line) {
   ManorStage* st = s.manor_stage;
   if (!st || st->mode != "field_visit" || !st->speech->visible()) return false;
-  if (st->visit.line_index >= line) return !st->speech->closing();
+  if (st->visit.line_index >= line) return !st->visit.chest_walk && !st->speech->closing();
   if (!st->speech->closing() && !st->speech->finish_reveal()) st->advance_line();
   return false;
 }
@@ -134,6 +135,11 @@ class Shots final : public SceneShots {
     }
     // The terrain builds over the first frames.
     shots_.push_back({"", [](VillageScene&) {}, nullptr, nullptr, 240});
+    // The welcome where the new village starts the player, by the yard: widened over the plot on its third line, then at the opened starter chest.
+    shots_.push_back({"welcome_wide", [](VillageScene& s) { welcome(s); }, nullptr, nullptr, 110,
+                      [](VillageScene& s) { return read_welcome_to(s, 2); }});
+    shots_.push_back({"welcome_chest", [](VillageScene&) {}, nullptr, nullptr, 240,
+                      [](VillageScene& s) { return read_welcome_to(s, 3); }});
     // The dock's first merchant ship: the skiff on the river, the hop ashore, the subtitles.
     shots_.push_back({"dock_sail", [](VillageScene& s) { start_dock_story(s); }, nullptr, nullptr, 150});
     shots_.push_back({"dock_landing", [](VillageScene&) {}, nullptr, nullptr, 330});
@@ -154,11 +160,6 @@ class Shots final : public SceneShots {
     // Far out in the mountains: the woodland set under a perspective lens.
     shots_.push_back({"rescue_mountain", [](VillageScene& s) { rescue(s, "mountain", 0.5); },
                       nullptr, nullptr, 150});
-    // The welcome: widened over the plot on its third line, then at the opened starter chest.
-    shots_.push_back({"welcome_wide", [](VillageScene& s) { welcome(s); }, nullptr, nullptr, 110,
-                      [](VillageScene& s) { return read_welcome_to(s, 2); }});
-    shots_.push_back({"welcome_chest", [](VillageScene&) {}, nullptr, nullptr, 240,
-                      [](VillageScene& s) { return read_welcome_to(s, 3); }});
   }
 };
 
