@@ -334,8 +334,9 @@ void DockArrival::turn_to(VillageFigure& figure, engine::Vec3 target, double dt,
 }
 
 void DockArrival::fit_frame() {
-  // The frame's layer stands inside the scene, where no layout pass reaches it: it takes the
-  // scene's size itself (twice, so that wrapped subtitles learn their width, then their height).
+  // Laid out over the scene at once, not only at the interface's next layout pass, so the
+  // first frame of the bars has their size (twice: wrapped subtitles learn their width, then
+  // their height).
   if (!scene_ || !frame()) return;
   for (int pass = 0; pass < 2; ++pass) frame()->layout(scene_->size());
 }
