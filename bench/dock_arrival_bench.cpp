@@ -1,7 +1,8 @@
 // The staged scenes' frames in the large test village: the dock arrival's cut-scene while the
 // shot has closed in (the sightlines tested each frame, the skiff and the figures moving, the
 // 3D draw list built through the shot camera), and a field visit of the guide on the story stage
-// in the village's world (her walk up, the lines and the glide, the draw list through the lens).
+// in the village's world (her walk up, the lines and the glide, the draw list through the lens),
+// and the rescue: the collapse in the village's world and the litter carried through the woods.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -103,5 +104,39 @@ void BM_FieldVisitFrame(benchmark::State& state) {
   bench::count_frame(state, plan);
 }
 BENCHMARK(BM_FieldVisitFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// Argument 0: the collapse in the village's world; 1: the litter through the woods.
+void BM_RescueFrame(benchmark::State& state) {
+  bench::MountedScene m([](vellmar::VillageScene& s) { bench::install_large_village(s, "done"); },
+                        vellmar::testing::set_global("prosperity_alarm_min", 1000000000));
+  vellmar::VillageScene* scene = m.scene;
+  vellmar::ManorStage* stage = scene->manor_stage;
+  const bool litter = state.range(0) == 1;
+  const auto restart = [&] {
+    if (!stage) return;
+    stage->close_stage();
+    stage->set_village_clock(0.5);
+    stage->play_rescue(stage->staged_look(), scene->view3d, false);
+    if (litter) stage->start_litter();
+  };
+  restart();
+  engine::FramePlan plan;
+  const float aspect = 1280.0f / 720.0f;
+  for (auto _ : state) {
+    const double length = litter ? vellmar::ManorStage::RESCUE_LENGTHS[1]
+                                 : vellmar::ManorStage::RESCUE_LENGTHS[0];
+    if (!stage || stage->mode != "rescue" || stage->seconds >= length - 0.05) {
+      state.PauseTiming();
+      restart();
+      state.ResumeTiming();
+    }
+    m.tree.process_frame(1.0 / 60);
+    scene->frame(1.0 / 60);
+    if (stage && stage->scene) engine::build_frame_plan(stage->scene->world(), stage->lens, aspect, plan);
+    benchmark::DoNotOptimize(plan.color.items.size());
+  }
+  bench::count_frame(state, plan);
+}
+BENCHMARK(BM_RescueFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 }  // namespace

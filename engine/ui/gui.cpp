@@ -84,11 +84,32 @@ void Gui::_update_scale() {
 
 // --- Layout and drawing --------------------------------------------------------------------------
 
+namespace {
+// The canvas layers inside a shown control's subtree: a layer draws, lays out and takes input on
+// its own layer wherever it stands, also under a control (a screen's cut-scene frame).
+void collect_nested_layers(Node* node, std::vector<CanvasLayer*>& out) {
+  for (std::size_t i = 0; i < node->child_count(); ++i) {
+    Node* n = node->child(i);
+    if (auto* l = dynamic_cast<CanvasLayer*>(n)) {
+      out.push_back(l);
+      continue;
+    }
+    if (auto* c = dynamic_cast<Control*>(n); c && !c->visible()) continue;
+    collect_nested_layers(n, out);
+  }
+}
+}  // namespace
+
 void Gui::_collect_roots(Node* node, int layer, std::vector<std::pair<int, Control*>>& out) const {
   for (std::size_t i = 0; i < node->child_count(); ++i) {
     Node* n = node->child(i);
     if (auto* c = dynamic_cast<Control*>(n)) {
       out.emplace_back(layer, c);
+      if (!c->visible()) continue;
+      std::vector<CanvasLayer*> nested;
+      collect_nested_layers(c, nested);
+      for (CanvasLayer* l : nested)
+        if (l->visible()) _collect_roots(l, l->layer(), out);
       continue;
     }
     if (auto* l = dynamic_cast<CanvasLayer*>(n)) {

@@ -172,5 +172,29 @@ TEST_F(UiTest, DrawingAppliesModulateDrawOffsetLayersAndVisibility) {
   (void)top;
 }
 
+TEST_F(UiTest, ALayerUnderAControlIsLaidOutDrawnAndPickedOnItsOwnLayer) {
+  auto* screen = add(placed(std::make_unique<Control>("Screen"), 0, 0, 200, 100));
+  auto* layer = screen->add_child(std::make_unique<CanvasLayer>("Frame", 7));
+  auto* bar = layer->add_child(std::make_unique<ColorRect>("Bar", Color::rgb8(0x000000)));
+  bar->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+  gui.layout();
+  EXPECT_EQ(bar->size(), gui.canvas_size()) << "laid out over the canvas, not left at zero";
+  DrawList list;
+  gui.draw(list);
+  ASSERT_FALSE(list.commands().empty());
+  EXPECT_EQ(list.commands().back().layer, 7);
+  EXPECT_EQ(gui.control_at({10, 10}), bar) << "above the screen it stands under";
+  // Hidden with the screen, or on its own.
+  for (const bool screen_hidden : {true, false}) {
+    SCOPED_TRACE(screen_hidden ? "screen hidden" : "layer hidden");
+    if (screen_hidden) screen->hide(); else layer->set_visible(false);
+    DrawList hidden;
+    gui.draw(hidden);
+    for (const auto& c : hidden.commands()) EXPECT_NE(c.layer, 7);
+    screen->show();
+    layer->set_visible(true);
+  }
+}
+
 }  // namespace
 }  // namespace engine::ui

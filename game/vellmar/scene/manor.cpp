@@ -59,9 +59,12 @@ void VillageScene::_wire_manor_stage() {
   stage.finished.connect(tracker(),
                          [this](std::string sequence) { finish_manor_sequence(sequence); });
   stage.village_reached.connect(tracker(),
-                                [this](StageFigure figure) { welcome_in_village(figure); });
+                                [this](GuideHandover handover) { welcome_in_village(handover); });
   stage.welcome_walk_home.connect(
-      tracker(), [this](StageFigure guide) { walk_duvivo_home(guide.at, guide.yaw); });
+      tracker(), [this](engine::Mat4 guide, std::vector<MapPoint> path) {
+        (void)path;  // she finds her own way home
+        walk_duvivo_home(ManorStage::map_point_of(guide), ManorStage::yaw_of(guide));
+      });
   stage.workbench_requested.connect(tracker(), [this] { open_manor_workbench(); });
   stage.chest_requested.connect(tracker(), [this] {
     if (engine::get_bool(sim_->player, "inside_manor")) manor_pack.open_indoor_chest();

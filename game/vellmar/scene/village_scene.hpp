@@ -636,7 +636,7 @@ class VillageScene : public engine::ui::Control,
   void approach_coast();
   void land_at_coast();
   void arrive_from_coast();
-  void welcome_in_village(const StageFigure& guide_figure);
+  void welcome_in_village(const GuideHandover& handover);
   void set_homestead_covered(bool covered);
   // The items the cover hid, each with its node's token (an item freed meanwhile stays gone).
   std::vector<std::pair<engine::ui::Control*, std::weak_ptr<void>>> covered_homestead;

@@ -128,6 +128,15 @@ class IsometricView : public engine::ui::Control {
     return nullptr;
   }
   virtual void release_visitor(std::int64_t key) { (void)key; }
+  // The node the view's own figures stand under (0: the world's root).
+  virtual engine::NodeId scene_root() const { return 0; }
+  // Takes over a character already standing in the view's world (a staged scene's guide handed
+  // to the village) as the one for the figure under `key`, moving it out of `actor`; the view
+  // keeps it until `release_visitor`. A view that shows no characters leaves it with the caller.
+  virtual Actor* adopt_visitor(std::int64_t key, std::unique_ptr<Actor>& actor) {
+    (void)key, (void)actor;
+    return nullptr;
+  }
   // The work overlay's two visitors, nodes of the view's world (0 for none): the household
   // waiting at the gate gets the quest tone's "!", the guide her intent bubble.
   virtual void set_overlay_visitors(engine::NodeId household, engine::NodeId guide) {

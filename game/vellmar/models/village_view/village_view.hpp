@@ -89,6 +89,8 @@ class VillageView final : public IsometricView, public game::WorldPicture {
   Actor* visitor_actor(std::int64_t key, const std::string& role,
                        const engine::Value& look) override;
   void release_visitor(std::int64_t key) override;
+  engine::NodeId scene_root() const override { return root; }
+  Actor* adopt_visitor(std::int64_t key, std::unique_ptr<Actor>& actor) override;
   void set_overlay_visitors(engine::NodeId household, engine::NodeId guide) override;
   void set_speaker(engine::NodeId figure) override;
   bool resident_figure_shown(std::int64_t id) const override;

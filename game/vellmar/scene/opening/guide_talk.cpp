@@ -83,8 +83,8 @@ void VillageScene::_finish_field_visit() {
   if (field_duvivo && !is_duvivo_returning()) {
     if (manor_stage && manor_stage->has_last_guide_transform) {
       manor_stage->has_last_guide_transform = false;
-      field_duvivo->place(manor_stage->last_guide_transform.at);
-      field_duvivo->yaw = manor_stage->last_guide_transform.yaw;
+      field_duvivo->place(ManorStage::map_point_of(manor_stage->last_guide_transform));
+      field_duvivo->yaw = ManorStage::yaw_of(manor_stage->last_guide_transform);
     }
     const MapPoint at = field_duvivo->point;
     const double yaw = field_duvivo->yaw;

@@ -183,14 +183,21 @@ void VillageScene::arrive_from_coast() {
   opening_changed.emit();
 }
 
-void VillageScene::welcome_in_village(const StageFigure& guide_figure) {
-  // The arrival's guide is the village's from now on; the welcome is held on the stage.
+void VillageScene::welcome_in_village(const GuideHandover& handover) {
+  // The arrival's guide is the village's from now on, her actor its character; the welcome is
+  // held on the stage.
+  const MapPoint at = ManorStage::map_point_of(handover.transform);
+  const double yaw = ManorStage::yaw_of(handover.transform);
   VillageFigure* guide_here = make_field_duvivo();
-  guide_here->place(guide_figure.at);
-  guide_here->yaw = guide_figure.yaw;
+  guide_here->place(at);
+  guide_here->yaw = yaw;
+  if (manor_stage) {
+    std::unique_ptr<Actor> character = manor_stage->take_handed_guide();
+    if (character && !guide_here->adopt(character)) character->leave();
+  }
   guide_here->hide();
   // The player turns to the guide.
-  double facing = guide_figure.yaw + std::numbers::pi;
+  double facing = yaw + std::numbers::pi;
   facing = std::remainder(facing, 2.0 * std::numbers::pi);
   sim_->player["facing"] = facing;
   set_homestead_covered(false);
@@ -199,7 +206,7 @@ void VillageScene::welcome_in_village(const StageFigure& guide_figure) {
   for (std::string_view key : ManorStage::WELCOME) lines.push_back(engine::tr(key));
   if (manor_stage)
     manor_stage->play_field_visit(player_appearance_for_stage(*sim_), view3d, std::move(lines),
-                                  guide_figure.at, &manor_stage->arrival_lens, WELCOME_SIZE);
+                                  at, &handover.lens, handover.size > 0.0 ? handover.size : WELCOME_SIZE);
 }
 
 void VillageScene::finish_manor_sequence(const std::string& sequence) {

@@ -42,6 +42,16 @@ VillageFigure::VillageFigure(std::string kind)
   set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
 }
 
+bool VillageFigure::adopt(std::unique_ptr<Actor>& character) {
+  if (actor_ || !view || !character) return false;
+  actor_ = view->adopt_visitor(key_, character);
+  if (!actor_) return false;
+  actor_view_ = view;
+  view_lifetime_ = view->lifetime();
+  actor_travel_ = false;
+  return true;
+}
+
 void VillageFigure::sync_actor(double dt) {
   if (actor_ && (actor_view_ != view || view_lifetime_.expired())) {
     // The view went away (or the figure moved to another): the old character went with it.

@@ -65,6 +65,9 @@ class VillageFigure : public engine::ui::Control {
   // Turns toward a point of the land (nothing when it is the figure's own point).
   void face(MapPoint target);
   double height() const;
+  // Makes `character` (standing in the view's world already) this figure's character; false,
+  // leaving it with the caller, when the figure has one or its view takes none.
+  bool adopt(std::unique_ptr<Actor>& character);
   // The view's character for this figure, null while the figure is painted.
   Actor* actor() const { return actor_; }
   // The character's node in the view's world, 0 while the figure is painted.

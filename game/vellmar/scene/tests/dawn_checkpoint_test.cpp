@@ -1,7 +1,7 @@
 // The night in the manor: a whole visit to the room on the real story stage (clicked walks, the
 // bed, a failed dawn save retried, the workbench, the chest and the door), the dawn save with
 // failures injected into the slot's file, the retry and carrying on unsaved, the badge and the
-// accounts, nights without a checkpoint, a refused rest and the rescue.
+// accounts, nights without a checkpoint, a refused rest and the rescue carried home on the litter.
 #include <unistd.h>
 
 #include <algorithm>
@@ -369,6 +369,38 @@ TEST_F(DawnTest, ARescueCarriesThePlayerHomeAndSavesOnlyWhileStillPassedOut) {
     EXPECT_EQ(engine::get_bool(sim().player, "inside_manor"), !recovers);
     tree.root()->remove_child(scene->parent());
   }
+}
+
+TEST_F(DawnTest, APassOutInTheHomeIsCarriedAcrossTheRoomOnTheLitterAndWakesInBedAtDawn) {
+  in_manor();
+  sim().clock = 0.9;  // late at night
+  sim().player["passed_out"] = true;
+  s->VillageScene::rescue_player(false);
+  ManorStage& stage = *s->manor_stage;
+  ASSERT_EQ(stage.mode, "rescue");
+  EXPECT_TRUE(stage.indoor_rescue) << "it began in the home";
+  EXPECT_EQ(stage.shot, 0);
+  bool carried = false, toward_minus_x = false;
+  float guide_from = 0.0f;
+  for (int i = 0; i < 20 * 60 && s->rescue_in_progress; ++i) {
+    frames(1);
+    if (stage.mode == "rescue" && stage.shot == 1 && stage.rescue.guide) {
+      if (!carried) guide_from = stage.rescue.guide->position.x;
+      carried = true;
+      toward_minus_x = stage.rescue.guide->position.x < guide_from - 0.5f;
+      EXPECT_TRUE(stage.rescue.villager && stage.rescue.litter);
+    }
+  }
+  EXPECT_TRUE(carried) << "the guide and a villager carried him";
+  EXPECT_TRUE(toward_minus_x) << "across the room toward -x";
+  EXPECT_FALSE(s->rescue_in_progress);
+  EXPECT_EQ(sim().day, day0 + 1);
+  EXPECT_TRUE(engine::get_bool(sim().player, "inside_manor"));
+  EXPECT_TRUE(stage.mode == "waking" || stage.mode == "home") << stage.mode;
+  EXPECT_EQ(stage.closure, 0.0) << "he wakes with his eyes open";
+  until_home(4.0);
+  EXPECT_EQ(stage.mode, "home") << "up from the same bed";
+  EXPECT_LT(sim().clock, 0.35) << "at dawn";
 }
 
 }  // namespace

@@ -310,6 +310,7 @@ bool DockArrival::start_arrival() {
   shot_current = false;
   running_ = true;
   enter(hud);
+  fit_frame();
   tick(0.0);
   return true;
 }
@@ -332,8 +333,17 @@ void DockArrival::turn_to(VillageFigure& figure, engine::Vec3 target, double dt,
   figure.yaw = ease_angle(figure.yaw, to, 1.0 - std::exp(-rate * dt));
 }
 
+void DockArrival::fit_frame() {
+  // Laid out over the scene at once, not only at the interface's next layout pass, so the
+  // first frame of the bars has their size (twice: wrapped subtitles learn their width, then
+  // their height).
+  if (!scene_ || !frame()) return;
+  for (int pass = 0; pass < 2; ++pass) frame()->layout(scene_->size());
+}
+
 void DockArrival::tick(double dt) {
   if (!active() || !scene_ || !running_) return;
+  fit_frame();
   VillageView* vv = view();
   if (vv) {
     vv->water_clock += dt;

@@ -95,6 +95,8 @@ class DockArrival : public framework::CinemaFrame {
   // is empty); true when it started.
   bool start_arrival();
   void tick(double dt);
+  // Lays the bars and the subtitles out over the scene.
+  void fit_frame();
   bool is_active() const { return active(); }
 
   // --- The conversation and the return ------------------------------------------------------

@@ -269,8 +269,16 @@ void ManorStage::close_stage() {
     else if (g->entered())
       g->leave();
   }
+  for (Actor* bearer : {static_cast<Actor*>(rescue.guide.get()), rescue.villager.get()}) {
+    if (!bearer) continue;
+    if (village_gone)
+      bearer->abandon();
+    else if (bearer->entered())
+      bearer->leave();
+  }
   visit = FieldVisit{};
   arrival = ArrivalWalk{};
+  rescue = Rescue{};
   if (speech->visible()) speech->dismiss();
   speech->hide();
   restore_live_figure();
@@ -367,18 +375,6 @@ void ManorStage::start_village_arrival() {
   // The village scene opened "intro" on the arrival view's world first.
   if (mode != "intro") begin("intro", staged_look(), arrival_view);
   _enter_shot(3);
-}
-
-void ManorStage::play_rescue(const engine::Value& appearance, IsometricView* world_view,
-                             bool in_mountain) {
-  // A village view whose avatar figure is gone counts as none; indoors when the home shows
-  // and neither the village nor the mountain is given.
-  if (world_view && !world_view->player_figure()) world_view = nullptr;
-  const bool indoors = mode == "home" && !world_view && !in_mountain;
-  begin("rescue", appearance, world_view, indoors);
-  if (outdoor) _stand_at_live_figure();
-  rest_transition.emit(true);
-  _enter_shot(0);
 }
 
 void ManorStage::_stand_at_live_figure() {

@@ -31,7 +31,6 @@
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/story/stage/homecoming_prologue.hpp"
-#include "game/vellmar/story/stage/stage_stand_ins.hpp"
 
 namespace engine {
 class Renderer;
@@ -62,6 +61,16 @@ class StoryTerrain;
 class TerrainNodes;
 class EyelidVeil;
 class Ferry;
+
+// The arrival's guide as the stage hands her to the village: her actor, standing in the village
+// view's world under its root already, her global transform there, and the arrival camera with
+// its size (the welcome glides from it).
+struct GuideHandover {
+  GuideActor* guide = nullptr;  // the stage's until taken with `take_handed_guide`
+  engine::Mat4 transform;
+  engine::Camera lens;
+  double size = 0.0;
+};
 
 class ManorStage : public engine::ui::Control {
  public:
@@ -194,8 +203,12 @@ class ManorStage : public engine::ui::Control {
   std::function<bool()> can_begin_bed_rest;  // unset: allowed
   bool dawn_crow_pending = false;
   bool waiting_for_checkpoint = false;
-  StageFigure last_guide_transform;
+  // The guide's global transform when the last visit ended.
+  engine::Mat4 last_guide_transform;
   bool has_last_guide_transform = false;
+  // A figure's map point and yaw (0 faces +z, turning toward +x) from its global transform.
+  static MapPoint map_point_of(const engine::Mat4& transform);
+  static double yaw_of(const engine::Mat4& transform);
   bool preview_home_on_start = false;
   // The village scene's signal of a change in the opening flow (`start_south` emits it).
   engine::Signal<>* opening_changed = nullptr;
@@ -207,8 +220,12 @@ class ManorStage : public engine::ui::Control {
   engine::Value staged_look() const;
 
   // --- Signals ---------------------------------------------------------------------------------
-  engine::Signal<StageFigure> welcome_walk_home;
-  engine::Signal<StageFigure> village_reached;
+  // The guide's global transform and the points of her walk home (none: her own way).
+  engine::Signal<engine::Mat4, std::vector<MapPoint>> welcome_walk_home;
+  engine::Signal<GuideHandover> village_reached;
+  // While `village_reached` runs: the arrival's guide, for the village to keep (unclaimed, she
+  // leaves the village world after it).
+  std::unique_ptr<GuideActor> take_handed_guide() { return std::move(handed_guide_); }
   engine::Signal<> exit_requested;
   engine::Signal<bool> rest_transition;
   engine::Signal<> dawn_revealed;
@@ -406,18 +423,54 @@ class ManorStage : public engine::ui::Control {
 
   // --- The arrival walk ------------------------------------------------------------------------
   struct ArrivalWalk {
+    // The guide stands under the village view's root (the stage's own root without a view), at
+    // her offset from the stage.
     engine::Vec3 guide_offset, start;
     double walk_time = 0.35;
     std::unique_ptr<GuideActor> guide;
     std::shared_ptr<StoryPose> wave;
   };
   ArrivalWalk arrival;
-  engine::Camera arrival_lens;  // the arrival shot's last lens, the welcome's glide start
+  // A stage point in the space of the node the arrival's guide stands under.
+  engine::Vec3 _guide_space(engine::Vec3 stage_point) const;
   void start_arrival_shot();
   void arrival_frame(double dt);
   void end_arrival_shot();
 
+  // --- The rescue -------------------------------------------------------------------------------
+  // The bearers' carrying speeds across the room and through the woods (cells a second).
+  static constexpr double CARRY_INDOORS = 0.32, CARRY_OUTDOORS = 0.66;
+  static constexpr double COLLAPSE_CLOSE_EYES = 0.78, COLLAPSE_EYES_TIME = 0.26;
+  static constexpr float COLLAPSE_SIZE = 1.43f, COLLAPSE_ROOM_SIZE = 1.7f, LITTER_SIZE = 1.43f;
+  // The villager who carries the litter's back end.
+  static engine::Value bearer_look();
+  struct Rescue {
+    engine::Vec3 room_origin;  // the hero's room point when the rescue began indoors
+    double room_yaw = 0.0;
+    double fall_yaw = 0.0;
+    engine::Vec3 fall_camera_offset{1.25f, 0.89f, 0.7f};
+    engine::Camera fall_start;  // the village camera the collapse's lens leaves
+    float home_size = 0.0f;     // the home camera's size the indoor collapse leaves
+    bool eyes_shut = false;
+    double daylight = 1.0;  // the litter's woods lit by the time of day
+    double speed = CARRY_OUTDOORS;
+    double carry_yaw = 0.0;
+    engine::Vec3 heading{0.0f, 0.0f, 1.0f}, centre_start{0.0f, 0.0f, -1.36f};
+    engine::NodeId litter = 0;
+    std::unique_ptr<GuideActor> guide;
+    std::unique_ptr<Actor> villager;
+    std::shared_ptr<StoryPose> guide_grip, villager_grip;
+  };
+  Rescue rescue;
+  // The daylight of a village clock: 0 at night, 1 through the day.
+  static double daylight_at(double clock);
+  // The fall camera's offset: behind the hero's fall yaw, or high above where the body would
+  // not fit there.
+  engine::Vec3 fall_offset(double yaw) const;
+  void start_collapse_shot();
+  void collapse_frame();
   void start_litter();
+  void litter_frame(double dt);
   void arrive_at_bed();
   // The village scene's landing (the river shot ends there).
   std::function<void()> approach_coast;
@@ -434,6 +487,7 @@ class ManorStage : public engine::ui::Control {
   void _shot_frame(double dt);
   void _enter_shot(int next);
   void _shot_work(double dt);
+  void _set_up_litter();
   void _after_dispatch();
   void _rest_frame(double dt);
   void _wake_frame(double dt);
@@ -458,6 +512,7 @@ class ManorStage : public engine::ui::Control {
   void _sync_hero(double dt);
 
   TravelFan* own_fan_ = nullptr;
+  std::unique_ptr<GuideActor> handed_guide_;
   WorldPaints paints_;
   view::FoliageCutaway leaf_cutaway_;
   std::unique_ptr<StageGear> gear_;

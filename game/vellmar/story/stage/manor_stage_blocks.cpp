@@ -40,7 +40,13 @@ void ManorStage::set_decor(const std::string& kind) {
   root.name = "Decor";
   root.parent = stage;
   const float s = float(ROOM_SCALE);
-  if (kind == "room") root.transform = engine::scaling({s, s, s});
+  if (kind == "room") {
+    // The rescue's collapse shifts the room so that the hero, at the stage's origin, stands
+    // where he stood (before the lamp and the letter are placed in it).
+    const bool collapsing = mode == "rescue" && shot == 0 && indoor_rescue;
+    const engine::Vec3 shift = collapsing ? -rescue.room_origin : engine::Vec3{};
+    root.transform = engine::multiply(engine::translation(shift), engine::scaling({s, s, s}));
+  }
   decor = w->add(std::move(root));
   engine::Node3D set;
   set.kind = engine::Node3D::Kind::MESH;

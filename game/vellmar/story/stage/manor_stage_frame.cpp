@@ -2,6 +2,7 @@
 // and sun shafts after it, the input the stage takes before the village does, and its clicks.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/input/input.hpp"
 #include "engine/input/input_map.hpp"
@@ -13,6 +14,7 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/guide_actor.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/story/stage/manor_room_lighting.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
@@ -110,6 +112,12 @@ void ManorStage::advance_stage(double dt) {
 
 void ManorStage::_sync_hero(double dt) {
   if (room_lighting) room_lighting->process(dt);
+  // The scene's other figures: the travellers, the guide of a visit or the arrival, the bearers.
+  std::vector<Actor*> cast{visit.guide.get(), arrival.guide.get(), rescue.guide.get(),
+                           rescue.villager.get()};
+  for (const std::unique_ptr<Actor>& a : travel_party) cast.push_back(a.get());
+  for (Actor* a : cast)
+    if (a && a->entered()) a->process(float(dt));
   if (!hero || !hero->entered()) return;
   hero->process(float(dt));
   if (gear_) gear_->follow();
@@ -156,6 +164,23 @@ void ManorStage::_shot_frame(double dt) {
     end_arrival_shot();
   } else {
     _enter_shot(shot + 1);
+  }
+}
+
+// A shot's set-up (dt 0, on entering it) or one frame of it.
+void ManorStage::_shot_work(double dt) {
+  const bool starting = dt <= 0.0;
+  if (mode == "intro") {
+    if (shot == 1) return starting ? start_woods_shot() : woods_frame();
+    if (shot == 2) return starting ? start_river_shot() : river_frame();
+    if (shot == 3) {
+      if (!starting) return arrival_frame(dt);
+      caption->hide();
+      return start_arrival_shot();
+    }
+  } else if (mode == "rescue") {
+    if (shot == 0) return starting ? start_collapse_shot() : collapse_frame();
+    if (shot == 1) return starting ? _set_up_litter() : litter_frame(dt);
   }
 }
 

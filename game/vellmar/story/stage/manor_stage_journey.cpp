@@ -288,10 +288,13 @@ void ManorStage::start_arrival_shot() {
   arrival.start = cut(walk_in_direction(-toward_manor), 1.95f);
   arrival.walk_time = std::max(0.35, double(engine::length(arrival.start)) / walk_pace());
   if (w) {
+    // She stands in the village's own root from the start, so that she stays where she is when
+    // the stage hands her over.
+    arrival.guide_offset = ground_offset(arrival.guide_offset);
     arrival.guide = std::make_unique<GuideActor>();
     arrival.guide->village_lighting = true;
-    arrival.guide->enter(*w, stage);
-    arrival.guide->position = ground_offset(arrival.guide_offset);
+    arrival.guide->enter(*w, outdoor ? outdoor->scene_root() : stage);
+    arrival.guide->position = _guide_space(arrival.guide_offset);
     arrival.guide->yaw = float(std::atan2(arrival.start.x - arrival.guide_offset.x,
                                           arrival.start.z - arrival.guide_offset.z));
     arrival.wave = StoryPose::add_to(*arrival.guide, "wave");
@@ -304,7 +307,7 @@ void ManorStage::arrival_frame(double dt) {
   const double t = seconds;
   const double k = 1.0 - std::min(t / arrival.walk_time, 1.0);
   const engine::Vec3 at = ground_offset(arrival.start * float(k));
-  const engine::Vec3 guide_at = arrival.guide ? arrival.guide->position : arrival.guide_offset;
+  const engine::Vec3 guide_at = arrival.guide_offset;
   if (hero) {
     hero->position = at;
     const double heading = std::atan2(-arrival.start.x, -arrival.start.z);
@@ -335,18 +338,55 @@ void ManorStage::arrival_frame(double dt) {
   camera_at(aim + engine::Vec3{4.0f, 4.0f, 4.0f}, aim);
 }
 
+engine::Vec3 ManorStage::_guide_space(engine::Vec3 stage_point) const {
+  engine::World* w = world();
+  if (!w || !outdoor) return stage_point;
+  const engine::Vec3 global = engine::transform_point(w->global_transform(stage), stage_point);
+  const engine::NodeId root = outdoor->scene_root();
+  if (!root || !w->alive(root)) return global;
+  return engine::transform_point(engine::inverse(w->global_transform(root)), global);
+}
+
+MapPoint ManorStage::map_point_of(const engine::Mat4& transform) {
+  const engine::Vec3 at = engine::translation_of(transform);
+  return {at.x, at.z};
+}
+
+double ManorStage::yaw_of(const engine::Mat4& transform) {
+  const engine::Vec3 ahead =
+      engine::transform_point(transform, {0.0f, 0.0f, 1.0f}) - engine::translation_of(transform);
+  return std::atan2(double(ahead.x), double(ahead.z));
+}
+
 void ManorStage::end_arrival_shot() {
   engine::World* w = world();
-  StageFigure guide;
-  if (w && arrival.guide) {
-    const engine::Vec3 at = engine::translation_of(w->global_transform(stage)) + arrival.guide->position;
-    guide = {{at.x, at.z}, double(arrival.guide->yaw)};
+  GuideHandover handover;
+  handover.lens = lens;
+  handover.size = ARRIVAL_SIZE;
+  // The wave comes off; she keeps her place and facing in the village world.
+  if (arrival.wave && arrival.guide && arrival.guide->animator())
+    arrival.guide->animator()->remove_hook(arrival.wave.get());
+  arrival.wave.reset();
+  if (w && arrival.guide && arrival.guide->entered()) {
+    arrival.guide->process(0.0f);
+    handover.transform = w->global_transform(arrival.guide->root());
+    // Without a village view she stood under the stage, which goes with the scene.
+    if (outdoor) handed_guide_ = std::move(arrival.guide);
   }
-  arrival_lens = lens;
-  if (arrival.wave) arrival.wave->active = false;
+  const std::weak_ptr<void> village = outdoor_life_;
+  engine::World* village_world = outdoor ? w : nullptr;
   arrival = ArrivalWalk{};
   close_stage();
-  village_reached.emit(guide);
+  handover.guide = handed_guide_.get();
+  village_reached.emit(handover);
+  // Unclaimed, she leaves the village world (untouched once that world is gone).
+  if (handed_guide_) {
+    if (village.expired() || !village_world)
+      handed_guide_->abandon();
+    else
+      handed_guide_->leave();
+    handed_guide_.reset();
+  }
 }
 
 }  // namespace vellmar

@@ -347,14 +347,15 @@ void ManorStage::return_to_game_camera() {
   engine::World* w = world();
   if (visit.guide && w) {
     const engine::Vec3 at = engine::translation_of(w->global_transform(stage)) + visit.guide->position;
-    last_guide_transform = {{at.x, at.z}, double(visit.guide->yaw)};
+    last_guide_transform = engine::multiply(engine::translation(at),
+                                            engine::rotation(visit.guide->yaw, {0.0f, 1.0f, 0.0f}));
     has_last_guide_transform = true;
   }
   const bool welcome = visit.welcoming;
   if (welcome && sim && opening_game && hero) sim->player["facing"] = double(hero->yaw);
-  const StageFigure guide = last_guide_transform;
+  const engine::Mat4 guide = last_guide_transform;
   close_stage();
-  if (welcome) welcome_walk_home.emit(guide);
+  if (welcome) welcome_walk_home.emit(guide, {});
   finished.emit(welcome ? "welcome" : "field_visit");
 }
 

@@ -48,6 +48,24 @@ Actor* VillageView::visitor_actor(std::int64_t key, const std::string& role,
   return made;
 }
 
+Actor* VillageView::adopt_visitor(std::int64_t key, std::unique_ptr<Actor>& actor) {
+  if (!actor || actor->world() != &world3d || visitors_.count(key)) return nullptr;
+  engine::Node3D n;
+  n.name = "Visitor" + std::to_string(key);
+  n.parent = root;
+  Visitor visitor;
+  visitor.node = world3d.add(std::move(n));
+  visitor.actor = std::move(actor);
+  engine::Node3D c;
+  c.name = "Torso";
+  c.parent = visitor.actor->root();
+  c.transform = engine::translation({0.0f, TORSO_HEIGHT, 0.0f});
+  visitor.center = world3d.add(std::move(c));
+  Actor* taken = visitor.actor.get();
+  visitors_.emplace(key, std::move(visitor));
+  return taken;
+}
+
 void VillageView::release_visitor(std::int64_t key) {
   auto found = visitors_.find(key);
   if (found == visitors_.end()) return;

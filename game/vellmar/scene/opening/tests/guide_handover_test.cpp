@@ -145,17 +145,22 @@ TEST_F(HandoverTest, TheArrivalsGuideStaysInTheVillageAndWalksHomeFromTheWelcome
   const MapPoint me{idle.x + 4.0, idle.y + 1.0};
   stand_at(me);
   // The arrival shot hands her over to the north-east of the player.
-  const StageFigure arrival{{me.x + 2.0, me.y - 2.0}, -2.4};
-  visit->manor_stage->village_reached.emit(arrival);
+  GuideHandover handover;
+  handover.transform = engine::multiply(engine::translation({float(me.x + 2.0), 0.0f, float(me.y - 2.0)}),
+                                        engine::rotation(-2.4f, {0.0f, 1.0f, 0.0f}));
+  handover.size = 2.15;
+  const MapPoint arrival_at = ManorStage::map_point_of(handover.transform);
+  visit->manor_stage->village_reached.emit(handover);
   ASSERT_NE(visit->field_duvivo, nullptr);
-  EXPECT_LT(distance(visit->field_duvivo->point, arrival.at), 1e-9);
+  EXPECT_LT(distance(visit->field_duvivo->point, {me.x + 2.0, me.y - 2.0}), 1e-5);
+  EXPECT_NEAR(visit->field_duvivo->yaw, -2.4, 1e-5);
   EXPECT_FALSE(visit->field_duvivo->visible()) << "the welcome is held on the stage";
   ASSERT_EQ(visit->manor_stage->mode, "field_visit");
   read_conversation();
   EXPECT_TRUE(engine::get_bool(sim().player, "intro_seen"));
   // At the welcome she waits where the arrival left her, walks to the starter chest when the
   // village shows one, and walks home from there.
-  const MapPoint talked = visit->manor_stage->last_guide_transform.at;
+  const MapPoint talked = ManorStage::map_point_of(visit->manor_stage->last_guide_transform);
   const int locker = ManorStage::starter_locker(sim());
   auto* view = dynamic_cast<VillageView*>(visit->view3d);
   if (locker >= 0 && view && view->model_bounds(locker)) {
@@ -163,7 +168,7 @@ TEST_F(HandoverTest, TheArrivalsGuideStaysInTheVillageAndWalksHomeFromTheWelcome
     const engine::Vec3 chest = VillageView::grid_point({float(c.x), float(c.y)});
     EXPECT_LT(distance(talked, {chest.x, chest.z + 0.48}), 1e-4) << "in front of the chest";
   } else {
-    EXPECT_LT(distance(talked, arrival.at), 1e-5);
+    EXPECT_LT(distance(talked, arrival_at), 1e-5);
   }
   EXPECT_TRUE(visit->field_duvivo->visible());
   EXPECT_EQ(visit->duvivo_return_mode, "home");

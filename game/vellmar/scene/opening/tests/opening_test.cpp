@@ -15,6 +15,7 @@
 #include "framework/save/save_slots.hpp"
 #include "framework/storage/document_store.hpp"
 #include "game/vellmar/scene/error_texts.hpp"
+#include "game/vellmar/scene/stories/village_figure.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 
 namespace vellmar::testing {
@@ -124,6 +125,9 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
   EXPECT_FALSE(engine::find(sim().player, "coast_position"));
   EXPECT_EQ(phase(), "arrival");
   ASSERT_TRUE(until([&] { return scene->manor_stage->mode == "field_visit"; }));
+  ASSERT_NE(scene->field_duvivo, nullptr);
+  Actor* kept = scene->field_duvivo->actor();
+  EXPECT_NE(kept, nullptr) << "the arrival's guide became the village's own character";
   EXPECT_TRUE(scene->vital_hud->is_visible_in_tree()) << "uncovered for the welcome";
   EXPECT_FALSE(scene->field_guide->visible()) << "no welcome page while the opening plays";
   for (int i = 0; i < 2000 && scene->manor_stage->mode == "field_visit"; ++i) {
@@ -134,6 +138,7 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
   EXPECT_TRUE(engine::get_bool(saved_player(), "intro_seen"));
   EXPECT_TRUE(scene->field_guide->visible());
   EXPECT_EQ(scene->field_guide->current_id(), "welcome");
+  EXPECT_EQ(scene->field_duvivo->actor(), kept) << "the same character walks home";
   EXPECT_EQ(phases, (std::vector<std::string>{"birth", "court", "journey", "landing", "ashore",
                                               "arrival", "welcome", "ended"}));
 }

@@ -182,7 +182,7 @@ TEST_F(GuideWalkTest, ATalkMidWalkResumesTheWalk) {
   EXPECT_EQ(visit->duvivo_return_mode, "home");
   // The walk goes on from where the talk left her, beside the player on her side.
   EXPECT_FALSE(visit->manor_stage->has_last_guide_transform) << "taken";
-  const MapPoint talked = visit->manor_stage->last_guide_transform.at;
+  const MapPoint talked = ManorStage::map_point_of(visit->manor_stage->last_guide_transform);
   EXPECT_LT(distance(visit->field_duvivo->point, talked), 1e-9);
   const MapPoint me = visit->pioneer.point();
   // She stopped on her way in, at most STOP_WITHIN short of the player.

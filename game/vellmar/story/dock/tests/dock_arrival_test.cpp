@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/camera.hpp"
+#include "engine/ui/panel.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/land/land.hpp"
@@ -257,6 +258,13 @@ TEST_F(DockRun, TheSkiffSailsInTheMerchantHopsAshoreAndTheSubtitlesPlayToTheRetu
   EXPECT_EQ(cut->line_index, 0);
   EXPECT_TRUE(cut->dialogue()->visible());
   EXPECT_TRUE(cut->dialogue()->subtitle_mode());
+  // The bars and the subtitles cover the scene's width, each bar its share of the height.
+  const engine::ui::vec2 screen = visit->size();
+  ASSERT_GT(screen.x, 0.0f);
+  EXPECT_FLOAT_EQ(cut->frame()->size().x, screen.x);
+  EXPECT_NEAR(cut->upper()->size().y, framework::CinemaFrame::BAR_SHARE * screen.y, 0.5f);
+  EXPECT_NEAR(cut->lower()->global_rect().position.y + cut->lower()->size().y, screen.y, 0.5f);
+  EXPECT_GT(cut->dialogue()->size().x, 0.0f) << "the subtitles have room to show";
   EXPECT_EQ(cut->speaker, s.lines[0].who);
   EXPECT_NEAR(cut->shot.fov_y_degrees, 40.0, 1e-3);
   // A timed subtitle moves on by itself; accept moves on at once.

@@ -4,7 +4,7 @@
 // winter card, the father at the bedside, and the name prompt with the keyboard and with the
 // pad's letter grid; and the court: the herald's summons, the walk, the gate cut away round the
 // hero, the bows, the question, its reply and the sovereign's last words; the journey's woods and
-// the river's four set-ups; the dock arrival's sail, landing and subtitles; one PNG each.
+// the river's four set-ups; one PNG each (the village's staged scenes are staged_scene_shots').
 //
 //   stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
 #include <memory>
@@ -20,8 +20,6 @@
 #include "framework/dialogue/dialogue_parts.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
-#include "game/vellmar/harbor/harbor.hpp"
-#include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/story/opening_beats.hpp"
@@ -82,33 +80,6 @@ bool read_on_to(VillageScene& s, const std::string& id) {
   if (st->prologue.fading || st->speech->choice_count() == 0) return false;
   st->speech->select(st->speech->choice_button(0)->choice_id());
   return false;
-}
-
-// A ship of today rowing in to the market dock with its first-arrival story still to play,
-// and the cut-scene started at once.
-void start_dock_story(VillageScene& s) {
-  vellmar::Village& v = s.sim();
-  if (s.manor_stage && !s.manor_stage->mode.empty()) s.manor_stage->close_stage();
-  const std::vector<int> docks = v.sites("market");
-  if (docks.empty() || !s.cinema) return;
-  v.MARKET = docks.front();
-  v.clock = 0.45;
-  v.houses[std::to_string(v.MARKET)]["arrival_story"] = "pending";
-  const int berth = vellmar::Harbor::berth(v, v.MARKET);
-  if (berth < 0) return;
-  const vellmar::Cell at = vellmar::Land::cell(berth);
-  engine::Value path = engine::Value::array();
-  for (int k = 9; k >= 0; --k) path.push_back(engine::Value::array({double(at.x), double(at.y - k)}));
-  v.fleet = engine::Value::array({engine::Value{{"site", v.MARKET},
-                                                {"path", path},
-                                                {"phase", "inbound"},
-                                                {"distance", 0.0},
-                                                {"yaw", 0.0},
-                                                {"delay", 0.0},
-                                                {"held", false},
-                                                {"mooring", berth},
-                                                {"voyage_day", v.day}}});
-  s.cinema->start_arrival();
 }
 
 class Shots final : public SceneShots {
@@ -239,11 +210,6 @@ class Shots final : public SceneShots {
     for (const auto& [name, frames] : {std::pair{"journey_river_1", 170}, {"journey_river_2", 175},
                                        {"journey_river_3", 175}, {"journey_river_4", 175}})
       shots_.push_back({name, [](VillageScene&) {}, nullptr, nullptr, frames});
-    // The dock's first merchant ship: the skiff on the river, the hop ashore, the subtitles.
-    shots_.push_back({"dock_sail", [](VillageScene& s) { start_dock_story(s); }, nullptr, nullptr,
-                      150});
-    shots_.push_back({"dock_landing", [](VillageScene&) {}, nullptr, nullptr, 330});
-    shots_.push_back({"dock_subtitles", [](VillageScene&) {}, nullptr, nullptr, 90});
   }
 
   void frame(double dt) override {

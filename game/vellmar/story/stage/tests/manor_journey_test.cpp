@@ -6,6 +6,7 @@
 
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
+#include "game/vellmar/characters/actor/guide_actor.hpp"
 #include "game/vellmar/story/stage/story_terrain.hpp"
 #include "game/vellmar/story/stage/tests/manor_stage_fixture.hpp"
 
@@ -89,6 +90,57 @@ TEST_F(StageTest, TheWoodsWalkThenTheSkiffRowsDownTheBendUnderFourSetUps) {
   EXPECT_EQ(ManorStage::river_setup_at(3.0), 1);
   EXPECT_EQ(ManorStage::river_setup_at(5.8), 2);
   EXPECT_EQ(ManorStage::river_setup_at(8.8), 3);
+}
+
+}  // namespace
+}  // namespace vellmar::testing
+
+namespace vellmar::testing {
+namespace {
+
+TEST_F(StageTest, TheArrivalHandsTheWavingGuideToTheVillageWorldWhereSheStands) {
+  for (const bool claimed : {true, false}) {
+    SCOPED_TRACE(claimed ? "the village keeps her" : "nobody takes her");
+    WorldOnlyView view;
+    stage->fits = [](MapPoint) { return true; };
+    stage->arrival_view = &view;
+    stage->begin("intro", engine::Value::object(), &view);
+    stage->start_village_arrival();
+    ASSERT_EQ(stage->shot, 3);
+    GuideActor* guide = stage->arrival.guide.get();
+    ASSERT_TRUE(guide && guide->entered());
+    EXPECT_EQ(guide->world(), &view.world);
+    EXPECT_EQ(view.world.node(guide->root())->parent, view.scene_root())
+        << "she stands in the village's root, not the stage's";
+    run(ManorStage::ARRIVAL_SHOT - 0.1);
+    ASSERT_EQ(stage->mode, "intro");
+    const engine::Mat4 before = view.world.global_transform(guide->root());
+    std::vector<GuideHandover> handed;
+    std::unique_ptr<GuideActor> kept;
+    auto c = stage->village_reached.connect([&](GuideHandover h) {
+      handed.push_back(h);
+      if (claimed) kept = stage->take_handed_guide();
+    });
+    run(0.2);
+    c.disconnect();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(stage->mode, "") << "the stage closed";
+    EXPECT_EQ(handed[0].guide, guide);
+    EXPECT_DOUBLE_EQ(handed[0].size, ManorStage::ARRIVAL_SIZE);
+    EXPECT_EQ(handed[0].lens.projection, engine::Camera::Projection::ORTHOGRAPHIC);
+    const engine::Vec3 at = engine::translation_of(handed[0].transform);
+    EXPECT_NEAR(engine::length(at - engine::translation_of(before)), 0.0f, 1e-4f)
+        << "her global place kept";
+    EXPECT_NEAR(ManorStage::yaw_of(handed[0].transform), ManorStage::yaw_of(before), 1e-4);
+    if (claimed) {
+      ASSERT_EQ(kept.get(), guide);
+      EXPECT_TRUE(kept->entered()) << "still standing in the village world";
+      EXPECT_NEAR(engine::length(engine::translation_of(view.world.global_transform(kept->root())) - at),
+                  0.0f, 1e-4f);
+      kept->leave();
+    }
+    EXPECT_EQ(view.world.node_count(), 1u) << "nothing else of the stage is left in the village";
+  }
 }
 
 }  // namespace
