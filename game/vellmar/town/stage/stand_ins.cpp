@@ -9,7 +9,7 @@
 
 namespace vellmar {
 
-void build_streets(TownStage&) {}
+bool enter_room(TownStage&, const std::string&) { return false; }
 
 void add_street_pet(TownStage&, bool, MapPoint, int, std::int64_t) {}
 

@@ -11,9 +11,10 @@ namespace vellmar {
 
 class TownStage;
 
-// Stands in for the street navigation (town walking): the walkable surface over the layout and
-// the world's structures.
-void build_streets(TownStage& town);
+// Stands in for entering a building (town shops and services): the plot's room is built and
+// furnished with its household, its navigation made and the player placed at its entry; false
+// for a plot without a building.
+bool enter_room(TownStage& town, const std::string& plot_id);
 // Stands in for the street pets (town pets): a cat or a dog at its home, in its slot, with the
 // current day's coat.
 void add_street_pet(TownStage& town, bool cat, MapPoint home, int slot, std::int64_t day);

@@ -20,6 +20,7 @@
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_height.hpp"
 #include "game/vellmar/town/stage/town_planting.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/town_attire.hpp"
@@ -88,7 +89,7 @@ bool TownStage::finish_outdoors() {
   // The navigation is baked from the complete world's solids, then the grass keeps off the
   // solids, the door points and the gardens.
   if (!ground_cover_installed) {
-    build_streets(*this);
+    streets.build_streets(*layout, structures);
     install_town_ground_cover(*this);
   }
   return true;

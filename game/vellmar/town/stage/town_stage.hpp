@@ -29,6 +29,7 @@
 #include "game/vellmar/town/stage/town_stream.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/town/town_navigation.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 
 namespace engine::ui {
@@ -50,6 +51,7 @@ class Ferry;
 class TerrainNodes;
 class TownLayer;
 class TownResidents;
+class TownRoom;
 class WorldPaints;
 class Terrain;
 class TerrainGround;
@@ -207,6 +209,13 @@ class TownStage {
   // Inside a room: its floor rectangle.
   bool in_room = false;
   std::optional<MapRect> room_limit;
+  // The streets' navigation, baked once the world is complete.
+  TownNavigation streets;
+  // Inside a building: the furnished room, its plot id and its navigation, made on entering and
+  // dropped on leaving (all set together, `in_room` with them).
+  std::unique_ptr<TownRoom> room;
+  std::string room_id;
+  std::unique_ptr<TownNavigation> interior;
   // The talk's partner (drawn this frame) and the story's cast, as world points.
   std::int64_t speaker_id = -1;
   std::optional<glm::dvec3> partner_point;
