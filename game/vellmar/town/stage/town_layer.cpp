@@ -14,6 +14,7 @@
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
+#include "game/vellmar/town/stage/town_intent_overlay.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
@@ -87,7 +88,7 @@ TownLayer::TownLayer(TownStage& town) : Control("TownStage"), town_(&town) {
   // 2. The picture, and the bubble layer over it.
   map_view = add_child(std::make_unique<TownPicture>(town));
   map_view->set_mouse_filter(MouseFilter::STOP);
-  intent_overlay = map_view->add_child(std::make_unique<ui::Control>("IntentOverlay"));
+  intent_overlay = map_view->add_child(std::make_unique<TownIntentOverlay>());
   intent_overlay->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
   intent_overlay->set_mouse_filter(MouseFilter::IGNORE);
   // 8. The vitals, the sundial at its own corner, and the status texts.

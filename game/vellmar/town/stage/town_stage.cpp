@@ -22,7 +22,10 @@
 #include "game/vellmar/town/stage/town_planting.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
+#include "game/vellmar/town/stage/town_intent_overlay.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_residents_view.hpp"
+#include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/town/town_attire.hpp"
 #include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
@@ -109,7 +112,7 @@ void TownStage::add_resident_figures() {
     centre.name = "Centre";
     centre.parent = at;
     centre.transform = engine::translation({0.0f, float(HERO_CENTER) * 0.49f, 0.0f});
-    world.add(std::move(centre));
+    resident_centres.push_back(world.add(std::move(centre)));
     resident_figures.push_back(at);
   }
 }
@@ -123,8 +126,13 @@ void TownStage::sync_quest_props() {
   show(weekly_plaques, showcase_mode || Quests::count(*sim, "board_opening") > 0);
 }
 
+TownIntentOverlay* TownStage::intent_overlay() const {
+  return layer ? layer->intent_overlay : nullptr;
+}
+
 void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
   click_walk.clear();
+  home_asked = false;
   sim = &village;
   if (!initialized) first_start(spread);
   // A build left unfinished by a visit closed mid-arrival goes on in one call now, unless it
@@ -170,7 +178,7 @@ void TownStage::close() {
   end_conversation();
   stop_story_fade(*this);
   if (layer) layer->stop_story_fade();
-  if (hero && hero->entered()) hero->play_motion("Idle");
+  stop_hero_motion(*this);
   playing_story = false;
   story_points.clear();
   panel_id.clear();
@@ -279,6 +287,7 @@ void TownStage::tick(double dt, double remainder) {
   apply_light();
   set_exploration_hud_visible(!controls_blocked());
   move_hero(*this, dt);
+  if (outside && take_east_exit(*this)) return;
   // The hero wears what the player record says now.
   if (engine::get_text(sim->player, "head") != hero_head ||
       engine::get_text(sim->player, "body") != hero_body)

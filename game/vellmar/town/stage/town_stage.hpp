@@ -23,6 +23,7 @@
 #include "game/vellmar/models/view/cutaway/foliage_cutaway.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/town/stage/town_camera.hpp"
 #include "game/vellmar/town/stage/town_conversation.hpp"
 #include "game/vellmar/town/stage/town_day.hpp"
@@ -52,6 +53,7 @@ class TerrainNodes;
 class TownLayer;
 class TownResidents;
 class TownRoom;
+class TownIntentOverlay;
 class WorldPaints;
 class Terrain;
 class TerrainGround;
@@ -118,6 +120,8 @@ class TownStage {
   // The walking height at a town point.
   double height_at(MapPoint p) const;
   double aspect() const { return width_ / std::max(1.0, height_); }
+  double view_width() const { return width_; }
+  double view_height() const { return height_; }
   // Starts the partner's line (the talk's clock).
   void say(const std::string& text) { talk.say(text); }
   // Stops the speech and clears the speaker; the next stream applies visibility anew.
@@ -171,7 +175,7 @@ class TownStage {
   // The rowing skiff of the river crossing with its rower (`boat->rowing` grips both oars);
   // hidden until the ferry sets out.
   std::unique_ptr<Ferry> boat;
-  double last_oar_cycle = 0.0;
+  int last_oar_cycle = -1;  // the last oar stroke heard, -1 for none
   // The screen weather over the picture, and whether it lies over the picture this frame.
   std::shared_ptr<engine::Material> street_weather;
   SunShafts shafts;
@@ -187,6 +191,7 @@ class TownStage {
   // centre point at 0.6 of the figure's height.
   std::vector<engine::Value> resident_looks;
   std::vector<engine::NodeId> resident_figures;
+  std::vector<engine::NodeId> resident_centres;  // each marker's centre point
   // Two props of the notice board's square (set by the world assembly): the market flag once
   // the commons are ready, the weekly plaques while the board's opening is counted.
   engine::NodeId market_flag = 0, weekly_plaques = 0;
@@ -201,7 +206,7 @@ class TownStage {
   double room_zoom = 1.0;
   bool touch_mode = false;  // the input mode at the first start
   MapPoint position_2d = ARRIVAL;
-  std::vector<MapPoint> click_walk;  // the click-to-walk path still to follow
+  WalkPath click_walk;  // the click-to-walk path still to follow
   TownCamera camera;
   TownWeather light;
   TalkClock talk;
@@ -229,7 +234,6 @@ class TownStage {
   // scene, which hosts every belt) as its source, and shown with the town's controls.
   ActiveToolbar* belt = nullptr;
   std::function<BeltHost()> belt_source;
-  bool near_mine_mouth = false;  // the mine stop's gate asks it
   bool render_always = true;     // the picture updates; off under the expedition
   std::string opened_shortcut;
   std::string panel_id;  // the open panel, "" for none
@@ -265,6 +269,25 @@ class TownStage {
     std::int64_t longest_slice_us = 0, longest_unit_us = 0;
   } outdoors_slices;
   bool ground_cover_installed = false;
+
+  // --- Walking and the residents on view (town_walk, town_residents_view) -------------------
+  // The input layer's movement vector (screen axes, y down) and sprint state; none: standing.
+  std::function<engine::ui::vec2()> movement;
+  std::function<bool()> sprinting;
+  // Plays a sound cue at a point of the town's world; none: silent.
+  std::function<void(std::string_view id, engine::Vec3 at)> cue;
+  std::string hero_motion = "Idle";  // the hero's clip shown
+  bool home_asked = false;           // the east trail's end asked for the road home this visit
+  // The residents drawn in this frame, by index: their markers and ground points (room
+  // coordinates inside); the one on grain-stall duty outdoors, -1 when none.
+  std::map<int, engine::NodeId> actor_nodes;
+  std::map<int, MapPoint> actor_points;
+  int stall_seller = -1;
+  // Residents left out while a story's cast or its walkers-off take their place (by id).
+  std::set<std::string> story_hidden_bonds, departing_hidden_bonds;
+  // The centres the building cut-away used last: the hero's and the drawn residents'.
+  std::vector<engine::Vec3> cutaway_used;
+  TownIntentOverlay* intent_overlay() const;
 
  private:
   void first_start(bool spread);
