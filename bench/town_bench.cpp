@@ -1,9 +1,9 @@
 // The town frame while the player walks the streets at the first zoom and the widest: the
-// The town frame while the player walks the streets at the first zoom and the widest: the
 // frame's own work (light, camera, hero, the ground streamed on a worker) and the draw list of
 // its picture with its draw calls and triangles, the ground sampled in slices where there are
 // no threads, and a spread arrival, each slice timed; the outdoor world's build, and a frame's
-// draw list over the built world at the square and the gate.
+// draw list over the built world at the square and the gate; the square at eight in the morning
+// with every resident of the timetables on view, and the residents' pass alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
+#include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/town_layout.hpp"
@@ -250,6 +251,52 @@ BENCHMARK(BM_TownWorldFrame)
     ->ArgsProduct({{0, 1}, {104, 170}, {1, 0}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5);
+
+// The square at 08:00, the market's busiest hour: the frame with the whole crowd and its draw
+// list (argument: the quality, 1 high with shadows, 0 low), and the residents' pass alone.
+void BM_TownSquareResidents(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  engine::ThreadPool pool(1);
+  TownStage town(pool);
+  town.start(village, false, false);
+  const MapPoint at{62.0, 33.0};
+  town.position_2d = at;
+  town.camera_pose(true);
+  town.stream(true);
+  engine::DirectionalLight sun;
+  VillageLighting::studio(town.world.environment, sun);
+  sun.shadows = state.range(0) != 0;
+  town.world.lights = {sun};
+  engine::PlanOptions options;
+  options.shadows = state.range(0) != 0;
+  engine::FramePlan plan;
+  const float aspect = 1280.0f / 720.0f;
+  double pass_us = 0.0, pass_worst = 0.0, frames = 0.0, drawn = 0.0;
+  for (auto _ : state) {
+    // The clock held at eight so every frame draws the same crowd.
+    village.clock = std::floor(village.clock) + 8.0 / 24.0;
+    town.tick(1.0 / 60.0);
+    engine::build_frame_plan(town.world, town.camera.lens, aspect, plan, options);
+    benchmark::DoNotOptimize(plan.color.items.size());
+    state.PauseTiming();
+    const auto begun = std::chrono::steady_clock::now();
+    refresh_residents(town, 1.0 / 60.0);
+    const double us = micros_since(begun);
+    pass_us += us;
+    pass_worst = std::max(pass_worst, us);
+    frames += 1.0;
+    drawn = double(town.actor_nodes.size());
+    state.ResumeTiming();
+  }
+  bench::count_frame(state, plan);
+  state.counters["residents"] = drawn;
+  state.counters["pass_us"] = pass_us / std::max(1.0, frames);
+  state.counters["pass_worst_us"] = pass_worst;
+  state.SetLabel(state.range(0) != 0 ? "square 08:00 high" : "square 08:00 low");
+}
+BENCHMARK(BM_TownSquareResidents)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace
 }  // namespace vellmar

@@ -12,6 +12,8 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/stand_ins.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -81,7 +83,7 @@ void VillageScene::cancel_atlas_trip() {
   atlas_trip = engine::Value::object();
   atlas_leg.clear();
   village_click.cancel();
-  places.town.walk.clear();
+  if (town) town->click_walk.clear();
   if (manor_stage) manor_stage->click_walk.clear();
   if (expedition_book_open()) places.floor.walk.clear();
   if (coastal_watch && coastal_watch->road) coastal_watch->road->click_walk.clear();
@@ -155,9 +157,8 @@ void VillageScene::tick_atlas_trip(double dt) {
     walking = manor_stage->click_walk.active();
   } else if (region == "room" || region == "city") {
     if (town->controls_blocked()) return wait();
-    TownPlaceStandIn& t = places.town;
     if (region == "room") {
-      if (distance(t.room_position, TownPlaceStandIn::ROOM_EXIT) <= ROOM_EXIT_REACH) {
+      if (distance(town->position_2d, TownRoom::EXIT) <= ROOM_EXIT_REACH) {
         if (travel_fan) {
           travel_fan->travel("market", [this] { _leave_town_room(); });
         } else {
@@ -165,11 +166,12 @@ void VillageScene::tick_atlas_trip(double dt) {
         }
         return;
       }
-      if (first) ok = t.walk.walk_to(TownPlaceStandIn::ROOM_EXIT);
+      if (first) ok = walk_to(*town, TownRoom::EXIT);
     } else if (first) {
-      ok = t.walk.walk_to(dest == "city" ? p : TownStage::RETURN, landmark);
+      // The road home is walked to its last column, where the town asks for home itself.
+      ok = walk_to(*town, dest == "city" ? p : TownStage::RETURN, dest == "city" ? landmark : true);
     }
-    walking = t.walk.walking();
+    walking = town->click_walk.active();
   } else if (region == "coast") {
     if (!coastal_watch->road) {
       cancel_atlas_trip();

@@ -9,11 +9,13 @@
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
+#include "engine/ui/label.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/town/town_residents.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
@@ -42,6 +44,11 @@ void refresh_prompt(TownStage& town) {
   const bool shown = !town.showcase_mode && town.exploration_hud;
   town.layer->vital_hud->set_visible(shown);
   town.layer->sundial->set_visible(shown);
+  // The target of this frame is the prompt's; its label shows under the player.
+  town.prompt_target = shown ? current_interaction(town) : engine::Value::object();
+  const std::string label = engine::get_text(town.prompt_target, "label");
+  town.layer->prompt->set_text(label);
+  town.layer->prompt->set_visible(shown && !label.empty());
   if (!shown) return;
   town.layer->vital_hud->update_state(*town.sim);
   town.layer->sundial->update_state(*town.sim);
@@ -117,7 +124,8 @@ engine::Value talk_target(const TownStage& town, int resident) {
   t["id"] = std::int64_t(resident);
   std::string name;
   if (town.residents && resident >= 0 && resident < int(town.residents->people.size()))
-    name = engine::tr(town.residents->people[std::size_t(resident)].name);
+    name = TownSocial::name_text(
+        engine::Value{{"id", town.residents->people[std::size_t(resident)].id}});
   t["label"] = engine::format(engine::tr("TOWN_TALK_PROMPT"), {name});
   return t;
 }
@@ -125,7 +133,8 @@ engine::Value talk_target(const TownStage& town, int resident) {
 std::string room_owner(const TownStage& town, int slot) {
   if (!town.residents) return "";
   for (const TownResidentRecord& r : town.residents->people) {
-    if (r.home == town.room_id && r.slot == slot) return engine::tr(r.name);
+    if (r.home == town.room_id && r.slot == slot)
+      return TownSocial::name_text(engine::Value{{"id", r.id}});
   }
   return "";
 }

@@ -35,7 +35,8 @@ void story_speaker_changed(TownStage& town, const std::string& who);
 // Stands in for the story fade (town talks and stories): a running fade is stopped.
 void stop_story_fade(TownStage& town);
 // Stands in for the prompt (town shops and rooms): the heading, vitals, sundial and prompt;
-// meanwhile the vitals and the sundial show the village's.
+// meanwhile the vitals and the sundial show the village's, and the prompt the label of the
+// frame's target.
 void refresh_prompt(TownStage& town);
 // Stands in for the town's stories (town talks and stories): the story is marked seen, as
 // playing it to its end would.

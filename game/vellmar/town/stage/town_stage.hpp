@@ -277,6 +277,7 @@ class TownStage {
   // Plays a sound cue at a point of the town's world; none: silent.
   std::function<void(std::string_view id, engine::Vec3 at)> cue;
   std::string hero_motion = "Idle";  // the hero's clip shown
+  engine::Value prompt_target = engine::Value::object();  // what the prompt names this frame
   bool home_asked = false;           // the east trail's end asked for the road home this visit
   // The residents drawn in this frame, by index: their markers and ground points (room
   // coordinates inside); the one on grain-stall duty outdoors, -1 when none.

@@ -354,10 +354,9 @@ void stop_hero_motion(TownStage& town) {
 
 bool near_mine_mouth(const TownStage& town) {
   if (town.in_room) return false;
-  const double x0 = TownLayout::MINE_MOUTH.x + MINE_CORNER_OFFSET.x;
-  const double y0 = TownLayout::MINE_MOUTH.y + MINE_CORNER_OFFSET.y;
-  const MapPoint p = town.position_2d;
-  return p.x >= x0 && p.x < x0 + MINE_AREA.x && p.y >= y0 && p.y < y0 + MINE_AREA.y;
+  const MapPoint m = TownLayout::MINE_MOUTH, p = town.position_2d;
+  return p.x >= m.x + MINE_CORNER_OFFSET.x && p.x < m.x + MINE_FAR_OFFSET.x &&
+         p.y >= m.y + MINE_CORNER_OFFSET.y && p.y < m.y + MINE_FAR_OFFSET.y;
 }
 
 bool behind_counter(const TownStage& town, int resident) {

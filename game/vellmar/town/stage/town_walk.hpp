@@ -32,9 +32,10 @@ inline constexpr double YAW_BLEND = 15.0;
 inline constexpr double STRUCTURE_MARGIN = 0.12;
 // The east trail's last column: standing on it takes the road home.
 inline constexpr int HOME_COLUMN = 87;
-// The mine mouth's rectangle: its corner west and north of the mouth, and its size.
+// The mine mouth's rectangle, 2.7 wide and 2.45 deep: its near corner west and north of the
+// mouth and its far corner, as offsets from the mouth (so the far edges fall exactly).
 inline constexpr MapPoint MINE_CORNER_OFFSET{-1.35, -2.35};
-inline constexpr MapPoint MINE_AREA{2.7, 2.45};
+inline constexpr MapPoint MINE_FAR_OFFSET{1.35, 0.1};
 // The ferry: its period, how long of it it is afloat, where its run begins and ends along the
 // river and its stroke rate; an oar is heard within 15 units.
 inline constexpr double BOAT_PERIOD = 82.0, BOAT_AFLOAT = 47.0;

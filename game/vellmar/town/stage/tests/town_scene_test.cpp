@@ -24,6 +24,7 @@
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/stage/town_intent_overlay.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
 
@@ -163,12 +164,13 @@ TEST_F(TownPictureTest, TheHeroStandsOnTheGroundWithItsCentreAtSixTenthsOfItsHei
   const engine::Vec3 centre = engine::translation_of(town.world.global_transform(town.hero_center));
   EXPECT_NEAR(centre.y - feet.y, 0.6 * 0.49, 1e-5);
   EXPECT_TRUE(town.world.node(town.hero_pivot)->visible);
-  // The crowd covers the plan and ten cells round it; the ferry waits hidden with its rower.
+  // The crowd covers the plan and ten cells round it; four seconds into its run the ferry is out
+  // on the river with its rower.
   EXPECT_FLOAT_EQ(town.crowd->bounds.min.x, -10.0f);
   EXPECT_FLOAT_EQ(town.crowd->bounds.max.x, 98.0f);
   EXPECT_FLOAT_EQ(town.crowd->bounds.max.z, 74.0f);
   ASSERT_NE(town.boat, nullptr);
-  EXPECT_FALSE(town.world.node(town.boat->node)->visible);
+  EXPECT_TRUE(town.world.node(town.boat->node)->visible);
   ASSERT_NE(town.boat->rowing, nullptr);
   EXPECT_NE(town.boat->rowing->left_grip, 0u);
   EXPECT_NE(town.boat->rowing->right_grip, 0u);

@@ -64,14 +64,14 @@ TEST_F(TownVisit, ASecondStartRebuildsNothingAndBeginsAtTheGateOrTheMineMouth) {
   };
   for (const Case c : {Case{true, TownStage::MINE_MOUTH}, Case{false, TownStage::ARRIVAL}}) {
     town.position_2d = {30, 30};
-    town.click_walk = {{31, 30}, {32, 30}};
+    town.click_walk.points = {{31, 30}, {32, 30}};
     town.close();
     EXPECT_FALSE(town.visible);
     town.start(village, false, c.at_mine_mouth);
     EXPECT_EQ(town.layout.get(), layout);
     EXPECT_EQ(town.terrain.get(), terrain);
     EXPECT_EQ(town.position_2d, c.at);
-    EXPECT_TRUE(town.click_walk.empty());
+    EXPECT_FALSE(town.click_walk.active());
     EXPECT_NEAR(town.camera.focus.x, c.at.x, 1e-9) << "the camera snaps";
   }
   EXPECT_GT(town.terrain->banks.size(), built) << "the mine mouth streams its own chunks";
