@@ -10,6 +10,8 @@
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/anim/animator.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
@@ -67,6 +69,32 @@ TEST_F(TownWalking, AFrameWalksAtMostThreeFortiethsOfASecondAndSlidesAlongWhatBl
   EXPECT_DOUBLE_EQ(town.position_2d.x, OPEN.x) << "the blocked axis stays";
   EXPECT_NEAR(OPEN.y - town.position_2d.y, pace() * 0.05 / std::sqrt(2.0), 1e-6)
       << "the free axis at its share of the speed";
+}
+
+TEST_F(TownWalking, TheHerosFeetSlowWithTheGroundItCoversAlongAWall) {
+  engine::ThreadPool none(0);
+  TownStage built(none);
+  village.player["training"] = "skip";
+  built.start(village, false, false);
+  built.movement = [this] { return input; };
+  ASSERT_TRUE(built.hero && built.hero->animator());
+  const auto stride_rate = [&](std::vector<MapRect> walls) {
+    built.structures = std::move(walls);
+    built.position_2d = OPEN;
+    move_hero(built, 1.0 / 60.0);
+    return built.hero->animator()->player().speed_scale();
+  };
+  input = {1.0f, 0.0f};  // screen right: +x and -y
+  const float free = stride_rate({});
+  EXPECT_EQ(built.hero_motion, "Walk");
+  const float sliding = stride_rate({{{OPEN.x + 0.125, OPEN.y - 5.0}, {1.0, 10.0}}});
+  EXPECT_GT(free, 0.0f);
+  EXPECT_NEAR(sliding / free, 1.0 / std::sqrt(2.0), 1e-3) << "the clip slows with the slide";
+  // Standing still idles at the normal speed.
+  input = {0.0f, 0.0f};
+  stride_rate({});
+  EXPECT_EQ(built.hero_motion, "Idle");
+  EXPECT_FLOAT_EQ(built.hero->animator()->player().speed_scale(), 1.0f);
 }
 
 TEST_F(TownWalking, TheClickPathRunsFallsBackToSlidingAndIsDroppedWhenStuck) {
