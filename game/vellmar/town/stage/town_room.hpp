@@ -14,6 +14,7 @@
 namespace vellmar {
 
 struct PlotRecord;
+class TownFrontage;
 class WorldPaints;
 
 // One household member's bedroom, at the back of a home.
@@ -55,6 +56,7 @@ class TownRoom {
   std::string notice;                // heading of what the player reads on inspecting
   MapPoint notice_point = COUNTER;
   MapRect counter_bounds{};  // a shop's, hall's or clinic's counter; zero size in homes
+  int stock_bays = 0;        // cupboards along the stock wall; none in homes
   // The room's own material with the architecture shader, for the shell and the door leaves.
   MaterialDescription paint;
   engine::NodeId root = 0;   // everything of the room
@@ -76,6 +78,11 @@ class TownRoom {
   IndoorPlan plan() const;
 
  private:
+  void stock_wall(TownFrontage& kit, const std::string& id);
+  void side_stock(TownFrontage& kit, const std::string& id);
+  void add_bedroom(TownFrontage& kit, int slot, const std::vector<std::string>& names);
+  void turn_leaf(const BedroomRecord& bedroom);
+
   engine::World& world_;
   WorldPaints& paints_;
 };
