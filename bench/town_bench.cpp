@@ -16,13 +16,16 @@
 #include "engine/render/frame_plan.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/town/town_navigation.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -250,6 +253,87 @@ BENCHMARK(BM_TownWorldFrame)
     ->ArgsProduct({{0, 1}, {104, 170}, {1, 0}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5);
+
+// The town's solids from its built world, built once for the navigation's benchmarks.
+const std::vector<MapRect>& town_solids() {
+  static const std::vector<MapRect> solids = [] {
+    Scope scope;
+    Village village{1};
+    engine::ThreadPool none(0);
+    TownStage town(none);
+    town.sim = &village;
+    town.layout = std::make_unique<TownLayout>();
+    town.terrain = std::make_unique<Terrain>();
+    configure_town_terrain(*town.terrain, *town.layout);
+    build_outdoors(town);
+    return town.structures;
+  }();
+  return solids;
+}
+
+// The street mesh baked from the layout's row runs and every solid of the built world.
+void BM_TownStreetBake(benchmark::State& state) {
+  const TownLayout layout;
+  const std::vector<MapRect>& solids = town_solids();
+  TownNavigation nav;
+  for (auto _ : state) {
+    nav.build_streets(layout, solids);
+    benchmark::DoNotOptimize(nav.mesh().empty());
+  }
+  state.counters["solids"] = double(solids.size());
+  state.counters["obstructions"] =
+      double(TownNavigation::street_geometry(layout, solids).obstructions.size());
+  state.counters["cells"] = double(nav.mesh().polygons().size());
+}
+BENCHMARK(BM_TownStreetBake)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The furnished home with the most furniture (three bedrooms in a two-wing house) and the
+// academy's hall, each baked again as a door changes.
+void BM_TownIndoorBake(benchmark::State& state) {
+  const TownLayout layout;
+  engine::World world;
+  WorldPaints paints;
+  TownRoom room(world, 0, paints);
+  const bool home = state.range(0) == 0;
+  room.furnish(*layout.plots.find(home ? "home01" : "hall"),
+               home ? std::vector<std::string>{"顾大", "顾二", "顾三"} : std::vector<std::string>{});
+  TownNavigation nav;
+  bool open = false;
+  for (auto _ : state) {
+    if (!room.bedrooms.empty()) {
+      open = !open;
+      room.set_open(room.bedrooms.front(), open);
+    } else {
+      nav.latches = -1;
+    }
+    nav.indoors(room.plan());
+    benchmark::DoNotOptimize(nav.mesh().empty());
+  }
+  state.counters["furniture"] = double(room.furniture.size());
+  state.SetLabel(home ? "home01, three bedrooms" : "hall");
+}
+BENCHMARK(BM_TownIndoorBake)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// Paths on the baked streets: from the gate to the far homes, the camp and the landing, as
+// landmarks and as clicks.
+void BM_TownStreetPath(benchmark::State& state) {
+  const TownLayout layout;
+  TownNavigation nav;
+  nav.build_streets(layout, town_solids());
+  const std::array<MapPoint, 4> goals = {
+      {{8.0, 30.0}, TownLayout::MINE_MOUTH, TownLayout::MARKET_WELL, {30.0, 55.0}}};
+  std::size_t i = 0, corners = 0, found = 0;
+  for (auto _ : state) {
+    const auto path = nav.path(TownStage::ARRIVAL, goals[i % goals.size()], i % 2 == 0);
+    corners += path.size();
+    found += !path.empty();
+    ++i;
+    benchmark::DoNotOptimize(path.data());
+  }
+  state.counters["corners"] = double(corners) / double(std::max<std::size_t>(1, i));
+  state.counters["found"] = double(found) / double(std::max<std::size_t>(1, i));
+}
+BENCHMARK(BM_TownStreetPath)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
 }  // namespace vellmar
