@@ -19,6 +19,7 @@
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
+#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
@@ -253,6 +254,36 @@ BENCHMARK(BM_TownWorldFrame)
     ->ArgsProduct({{0, 1}, {104, 170}, {1, 0}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5);
+
+// A town frame and its draw list inside a furnished room: a three-bedroom home, a shop with its
+// stock wall, the eatery.
+void BM_TownRoomFrame(benchmark::State& state) {
+  static constexpr std::array<const char*, 3> ROOMS = {"home01", "cloth", "food"};
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  engine::ThreadPool pool(1);
+  TownStage town(pool);
+  town.start(village, false, false);
+  const char* id = ROOMS[std::size_t(state.range(0))];
+  if (!enter_room(town, id)) {
+    state.SkipWithError("the room was not entered");
+    return;
+  }
+  engine::FramePlan plan;
+  const float aspect = 1280.0f / 720.0f;
+  double t = 0.0;
+  for (auto _ : state) {
+    t += 1.0 / 60.0;
+    town.position_2d = {TownRoom::ENTRY.x + 0.6 * std::sin(t), TownRoom::ENTRY.y - 0.3};
+    town.tick(1.0 / 60.0);
+    engine::build_frame_plan(town.world, town.camera.lens, aspect, plan);
+    benchmark::DoNotOptimize(plan.color.items.size());
+  }
+  bench::count_frame(state, plan);
+  state.SetLabel(id);
+}
+BENCHMARK(BM_TownRoomFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 // The town's solids from its built world, built once for the navigation's benchmarks.
 const std::vector<MapRect>& town_solids() {
