@@ -211,6 +211,9 @@ struct Builder {
 
 TownRoom::TownRoom(engine::World& world, engine::NodeId parent, WorldPaints& paints)
     : paint(architecture_material()), world_(world), paints_(paints) {
+  // Not the town's shared architecture material: the shell and the door leaves get one of their own.
+  paint.shared = false;
+  paint_material_ = paints_.model(paint);
   engine::Node3D n;
   n.name = "TownRoom";
   n.parent = parent;
@@ -325,7 +328,7 @@ void TownRoom::furnish(const PlotRecord& plot, const std::vector<std::string>& n
     n.parent = root;
     shell = world_.add(std::move(n));
   }
-  if (engine::Node3D* n = world_.node(shell)) n->mesh = engine_mesh(mesh, paints_);
+  if (engine::Node3D* n = world_.node(shell)) n->mesh = engine_mesh(mesh, paint_material_);
 }
 
 void TownRoom::stock_wall(TownFrontage& kit, const std::string& id) {
@@ -439,7 +442,7 @@ void TownRoom::add_bedroom(TownFrontage& kit, int slot, const std::vector<std::s
   n.kind = engine::Node3D::Kind::MESH;
   n.name = "BedroomDoor" + std::to_string(slot);
   n.parent = root;
-  n.mesh = engine_mesh(leaf.commit(paint), paints_);
+  n.mesh = engine_mesh(leaf.commit(paint), paint_material_);
   BedroomRecord record;
   record.door = world_.add(std::move(n));
   record.point = {door_x, line};

@@ -3,6 +3,7 @@
 // household member in a home, and the test of where the player may stand inside.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,7 @@ class TownRoom {
 
   engine::World& world_;
   WorldPaints& paints_;
+  std::shared_ptr<const engine::Material> paint_material_;  // `paint` made once
 };
 
 }  // namespace vellmar
