@@ -224,7 +224,28 @@ TEST_F(TownRoomVisit, EnteringAHomeFurnishesItForItsHouseholdAndWalksItsFloor) {
   ASSERT_TRUE(town.initialized);
   // The streets were baked from the world's solids once it was complete.
   EXPECT_EQ(town.streets.bakes, 1);
-  EXPECT_FALSE(town.streets.path(TownStage::ARRIVAL, TownLayout::MARKET_WELL, true).empty());
+  // A long walk keeps clear of every solid by more than the footprint the walk test asks.
+  for (const MapPoint goal : {TownLayout::MARKET_WELL, MapPoint{8.0, 30.0}, TownLayout::MINE_MOUTH}) {
+    const std::vector<MapPoint> path = town.streets.path(TownStage::ARRIVAL, goal, true);
+    ASSERT_FALSE(path.empty()) << goal.x << "," << goal.y;
+    MapPoint from = TownStage::ARRIVAL;
+    for (const MapPoint to : path) {
+      const int n = std::max(1, int(std::ceil(std::hypot(to.x - from.x, to.y - from.y) / 0.1)));
+      for (int i = 0; i <= n; ++i) {
+        const MapPoint p{from.x + (to.x - from.x) * i / n, from.y + (to.y - from.y) * i / n};
+        for (const MapRect& r : town.structures) {
+          const MapRect g = r.grown(0.12);
+          ASSERT_FALSE(p.x > g.left() && p.x < g.right() && p.y > g.top() && p.y < g.bottom())
+              << "to " << goal.x << "," << goal.y << " at " << p.x << "," << p.y;
+        }
+        // Cells are not padded, so a corner may sit on an impassable cell's very edge.
+        ASSERT_TRUE(town.layout->passable(TownLayout::cell_from(p.x, p.y)) ||
+                    std::abs(p.x - std::round(p.x)) > 0.49 || std::abs(p.y - std::round(p.y)) > 0.49)
+            << "to " << goal.x << "," << goal.y << " at " << p.x << "," << p.y;
+      }
+      from = to;
+    }
+  }
   EXPECT_FALSE(enter_room(town, "square")) << "an open place has no room";
   EXPECT_FALSE(enter_room(town, "nowhere"));
   EXPECT_EQ(town.room, nullptr);
