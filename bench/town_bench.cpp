@@ -326,8 +326,9 @@ void BM_TownIndoorBake(benchmark::State& state) {
   WorldPaints paints;
   TownRoom room(world, 0, paints);
   const bool home = state.range(0) == 0;
+  const std::vector<std::string> names = {"顾大", "顾二", "顾三"};
   room.furnish(*layout.plots.find(home ? "home01" : "hall"),
-               home ? std::vector<std::string>{"顾大", "顾二", "顾三"} : std::vector<std::string>{});
+               home ? names : std::vector<std::string>{});
   TownNavigation nav;
   bool open = false;
   for (auto _ : state) {

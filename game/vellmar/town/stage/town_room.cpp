@@ -42,7 +42,11 @@ std::uint32_t first_code_point(std::string_view s) {
   if (s.empty()) return 0;
   const auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>(s[i])); };
   const std::uint32_t b0 = byte(0);
-  const std::size_t n = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  const std::size_t n = b0 < 0x80           ? 1
+                        : (b0 >> 5) == 0x6  ? 2
+                        : (b0 >> 4) == 0xE  ? 3
+                        : (b0 >> 3) == 0x1E ? 4
+                                            : 0;
   if (n <= 1 || n > s.size()) return b0;
   std::uint32_t cp = b0 & (0x7Fu >> n);
   for (std::size_t i = 1; i < n; ++i) {
@@ -87,7 +91,8 @@ struct Builder {
     const double cw = along_x ? len : WALL_THICK + 0.022, cd = along_x ? WALL_THICK + 0.022 : len;
     slab(m.x, 0.0, m.y, w, h, d, VillageMesh::PLASTER);
     slab(m.x, h, m.y, cw, 0.055, cd, VillageMesh::TIMBER);
-    for (const MapPoint p : {a, b}) slab(p.x, 0.0, p.y, 0.095, h + 0.065, 0.095, VillageMesh::TIMBER);
+    for (const MapPoint p : {a, b})
+      slab(p.x, 0.0, p.y, 0.095, h + 0.065, 0.095, VillageMesh::TIMBER);
   }
 
   // A table top w by d at height 0.28 on four legs; the caller adds its furniture rectangle.
@@ -211,7 +216,8 @@ struct Builder {
 
 TownRoom::TownRoom(engine::World& world, engine::NodeId parent, WorldPaints& paints)
     : paint(architecture_material()), world_(world), paints_(paints) {
-  // Not the town's shared architecture material: the shell and the door leaves get one of their own.
+  // Not the town's shared architecture material: the shell and the door leaves get one of their
+  // own.
   paint.shared = false;
   paint_material_ = paints_.model(paint);
   engine::Node3D n;
@@ -344,7 +350,8 @@ void TownRoom::stock_wall(TownFrontage& kit, const std::string& id) {
       const double dx = side * (bay - 0.04) / 4.0;
       b.slab(x + dx, 0.04, line + 0.245, (bay - 0.04) / 2.0 - 0.03, 0.32, 0.01, VillageMesh::WOOD);
       b.slab(x + side * 0.04, 0.2, line + 0.255, 0.025, 0.05, 0.015, TownFrontage::RICE_STRAW);
-      b.slab(x + side * (bay / 2.0 - 0.04), 0.4, line - 0.18, 0.05, 0.91, 0.05, VillageMesh::TIMBER);
+      b.slab(x + side * (bay / 2.0 - 0.04), 0.4, line - 0.18, 0.05, 0.91, 0.05,
+             VillageMesh::TIMBER);
     }
     for (int shelf = 0; shelf < 2; ++shelf) {
       const double h = shelf == 0 ? 0.42 : 0.88;
@@ -436,7 +443,8 @@ void TownRoom::add_bedroom(TownFrontage& kit, int slot, const std::vector<std::s
   leaf.start();
   const float w = float(DOOR_WIDTH);
   leaf.box(w / 2.0f, 0.0f, 0.0f, w, 0.67f, 0.03f, VillageMesh::WOOD);
-  for (const float h : {0.14f, 0.5f}) leaf.box(w / 2.0f, h, 0.0f, w - 0.08f, 0.05f, 0.05f, VillageMesh::TIMBER);
+  for (const float h : {0.14f, 0.5f})
+    leaf.box(w / 2.0f, h, 0.0f, w - 0.08f, 0.05f, 0.05f, VillageMesh::TIMBER);
   leaf.box(w - 0.07f, 0.32f, 0.03f, 0.04f, 0.04f, 0.03f, VillageMesh::STONE);
   engine::Node3D n;
   n.kind = engine::Node3D::Kind::MESH;
@@ -458,8 +466,8 @@ void TownRoom::add_bedroom(TownFrontage& kit, int slot, const std::vector<std::s
 void TownRoom::turn_leaf(const BedroomRecord& bedroom) {
   // Open, the leaf turns a quarter about its hinge into the bedroom (toward the back).
   const glm::mat4 m = glm::rotate(
-      glm::translate(glm::mat4(1.0f), vec3(float(bedroom.point.x - DOOR_GAP), 0.0f,
-                                           float(bedroom.point.y))),
+      glm::translate(glm::mat4(1.0f),
+                     vec3(float(bedroom.point.x - DOOR_GAP), 0.0f, float(bedroom.point.y))),
       bedroom.open ? float(QUARTER_TURN) : 0.0f, vec3(0.0f, 1.0f, 0.0f));
   engine::Mat4 t;
   std::memcpy(t.m, &m[0][0], sizeof t.m);

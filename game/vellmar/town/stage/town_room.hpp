@@ -35,11 +35,11 @@ struct BedroomRecord {
 // x = room x and z = room y, under the parent node given at construction.
 class TownRoom {
  public:
-  static constexpr MapPoint ENTRY{0.0, 1.4};    // where the player is placed on entering
-  static constexpr MapPoint EXIT{0.0, 1.9};     // the exit mat inside the doorway
+  static constexpr MapPoint ENTRY{0.0, 1.4};      // where the player is placed on entering
+  static constexpr MapPoint EXIT{0.0, 1.9};       // the exit mat inside the doorway
   static constexpr MapPoint COUNTER{0.0, -0.35};  // the default inspect point
-  static constexpr double EXIT_REACH = 0.7;     // leaving is offered this close to the mat
-  static constexpr double PARTITION_Z = -0.9;   // base line of the bedroom partitions
+  static constexpr double EXIT_REACH = 0.7;       // leaving is offered this close to the mat
+  static constexpr double PARTITION_Z = -0.9;     // base line of the bedroom partitions
   static constexpr double DOOR_WIDTH = TownNavigation::DOOR_WIDTH;
   // Half the player's footprint for where it may stand.
   static constexpr double FOOT = 0.12;
@@ -50,11 +50,11 @@ class TownRoom {
   TownRoom(const TownRoom&) = delete;
   TownRoom& operator=(const TownRoom&) = delete;
 
-  MapRect limit{};                  // bounds of all floor parts
-  std::vector<MapRect> floor_parts;  // the hall's floor first, then each wing's
-  std::vector<MapRect> furniture;    // everything inside that blocks walking
+  MapRect limit{};                      // bounds of all floor parts
+  std::vector<MapRect> floor_parts;     // the hall's floor first, then each wing's
+  std::vector<MapRect> furniture;       // everything inside that blocks walking
   std::vector<BedroomRecord> bedrooms;  // one per household member, in slot order
-  std::string notice;                // heading of what the player reads on inspecting
+  std::string notice;                   // heading of what the player reads on inspecting
   MapPoint notice_point = COUNTER;
   MapRect counter_bounds{};  // a shop's, hall's or clinic's counter; zero size in homes
   int stock_bays = 0;        // cupboards along the stock wall; none in homes

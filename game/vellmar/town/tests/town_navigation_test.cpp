@@ -1,12 +1,13 @@
 // The town's navigation: the street mesh from row runs of impassable cells and padded bodies,
 // landmark goals, and the indoor mesh with its wings and bedroom doors, baked only when the
 // closed doors change.
+#include "game/vellmar/town/town_navigation.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "game/vellmar/town/town_layout.hpp"
-#include "game/vellmar/town/town_navigation.hpp"
 
 namespace vellmar {
 namespace {

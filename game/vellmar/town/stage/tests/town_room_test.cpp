@@ -1,6 +1,8 @@
 // The town's furnished rooms: stock walls, display tables and hearths by plot, the bedrooms'
 // bays, partition lines and recesses, where the player may stand, the doors' locks; and a real
 // visit entering a home, whose room and navigation the scene draws and walks.
+#include "game/vellmar/town/stage/town_room.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
-#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/town_footprint.hpp"
 #include "game/vellmar/town/town_layout.hpp"
@@ -60,10 +61,10 @@ TEST_F(TownRooms, StockBaysDisplayTablesAndCountersFollowTheHall) {
     bool display;
   };
   const Case cases[] = {
-      {"goods", 2, false},   // a hall 4.8 wide
-      {"hall", 8, false},    // 14.3 wide, but no shop
-      {"fish", 2, false},    // narrower than 6
-      {"timber", 6, true},   // a shop 10.5 wide
+      {"goods", 2, false},  // a hall 4.8 wide
+      {"hall", 8, false},   // 14.3 wide, but no shop
+      {"fish", 2, false},   // narrower than 6
+      {"timber", 6, true},  // a shop 10.5 wide
   };
   for (const Case& c : cases) {
     const auto room = furnished(c.plot);
@@ -71,7 +72,8 @@ TEST_F(TownRooms, StockBaysDisplayTablesAndCountersFollowTheHall) {
     EXPECT_EQ(room->stock_bays, c.bays) << c.plot << " " << hall.size.x;
     EXPECT_EQ(has(*room, centred({hall.right() - 0.95, 0.68}, 1.2, 0.7)), c.display) << c.plot;
     EXPECT_TRUE(has(*room, {{-0.27 * hall.size.x, -1.455}, {0.54 * hall.size.x, 0.55}}));
-    EXPECT_TRUE(same(room->counter_bounds, {{-0.27 * hall.size.x, -1.455}, {0.54 * hall.size.x, 0.55}}));
+    EXPECT_TRUE(
+        same(room->counter_bounds, {{-0.27 * hall.size.x, -1.455}, {0.54 * hall.size.x, 0.55}}));
     EXPECT_TRUE(room->bedrooms.empty());
     EXPECT_EQ(room->notice_point, TownRoom::COUNTER);
   }
@@ -143,7 +145,8 @@ TEST_F(TownRooms, BedroomsSplitTheRoomWithLinesByNameAndRecessesBySlot) {
       // A dividing wall from the second bay on, as far forward as the nearer partition reaches.
       if (s > 0) {
         const double front = std::max(b.point.y + b.recess, room->bedrooms[s - 1].point.y);
-        EXPECT_TRUE(has(*room, {{b.left - 0.035, room->limit.top()}, {0.07, front - room->limit.top()}}));
+        EXPECT_TRUE(
+            has(*room, {{b.left - 0.035, room->limit.top()}, {0.07, front - room->limit.top()}}));
       }
     }
   }
@@ -225,7 +228,8 @@ TEST_F(TownRoomVisit, EnteringAHomeFurnishesItForItsHouseholdAndWalksItsFloor) {
   // The streets were baked from the world's solids once it was complete.
   EXPECT_EQ(town.streets.bakes, 1);
   // A long walk keeps clear of every solid by more than the footprint the walk test asks.
-  for (const MapPoint goal : {TownLayout::MARKET_WELL, MapPoint{8.0, 30.0}, TownLayout::MINE_MOUTH}) {
+  for (const MapPoint goal :
+       {TownLayout::MARKET_WELL, MapPoint{8.0, 30.0}, TownLayout::MINE_MOUTH}) {
     const std::vector<MapPoint> path = town.streets.path(TownStage::ARRIVAL, goal, true);
     ASSERT_FALSE(path.empty()) << goal.x << "," << goal.y;
     MapPoint from = TownStage::ARRIVAL;
@@ -240,7 +244,8 @@ TEST_F(TownRoomVisit, EnteringAHomeFurnishesItForItsHouseholdAndWalksItsFloor) {
         }
         // Cells are not padded, so a corner may sit on an impassable cell's very edge.
         ASSERT_TRUE(town.layout->passable(TownLayout::cell_from(p.x, p.y)) ||
-                    std::abs(p.x - std::round(p.x)) > 0.49 || std::abs(p.y - std::round(p.y)) > 0.49)
+                    std::abs(p.x - std::round(p.x)) > 0.49 ||
+                    std::abs(p.y - std::round(p.y)) > 0.49)
             << "to " << goal.x << "," << goal.y << " at " << p.x << "," << p.y;
       }
       from = to;
