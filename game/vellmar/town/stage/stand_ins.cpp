@@ -2,28 +2,56 @@
 #include "game/vellmar/town/stage/stand_ins.hpp"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/ui/label.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
-#include "engine/ui/label.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
-#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar {
 
-bool enter_room(TownStage&, const std::string&) { return false; }
+bool enter_room(TownStage& town, const std::string& plot_id) {
+  if (!town.layout || !town.paints) return false;
+  const PlotRecord* plot = town.layout->plots.find(plot_id);
+  if (!plot || plot->kind.empty()) return false;
+  town.click_walk.clear();
+  // A home is furnished with its household, in timetable order; any other plot with nobody.
+  std::vector<std::string> names;
+  if (plot->kind == "home" && town.residents) {
+    for (const TownResidentRecord& r : town.residents->people) {
+      if (r.home == plot->id) names.push_back(r.name);
+    }
+  }
+  town.room.reset();
+  town.room = std::make_unique<TownRoom>(town.world, town.space, *town.paints);
+  town.room->furnish(*plot, names);
+  town.room_id = plot->id;
+  town.interior = std::make_unique<TownNavigation>();
+  town.in_room = true;
+  town.room_limit = town.room->limit;
+  town.position_2d = TownRoom::ENTRY;
+  town.message_time = 0.0;
+  if (town.layer && town.layer->message) town.layer->message->set_visible(false);
+  town.camera_pose(true);
+  refresh_residents(town, 0.0);
+  refresh_prompt(town);
+  return true;
+}
 
 void add_street_pet(TownStage&, bool, MapPoint, int, std::int64_t) {}
 

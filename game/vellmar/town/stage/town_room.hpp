@@ -3,6 +3,7 @@
 // household member in a home, and the test of where the player may stand inside.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 namespace vellmar {
 
 struct PlotRecord;
+class TownFrontage;
 class WorldPaints;
 
 // One household member's bedroom, at the back of a home.
@@ -33,11 +35,11 @@ struct BedroomRecord {
 // x = room x and z = room y, under the parent node given at construction.
 class TownRoom {
  public:
-  static constexpr MapPoint ENTRY{0.0, 1.4};    // where the player is placed on entering
-  static constexpr MapPoint EXIT{0.0, 1.9};     // the exit mat inside the doorway
+  static constexpr MapPoint ENTRY{0.0, 1.4};      // where the player is placed on entering
+  static constexpr MapPoint EXIT{0.0, 1.9};       // the exit mat inside the doorway
   static constexpr MapPoint COUNTER{0.0, -0.35};  // the default inspect point
-  static constexpr double EXIT_REACH = 0.7;     // leaving is offered this close to the mat
-  static constexpr double PARTITION_Z = -0.9;   // base line of the bedroom partitions
+  static constexpr double EXIT_REACH = 0.7;       // leaving is offered this close to the mat
+  static constexpr double PARTITION_Z = -0.9;     // base line of the bedroom partitions
   static constexpr double DOOR_WIDTH = TownNavigation::DOOR_WIDTH;
   // Half the player's footprint for where it may stand.
   static constexpr double FOOT = 0.12;
@@ -48,13 +50,14 @@ class TownRoom {
   TownRoom(const TownRoom&) = delete;
   TownRoom& operator=(const TownRoom&) = delete;
 
-  MapRect limit{};                  // bounds of all floor parts
-  std::vector<MapRect> floor_parts;  // the hall's floor first, then each wing's
-  std::vector<MapRect> furniture;    // everything inside that blocks walking
+  MapRect limit{};                      // bounds of all floor parts
+  std::vector<MapRect> floor_parts;     // the hall's floor first, then each wing's
+  std::vector<MapRect> furniture;       // everything inside that blocks walking
   std::vector<BedroomRecord> bedrooms;  // one per household member, in slot order
-  std::string notice;                // heading of what the player reads on inspecting
+  std::string notice;                   // heading of what the player reads on inspecting
   MapPoint notice_point = COUNTER;
   MapRect counter_bounds{};  // a shop's, hall's or clinic's counter; zero size in homes
+  int stock_bays = 0;        // cupboards along the stock wall; none in homes
   // The room's own material with the architecture shader, for the shell and the door leaves.
   MaterialDescription paint;
   engine::NodeId root = 0;   // everything of the room
@@ -76,8 +79,14 @@ class TownRoom {
   IndoorPlan plan() const;
 
  private:
+  void stock_wall(TownFrontage& kit, const std::string& id);
+  void side_stock(TownFrontage& kit, const std::string& id);
+  void add_bedroom(TownFrontage& kit, int slot, const std::vector<std::string>& names);
+  void turn_leaf(const BedroomRecord& bedroom);
+
   engine::World& world_;
   WorldPaints& paints_;
+  std::shared_ptr<const engine::Material> paint_material_;  // `paint` made once
 };
 
 }  // namespace vellmar

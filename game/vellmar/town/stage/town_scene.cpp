@@ -121,6 +121,7 @@ void TownStage::align_weather_to_camera() {
 void TownStage::sync_scene(double dt) {
   if (!hero) return;
   if (outdoors) world.node(outdoors)->visible = !in_room;
+  // Inside, the room's floor is the ground.
   const double ground_y = in_room ? 0.0 : height_at(position_2d);
   hero->position = {float(position_2d.x), float(ground_y), float(position_2d.y)};
   if (sim) hero->yaw = float(engine::get_real(sim->player, "facing", hero->yaw));

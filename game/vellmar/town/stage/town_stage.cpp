@@ -186,6 +186,9 @@ void TownStage::close() {
   // A room is left without its door's sound; the next visit begins outdoors.
   in_room = false;
   room_limit.reset();
+  interior.reset();
+  room.reset();
+  room_id.clear();
   arriving_ = false;
   show_layer(false);
   set_exploration_hud_visible(false);
