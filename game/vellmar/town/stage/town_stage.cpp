@@ -8,6 +8,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/label.hpp"
+#include "framework/runtime/scene_tree_clock.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/figures/actor_gear.hpp"
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
@@ -30,8 +31,38 @@
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
+namespace {
+
+// The tree's frames for the town's background loads: a callback still queued on the tree when the
+// town (and this clock with it) is gone is dropped, so a poll never reaches a clock or town that
+// went away.
+class TownFrames : public framework::FrameClock {
+ public:
+  explicit TownFrames(engine::SceneTree& tree) : frames_(tree) {}
+  double now_seconds() const override { return frames_.now_seconds(); }
+  void next_frame(std::function<void()> fn) override { frames_.next_frame(guarded(std::move(fn))); }
+  void after(double seconds, std::function<void()> fn) override {
+    frames_.after(seconds, guarded(std::move(fn)));
+  }
+
+ private:
+  std::function<void()> guarded(std::function<void()> fn) const {
+    return [alive = std::weak_ptr<const char>(alive_), fn = std::move(fn)] {
+      if (alive.lock()) fn();
+    };
+  }
+  framework::SceneTreeClock frames_;
+  std::shared_ptr<const char> alive_ = std::make_shared<const char>(0);
+};
+
+}  // namespace
 
 TownStage::TownStage(engine::ThreadPool& pool) : pool_(pool) {}
+
+void TownStage::use_frames_of(engine::SceneTree& tree) {
+  tree_clock_ = std::make_unique<TownFrames>(tree);
+  frame_clock = tree_clock_.get();
+}
 
 TownStage::~TownStage() {
   // The stream joins its task before the ground and terrain it installs into go.

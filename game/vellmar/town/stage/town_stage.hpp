@@ -31,6 +31,10 @@
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 
+namespace engine {
+class SceneTree;
+}
+
 namespace engine::ui {
 class Control;
 }
@@ -235,6 +239,11 @@ class TownStage {
   view::ActorOcclusion occlusion{world};
   // The frame clock pre-baked houses load on during a spread arrival (none: read at once).
   framework::FrameClock* frame_clock = nullptr;
+  // Gives the town the frames of the tree it is drawn in as its `frame_clock`; the clock is the
+  // stage's own, and a load still polling when the stage goes is dropped.
+  void use_frames_of(engine::SceneTree& tree);
+  // Expires with the stage; what waits on a background load checks it before touching the town.
+  std::weak_ptr<const char> life() const { return life_; }
   // Built kit meshes: "kind|level|variant", a trade + "_stall", a crop name.
   std::map<std::string, std::shared_ptr<const Mesh>> meshes;
   // Loose pieces until they are merged: what may hide people (and casts shadows), the rest.
@@ -275,6 +284,8 @@ class TownStage {
   bool street_triggers();
 
   engine::ThreadPool& pool_;
+  std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
+  std::unique_ptr<framework::FrameClock> tree_clock_;
   engine::Tracker links_;  // ends the dialogue's connections to the stage with it
   bool arriving_ = false;
   double width_ = DEFAULT_WIDTH, height_ = DEFAULT_HEIGHT;
