@@ -158,6 +158,8 @@ std::unique_ptr<TownLayer> TownStage::make_layer() {
 ActionDialogue* TownStage::make_dialogue(engine::ui::Control& host) {
   if (dialogue) return dialogue;
   auto box = std::make_unique<ActionDialogue>("TownDialogue");
+  // The streets stay in view behind the words: no backdrop, no portraits.
+  box->show_world = true;
   box->styles = HudArt::dialogue_styles();
   box->set_z_index(DIALOGUE_LEVEL);
   box->chosen.connect(links_, [this](std::string id) { dialogue_choice(*this, id); });

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
@@ -23,6 +24,7 @@
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
@@ -260,9 +262,40 @@ TEST_F(TownLayerTest, ShortcutsOpenTheirBooksAndThePanelComesWithItsBackdrop) {
   const ui::vec2 p = layer->panel->size();
   EXPECT_NEAR(layer->panel->position().x, std::round((1280.0f - p.x) * 0.5f), 0.5f);
   EXPECT_NEAR(layer->panel->position().y, std::round((720.0f - p.y) * 0.5f), 0.5f);
-  layer->show_panel(false);
-  EXPECT_FALSE(layer->panel_backdrop->visible());
-  EXPECT_FALSE(layer->panel->visible());
+  // New contents and a new layer size each centre it again.
+  TownLayer* view = layer.get();
+  const auto centred = [view](ui::vec2 layer_size, const char* why) {
+    const ui::vec2 q = view->panel->size();
+    EXPECT_EQ(q, view->panel->combined_minimum_size()) << why;
+    EXPECT_NEAR(view->panel->position().x, std::round((layer_size.x - q.x) * 0.5f), 0.5f) << why;
+    EXPECT_NEAR(view->panel->position().y, std::round((layer_size.y - q.y) * 0.5f), 0.5f) << why;
+  };
+  engine::SceneTree tree;
+  tree.root()->add_child(std::move(layer));
+  town.panel_id = "quest_board";
+  tree.process_frame(0.016);
+  view->panel_box->set_custom_minimum_size({520.0f, 340.0f});
+  tree.process_frame(0.016);
+  centred({1280.0f, 720.0f}, "contents grew");
+  // As the scene lays it out: over the whole window.
+  view->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+  view->layout({844.0f, 390.0f});
+  centred({844.0f, 390.0f}, "the layer resized");
+  town.panel_id.clear();
+  view->show_panel(false);
+  EXPECT_FALSE(view->panel_backdrop->visible());
+  EXPECT_FALSE(view->panel->visible());
+}
+
+TEST_F(TownLayerTest, TheDialogueLeavesTheStreetsInViewBehindIt) {
+  TownStage town(pool);
+  std::unique_ptr<TownLayer> layer = town.make_layer();
+  ui::Control host;
+  ActionDialogue* box = town.make_dialogue(host);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->show_world) << "no backdrop and no portraits over the town";
+  EXPECT_EQ(box->z_index(), TownStage::DIALOGUE_LEVEL);
+  EXPECT_EQ(town.make_dialogue(host), box) << "made once";
 }
 
 TEST_F(TownLayerTest, TheStageGoingFirstLeavesTheLayerSafe) {
