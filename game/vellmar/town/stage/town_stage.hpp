@@ -216,6 +216,32 @@ class TownStage {
   std::optional<glm::dvec3> partner_point;
   bool playing_story = false;
   std::vector<glm::dvec3> story_points;
+  // The story's cast by actor id, each with its cut-away marker, and the one speaking.
+  struct StoryFigure {
+    std::unique_ptr<Actor> figure;
+    engine::NodeId marker = 0;  // the figure's centre, at HERO_CENTER of its height
+  };
+  std::map<std::string, StoryFigure> story_actors;
+  std::string story_speaker_id;
+  // The cast walking off after a story: each figure with the town points still ahead of it.
+  struct Walker {
+    std::unique_ptr<Actor> figure;
+    std::vector<MapPoint> path;
+  };
+  std::vector<Walker> departing_actors;
+  // At the player's walking pace.
+  static constexpr double WALK_OFF_SPEED = 0.88;
+  // A story figure walks off along `path`; it goes at the path's end or once out of view.
+  void walk_off(std::unique_ptr<Actor> figure, std::vector<MapPoint> path);
+  void tick_departing_actors(double dt);
+  void clear_story_actors();
+  void clear_departing_actors();
+  // The cut-aways of a close-up outdoors: the cast (a story, radius 0.58) or the pair (a talk,
+  // radius 0.52), with the drawn residents and the hero.
+  static constexpr float STORY_CUTAWAY = 0.58f, TALK_CUTAWAY = 0.52f;
+  void update_close_up_cutaways();
+  // The centre anchor of each resident's marker, in timetable order.
+  std::vector<engine::NodeId> resident_centres;
   // A modal of the town holds the controls.
   bool blocked = false;
   engine::Signal<> home_requested;
