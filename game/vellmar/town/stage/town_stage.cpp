@@ -93,6 +93,7 @@ void TownStage::build_town() {
   build_scene();
   residents = std::make_unique<TownResidents>(*layout);
   add_resident_figures();
+  add_guide_actors();
 }
 
 void TownStage::first_start(bool spread) {

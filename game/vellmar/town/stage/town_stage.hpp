@@ -189,6 +189,13 @@ class TownStage {
   // centre point at 0.6 of the figure's height.
   std::vector<engine::Value> resident_looks;
   std::vector<engine::NodeId> resident_figures;
+  // The guides: at the notice board in place of resident "home08_1", at the east gate in place
+  // of "home11_1", each wearing that resident's look; hidden until the guides' rule shows them.
+  static constexpr MapPoint BOARD_GUIDE_OFFSET{0.58, 0.92};  // from the notice board
+  static constexpr MapPoint GATE_GUIDE_POS{79.65, 43.85};
+  static constexpr const char* BOARD_GUIDE = "home08_1";
+  static constexpr const char* GATE_GUIDE = "home11_1";
+  std::unique_ptr<Actor> board_guide_actor, gate_guide_actor;
   // Two props of the notice board's square (set by the world assembly): the market flag once
   // the commons are ready, the weekly plaques while the board's opening is counted.
   engine::NodeId market_flag = 0, weekly_plaques = 0;
@@ -299,6 +306,7 @@ class TownStage {
   bool finish_outdoors();
   void build_scene();
   void add_resident_figures();
+  void add_guide_actors();
   void sync_quest_props();
   void show_layer(bool on);
   void apply_scene_light();

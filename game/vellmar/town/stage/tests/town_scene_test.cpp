@@ -16,12 +16,14 @@
 #include "engine/ui/panel.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/actor/rowing.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
@@ -175,6 +177,33 @@ TEST_F(TownPictureTest, TheHeroStandsOnTheGroundWithItsCentreAtSixTenthsOfItsHei
   EXPECT_NE(town.boat->rowing->left_grip, 0u);
   EXPECT_NE(town.boat->rowing->right_grip, 0u);
   EXPECT_FLOAT_EQ(town.boat->fisher->stretch.x, 1.1f);
+}
+
+TEST_F(TownPictureTest, TheGuidesStandAtTheBoardAndTheGateInTheirResidentsLooks) {
+  TownStage town(pool);
+  town.start(village, false, false);
+  struct Case {
+    const Actor* guide;
+    const char* resident;
+    MapPoint at;
+  } cases[] = {
+      {town.board_guide_actor.get(), TownStage::BOARD_GUIDE,
+       {TownLayout::NOTICE_BOARD.x + 0.58, TownLayout::NOTICE_BOARD.y + 0.92}},
+      {town.gate_guide_actor.get(), TownStage::GATE_GUIDE, {79.65, 43.85}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.guide, nullptr) << c.resident;
+    ASSERT_TRUE(c.guide->entered()) << c.resident;
+    EXPECT_FLOAT_EQ(c.guide->position.x, float(c.at.x)) << c.resident;
+    EXPECT_FLOAT_EQ(c.guide->position.z, float(c.at.y)) << c.resident;
+    EXPECT_NEAR(c.guide->position.y, town.height_at(c.at), 1e-5) << c.resident;
+    std::size_t i = 0;
+    while (i < town.residents->people.size() && town.residents->people[i].id != c.resident) ++i;
+    ASSERT_LT(i, town.resident_looks.size()) << c.resident;
+    EXPECT_EQ(c.guide->appearance, Appearance::normalize(town.resident_looks[i])) << c.resident;
+    // Under the streets' root, so a room hides them with the rest of the outdoors.
+    EXPECT_EQ(town.world.node(c.guide->root())->parent, town.outdoors) << c.resident;
+  }
 }
 
 struct TownLayerTest : TownPictureTest {
