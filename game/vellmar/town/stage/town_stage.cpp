@@ -430,6 +430,9 @@ void TownStage::start_showcase(Village& village) {
     finish_outdoors();
     initialized = true;
   }
+  // No hunter at the camp gate behind the title; the guides stay hidden there too.
+  if (gate_hunter)
+    if (engine::Node3D* n = world.node(gate_hunter->root())) n->visible = false;
   sync_board_guide_actor(*this);
   sync_gate_guide_actor(*this);
   sync_quest_props();

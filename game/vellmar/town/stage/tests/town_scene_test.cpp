@@ -237,6 +237,10 @@ TEST_F(TownLayerTest, TheLayerDrawsAtItsLevelInPlayAndAtTheBottomBehindTheTitle)
   EXPECT_EQ(backdrop->map_view->mouse_filter(), ui::MouseFilter::IGNORE);
   EXPECT_FALSE(backdrop->shortcut_dock->visible());
   EXPECT_FALSE(title.world.node(title.hero_pivot)->visible) << "no hero behind the title";
+  ASSERT_NE(title.gate_hunter, nullptr);
+  EXPECT_FALSE(title.world.node(title.gate_hunter->root())->visible) << "nor the gate's hunter";
+  for (const Actor* guide : {title.board_guide_actor.get(), title.gate_guide_actor.get()})
+    EXPECT_FALSE(title.world.node(guide->root())->visible) << "nor the guides";
 }
 
 TEST_F(TownLayerTest, TheDockAndTheStatusTextsFollowTheInputMode) {
