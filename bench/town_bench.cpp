@@ -10,6 +10,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <string_view>
 #include <thread>
 
 #include "bench/fixtures/frame_counts.hpp"
@@ -247,6 +249,30 @@ void BM_TownWorldFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(plan.color.items.size());
   }
   bench::count_frame(state, plan);
+  // Where the colour pass's triangles go: the streamed ground (ground, paving, water, fences,
+  // grass tufts), the instanced stands, the merged street blocks and small foliage, the rest
+  // (hero, wheel, flag, separate props).
+  std::map<const engine::Mesh*, int> kind_of;
+  town.world.each([&](engine::NodeId, const engine::Node3D& n) {
+    const auto starts = [&n](std::string_view p) { return n.name.rfind(p, 0) == 0; };
+    const int k = starts("Ground") || starts("Paving") || starts("Water") || starts("Fence") ? 0
+                  : starts("Street") || starts("FoliageDetail")                            ? 2
+                                                                                           : 3;
+    if (n.mesh) kind_of[n.mesh.get()] = k;
+    if (n.multimesh && n.multimesh->mesh) kind_of[n.multimesh->mesh.get()] = starts("GroundFlora") ? 0 : 1;
+  });
+  std::array<double, 4> share{};
+  for (const engine::DrawItem& item : plan.color.items) {
+    if (!item.mesh) continue;
+    const auto k = kind_of.find(item.mesh);
+    const int copies = item.multimesh ? item.multimesh->drawn_count()
+                                      : std::max(1, int(item.instance_count));
+    share[k == kind_of.end() ? 3 : std::size_t(k->second)] += double(item.mesh->triangles()) * copies;
+  }
+  state.counters["ground_tris"] = share[0];
+  state.counters["stand_tris"] = share[1];
+  state.counters["street_tris"] = share[2];
+  state.counters["other_tris"] = share[3];
   state.SetLabel(std::string(state.range(0) == 0 ? "square" : "gate") +
                  (state.range(2) != 0 ? " high" : " low"));
 }

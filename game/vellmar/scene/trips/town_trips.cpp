@@ -37,6 +37,8 @@ void VillageScene::enter_town(bool at_mine_mouth) {
   // 4. The town is made on the first visit and asks for the way home itself.
   if (!town) {
     town = std::make_unique<TownStage>();
+    // A spread arrival loads the pre-baked houses in the background, polled on the tree's frames.
+    if (tree()) town->use_frames_of(*tree());
     town->belt_source = [this] { return belt_host(); };
     // The town walks by the scene's movement input and sprint key, and plays its cues here.
     town->movement = [this] { return movement ? movement() : engine::ui::vec2{0.0f}; };

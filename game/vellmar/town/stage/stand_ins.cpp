@@ -169,8 +169,4 @@ std::string room_owner(const TownStage& town, int slot) {
 
 engine::Value pet_target(const TownStage&) { return engine::Value::object(); }
 
-std::optional<engine::Vec3> board_guide_point(const TownStage&) { return std::nullopt; }
-
-std::optional<engine::Vec3> gate_guide_point(const TownStage&) { return std::nullopt; }
-
 }  // namespace vellmar

@@ -69,9 +69,5 @@ engine::Value talk_target(const TownStage& town, int resident);
 std::string room_owner(const TownStage& town, int slot);
 // Stands in for the street pets' target (town pets): nothing to act on.
 engine::Value pet_target(const TownStage& town);
-// Stands in for the guides (town talks and stories): the board guide's and the gate guide's
-// figure points while they stand visible; none while they are hidden.
-std::optional<engine::Vec3> board_guide_point(const TownStage& town);
-std::optional<engine::Vec3> gate_guide_point(const TownStage& town);
 
 }  // namespace vellmar

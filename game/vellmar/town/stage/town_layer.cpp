@@ -151,6 +151,10 @@ TownLayer::TownLayer(TownStage& town) : Control("TownStage"), town_(&town) {
     apply_input_mode(game::Controls::mode() == game::Controls::TOUCH);
   });
   panel->visibility_changed.connect(tracker(), [this] { sync_overlay(); });
+  // A panel that changes size is centred again (placing it at its size changes nothing more).
+  panel->resized.connect(tracker(), [this] {
+    if (panel->visible()) center_panel();
+  });
   // Shown by the town's start.
   hide();
 }
@@ -242,6 +246,8 @@ void TownLayer::_process(double) {
   // The panel and its backdrop follow the town's open panel.
   const bool open = !town_->panel_id.empty();
   if (open != panel->visible()) show_panel(open);
+  // Contents that grew or shrank give the panel a new size, centred.
+  if (panel->visible() && panel->combined_minimum_size() != panel->size()) center_panel();
   shortcut_dock->set_visible(!town_->showcase_mode && town_->exploration_hud &&
                              !town_->controls_blocked());
   sync_overlay();

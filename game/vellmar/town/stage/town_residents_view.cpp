@@ -69,7 +69,21 @@ void visitor_place(const TownStage& town, const TownResidentRecord& r, TownPoseR
   pose.point = {-0.66 + 0.7 * r.slot, -1.76};
 }
 
+std::optional<engine::Vec3> shown_at(const TownStage& town, const std::unique_ptr<Actor>& figure) {
+  if (!figure || !figure->entered()) return std::nullopt;
+  if (!town.world.visible_in_tree(figure->root())) return std::nullopt;
+  return figure->position;
+}
+
 }  // namespace
+
+std::optional<engine::Vec3> board_guide_point(const TownStage& town) {
+  return shown_at(town, town.board_guide_actor);
+}
+
+std::optional<engine::Vec3> gate_guide_point(const TownStage& town) {
+  return shown_at(town, town.gate_guide_actor);
+}
 
 double minute(const TownStage& town) {
   if (!town.sim) return 0.0;
@@ -113,6 +127,10 @@ void refresh_residents(TownStage& town, double dt) {
   };
   std::vector<Placed> placed;
   placed.reserve(town.residents->people.size());
+  // Markers show only for the residents drawn this frame (the close-ups' cut-aways read them).
+  for (const engine::NodeId marker : town.resident_figures) {
+    if (engine::Node3D* n = town.world.node(marker)) n->visible = false;
+  }
   // 4. Each resident in timetable order.
   for (const TownResidentRecord& r : town.residents->people) {
     const int i = r.index;
@@ -195,6 +213,7 @@ void refresh_residents(TownStage& town, double dt) {
     town.world.set_transform(marker, engine::multiply(engine::translation(at),
                                                       engine::rotation(float(yaw), {0.0f, 1.0f, 0.0f})));
     // 4.9 Drawn this frame.
+    if (engine::Node3D* n = town.world.node(marker)) n->visible = true;
     town.actor_nodes[p.index] = marker;
     town.actor_points[p.index] = p.pose.point;
     if (!town.in_room && p.pose.activity == TownResidents::MARKET_DUTY) town.stall_seller = p.index;

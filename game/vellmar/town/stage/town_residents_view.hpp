@@ -3,6 +3,7 @@
 // way they face, the status bubbles over their heads and the cut-aways around them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ double minute(const TownStage& town);
 void refresh_residents(TownStage& town, double dt = 0.0);
 // The points around which tall foliage turns see-through.
 std::vector<engine::Vec3> cutaway_centers(const TownStage& town);
+// The board guide's and the gate guide's feet while they stand visible; none while hidden.
+std::optional<engine::Vec3> board_guide_point(const TownStage& town);
+std::optional<engine::Vec3> gate_guide_point(const TownStage& town);
 // The bubbles the pass would hand the overlay (without drawing), for the pass and its checks.
 bool collects_bubbles(const TownStage& town);
 

@@ -33,6 +33,10 @@
 #include "game/vellmar/town/town_navigation.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 
+namespace engine {
+class SceneTree;
+}
+
 namespace engine::ui {
 class Control;
 }
@@ -191,7 +195,13 @@ class TownStage {
   // centre point at 0.6 of the figure's height.
   std::vector<engine::Value> resident_looks;
   std::vector<engine::NodeId> resident_figures;
-  std::vector<engine::NodeId> resident_centres;  // each marker's centre point
+  // The guides: at the notice board in place of resident "home08_1", at the east gate in place
+  // of "home11_1", each wearing that resident's look; hidden until the guides' rule shows them.
+  static constexpr MapPoint BOARD_GUIDE_OFFSET{0.58, 0.92};  // from the notice board
+  static constexpr MapPoint GATE_GUIDE_POS{79.65, 43.85};
+  static constexpr const char* BOARD_GUIDE = "home08_1";
+  static constexpr const char* GATE_GUIDE = "home11_1";
+  std::unique_ptr<Actor> board_guide_actor, gate_guide_actor;
   // Two props of the notice board's square (set by the world assembly): the market flag once
   // the commons are ready, the weekly plaques while the board's opening is counted.
   engine::NodeId market_flag = 0, weekly_plaques = 0;
@@ -226,6 +236,32 @@ class TownStage {
   std::optional<glm::dvec3> partner_point;
   bool playing_story = false;
   std::vector<glm::dvec3> story_points;
+  // The story's cast by actor id, each with its cut-away marker, and the one speaking.
+  struct StoryFigure {
+    std::unique_ptr<Actor> figure;
+    engine::NodeId marker = 0;  // the figure's centre, at HERO_CENTER of its height
+  };
+  std::map<std::string, StoryFigure> story_actors;
+  std::string story_speaker_id;
+  // The cast walking off after a story: each figure with the town points still ahead of it.
+  struct Walker {
+    std::unique_ptr<Actor> figure;
+    std::vector<MapPoint> path;
+  };
+  std::vector<Walker> departing_actors;
+  // At the player's walking pace.
+  static constexpr double WALK_OFF_SPEED = 0.88;
+  // A story figure walks off along `path`; it goes at the path's end or once out of view.
+  void walk_off(std::unique_ptr<Actor> figure, std::vector<MapPoint> path);
+  void tick_departing_actors(double dt);
+  void clear_story_actors();
+  void clear_departing_actors();
+  // The cut-aways of a close-up outdoors: the cast (a story, radius 0.58) or the pair (a talk,
+  // radius 0.52), with the drawn residents and the hero.
+  static constexpr float STORY_CUTAWAY = 0.58f, TALK_CUTAWAY = 0.52f;
+  void update_close_up_cutaways();
+  // The centre anchor of each resident's marker, in timetable order.
+  std::vector<engine::NodeId> resident_centres;
   // A modal of the town holds the controls.
   bool blocked = false;
   engine::Signal<> home_requested;
@@ -248,6 +284,11 @@ class TownStage {
   view::ActorOcclusion occlusion{world};
   // The frame clock pre-baked houses load on during a spread arrival (none: read at once).
   framework::FrameClock* frame_clock = nullptr;
+  // Gives the town the frames of the tree it is drawn in as its `frame_clock`; the clock is the
+  // stage's own, and a load still polling when the stage goes is dropped.
+  void use_frames_of(engine::SceneTree& tree);
+  // Expires with the stage; what waits on a background load checks it before touching the town.
+  std::weak_ptr<const char> life() const { return life_; }
   // Built kit meshes: "kind|level|variant", a trade + "_stall", a crop name.
   std::map<std::string, std::shared_ptr<const Mesh>> meshes;
   // Loose pieces until they are merged: what may hide people (and casts shadows), the rest.
@@ -297,6 +338,7 @@ class TownStage {
   bool finish_outdoors();
   void build_scene();
   void add_resident_figures();
+  void add_guide_actors();
   void sync_quest_props();
   void show_layer(bool on);
   void apply_scene_light();
@@ -308,6 +350,8 @@ class TownStage {
   bool street_triggers();
 
   engine::ThreadPool& pool_;
+  std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
+  std::unique_ptr<framework::FrameClock> tree_clock_;
   engine::Tracker links_;  // ends the dialogue's connections to the stage with it
   bool arriving_ = false;
   double width_ = DEFAULT_WIDTH, height_ = DEFAULT_HEIGHT;

@@ -7,6 +7,7 @@
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
+#include "framework/runtime/frame_clock.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
@@ -53,6 +54,13 @@ TEST_F(TownView, TheTripShowsTheTownsLayerWithItsPictureBeltVitalsAndDock) {
   ASSERT_EQ(scene->town_dock, layer->shortcut_dock);
   EXPECT_EQ(scene->town_dock->child_count(), 5u);
   EXPECT_TRUE(layer->shortcut_dock->is_visible_in_tree());
+
+  // A spread arrival's pre-baked houses load in the background, polled on the tree's frames.
+  ASSERT_NE(town.frame_clock, nullptr);
+  bool polled = false;
+  town.frame_clock->next_frame([&] { polled = true; });
+  frame(0.016);
+  EXPECT_TRUE(polled);
 
   scene->return_from_town();
   EXPECT_FALSE(layer->is_visible_in_tree());
