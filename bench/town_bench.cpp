@@ -1,28 +1,35 @@
 // The town frame while the player walks the streets at the first zoom and the widest: the
-// The town frame while the player walks the streets at the first zoom and the widest: the
 // frame's own work (light, camera, hero, the ground streamed on a worker) and the draw list of
 // its picture with its draw calls and triangles, the ground sampled in slices where there are
 // no threads, and a spread arrival, each slice timed; the outdoor world's build, and a frame's
-// draw list over the built world at the square and the gate.
+// draw list over the built world at the square and the gate; the square at eight in the morning
+// with every resident of the timetables on view, and the residents' pass alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <string_view>
 #include <thread>
 
 #include "bench/fixtures/frame_counts.hpp"
 #include "engine/render/frame_plan.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
+#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
+#include "game/vellmar/town/stage/town_residents_view.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/town/town_navigation.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -242,6 +249,30 @@ void BM_TownWorldFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(plan.color.items.size());
   }
   bench::count_frame(state, plan);
+  // Where the colour pass's triangles go: the streamed ground (ground, paving, water, fences,
+  // grass tufts), the instanced stands, the merged street blocks and small foliage, the rest
+  // (hero, wheel, flag, separate props).
+  std::map<const engine::Mesh*, int> kind_of;
+  town.world.each([&](engine::NodeId, const engine::Node3D& n) {
+    const auto starts = [&n](std::string_view p) { return n.name.rfind(p, 0) == 0; };
+    const int k = starts("Ground") || starts("Paving") || starts("Water") || starts("Fence") ? 0
+                  : starts("Street") || starts("FoliageDetail")                            ? 2
+                                                                                           : 3;
+    if (n.mesh) kind_of[n.mesh.get()] = k;
+    if (n.multimesh && n.multimesh->mesh) kind_of[n.multimesh->mesh.get()] = starts("GroundFlora") ? 0 : 1;
+  });
+  std::array<double, 4> share{};
+  for (const engine::DrawItem& item : plan.color.items) {
+    if (!item.mesh) continue;
+    const auto k = kind_of.find(item.mesh);
+    const int copies = item.multimesh ? item.multimesh->drawn_count()
+                                      : std::max(1, int(item.instance_count));
+    share[k == kind_of.end() ? 3 : std::size_t(k->second)] += double(item.mesh->triangles()) * copies;
+  }
+  state.counters["ground_tris"] = share[0];
+  state.counters["stand_tris"] = share[1];
+  state.counters["street_tris"] = share[2];
+  state.counters["other_tris"] = share[3];
   state.SetLabel(std::string(state.range(0) == 0 ? "square" : "gate") +
                  (state.range(2) != 0 ? " high" : " low"));
 }
@@ -250,6 +281,164 @@ BENCHMARK(BM_TownWorldFrame)
     ->ArgsProduct({{0, 1}, {104, 170}, {1, 0}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5);
+
+// The square at 08:00, the market's busiest hour: the frame with the whole crowd and its draw
+// list (argument: the quality, 1 high with shadows, 0 low), and the residents' pass alone.
+void BM_TownSquareResidents(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  engine::ThreadPool pool(1);
+  TownStage town(pool);
+  town.start(village, false, false);
+  const MapPoint at{62.0, 33.0};
+  town.position_2d = at;
+  town.camera_pose(true);
+  town.stream(true);
+  engine::DirectionalLight sun;
+  VillageLighting::studio(town.world.environment, sun);
+  sun.shadows = state.range(0) != 0;
+  town.world.lights = {sun};
+  engine::PlanOptions options;
+  options.shadows = state.range(0) != 0;
+  engine::FramePlan plan;
+  const float aspect = 1280.0f / 720.0f;
+  double pass_us = 0.0, pass_worst = 0.0, frames = 0.0, drawn = 0.0;
+  for (auto _ : state) {
+    // The clock held at eight so every frame draws the same crowd.
+    village.clock = std::floor(village.clock) + 8.0 / 24.0;
+    town.tick(1.0 / 60.0);
+    engine::build_frame_plan(town.world, town.camera.lens, aspect, plan, options);
+    benchmark::DoNotOptimize(plan.color.items.size());
+    state.PauseTiming();
+    const auto begun = std::chrono::steady_clock::now();
+    refresh_residents(town, 1.0 / 60.0);
+    const double us = micros_since(begun);
+    pass_us += us;
+    pass_worst = std::max(pass_worst, us);
+    frames += 1.0;
+    drawn = double(town.actor_nodes.size());
+    state.ResumeTiming();
+  }
+  bench::count_frame(state, plan);
+  state.counters["residents"] = drawn;
+  state.counters["pass_us"] = pass_us / std::max(1.0, frames);
+  state.counters["pass_worst_us"] = pass_worst;
+  state.SetLabel(state.range(0) != 0 ? "square 08:00 high" : "square 08:00 low");
+}
+BENCHMARK(BM_TownSquareResidents)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// A town frame and its draw list inside a furnished room: a three-bedroom home, a shop with its
+// stock wall, the eatery.
+void BM_TownRoomFrame(benchmark::State& state) {
+  static constexpr std::array<const char*, 3> ROOMS = {"home01", "cloth", "food"};
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  engine::ThreadPool pool(1);
+  TownStage town(pool);
+  town.start(village, false, false);
+  const char* id = ROOMS[std::size_t(state.range(0))];
+  if (!enter_room(town, id)) {
+    state.SkipWithError("the room was not entered");
+    return;
+  }
+  engine::FramePlan plan;
+  const float aspect = 1280.0f / 720.0f;
+  double t = 0.0;
+  for (auto _ : state) {
+    t += 1.0 / 60.0;
+    town.position_2d = {TownRoom::ENTRY.x + 0.6 * std::sin(t), TownRoom::ENTRY.y - 0.3};
+    town.tick(1.0 / 60.0);
+    engine::build_frame_plan(town.world, town.camera.lens, aspect, plan);
+    benchmark::DoNotOptimize(plan.color.items.size());
+  }
+  bench::count_frame(state, plan);
+  state.SetLabel(id);
+}
+BENCHMARK(BM_TownRoomFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// The town's solids from its built world, built once for the navigation's benchmarks.
+const std::vector<MapRect>& town_solids() {
+  static const std::vector<MapRect> solids = [] {
+    Scope scope;
+    Village village{1};
+    engine::ThreadPool none(0);
+    TownStage town(none);
+    town.sim = &village;
+    town.layout = std::make_unique<TownLayout>();
+    town.terrain = std::make_unique<Terrain>();
+    configure_town_terrain(*town.terrain, *town.layout);
+    build_outdoors(town);
+    return town.structures;
+  }();
+  return solids;
+}
+
+// The street mesh baked from the layout's row runs and every solid of the built world.
+void BM_TownStreetBake(benchmark::State& state) {
+  const TownLayout layout;
+  const std::vector<MapRect>& solids = town_solids();
+  TownNavigation nav;
+  for (auto _ : state) {
+    nav.build_streets(layout, solids);
+    benchmark::DoNotOptimize(nav.mesh().empty());
+  }
+  state.counters["solids"] = double(solids.size());
+  state.counters["obstructions"] =
+      double(TownNavigation::street_geometry(layout, solids).obstructions.size());
+  state.counters["cells"] = double(nav.mesh().polygons().size());
+}
+BENCHMARK(BM_TownStreetBake)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The furnished home with the most furniture (three bedrooms in a two-wing house) and the
+// academy's hall, each baked again as a door changes.
+void BM_TownIndoorBake(benchmark::State& state) {
+  const TownLayout layout;
+  engine::World world;
+  WorldPaints paints;
+  TownRoom room(world, 0, paints);
+  const bool home = state.range(0) == 0;
+  const std::vector<std::string> names = {"顾大", "顾二", "顾三"};
+  room.furnish(*layout.plots.find(home ? "home01" : "hall"),
+               home ? names : std::vector<std::string>{});
+  TownNavigation nav;
+  bool open = false;
+  for (auto _ : state) {
+    if (!room.bedrooms.empty()) {
+      open = !open;
+      room.set_open(room.bedrooms.front(), open);
+    } else {
+      nav.latches = -1;
+    }
+    nav.indoors(room.plan());
+    benchmark::DoNotOptimize(nav.mesh().empty());
+  }
+  state.counters["furniture"] = double(room.furniture.size());
+  state.SetLabel(home ? "home01, three bedrooms" : "hall");
+}
+BENCHMARK(BM_TownIndoorBake)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// Paths on the baked streets: from the gate to the far homes, the camp and the landing, as
+// landmarks and as clicks.
+void BM_TownStreetPath(benchmark::State& state) {
+  const TownLayout layout;
+  TownNavigation nav;
+  nav.build_streets(layout, town_solids());
+  const std::array<MapPoint, 4> goals = {
+      {{8.0, 30.0}, TownLayout::MINE_MOUTH, TownLayout::MARKET_WELL, {30.0, 55.0}}};
+  std::size_t i = 0, corners = 0, found = 0;
+  for (auto _ : state) {
+    const auto path = nav.path(TownStage::ARRIVAL, goals[i % goals.size()], i % 2 == 0);
+    corners += path.size();
+    found += !path.empty();
+    ++i;
+    benchmark::DoNotOptimize(path.data());
+  }
+  state.counters["corners"] = double(corners) / double(std::max<std::size_t>(1, i));
+  state.counters["found"] = double(found) / double(std::max<std::size_t>(1, i));
+}
+BENCHMARK(BM_TownStreetPath)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
 }  // namespace vellmar

@@ -910,9 +910,8 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* atlas_host = nullptr;
   engine::ProcessMode atlas_host_mode = engine::ProcessMode::INHERIT;
   std::weak_ptr<void> atlas_host_alive;
-  // The places' own walks and their ways out (waypoint_stand_ins.cpp): one frame of the walker
-  // of the region, the room's door back to the street, and the floor's way back.
-  void _walk_places(const std::string& region, double dt);
+  // The places' ways out (waypoint_stand_ins.cpp): the room's door back to the street, and the
+  // floor's way back.
   void _leave_town_room();
   void _floor_go_back();
   double receipt_timeout = 0.0;

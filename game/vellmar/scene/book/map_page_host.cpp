@@ -1,6 +1,5 @@
 // The village scene's answers to the regional map page; a picked destination becomes the scene's
-// map trip. The town's rooms and street walks and the tracked quest's pin are stand-ins
-// (map_page_host_stand_in.cpp) until the town and the quest targets exist.
+// map trip.
 #include "game/vellmar/scene/book/map_page_host.hpp"
 
 #include "engine/core/value.hpp"
@@ -8,6 +7,8 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/hud/scene_quest_target.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -27,6 +28,17 @@ engine::Value SceneMapHost::tracked_pin() const {
 Village* SceneMapHost::sim() const { return scene_.world ? &scene_.sim() : nullptr; }
 
 bool SceneMapHost::visiting_town() const { return scene_.visiting_town(); }
+
+// The room the player is in, "" on the street.
+std::string SceneMapHost::town_room() const {
+  return scene_.town && scene_.town->in_room ? scene_.town->room_id : std::string();
+}
+
+// The route through the town's streets; none before the streets are baked.
+std::vector<MapPoint> SceneMapHost::town_walk_route(MapPoint from, MapPoint to) const {
+  if (!scene_.town) return {};
+  return map_walk_route(*scene_.town, from, to);
+}
 
 // The player's street point in town; where the village road arrives before the first visit.
 MapPoint SceneMapHost::town_position() const {

@@ -6,6 +6,7 @@
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/ui/fields/field_book.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/ui/register/village_register.hpp"
@@ -33,7 +34,7 @@ FieldBook* VillageScene::field_book() const { return dynamic_cast<FieldBook*>(vi
 void VillageScene::open_village_book(const std::string& page, int site) {
   if (village_book || !sim_) return;
   if (page == "井下") {
-    if (!visiting_town() || !town->near_mine_mouth) return;
+    if (!visiting_town() || !near_mine_mouth(*town)) return;
     if (!Hunter::unlocked(*sim_)) {
       // The town's dialogue, over the town.
       ActionDialogue* box = town->make_dialogue(*this);
@@ -60,7 +61,7 @@ void VillageScene::_show_village_book(const std::string& page, int site,
   if (descent) {
     // The fan's cover took its time: the day, the place and the player may have moved on.
     if (departure_day >= 0 && sim_->day != departure_day) return;
-    if (!visiting_town() || !town->near_mine_mouth) return;
+    if (!visiting_town() || !near_mine_mouth(*town)) return;
     if (can_answer_alarm(*sim_) || passed_out(*sim_) || !Mining::can_depart(*sim_, site)) return;
   }
   if (building_book) building_book->close(true);

@@ -10,6 +10,7 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
@@ -124,6 +125,9 @@ QuestCardScene SceneQuestCard::quest_card_scene() const {
   s.expedition = s.book_screen && g.expedition_book_open();
   s.visiting_town = g.visiting_town();
   s.town_blocked = g.town && g.town->controls_blocked();
+  // Over the town's layer, beside its shortcut dock.
+  if (g.town && g.town->layer) s.town_z = g.town->layer->z_index();
+  s.town_dock = rect_of(g.town_dock, g);
   s.manor_stage = g.manor_stage != nullptr;
   s.inside_manor = g.sim_ && engine::get_bool(g.sim_->player, "inside_manor");
   s.manor_home = g.manor_stage && g.manor_stage->mode == "home";

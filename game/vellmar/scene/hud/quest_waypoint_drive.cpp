@@ -16,7 +16,9 @@
 #include "game/vellmar/scene/hud/scene_quest_target.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"
 #include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
@@ -149,7 +151,6 @@ void VillageScene::update_waypoint(double dt) {
     if (pin.region != "coast") fixed(Land::COAST_ROAD_EXIT, "PIN_RETURN_VILLAGE");
   } else if (visiting_town()) {
     if (town->controls_blocked()) return;
-    TownPlaceStandIn& t = places.town;
     // The town's own lens over its picture.
     ui::Control* view = town->map_view();
     z = (town->layer ? town->layer->z_index() : TownLayer::LEVEL) + 1;
@@ -160,13 +161,20 @@ void VillageScene::update_waypoint(double dt) {
     area = view ? view : map_frame;
     if (pin.region != "city") fixed(TownStage::RETURN, "PIN_TOWN_ROAD");
     if (town->in_room) {
-      const bool here = pin.site == t.room_id;
+      const bool here = pin.site == town->room_id;
       if (pin.region == "city" && pin.npc.empty() && here) return;  // the player is there
-      const auto person = t.people.find(pin.npc);
-      if (here && !pin.npc.empty() && person != t.people.end()) {
-        point = person->second;
+      // The person asked for, when drawn in this room.
+      std::optional<MapPoint> person;
+      if (here && !pin.npc.empty() && town->residents) {
+        if (const TownResidentRecord* r = town->residents->find(pin.npc)) {
+          if (const auto at = town->actor_points.find(r->index); at != town->actor_points.end())
+            person = at->second;
+        }
+      }
+      if (person) {
+        point = *person;
       } else {
-        fixed(TownPlaceStandIn::ROOM_EXIT, "TOWN_LEAVE_ROOM");
+        fixed(TownRoom::EXIT, "TOWN_LEAVE_ROOM");
       }
     } else {
       height += town->height_at(point);

@@ -61,7 +61,7 @@ TEST_F(MusicCueTest, TheMountainsFloorsPlayTheMinePoolButItsCampsTheDays) {
   sim().clock = 0.5;
   scene->town = std::make_unique<TownStage>();
   scene->town->visible = true;
-  scene->town->near_mine_mouth = true;
+  scene->town->position_2d = TownStage::MINE_MOUTH;
   sim().player["range_survey"] = {{"day", sim().day}, {"deepest", 20}};
   scene->_show_village_book("井下", 1, sim().day);
   ASSERT_TRUE(scene->expedition_book_open());

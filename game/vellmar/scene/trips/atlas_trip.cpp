@@ -12,6 +12,8 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/stand_ins.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -81,13 +83,13 @@ void VillageScene::cancel_atlas_trip() {
   atlas_trip = engine::Value::object();
   atlas_leg.clear();
   village_click.cancel();
-  places.town.walk.clear();
+  if (town) town->click_walk.clear();
   if (manor_stage) manor_stage->click_walk.clear();
   if (expedition_book_open()) expedition->click_walk.clear();
   if (coastal_watch && coastal_watch->road) coastal_watch->road->click_walk.clear();
 }
 
-void VillageScene::tick_atlas_trip(double dt) {
+void VillageScene::tick_atlas_trip(double /*dt: the walkers step in their own frames*/) {
   // 1. Nothing to walk, or the full-screen map is up.
   if (atlas_trip.empty() || atlas_overlay || !sim_) return;
   // 2. The player steers, or has passed out.
@@ -169,10 +171,10 @@ void VillageScene::tick_atlas_trip(double dt) {
     if (first) ok = manor_stage->walk_to({door.x, door.z});
     walking = manor_stage->click_walk.active();
   } else if (region == "room" || region == "city") {
-    if (town->controls_blocked()) return wait();
-    TownPlaceStandIn& t = places.town;
+    // A town still arriving has no streets to walk yet.
+    if (town->controls_blocked() || town->arriving()) return wait();
     if (region == "room") {
-      if (distance(t.room_position, TownPlaceStandIn::ROOM_EXIT) <= ROOM_EXIT_REACH) {
+      if (distance(town->position_2d, TownRoom::EXIT) <= ROOM_EXIT_REACH) {
         if (travel_fan) {
           travel_fan->travel("market", [this] { _leave_town_room(); });
         } else {
@@ -180,11 +182,12 @@ void VillageScene::tick_atlas_trip(double dt) {
         }
         return;
       }
-      if (first) ok = t.walk.walk_to(TownPlaceStandIn::ROOM_EXIT);
+      if (first) ok = walk_to(*town, TownRoom::EXIT);
     } else if (first) {
-      ok = t.walk.walk_to(dest == "city" ? p : TownStage::RETURN, landmark);
+      // The road home is walked to its last column, where the town asks for home itself.
+      ok = walk_to(*town, dest == "city" ? p : TownStage::RETURN, dest == "city" ? landmark : true);
     }
-    walking = t.walk.walking();
+    walking = town->click_walk.active();
   } else if (region == "coast") {
     if (!coastal_watch->road) {
       cancel_atlas_trip();
@@ -219,7 +222,6 @@ void VillageScene::tick_atlas_trip(double dt) {
     cancel_atlas_trip();
     return;
   }
-  _walk_places(region, dt);
 }
 
 void VillageScene::open_scene_atlas(engine::ui::Control* host, const std::string& region,

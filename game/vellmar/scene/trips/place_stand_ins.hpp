@@ -1,8 +1,8 @@
 // Stand-ins for what the quest waypoint and the map trips ask of the places beyond the village
-// (the town street and its rooms, the coast road, a mountain floor): each place's camera and
-// screen area, its marks, and its walker. Replaced by the town, the coastal defence (the coast
-// road) and the mountain expedition (the floors) issues; the village's own camera and click
-// walker are the scene's, the manor room's are the story stage's.
+// and the town (the coast road, a mountain floor): each place's camera and screen area, its
+// marks, and its walker. Replaced by the coastal defence (the coast road) and the mountain
+// expedition (the floors) issues; the village's own camera and click walker are the scene's,
+// the manor room's are the story stage's, the town's walking is the town stage's.
 #pragma once
 
 #include <functional>
@@ -42,17 +42,6 @@ struct PlaceWalk {
   MapPoint step(MapPoint at, double dt);
 };
 
-// The market town's rooms and walker (stand-in of the town's shops and walking); the street's
-// camera, picture and ground are the town stage's own.
-struct TownPlaceStandIn {
-  static constexpr MapPoint ROOM_EXIT{0.0, 1.9};  // a room's door, in the room's own points
-  std::string room_id;                            // the room the player is in, "" on the street
-  MapPoint room_position{0.0, 0.0};
-  std::map<std::string, MapPoint> people;  // residents in the player's room, by id
-  PlaceWalk walk;
-  int rooms_left = 0;
-};
-
 // The coast road: its camera and its walker of the traveller (stand-in of the coastal defence's).
 struct CoastPlaceStandIn {
   PlaceLens lens;
@@ -72,7 +61,6 @@ struct FloorPlaceStandIn {
 
 // The places' stand-ins, one of each, as the scene keeps them.
 struct PlaceStandIns {
-  TownPlaceStandIn town;
   CoastPlaceStandIn coast;
   FloorPlaceStandIn floor;
 };

@@ -37,7 +37,13 @@ void VillageScene::enter_town(bool at_mine_mouth) {
   // 4. The town is made on the first visit and asks for the way home itself.
   if (!town) {
     town = std::make_unique<TownStage>();
+    // A spread arrival loads the pre-baked houses in the background, polled on the tree's frames.
+    if (tree()) town->use_frames_of(*tree());
     town->belt_source = [this] { return belt_host(); };
+    // The town walks by the scene's movement input and sprint key, and plays its cues here.
+    town->movement = [this] { return movement ? movement() : engine::ui::vec2{0.0f}; };
+    town->sprinting = [] { return game::Controls::sprinting(); };
+    town->cue = [this](std::string_view id, engine::Vec3) { play_cue(std::string(id)); };
     // The town's layer over the covered village; its dock takes the books' notice dots.
     TownLayer* layer = add_child(town->make_layer());
     town_dock = layer->shortcut_dock;

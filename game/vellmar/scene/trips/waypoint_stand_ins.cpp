@@ -13,6 +13,7 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/scene/trips/place_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -30,7 +31,7 @@ std::optional<ui::vec2> PlaceLens::project(engine::Vec3 point) const {
   return ui::vec2{out.x, out.y};
 }
 
-// Stands in for each place's walk path (town, coast road, floors): a straight walk;
+// Stands in for each place's walk path (coast road, floors): a straight walk;
 // a free point must be walkable, a landmark is walked to the nearest walkable point on rings
 // around it.
 bool PlaceWalk::walk_to(MapPoint to, bool landmark) {
@@ -67,26 +68,16 @@ MapPoint PlaceWalk::step(MapPoint at, double dt) {
 // The coastal landscape's trail, where the coast road runs.
 double CoastPlaceStandIn::path_x(double depth) { return CoastRoad::path_x(depth); }
 
-// Stands in for the places' own walking each frame (town, coastal defence): the region's walker
-// moves its figure, and the places' edges act as theirs will: the town's east trail end asks for
-// home. A mountain floor walks its hero in the expedition's own step.
-void VillageScene::_walk_places(const std::string& region, double dt) {
-  if (region == "room") {
-    places.town.room_position = places.town.walk.step(places.town.room_position, dt);
-  } else if (region == "city") {
-    town->position_2d = places.town.walk.step(town->position_2d, dt);
-    if (town->position_2d.x >= TownStage::RETURN.x) town->request_home();
-  }
-}
-
-// Stands in for the town's room exit (town): back on the street where the room was entered.
+// Stands in for the town's room exit (town shops and rooms): back on the street where the room
+// was entered.
 void VillageScene::_leave_town_room() {
   if (!town) return;
   town->in_room = false;
-  places.town.room_id.clear();
-  places.town.people.clear();
-  places.town.walk.clear();
-  ++places.town.rooms_left;
+  town->room.reset();
+  town->interior.reset();
+  town->room_id.clear();
+  town->room_limit.reset();
+  town->click_walk.clear();
 }
 
 // Stands in for the floor's way back (mountain expedition): floor 1 returns to the manor, a floor

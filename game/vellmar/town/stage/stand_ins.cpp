@@ -1,15 +1,57 @@
 // Stand-ins for the town's parts still to come (see stand_ins.hpp).
 #include "game/vellmar/town/stage/stand_ins.hpp"
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/format.hpp"
+#include "engine/core/translation.hpp"
+#include "engine/ui/label.hpp"
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
+#include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_residents_view.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
+#include "game/vellmar/town/stage/town_walk.hpp"
+#include "game/vellmar/town/town_social.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar {
 
-void build_streets(TownStage&) {}
+bool enter_room(TownStage& town, const std::string& plot_id) {
+  if (!town.layout || !town.paints) return false;
+  const PlotRecord* plot = town.layout->plots.find(plot_id);
+  if (!plot || plot->kind.empty()) return false;
+  town.click_walk.clear();
+  // A home is furnished with its household, in timetable order; any other plot with nobody.
+  std::vector<std::string> names;
+  if (plot->kind == "home" && town.residents) {
+    for (const TownResidentRecord& r : town.residents->people) {
+      if (r.home == plot->id) names.push_back(r.name);
+    }
+  }
+  town.room.reset();
+  town.room = std::make_unique<TownRoom>(town.world, town.space, *town.paints);
+  town.room->furnish(*plot, names);
+  town.room_id = plot->id;
+  town.interior = std::make_unique<TownNavigation>();
+  town.in_room = true;
+  town.room_limit = town.room->limit;
+  town.position_2d = TownRoom::ENTRY;
+  town.message_time = 0.0;
+  if (town.layer && town.layer->message) town.layer->message->set_visible(false);
+  town.camera_pose(true);
+  refresh_residents(town, 0.0);
+  refresh_prompt(town);
+  return true;
+}
 
 void add_street_pet(TownStage&, bool, MapPoint, int, std::int64_t) {}
 
@@ -25,17 +67,16 @@ void dialogue_choice(TownStage&, const std::string&) {}
 
 void story_speaker_changed(TownStage&, const std::string&) {}
 
-void move_hero(TownStage&, double) {}
-
-void update_boat(TownStage&, bool) {}
-
-void refresh_residents(TownStage&, double) {}
-
 void refresh_prompt(TownStage& town) {
   if (!town.layer || !town.sim) return;
   const bool shown = !town.showcase_mode && town.exploration_hud;
   town.layer->vital_hud->set_visible(shown);
   town.layer->sundial->set_visible(shown);
+  // The target of this frame is the prompt's; its label shows under the player.
+  town.prompt_target = shown ? current_interaction(town) : engine::Value::object();
+  const std::string label = engine::get_text(town.prompt_target, "label");
+  town.layer->prompt->set_text(label);
+  town.layer->prompt->set_visible(shown && !label.empty());
   if (!shown) return;
   town.layer->vital_hud->update_state(*town.sim);
   town.layer->sundial->update_state(*town.sim);
@@ -48,5 +89,84 @@ void play_town_story(TownStage& town, const std::string& id) {
 void open_quest_board(TownStage& town) { town.panel_id = "quest_board"; }
 
 void close_panel(TownStage& town) { town.panel_id.clear(); }
+
+double travel_rate(const TownStage& town) {
+  if (town.in_room || !town.layout) return 1.0;
+  const MapPoint p = town.position_2d;
+  if (town.layout->cross_at(p).size.x > 0) return ConfigDB::cfg().bridge_speed;
+  const int i = town.layout->index(TownLayout::cell_from(p.x, p.y));
+  const int kind = i >= 0 ? town.layout->ground[std::size_t(i)]
+                          : TownLayout::outside_ground(TownLayout::cell_from(p.x, p.y));
+  const auto at = Catalog::SPEED.find(kind);
+  return at == Catalog::SPEED.end() ? 1.0 : at->second;
+}
+
+bool walk_to(TownStage& town, MapPoint point, bool landmark) {
+  town.click_walk.clear();
+  if (!landmark && !walkable(town, point)) return false;
+  const TownNavigation* nav = town.in_room ? town.interior.get() : &town.streets;
+  if (!nav) return false;
+  if (town.in_room && town.room) town.interior->indoors(town.room->plan());
+  std::vector<MapPoint> path = nav->path(town.position_2d, point, landmark);
+  if (path.empty()) return false;
+  town.click_walk.points = std::move(path);
+  return true;
+}
+
+bool at_morning_stall(const TownStage& town) {
+  if (town.in_room || town.stall_seller < 0) return false;
+  const double m = minute(town);
+  if (m < TownResidents::MARKET_START() || m >= TownResidents::MARKET_END()) return false;
+  const MapPoint c = TownLayout::GRAIN_STALL, s = TownLayout::STALL_SIZE;
+  const MapRect r = MapRect{{c.x - s.x / 2.0, c.y - s.y / 2.0}, s}.grown(0.73);
+  const MapPoint p = town.position_2d;
+  return p.x >= r.left() && p.x <= r.right() && p.y >= r.top() && p.y <= r.bottom();
+}
+
+bool awake_and_accessible(const TownStage& town, int resident) {
+  if (!town.in_room || !town.room || !town.residents) return true;
+  if (resident < 0 || resident >= int(town.residents->people.size())) return false;
+  const TownResidentRecord& r = town.residents->people[std::size_t(resident)];
+  if (r.home != town.room_id || r.slot >= int(town.room->bedrooms.size())) return true;
+  const BedroomRecord& bed = town.room->bedrooms[std::size_t(r.slot)];
+  const auto at = town.actor_points.find(resident);
+  return !(bed.locked && at != town.actor_points.end() && TownRoom::inside_bedroom(at->second, bed));
+}
+
+int shopkeeper(const TownStage& town) {
+  if (!town.in_room || !town.layout || !town.residents) return -1;
+  const PlotRecord* plot = town.layout->plots.find(town.room_id);
+  if (!plot || plot->keeper.empty()) return -1;
+  if (const VlTownShop* shop = ConfigDB::tables().tbTownShop.get_item(plot->id)) {
+    const double m = minute(town);
+    if (m < shop->open_minute || m >= shop->close_minute) return -1;
+  }
+  const TownResidentRecord* keeper = town.residents->find(plot->keeper);
+  if (!keeper || !town.actor_points.contains(keeper->index)) return -1;
+  return keeper->index;
+}
+
+engine::Value talk_target(const TownStage& town, int resident) {
+  engine::Value t = engine::Value::object();
+  t["kind"] = "talk";
+  t["id"] = std::int64_t(resident);
+  std::string name;
+  if (town.residents && resident >= 0 && resident < int(town.residents->people.size()))
+    name = TownSocial::name_text(
+        engine::Value{{"id", town.residents->people[std::size_t(resident)].id}});
+  t["label"] = engine::format(engine::tr("TOWN_TALK_PROMPT"), {name});
+  return t;
+}
+
+std::string room_owner(const TownStage& town, int slot) {
+  if (!town.residents) return "";
+  for (const TownResidentRecord& r : town.residents->people) {
+    if (r.home == town.room_id && r.slot == slot)
+      return TownSocial::name_text(engine::Value{{"id", r.id}});
+  }
+  return "";
+}
+
+engine::Value pet_target(const TownStage&) { return engine::Value::object(); }
 
 }  // namespace vellmar

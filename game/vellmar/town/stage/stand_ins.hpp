@@ -3,7 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "engine/core/value.hpp"
+#include "engine/render/types.hpp"
 
 #include "game/vellmar/land/map_geometry.hpp"
 
@@ -11,9 +15,10 @@ namespace vellmar {
 
 class TownStage;
 
-// Stands in for the street navigation (town walking): the walkable surface over the layout and
-// the world's structures.
-void build_streets(TownStage& town);
+// Stands in for entering a building (town shops and services): the plot's room is built and
+// furnished with its household, its navigation made and the player placed at its entry; false
+// for a plot without a building.
+bool enter_room(TownStage& town, const std::string& plot_id);
 // Stands in for the street pets (town pets): a cat or a dog at its home, in its slot, with the
 // current day's coat.
 void add_street_pet(TownStage& town, bool cat, MapPoint home, int slot, std::int64_t day);
@@ -29,14 +34,9 @@ void dialogue_choice(TownStage& town, const std::string& id);
 void story_speaker_changed(TownStage& town, const std::string& who);
 // Stands in for the story fade (town talks and stories): a running fade is stopped.
 void stop_story_fade(TownStage& town);
-// Stands in for the hero's walking (town walking): keys, stick and the click path.
-void move_hero(TownStage& town, double dt);
-// Stands in for the ferry (town walking and ferry): the skiff, its rower and the oar sound.
-void update_boat(TownStage& town, bool sound);
-// Stands in for the residents' display (town residents): who is drawn, and their bubbles.
-void refresh_residents(TownStage& town, double dt);
 // Stands in for the prompt (town shops and rooms): the heading, vitals, sundial and prompt;
-// meanwhile the vitals and the sundial show the village's.
+// meanwhile the vitals and the sundial show the village's, and the prompt the label of the
+// frame's target.
 void refresh_prompt(TownStage& town);
 // Stands in for the town's stories (town talks and stories): the story is marked seen, as
 // playing it to its end would.
@@ -45,5 +45,29 @@ void play_town_story(TownStage& town, const std::string& id);
 void close_panel(TownStage& town);
 // Stands in for the notice board (town notice board): the board's panel opens.
 void open_quest_board(TownStage& town);
+
+// --- What walking, the targets and the residents ask of the town's talks and input -------------
+// Stands in for the ground's pace (town talks and input): 1 inside a room; outdoors the bridge
+// speed on a crossing, else the speed of the ground kind under the player's cell.
+double travel_rate(const TownStage& town);
+// Stands in for click-to-walk (town talks and input): plans a click path on the street or room
+// navigation; false when the point is not walkable (unless a landmark) or no path exists.
+bool walk_to(TownStage& town, MapPoint point, bool landmark = false);
+// Stands in for the grain stall's talk (town talks and input): outdoors, a seller on duty, the
+// stall's hours and the player within its rectangle grown by 0.73.
+bool at_morning_stall(const TownStage& town);
+// Stands in for who may be talked to (town talks and input): outdoors anyone; inside anyone but
+// a member of this house standing in its own locked bedroom.
+bool awake_and_accessible(const TownStage& town, int resident);
+// Stands in for the shop's keeper (town talks and input): the keeper's index while inside an
+// open shop and the keeper is drawn, else -1.
+int shopkeeper(const TownStage& town);
+// Stands in for the talk prompt (town talks and input): {"kind": "talk", "id", "label"}.
+engine::Value talk_target(const TownStage& town, int resident);
+// Stands in for the room's household names (town talks and input): the display name of the
+// resident of the current room's family slot, "" when none.
+std::string room_owner(const TownStage& town, int slot);
+// Stands in for the street pets' target (town pets): nothing to act on.
+engine::Value pet_target(const TownStage& town);
 
 }  // namespace vellmar

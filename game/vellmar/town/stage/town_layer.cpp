@@ -14,6 +14,7 @@
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
+#include "game/vellmar/town/stage/town_intent_overlay.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
@@ -87,7 +88,7 @@ TownLayer::TownLayer(TownStage& town) : Control("TownStage"), town_(&town) {
   // 2. The picture, and the bubble layer over it.
   map_view = add_child(std::make_unique<TownPicture>(town));
   map_view->set_mouse_filter(MouseFilter::STOP);
-  intent_overlay = map_view->add_child(std::make_unique<ui::Control>("IntentOverlay"));
+  intent_overlay = map_view->add_child(std::make_unique<TownIntentOverlay>());
   intent_overlay->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
   intent_overlay->set_mouse_filter(MouseFilter::IGNORE);
   // 8. The vitals, the sundial at its own corner, and the status texts.
@@ -150,6 +151,10 @@ TownLayer::TownLayer(TownStage& town) : Control("TownStage"), town_(&town) {
     apply_input_mode(game::Controls::mode() == game::Controls::TOUCH);
   });
   panel->visibility_changed.connect(tracker(), [this] { sync_overlay(); });
+  // A panel that changes size is centred again (placing it at its size changes nothing more).
+  panel->resized.connect(tracker(), [this] {
+    if (panel->visible()) center_panel();
+  });
   // Shown by the town's start.
   hide();
 }
@@ -241,6 +246,8 @@ void TownLayer::_process(double) {
   // The panel and its backdrop follow the town's open panel.
   const bool open = !town_->panel_id.empty();
   if (open != panel->visible()) show_panel(open);
+  // Contents that grew or shrank give the panel a new size, centred.
+  if (panel->visible() && panel->combined_minimum_size() != panel->size()) center_panel();
   shortcut_dock->set_visible(!town_->showcase_mode && town_->exploration_hud &&
                              !town_->controls_blocked());
   sync_overlay();

@@ -24,6 +24,7 @@ class VBoxContainer;
 namespace vellmar {
 
 class SundialClock;
+class TownIntentOverlay;
 class TownStage;
 class VitalHud;
 
@@ -105,7 +106,7 @@ class TownLayer : public engine::ui::Control {
   }
 
   TownPicture* map_view = nullptr;
-  engine::ui::Control* intent_overlay = nullptr;
+  TownIntentOverlay* intent_overlay = nullptr;
   VitalHud* vital_hud = nullptr;
   SundialClock* sundial = nullptr;
   engine::ui::Label* heading = nullptr;

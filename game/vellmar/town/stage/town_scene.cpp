@@ -13,6 +13,7 @@
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
@@ -78,6 +79,27 @@ void TownStage::build_scene() {
   if (engine::Node3D* n = world.node(boat->node)) n->visible = false;
 }
 
+void TownStage::add_guide_actors() {
+  const auto made = [this](const char* resident, MapPoint at, float yaw) {
+    auto guide = std::make_unique<Actor>();
+    guide->village_lighting = true;
+    guide->scale = figure::WORLD_SCALE;
+    for (std::size_t i = 0; i < residents->people.size() && i < resident_looks.size(); ++i)
+      if (residents->people[i].id == resident) guide->apply_appearance(resident_looks[i]);
+    guide->enter(world, outdoors);
+    guide->position = {float(at.x), float(height_at(at)), float(at.y)};
+    guide->yaw = yaw;
+    guide->process(0.0f);
+    if (engine::Node3D* n = world.node(guide->root())) n->visible = false;
+    return guide;
+  };
+  // The board's guide stands out from the board, facing the square; the gate's faces the gate.
+  const MapPoint board = TownLayout::NOTICE_BOARD;
+  board_guide_actor = made(BOARD_GUIDE, {board.x + BOARD_GUIDE_OFFSET.x, board.y + BOARD_GUIDE_OFFSET.y},
+                           float(std::atan2(BOARD_GUIDE_OFFSET.x, BOARD_GUIDE_OFFSET.y)));
+  gate_guide_actor = made(GATE_GUIDE, GATE_GUIDE_POS, float(std::numbers::pi / 2.0));
+}
+
 engine::Value TownStage::rower_look() {
   engine::Value look = engine::Value::object();
   look["sex"] = "M";
@@ -121,7 +143,8 @@ void TownStage::align_weather_to_camera() {
 void TownStage::sync_scene(double dt) {
   if (!hero) return;
   if (outdoors) world.node(outdoors)->visible = !in_room;
-  const double ground_y = height_at(position_2d);
+  // Inside, the room's floor is the ground.
+  const double ground_y = in_room ? 0.0 : height_at(position_2d);
   hero->position = {float(position_2d.x), float(ground_y), float(position_2d.y)};
   if (sim) hero->yaw = float(engine::get_real(sim->player, "facing", hero->yaw));
   if (engine::Node3D* pivot = world.node(hero_pivot)) pivot->visible = !showcase_mode;
@@ -158,6 +181,8 @@ std::unique_ptr<TownLayer> TownStage::make_layer() {
 ActionDialogue* TownStage::make_dialogue(engine::ui::Control& host) {
   if (dialogue) return dialogue;
   auto box = std::make_unique<ActionDialogue>("TownDialogue");
+  // The streets stay in view behind the words: no backdrop, no portraits.
+  box->show_world = true;
   box->styles = HudArt::dialogue_styles();
   box->set_z_index(DIALOGUE_LEVEL);
   box->chosen.connect(links_, [this](std::string id) { dialogue_choice(*this, id); });

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/label.hpp"
+#include "framework/runtime/scene_tree_clock.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/figures/actor_gear.hpp"
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
@@ -20,8 +22,12 @@
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_height.hpp"
 #include "game/vellmar/town/stage/town_planting.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
+#include "game/vellmar/town/stage/town_intent_overlay.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_residents_view.hpp"
+#include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/town/town_attire.hpp"
 #include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
@@ -30,8 +36,38 @@
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
+namespace {
+
+// The tree's frames for the town's background loads: a callback still queued on the tree when the
+// town (and this clock with it) is gone is dropped, so a poll never reaches a clock or town that
+// went away.
+class TownFrames : public framework::FrameClock {
+ public:
+  explicit TownFrames(engine::SceneTree& tree) : frames_(tree) {}
+  double now_seconds() const override { return frames_.now_seconds(); }
+  void next_frame(std::function<void()> fn) override { frames_.next_frame(guarded(std::move(fn))); }
+  void after(double seconds, std::function<void()> fn) override {
+    frames_.after(seconds, guarded(std::move(fn)));
+  }
+
+ private:
+  std::function<void()> guarded(std::function<void()> fn) const {
+    return [alive = std::weak_ptr<const char>(alive_), fn = std::move(fn)] {
+      if (alive.lock()) fn();
+    };
+  }
+  framework::SceneTreeClock frames_;
+  std::shared_ptr<const char> alive_ = std::make_shared<const char>(0);
+};
+
+}  // namespace
 
 TownStage::TownStage(engine::ThreadPool& pool) : pool_(pool) {}
+
+void TownStage::use_frames_of(engine::SceneTree& tree) {
+  tree_clock_ = std::make_unique<TownFrames>(tree);
+  frame_clock = tree_clock_.get();
+}
 
 TownStage::~TownStage() {
   // The stream joins its task before the ground and terrain it installs into go.
@@ -61,6 +97,7 @@ void TownStage::build_town() {
   build_scene();
   residents = std::make_unique<TownResidents>(*layout);
   add_resident_figures();
+  add_guide_actors();
 }
 
 void TownStage::first_start(bool spread) {
@@ -88,7 +125,7 @@ bool TownStage::finish_outdoors() {
   // The navigation is baked from the complete world's solids, then the grass keeps off the
   // solids, the door points and the gardens.
   if (!ground_cover_installed) {
-    build_streets(*this);
+    streets.build_streets(*layout, structures);
     install_town_ground_cover(*this);
   }
   return true;
@@ -108,7 +145,7 @@ void TownStage::add_resident_figures() {
     centre.name = "Centre";
     centre.parent = at;
     centre.transform = engine::translation({0.0f, float(HERO_CENTER) * 0.49f, 0.0f});
-    world.add(std::move(centre));
+    resident_centres.push_back(world.add(std::move(centre)));
     resident_figures.push_back(at);
   }
 }
@@ -122,8 +159,13 @@ void TownStage::sync_quest_props() {
   show(weekly_plaques, showcase_mode || Quests::count(*sim, "board_opening") > 0);
 }
 
+TownIntentOverlay* TownStage::intent_overlay() const {
+  return layer ? layer->intent_overlay : nullptr;
+}
+
 void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
   click_walk.clear();
+  home_asked = false;
   sim = &village;
   if (!initialized) first_start(spread);
   // A build left unfinished by a visit closed mid-arrival goes on in one call now, unless it
@@ -169,7 +211,9 @@ void TownStage::close() {
   end_conversation();
   stop_story_fade(*this);
   if (layer) layer->stop_story_fade();
-  if (hero && hero->entered()) hero->play_motion("Idle");
+  stop_hero_motion(*this);
+  clear_story_actors();
+  clear_departing_actors();
   playing_story = false;
   story_points.clear();
   panel_id.clear();
@@ -177,6 +221,9 @@ void TownStage::close() {
   // A room is left without its door's sound; the next visit begins outdoors.
   in_room = false;
   room_limit.reset();
+  interior.reset();
+  room.reset();
+  room_id.clear();
   arriving_ = false;
   show_layer(false);
   set_exploration_hud_visible(false);
@@ -209,7 +256,88 @@ CameraTarget TownStage::camera_target() const {
 }
 
 bool TownStage::camera_pose(bool snap, double dt) {
-  return camera.pose(camera_target(), snap, dt);
+  // A close-up at rest changes nothing, its cut-aways included.
+  if (!camera.pose(camera_target(), snap, dt)) return false;
+  const bool close_up =
+      camera.framing == TownCamera::Framing::TALK || camera.framing == TownCamera::Framing::STORY;
+  if (close_up && !in_room) update_close_up_cutaways();
+  return true;
+}
+
+void TownStage::update_close_up_cutaways() {
+  const bool story = camera.framing == TownCamera::Framing::STORY;
+  // The drawn residents (their markers shown), the cast, and the one speaking opened wider.
+  std::vector<engine::NodeId> people;
+  for (std::size_t i = 0; i < resident_figures.size() && i < resident_centres.size(); ++i) {
+    const engine::Node3D* n = world.node(resident_figures[i]);
+    if (n && n->visible) people.push_back(resident_centres[i]);
+  }
+  engine::NodeId speaker = 0;
+  if (story) {
+    for (const auto& [id, cast] : story_actors) {
+      if (!cast.marker) continue;
+      people.push_back(cast.marker);
+      if (id == story_speaker_id) speaker = cast.marker;
+    }
+  } else if (speaker_id >= 0 && std::size_t(speaker_id) < resident_centres.size()) {
+    speaker = resident_centres[std::size_t(speaker_id)];
+  }
+  occlusion.update(camera.lens, float(width_), float(height_), people, light.sun_energy,
+                   hero_center, speaker);
+  std::vector<engine::Vec3> centres;
+  const auto centre_of = [this](engine::NodeId id) {
+    return engine::translation_of(world.global_transform(id));
+  };
+  if (hero_center) centres.push_back(centre_of(hero_center));
+  for (engine::NodeId id : people) centres.push_back(centre_of(id));
+  if (!story && partner_point)
+    centres.push_back({float(partner_point->x), float(partner_point->y), float(partner_point->z)});
+  foliage_cutaway.update(camera.lens, float(width_), float(height_), centres,
+                         story ? STORY_CUTAWAY : TALK_CUTAWAY);
+  if (weather_shown) align_weather_to_camera();
+}
+
+void TownStage::walk_off(std::unique_ptr<Actor> figure, std::vector<MapPoint> path) {
+  if (!figure) return;
+  if (!figure->entered() && outdoors) figure->enter(world, outdoors);
+  departing_actors.push_back({std::move(figure), std::move(path)});
+}
+
+void TownStage::tick_departing_actors(double dt) {
+  for (Walker& w : departing_actors) {
+    double step = WALK_OFF_SPEED * dt;
+    Actor& a = *w.figure;
+    while (step > 0.0 && !w.path.empty()) {
+      const MapPoint goal = w.path.front();
+      const double dx = goal.x - a.position.x, dy = goal.y - a.position.z;
+      const double d = std::hypot(dx, dy);
+      if (d <= step) {
+        a.position.x = float(goal.x);
+        a.position.z = float(goal.y);
+        w.path.erase(w.path.begin());
+        step -= d;
+        continue;
+      }
+      a.position.x += float(dx / d * step);
+      a.position.z += float(dy / d * step);
+      a.yaw = float(std::atan2(dx, dy));
+      step = 0.0;
+    }
+    a.position.y = float(height_at({a.position.x, a.position.z}));
+    if (a.motion != "Walk") a.play_motion("Walk");
+    a.process(float(dt));
+  }
+  std::erase_if(departing_actors, [this](const Walker& w) {
+    const Actor& a = *w.figure;
+    return w.path.empty() || !camera.near_view({a.position.x, a.position.y, a.position.z}, aspect());
+  });
+}
+
+void TownStage::clear_departing_actors() { departing_actors.clear(); }
+
+void TownStage::clear_story_actors() {
+  story_actors.clear();
+  story_speaker_id.clear();
 }
 
 void TownStage::stream(bool first) {
@@ -278,6 +406,15 @@ void TownStage::tick(double dt, double remainder) {
   apply_light();
   set_exploration_hud_visible(!controls_blocked());
   move_hero(*this, dt);
+  if (outside && take_east_exit(*this)) return;
+  // The hunter at the camp gate follows the player with his eyes; inside, he looks at nothing.
+  if (gate_hunter) {
+    const float far = std::numeric_limits<float>::infinity();
+    gate_hunter->glance_at(in_room ? engine::Vec2{far, far}
+                                   : engine::Vec2{float(position_2d.x), float(position_2d.y)},
+                           float(dt));
+    gate_hunter->process(float(dt));
+  }
   // The hero wears what the player record says now.
   if (engine::get_text(sim->player, "head") != hero_head ||
       engine::get_text(sim->player, "body") != hero_body)
@@ -288,6 +425,7 @@ void TownStage::tick(double dt, double remainder) {
   if (outside) {
     stream();
     update_boat(*this, true);
+    tick_departing_actors(dt);
     turn_wheel();
   }
   refresh_residents(*this, dt);
@@ -305,6 +443,9 @@ void TownStage::start_showcase(Village& village) {
     finish_outdoors();
     initialized = true;
   }
+  // No hunter at the camp gate behind the title; the guides stay hidden there too.
+  if (gate_hunter)
+    if (engine::Node3D* n = world.node(gate_hunter->root())) n->visible = false;
   sync_board_guide_actor(*this);
   sync_gate_guide_actor(*this);
   sync_quest_props();

@@ -23,13 +23,19 @@
 #include "game/vellmar/models/view/cutaway/foliage_cutaway.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/town/stage/town_camera.hpp"
 #include "game/vellmar/town/stage/town_conversation.hpp"
 #include "game/vellmar/town/stage/town_day.hpp"
 #include "game/vellmar/town/stage/town_stream.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/town/town_navigation.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+
+namespace engine {
+class SceneTree;
+}
 
 namespace engine::ui {
 class Control;
@@ -50,6 +56,8 @@ class Ferry;
 class TerrainNodes;
 class TownLayer;
 class TownResidents;
+class TownRoom;
+class TownIntentOverlay;
 class WorldPaints;
 class Terrain;
 class TerrainGround;
@@ -116,6 +124,8 @@ class TownStage {
   // The walking height at a town point.
   double height_at(MapPoint p) const;
   double aspect() const { return width_ / std::max(1.0, height_); }
+  double view_width() const { return width_; }
+  double view_height() const { return height_; }
   // Starts the partner's line (the talk's clock).
   void say(const std::string& text) { talk.say(text); }
   // Stops the speech and clears the speaker; the next stream applies visibility anew.
@@ -169,7 +179,7 @@ class TownStage {
   // The rowing skiff of the river crossing with its rower (`boat->rowing` grips both oars);
   // hidden until the ferry sets out.
   std::unique_ptr<Ferry> boat;
-  double last_oar_cycle = 0.0;
+  int last_oar_cycle = -1;  // the last oar stroke heard, -1 for none
   // The screen weather over the picture, and whether it lies over the picture this frame.
   std::shared_ptr<engine::Material> street_weather;
   SunShafts shafts;
@@ -185,6 +195,13 @@ class TownStage {
   // centre point at 0.6 of the figure's height.
   std::vector<engine::Value> resident_looks;
   std::vector<engine::NodeId> resident_figures;
+  // The guides: at the notice board in place of resident "home08_1", at the east gate in place
+  // of "home11_1", each wearing that resident's look; hidden until the guides' rule shows them.
+  static constexpr MapPoint BOARD_GUIDE_OFFSET{0.58, 0.92};  // from the notice board
+  static constexpr MapPoint GATE_GUIDE_POS{79.65, 43.85};
+  static constexpr const char* BOARD_GUIDE = "home08_1";
+  static constexpr const char* GATE_GUIDE = "home11_1";
+  std::unique_ptr<Actor> board_guide_actor, gate_guide_actor;
   // Two props of the notice board's square (set by the world assembly): the market flag once
   // the commons are ready, the weekly plaques while the board's opening is counted.
   engine::NodeId market_flag = 0, weekly_plaques = 0;
@@ -199,7 +216,7 @@ class TownStage {
   double room_zoom = 1.0;
   bool touch_mode = false;  // the input mode at the first start
   MapPoint position_2d = ARRIVAL;
-  std::vector<MapPoint> click_walk;  // the click-to-walk path still to follow
+  WalkPath click_walk;  // the click-to-walk path still to follow
   TownCamera camera;
   TownWeather light;
   TalkClock talk;
@@ -207,11 +224,44 @@ class TownStage {
   // Inside a room: its floor rectangle.
   bool in_room = false;
   std::optional<MapRect> room_limit;
+  // The streets' navigation, baked once the world is complete.
+  TownNavigation streets;
+  // Inside a building: the furnished room, its plot id and its navigation, made on entering and
+  // dropped on leaving (all set together, `in_room` with them).
+  std::unique_ptr<TownRoom> room;
+  std::string room_id;
+  std::unique_ptr<TownNavigation> interior;
   // The talk's partner (drawn this frame) and the story's cast, as world points.
   std::int64_t speaker_id = -1;
   std::optional<glm::dvec3> partner_point;
   bool playing_story = false;
   std::vector<glm::dvec3> story_points;
+  // The story's cast by actor id, each with its cut-away marker, and the one speaking.
+  struct StoryFigure {
+    std::unique_ptr<Actor> figure;
+    engine::NodeId marker = 0;  // the figure's centre, at HERO_CENTER of its height
+  };
+  std::map<std::string, StoryFigure> story_actors;
+  std::string story_speaker_id;
+  // The cast walking off after a story: each figure with the town points still ahead of it.
+  struct Walker {
+    std::unique_ptr<Actor> figure;
+    std::vector<MapPoint> path;
+  };
+  std::vector<Walker> departing_actors;
+  // At the player's walking pace.
+  static constexpr double WALK_OFF_SPEED = 0.88;
+  // A story figure walks off along `path`; it goes at the path's end or once out of view.
+  void walk_off(std::unique_ptr<Actor> figure, std::vector<MapPoint> path);
+  void tick_departing_actors(double dt);
+  void clear_story_actors();
+  void clear_departing_actors();
+  // The cut-aways of a close-up outdoors: the cast (a story, radius 0.58) or the pair (a talk,
+  // radius 0.52), with the drawn residents and the hero.
+  static constexpr float STORY_CUTAWAY = 0.58f, TALK_CUTAWAY = 0.52f;
+  void update_close_up_cutaways();
+  // The centre anchor of each resident's marker, in timetable order.
+  std::vector<engine::NodeId> resident_centres;
   // A modal of the town holds the controls.
   bool blocked = false;
   engine::Signal<> home_requested;
@@ -220,7 +270,6 @@ class TownStage {
   // scene, which hosts every belt) as its source, and shown with the town's controls.
   ActiveToolbar* belt = nullptr;
   std::function<BeltHost()> belt_source;
-  bool near_mine_mouth = false;  // the mine stop's gate asks it
   bool render_always = true;     // the picture updates; off under the expedition
   std::string opened_shortcut;
   std::string panel_id;  // the open panel, "" for none
@@ -235,6 +284,11 @@ class TownStage {
   view::ActorOcclusion occlusion{world};
   // The frame clock pre-baked houses load on during a spread arrival (none: read at once).
   framework::FrameClock* frame_clock = nullptr;
+  // Gives the town the frames of the tree it is drawn in as its `frame_clock`; the clock is the
+  // stage's own, and a load still polling when the stage goes is dropped.
+  void use_frames_of(engine::SceneTree& tree);
+  // Expires with the stage; what waits on a background load checks it before touching the town.
+  std::weak_ptr<const char> life() const { return life_; }
   // Built kit meshes: "kind|level|variant", a trade + "_stall", a crop name.
   std::map<std::string, std::shared_ptr<const Mesh>> meshes;
   // Loose pieces until they are merged: what may hide people (and casts shadows), the rest.
@@ -257,6 +311,26 @@ class TownStage {
   } outdoors_slices;
   bool ground_cover_installed = false;
 
+  // --- Walking and the residents on view (town_walk, town_residents_view) -------------------
+  // The input layer's movement vector (screen axes, y down) and sprint state; none: standing.
+  std::function<engine::ui::vec2()> movement;
+  std::function<bool()> sprinting;
+  // Plays a sound cue at a point of the town's world; none: silent.
+  std::function<void(std::string_view id, engine::Vec3 at)> cue;
+  std::string hero_motion = "Idle";  // the hero's clip shown
+  engine::Value prompt_target = engine::Value::object();  // what the prompt names this frame
+  bool home_asked = false;           // the east trail's end asked for the road home this visit
+  // The residents drawn in this frame, by index: their markers and ground points (room
+  // coordinates inside); the one on grain-stall duty outdoors, -1 when none.
+  std::map<int, engine::NodeId> actor_nodes;
+  std::map<int, MapPoint> actor_points;
+  int stall_seller = -1;
+  // Residents left out while a story's cast or its walkers-off take their place (by id).
+  std::set<std::string> story_hidden_bonds, departing_hidden_bonds;
+  // The centres the building cut-away used last: the hero's and the drawn residents'.
+  std::vector<engine::Vec3> cutaway_used;
+  TownIntentOverlay* intent_overlay() const;
+
  private:
   void first_start(bool spread);
   // Runs the world's build on (a slice on a spread arrival) and installs the ground cover once it
@@ -264,6 +338,7 @@ class TownStage {
   bool finish_outdoors();
   void build_scene();
   void add_resident_figures();
+  void add_guide_actors();
   void sync_quest_props();
   void show_layer(bool on);
   void apply_scene_light();
@@ -275,6 +350,8 @@ class TownStage {
   bool street_triggers();
 
   engine::ThreadPool& pool_;
+  std::shared_ptr<const char> life_ = std::make_shared<const char>(0);
+  std::unique_ptr<framework::FrameClock> tree_clock_;
   engine::Tracker links_;  // ends the dialogue's connections to the stage with it
   bool arriving_ = false;
   double width_ = DEFAULT_WIDTH, height_ = DEFAULT_HEIGHT;

@@ -91,7 +91,9 @@ bool WorkSlices::run() {
   const std::int64_t start = now_us();
   std::int64_t before = start;
   while (next_ < units_.size()) {
-    if (waiting > 0 && spread) break;
+    // Even an unspread run stops while a house loads: the planting and the merging behind it must
+    // find the house in its bucket.
+    if (waiting > 0) break;
     if (spread && before - start >= SLICE_US) break;
     // The unit may add units: take it out of the list before it runs.
     std::function<void()> unit = std::move(units_[next_++]);
@@ -693,10 +695,12 @@ void build_outdoors(TownStage& town, bool spread_arrival) {
       }
       framework::FrameClock* clock = spread_arrival ? town.frame_clock : nullptr;
       ++slices->waiting;
-      view::baked_house(p->id, clock, [&town, st, p, slices](std::optional<Mesh> baked) {
+      const auto placed = [&town, alive = town.life(), st, p, slices](std::optional<Mesh> baked) {
+        if (!alive.lock()) return;  // the town went while the house loaded
         place_house(town, *p, std::move(baked), *st);
         --slices->waiting;
-      });
+      };
+      view::baked_house(p->id, clock, placed);
     });
   }
   work->add([&town, st] { river_gate_and_wall(town, *st); });

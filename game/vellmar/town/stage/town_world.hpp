@@ -63,7 +63,8 @@ class TownStands {
 };
 
 // Work cut into small units run in order; a spread run gives up the frame once the slice's
-// budget is spent (checked before each unit) or while a unit waits for a background load.
+// budget is spent (checked before each unit); any run stops while a unit waits for a background
+// load, so the units after it find what it loads.
 class WorkSlices {
  public:
   static constexpr std::int64_t SLICE_US = 4000;

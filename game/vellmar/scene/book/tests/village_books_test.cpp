@@ -32,7 +32,7 @@ struct VillageBooks : testing::SceneTest {
   void at_mine_mouth() {
     scene->town = std::make_unique<TownStage>();
     scene->town->visible = true;
-    scene->town->near_mine_mouth = true;
+    scene->town->position_2d = TownStage::MINE_MOUTH;
     sim().player["range_survey"] = {{"day", sim().day}, {"deepest", 10}};
   }
 };
@@ -67,10 +67,10 @@ TEST_F(VillageBooks, TheMineMouthAsksForTheHuntersPassFirst) {
   scene->open_village_book("井下", 5);
   EXPECT_EQ(scene->town, nullptr);
   at_mine_mouth();
-  scene->town->near_mine_mouth = false;
+  scene->town->position_2d = TownStage::ARRIVAL;
   scene->open_village_book("井下", 5);
   EXPECT_EQ(scene->town->dialogue, nullptr) << "away from the mine mouth nothing happens";
-  scene->town->near_mine_mouth = true;
+  scene->town->position_2d = TownStage::MINE_MOUTH;
   // A player who has not climbed past the first floor has not met the hunter.
   sim().player["range_survey"]["deepest"] = 1;
   ASSERT_FALSE(Hunter::unlocked(sim()));
@@ -94,7 +94,7 @@ TEST_F(VillageBooks, TheDescentStartsOnlyIfNothingChangedUnderTheFan) {
   } cases[] = {
       {"as planned", nothing, true},
       {"a new day", [](VillageBooks& t) { t.sim().day += 1; }, false},
-      {"left the mine mouth", [](VillageBooks& t) { t.scene->town->near_mine_mouth = false; },
+      {"left the mine mouth", [](VillageBooks& t) { t.scene->town->position_2d = TownStage::ARRIVAL; },
        false},
       {"back in the village", [](VillageBooks& t) { t.scene->town->visible = false; }, false},
       {"fainted", [](VillageBooks& t) { t.sim().player["passed_out"] = true; }, false},

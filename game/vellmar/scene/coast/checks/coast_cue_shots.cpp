@@ -60,7 +60,7 @@ class Shots final : public SceneShots {
                       [](vellmar::VillageScene& s) {
                         s.town = std::make_unique<vellmar::TownStage>();
                         s.town->visible = true;
-                        s.town->near_mine_mouth = true;
+                        s.town->position_2d = vellmar::TownStage::MINE_MOUTH;
                         s.open_village_book("井下", 5);
                         if (s.town->dialogue) s.town->dialogue->finish_reveal();
                       },

@@ -11,7 +11,9 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/village/quests.hpp"
 
@@ -117,6 +119,12 @@ TEST_F(WaypointDrive, InATownRoomThePersonTheDoorOrNothing) {
   ASSERT_NE(area, nullptr);
   area->set_anchors_preset(engine::ui::LayoutPreset::TOP_LEFT);
   area->set_size({800.0f, 400.0f});
+  // A resident of the real timetables, drawn at `lan` when present.
+  scene->town->layout = std::make_unique<TownLayout>();
+  scene->town->residents = std::make_unique<TownResidents>(*scene->town->layout);
+  ASSERT_FALSE(scene->town->residents->people.empty());
+  const TownResidentRecord& who = scene->town->residents->people.front();
+  const char* id = who.id.c_str();
   const MapPoint lan{1.0, -0.5};
   struct Case {
     const char* name;
@@ -126,24 +134,24 @@ TEST_F(WaypointDrive, InATownRoomThePersonTheDoorOrNothing) {
     std::optional<MapPoint> expected;  // none: no marker
     std::string label;
   } cases[] = {
-      {"the person is present", "tea", pin_at("city", {50, 40}, "lan", "tea"), true, lan, "Quest"},
-      {"the person is elsewhere", "tea", pin_at("city", {50, 40}, "lan", "tea"), false,
-       TownPlaceStandIn::ROOM_EXIT, engine::tr("TOWN_LEAVE_ROOM")},
+      {"the person is present", "tea", pin_at("city", {50, 40}, id, "tea"), true, lan, "Quest"},
+      {"the person is elsewhere", "tea", pin_at("city", {50, 40}, id, "tea"), false,
+       TownRoom::EXIT, engine::tr("TOWN_LEAVE_ROOM")},
       {"no person named, the player is there", "tea", pin_at("city", {50, 40}, "", "tea"), false,
        std::nullopt, ""},
-      {"the pin is another room", "smithy", pin_at("city", {50, 40}, "lan", "tea"), true,
-       TownPlaceStandIn::ROOM_EXIT, engine::tr("TOWN_LEAVE_ROOM")},
+      {"the pin is another room", "smithy", pin_at("city", {50, 40}, id, "tea"), true,
+       TownRoom::EXIT, engine::tr("TOWN_LEAVE_ROOM")},
       {"a village pin inside a room", "tea", pin_at("village", {5, 5}), false,
-       TownPlaceStandIn::ROOM_EXIT, engine::tr("TOWN_LEAVE_ROOM")},
+       TownRoom::EXIT, engine::tr("TOWN_LEAVE_ROOM")},
       {"a village pin on the street", "", pin_at("village", {5, 5}), false, TownStage::RETURN,
        engine::tr("PIN_TOWN_ROAD")},
       {"a town pin on the street", "", pin_at("city", {50, 40}), false, MapPoint{50, 40}, "Quest"},
   };
   for (const Case& c : cases) {
     scene->town->in_room = *c.room != '\0';
-    scene->places.town.room_id = c.room;
-    scene->places.town.people.clear();
-    if (c.person_here) scene->places.town.people["lan"] = lan;
+    scene->town->room_id = c.room;
+    scene->town->actor_points.clear();
+    if (c.person_here) scene->town->actor_points[who.index] = lan;
     if (c.expected) scene->town->camera.lens = looking_down_at(*c.expected).camera;
     const bool shown = look(c.pin);
     if (!c.expected) {

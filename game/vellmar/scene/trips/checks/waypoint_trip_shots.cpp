@@ -1,8 +1,8 @@
 // Screenshots of the quest waypoint, a map trip and the goods receipt in the real renderer: the
 // edge compass pointing at the town road from the far side of the village, kept clear of the
 // sundial; the player walking a map trip; the receipt over the belt after a gathering; and the
-// tracked quest's own marker where the real lookup puts it, in the village and on the coast
-// road. One PNG each into the folder given.
+// tracked quest's own marker where the real lookup puts it, in the village, in the town and on
+// the coast road. One PNG each into the folder given.
 //
 //   waypoint_trip_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <cstdio>
@@ -21,6 +21,8 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
+#include "game/vellmar/scene/hud/scene_quest_target.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
@@ -136,6 +138,22 @@ class Shots final : public SceneShots {
                         stand_at(s, {-1.0, 6.5});
                       },
                       nullptr, nullptr, 90});
+    // In the town: the day's commission at its townsperson's door, the player a few steps off
+    // down the street.
+    shots_.push_back({"waypoint_town",
+                      [](VillageScene& s) {
+                        s.enter_town(false);
+                        track(s, "daily");
+                        const std::optional<vellmar::QuestPin> pin = vellmar::scene_quest_target(s);
+                        if (!pin || pin->region != "city" || !s.town) {
+                          std::fprintf(stderr, "waypoint_trip_shots: no town pin for the commission\n");
+                          return;
+                        }
+                        s.town->position_2d = {pin->p.x + 2.5, pin->p.y + 1.5};
+                        s.town->camera_pose(true);
+                        s.town->stream(true);
+                      },
+                      [](VillageScene& s) { s.return_from_town(); }, nullptr, 120});
     // On the coast road: the sea survey at the fort's shore, seen from inside the gate.
     shots_.push_back({"waypoint_coast",
                       [](VillageScene& s) {

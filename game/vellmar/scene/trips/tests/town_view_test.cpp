@@ -7,6 +7,7 @@
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
+#include "framework/runtime/frame_clock.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
@@ -15,6 +16,7 @@
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"
+#include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
@@ -53,6 +55,17 @@ TEST_F(TownView, TheTripShowsTheTownsLayerWithItsPictureBeltVitalsAndDock) {
   ASSERT_EQ(scene->town_dock, layer->shortcut_dock);
   EXPECT_EQ(scene->town_dock->child_count(), 5u);
   EXPECT_TRUE(layer->shortcut_dock->is_visible_in_tree());
+
+  // The tracked quest's card stays over the town's picture.
+  frame(0.05);
+  EXPECT_GT(scene->tracked_quest_hud->z_index(), layer->z_index());
+
+  // A spread arrival's pre-baked houses load in the background, polled on the tree's frames.
+  ASSERT_NE(town.frame_clock, nullptr);
+  bool polled = false;
+  town.frame_clock->next_frame([&] { polled = true; });
+  frame(0.016);
+  EXPECT_TRUE(polled);
 
   scene->return_from_town();
   EXPECT_FALSE(layer->is_visible_in_tree());

@@ -1,9 +1,11 @@
 // Screenshots of the market town in the village scene and the real renderer: the arrival at the
-// east gate at noon, at dusk and at night, in rain and in snow, and the title's showcase over its
-// own village at three hours of its fast day; one PNG each, with the draw calls and triangles of
-// the town's picture printed for each.
+// east gate at noon, at dusk and at night, in rain and in snow, the market at eight with its
+// residents, their bubbles and the prompt, the pupils chatting at the well, and the title's
+// showcase over its own village at three hours of its fast day; one PNG each, with the draw calls
+// and triangles of the town's picture printed for each.
 //
 //   town_stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,7 +17,9 @@
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
 
@@ -38,6 +42,21 @@ void find_weather(Village& v, std::int64_t from, bool wet, bool winter) {
       if (wet ? s > 0.55 : s == 0.0) return;
     }
   }
+}
+
+// A minute when at least two pupils stand chatting in the well yard.
+double well_chat_minute() {
+  const vellmar::TownLayout layout;
+  const vellmar::TownResidents residents(layout);
+  for (double m = 360.0; m < 1260.0; m += 5.0) {
+    int chatting = 0;
+    for (const std::string& id : vellmar::TownResidents::PUPILS()) {
+      const auto pose = vellmar::TownResidents::position(*residents.find(id), m);
+      if (pose && !pose->moving && pose->activity == "well_chat") ++chatting;
+    }
+    if (chatting >= 2) return m + 2.0;
+  }
+  return 900.0;
 }
 
 class Shots final : public SceneShots {
@@ -73,6 +92,24 @@ class Shots final : public SceneShots {
     arrival("arrival_night", 0.02, false, false);
     arrival("arrival_rain", 0.5, true, false);
     arrival("arrival_snow", 0.5, true, true);
+    // The residents on view: the market at eight beside the grain stall, and the pupils' chat at
+    // the well yard.
+    auto street = [](const char* name, double minute, vellmar::MapPoint at) {
+      return vellmar::checks::SceneShot{name, [minute, at](VillageScene& s) {
+                                          find_weather(s.sim(), 4, false, false);
+                                          s.sim().clock = std::floor(s.sim().clock) + minute / 1440.0;
+                                          TownStage& t = *s.town;
+                                          t.position_2d = at;
+                                          t.camera_pose(true);
+                                          t.stream(true);
+                                          t.layer->heading->hide();
+                                        },
+                                        nullptr, nullptr, 20};
+    };
+    shots_.push_back(street("market_0800", 480.0,
+                            {vellmar::TownLayout::GRAIN_STALL.x,
+                             vellmar::TownLayout::GRAIN_STALL.y + 0.95}));
+    shots_.push_back(street("pupils_at_well", well_chat_minute(), {17.5, 33.4}));
     // The title's showcase: a town of its own over the village it alone drives.
     shots_.push_back({"", [this](VillageScene& s) {
                         s.return_from_town();

@@ -9,21 +9,26 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/actor/rowing.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/stage/town_intent_overlay.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
 
@@ -163,16 +168,44 @@ TEST_F(TownPictureTest, TheHeroStandsOnTheGroundWithItsCentreAtSixTenthsOfItsHei
   const engine::Vec3 centre = engine::translation_of(town.world.global_transform(town.hero_center));
   EXPECT_NEAR(centre.y - feet.y, 0.6 * 0.49, 1e-5);
   EXPECT_TRUE(town.world.node(town.hero_pivot)->visible);
-  // The crowd covers the plan and ten cells round it; the ferry waits hidden with its rower.
+  // The crowd covers the plan and ten cells round it; four seconds into its run the ferry is out
+  // on the river with its rower.
   EXPECT_FLOAT_EQ(town.crowd->bounds.min.x, -10.0f);
   EXPECT_FLOAT_EQ(town.crowd->bounds.max.x, 98.0f);
   EXPECT_FLOAT_EQ(town.crowd->bounds.max.z, 74.0f);
   ASSERT_NE(town.boat, nullptr);
-  EXPECT_FALSE(town.world.node(town.boat->node)->visible);
+  EXPECT_TRUE(town.world.node(town.boat->node)->visible);
   ASSERT_NE(town.boat->rowing, nullptr);
   EXPECT_NE(town.boat->rowing->left_grip, 0u);
   EXPECT_NE(town.boat->rowing->right_grip, 0u);
   EXPECT_FLOAT_EQ(town.boat->fisher->stretch.x, 1.1f);
+}
+
+TEST_F(TownPictureTest, TheGuidesStandAtTheBoardAndTheGateInTheirResidentsLooks) {
+  TownStage town(pool);
+  town.start(village, false, false);
+  struct Case {
+    const Actor* guide;
+    const char* resident;
+    MapPoint at;
+  } cases[] = {
+      {town.board_guide_actor.get(), TownStage::BOARD_GUIDE,
+       {TownLayout::NOTICE_BOARD.x + 0.58, TownLayout::NOTICE_BOARD.y + 0.92}},
+      {town.gate_guide_actor.get(), TownStage::GATE_GUIDE, {79.65, 43.85}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.guide, nullptr) << c.resident;
+    ASSERT_TRUE(c.guide->entered()) << c.resident;
+    EXPECT_FLOAT_EQ(c.guide->position.x, float(c.at.x)) << c.resident;
+    EXPECT_FLOAT_EQ(c.guide->position.z, float(c.at.y)) << c.resident;
+    EXPECT_NEAR(c.guide->position.y, town.height_at(c.at), 1e-5) << c.resident;
+    std::size_t i = 0;
+    while (i < town.residents->people.size() && town.residents->people[i].id != c.resident) ++i;
+    ASSERT_LT(i, town.resident_looks.size()) << c.resident;
+    EXPECT_EQ(c.guide->appearance, Appearance::normalize(town.resident_looks[i])) << c.resident;
+    // Under the streets' root, so a room hides them with the rest of the outdoors.
+    EXPECT_EQ(town.world.node(c.guide->root())->parent, town.outdoors) << c.resident;
+  }
 }
 
 struct TownLayerTest : TownPictureTest {
@@ -206,6 +239,10 @@ TEST_F(TownLayerTest, TheLayerDrawsAtItsLevelInPlayAndAtTheBottomBehindTheTitle)
   EXPECT_EQ(backdrop->map_view->mouse_filter(), ui::MouseFilter::IGNORE);
   EXPECT_FALSE(backdrop->shortcut_dock->visible());
   EXPECT_FALSE(title.world.node(title.hero_pivot)->visible) << "no hero behind the title";
+  ASSERT_NE(title.gate_hunter, nullptr);
+  EXPECT_FALSE(title.world.node(title.gate_hunter->root())->visible) << "nor the gate's hunter";
+  for (const Actor* guide : {title.board_guide_actor.get(), title.gate_guide_actor.get()})
+    EXPECT_FALSE(title.world.node(guide->root())->visible) << "nor the guides";
 }
 
 TEST_F(TownLayerTest, TheDockAndTheStatusTextsFollowTheInputMode) {
@@ -260,9 +297,40 @@ TEST_F(TownLayerTest, ShortcutsOpenTheirBooksAndThePanelComesWithItsBackdrop) {
   const ui::vec2 p = layer->panel->size();
   EXPECT_NEAR(layer->panel->position().x, std::round((1280.0f - p.x) * 0.5f), 0.5f);
   EXPECT_NEAR(layer->panel->position().y, std::round((720.0f - p.y) * 0.5f), 0.5f);
-  layer->show_panel(false);
-  EXPECT_FALSE(layer->panel_backdrop->visible());
-  EXPECT_FALSE(layer->panel->visible());
+  // New contents and a new layer size each centre it again.
+  TownLayer* view = layer.get();
+  const auto centred = [view](ui::vec2 layer_size, const char* why) {
+    const ui::vec2 q = view->panel->size();
+    EXPECT_EQ(q, view->panel->combined_minimum_size()) << why;
+    EXPECT_NEAR(view->panel->position().x, std::round((layer_size.x - q.x) * 0.5f), 0.5f) << why;
+    EXPECT_NEAR(view->panel->position().y, std::round((layer_size.y - q.y) * 0.5f), 0.5f) << why;
+  };
+  engine::SceneTree tree;
+  tree.root()->add_child(std::move(layer));
+  town.panel_id = "quest_board";
+  tree.process_frame(0.016);
+  view->panel_box->set_custom_minimum_size({520.0f, 340.0f});
+  tree.process_frame(0.016);
+  centred({1280.0f, 720.0f}, "contents grew");
+  // As the scene lays it out: over the whole window.
+  view->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+  view->layout({844.0f, 390.0f});
+  centred({844.0f, 390.0f}, "the layer resized");
+  town.panel_id.clear();
+  view->show_panel(false);
+  EXPECT_FALSE(view->panel_backdrop->visible());
+  EXPECT_FALSE(view->panel->visible());
+}
+
+TEST_F(TownLayerTest, TheDialogueLeavesTheStreetsInViewBehindIt) {
+  TownStage town(pool);
+  std::unique_ptr<TownLayer> layer = town.make_layer();
+  ui::Control host;
+  ActionDialogue* box = town.make_dialogue(host);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->show_world) << "no backdrop and no portraits over the town";
+  EXPECT_EQ(box->z_index(), TownStage::DIALOGUE_LEVEL);
+  EXPECT_EQ(town.make_dialogue(host), box) << "made once";
 }
 
 TEST_F(TownLayerTest, TheStageGoingFirstLeavesTheLayerSafe) {

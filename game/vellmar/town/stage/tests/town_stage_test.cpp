@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
+#include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/figure_kinds.hpp"
+#include "game/vellmar/characters/actor/pose_hooks.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
@@ -64,14 +68,14 @@ TEST_F(TownVisit, ASecondStartRebuildsNothingAndBeginsAtTheGateOrTheMineMouth) {
   };
   for (const Case c : {Case{true, TownStage::MINE_MOUTH}, Case{false, TownStage::ARRIVAL}}) {
     town.position_2d = {30, 30};
-    town.click_walk = {{31, 30}, {32, 30}};
+    town.click_walk.points = {{31, 30}, {32, 30}};
     town.close();
     EXPECT_FALSE(town.visible);
     town.start(village, false, c.at_mine_mouth);
     EXPECT_EQ(town.layout.get(), layout);
     EXPECT_EQ(town.terrain.get(), terrain);
     EXPECT_EQ(town.position_2d, c.at);
-    EXPECT_TRUE(town.click_walk.empty());
+    EXPECT_FALSE(town.click_walk.active());
     EXPECT_NEAR(town.camera.focus.x, c.at.x, 1e-9) << "the camera snaps";
   }
   EXPECT_GT(town.terrain->banks.size(), built) << "the mine mouth streams its own chunks";
@@ -135,6 +139,93 @@ TEST_F(TownVisit, ATalkHoldsTheTownStillAndTheCameraFramesThePair) {
   EXPECT_FALSE(town.controls_blocked());
   town.start(village, false, false);
   EXPECT_EQ(town.camera.framing, TownCamera::Framing::OUTDOORS);
+}
+
+TEST_F(TownVisit, ACloseUpMovesItsCutAwaysWhileTheCameraMovesAndNotAtRest) {
+  TownStage town(pool);
+  town.start(village, false, false);
+  const glm::dvec3 hero{86, town.height_at(TownStage::ARRIVAL), 44};
+  const int sends = town.foliage_cutaway.sends();
+  town.speaker_id = 4;
+  town.partner_point = hero + TownCamera::right() * 2.0;
+  town.say("早。");
+  town.update_conversation_view(1.0 / 60.0);
+  EXPECT_GT(town.foliage_cutaway.sends(), sends) << "the talk's circles follow the easing camera";
+  // The hero, the partner and the drawn residents in the picture: one circle each.
+  EXPECT_GE(town.foliage_cutaway.circles().size(), 2u) << "at least the hero and the partner";
+  for (int i = 0; i < 2000 && town.camera_pose(false, 1.0 / 60.0); ++i) {
+  }
+  const int rested = town.foliage_cutaway.sends();
+  EXPECT_FALSE(town.camera_pose(false, 1.0 / 60.0));
+  EXPECT_EQ(town.foliage_cutaway.sends(), rested) << "a pose at rest updates nothing";
+  // A story's close-up opens wider circles than a talk's around the same people (on screen the
+  // radius also scales with the camera's span).
+  const float talk_radius = town.foliage_cutaway.circles().front().radius;
+  const double talk_span = town.camera.span;
+  town.end_conversation();
+  town.playing_story = true;
+  town.story_points = {hero + TownCamera::right() * 2.0};
+  town.camera_pose(true);
+  ASSERT_EQ(town.camera.framing, TownCamera::Framing::STORY);
+  EXPECT_GE(town.foliage_cutaway.circles().size(), 1u) << "at least the hero";
+  EXPECT_NEAR(town.foliage_cutaway.circles().front().radius / talk_radius,
+              (TownStage::STORY_CUTAWAY / town.camera.span) / (TownStage::TALK_CUTAWAY / talk_span),
+              0.02);
+}
+
+TEST_F(TownVisit, TheGateHunterWatchesThePlayerAndStoryWalkersLeaveAlongTheirPath) {
+  TownStage town(pool);
+  town.start(village, false, false);
+  ASSERT_NE(town.gate_hunter, nullptr);
+  // The player a step and a half ahead of him, a little to one side.
+  const Actor& hunter = *town.gate_hunter;
+  const float bearing = hunter.yaw + 0.4f;
+  town.position_2d = {hunter.position.x + 1.5 * std::sin(bearing),
+                      hunter.position.z + 1.5 * std::cos(bearing)};
+  const float goal = Gaze::glance_angle({hunter.position.x, hunter.position.z}, hunter.yaw,
+                                        {float(town.position_2d.x), float(town.position_2d.y)});
+  ASSERT_NE(goal, 0.0f);
+  for (int i = 0; i < 60; ++i) town.tick(1.0 / 60.0);
+  ASSERT_NE(town.gate_hunter->gaze(), nullptr) << "the hunter glances each frame";
+  EXPECT_NEAR(town.gate_hunter->gaze()->yaw, goal, 0.01f) << "his eyes follow the player";
+  town.in_room = true;
+  for (int i = 0; i < 240; ++i) town.tick(1.0 / 60.0);
+  EXPECT_NEAR(town.gate_hunter->gaze()->yaw, 0.0f, 0.01f) << "inside, he looks at nothing";
+  town.in_room = false;
+
+  // A figure walks off at the walking pace along its path and goes at the end of it.
+  town.position_2d = TownStage::ARRIVAL;
+  town.camera_pose(true);
+  auto walker = std::make_unique<Actor>();
+  walker->position = {86.0f, 0.0f, 44.0f};
+  town.walk_off(std::move(walker), {{86.0, 45.0}, {85.0, 45.0}});
+  ASSERT_EQ(town.departing_actors.size(), 1u);
+  const engine::NodeId root = town.departing_actors[0].figure->root();
+  EXPECT_TRUE(town.world.alive(root)) << "the figure is in the streets";
+  for (int i = 0; i < 60; ++i) town.tick(1.0 / 60.0);
+  ASSERT_EQ(town.departing_actors.size(), 1u);
+  const engine::Vec3 at = town.departing_actors[0].figure->position;
+  EXPECT_NEAR(at.z, 44.0 + TownStage::WALK_OFF_SPEED, 1e-3) << "a second at the walking pace";
+  EXPECT_NEAR(at.x, 86.0, 1e-3);
+  for (int i = 0; i < 240 && !town.departing_actors.empty(); ++i) town.tick(1.0 / 60.0);
+  EXPECT_TRUE(town.departing_actors.empty()) << "gone at the path's end";
+  EXPECT_FALSE(town.world.alive(root));
+  // One heading far off goes once out of view, long before its path ends; closing the town takes
+  // the rest.
+  auto far_walker = std::make_unique<Actor>();
+  far_walker->position = {86.0f, 0.0f, 44.0f};
+  town.walk_off(std::move(far_walker), {{86.0, 400.0}});
+  int frames = 0;
+  while (!town.departing_actors.empty() && frames < 60 * 120) {
+    town.tick(1.0 / 60.0);
+    ++frames;
+  }
+  EXPECT_TRUE(town.departing_actors.empty());
+  EXPECT_LT(frames, 60 * 60) << "out of view within a minute";
+  town.walk_off(std::make_unique<Actor>(), {{86.0, 45.0}});
+  town.close();
+  EXPECT_TRUE(town.departing_actors.empty());
+  EXPECT_TRUE(town.story_actors.empty());
 }
 
 TEST_F(TownVisit, ASpreadArrivalWaitsForTheVisibleGroundAndMayBeClosedMidway) {

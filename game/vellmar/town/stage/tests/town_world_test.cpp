@@ -7,13 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <set>
 
+#include "engine/core/files.hpp"
+#include "engine/core/resources.hpp"
 #include "framework/runtime/frame_clock.hpp"
+#include "game/vellmar/models/view/atlas/town_meshes.hpp"
+#include "game/vellmar/models/view/baked_mesh.hpp"
 #include "game/vellmar/models/town/town_buildings.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
@@ -448,6 +457,87 @@ TEST_F(TownWorld, ASpreadArrivalBuildsInSlicesBeforeTheGroundComesIn) {
   direct.start(village, false, false);
   EXPECT_EQ(town.structures, direct.structures);
   EXPECT_EQ(snapshot(town), snapshot(direct));
+}
+
+// Two plots' pre-baked houses in a content root of the test's own, searched first.
+struct BakedHomes {
+  std::vector<std::string> saved = engine::resource_roots();
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("town_world_test-" + std::to_string(engine::process_id()));
+  static constexpr std::array<const char*, 2> IDS{"home05", "home06"};
+  BakedHomes() {
+    std::filesystem::remove_all(dir);
+    VillageMesh kit;
+    kit.box(0.0f, 0.0f, 0.0f, 2.0f, 1.4f, 2.0f, VillageMesh::PLASTER);
+    const std::string bytes = view::encode_baked_mesh(kit.commit(), view::baked_house_source());
+    for (const char* id : IDS) {
+      const std::filesystem::path file = dir / view::baked_house_path(id);
+      std::filesystem::create_directories(file.parent_path());
+      std::ofstream(file, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> roots{dir.string()};
+    roots.insert(roots.end(), saved.begin(), saved.end());
+    engine::set_resource_roots(roots);
+  }
+  ~BakedHomes() {
+    engine::set_resource_roots(saved);
+    std::filesystem::remove_all(dir);
+  }
+};
+
+TEST_F(TownWorld, ASpreadArrivalLoadsPreBakedHousesInTheBackgroundOverFrames) {
+  if (!engine::ResourceLoader::shared().threaded()) GTEST_SKIP() << "no threads: read at once";
+  BakedHomes homes;
+  framework::ManualClock clock;
+  TownStage town(pool);
+  town.frame_clock = &clock;
+  town.start(village, true, false);
+  // The house waits for its load across frames while nothing behind it runs.
+  int waited = 0, frames = 0;
+  while (town.outdoors_build && frames < 10000) {
+    if (town.outdoors_build->waiting > 0) {
+      ++waited;
+      EXPECT_TRUE(town.stands.empty()) << "the planting waits for the house before it";
+      // The worker reads in real time; the fake frames would outrun it on a loaded machine.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    clock.advance(1.0 / 60.0);
+    town.tick(1.0 / 60.0);
+    ++frames;
+  }
+  EXPECT_GE(waited, int(BakedHomes::IDS.size())) << "each baked house took a frame of its own";
+  ASSERT_FALSE(town.outdoors_build) << frames << " frames";
+  // The same world as the houses read at once, and not the procedural one.
+  TownStage direct(pool);
+  direct.start(village, false, false);
+  EXPECT_EQ(town.structures, direct.structures);
+  EXPECT_EQ(snapshot(town), snapshot(direct));
+  engine::set_resource_roots(homes.saved);
+  TownStage procedural(pool);
+  procedural.start(village, false, false);
+  EXPECT_NE(snapshot(town), snapshot(procedural)) << "the baked houses were used";
+}
+
+TEST_F(TownWorld, AHouseLoadingWhenTheTownGoesIsDropped) {
+  if (!engine::ResourceLoader::shared().threaded()) GTEST_SKIP() << "no threads: read at once";
+  BakedHomes homes;
+  framework::ManualClock clock;
+  {
+    TownStage town(pool);
+    town.frame_clock = &clock;
+    town.start(village, true, false);
+    while (town.outdoors_build && town.outdoors_build->waiting == 0) {
+      clock.advance(1.0 / 60.0);
+      town.tick(1.0 / 60.0);
+    }
+    ASSERT_TRUE(town.outdoors_build);
+  }
+  // The load's answer comes to a town that is gone (the sanitizers see any touch).
+  for (int i = 0; i < 5000 && !clock.idle(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    clock.advance(1.0 / 60.0);
+  }
+  EXPECT_TRUE(clock.idle());
 }
 
 TEST(WorkSlices, ASpreadRunKeepsEachFrameToTheSliceAndOneUnit) {
