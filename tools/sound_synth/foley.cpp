@@ -142,6 +142,14 @@ Buf growl(Noise& n) {
   return b;
 }
 Buf blip(double f1, double f2, double f3) { return vowel(220, 215, 0.09, f1, f2, f3, 0.006, 0.03); }
+// A fighter's effort: a short voiced push with breath over it, its pitch falling. `hard` makes
+// the louder, longer second one.
+Buf effort(Noise& n, double hz, double f1, double f2, bool hard) {
+  const double length = hard ? 0.2 : 0.13;
+  Buf b = vowel(hz * 1.12, hz * 0.86, length, f1, f2, 2700, 0.006, length * 0.55);
+  mix(b, burst(n, length * 0.9, 0.004, length * 0.45, f2 * 1.3, 0.8), 0.0, hard ? 0.35 : 0.25);
+  return b;
+}
 Buf cry(double hz, double f1, double f2) {
   return vowel(hz * 1.15, hz * 0.8, 0.55, f1, f2, 2800, 0.03, 0.2);
 }
@@ -254,6 +262,10 @@ std::vector<ClipRecipe> build() {
          mix(b, whoosh(n, 0.18, 2500, 5000, 3), 0.01, 0.4);
          return b;
        }},
+      {F + "effort_m_1.wav", false, [](Noise& n) { return effort(n, 118, 560, 1100, false); }},
+      {F + "effort_m_2.wav", false, [](Noise& n) { return effort(n, 108, 620, 1050, true); }},
+      {F + "effort_f_1.wav", false, [](Noise& n) { return effort(n, 228, 680, 1500, false); }},
+      {F + "effort_f_2.wav", false, [](Noise& n) { return effort(n, 212, 760, 1400, true); }},
       {F + "brush_dash.wav", false, [](Noise& n) { return whoosh(n, 0.22, 800, 2500, 1.5); }},
       {F + "cannon_fire.wav", false,
        [](Noise& n) {

@@ -33,8 +33,11 @@ void RangeExpedition::refresh_hud() { ++actions.hud_refreshes; }
 void RangeExpedition::cancel_tapped_mining() { ++actions.mining_cancels; }
 
 // Stands in for a blow on an enemy: only its health falls (not below 0).
-void RangeExpedition::strike(FloorEnemyRecord& enemy, int amount, MapPoint, double, bool, bool) {
+void RangeExpedition::strike(FloorEnemyRecord& enemy, int amount, MapPoint, double push, bool,
+                             bool) {
   ++actions.strikes;
+  actions.last_damage = amount;
+  actions.last_push = push;
   enemy.hp = std::max(0, enemy.hp - std::max(0, amount));
   enemy.hit = true;
 }

@@ -44,6 +44,8 @@ struct FloorActionsStandIn {
   int strikes = 0, injuries = 0, leaves = 0, enemy_steps = 0, tool_swings = 0, pick_swings = 0;
   int tool_contacts = 0, pick_taps = 0, casts = 0, tool_markers = 0;
   std::string left_for;  // the last destination of leave_range
+  int last_damage = 0;     // of the last strike
+  double last_push = 0.0;  // of the last strike
 };
 
 // Stands in for the reward chest beside the exit (the expedition's reward chest).

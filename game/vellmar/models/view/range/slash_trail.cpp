@@ -176,7 +176,9 @@ bool Slash::reaches(MapPoint offset, MapPoint face, int step, bool dash, std::st
   const double s = half_angle(step, dash), g = sweep_sign(step, dash);
   const double a = std::atan2(cross(d, offset), dot(d, offset)) * g;
   if (std::abs(a) > s) return false;
-  return distance <= edge_radius((a + s) / (2.0 * s), step, dash, item);
+  // A hair of slack, so a point exactly on the edge (1.36 ahead of step 1) counts as reached
+  // whatever the rounding of the edge's sum.
+  return distance <= edge_radius((a + s) / (2.0 * s), step, dash, item) + 1e-9;
 }
 
 bool Slash::touches_body(MapPoint offset, double radius, MapPoint face, int step, bool dash,
