@@ -159,6 +159,7 @@ TEST_F(CombatTest, CutsLandAtTheirWindUpAndStrikeEachEnemyOncePerCut) {
     s.pos = from;
     s.face = {0.0, -1.0};
     s.actions = {};
+    s.cues.clear();
     add_enemy({from.x, from.y - 1.0}, 0, 1);  // in the arc from the start
     add_enemy({from.x, from.y - 3.0}, 1, 2);  // walks in during the active time
     add_enemy({from.x + 0.3, from.y - 0.9}, 1, 3).state = "burrow";  // underground
@@ -193,6 +194,7 @@ TEST_F(CombatTest, CutsLandAtTheirWindUpAndStrikeEachEnemyOncePerCut) {
   // A cut across a barrier hits nothing, though the arc reaches.
   s.tracks.clear();
   s.actions = {};
+  s.cues.clear();
   s.pos = from;
   add_enemy({from.x, from.y - 1.2});
   s.land.cover.push_back({{from.x - 2.0, from.y - 0.75}, {from.x + 2.0, from.y - 0.75}, 0.02});
@@ -219,6 +221,7 @@ TEST_F(CombatTest, DashStrikeAndFinisherStepLungeAndPushHarder) {
                         Case{3, false, 0.16, 5.2, 0.72, 1, 1, "effort_f_2", 0.84, 0.0}}) {
     s.tracks.clear();
     s.actions = {};
+    s.cues.clear();
     s.pos = from;
     s.face = {0.0, -1.0};
     s.shake = 0.0;
