@@ -17,7 +17,9 @@
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -110,6 +112,31 @@ class Shots final : public SceneShots {
                             {vellmar::TownLayout::GRAIN_STALL.x,
                              vellmar::TownLayout::GRAIN_STALL.y + 0.95}));
     shots_.push_back(street("pupils_at_well", well_chat_minute(), {17.5, 33.4}));
+    // Inside: a home at night with its sleepers, a shop's counter and stock in the morning, the
+    // eatery at the noon meal with its diners.
+    auto room = [](const char* name, const char* plot, double minute, vellmar::MapPoint at) {
+      return vellmar::checks::SceneShot{
+          name,
+          [plot, minute, at](VillageScene& s) {
+            s.sim().clock = std::floor(s.sim().clock) + minute / 1440.0;
+            TownStage& t = *s.town;
+            vellmar::enter_room(t, plot);
+            t.position_2d = at;
+            t.camera_pose(true);
+          },
+          [](VillageScene& s) {
+            TownStage& t = *s.town;
+            t.in_room = false;
+            t.room.reset();
+            t.interior.reset();
+            t.room_id.clear();
+            t.room_limit.reset();
+          },
+          nullptr, 20};
+    };
+    shots_.push_back(room("home_night", "home01", 1380.0, {0.2, 0.9}));
+    shots_.push_back(room("shop_counter", "cloth", 600.0, {0.0, -0.5}));
+    shots_.push_back(room("eatery_diners", "food", 780.0, {0.0, 0.9}));
     // The title's showcase: a town of its own over the village it alone drives.
     shots_.push_back({"", [this](VillageScene& s) {
                         s.return_from_town();

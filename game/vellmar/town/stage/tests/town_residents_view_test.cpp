@@ -11,6 +11,7 @@
 
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/activities/visits.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/village_view/overlays/intent_bubble.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
@@ -102,6 +103,28 @@ TEST_F(ResidentsOnView, AResidentAwayInTheVillageIsNeverDrawnAndItsBedroomStaysS
   at_minute(1300.0);
   refresh_residents(town, 0.0);
   EXPECT_TRUE(town.actor_nodes.contains(r->index));
+}
+
+TEST_F(ResidentsOnView, TheBoardGuideTakesItsResidentsPlaceWhileItStands) {
+  const TownResidentRecord* r = town.residents->find(TownStage::BOARD_GUIDE);
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(town.board_guide_actor, nullptr);
+  // A minute when the timetable has the resident outdoors, and the player beside it.
+  double m = 360.0;
+  for (; m < 1260.0; m += 10.0) {
+    const auto pose = TownResidents::position(*r, m);
+    if (pose && pose->room.empty()) break;
+  }
+  ASSERT_LT(m, 1260.0);
+  at_minute(m);
+  town.position_2d = TownResidents::position(*r, m)->point;
+  engine::Node3D* guide = town.world.node(town.board_guide_actor->root());
+  guide->visible = true;
+  refresh_residents(town, 0.0);
+  EXPECT_FALSE(town.actor_nodes.contains(r->index)) << "the guide stands in its place";
+  guide->visible = false;
+  refresh_residents(town, 0.0);
+  EXPECT_TRUE(town.actor_nodes.contains(r->index)) << "drawn again once the guide hides";
 }
 
 TEST_F(ResidentsOnView, OutdoorsTheReachGrowsWithTheZoomAndTheAspect) {
