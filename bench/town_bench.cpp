@@ -285,10 +285,6 @@ BENCHMARK(BM_TownWorldFrame)
 // The square at 08:00, the market's busiest hour: the frame with the whole crowd and its draw
 // list (argument: the quality, 1 high with shadows, 0 low), and the residents' pass alone.
 void BM_TownSquareResidents(benchmark::State& state) {
-// A town frame and its draw list inside a furnished room: a three-bedroom home, a shop with its
-// stock wall, the eatery.
-void BM_TownRoomFrame(benchmark::State& state) {
-  static constexpr std::array<const char*, 3> ROOMS = {"home01", "cloth", "food"};
   Scope scope;
   Village village{1};
   village.player["training"] = "skip";
@@ -331,6 +327,17 @@ void BM_TownRoomFrame(benchmark::State& state) {
   state.SetLabel(state.range(0) != 0 ? "square 08:00 high" : "square 08:00 low");
 }
 BENCHMARK(BM_TownSquareResidents)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// A town frame and its draw list inside a furnished room: a three-bedroom home, a shop with its
+// stock wall, the eatery.
+void BM_TownRoomFrame(benchmark::State& state) {
+  static constexpr std::array<const char*, 3> ROOMS = {"home01", "cloth", "food"};
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  engine::ThreadPool pool(1);
+  TownStage town(pool);
+  town.start(village, false, false);
   const char* id = ROOMS[std::size_t(state.range(0))];
   if (!enter_room(town, id)) {
     state.SkipWithError("the room was not entered");
