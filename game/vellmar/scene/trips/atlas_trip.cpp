@@ -156,7 +156,8 @@ void VillageScene::tick_atlas_trip(double dt) {
     if (first) ok = manor_stage->walk_to({door.x, door.z});
     walking = manor_stage->click_walk.active();
   } else if (region == "room" || region == "city") {
-    if (town->controls_blocked()) return wait();
+    // The streets are baked once an arrival's world is complete: no route is asked before.
+    if (town->controls_blocked() || town->arriving()) return wait();
     if (region == "room") {
       if (distance(town->position_2d, TownRoom::EXIT) <= ROOM_EXIT_REACH) {
         if (travel_fan) {
