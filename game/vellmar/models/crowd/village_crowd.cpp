@@ -207,7 +207,8 @@ void Crowd::submit(CrowdMember& m, const engine::Mat4& basis, bool hidden) {
     shadow_transforms_.resize(std::size_t(shadow_count_));
   engine::Mat4 shadow =
       world_ && m.anchor.shadow ? world_->global_transform(m.anchor.shadow) : engine::Mat4{};
-  if (hidden)
+  // A person without a ground-shadow node casts none (not one at the world's origin).
+  if (hidden || !m.anchor.shadow)
     for (int i = 0; i < 12; ++i) shadow.m[i] = 0.0f;
   shadow_transforms_[std::size_t(m.shadow_slot)] = shadow;
   for (const CrowdSlot& s : m.slots) write(m, s);

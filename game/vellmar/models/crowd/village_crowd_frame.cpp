@@ -225,7 +225,7 @@ void Crowd::refresh_visibility(engine::NodeId anchor) {
   }
   engine::Mat4 shadow =
       m.anchor.shadow ? world_->global_transform(m.anchor.shadow) : engine::Mat4{};
-  if (hidden) shadow = zero_scale(shadow);
+  if (hidden || !m.anchor.shadow) shadow = zero_scale(shadow);
   shadow_transforms_[std::size_t(m.shadow_slot)] = shadow;
   if (uploaded_ && shadows_) shadows_->set_transform(m.shadow_slot, shadow);
 }

@@ -217,6 +217,21 @@ TEST_F(CrowdTest, AResidentWithoutALookWearsTheOneOfItsId) {
   EXPECT_EQ(crowd.member(d.node)->dye_row, place * 6 + 0);
 }
 
+TEST_F(CrowdTest, AnAnchorWithoutAGroundShadowCastsNoneAtTheOrigin) {
+  CrowdAnchor a = anchor({16.0, 25.0});
+  world.remove(a.shadow);
+  a.shadow = 0;
+  frame({{a, puppet(13)}});
+  const CrowdMember& m = *crowd.member(a.node);
+  ASSERT_GE(m.shadow_slot, 0);
+  const engine::Mat4& t = crowd.shadows()->transforms().at(std::size_t(m.shadow_slot));
+  for (const int i : {0, 5, 10}) EXPECT_EQ(t.m[i], 0.0f) << i;
+  crowd.refresh_visibility(a.node);
+  for (const int i : {0, 5, 10}) {
+    EXPECT_EQ(crowd.shadows()->transforms().at(std::size_t(m.shadow_slot)).m[i], 0.0f) << i;
+  }
+}
+
 TEST_F(CrowdTest, AHiddenAnchorIsDrawnAtZeroScaleAndBack) {
   const CrowdAnchor a = anchor({16.0, 25.0});
   frame({{a, puppet(13)}});
