@@ -11,6 +11,7 @@
 #include "engine/render/primitives.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/appearance.hpp"
+#include "game/vellmar/characters/actor/combat_motions.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/defense/defense.hpp"
@@ -236,6 +237,8 @@ void RangeExpedition::enter_range(int next, bool returning) {
     figure->apply_appearance(player_appearance_for_stage(*sim));
     figure->enter(w, world);
     figure->scale = Stature::WORLD_SCALE;
+    // The cuts, the bow and the roll play from the fighting clips ("combat/Slash1", ...).
+    if (engine::Animator* animator = figure->animator()) CombatMotions::install(animator->player());
     hero_figure = figure.get();
     hero = figure->root();
     figures[hero] = std::move(figure);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/vellmar/defense/defense.hpp"
@@ -25,12 +26,19 @@ TEST_P(RatedPlay, FourQuickCutsGoOneTwoThreeOneAndAnEarlyPressIsLost) {
   play(GetParam());
   hold("sword");
   std::vector<int> steps;
+  std::vector<std::string> clips;
   for (int i = 0; i < 4; ++i) {
     tap_key(engine::KEY_C);
     steps.push_back(screen->chain);
+    run(2.0 / hz);
+    // The hero's own figure plays each cut.
+    ASSERT_NE(screen->hero_figure->animator(), nullptr);
+    clips.push_back(screen->hero_figure->animator()->player().current());
     ASSERT_TRUE(run_until([&] { return screen->attack <= 0.0; }));
   }
   EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 1}));
+  EXPECT_EQ(clips, (std::vector<std::string>{"combat/Slash1", "combat/Slash2", "combat/Slash3",
+                                             "combat/Slash1"}));
   // Pressed with more than 0.2 s of the cut left, the use runs out before the hand is free.
   run(1.0);
   tap_key(engine::KEY_C);
