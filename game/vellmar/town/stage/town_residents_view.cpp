@@ -295,10 +295,20 @@ std::vector<engine::Vec3> cutaway_centers(const TownStage& town) {
     });
     if (!listed) out.push_back(hero);
   }
-  // 3-4. The guides standing in view, raised to their centres.
+  // 3. The story cast, at their cut-away markers.
+  for (const auto& entry : town.story_actors) {
+    const engine::NodeId marker = entry.second.marker;
+    if (marker != 0 && town.world.node(marker) != nullptr && town.world.visible_in_tree(marker))
+      out.push_back(engine::translation_of(town.world.global_transform(marker)));
+  }
+  // 4. The guides standing in view and the cast walking off, raised to their centres.
   const engine::Vec3 up{0.0f, float(0.6 * FIGURE_HEIGHT), 0.0f};
   if (const auto g = board_guide_point(town)) out.push_back(*g + up);
   if (const auto g = gate_guide_point(town)) out.push_back(*g + up);
+  for (const TownStage::Walker& w : town.departing_actors) {
+    if (w.figure && w.figure->root() != 0 && town.world.visible_in_tree(w.figure->root()))
+      out.push_back(w.figure->position + up);
+  }
   return out;
 }
 

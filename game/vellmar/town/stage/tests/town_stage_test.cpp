@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "game/vellmar/characters/actor/pose_hooks.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -207,6 +209,24 @@ TEST_F(TownVisit, TheGateHunterWatchesThePlayerAndStoryWalkersLeaveAlongTheirPat
   const engine::Vec3 at = town.departing_actors[0].figure->position;
   EXPECT_NEAR(at.z, 44.0 + TownStage::WALK_OFF_SPEED, 1e-3) << "a second at the walking pace";
   EXPECT_NEAR(at.x, 86.0, 1e-3);
+  // The tall foliage turns see-through around it as around the hero, at its centre.
+  const auto clears = [&](engine::Vec3 c) {
+    const std::vector<engine::Vec3> centres = cutaway_centers(town);
+    return std::any_of(centres.begin(), centres.end(), [&](const engine::Vec3& p) {
+      const engine::Vec3 d = p - c;
+      return d.x * d.x + d.y * d.y + d.z * d.z < 1e-8f;
+    });
+  };
+  EXPECT_TRUE(clears(town.departing_actors[0].figure->position +
+                     engine::Vec3{0.0f, float(0.6 * ResidentsView::FIGURE_HEIGHT), 0.0f}));
+  // So does a story's cast member, at its marker, while the marker shows.
+  engine::Node3D mark;
+  mark.transform = engine::compose({40.0f, 0.3f, 30.0f}, engine::Mat4{}, {1.0f, 1.0f, 1.0f});
+  town.story_actors["cast"].marker = town.world.add(std::move(mark));
+  EXPECT_TRUE(clears({40.0f, 0.3f, 30.0f}));
+  town.world.node(town.story_actors["cast"].marker)->visible = false;
+  EXPECT_FALSE(clears({40.0f, 0.3f, 30.0f}));
+  town.world.node(town.story_actors["cast"].marker)->visible = true;
   for (int i = 0; i < 240 && !town.departing_actors.empty(); ++i) town.tick(1.0 / 60.0);
   EXPECT_TRUE(town.departing_actors.empty()) << "gone at the path's end";
   EXPECT_FALSE(town.world.alive(root));
