@@ -488,6 +488,8 @@ class VillageScene : public engine::ui::Control,
   void play_cue(const std::string& id) { play_cue(id, 0.0); }
   virtual void play_cue(const std::string& id, double gain_db);
   std::vector<std::string> cues;
+  // The hero's footsteps heard in the town, for tests.
+  int town_footsteps = 0;
   // Calls into later parts (stand_ins.cpp): the work walk of the tap-to-act walker and the
   // controls guide's road keys; moving an order and the site tools' branch of applying a tool
   // are relocation.cpp's and demolition.cpp's. The field-removal label is the field shortcuts'

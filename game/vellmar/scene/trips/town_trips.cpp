@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/presentation/controls.hpp"
+#include "game/presentation/sounds.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
@@ -44,6 +45,11 @@ void VillageScene::enter_town(bool at_mine_mouth) {
     town->movement = [this] { return movement ? movement() : engine::ui::vec2{0.0f}; };
     town->sprinting = [] { return game::Controls::sprinting(); };
     town->cue = [this](std::string_view id, engine::Vec3) { play_cue(std::string(id)); };
+    town->footstep = [this](engine::Vec3, double db, double pitch) {
+      ++town_footsteps;
+      if (sounds)
+        sounds->play_at(sounds->clip(game::SoundsModule::FOOTSTEP), game::NO_OBJECT, db, pitch);
+    };
     // The town's layer over the covered village; its dock takes the books' notice dots.
     TownLayer* layer = add_child(town->make_layer());
     town_dock = layer->shortcut_dock;

@@ -68,6 +68,9 @@ void TownStage::build_scene() {
   hero->scale = figure::WORLD_SCALE;
   hero_pivot = world.add(group("HeroPivot", space));
   hero->enter(world, hero_pivot);
+  hero->footsteps = [this](engine::Vec3 at, double db, double pitch) {
+    if (footstep) footstep(at, db, pitch);
+  };
   hero_gear = std::make_unique<ActorGear>(*hero);
   hero_center = world.add(group("HeroCenter", space));
   // The ferry on the river, with its rower standing at the oars; hidden until it sets out.
@@ -149,6 +152,8 @@ void TownStage::sync_scene(double dt) {
   if (sim) hero->yaw = float(engine::get_real(sim->player, "facing", hero->yaw));
   if (engine::Node3D* pivot = world.node(hero_pivot)) pivot->visible = !showcase_mode;
   hero->process(float(dt));
+  // The footsteps follow the walk and run clips, never in the showcase behind the title.
+  if (!showcase_mode) hero->sync_footfalls();
   if (hero_gear) hero_gear->follow();
   world.set_transform(hero_center,
                       engine::translation({hero->position.x,

@@ -317,6 +317,8 @@ class TownStage {
   std::function<bool()> sprinting;
   // Plays a sound cue at a point of the town's world; none: silent.
   std::function<void(std::string_view id, engine::Vec3 at)> cue;
+  // Plays the hero's footstep at a point (loudness in dB, pitch); none: silent.
+  std::function<void(engine::Vec3 at, double db, double pitch)> footstep;
   std::string hero_motion = "Idle";  // the hero's clip shown
   engine::Value prompt_target = engine::Value::object();  // what the prompt names this frame
   bool home_asked = false;           // the east trail's end asked for the road home this visit

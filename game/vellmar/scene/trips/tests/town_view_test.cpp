@@ -67,6 +67,16 @@ TEST_F(TownView, TheTripShowsTheTownsLayerWithItsPictureBeltVitalsAndDock) {
   frame(0.016);
   EXPECT_TRUE(polled);
 
+  // Walking the streets, the hero's steps are heard; standing, none.
+  for (int i = 0; i < 120 && town.arriving(); ++i) frame(0.05);
+  const int before = scene->town_footsteps;
+  for (int i = 0; i < 20; ++i) frame(0.05);
+  EXPECT_EQ(scene->town_footsteps, before) << "no steps while standing";
+  scene->movement = [] { return engine::ui::vec2{0.0f, -1.0f}; };
+  for (int i = 0; i < 40; ++i) frame(0.05);
+  scene->movement = nullptr;
+  EXPECT_GE(scene->town_footsteps, before + 2) << "two seconds of walking";
+
   scene->return_from_town();
   EXPECT_FALSE(layer->is_visible_in_tree());
   EXPECT_FALSE(town.belt->is_visible_in_tree());
