@@ -473,6 +473,8 @@ class RangeExpedition : public engine::ui::Control {
   bool dialogue_visible() const;
   // The scene turned the screen's frame and input off (a book tab or the mailbox over it).
   bool disabled = false;
+  // The window had the focus at the last step (losing it lets go of what was held).
+  bool had_focus = true;
 
   // --- Links and the trip --------------------------------------------------------------------
   VillageScene* game = nullptr;

@@ -67,6 +67,11 @@ bool RangeExpedition::_tool_held() const {
 }
 
 void RangeExpedition::step(double dt) {
+  // A window that lost the focus never sends the release of what was held: the held action
+  // ends here, before the released keys could loose an arrow.
+  const bool focused = engine::Input::current().window_focused();
+  if (had_focus && !focused) cancel_held_action();
+  had_focus = focused;
   // 1. Nothing runs off a floor or under the travel fan, the fishing panel or another book.
   if (depth <= 0 || ended || !game || !sim || shown(game->travel_fan) ||
       game->village_book != this || shown(game->fishing_panel)) {

@@ -139,6 +139,18 @@ TEST_P(RatedPlay, TheBowsPressTapsBeforeAFifthOfASecondAndDrawsAfter) {
   for (std::size_t i = heard; i < screen->cues.size(); ++i)
     released = released || screen->cues[i].cue == "bow_release";
   EXPECT_TRUE(released);
+  // A draw held while the window loses the focus ends without a shot.
+  run(0.5);
+  const std::size_t before = screen->cues.size();
+  mouse(true, at);
+  run(0.25);
+  ASSERT_GE(screen->draw_time, 0.0);
+  engine::Input::current().set_window_focused(false);
+  run(0.1);
+  engine::Input::current().set_window_focused(true);
+  EXPECT_LT(screen->draw_time, 0.0);
+  for (std::size_t i = before; i < screen->cues.size(); ++i)
+    EXPECT_NE(screen->cues[i].cue, "bow_release") << "no arrow leaves on a lost focus";
 }
 
 TEST_P(RatedPlay, AHoeRepeatsAtOnceAPickOnlyAfterAFifthOfASecond) {
