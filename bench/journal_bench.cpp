@@ -17,11 +17,7 @@ namespace {
 
 struct Mounted : bench::MountedScene {
   explicit Mounted(const char* sheet)
-      : MountedScene([](vellmar::VillageScene& s) {
-          vellmar::testing::build_large_village(s.sim());
-          s.sim().player["intro_seen"] = true;
-          s.sim().player["training"] = "free";
-        }) {
+      : MountedScene(bench::large_village_past_intro) {
     drop_view();
     scene->journal_section = sheet;
     scene->change_tab("任务");

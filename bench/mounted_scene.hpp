@@ -48,6 +48,14 @@ struct MountedScene {
   }
 };
 
+// Builds the large test village into the scene's own, the opening behind it and the lessons left
+// to the player (the page benchmarks' usual start).
+inline void large_village_past_intro(vellmar::VillageScene& scene) {
+  vellmar::testing::build_large_village(scene.sim());
+  scene.sim().player["intro_seen"] = true;
+  scene.sim().player["training"] = "free";
+}
+
 // Installs the large test village (seed 5) with the opening behind it and the given training.
 inline void install_large_village(vellmar::VillageScene& scene, const char* training) {
   auto village = std::make_unique<vellmar::Village>(5);

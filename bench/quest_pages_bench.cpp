@@ -14,11 +14,7 @@ namespace {
 
 struct Mounted : bench::MountedScene {
   Mounted()
-      : MountedScene([](vellmar::VillageScene& s) {
-          vellmar::testing::build_large_village(s.sim());
-          s.sim().player["intro_seen"] = true;
-          s.sim().player["training"] = "free";
-        }) {
+      : MountedScene(bench::large_village_past_intro) {
     drop_view();
   }
 };
