@@ -1,8 +1,8 @@
 // Stand-ins for what the quest waypoint and the map trips ask of the places beyond the village
-// and the town (the coast road, a mountain floor): each place's camera and screen area, its
-// marks, and its walker. Replaced by the coastal defence (the coast road) and the mountain
-// expedition (the floors) issues; the village's own camera and click walker are the scene's,
-// the manor room's are the story stage's, the town's walking is the town stage's.
+// and the town (the coast road, a mountain floor): each place's camera, screen area and marks.
+// Replaced by the coastal defence (the coast road) and the mountain expedition (the floors)
+// issues; the village's own camera and click walker are the scene's, the manor room's are the
+// story stage's, the town's and the floors' walking are their own screens'.
 #pragma once
 
 #include <functional>
@@ -28,25 +28,10 @@ struct PlaceLens {
   std::optional<engine::ui::vec2> project(engine::Vec3 point) const;
 };
 
-// A place's walk path: straight to the goal at SPEED units a second. A goal the place's walkable
-// test refuses is not planned (a landmark is walked to the nearest walkable point around it).
-struct PlaceWalk {
-  static constexpr double SPEED = 3.0;
-  std::function<bool(MapPoint)> walkable;  // none: the whole place is walkable
-  std::optional<MapPoint> goal;
-  int plans = 0;  // walks planned, for tests
-  bool walk_to(MapPoint to, bool landmark = false);
-  bool walking() const { return goal.has_value(); }
-  void clear() { goal.reset(); }
-  // One frame of walking from `at`; the goal is forgotten once reached.
-  MapPoint step(MapPoint at, double dt);
-};
-
-// The coast road: its camera and its walker of the traveller (stand-in of the coastal defence's).
+// The coast road: its camera and its field (stand-in of the coastal defence's).
 struct CoastPlaceStandIn {
   PlaceLens lens;
   engine::ui::Control* field = nullptr;
-  PlaceWalk walk;
   // The coastal trail's x at a depth (the coastal landscape's path): straight up the road.
   static double path_x(double depth);
 };

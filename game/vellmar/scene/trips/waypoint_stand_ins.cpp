@@ -1,6 +1,5 @@
-// Stand-ins for what the quest waypoint and the map trips ask of the places and walkers that
-// other issues build: each place's camera, its walk path, the town's room exit and the floor's
-// way back.
+// Stand-ins for what the quest waypoint and the map trips ask of the places that other issues
+// build: each place's camera, the town's room exit and the floor's way back.
 // Each is replaced by the issue that builds its place (town, coastal defence, mountain
 // expedition).
 #include <algorithm>
@@ -29,40 +28,6 @@ std::optional<ui::vec2> PlaceLens::project(engine::Vec3 point) const {
     if (engine::dot(to, engine::camera_forward(camera)) <= 0.0f) return std::nullopt;
   }
   return ui::vec2{out.x, out.y};
-}
-
-// Stands in for each place's walk path (coast road, floors): a straight walk;
-// a free point must be walkable, a landmark is walked to the nearest walkable point on rings
-// around it.
-bool PlaceWalk::walk_to(MapPoint to, bool landmark) {
-  goal.reset();
-  ++plans;
-  if (walkable && !walkable(to)) {
-    if (!landmark) return false;
-    for (const double r : {0.2, 0.34, 0.5, 0.68, 0.9, 1.15, 1.45}) {
-      for (int i = 0; i < 16 && !goal; ++i) {
-        const double a = 2.0 * 3.14159265358979323846 * i / 16.0;
-        const MapPoint p{to.x + r * std::sin(a), to.y + r * std::cos(a)};
-        if (walkable(p)) goal = p;
-      }
-      if (goal) break;
-    }
-    return goal.has_value();
-  }
-  goal = to;
-  return true;
-}
-
-MapPoint PlaceWalk::step(MapPoint at, double dt) {
-  if (!goal) return at;
-  const double dx = goal->x - at.x, dy = goal->y - at.y, d = std::hypot(dx, dy);
-  const double reach = SPEED * dt;
-  if (d <= reach) {
-    const MapPoint end = *goal;
-    goal.reset();
-    return end;
-  }
-  return {at.x + dx * reach / d, at.y + dy * reach / d};
 }
 
 // The coastal landscape's trail, where the coast road runs.
