@@ -11,6 +11,24 @@
 
 namespace vellmar {
 
+namespace {
+
+// Keeps a visitor with the centre its cut-away opens around: the torso, moving with the
+// character.
+template <class Visitors, class Visitor>
+Actor* keep_visitor(engine::World& world, Visitors& visitors, std::int64_t key, Visitor visitor) {
+  engine::Node3D c;
+  c.name = "Torso";
+  c.parent = visitor.actor->root();
+  c.transform = engine::translation({0.0f, TORSO_HEIGHT, 0.0f});
+  visitor.center = world.add(std::move(c));
+  Actor* kept = visitor.actor.get();
+  visitors.emplace(key, std::move(visitor));
+  return kept;
+}
+
+}  // namespace
+
 Actor* VillageView::visitor_actor(std::int64_t key, const std::string& role,
                                   const engine::Value& look) {
   if (auto found = visitors_.find(key); found != visitors_.end()) return found->second.actor.get();
@@ -37,15 +55,7 @@ Actor* VillageView::visitor_actor(std::int64_t key, const std::string& role,
       visitor.actor->apply_appearance(look.is_object() ? look : engine::Value::object());
     visitor.actor->play_motion("Idle", 0.0f);
   }
-  // The centre the cut-away opens around: the torso, moving with the character.
-  engine::Node3D c;
-  c.name = "Torso";
-  c.parent = visitor.actor->root();
-  c.transform = engine::translation({0.0f, TORSO_HEIGHT, 0.0f});
-  visitor.center = world3d.add(std::move(c));
-  Actor* made = visitor.actor.get();
-  visitors_.emplace(key, std::move(visitor));
-  return made;
+  return keep_visitor(world3d, visitors_, key, std::move(visitor));
 }
 
 Actor* VillageView::adopt_visitor(std::int64_t key, std::unique_ptr<Actor>& actor) {
@@ -56,14 +66,7 @@ Actor* VillageView::adopt_visitor(std::int64_t key, std::unique_ptr<Actor>& acto
   Visitor visitor;
   visitor.node = world3d.add(std::move(n));
   visitor.actor = std::move(actor);
-  engine::Node3D c;
-  c.name = "Torso";
-  c.parent = visitor.actor->root();
-  c.transform = engine::translation({0.0f, TORSO_HEIGHT, 0.0f});
-  visitor.center = world3d.add(std::move(c));
-  Actor* taken = visitor.actor.get();
-  visitors_.emplace(key, std::move(visitor));
-  return taken;
+  return keep_visitor(world3d, visitors_, key, std::move(visitor));
 }
 
 void VillageView::release_visitor(std::int64_t key) {
