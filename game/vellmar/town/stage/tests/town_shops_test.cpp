@@ -22,10 +22,14 @@
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/town_layout.hpp"
+#include "game/vellmar/town/town_residents.hpp"
+#include "game/vellmar/town/town_social.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
+#include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/village/cash_book.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/player_items.hpp"
@@ -558,6 +562,115 @@ TEST_F(TownCounters, AFishsValueRoundsTheGradeAndThenTheBonus) {
     const double bonus = Skills::bonus(village().player, "fish", 1);
     EXPECT_EQ(town()._fish_value(piece), std::int64_t(std::round(graded * (1.0 + bonus))))
         << stars;
+  }
+}
+
+// Closing a shop's panel: the keeper's farewell by what this talk traded, or the gift picker's
+// way back to its page and nothing else.
+TEST_F(TownCounters, ClosingTheShopPanelSaysTheFarewellThatFitsTheTalk) {
+  struct Case {
+    const char* name;
+    const char* shop;
+    bool trade;
+    const char* line;
+  } cases[] = {
+      {"after a purchase", "smith", true, "多谢惠顾，您慢走，欢迎再来！"},
+      {"only looking", "smith", false, "随便看看不打紧，下个集日再来逛逛呀。"},
+      {"at the grain stall", "morning_grain", true, "多谢照顾！东西都给您包好了，路上拿稳。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    at_counter("cloth", 600);
+    ActionDialogue* box = town().make_dialogue(*layer);
+    town().speaker_shop = c.shop;
+    town().traded = c.trade;
+    town().panel_id = "shop";
+    const std::string keeper = town().residents->people[std::size_t(town().speaker_id)].id;
+    town().close_panel();
+    EXPECT_TRUE(town().panel_id.empty());
+    EXPECT_TRUE(town().active_shop.empty());
+    EXPECT_EQ(box->line()->text(), engine::tr(c.line));
+    EXPECT_EQ(box->speaker()->text(), TownSocial::name_text(engine::Value{{"id", keeper}}));
+    ASSERT_EQ(box->choice_count(), 1);
+    EXPECT_GE(town().speaker_id, 0) << "the talk goes on until the farewell is chosen";
+  }
+  // The gift picker goes back to the page that offered the gift, the shop panel left as it was.
+  fresh();
+  at_counter("cloth", 600);
+  town().bag_gift_picker = true;
+  town().bag_gift_return = "talk";
+  town().close_panel();
+  EXPECT_FALSE(town().bag_gift_picker);
+  EXPECT_EQ(town().panel_id, "talk");
+  EXPECT_EQ(town().active_shop, "cloth");
+}
+
+// Days of a visit on the real rules: the rod refused on day 1 and handed out on day 2, the first
+// fish sold, a purchase at the smith, the upgrade and a meal; the cash book keeps each by its
+// category; each story queues once in training and never when it is skipped.
+TEST_F(TownCounters, DaysOfVisitsBookEachTradeByItsCategoryAndPlayEachStoryOnce) {
+  for (const char* training : {"guided", "skip"}) {
+    SCOPED_TRACE(training);
+    fresh();
+    village().player["training"] = training;
+    std::vector<std::string> stories;
+    const auto close = [&] {
+      if (town().pending_shop_story) stories.push_back(town().pending_shop_story->seen_key);
+      town().close_panel();
+      town().leave_room();
+    };
+    // Day 1: the boat has not come in.
+    at_counter("fish", 400);
+    EXPECT_EQ(town().rod_service(false),
+              engine::tr("今天的货船要明早才靠岸。我给你留一根竹竿，明天再来取吧。"));
+    close();
+    EXPECT_FALSE(engine::get_bool(village().player, "received_rod"));
+    town().close();
+    ASSERT_TRUE(sleep_until_dawn(village()));
+    ASSERT_EQ(village().day, 2);
+    // Day 2: the rod, a catch sold, the smith, a meal.
+    town().start(village(), false, false);
+    at_counter("fish", 400);
+    EXPECT_NE(town().rod_service(false), engine::tr("你已经领过竹竿。"));
+    ASSERT_TRUE(engine::get_bool(village().player, "received_rod"));
+    ASSERT_TRUE(player_add_item(village(), "crucian"));  // the river's first fish
+    const std::int64_t fish = town().fish_quote("crucian").first;
+    EXPECT_NE(town().sell_fish("crucian"), engine::tr("SHOP_FISH_MISSING"));
+    close();
+    at_counter("smith", 600);
+    const std::int64_t hoe = town().asking_price("smith", "hoe");
+    town().purchase("smith", "hoe");
+    close();
+    for (int meal = 0; meal < 2; ++meal) {
+      village().player["stamina"] = 0.0;
+      at_counter("food", 660);
+      const std::int64_t price = town().asking_price("food", "wheat_bun");
+      town().eat_here("wheat_bun");
+      close();
+      if (meal == 0) EXPECT_EQ(engine::get_int(village().player["cash_today"], "cost"), -hoe - price);
+    }
+    const engine::Value today = village().player["cash_today"];
+    EXPECT_EQ(engine::get_int(today, "sales"), fish);
+    EXPECT_LT(engine::get_int(today, "cost"), -hoe);
+    town().close();
+    ASSERT_TRUE(sleep_until_dawn(village()));
+    // Day 3: yesterday's rows by category; the upgrade, twice asked for.
+    const engine::Value rows = village().player["cash_yesterday"]["rows"];
+    EXPECT_EQ(engine::get_int(rows, "sales"), fish);
+    EXPECT_EQ(engine::get_int(rows, "cost"), engine::get_int(today, "cost"));
+    set_level("fish", 6);
+    town().start(village(), false, false);
+    for (int ask = 0; ask < 2; ++ask) {
+      at_counter("fish", 400);
+      EXPECT_EQ(town().rod_service(true), engine::format(engine::tr("已升级至%d级钓竿。"), {ask + 2}));
+      close();
+    }
+    const std::vector<std::string> expected =
+        std::string(training) == "skip" ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"S11", "S18_bait", "S18_float"};
+    EXPECT_EQ(stories, expected);
+    for (const std::string& key : expected) EXPECT_TRUE(Quests::story_seen(village(), key)) << key;
   }
 }
 
