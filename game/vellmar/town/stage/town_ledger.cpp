@@ -155,8 +155,15 @@ std::function<void()> TownStage::fit_trade_sections(ui::Control* sections, ui::C
       fit();
     }
   };
-  if (sections) sections->minimum_size_changed.connect(sections->tracker(), deferred);
-  if (body) body->minimum_size_changed.connect(body->tracker(), deferred);
+  // A control tells only itself of a new minimum size, so the whole of both columns listens.
+  std::function<void(ui::Control*)> listen = [&](ui::Control* c) {
+    if (!c) return;
+    c->minimum_size_changed.connect(c->tracker(), deferred);
+    for (std::size_t i = 0; i < c->child_count(); ++i)
+      listen(dynamic_cast<ui::Control*>(c->child(i)));
+  };
+  listen(sections);
+  listen(body);
   deferred();
   return fit;
 }
