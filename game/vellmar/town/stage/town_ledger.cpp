@@ -117,9 +117,8 @@ TownStage::LedgerModal TownStage::_begin_ledger_modal(const std::string& title,
   out.close_btn = out.footer->add_child(std::make_unique<ui::Button>("Close", close_label));
   out.close_btn->set_auto_translate(false);
   HudArt::dress_close_button(out.close_btn, {14, 6});
-  out.close_btn->pressed.connect(out.close_btn->tracker(), [this] { close_panel(*this); });
+  out.close_btn->pressed.connect(out.close_btn->tracker(), [this] { close_panel(); });
   panel_id = "ledger";
-  blocked = true;
   layer->show_panel(true);
   return out;
 }
@@ -187,7 +186,7 @@ ui::VBoxContainer* TownStage::_begin_board_modal(const std::string& title,
   close->set_auto_translate(false);
   HudArt::dress_close_button(close, {12, 5});
   close->set_size_flags_vertical(ui::SIZE_SHRINK_CENTER);
-  close->pressed.connect(close->tracker(), [this] { close_panel(*this); });
+  close->pressed.connect(close->tracker(), [this] { close_panel(); });
   auto* body = margins(layer->panel_box, 18, 8, 16)
                    ->add_child(std::make_unique<ui::VBoxContainer>("BoardBody"));
   body->add_theme_constant_override("separation", 10);
@@ -209,7 +208,6 @@ ui::VBoxContainer* TownStage::_begin_board_modal(const std::string& title,
     banner->set_auto_translate(false);
   }
   panel_id = view == "commons" ? "commons" : "quest_board";
-  blocked = true;
   layer->show_panel(true);
   return body;
 }
