@@ -7,6 +7,7 @@
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
@@ -21,6 +22,8 @@
 #include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
+#include "game/vellmar/ui/kit/material_rows.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar {
@@ -48,7 +51,25 @@ void play_town_story(TownStage& town, const std::string& id) {
   play_town_story(town, id, engine::Value::object(), "");
 }
 
-void open_quest_board(TownStage& town) { town.panel_id = "quest_board"; }
+void play_town_story(TownStage& town, const std::string& id, const engine::Value&,
+                     const std::string& seen_key, std::function<void()> done) {
+  if (town.sim) Quests::mark_story_seen(*town.sim, seen_key.empty() ? id : seen_key);
+  if (done) done();
+}
+
+std::unique_ptr<engine::ui::Control> _icon_slot(TownStage&, const std::string& item, float slot,
+                                                float icon, engine::Color border,
+                                                engine::Color background) {
+  auto frame = std::make_unique<engine::ui::PanelContainer>("IconSlot");
+  frame->add_theme_stylebox_override("panel", SheetKit::flat_box(background, border, 8, {0, 0}));
+  frame->set_custom_minimum_size({slot, slot});
+  frame->set_size_flags_vertical(engine::ui::SIZE_SHRINK_CENTER);
+  frame->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  auto* centre = frame->add_child(std::make_unique<engine::ui::CenterContainer>("Centre"));
+  centre->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  Materials::icon(centre, item, icon);
+  return frame;
+}
 
 double travel_rate(const TownStage& town) {
   if (town.room || !town.layout) return 1.0;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +12,10 @@
 #include "engine/render/types.hpp"
 
 #include "game/vellmar/land/map_geometry.hpp"
+
+namespace engine::ui {
+class Control;
+}
 
 namespace vellmar {
 
@@ -35,8 +41,18 @@ void stop_story_fade(TownStage& town);
 void play_town_story(TownStage& town, const std::string& id, const engine::Value& ctx,
                      const std::string& seen_key);
 void play_town_story(TownStage& town, const std::string& id);
-// Stands in for the notice board (town notice board): the board's panel opens.
-void open_quest_board(TownStage& town);
+// Stands in for the town's stories with their context (town talks and stories): the seen key
+// (the story id when empty) is marked as playing the story to its end would, and `done` runs at
+// once, as it does for a story that cannot be built.
+void play_town_story(TownStage& town, const std::string& id, const engine::Value& context,
+                     const std::string& seen_key, std::function<void()> done);
+// Stands in for the shop page's item slot (town shop page): a rounded square of at least `slot`
+// pixels, edged in `border` on `background`, with the item's icon at `icon` pixels.
+std::unique_ptr<engine::ui::Control> _icon_slot(TownStage& town, const std::string& item,
+                                                float slot = 44, float icon = 30,
+                                                engine::Color border = engine::Color::rgb8(0x83786F),
+                                                engine::Color background =
+                                                    engine::Color::rgb8(0xFFFDF8));
 
 // --- What walking, the targets and the residents ask of the town's talks and input -------------
 // Stands in for the ground's pace (town talks and input): 1 inside a room; outdoors the bridge

@@ -378,7 +378,7 @@ bool TownStage::street_triggers() {
     case TownTrigger::NONE:
       break;
   }
-  if (board_opens(*sim, position_2d)) open_quest_board(*this);
+  if (board_opens(*sim, position_2d)) open_quest_board();
   return false;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/core/thread_pool.hpp"
 #include "engine/core/value.hpp"
 #include "engine/render/world.hpp"
+#include "engine/ui/gui.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/generated/code/vl_forward.hpp"
 #include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
@@ -35,14 +36,19 @@
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/town/town_navigation.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace engine {
 class SceneTree;
 }
 
 namespace engine::ui {
+class Button;
 class Control;
+class HBoxContainer;
 class Label;
+class PanelContainer;
+class VBoxContainer;
 }
 
 namespace framework {
@@ -159,13 +165,85 @@ class TownStage {
 
   // --- Controls ----------------------------------------------------------------------------
   // A talk, a story or a modal (dialogue, panel, book, transition) holds the controls.
-  bool controls_blocked() const { return blocked || speaker_id >= 0 || playing_story; }
+  bool controls_blocked() const {
+    return blocked || speaker_id >= 0 || playing_story || !panel_id.empty();
+  }
   // Shows or hides the town's own controls (the belt among them).
   void set_exploration_hud_visible(bool on);
   // The player stepped onto the east trail's last column.
   void request_home() { home_requested.emit(); }
   // The town's shortcut books ("乡识", ...): the one opened last.
   void open_shortcut(const std::string& id) { opened_shortcut = id; }
+
+  // --- Modal sheets, the notice board, the commons and fairs (town_ledger, town_board,
+  // town_commons) -------------------------------------------------------------------------------
+  // Every town panel is built in the layer's one panel: a ledger modal (shops, counters, desks)
+  // or the notice board's modal; each action rebuilds the whole sheet from the quest book.
+  //
+  // The ledger modal: the body column to fill, the copper badge (null when not shown), the
+  // close button and the footer row it ends.
+  struct LedgerModal {
+    engine::ui::VBoxContainer* body = nullptr;
+    engine::ui::PanelContainer* money_badge = nullptr;
+    engine::ui::Button* close_btn = nullptr;
+    engine::ui::HBoxContainer* footer = nullptr;
+  };
+  static constexpr engine::ui::vec2 LEDGER_SIZE{820.0f, 560.0f};
+  // Stops the hero and shows the panel as a ledger of at most `target` (at least 460 x 320,
+  // within the layer less 56 x 48) under a header with the title, the subtitle and, with
+  // `show_money`, the copper; its close button calls `close_panel`.
+  LedgerModal _begin_ledger_modal(const std::string& title, const std::string& subtitle = {},
+                                  const std::string& close_label = "合上",
+                                  engine::ui::vec2 target = LEDGER_SIZE, bool show_money = true);
+  // Fits the panel's height to `sections` (and keeps fitting when they or `body` change their
+  // minimum size), at the end of the frame; answers the fitting, which the caller may run again.
+  std::function<void()> fit_trade_sections(engine::ui::Control* sections,
+                                           engine::ui::Control* body = nullptr);
+  // The notice board's modal (`view` "board" or "commons"): header with the copper and a close
+  // button, the two tabs with today's date, the feedback banner when `feedback` is not empty;
+  // answers the body column.
+  engine::ui::VBoxContainer* _begin_board_modal(const std::string& title,
+                                                const std::string& subtitle,
+                                                const std::string& view,
+                                                const std::string& feedback = {});
+  // Small widgets of the sheets.
+  engine::ui::Button* add_button(engine::ui::Control* parent, const std::string& text,
+                                 std::function<void()> callback);
+  engine::ui::PanelContainer* _pill_tag(engine::ui::Control* parent, const std::string& text,
+                                        engine::Color background,
+                                        engine::Color ink = HudArt::PEARL);
+  // A thin bar of `value` out of `maximum` (at least 1), green when `done`; the caller places it.
+  std::unique_ptr<engine::ui::Control> _styled_progress(double value, double maximum,
+                                                        bool done) const;
+  // How many of the item the player carries in the bag and the hotbar together.
+  int _carried_count(const std::string& item) const;
+  // A tackle's slot: "rod" the fishing rod's framed icon, "bait", "wide" and "steady" the drawn
+  // tackle in a rounded square of at least `slot` pixels.
+  std::unique_ptr<engine::ui::Control> _tackle_icon_slot(const std::string& kind, float slot = 48,
+                                                         engine::Color border = HudArt::MUTED,
+                                                         engine::Color background = HudArt::PEARL);
+  // The notice board: the daily and the weekly lane with their cards and actions; the first
+  // opening of the weekly board shows the plaques (and by day may play its story first).
+  void open_quest_board(const std::string& feedback = {});
+  // A lane's card when it offers nothing: locked (the weekly board not yet open) or emptied.
+  void _board_empty_card(engine::ui::Control* parent, const std::string& lane, bool locked);
+  // Takes an offered commission (the board reopens) or does nothing when refused.
+  void board_take(const std::string& lane, const std::string& id);
+  // Hands the lane's commission to the board and reopens the board with the report.
+  void board_deliver(const std::string& lane);
+  // Hands the lane's commission to `recipient` ("board" or a resident); the report to show. The
+  // coin is heard when the copper rose.
+  std::string deliver_commission(const std::string& lane, const std::string& recipient);
+  // The commons book: the quota cards toward the market flag and the four seasons' fairs.
+  void open_commons(const std::string& feedback = {});
+  // Gives the carried item toward its quota; the flag rises at once when the commons are met.
+  void donate_goods(const std::string& item);
+  // Deposits one gift for the season's fair; the book reopens with the report.
+  void deposit_fair(std::int64_t season);
+  // Attends today's fair; a first attendance of a season may play its story.
+  void join_fair();
+  // The sections column the panel's height follows (empty: none, or gone with its sheet).
+  engine::ui::ControlRef _fit_sections;
 
   // --- State -------------------------------------------------------------------------------
   // The town's 3D scene: ground chunks, the town's houses and props (filled by build_outdoors),
