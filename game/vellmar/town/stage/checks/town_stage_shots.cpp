@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/translation.hpp"
@@ -15,6 +16,8 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
+#include "game/vellmar/scene/hud/quest_target.hpp"
+#include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
@@ -135,6 +138,10 @@ class Shots final : public SceneShots {
     // The smith's door before opening time: the prompt names the shop and going in tells its
     // hours in the message line; inside once open, the heading and the keeper's prompt.
     shots_.push_back({"shop_closed", [](VillageScene& s) {
+                        // No quest pin, looked up at once: its marker would sit on the
+                        // message line.
+                        s.quest_target = [](Village&) { return std::optional<vellmar::QuestPin>{}; };
+                        if (s.quest_card) s.quest_card->waypoint_time = 0.0;
                         find_weather(s.sim(), 4, false, false);
                         s.sim().clock = std::floor(s.sim().clock) + 420.0 / 1440.0;
                         TownStage& t = *s.town;
