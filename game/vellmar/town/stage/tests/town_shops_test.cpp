@@ -14,6 +14,8 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/skills/skills.hpp"
+#include "game/vellmar/labour/player_manor.hpp"
+#include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/snapshot_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
@@ -229,6 +231,49 @@ TEST_F(TownCounters, ABuyPaysTheAskingPriceIntoTheBagWithTheCoinAndATownShopRefu
   ASSERT_NE(recipe, nullptr);
   EXPECT_EQ(town().buy_recipe("smith", *recipe), engine::tr("TRADE_RECIPE_COUNTER"));
   EXPECT_EQ(saved(), before);
+}
+
+// The grain stall sells in its hours over its open panel, to the one talking with its seller at
+// the stall, and only what the village's own fields can grow.
+TEST_F(TownCounters, TheGrainStallSellsTheVillagesOwnProduceWhileItsSellerIsAtHand) {
+  for (const char* kind : {"manor", "farm"}) {
+    if (!village().sites(kind).empty()) continue;
+    const int site = testing::large_detail::find_lot(village(), kind);
+    ASSERT_GE(site, 0) << kind;
+    village().add_house(site, kind);
+  }
+  at_minute(400);
+  town().stall_seller = 3;
+  town().speaker_id = 3;
+  town().speaker_shop = "morning_grain";
+  town().active_shop = "morning_grain";
+  town().position_2d = TownLayout::GRAIN_STALL;
+  const std::vector<std::string> stock = town().stock_for("morning_grain");
+  ASSERT_FALSE(stock.empty()) << "the village's farm grows something in season";
+  for (const std::string& item : stock) {
+    const bool crop = std::find(Crops::PRODUCTS().begin(), Crops::PRODUCTS().end(), item) !=
+                      Crops::PRODUCTS().end();
+    EXPECT_TRUE(crop || ((item == "grain" || item == "ration") &&
+                         manor_recipe_unlocked(village(), item)))
+        << item;
+  }
+  const std::int64_t copper = village().copper;
+  EXPECT_EQ(town().purchase("morning_grain", stock.front()),
+            engine::format(engine::tr("TRADE_ITEM_BOUGHT"), {Economy::result_name(stock.front())}));
+  EXPECT_EQ(village().copper, copper - town().asking_price("morning_grain", stock.front()));
+  // Someone else's talk, or a step away from the stall, and it no longer sells.
+  for (const auto& away : std::vector<std::function<void()>>{
+           [&] { town().speaker_id = 4; },
+           [&] { town().position_2d = {TownLayout::GRAIN_STALL.x + 4.0, TownLayout::GRAIN_STALL.y}; },
+           [&] { town().active_shop.clear(); }}) {
+    town().speaker_id = 3;
+    town().active_shop = "morning_grain";
+    town().position_2d = TownLayout::GRAIN_STALL;
+    away();
+    const std::string before = saved();
+    EXPECT_EQ(town().purchase("morning_grain", stock.front()), engine::tr("TRADE_STALL_CLOSED"));
+    EXPECT_EQ(saved(), before);
+  }
 }
 
 // Every refusal answers its message and leaves the saved village exactly as it was.
