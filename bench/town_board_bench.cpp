@@ -3,10 +3,12 @@
 // laid out in the town's layer for one frame; the budget is 8 ms on one core.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/translation.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/containers.hpp"
 #include "game/vellmar/data/grid.hpp"
@@ -31,6 +33,8 @@ struct Sheets {
   TownLayer* layer = nullptr;
 
   Sheets() {
+    if (engine::translation_locales().empty()) engine::load_translations();
+    engine::set_locale("zh_CN");
     v.day = 14 + 28 * 4;  // a fair day past the weekly board's opening
     v.clock = 10.0 / 24.0;
     v.player["training"] = "skip";
@@ -53,6 +57,16 @@ struct Sheets {
     layer->layout({1280, 720});
     town.frame(1280, 720);
   }
+  // The sheet's size and how many controls it holds, to show what was built.
+  void count(benchmark::State& state) const {
+    state.counters["sheet_h"] = layer->panel->combined_minimum_size().y;
+    std::function<int(const engine::Node*)> nodes = [&](const engine::Node* n) {
+      int k = 1;
+      for (std::size_t i = 0; i < n->child_count(); ++i) k += nodes(n->child(i));
+      return k;
+    };
+    state.counters["controls"] = nodes(layer->panel);
+  }
   void offer(const char* lane, std::vector<std::string> ids) {
     Value list = Value::array();
     for (const std::string& id : ids) list.push_back(id);
@@ -67,6 +81,7 @@ void BM_OpenNoticeBoard(benchmark::State& state) {
     s.town.open_quest_board();
     s.tree.process_frame(0.016);
   }
+  s.count(state);
 }
 BENCHMARK(BM_OpenNoticeBoard)->Unit(benchmark::kMillisecond);
 
@@ -76,6 +91,7 @@ void BM_OpenCommonsBook(benchmark::State& state) {
     s.town.open_commons();
     s.tree.process_frame(0.016);
   }
+  s.count(state);
 }
 BENCHMARK(BM_OpenCommonsBook)->Unit(benchmark::kMillisecond);
 
