@@ -3,7 +3,8 @@
 // its picture with its draw calls and triangles, the ground sampled in slices where there are
 // no threads, and a spread arrival, each slice timed; the outdoor world's build, and a frame's
 // draw list over the built world at the square and the gate; the square at eight in the morning
-// with every resident of the timetables on view, and the residents' pass alone.
+// with every resident of the timetables on view, and the residents' pass alone; a shop's door
+// in and out, and a counter's figures.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -358,6 +359,58 @@ void BM_TownRoomFrame(benchmark::State& state) {
   state.SetLabel(id);
 }
 BENCHMARK(BM_TownRoomFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// Through a shop's door and back out to the street: the room built, furnished and walked, then
+// dropped; the door's cost falls in one frame.
+void BM_TownShopDoor(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  village.clock = 0.5;
+  engine::ThreadPool pool(1);
+  TownStage town(pool);
+  town.start(village, false, false);
+  for (auto _ : state) {
+    if (!town.enter_room("smith")) {
+      state.SkipWithError("the smith did not let the player in");
+      return;
+    }
+    town.leave_room(false);
+  }
+}
+BENCHMARK(BM_TownShopDoor)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// What a counter's panel asks of the rules when it opens: the stock with each price, and the
+// fish in the bag with their quotes; then a purchase paid back, so every round buys the same.
+void BM_TownCounterFigures(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  village.player["received_rod"] = true;
+  village.clock = 0.4;
+  village.copper = 1000;
+  engine::ThreadPool pool(1);
+  TownStage town(pool);
+  town.start(village, false, false);
+  if (!town.enter_room("fish")) {
+    state.SkipWithError("the hut did not let the player in");
+    return;
+  }
+  refresh_residents(town, 0.0);
+  town.speaker_id = shopkeeper(town);
+  town.active_shop = "fish";
+  for (auto _ : state) {
+    std::int64_t sum = 0;
+    for (const std::string& item : town.stock_for("fish")) sum += town.asking_price("fish", item);
+    for (const char* fish : {"crucian", "carp", "bream"}) sum += town.fish_quote(fish).all;
+    town.purchase("fish", "fishing_rod");
+    village.player["bag"]["pieces"] = engine::Value::array();
+    village.copper = 1000;
+    town.refresh_prompt();
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_TownCounterFigures)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 // The town's solids from its built world, built once for the navigation's benchmarks.
 const std::vector<MapRect>& town_solids() {

@@ -17,6 +17,14 @@
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"
 #include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
+#include "engine/core/format.hpp"
+#include "engine/core/translation.hpp"
+#include "engine/ui/label.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/town/stage/stand_ins.hpp"
+#include "game/vellmar/town/stage/town_walk.hpp"
+#include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
@@ -107,6 +115,60 @@ TEST_F(TownView, AQuestPinInTheStreetsLandsOnTheTownsPicture) {
   const float ny = (a[1] * x + a[5] * y + a[9] * z + a[13]) / w;
   EXPECT_NEAR(scene->waypoint_shown.point.x, (nx + 1.0f) * 0.5f * s.x, 0.5f);
   EXPECT_NEAR(scene->waypoint_shown.point.y, (1.0f - ny) * 0.5f * s.y, 0.5f);
+}
+
+
+TEST_F(TownView, AShopsDoorCounterAndClosedHoursReachThePlayer) {
+  TownStage& town = *scene->town;
+  TownLayer& layer = *town.layer;
+  for (int i = 0; i < 120 && town.arriving(); ++i) frame(0.05);
+  ASSERT_FALSE(town.arriving());
+  const auto heard = [&](const char* id) {
+    return std::count_if(scene->heard.begin(), scene->heard.end(),
+                         [id](const ProbeScene::Heard& h) { return h.id == id; });
+  };
+  const auto at_minute = [&](double m) { sim().clock = std::floor(sim().clock) + m / 1440.0; };
+  const PlotRecord* smith = town.layout->plots.find("smith");
+  ASSERT_NE(smith, nullptr);
+  // Before the smith opens: his door is named, and going in tells the hours.
+  at_minute(420);
+  town.position_2d = {double(smith->door.x), double(smith->door.y)};
+  frame(0.02);
+  EXPECT_TRUE(layer.prompt->is_visible_in_tree());
+  EXPECT_NE(layer.prompt->text().find(plot_title("smith")), std::string::npos);
+  EXPECT_EQ(layer.prompt->text().rfind(engine::tr("INPUT_RIGHT"), 0), 0u) << "the hint first";
+  EXPECT_TRUE(layer.heading->is_visible_in_tree());
+  EXPECT_FALSE(town.enter_room("smith"));
+  EXPECT_EQ(town.room, nullptr);
+  EXPECT_TRUE(layer.message->is_visible_in_tree());
+  EXPECT_EQ(layer.message->text(),
+            engine::format(engine::tr("SHOP_CLOSED_HOURS"), {"08:00", "17:30"}));
+  for (int i = 0; i < 70; ++i) frame(0.05);
+  EXPECT_FALSE(layer.message->is_visible_in_tree()) << "the message goes after three seconds";
+  // Open: in by the door, a hoe bought from the keeper, out by the door.
+  at_minute(600);
+  const MapPoint street = town.position_2d;
+  ASSERT_TRUE(town.enter_room("smith"));
+  EXPECT_EQ(heard("door_open"), 1);
+  frame(0.02);
+  EXPECT_NE(layer.heading->text().find(plot_title("smith")), std::string::npos);
+  town.speaker_id = shopkeeper(town);
+  ASSERT_GE(town.speaker_id, 0);
+  town.active_shop = "smith";
+  sim().copper = 200;
+  const std::int64_t price = town.asking_price("smith", "hoe");
+  EXPECT_EQ(town.purchase("smith", "hoe"),
+            engine::format(engine::tr("TRADE_ITEM_BOUGHT"), {Economy::result_name("hoe")}));
+  EXPECT_EQ(sim().copper, 200 - price);
+  EXPECT_EQ(heard("coin"), 1);
+  town.close_panel();
+  town.leave_room();
+  EXPECT_EQ(heard("door_close"), 1);
+  EXPECT_EQ(town.room, nullptr);
+  EXPECT_EQ(town.position_2d, street);
+  frame(0.02);
+  EXPECT_EQ(town.speaker_id, -1);
+  EXPECT_TRUE(layer.prompt->is_visible_in_tree()) << "the door is named again";
 }
 
 }  // namespace

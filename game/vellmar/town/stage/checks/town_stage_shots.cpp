@@ -1,13 +1,14 @@
 // Screenshots of the market town in the village scene and the real renderer: the arrival at the
 // east gate at noon, at dusk and at night, in rain and in snow, the market at eight with its
-// residents, their bubbles and the prompt, the pupils chatting at the well, and the title's
-// showcase over its own village at three hours of its fast day; one PNG each, with the draw calls
-// and triangles of the town's picture printed for each.
+// residents, their bubbles and the prompt, the pupils chatting at the well, rooms, a shop closed
+// and a shop's prompt, and the title's showcase over its own village at three hours of its fast
+// day; one PNG each, with the draw calls and triangles of the town's picture printed for each.
 //
 //   town_stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/translation.hpp"
@@ -15,6 +16,8 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
+#include "game/vellmar/scene/hud/quest_target.hpp"
+#include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
@@ -132,6 +135,24 @@ class Shots final : public SceneShots {
     shots_.push_back(room("home_night", "home01", 1380.0, {0.2, 0.9}));
     shots_.push_back(room("shop_counter", "cloth", 600.0, {0.0, -0.5}));
     shots_.push_back(room("eatery_diners", "food", 780.0, {0.0, 0.9}));
+    // The smith's door before opening time: the prompt names the shop and going in tells its
+    // hours in the message line; inside once open, the heading and the keeper's prompt.
+    shots_.push_back({"shop_closed", [](VillageScene& s) {
+                        // No quest pin, looked up at once: its marker would sit on the
+                        // message line.
+                        s.quest_target = [](Village&) { return std::optional<vellmar::QuestPin>{}; };
+                        if (s.quest_card) s.quest_card->waypoint_time = 0.0;
+                        find_weather(s.sim(), 4, false, false);
+                        s.sim().clock = std::floor(s.sim().clock) + 420.0 / 1440.0;
+                        TownStage& t = *s.town;
+                        const vellmar::PlotRecord* smith = t.layout->plots.find("smith");
+                        t.position_2d = {double(smith->door.x), double(smith->door.y) + 0.3};
+                        t.camera_pose(true);
+                        t.stream(true);
+                        t.enter_room("smith");
+                      },
+                      nullptr, nullptr, 12});
+    shots_.push_back(room("shop_prompt", "smith", 600.0, {0.0, -0.6}));
     // The title's showcase: a town of its own over the village it alone drives.
     shots_.push_back({"", [this](VillageScene& s) {
                         s.return_from_town();
