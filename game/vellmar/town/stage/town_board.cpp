@@ -115,8 +115,10 @@ void TownStage::open_quest_board(const std::string& given) {
               active ? ACTIVE_TAG : OPEN_TAG)
         ->set_name("LaneTag");
     if (lane == "weekly" && !active) {
-      SheetKit::label(section, engine::tr("SHOP_BOARD_WEEKLY_TIP"), 14, HudArt::MUTED)
-          ->set_name("LaneHint");
+      ui::Label* hint = SheetKit::label(section, engine::tr("SHOP_BOARD_WEEKLY_TIP"), 14,
+                                        HudArt::MUTED);
+      hint->set_name("LaneHint");
+      hint->set_autowrap(true);
     }
     const bool two = ids.size() >= 2 && width_ >= TWO_ACROSS;
     auto* grid = section->add_child(std::make_unique<ui::GridContainer>("LaneCards", two ? 2 : 1));

@@ -32,6 +32,8 @@ using ui::vec2;
 
 namespace {
 
+// What the header's copper badge and close button take beside the title, at most.
+constexpr float BADGE_ROOM = 150.0f, CLOSE_ROOM = 90.0f;
 // The tracks and fills of the progress bars.
 constexpr engine::Color SAND = engine::Color::rgb8(0xE4D7BC);
 constexpr engine::Color GREEN_FILL = engine::Color::rgb8(0x5E9A5A);
@@ -57,6 +59,29 @@ ui::MarginContainer* margins(ui::Control* parent, float side, float top, float b
   m->set_margins(side, top, side, bottom);
   m->set_size_flags_vertical(ui::SIZE_EXPAND_FILL);
   return m;
+}
+
+// The header with the title and the subtitle. A subtitle too long for a sheet of `width` (the
+// header's badges need their room too) leaves the header and is answered for the body's first
+// line instead, so a narrow layer never widens the sheet past it.
+CurvedModalHeader* header(ui::Control* parent, const std::string& title,
+                          const std::string& subtitle, float width, float badges,
+                          std::string& moved) {
+  CurvedModalHeader* h = HudArt::modal_header(parent, title, subtitle);
+  if (!subtitle.empty() && h->subtitle_label &&
+      h->combined_minimum_size().x + badges > width) {
+    h->subtitle_label->set_text({});
+    moved = subtitle;
+  }
+  return h;
+}
+
+void moved_subtitle(ui::Control* body, const std::string& text) {
+  if (text.empty()) return;
+  ui::Label* l = SheetKit::label(body, text, 14, HudArt::MUTED);
+  l->set_name("Subtitle");
+  l->set_auto_translate(false);
+  l->set_autowrap(true);
 }
 
 std::string copper_text(const Village* sim) {
@@ -103,11 +128,14 @@ TownStage::LedgerModal TownStage::_begin_ledger_modal(const std::string& title,
   dress_panel(*layer);
   size_panel(*layer, {float(std::min<double>(target.x, std::max(460.0, width_ - 56.0))),
                       float(std::min<double>(target.y, std::max(320.0, height_ - 48.0)))});
-  CurvedModalHeader* header = HudArt::modal_header(layer->panel_box, title, subtitle);
-  if (show_money) out.money_badge = HudArt::money_badge(header->right_slot, copper_text(sim));
+  std::string moved;
+  CurvedModalHeader* head = header(layer->panel_box, title, subtitle, layer->panel->size().x,
+                                   show_money ? BADGE_ROOM : 0.0f, moved);
+  if (show_money) out.money_badge = HudArt::money_badge(head->right_slot, copper_text(sim));
   auto* column = margins(layer->panel_box, 18, 8, 14)
                      ->add_child(std::make_unique<ui::VBoxContainer>("LedgerColumn"));
   column->add_theme_constant_override("separation", 10);
+  moved_subtitle(column, moved);
   out.body = column->add_child(std::make_unique<ui::VBoxContainer>("LedgerBody"));
   out.body->add_theme_constant_override("separation", 10);
   out.body->set_size_flags_vertical(ui::SIZE_EXPAND_FILL);
@@ -179,9 +207,11 @@ ui::VBoxContainer* TownStage::_begin_board_modal(const std::string& title,
   dress_panel(*layer);
   size_panel(*layer, {float(std::min(880.0, std::max(520.0, width_ - 56.0))),
                       float(std::min(620.0, std::max(380.0, height_ - 44.0)))});
-  CurvedModalHeader* header = HudArt::modal_header(layer->panel_box, title, subtitle);
-  HudArt::money_badge(header->right_slot, copper_text(sim));
-  auto* close = header->right_slot->add_child(
+  std::string moved;
+  CurvedModalHeader* head = header(layer->panel_box, title, subtitle, layer->panel->size().x,
+                                   BADGE_ROOM + CLOSE_ROOM, moved);
+  HudArt::money_badge(head->right_slot, copper_text(sim));
+  auto* close = head->right_slot->add_child(
       std::make_unique<ui::Button>("BoardClose", engine::tr("SHOP_BOARD_CLOSE")));
   close->set_auto_translate(false);
   HudArt::dress_close_button(close, {12, 5});
@@ -191,6 +221,7 @@ ui::VBoxContainer* TownStage::_begin_board_modal(const std::string& title,
                    ->add_child(std::make_unique<ui::VBoxContainer>("BoardBody"));
   body->add_theme_constant_override("separation", 10);
   body->set_size_flags_vertical(ui::SIZE_EXPAND_FILL);
+  moved_subtitle(body, moved);
   auto* tabs = body->add_child(std::make_unique<ui::HBoxContainer>("BoardTabs"));
   tabs->add_theme_constant_override("separation", 8);
   SheetKit::tab(tabs, engine::tr("SHOP_BOARD_JOBS"), view == "board",
