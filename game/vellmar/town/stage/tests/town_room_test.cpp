@@ -213,7 +213,7 @@ TEST_F(TownRooms, BedroomFrontsLocksAndDoorLeaves) {
   EXPECT_FALSE(leaf_turned(first));
 }
 
-// The real visit: the town built over a real village, the stand-in door entering a home.
+// The real visit: the town built over a real village, its door entering a home.
 struct TownRoomVisit : ::testing::Test {
   testing::VillageScope config;
   Village village{1};
