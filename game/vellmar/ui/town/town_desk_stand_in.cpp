@@ -55,6 +55,7 @@ TownDesk::TownDesk(std::string title, std::string hint_text, std::string close_l
   HudArt::dress_close_button(close_btn, {14, 6});
   HudArt::pad_badge(close_btn, "B");
   close_btn->pressed.connect(close_btn->tracker(), [this] { close(); });
+  resized.connect(tracker(), [this] { stage_resized.emit(); });
 }
 
 void TownDesk::set_money_badge(const Village& village) {
@@ -71,6 +72,7 @@ void TownDesk::close() {
 }
 
 void TownDesk::_gui_input(engine::InputEvent& event) {
+  if (travel_showing()) return;
   if (engine::Input::current().map().event_is_action_pressed(event, "ui_cancel", true)) {
     close();
     accept_event();
