@@ -48,6 +48,9 @@ TownDesk::TownDesk(std::string title, std::string hint_text, std::string close_l
   hint->set_autowrap(true);
   body = column->add_child(std::make_unique<ui::VBoxContainer>("Body"));
   body->add_theme_constant_override("separation", 8);
+  // A page sized taller than its content (the mine-stop picker) fills the paper's height.
+  margin->set_size_flags_vertical(ui::SIZE_EXPAND_FILL);
+  body->set_size_flags_vertical(ui::SIZE_EXPAND_FILL);
   footer = column->add_child(std::make_unique<ui::HBoxContainer>("Footer"));
   footer->add_theme_constant_override("separation", 10);
   close_btn = footer->add_child(std::make_unique<ui::Button>("Close", engine::tr(close_label)));
