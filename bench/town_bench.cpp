@@ -335,11 +335,12 @@ void BM_TownRoomFrame(benchmark::State& state) {
   Scope scope;
   Village village{1};
   village.player["training"] = "skip";
+  village.clock = 0.5;  // noon: the shops trade and let the player in
   engine::ThreadPool pool(1);
   TownStage town(pool);
   town.start(village, false, false);
   const char* id = ROOMS[std::size_t(state.range(0))];
-  if (!enter_room(town, id)) {
+  if (!town.enter_room(id)) {
     state.SkipWithError("the room was not entered");
     return;
   }

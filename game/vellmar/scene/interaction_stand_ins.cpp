@@ -15,7 +15,4 @@ void VillageScene::greet_pet(int index) {
   if (pet_dialogue) pet_dialogue->open_on("greet", index);
 }
 
-// Stands in for the town's layout (town): no shop plots yet, the board where the player stands.
-VillageScene::TownWhereabouts VillageScene::town_whereabouts() const { return {}; }
-
 }  // namespace vellmar

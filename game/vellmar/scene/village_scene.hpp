@@ -591,9 +591,9 @@ class VillageScene : public engine::ui::Control,
   // Services of later subsystems these operations call (interaction_stand_ins.cpp).
   virtual void greet_pet(int index);
   virtual void open_pack_on(const std::string& page, int subject);
-  // The town as the rest hint reads it: the player's town position (inside a room, the room's
-  // door), the town's time in whole minutes, the notice board, and a shop plot's door and title
-  // (none for a plot the town does not have).
+  // The town as the rest hint reads it (town_trips.cpp): the player's town position (inside a
+  // room, the room's door), the town's time in whole minutes, the notice board, and a shop
+  // plot's door and title (none for a plot the town does not have).
   struct TownWhereabouts {
     MapPoint player, notice_board;
     int minute = 0;
@@ -912,9 +912,7 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* atlas_host = nullptr;
   engine::ProcessMode atlas_host_mode = engine::ProcessMode::INHERIT;
   std::weak_ptr<void> atlas_host_alive;
-  // The places' ways out (waypoint_stand_ins.cpp): the room's door back to the street, and the
-  // floor's way back.
-  void _leave_town_room();
+  // The floor's way back (waypoint_stand_ins.cpp).
   void _floor_go_back();
   double receipt_timeout = 0.0;
   std::vector<std::pair<std::string, std::int64_t>> receipt_counts;  // in the order of first gain

@@ -31,7 +31,7 @@ bool SceneMapHost::visiting_town() const { return scene_.visiting_town(); }
 
 // The room the player is in, "" on the street.
 std::string SceneMapHost::town_room() const {
-  return scene_.town && scene_.town->in_room ? scene_.town->room_id : std::string();
+  return scene_.town && scene_.town->room ? scene_.town->room_id : std::string();
 }
 
 // The route through the town's streets; none before the streets are baked.

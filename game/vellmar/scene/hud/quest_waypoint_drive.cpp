@@ -160,7 +160,7 @@ void VillageScene::update_waypoint(double dt) {
     camera = lens_projection(town_lens);
     area = view ? view : map_frame;
     if (pin.region != "city") fixed(TownStage::RETURN, "PIN_TOWN_ROAD");
-    if (town->in_room) {
+    if (town->room) {
       const bool here = pin.site == town->room_id;
       if (pin.region == "city" && pin.npc.empty() && here) return;  // the player is there
       // The person asked for, when drawn in this room.

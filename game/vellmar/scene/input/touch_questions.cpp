@@ -87,7 +87,7 @@ std::optional<bool> VillageScene::touch_has_menu() const {
 
 std::optional<bool> VillageScene::touch_has_cast() const {
   if (equipped_item() != "fishing_rod") return false;
-  if (town && town->visible && !expedition_book_open()) return !town->in_room;
+  if (town && town->visible && !expedition_book_open()) return !town->room;
   if (coastal_watch) return coastal_watch->road && !coastal_watch->road->panel_shown();
   const std::string context = touch_context().value_or("village");
   return context == "village" || context == "expedition";
@@ -214,7 +214,7 @@ bool VillageScene::touch_zoom_by(float ratio) {
     coastal_watch->zoom_by(r);
   } else if (manor_stage && manor_stage->visible()) {
     manor_stage->room_zoom = std::clamp(manor_stage->room_zoom / r, 0.65, 1.3);
-  } else if (town && town->visible && town->in_room) {
+  } else if (town && town->visible && town->room) {
     town->room_zoom = std::clamp(town->room_zoom / r, 0.6, 1.25);
   } else if (town && town->visible) {
     town->zoom = std::clamp(town->zoom / r, 5.4, 17.0);

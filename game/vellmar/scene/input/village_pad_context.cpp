@@ -113,7 +113,7 @@ bool VillageScene::_free_pad_button(int button, bool pressed) {
   }
   // The town.
   if (visiting_town() && town && !menu && running) {
-    if (button == engine::PAD_BUTTON_LEFT_STICK && !town->in_room) {
+    if (button == engine::PAD_BUTTON_LEFT_STICK && !town->room) {
       if (pressed) town->zoom = next_town_zoom(town->zoom);
       return true;
     }

@@ -47,7 +47,7 @@ MapPoint trip_point(const engine::Value& trip) {
 std::string VillageScene::atlas_region() const {
   if (expedition_book_open()) return "mine" + std::to_string(expedition->depth);
   if (coastal_watch) return "coast";
-  if (visiting_town()) return town->in_room ? "room" : "city";
+  if (visiting_town()) return town->room ? "room" : "city";
   if (sim_ && (engine::get_bool(sim_->player, "inside_manor") || player_inside_manor()))
     return "manor";
   return "village";
@@ -176,9 +176,9 @@ void VillageScene::tick_atlas_trip(double /*dt: the walkers step in their own fr
     if (region == "room") {
       if (distance(town->position_2d, TownRoom::EXIT) <= ROOM_EXIT_REACH) {
         if (travel_fan) {
-          travel_fan->travel("market", [this] { _leave_town_room(); });
+          travel_fan->travel("market", [this] { town->leave_room(); });
         } else {
-          _leave_town_room();
+          town->leave_room();
         }
         return;
       }

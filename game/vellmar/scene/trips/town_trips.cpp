@@ -10,6 +10,9 @@
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_residents_view.hpp"
+#include "game/vellmar/town/stage/town_walk.hpp"
+#include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -89,6 +92,29 @@ void VillageScene::return_from_town() {
   if (world) world->display(0.0);
   if (view3d) view3d->sync(0.0, 0.0);
   update_guide();
+}
+
+VillageScene::TownWhereabouts VillageScene::town_whereabouts() const {
+  TownWhereabouts w;
+  w.notice_board = TownLayout::NOTICE_BOARD;
+  if (!town) return w;
+  const TownStage* t = town.get();
+  w.minute = static_cast<int>(minute(*t));
+  w.player = t->position_2d;
+  const auto door_of = [t](const std::string& id) -> std::optional<MapPoint> {
+    const PlotRecord* plot = t->layout ? t->layout->plots.find(id) : nullptr;
+    if (!plot) return std::nullopt;
+    return MapPoint{double(plot->door.x), double(plot->door.y)};
+  };
+  // Inside, the player stands at the room's door on the town's plane.
+  if (t->room)
+    if (const auto door = door_of(t->room_id)) w.player = *door;
+  w.plot = [door_of](const std::string& id) -> std::optional<std::pair<MapPoint, std::string>> {
+    const auto door = door_of(id);
+    if (!door) return std::nullopt;
+    return std::pair<MapPoint, std::string>{*door, plot_title(id)};
+  };
+  return w;
 }
 
 }  // namespace vellmar

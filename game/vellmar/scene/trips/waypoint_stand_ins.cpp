@@ -1,7 +1,6 @@
 // Stand-ins for what the quest waypoint and the map trips ask of the places that other issues
-// build: each place's camera, the town's room exit and the floor's way back.
-// Each is replaced by the issue that builds its place (town, coastal defence, mountain
-// expedition).
+// build: each place's camera and the floor's way back.
+// Each is replaced by the issue that builds its place (coastal defence, mountain expedition).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -32,18 +31,6 @@ std::optional<ui::vec2> PlaceLens::project(engine::Vec3 point) const {
 
 // The coastal landscape's trail, where the coast road runs.
 double CoastPlaceStandIn::path_x(double depth) { return CoastRoad::path_x(depth); }
-
-// Stands in for the town's room exit (town shops and rooms): back on the street where the room
-// was entered.
-void VillageScene::_leave_town_room() {
-  if (!town) return;
-  town->in_room = false;
-  town->room.reset();
-  town->interior.reset();
-  town->room_id.clear();
-  town->room_limit.reset();
-  town->click_walk.clear();
-}
 
 // Stands in for the floor's way back (mountain expedition): floor 1 returns to the manor, a floor
 // whose lower neighbour cannot be revisited returns to the town, any other goes down a floor and

@@ -7,6 +7,7 @@
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
@@ -21,37 +22,11 @@
 #include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
+#include "game/vellmar/ui/kit/material_rows.hpp"
+#include "game/vellmar/ui/kit/sheet_kit.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar {
-
-bool enter_room(TownStage& town, const std::string& plot_id) {
-  if (!town.layout || !town.paints) return false;
-  const PlotRecord* plot = town.layout->plots.find(plot_id);
-  if (!plot || plot->kind.empty()) return false;
-  town.click_walk.clear();
-  // A home is furnished with its household, in timetable order; any other plot with nobody.
-  std::vector<std::string> names;
-  if (plot->kind == "home" && town.residents) {
-    for (const TownResidentRecord& r : town.residents->people) {
-      if (r.home == plot->id) names.push_back(r.name);
-    }
-  }
-  town.room.reset();
-  town.room = std::make_unique<TownRoom>(town.world, town.space, *town.paints);
-  town.room->furnish(*plot, names);
-  town.room_id = plot->id;
-  town.interior = std::make_unique<TownNavigation>();
-  town.in_room = true;
-  town.room_limit = town.room->limit;
-  town.position_2d = TownRoom::ENTRY;
-  town.message_time = 0.0;
-  if (town.layer && town.layer->message) town.layer->message->set_visible(false);
-  town.camera_pose(true);
-  refresh_residents(town, 0.0);
-  refresh_prompt(town);
-  return true;
-}
 
 void add_street_pet(TownStage&, bool, MapPoint, int, std::int64_t) {}
 
@@ -67,31 +42,37 @@ void dialogue_choice(TownStage&, const std::string&) {}
 
 void story_speaker_changed(TownStage&, const std::string&) {}
 
-void refresh_prompt(TownStage& town) {
-  if (!town.layer || !town.sim) return;
-  const bool shown = !town.showcase_mode && town.exploration_hud;
-  town.layer->vital_hud->set_visible(shown);
-  town.layer->sundial->set_visible(shown);
-  // The target of this frame is the prompt's; its label shows under the player.
-  town.prompt_target = shown ? current_interaction(town) : engine::Value::object();
-  const std::string label = engine::get_text(town.prompt_target, "label");
-  town.layer->prompt->set_text(label);
-  town.layer->prompt->set_visible(shown && !label.empty());
-  if (!shown) return;
-  town.layer->vital_hud->update_state(*town.sim);
-  town.layer->sundial->update_state(*town.sim);
+void play_town_story(TownStage& town, const std::string& id, const engine::Value&,
+                     const std::string& seen_key) {
+  if (town.sim) Quests::mark_story_seen(*town.sim, seen_key.empty() ? id : seen_key);
 }
 
 void play_town_story(TownStage& town, const std::string& id) {
-  if (town.sim) Quests::mark_story_seen(*town.sim, id);
+  play_town_story(town, id, engine::Value::object(), "");
 }
 
-void open_quest_board(TownStage& town) { town.panel_id = "quest_board"; }
+void play_town_story(TownStage& town, const std::string& id, const engine::Value&,
+                     const std::string& seen_key, std::function<void()> done) {
+  if (town.sim) Quests::mark_story_seen(*town.sim, seen_key.empty() ? id : seen_key);
+  if (done) done();
+}
 
-void close_panel(TownStage& town) { town.panel_id.clear(); }
+std::unique_ptr<engine::ui::Control> _icon_slot(TownStage&, const std::string& item, float slot,
+                                                float icon, engine::Color border,
+                                                engine::Color background) {
+  auto frame = std::make_unique<engine::ui::PanelContainer>("IconSlot");
+  frame->add_theme_stylebox_override("panel", SheetKit::flat_box(background, border, 8, {0, 0}));
+  frame->set_custom_minimum_size({slot, slot});
+  frame->set_size_flags_vertical(engine::ui::SIZE_SHRINK_CENTER);
+  frame->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  auto* centre = frame->add_child(std::make_unique<engine::ui::CenterContainer>("Centre"));
+  centre->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
+  Materials::icon(centre, item, icon);
+  return frame;
+}
 
 double travel_rate(const TownStage& town) {
-  if (town.in_room || !town.layout) return 1.0;
+  if (town.room || !town.layout) return 1.0;
   const MapPoint p = town.position_2d;
   if (town.layout->cross_at(p).size.x > 0) return ConfigDB::cfg().bridge_speed;
   const int i = town.layout->index(TownLayout::cell_from(p.x, p.y));
@@ -104,9 +85,9 @@ double travel_rate(const TownStage& town) {
 bool walk_to(TownStage& town, MapPoint point, bool landmark) {
   town.click_walk.clear();
   if (!landmark && !walkable(town, point)) return false;
-  const TownNavigation* nav = town.in_room ? town.interior.get() : &town.streets;
+  const TownNavigation* nav = town.room ? town.interior.get() : &town.streets;
   if (!nav) return false;
-  if (town.in_room && town.room) town.interior->indoors(town.room->plan());
+  if (town.room) town.interior->indoors(town.room->plan());
   std::vector<MapPoint> path = nav->path(town.position_2d, point, landmark);
   if (path.empty()) return false;
   town.click_walk.points = std::move(path);
@@ -114,7 +95,7 @@ bool walk_to(TownStage& town, MapPoint point, bool landmark) {
 }
 
 bool at_morning_stall(const TownStage& town) {
-  if (town.in_room || town.stall_seller < 0) return false;
+  if (town.room || town.stall_seller < 0) return false;
   const double m = minute(town);
   if (m < TownResidents::MARKET_START() || m >= TownResidents::MARKET_END()) return false;
   const MapPoint c = TownLayout::GRAIN_STALL, s = TownLayout::STALL_SIZE;
@@ -124,7 +105,7 @@ bool at_morning_stall(const TownStage& town) {
 }
 
 bool awake_and_accessible(const TownStage& town, int resident) {
-  if (!town.in_room || !town.room || !town.residents) return true;
+  if (!town.room || !town.room || !town.residents) return true;
   if (resident < 0 || resident >= int(town.residents->people.size())) return false;
   const TownResidentRecord& r = town.residents->people[std::size_t(resident)];
   if (r.home != town.room_id || r.slot >= int(town.room->bedrooms.size())) return true;
@@ -134,7 +115,7 @@ bool awake_and_accessible(const TownStage& town, int resident) {
 }
 
 int shopkeeper(const TownStage& town) {
-  if (!town.in_room || !town.layout || !town.residents) return -1;
+  if (!town.room || !town.layout || !town.residents) return -1;
   const PlotRecord* plot = town.layout->plots.find(town.room_id);
   if (!plot || plot->keeper.empty()) return -1;
   if (const VlTownShop* shop = ConfigDB::tables().tbTownShop.get_item(plot->id)) {

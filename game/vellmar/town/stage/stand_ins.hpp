@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,14 +13,14 @@
 
 #include "game/vellmar/land/map_geometry.hpp"
 
+namespace engine::ui {
+class Control;
+}
+
 namespace vellmar {
 
 class TownStage;
 
-// Stands in for entering a building (town shops and services): the plot's room is built and
-// furnished with its household, its navigation made and the player placed at its entry; false
-// for a plot without a building.
-bool enter_room(TownStage& town, const std::string& plot_id);
 // Stands in for the street pets (town pets): a cat or a dog at its home, in its slot, with the
 // current day's coat.
 void add_street_pet(TownStage& town, bool cat, MapPoint home, int slot, std::int64_t day);
@@ -34,17 +36,23 @@ void dialogue_choice(TownStage& town, const std::string& id);
 void story_speaker_changed(TownStage& town, const std::string& who);
 // Stands in for the story fade (town talks and stories): a running fade is stopped.
 void stop_story_fade(TownStage& town);
-// Stands in for the prompt (town shops and rooms): the heading, vitals, sundial and prompt;
-// meanwhile the vitals and the sundial show the village's, and the prompt the label of the
-// frame's target.
-void refresh_prompt(TownStage& town);
-// Stands in for the town's stories (town talks and stories): the story is marked seen, as
-// playing it to its end would.
+// Stands in for the town's stories (town talks and stories): the seen key (the story id when
+// empty) is marked, as playing the story with its context to its end would.
+void play_town_story(TownStage& town, const std::string& id, const engine::Value& ctx,
+                     const std::string& seen_key);
 void play_town_story(TownStage& town, const std::string& id);
-// Stands in for closing the town's panel (town shops and rooms): the open panel is closed.
-void close_panel(TownStage& town);
-// Stands in for the notice board (town notice board): the board's panel opens.
-void open_quest_board(TownStage& town);
+// Stands in for the town's stories with their context (town talks and stories): the seen key
+// (the story id when empty) is marked as playing the story to its end would, and `done` runs at
+// once, as it does for a story that cannot be built.
+void play_town_story(TownStage& town, const std::string& id, const engine::Value& context,
+                     const std::string& seen_key, std::function<void()> done);
+// Stands in for the shop page's item slot (town shop page): a rounded square of at least `slot`
+// pixels, edged in `border` on `background`, with the item's icon at `icon` pixels.
+std::unique_ptr<engine::ui::Control> _icon_slot(TownStage& town, const std::string& item,
+                                                float slot = 44, float icon = 30,
+                                                engine::Color border = engine::Color::rgb8(0x83786F),
+                                                engine::Color background =
+                                                    engine::Color::rgb8(0xFFFDF8));
 
 // --- What walking, the targets and the residents ask of the town's talks and input -------------
 // Stands in for the ground's pace (town talks and input): 1 inside a room; outdoors the bridge

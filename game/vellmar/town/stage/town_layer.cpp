@@ -117,7 +117,7 @@ TownLayer::TownLayer(TownStage& town) : Control("TownStage"), town_(&town) {
   panel_box->add_theme_constant_override("separation", 8);
   panel->hide();
   HudArt::bind_backdrop_dismiss(panel_backdrop, panel, [this] {
-    if (town_) close_panel(*town_);
+    if (town_) town_->close_panel();
   });
   // The shortcut dock at the middle of the left edge, top to bottom.
   auto dock = std::make_unique<ui::VBoxContainer>("TownShortcuts");

@@ -118,8 +118,8 @@ void refresh_residents(TownStage& town, double dt) {
   town.crowd->begin(lens, float(town.view_width()), float(town.view_height()));
   const MapPoint me = town.position_2d;
   const double reach = town.zoom * std::max(1.0, town.aspect()) * CULL_SCALE + CULL_MARGIN;
-  const bool board_guide = !town.in_room && board_guide_point(town).has_value();
-  const bool gate_guide = !town.in_room && gate_guide_point(town).has_value();
+  const bool board_guide = !town.room && board_guide_point(town).has_value();
+  const bool gate_guide = !town.room && gate_guide_point(town).has_value();
   struct Placed {
     int index;
     TownPoseRecord pose;
@@ -137,7 +137,7 @@ void refresh_residents(TownStage& town, double dt) {
     if (i < 0 || i >= int(town.resident_figures.size()) ||
         i >= int(town.resident_centres.size()))
       continue;
-    const bool own_home = town.in_room && town.room && r.home == town.room_id;
+    const bool own_home = town.room && r.home == town.room_id;
     BedroomRecord* bed = own_home && r.slot < int(town.room->bedrooms.size())
                              ? &town.room->bedrooms[std::size_t(r.slot)]
                              : nullptr;
@@ -155,7 +155,7 @@ void refresh_residents(TownStage& town, double dt) {
     if (!found) continue;
     TownPoseRecord pose = *found;
     bool sleeping = false;
-    if (town.in_room) {
+    if (town.room) {
       // 4.4 Inside: at home by the waking hours, else seated or standing by the room's use.
       if (own_home) {
         const bool at_home = pose.room == town.room_id;
@@ -185,7 +185,7 @@ void refresh_residents(TownStage& town, double dt) {
     const TownResidentRecord& r = town.residents->people[std::size_t(p.index)];
     const engine::NodeId marker = town.resident_figures[std::size_t(p.index)];
     // 4.6 The marker's height.
-    const double lift = town.in_room ? (p.sleeping ? PILLOW_HEIGHT : 0.0) : town.height_at(p.pose.point);
+    const double lift = town.room ? (p.sleeping ? PILLOW_HEIGHT : 0.0) : town.height_at(p.pose.point);
     // 4.7 A pupil chatting at the well turns to its partner, a little off the line.
     MapPoint glance = me;
     double facing = p.pose.yaw;
@@ -216,7 +216,7 @@ void refresh_residents(TownStage& town, double dt) {
     if (engine::Node3D* n = town.world.node(marker)) n->visible = true;
     town.actor_nodes[p.index] = marker;
     town.actor_points[p.index] = p.pose.point;
-    if (!town.in_room && p.pose.activity == TownResidents::MARKET_DUTY) town.stall_seller = p.index;
+    if (!town.room && p.pose.activity == TownResidents::MARKET_DUTY) town.stall_seller = p.index;
     // 4.10 The crowd's body; walkers keep step with the village clock.
     const bool pupil = is_pupil(r);
     const double motion = p.pose.moving ? render * Calendar::DAY / 1440.0 : town.seconds;
@@ -235,7 +235,7 @@ void refresh_residents(TownStage& town, double dt) {
     pose["activity"] = p.pose.activity;
     pose["next_activity"] = p.pose.next_activity;
     IntentSpecRecord spec = IntentBubble::for_town_resident(
-        town.sim, person, pose, p.sleeping, town.in_room, dx * dx + dy * dy <= NEAR_SQUARED);
+        town.sim, person, pose, p.sleeping, bool(town.room), dx * dx + dy * dy <= NEAR_SQUARED);
     if (!IntentBubble::shown(spec)) continue;
     const double height = p.sleeping ? SLEEPER_BUBBLE
                           : pupil    ? PUPIL_BUBBLE * FIGURE_HEIGHT
@@ -246,7 +246,7 @@ void refresh_residents(TownStage& town, double dt) {
   // 5. The bodies go up.
   town.crowd->finish();
   // 6. The guides' and the gate hunter's fixed bubbles.
-  if (!town.in_room && bubbles) {
+  if (!town.room && bubbles) {
     if (const auto g = board_guide_point(town))
       entries.push_back(fixed_bubble(*g, "manor", "!", "quest", 96, 8.1));
     if (const auto g = gate_guide_point(town))
@@ -266,7 +266,7 @@ void refresh_residents(TownStage& town, double dt) {
   if (TownIntentOverlay* overlay = town.intent_overlay())
     overlay->sync(town, std::move(entries), dt);
   // 8. The cut-aways around the people outdoors.
-  if (town.in_room) return;
+  if (town.room) return;
   std::vector<engine::NodeId> centres;
   town.cutaway_used.clear();
   for (const auto& [i, marker] : town.actor_nodes) {

@@ -125,7 +125,7 @@ void TownStage::apply_scene_light() {
   }
   // The screen weather while the low sun's shafts are lit or it rains or snows, outdoors in play.
   const bool lit = sim && shafts.update_light(sim->clock, light.precipitation);
-  weather_shown = street_weather && !in_room && light.screen_weather(lit);
+  weather_shown = street_weather && !room && light.screen_weather(lit);
   if (!weather_shown) return;
   align_weather_to_camera();
   street_weather->set("shaft_strength", engine::ShaderParam::real(shafts.strength));
@@ -145,9 +145,9 @@ void TownStage::align_weather_to_camera() {
 
 void TownStage::sync_scene(double dt) {
   if (!hero) return;
-  if (outdoors) world.node(outdoors)->visible = !in_room;
+  if (outdoors) world.node(outdoors)->visible = !room;
   // Inside, the room's floor is the ground.
-  const double ground_y = in_room ? 0.0 : height_at(position_2d);
+  const double ground_y = room ? 0.0 : height_at(position_2d);
   hero->position = {float(position_2d.x), float(ground_y), float(position_2d.y)};
   if (sim) hero->yaw = float(engine::get_real(sim->player, "facing", hero->yaw));
   if (engine::Node3D* pivot = world.node(hero_pivot)) pivot->visible = !showcase_mode;

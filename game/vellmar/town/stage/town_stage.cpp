@@ -201,6 +201,11 @@ void TownStage::finish_arrival() {
 
 void TownStage::end_conversation() {
   speaker_id = -1;
+  speaker_shop.clear();
+  active_shop.clear();
+  selected_tackle_rod_id = -1;
+  selected_tackle_rod_board.clear();
+  traded = false;
   partner_point.reset();
   talk = {};
   talk_frame.reset();
@@ -219,11 +224,7 @@ void TownStage::close() {
   panel_id.clear();
   if (dialogue) dialogue->dismiss();
   // A room is left without its door's sound; the next visit begins outdoors.
-  in_room = false;
-  room_limit.reset();
-  interior.reset();
-  room.reset();
-  room_id.clear();
+  if (room) leave_room(false);
   arriving_ = false;
   show_layer(false);
   set_exploration_hud_visible(false);
@@ -247,7 +248,7 @@ CameraTarget TownStage::camera_target() const {
   t.position_2d = position_2d;
   t.ground = height_at(position_2d);
   t.zoom = zoom;
-  if (in_room && room_limit) t.room = room_limit;
+  if (room && room_limit) t.room = room_limit;
   t.room_zoom = room_zoom;
   t.hero = {position_2d.x, t.ground, position_2d.y};
   if (speaker_id >= 0 && partner_point) t.partner = partner_point;
@@ -260,7 +261,7 @@ bool TownStage::camera_pose(bool snap, double dt) {
   if (!camera.pose(camera_target(), snap, dt)) return false;
   const bool close_up =
       camera.framing == TownCamera::Framing::TALK || camera.framing == TownCamera::Framing::STORY;
-  if (close_up && !in_room) update_close_up_cutaways();
+  if (close_up && !room) update_close_up_cutaways();
   return true;
 }
 
@@ -354,7 +355,7 @@ double TownStage::height_at(MapPoint p) const {
 
 void TownStage::update_conversation_view(double dt) {
   camera_pose(false, dt);
-  if (!in_room) stream();
+  if (!room) stream();
   if (playing_story) return;
   if (speaker_id >= 0 && partner_point) talk_frame = talk.advance(dt);
 }
@@ -377,7 +378,7 @@ bool TownStage::street_triggers() {
     case TownTrigger::NONE:
       break;
   }
-  if (board_opens(*sim, position_2d)) open_quest_board(*this);
+  if (board_opens(*sim, position_2d)) open_quest_board();
   return false;
 }
 
@@ -396,7 +397,7 @@ void TownStage::tick(double dt, double remainder) {
     if (!waiting) finish_arrival();
     return;
   }
-  const bool outside = !in_room;
+  const bool outside = !room;
   if (outside && !controls_blocked()) roam_street_pets(*this, dt);
   seconds += dt;
   if (message_time > 0.0) {
@@ -410,7 +411,7 @@ void TownStage::tick(double dt, double remainder) {
   // The hunter at the camp gate follows the player with his eyes; inside, he looks at nothing.
   if (gate_hunter) {
     const float far = std::numeric_limits<float>::infinity();
-    gate_hunter->glance_at(in_room ? engine::Vec2{far, far}
+    gate_hunter->glance_at(room ? engine::Vec2{far, far}
                                    : engine::Vec2{float(position_2d.x), float(position_2d.y)},
                            float(dt));
     gate_hunter->process(float(dt));
@@ -429,7 +430,7 @@ void TownStage::tick(double dt, double remainder) {
     turn_wheel();
   }
   refresh_residents(*this, dt);
-  refresh_prompt(*this);
+  refresh_prompt();
 }
 
 void TownStage::start_showcase(Village& village) {

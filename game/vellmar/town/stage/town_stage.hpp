@@ -13,12 +13,16 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/signal.hpp"
 #include "engine/core/thread_pool.hpp"
 #include "engine/core/value.hpp"
 #include "engine/render/world.hpp"
+#include "engine/ui/gui.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/generated/code/vl_forward.hpp"
 #include "game/vellmar/models/view/cutaway/actor_occlusion.hpp"
 #include "game/vellmar/models/view/cutaway/foliage_cutaway.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
@@ -32,13 +36,19 @@
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/town/town_navigation.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 
 namespace engine {
 class SceneTree;
 }
 
 namespace engine::ui {
+class Button;
 class Control;
+class HBoxContainer;
+class Label;
+class PanelContainer;
+class VBoxContainer;
 }
 
 namespace framework {
@@ -128,7 +138,8 @@ class TownStage {
   double view_height() const { return height_; }
   // Starts the partner's line (the talk's clock).
   void say(const std::string& text) { talk.say(text); }
-  // Stops the speech and clears the speaker; the next stream applies visibility anew.
+  // Stops the speech and clears the speaker, the conversation's shop, the open shop panel, the
+  // rod selection and `traded`; the next stream applies visibility anew.
   void end_conversation();
 
   // --- The picture (town_scene.cpp) --------------------------------------------------------
@@ -154,13 +165,85 @@ class TownStage {
 
   // --- Controls ----------------------------------------------------------------------------
   // A talk, a story or a modal (dialogue, panel, book, transition) holds the controls.
-  bool controls_blocked() const { return blocked || speaker_id >= 0 || playing_story; }
+  bool controls_blocked() const {
+    return blocked || speaker_id >= 0 || playing_story || !panel_id.empty();
+  }
   // Shows or hides the town's own controls (the belt among them).
   void set_exploration_hud_visible(bool on);
   // The player stepped onto the east trail's last column.
   void request_home() { home_requested.emit(); }
   // The town's shortcut books ("乡识", ...): the one opened last.
   void open_shortcut(const std::string& id) { opened_shortcut = id; }
+
+  // --- Modal sheets, the notice board, the commons and fairs (town_ledger, town_board,
+  // town_commons) -------------------------------------------------------------------------------
+  // Every town panel is built in the layer's one panel: a ledger modal (shops, counters, desks)
+  // or the notice board's modal; each action rebuilds the whole sheet from the quest book.
+  //
+  // The ledger modal: the body column to fill, the copper badge (null when not shown), the
+  // close button and the footer row it ends.
+  struct LedgerModal {
+    engine::ui::VBoxContainer* body = nullptr;
+    engine::ui::PanelContainer* money_badge = nullptr;
+    engine::ui::Button* close_btn = nullptr;
+    engine::ui::HBoxContainer* footer = nullptr;
+  };
+  static constexpr engine::ui::vec2 LEDGER_SIZE{820.0f, 560.0f};
+  // Stops the hero and shows the panel as a ledger of at most `target` (at least 460 x 320,
+  // within the layer less 56 x 48) under a header with the title, the subtitle and, with
+  // `show_money`, the copper; its close button calls `close_panel`.
+  LedgerModal _begin_ledger_modal(const std::string& title, const std::string& subtitle = {},
+                                  const std::string& close_label = "合上",
+                                  engine::ui::vec2 target = LEDGER_SIZE, bool show_money = true);
+  // Fits the panel's height to `sections` (and keeps fitting when they or `body` change their
+  // minimum size), at the end of the frame; answers the fitting, which the caller may run again.
+  std::function<void()> fit_trade_sections(engine::ui::Control* sections,
+                                           engine::ui::Control* body = nullptr);
+  // The notice board's modal (`view` "board" or "commons"): header with the copper and a close
+  // button, the two tabs with today's date, the feedback banner when `feedback` is not empty;
+  // answers the body column.
+  engine::ui::VBoxContainer* _begin_board_modal(const std::string& title,
+                                                const std::string& subtitle,
+                                                const std::string& view,
+                                                const std::string& feedback = {});
+  // Small widgets of the sheets.
+  engine::ui::Button* add_button(engine::ui::Control* parent, const std::string& text,
+                                 std::function<void()> callback);
+  engine::ui::PanelContainer* _pill_tag(engine::ui::Control* parent, const std::string& text,
+                                        engine::Color background,
+                                        engine::Color ink = HudArt::PEARL);
+  // A thin bar of `value` out of `maximum` (at least 1), green when `done`; the caller places it.
+  std::unique_ptr<engine::ui::Control> _styled_progress(double value, double maximum,
+                                                        bool done) const;
+  // How many of the item the player carries in the bag and the hotbar together.
+  int _carried_count(const std::string& item) const;
+  // A tackle's slot: "rod" the fishing rod's framed icon, "bait", "wide" and "steady" the drawn
+  // tackle in a rounded square of at least `slot` pixels.
+  std::unique_ptr<engine::ui::Control> _tackle_icon_slot(const std::string& kind, float slot = 48,
+                                                         engine::Color border = HudArt::MUTED,
+                                                         engine::Color background = HudArt::PEARL);
+  // The notice board: the daily and the weekly lane with their cards and actions; the first
+  // opening of the weekly board shows the plaques (and by day may play its story first).
+  void open_quest_board(const std::string& feedback = {});
+  // A lane's card when it offers nothing: locked (the weekly board not yet open) or emptied.
+  void _board_empty_card(engine::ui::Control* parent, const std::string& lane, bool locked);
+  // Takes an offered commission (the board reopens) or does nothing when refused.
+  void board_take(const std::string& lane, const std::string& id);
+  // Hands the lane's commission to the board and reopens the board with the report.
+  void board_deliver(const std::string& lane);
+  // Hands the lane's commission to `recipient` ("board" or a resident); the report to show. The
+  // coin is heard when the copper rose.
+  std::string deliver_commission(const std::string& lane, const std::string& recipient);
+  // The commons book: the quota cards toward the market flag and the four seasons' fairs.
+  void open_commons(const std::string& feedback = {});
+  // Gives the carried item toward its quota; the flag rises at once when the commons are met.
+  void donate_goods(const std::string& item);
+  // Deposits one gift for the season's fair; the book reopens with the report.
+  void deposit_fair(std::int64_t season);
+  // Attends today's fair; a first attendance of a season may play its story.
+  void join_fair();
+  // The sections column the panel's height follows (empty: none, or gone with its sheet).
+  engine::ui::ControlRef _fit_sections;
 
   // --- State -------------------------------------------------------------------------------
   // The town's 3D scene: ground chunks, the town's houses and props (filled by build_outdoors),
@@ -222,12 +305,11 @@ class TownStage {
   TalkClock talk;
   std::optional<TalkClock::Frame> talk_frame;  // what the partner shows this frame
   // Inside a room: its floor rectangle.
-  bool in_room = false;
   std::optional<MapRect> room_limit;
   // The streets' navigation, baked once the world is complete.
   TownNavigation streets;
   // Inside a building: the furnished room, its plot id and its navigation, made on entering and
-  // dropped on leaving (all set together, `in_room` with them).
+  // dropped on leaving (all set together; `room` tells whether the player is inside).
   std::unique_ptr<TownRoom> room;
   std::string room_id;
   std::unique_ptr<TownNavigation> interior;
@@ -320,7 +402,6 @@ class TownStage {
   // Plays the hero's footstep at a point (loudness in dB, pitch); none: silent.
   std::function<void(engine::Vec3 at, double db, double pitch)> footstep;
   std::string hero_motion = "Idle";  // the hero's clip shown
-  engine::Value prompt_target = engine::Value::object();  // what the prompt names this frame
   bool home_asked = false;           // the east trail's end asked for the road home this visit
   // The residents drawn in this frame, by index: their markers and ground points (room
   // coordinates inside); the one on grain-stall duty outdoors, -1 when none.
@@ -332,6 +413,91 @@ class TownStage {
   // The centres the building cut-away used last: the hero's and the drawn residents'.
   std::vector<engine::Vec3> cutaway_used;
   TownIntentOverlay* intent_overlay() const;
+
+  // --- Shops, services and the fishing hut (town_shops.cpp, town_fishing_hut.cpp) -------------
+  // The counters, the well and the grain stall. Every trading operation takes the shop and item
+  // from its caller, checks that the player is really at that counter in its hours, changes the
+  // village and answers one line of display text; a refusal changes nothing.
+  static constexpr double NOTICE_SECONDS = 3.0;
+  // The heading, vitals, sundial and prompt; every town frame and after a room is entered or
+  // left.
+  void refresh_prompt();
+  // Shows the label with the text (resized to it when the text changed).
+  void set_status(engine::ui::Label* label, const std::string& text);
+  // The text in the message line for NOTICE_SECONDS.
+  void notice(const std::string& text);
+  // Goes into the plot's building; true when the player is now inside it.
+  bool enter_room(const std::string& plot_id);
+  // Back to the street where the room was entered; `audible` false keeps the door quiet.
+  void leave_room(bool audible = true);
+  // The shop (the current room when empty) trades at this minute; hours never wrap past midnight.
+  bool shop_open(const std::string& shop = "") const;
+  // Opening and closing time as "HH:MM".
+  std::pair<std::string, std::string> shop_hours(const std::string& shop) const;
+  // What the shop offers now, in order.
+  std::vector<std::string> stock_for(const std::string& shop) const;
+  static std::vector<std::string> available_stock(const Village& village, const std::string& shop);
+  // Whole copper for one item at the shop: max(1, floor(town price x discount)).
+  std::int64_t asking_price(const std::string& shop, const std::string& item) const;
+  std::int64_t recipe_price(const VlRecipe& row) const;
+  // One item into the bag; a recipe into the ledger; a meal eaten at the food shop.
+  std::string purchase(const std::string& shop, const std::string& item);
+  std::string buy_recipe(const std::string& shop, const VlRecipe& row);
+  std::string eat_here(const std::string& item);
+  // Fills the selected watering can (free); answers through notice.
+  void fill_can();
+  // Closes the modal panel: the gift picker back to its page, a pending story, or the keeper's
+  // farewell.
+  void close_panel();
+
+  // The fishing hut's counter.
+  static constexpr const char* FISH_HUT = "fish";
+  static constexpr const char* FISH_KEEPER = "home02_0";
+  static constexpr std::int64_t BAIT_PRICE = 6, BAIT_UNITS = 6, FLOAT_PRICE = 12,
+                                UPGRADE_PRICE = 50;  // x the rod's level
+  struct RodEntry {
+    ItemPieceRecord piece;
+    std::int64_t id = -1;
+    std::string board;  // "hotbar" or "bag"
+    bool held = false;  // the piece in the selected hotbar slot
+  };
+  // The rods carried: held first, then higher level, hotbar before bag, lower id.
+  std::vector<RodEntry> _player_rods() const;
+  // The rod the tackle counter works on (the selection, else the first, which becomes the
+  // selection); none without a rod.
+  std::optional<RodEntry> _resolve_player_rod();
+  // false: the free first rod; true: the selected rod one level up.
+  std::string rod_service(bool upgrade);
+  // "bait", "wide" or "steady".
+  std::string fit_rod(const std::string& gear);
+  std::int64_t _fish_value(const ItemPieceRecord& piece) const;
+  struct FishQuote {
+    std::int64_t count = 0, first = 0, all = 0;
+  };
+  FishQuote fish_quote(const std::string& item) const;
+  std::string sell_fish(const std::string& item, bool all_of_kind = false);
+
+  // The conversation's shop ("morning_grain", a plot shop or ""), the shop whose panel is open,
+  // and whether this conversation bought, sold or fitted anything.
+  std::string speaker_shop, active_shop;
+  bool traded = false;
+  // The story a purchase unlocked, played when the panel closes.
+  struct ShopStory {
+    std::string id;
+    engine::Value ctx = engine::Value::object();
+    std::string seen_key;
+  };
+  std::optional<ShopStory> pending_shop_story;
+  // The rod picked in the hut's tackle section (-1 and "" for none).
+  std::int64_t selected_tackle_rod_id = -1;
+  std::string selected_tackle_rod_board;
+  // The gift picker while shown, and the conversation page it returns to.
+  bool bag_gift_picker = false;
+  std::string bag_gift_return;
+  // The street point a room was entered from.
+  MapPoint outdoors_position = ARRIVAL;
+  // The last interaction target the prompt named.
+  engine::Value old_prompt = engine::Value::object();
 
  private:
   void first_start(bool spread);

@@ -45,7 +45,7 @@ double rect_distance(const MapRect& r, MapPoint p) {
 }
 
 bool has_counter(const TownStage& town) {
-  return town.in_room && town.room && town.room->counter_bounds.size.x > 0.0 &&
+  return town.room && town.room->counter_bounds.size.x > 0.0 &&
          town.room->counter_bounds.size.y > 0.0;
 }
 
@@ -196,7 +196,7 @@ InteractionTargetRecord outdoor_interaction(const TownStage& town) {
 }  // namespace
 
 bool walkable(const TownStage& town, MapPoint p) {
-  if (town.in_room) return town.room && town.room->accepts(p);
+  if (town.room) return town.room->accepts(p);
   if (!town.layout) return false;
   if (!town.layout->passable(TownLayout::cell_from(p.x, p.y))) return false;
   for (const MapRect& r : town.structures) {
@@ -277,7 +277,7 @@ void move_hero(TownStage& town, double dt) {
 }
 
 bool take_east_exit(TownStage& town) {
-  if (town.in_room || town.home_asked) return false;
+  if (town.room || town.home_asked) return false;
   const Cell c = TownLayout::cell_from(town.position_2d.x, town.position_2d.y);
   if (!TownLayout::EAST_TRAIL.contains(c) || c.x != HOME_COLUMN) return false;
   town.home_asked = true;
@@ -353,7 +353,7 @@ void stop_hero_motion(TownStage& town) {
 }
 
 bool near_mine_mouth(const TownStage& town) {
-  if (town.in_room) return false;
+  if (town.room) return false;
   const MapPoint m = TownLayout::MINE_MOUTH, p = town.position_2d;
   return p.x >= m.x + MINE_CORNER_OFFSET.x && p.x < m.x + MINE_FAR_OFFSET.x &&
          p.y >= m.y + MINE_CORNER_OFFSET.y && p.y < m.y + MINE_FAR_OFFSET.y;
@@ -388,7 +388,7 @@ bool across_table_reach(const TownStage& town, int resident) {
   const auto q = drawn_point(town, resident);
   if (!q || !awake_and_accessible(town, resident)) return false;
   const MapPoint p = town.position_2d;
-  if (town.in_room) {
+  if (town.room) {
     if (!town.room) return false;
     if (behind_counter(town, resident)) {
       if (!holds(town.room->counter_bounds.grown(0.95), p)) return false;
@@ -413,7 +413,7 @@ bool across_table_reach(const TownStage& town, int resident) {
 
 InteractionTargetRecord current_interaction(const TownStage& town) {
   if (town.controls_blocked()) return InteractionTargetRecord::object();
-  if (town.in_room) {
+  if (town.room) {
     if (!town.room) return InteractionTargetRecord::object();
     return indoor_interaction(town);
   }

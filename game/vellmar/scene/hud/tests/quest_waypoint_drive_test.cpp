@@ -10,6 +10,7 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
@@ -148,7 +149,10 @@ TEST_F(WaypointDrive, InATownRoomThePersonTheDoorOrNothing) {
       {"a town pin on the street", "", pin_at("city", {50, 40}), false, MapPoint{50, 40}, "Quest"},
   };
   for (const Case& c : cases) {
-    scene->town->in_room = *c.room != '\0';
+    static WorldPaints paints;
+    scene->town->room.reset();
+    if (*c.room != '\0')
+      scene->town->room = std::make_unique<TownRoom>(scene->town->world, 0, paints);
     scene->town->room_id = c.room;
     scene->town->actor_points.clear();
     if (c.person_here) scene->town->actor_points[who.index] = lan;

@@ -10,6 +10,8 @@
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 
@@ -152,7 +154,8 @@ TEST_F(TouchQuestions, ContextAndButtonsFollowTheViewAndTheTool) {
       {"town room with the rod",
        [this](InputScene& x) {
          town(x);
-         x.town->in_room = true;
+         static WorldPaints paints;
+         x.town->room = std::make_unique<TownRoom>(x.town->world, 0, paints);
          hold("fishing_rod");
        },
        "roam", true, false, false, false, true},

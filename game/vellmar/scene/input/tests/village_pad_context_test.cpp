@@ -10,6 +10,8 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/player/homestead.hpp"
+#include "game/vellmar/models/village_view/world_paints.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/placement/tests/placement_fixture.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
@@ -41,6 +43,7 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
     std::function<bool()> effect;  // true when the press did what the state asks
   };
   const auto none = [] { return true; };
+  static WorldPaints room_paints;  // the room's shell, drawn by nothing here
   const std::vector<Case> cases = {
       {"hidden scene", [&] { s->hide(); }, engine::PAD_BUTTON_RIGHT_SHOULDER, false,
        [&] { return slot() == 0; }},
@@ -96,7 +99,11 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
        }},
       {"town zoom", [&] { s->town->visible = true; }, engine::PAD_BUTTON_LEFT_STICK, true,
        [&] { return s->town->zoom == 8.8; }},
-      {"town room", [&] { s->town->visible = true, s->town->in_room = true; },
+      {"town room",
+       [&] {
+         s->town->visible = true;
+         s->town->room = std::make_unique<TownRoom>(s->town->world, 0, room_paints);
+       },
        engine::PAD_BUTTON_LEFT_STICK, false, [&] { return s->town->zoom == TownStage::ZOOM; }},
       {"town contacts", [&] { s->town->visible = true; }, engine::PAD_BUTTON_DPAD_RIGHT, true,
        [&] { return s->town->opened_shortcut == "乡识"; }},

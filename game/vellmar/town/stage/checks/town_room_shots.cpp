@@ -42,7 +42,7 @@ class Shots final : public SceneShots {
                         [plot, clock, open_door](VillageScene& s) {
                           s.sim().clock = clock;
                           TownStage& t = *s.town;
-                          if (!vellmar::enter_room(t, plot)) std::printf("%s: not entered\n", plot);
+                          if (!t.enter_room(plot)) std::printf("%s: not entered\n", plot);
                           if (open_door && t.room && !t.room->bedrooms.empty()) {
                             t.room->set_open(t.room->bedrooms.back(), true);
                           }

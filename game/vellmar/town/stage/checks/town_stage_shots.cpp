@@ -120,17 +120,12 @@ class Shots final : public SceneShots {
           [plot, minute, at](VillageScene& s) {
             s.sim().clock = std::floor(s.sim().clock) + minute / 1440.0;
             TownStage& t = *s.town;
-            vellmar::enter_room(t, plot);
+            t.enter_room(plot);
             t.position_2d = at;
             t.camera_pose(true);
           },
           [](VillageScene& s) {
-            TownStage& t = *s.town;
-            t.in_room = false;
-            t.room.reset();
-            t.interior.reset();
-            t.room_id.clear();
-            t.room_limit.reset();
+            s.town->leave_room(false);
           },
           nullptr, 20};
     };

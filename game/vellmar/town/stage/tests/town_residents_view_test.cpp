@@ -55,7 +55,6 @@ struct ResidentsOnView : ::testing::Test {
       bed.pillow = {bed.left + 0.47, -1.7};
       town.room->bedrooms.push_back(bed);
     }
-    town.in_room = true;
     town.room_id = home;
     town.position_2d = TownRoom::ENTRY;
     return members;

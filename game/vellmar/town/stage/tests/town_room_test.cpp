@@ -251,14 +251,13 @@ TEST_F(TownRoomVisit, EnteringAHomeFurnishesItForItsHouseholdAndWalksItsFloor) {
       from = to;
     }
   }
-  EXPECT_FALSE(enter_room(town, "square")) << "an open place has no room";
-  EXPECT_FALSE(enter_room(town, "nowhere"));
+  EXPECT_FALSE(town.enter_room("square")) << "an open place has no room";
+  EXPECT_FALSE(town.enter_room("nowhere"));
   EXPECT_EQ(town.room, nullptr);
-  ASSERT_TRUE(enter_room(town, "home05"));
+  ASSERT_TRUE(town.enter_room("home05"));
   ASSERT_NE(town.room, nullptr);
   ASSERT_NE(town.interior, nullptr);
   EXPECT_EQ(town.room_id, "home05");
-  EXPECT_TRUE(town.in_room);
   EXPECT_EQ(town.position_2d, TownRoom::ENTRY);
   std::size_t household = 0;
   for (const TownResidentRecord& r : town.residents->people) household += r.home == "home05";

@@ -149,11 +149,11 @@ TEST_F(TownPictureTest, TheScreenWeatherShowsInRainAndSnowButNotInside) {
     const auto at = town.street_weather->params.at("view_span");
     EXPECT_NEAR(at.v[1], town.camera.lens.ortho_height, 1e-4);
     EXPECT_NEAR(at.v[0], town.camera.lens.ortho_height * town.aspect(), 1e-3);
-    town.in_room = true;
+    ASSERT_TRUE(town.enter_room("home05"));
     town.tick(0.0);
     EXPECT_FALSE(town.weather_shown) << "no weather over a room";
     EXPECT_FALSE(town.world.node(town.outdoors)->visible) << "the streets hide inside";
-    town.in_room = false;
+    town.leave_room(false);
   }
 }
 

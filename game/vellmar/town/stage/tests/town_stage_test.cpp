@@ -190,10 +190,10 @@ TEST_F(TownVisit, TheGateHunterWatchesThePlayerAndStoryWalkersLeaveAlongTheirPat
   for (int i = 0; i < 60; ++i) town.tick(1.0 / 60.0);
   ASSERT_NE(town.gate_hunter->gaze(), nullptr) << "the hunter glances each frame";
   EXPECT_NEAR(town.gate_hunter->gaze()->yaw, goal, 0.01f) << "his eyes follow the player";
-  town.in_room = true;
+  ASSERT_TRUE(town.enter_room("home05"));
   for (int i = 0; i < 240; ++i) town.tick(1.0 / 60.0);
   EXPECT_NEAR(town.gate_hunter->gaze()->yaw, 0.0f, 0.01f) << "inside, he looks at nothing";
-  town.in_room = false;
+  town.leave_room(false);
 
   // A figure walks off at the walking pace along its path and goes at the end of it.
   town.position_2d = TownStage::ARRIVAL;

@@ -47,7 +47,6 @@ struct TownWalking : ::testing::Test {
     town.room = std::make_unique<TownRoom>(town.world, 0, paints);
     town.room->counter_bounds = {{-1.2, -1.455}, {2.4, 0.55}};
     town.room->notice = "柜台";
-    town.in_room = true;
     town.room_id = id;
   }
   double pace() const { return figure::WALK_PACE * travel_rate(town); }
@@ -258,13 +257,12 @@ TEST_F(TownWalking, TheMineMouthsRectangleHoldsItsNearEdgesOnly) {
   }
   town.position_2d = TownStage::MINE_MOUTH;
   EXPECT_EQ(engine::get_text(current_interaction(town), "kind"), "range");
-  town.in_room = true;
+  town.room = std::make_unique<TownRoom>(town.world, 0, paints);
   EXPECT_FALSE(near_mine_mouth(town)) << "never inside";
 }
 
 TEST_F(TownWalking, ABedroomDoorNamesItsOwnerAndWhatTheDoorWillDo) {
   town.room = std::make_unique<TownRoom>(town.world, 0, paints);
-  town.in_room = true;
   town.room_id = "home01";
   BedroomRecord bed;
   bed.point = {-1.0, -0.9};
