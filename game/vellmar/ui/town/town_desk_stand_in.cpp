@@ -4,13 +4,11 @@
 
 #include <memory>
 
-#include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/input.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
-#include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
 
@@ -60,14 +58,6 @@ TownDesk::TownDesk(std::string title, std::string hint_text, std::string close_l
   close_btn->pressed.connect(close_btn->tracker(), [this] { close(); });
   resized.connect(tracker(), [this] { stage_resized.emit(); });
 }
-
-void TownDesk::set_money_badge(const Village& village) {
-  if (!money_badge) return;
-  if (auto* amount = money_badge->find_named<ui::Label>("AmountLabel"))
-    amount->set_text(engine::format(engine::tr("SAVE_COPPER"), {village.copper}));
-}
-
-float TownDesk::stage_height() const { return size().y; }
 
 void TownDesk::close() {
   hide();

@@ -1,6 +1,6 @@
-// A stand-in for the town's card-ledger desks, until the town's own desks are built: the paper
-// desk a town opens over its stage, with a title, a hint, the copper badge, a body for the page
-// and a footer with the close button.
+// A stand-in for the town's mine-stop desk, until the town stage opens the departure picker in its
+// own ledger modal: the paper desk over the stage, with a title, a hint, the copper badge, a body
+// for the page and a footer with the close button.
 #pragma once
 
 #include <functional>
@@ -50,10 +50,6 @@ class TownDesk : public engine::ui::Control, public LedgerTown {
   void close_panel() override { close(); }
   bool travel_showing() const override { return travel_fan && travel_fan(); }
 
-  // Stand-in for the town stage's copper badge refresh: "SAVE_COPPER" with the village's copper.
-  void set_money_badge(const Village& village);
-  // Stand-in for the height of the town stage the desk covers.
-  float stage_height() const;
   void close();
 
  protected:
