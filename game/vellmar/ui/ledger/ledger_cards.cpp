@@ -21,9 +21,6 @@ namespace ui = engine::ui;
 
 LedgerCards::LedgerCards(std::string name) : VBoxContainer(std::move(name)) {
   set_mouse_filter(ui::MouseFilter::PASS);
-  previous = nullptr;
-  next = nullptr;
-  counter = nullptr;
 }
 
 void LedgerCards::setup_cards(LedgerTown& stage, const LedgerModal& modal) {
