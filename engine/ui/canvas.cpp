@@ -31,13 +31,88 @@ void Canvas::triangle(vec2 a, vec2 b, vec2 c, Color fill) {
   flush();
 }
 
+namespace {
+
+float cross(vec2 o, vec2 a, vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Whether every turn goes the same way (straight runs allowed): a fan from any corner covers it.
+bool is_convex(const std::vector<vec2>& p) {
+  int sign = 0;
+  const std::size_t n = p.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const float c = cross(p[i], p[(i + 1) % n], p[(i + 2) % n]);
+    if (std::abs(c) <= 1e-6f) continue;
+    const int s = c > 0.0f ? 1 : -1;
+    if (sign != 0 && s != sign) return false;
+    sign = s;
+  }
+  return true;
+}
+
+// Whether p lies inside or on triangle abc, whose turn has the sign of `turn`.
+bool in_triangle(vec2 p, vec2 a, vec2 b, vec2 c, float turn) {
+  return cross(a, b, p) * turn >= 0.0f && cross(b, c, p) * turn >= 0.0f &&
+         cross(c, a, p) * turn >= 0.0f;
+}
+
+// Ear clipping: cuts off, again and again, a corner that turns the polygon's way and holds no
+// other corner, so an outline with valleys (a ridge, a pennant) fills only its inside. A
+// self-crossing outline that leaves no ear is fanned as it stands.
+std::vector<vec2> ear_triangles(std::vector<vec2> p) {
+  std::vector<vec2> out;
+  float area = 0.0f;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const vec2 a = p[i], b = p[(i + 1) % p.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  const float turn = area >= 0.0f ? 1.0f : -1.0f;
+  std::vector<std::size_t> ring(p.size());
+  for (std::size_t i = 0; i < ring.size(); ++i) ring[i] = i;
+  std::size_t at = 0, tries = 0;
+  while (ring.size() > 3 && tries < ring.size()) {
+    const std::size_t n = ring.size();
+    const std::size_t ia = ring[(at + n - 1) % n], ib = ring[at % n], ic = ring[(at + 1) % n];
+    const vec2 a = p[ia], b = p[ib], c = p[ic];
+    const float c_turn = cross(a, b, c) * turn;
+    bool ear = c_turn > 0.0f;
+    for (std::size_t k = 0; ear && k < n; ++k) {
+      const std::size_t j = ring[k];
+      if (j == ia || j == ib || j == ic) continue;
+      if (p[j] == a || p[j] == b || p[j] == c) continue;
+      if (in_triangle(p[j], a, b, c, turn)) ear = false;
+    }
+    if (c_turn == 0.0f) {
+      // A corner on a straight run adds nothing: drop it.
+      ring.erase(ring.begin() + std::ptrdiff_t(at % n));
+      tries = 0;
+    } else if (ear) {
+      out.insert(out.end(), {a, b, c});
+      ring.erase(ring.begin() + std::ptrdiff_t(at % n));
+      tries = 0;
+    } else {
+      ++at;
+      ++tries;
+    }
+    if (!ring.empty()) at %= ring.size();
+  }
+  for (std::size_t i = 1; i + 1 < ring.size(); ++i)
+    out.insert(out.end(), {p[ring[0]], p[ring[i]], p[ring[i + 1]]});
+  return out;
+}
+
+}  // namespace
+
 void Canvas::polygon(const std::vector<vec2>& points, Color fill) {
   if (points.size() < 3 || fill.a <= 0.0f) return;
-  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-    for (vec2 p : {points[0], points[i], points[i + 1]}) {
-      points_.push_back({p.x + origin_.x, p.y + origin_.y});
-      colors_.push_back(fill);
-    }
+  auto put = [&](vec2 p) {
+    points_.push_back({p.x + origin_.x, p.y + origin_.y});
+    colors_.push_back(fill);
+  };
+  if (is_convex(points)) {
+    for (std::size_t i = 1; i + 1 < points.size(); ++i)
+      for (vec2 p : {points[0], points[i], points[i + 1]}) put(p);
+  } else {
+    for (vec2 p : ear_triangles(points)) put(p);
   }
   flush();
 }

@@ -39,7 +39,7 @@ class Canvas {
     style.border_color = color;
     rect({centre - vec2(half), vec2(2.0f * half)}, style);
   }
-  // A filled polygon (convex, or star-shaped around its first point), corners in order.
+  // A filled simple polygon (convex or not, either winding), corners in order.
   void polygon(const std::vector<vec2>& points, Color fill);
   // A stroke `width` wide through the points, closed back to the first when `closed`, with
   // round joins and a one-pixel soft edge so it reads smooth at any slant.

@@ -120,6 +120,19 @@ void sachet(Canvas& c, Rgba col) {
   c.line({0.5f, 0.35f}, {0.5f, 0.15f}, 0.03f, hex("a33a2c"));
   c.line({0.5f, 0.82f}, {0.5f, 0.95f}, 0.04f, hex("a33a2c"));
 }
+// A cloth shoe from the side: the upper over a layered sole, a red strap across the instep.
+void shoe(Canvas& c, Rgba col) {
+  shape(c, {{0.1f, 0.68f}, {0.86f, 0.68f}, {0.92f, 0.72f}, {0.88f, 0.8f}, {0.12f, 0.8f}},
+        hex("5a4632"));
+  // The upper: high at the heel, dipping at the opening, rounding over the toe.
+  shape(c,
+        {{0.12f, 0.68f}, {0.12f, 0.36f}, {0.22f, 0.34f}, {0.3f, 0.44f}, {0.42f, 0.46f},
+         {0.52f, 0.4f}, {0.68f, 0.46f}, {0.82f, 0.54f}, {0.9f, 0.64f}, {0.88f, 0.68f}},
+        col);
+  blob(c, {0.26f, 0.4f}, 0.07f, 0.035f, hex("2f2a26"), 0.5f);
+  c.line({0.5f, 0.42f}, {0.6f, 0.62f}, 0.05f, hex("a33a2c"));
+  c.line({0.16f, 0.74f}, {0.86f, 0.74f}, 0.015f, PAPER);
+}
 void gear(Canvas& c, Rgba col) {
   std::vector<Pt> cog;
   for (int i = 0; i < 32; ++i) {
@@ -378,6 +391,7 @@ const Glyph GLYPHS[] = {
     {"bag", pack, "a8845a"},          {"seed", seeds, "6b8e3a"},
     {"sachet", sachet, "b04a5a"},     {"jade", pendant, "6fae8a"},
     {"pendant", pendant, "6fae8a"},   {"gear", gear, "8d949a"},
+    {"shoe", shoe, "4f6f8a"},
     {"charcoal", stones, "3a3531"},   {"iron", ingot, "8d949a"},
     {"bronze", ingot, "a07a3c"},      {"ingot", ingot, "b0b6ba"},
     {"steel", ingot, "b0b6ba"},       {"wood", logs, "9b6b43"},

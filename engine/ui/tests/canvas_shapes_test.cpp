@@ -5,6 +5,7 @@
 #include "engine/render/font.hpp"
 #include "engine/render/ui_geometry.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/polygon.hpp"
 
 namespace engine::ui {
 namespace {
@@ -38,6 +39,47 @@ TEST(CanvasShapes, ShapesRecordTrianglesAtTheOrigin) {
   n.disc({0, 0}, 0.0f, WHITE);
   n.polygon({{0, 0}, {1, 0}, {1, 1}}, TRANSPARENT);
   EXPECT_TRUE(none.empty());
+}
+
+// A concave outline fills exactly its inside: the triangles cover its area, none pokes out of
+// it, for either winding and whatever corner comes first (a fan from the first corner would
+// paint over the notch).
+TEST(CanvasShapes, ConcavePolygonsFillOnlyTheirInside) {
+  auto area_of = [](const std::vector<vec2>& p) {
+    float a = 0.0f;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const vec2 u = p[i], v = p[(i + 1) % p.size()];
+      a += u.x * v.y - v.x * u.y;
+    }
+    return std::abs(a) * 0.5f;
+  };
+  struct Case {
+    const char* name;
+    std::vector<vec2> outline;
+  };
+  const std::vector<Case> cases = {
+      {"notch away from the first corner", {{20, 0}, {20, 20}, {0, 20}, {0, 0}, {10, 5}}},
+      {"U", {{0, 0}, {4, 0}, {4, 8}, {8, 8}, {8, 0}, {12, 0}, {12, 12}, {0, 12}}},
+      {"U the other way", {{0, 12}, {12, 12}, {12, 0}, {8, 0}, {8, 8}, {4, 8}, {4, 0}, {0, 0}}},
+      {"ridge with valleys",
+       {{0, 30}, {0, 10}, {5, 4}, {10, 12}, {15, 2}, {20, 14}, {25, 6}, {30, 10}, {30, 30}}},
+      {"straight run on an edge", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {5, 3}, {0, 10}}},
+  };
+  for (const Case& c : cases) {
+    DrawList list;
+    Canvas canvas(list);
+    canvas.polygon(c.outline, WHITE);
+    ASSERT_EQ(list.commands().size(), 1u) << c.name;
+    const std::vector<Vec2>& t = list.commands().front().points;
+    ASSERT_EQ(t.size() % 3, 0u) << c.name;
+    float covered = 0.0f;
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+      const vec2 a{t[i].x, t[i].y}, b{t[i + 1].x, t[i + 1].y}, d{t[i + 2].x, t[i + 2].y};
+      covered += area_of({a, b, d});
+      EXPECT_TRUE(polygon_has_point(c.outline, (a + b + d) / 3.0f)) << c.name << " triangle " << i / 3;
+    }
+    EXPECT_NEAR(covered, area_of(c.outline), 1e-3f) << c.name;
+  }
 }
 
 TEST(CanvasShapes, StrokesAndDiscsFadeAtTheirRim) {

@@ -47,7 +47,8 @@ TEST_F(GearTest, TablesAndAcceptance) {
   EXPECT_EQ(Gear::SLOTS().at("cap"), "head");
   EXPECT_EQ(Gear::SLOTS().at("quilted_coat"), "body");
   EXPECT_FALSE(Gear::SLOTS().contains("sword"));
-  EXPECT_EQ(Gear::ACCESSORIES(), (std::vector<std::string>{"jade_pendant", "sachet"}));
+  EXPECT_EQ(Gear::ACCESSORIES(),
+            (std::vector<std::string>{"jade_pendant", "sachet", "travel_shoes"}));
   EXPECT_EQ(Gear::LEGACY_SLOTS().at("bow"), "weapon");
   EXPECT_EQ(Gear::LEGACY_SLOTS().at("iron_axe"), "tool");
   struct Case {

@@ -58,6 +58,7 @@ class FrameClock;
 namespace vellmar {
 
 class ActionDialogue;
+class HunterBounties;
 class ActiveToolbar;
 class Actor;
 class ActorGear;
@@ -199,6 +200,9 @@ class TownStage {
   // minimum size), at the end of the frame; answers the fitting, which the caller may run again.
   std::function<void()> fit_trade_sections(engine::ui::Control* sections,
                                            engine::ui::Control* body = nullptr);
+  // The hunters' lodge bounty board in a ledger modal, on `page` (clamped); a claim reopens it
+  // on its page. Null without a village or a layer.
+  HunterBounties* open_bounties(int page = 0);
   // The notice board's modal (`view` "board" or "commons"): header with the copper and a close
   // button, the two tabs with today's date, the feedback banner when `feedback` is not empty;
   // answers the body column.

@@ -4,13 +4,11 @@
 
 #include <memory>
 
-#include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/input.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
-#include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
 
@@ -48,6 +46,9 @@ TownDesk::TownDesk(std::string title, std::string hint_text, std::string close_l
   hint->set_autowrap(true);
   body = column->add_child(std::make_unique<ui::VBoxContainer>("Body"));
   body->add_theme_constant_override("separation", 8);
+  // A page sized taller than its content (the mine-stop picker) fills the paper's height.
+  margin->set_size_flags_vertical(ui::SIZE_EXPAND_FILL);
+  body->set_size_flags_vertical(ui::SIZE_EXPAND_FILL);
   footer = column->add_child(std::make_unique<ui::HBoxContainer>("Footer"));
   footer->add_theme_constant_override("separation", 10);
   close_btn = footer->add_child(std::make_unique<ui::Button>("Close", engine::tr(close_label)));
@@ -55,15 +56,8 @@ TownDesk::TownDesk(std::string title, std::string hint_text, std::string close_l
   HudArt::dress_close_button(close_btn, {14, 6});
   HudArt::pad_badge(close_btn, "B");
   close_btn->pressed.connect(close_btn->tracker(), [this] { close(); });
+  resized.connect(tracker(), [this] { stage_resized.emit(); });
 }
-
-void TownDesk::set_money_badge(const Village& village) {
-  if (!money_badge) return;
-  if (auto* amount = money_badge->find_named<ui::Label>("AmountLabel"))
-    amount->set_text(engine::format(engine::tr("SAVE_COPPER"), {village.copper}));
-}
-
-float TownDesk::stage_height() const { return size().y; }
 
 void TownDesk::close() {
   hide();
@@ -71,6 +65,7 @@ void TownDesk::close() {
 }
 
 void TownDesk::_gui_input(engine::InputEvent& event) {
+  if (travel_showing()) return;
   if (engine::Input::current().map().event_is_action_pressed(event, "ui_cancel", true)) {
     close();
     accept_event();

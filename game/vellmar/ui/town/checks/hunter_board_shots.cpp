@@ -1,4 +1,4 @@
-// Screenshots of the hunters' lodge bounty board in its desk over the village, in the real
+// Screenshots of the hunters' lodge bounty board in the town's ledger modal, in the real
 // renderer: its first page (a claimed and an unfinished bounty) and its second (a bounty ready to
 // claim and one under way); one PNG each into the folder given.
 //
@@ -8,7 +8,7 @@
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/town/hunter_bounties.hpp"
-#include "game/vellmar/ui/town/town_desk_stand_in.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -23,7 +23,7 @@ class Shots final : public SceneShots {
       : SceneShots(platform, args, "hunter_board_shots") {
     vellmar::VillageScene& scene = mount_outdoor_village();
     vellmar::Village& v = scene.sim();
-    late_frames = 3;  // the desk is laid out before the board measures it
+    late_frames = 3;  // the town is laid out before the board measures it
     v.copper = 340;
     // A member of the lodge: the wolves claimed, the foxes under way, the does' bounty waiting
     // and a few stags.
@@ -37,26 +37,21 @@ class Shots final : public SceneShots {
       vellmar::Quests::set_count(v, key, n);
     }
     shots_.push_back({"", [](vellmar::VillageScene&) {}, nullptr, nullptr, 60});
-    shots_.push_back({"board_page_1",
+    shots_.push_back({"", [](vellmar::VillageScene& s) { s.enter_town(false); }, nullptr, nullptr,
+                      30});
+    shots_.push_back({"board_page_1", [](vellmar::VillageScene&) {}, nullptr,
                       [this](vellmar::VillageScene& s) {
-                        desk_ = s.add_child(std::make_unique<vellmar::TownDesk>(
-                            "HUNTER_BOARD", "HUNTER_BOARD_HINT", "HUNTER_CLOSE_BOARD"));
-                      },
-                      nullptr,
-                      [this](vellmar::VillageScene& s) {
-                        // Once the desk has its size, the board knows how many cards fit.
-                        board_ = vellmar::HunterBounties::setup(s.sim(), *desk_);
+                        if (s.town) board_ = s.town->open_bounties();
                       },
                       20});
     shots_.push_back({"board_page_2",
                       [this](vellmar::VillageScene&) {
-                        if (board_) board_->show_page(1);
+                        if (board_) board_->turn_page(1);
                       },
                       nullptr, nullptr, 20});
   }
 
  private:
-  vellmar::TownDesk* desk_ = nullptr;
   vellmar::HunterBounties* board_ = nullptr;
 };
 
