@@ -46,8 +46,8 @@ engine::Color linear(engine::Color srgb);           // the standard sRGB decodin
 
 // --- The primitives (append to `m`; colours in sRGB) ------------------------------------------
 // Triangles a b c and a c d with one normal, (b - a) x (d - a), or straight up when degenerate.
-void _emit_quad(engine::MeshData& m, engine::Vec3 a, engine::Vec3 b, engine::Vec3 c,
-                engine::Vec3 d, engine::Color colour, int bone);
+void _emit_quad(engine::MeshData& m, engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d,
+                engine::Color colour, int bone);
 // A surface of revolution without caps through `rings` (bottom to top) about `origin`, one
 // vertex a side per ring (side 0 at the front); ring i takes colours[min(i, n - 1)]. squircle
 // pushes the section toward a rounded square, squash_z flattens its depth.
@@ -55,23 +55,23 @@ void _emit_lathe(engine::MeshData& m, engine::Vec3 origin, const std::vector<Rin
                  int sides, const std::vector<engine::Color>& colours, int bone,
                  float squircle = 0.0f, float squash_z = 1.0f);
 // The first surface of `source` moved by `transform`, in one tint.
-void _emit_mesh(engine::MeshData& m, const engine::MeshData& source,
-                const engine::Mat4& transform, engine::Color tint, int bone);
+void _emit_mesh(engine::MeshData& m, const engine::MeshData& source, const engine::Mat4& transform,
+                engine::Color tint, int bone);
 // A closed box of `size` about its centre, turned by Euler angles (z first, then x, then y) and
 // moved to `position`.
-void _emit_box(engine::MeshData& m, engine::Vec3 size, engine::Vec3 position,
-               engine::Vec3 rotation, engine::Color tint, int bone);
+void _emit_box(engine::MeshData& m, engine::Vec3 size, engine::Vec3 position, engine::Vec3 rotation,
+               engine::Color tint, int bone);
 // A box `width` x |b - a| x `depth` from a to b; nothing when they are under 0.0005 apart.
 void _emit_bar(engine::MeshData& m, engine::Vec3 a, engine::Vec3 b, float width, float depth,
                engine::Color tint, int bone);
 // A smooth ellipsoid of semi-axes `axes` at `position`: `segments` around, `rings` circles of
 // latitude between the poles.
-void _emit_sphere(engine::MeshData& m, engine::Vec3 position, engine::Vec3 axes,
-                  engine::Color tint, int bone, int segments = 14, int rings = 6);
+void _emit_sphere(engine::MeshData& m, engine::Vec3 position, engine::Vec3 axes, engine::Color tint,
+                  int bone, int segments = 14, int rings = 6);
 // A cloth band round the head from y_bottom to y_top, with a side knot on side -1 or +1 (0 for
 // none) and, with tails, a back knot and two hanging tails.
-void _emit_headband(engine::MeshData& m, float y_bottom, float y_top, float r,
-                    engine::Color colour, engine::Color knot, int knot_side, bool tails, int bone);
+void _emit_headband(engine::MeshData& m, float y_bottom, float y_top, float r, engine::Color colour,
+                    engine::Color knot, int knot_side, bool tails, int bone);
 // A moustache and a short or long beard under the chin.
 void _emit_beard(engine::MeshData& m, engine::Color tint, bool long_beard, int bone);
 // An apron sheet wrapped round the body (10 x 6 quads), rows 0 and 1 on `top_bone`, the rest on

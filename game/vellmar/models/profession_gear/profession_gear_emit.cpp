@@ -103,15 +103,15 @@ void _emit_lathe(MeshData& m, Vec3 origin, const std::vector<Ring>& rings, int s
       const float theta = 2.0f * PI * float(s) / float(sides);
       float cx = std::sin(theta), cz = std::cos(theta);
       if (squircle > 0.0f) {
-        const float k = 1.0f / std::pow(std::pow(std::abs(cx), 4.0f) + std::pow(std::abs(cz), 4.0f),
-                                        0.25f);
+        const float k =
+            1.0f / std::pow(std::pow(std::abs(cx), 4.0f) + std::pow(std::abs(cz), 4.0f), 0.25f);
         const float push_by = (1.0f - squircle) + squircle * k;
         cx *= push_by;
         cz *= push_by;
       }
       const std::size_t at = i * std::size_t(sides) + std::size_t(s);
-      points[at] = origin + Vec3{cx * rings[i].radius, rings[i].height,
-                                 cz * rings[i].radius * squash_z};
+      points[at] =
+          origin + Vec3{cx * rings[i].radius, rings[i].height, cz * rings[i].radius * squash_z};
       const Vec3 n{cx, slope, cz / std::max(0.5f, squash_z)};
       const float len2 = engine::dot(n, n);
       normals[at] = len2 > 1e-6f ? n * (1.0f / std::sqrt(len2)) : Vec3{0, 1, 0};
@@ -194,16 +194,16 @@ void _emit_sphere(MeshData& m, Vec3 position, Vec3 axes, Color tint, int bone, i
 void _emit_headband(MeshData& m, float y_bottom, float y_top, float r, Color colour, Color knot,
                     int knot_side, bool tails, int bone) {
   const float mid = (y_bottom + y_top) * 0.5f;
-  _emit_lathe(m, {0, 0, 0.032f},
-              {{0.96f * r, y_bottom},
-               {r, y_bottom + 0.015f},
-               {1.01f * r, mid},
-               {0.99f * r, y_top - 0.012f},
-               {0.95f * r, y_top}},
-              24,
-              {darkened(colour, 0.08f), colour, lightened(colour, 0.06f), colour,
-               darkened(colour, 0.1f)},
-              bone, 0.0f, 1.04f);
+  _emit_lathe(
+      m, {0, 0, 0.032f},
+      {{0.96f * r, y_bottom},
+       {r, y_bottom + 0.015f},
+       {1.01f * r, mid},
+       {0.99f * r, y_top - 0.012f},
+       {0.95f * r, y_top}},
+      24,
+      {darkened(colour, 0.08f), colour, lightened(colour, 0.06f), colour, darkened(colour, 0.1f)},
+      bone, 0.0f, 1.04f);
   if (knot_side == -1 || knot_side == 1) {
     const float side = float(knot_side);
     const Vec3 k{side * (r - 0.01f), 0.52f * (y_bottom + y_top), 0.06f};
@@ -227,8 +227,8 @@ void _emit_beard(MeshData& m, Color tint, bool long_beard, int bone) {
   const Vec3 h{0, 1.015f, 0.225f};
   if (long_beard) {
     _emit_sphere(m, h + Vec3{0, -0.035f, 0.006f}, {0.052f, 0.068f, 0.03f}, tint, bone, 12, 5);
-    _emit_sphere(m, h + Vec3{0, -0.115f, 0.004f}, {0.036f, 0.072f, 0.022f},
-                 lightened(tint, 0.04f), bone, 10, 4);
+    _emit_sphere(m, h + Vec3{0, -0.115f, 0.004f}, {0.036f, 0.072f, 0.022f}, lightened(tint, 0.04f),
+                 bone, 10, 4);
   } else {
     _emit_sphere(m, h + Vec3{0, -0.026f, 0.006f}, {0.05f, 0.052f, 0.028f}, tint, bone, 12, 5);
     _emit_sphere(m, h + Vec3{0, -0.068f, 0.005f}, {0.03f, 0.04f, 0.02f}, lightened(tint, 0.04f),

@@ -36,8 +36,8 @@ void scholar_hat(MeshData& m, int bone) {
                {0.245f, 1.592f},
                {0.14f, 1.598f},
                {0.008f, 1.6f}},
-              24, hexes({0x324261, 0x3a4d70, 0x425880, 0x394c6e, 0x324261, 0x2c3a54}), bone,
-              0.58f, 1.04f);
+              24, hexes({0x324261, 0x3a4d70, 0x425880, 0x394c6e, 0x324261, 0x2c3a54}), bone, 0.58f,
+              1.04f);
   _emit_box(m, {0.044f, 0.048f, 0.016f}, {0, 1.382f, 0.336f}, {}, hex(0xcfe3d4), bone);
   for (float s : {-1.0f, 1.0f})
     _emit_bar(m, {0.06f * s, 1.35f, -0.265f}, {0.095f * s, 1.12f, -0.305f}, 0.042f, 0.012f,
@@ -98,19 +98,18 @@ MeshData build_headpiece(std::string_view key, int b, const MeshData* helmet) {
   } else if (key == "head_smith") {
     _emit_headband(m, 1.335f, 1.402f, 0.272f, hex(0x9e3e2f), hex(0x7d2e22), -1, true, b);
   } else if (key == "head_doctor_m") {
-    _emit_lathe(m, {0, 0, 0.032f},
-                {{0.278f, 1.325f},
-                 {0.296f, 1.352f},
-                 {0.296f, 1.412f},
-                 {0.272f, 1.43f},
-                 {0.258f, 1.495f},
-                 {0.195f, 1.552f},
-                 {0.095f, 1.584f},
-                 {0.006f, 1.592f}},
-                24,
-                hexes({0x3b5c58, 0x476f6a, 0x4d7a74, 0x63948c, 0x73a69d, 0x6b9c93, 0x5b8a82,
-                       0x4d7a74}),
-                b, 0.0f, 1.04f);
+    _emit_lathe(
+        m, {0, 0, 0.032f},
+        {{0.278f, 1.325f},
+         {0.296f, 1.352f},
+         {0.296f, 1.412f},
+         {0.272f, 1.43f},
+         {0.258f, 1.495f},
+         {0.195f, 1.552f},
+         {0.095f, 1.584f},
+         {0.006f, 1.592f}},
+        24, hexes({0x3b5c58, 0x476f6a, 0x4d7a74, 0x63948c, 0x73a69d, 0x6b9c93, 0x5b8a82, 0x4d7a74}),
+        b, 0.0f, 1.04f);
     _emit_sphere(m, {0, 1.385f, 0.335f}, {0.028f, 0.034f, 0.012f}, hex(0xe6dec3), b, 12, 4);
     _emit_sphere(m, {0, 1.602f, 0.032f}, {0.034f, 0.022f, 0.034f}, hex(0xd4b46c), b, 12, 4);
     _emit_beard(m, hex(0xc8c6c2), false, b);
@@ -156,44 +155,42 @@ MeshData build_headpiece(std::string_view key, int b, const MeshData* helmet) {
     _emit_headband(m, 1.34f, 1.408f, 0.272f, hex(0xf2ead5), hex(0xe3d6b8), 1, false, b);
     _emit_headband(m, 1.332f, 1.346f, 0.274f, hex(0x3f5c73), hex(0x3f5c73), 0, false, b);
   } else if (key == "head_merchant_m") {
-    _emit_lathe(m, {0, 0, 0.032f},
-                {{0.278f, 1.325f},
-                 {0.296f, 1.348f},
-                 {0.295f, 1.402f},
-                 {0.274f, 1.412f},
-                 {0.258f, 1.482f},
-                 {0.195f, 1.542f},
-                 {0.1f, 1.576f},
-                 {0.01f, 1.586f}},
-                24,
-                hexes({0x3d2d29, 0x4a3631, 0xd4b164, 0x4e5f58, 0x5b7067, 0x4f6159, 0x45544d,
-                       0x3c4a44}),
-                b, 0.0f, 1.04f);
+    _emit_lathe(
+        m, {0, 0, 0.032f},
+        {{0.278f, 1.325f},
+         {0.296f, 1.348f},
+         {0.295f, 1.402f},
+         {0.274f, 1.412f},
+         {0.258f, 1.482f},
+         {0.195f, 1.542f},
+         {0.1f, 1.576f},
+         {0.01f, 1.586f}},
+        24, hexes({0x3d2d29, 0x4a3631, 0xd4b164, 0x4e5f58, 0x5b7067, 0x4f6159, 0x45544d, 0x3c4a44}),
+        b, 0.0f, 1.04f);
     _emit_sphere(m, {0, 1.602f, 0.032f}, {0.042f, 0.036f, 0.042f}, hex(0xc93d30), b, 14, 5);
   } else if (key == "head_merchant_f") {
     const Vec3 p{0, 1.495f, -0.02f};
     for (float s : {-1.0f, 1.0f}) {
       _emit_sphere(m, p + Vec3{0.085f * s, 0.015f, 0}, {0.075f, 0.042f, 0.032f}, hex(0xcf4a38), b,
                    12, 4);
-      _emit_bar(m, p + Vec3{0.04f * s, -0.01f, -0.04f}, p + Vec3{0.12f * s, -0.22f, -0.22f},
-                0.034f, 0.012f, hex(0xbf3e2d), b);
+      _emit_bar(m, p + Vec3{0.04f * s, -0.01f, -0.04f}, p + Vec3{0.12f * s, -0.22f, -0.22f}, 0.034f,
+                0.012f, hex(0xbf3e2d), b);
     }
     _emit_sphere(m, p, {0.034f, 0.034f, 0.03f}, hex(0xebc26c), b, 10, 4);
   } else if (key == "head_field") {
     liner(m, {0x546141, 0x63734d, 0x63734d, 0x546141}, b);
-    _emit_lathe(m, {0, 0, 0.028f},
-                {{0.52f, 1.362f},
-                 {0.54f, 1.375f},
-                 {0.445f, 1.42f},
-                 {0.305f, 1.455f},
-                 {0.258f, 1.515f},
-                 {0.195f, 1.568f},
-                 {0.09f, 1.592f},
-                 {0.008f, 1.598f}},
-                24,
-                hexes({0x9c8346, 0xcfb468, 0xdec578, 0x5a7a4f, 0xd6bc6f, 0xdfc77c, 0xd1b668,
-                       0xb89c52}),
-                b);
+    _emit_lathe(
+        m, {0, 0, 0.028f},
+        {{0.52f, 1.362f},
+         {0.54f, 1.375f},
+         {0.445f, 1.42f},
+         {0.305f, 1.455f},
+         {0.258f, 1.515f},
+         {0.195f, 1.568f},
+         {0.09f, 1.592f},
+         {0.008f, 1.598f}},
+        24, hexes({0x9c8346, 0xcfb468, 0xdec578, 0x5a7a4f, 0xd6bc6f, 0xdfc77c, 0xd1b668, 0xb89c52}),
+        b);
   } else if (key == "head_pupil") {
     for (float s : {-1.0f, 1.0f}) {
       _emit_sphere(m, {0.255f * s, 1.435f, 0.03f}, {0.036f, 0.036f, 0.036f}, hex(0xd45344), b, 10,

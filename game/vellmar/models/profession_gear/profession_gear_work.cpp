@@ -67,8 +67,8 @@ void belt(MeshData& m, std::string_view key, int hips) {
 }
 
 // Two straps over the shoulders, front and back, from `top` down to `bottom`.
-void straps(MeshData& m, float top_x, float bottom_x, float bottom_y, float front_z,
-            float back_z, float width, float depth, Color colour, int chest) {
+void straps(MeshData& m, float top_x, float bottom_x, float bottom_y, float front_z, float back_z,
+            float width, float depth, Color colour, int chest) {
   _emit_bar(m, {top_x, 0.94f, 0.18f}, {bottom_x, bottom_y, front_z}, width, depth, colour, chest);
   _emit_bar(m, {top_x, 0.94f, -0.09f}, {bottom_x, bottom_y, back_z}, width, depth, colour, chest);
 }
@@ -107,13 +107,13 @@ MeshData build_gear(std::string_view key, int chest, int hips) {
                 16, hexes({0x8c6d42, 0xb59259, 0xc7a467, 0xb8955a, 0x6b5130, 0x594226, 0x47341e}),
                 hips);
   } else if (key == "gear_smith") {
-    _emit_curved_apron(m, 0.85f, 0.27f, 0.248f, 0.195f, 0.238f, hex(0x543528), hex(0x3d251b),
-                       chest, hips, true);
+    _emit_curved_apron(m, 0.85f, 0.27f, 0.248f, 0.195f, 0.238f, hex(0x543528), hex(0x3d251b), chest,
+                       hips, true);
     for (float s : {-1.0f, 1.0f}) {
       _emit_sphere(m, {0.132f * s, 0.835f, 0.242f}, {0.016f, 0.016f, 0.012f}, hex(0xd49e59), chest,
                    8, 4);
-      _emit_sphere(m, {0.16f * s, 0.605f, 0.238f}, {0.016f, 0.016f, 0.012f}, hex(0xd49e59), hips,
-                   8, 4);
+      _emit_sphere(m, {0.16f * s, 0.605f, 0.238f}, {0.016f, 0.016f, 0.012f}, hex(0xd49e59), hips, 8,
+                   4);
     }
     _emit_box(m, {0.078f, 0.062f, 0.024f}, {0, 0.625f, 0.275f}, {}, hex(0xcfa055), hips);
   } else if (key == "gear_doctor") {
@@ -133,22 +133,20 @@ MeshData build_gear(std::string_view key, int chest, int hips) {
                        0x8c5620, 0x5e3714, 0x5e3714}),
                 hips);
     _emit_sphere(m, {-0.235f, 0.5f, 0.12f}, {0.068f, 0.082f, 0.048f}, hex(0x6d9e8a), hips, 12, 5);
-    _emit_sphere(m, {-0.235f, 0.575f, 0.12f}, {0.036f, 0.022f, 0.032f}, hex(0xe6dec3), hips, 10,
-                 4);
+    _emit_sphere(m, {-0.235f, 0.575f, 0.12f}, {0.036f, 0.022f, 0.032f}, hex(0xe6dec3), hips, 10, 4);
   } else if (key == "gear_cloth") {
-    _emit_lathe(m, {0, 0, 0.072f},
-                {{0.315f, 0.805f}, {0.325f, 0.822f}, {0.275f, 0.895f}, {0.195f, 0.945f},
-                 {0.125f, 0.968f}},
-                24, hexes({0xdfbd6d, 0x995c84, 0xad6c96, 0x995c84, 0xdfbd6d}), chest, 0.0f, 0.72f);
+    _emit_lathe(
+        m, {0, 0, 0.072f},
+        {{0.315f, 0.805f}, {0.325f, 0.822f}, {0.275f, 0.895f}, {0.195f, 0.945f}, {0.125f, 0.968f}},
+        24, hexes({0xdfbd6d, 0x995c84, 0xad6c96, 0x995c84, 0xdfbd6d}), chest, 0.0f, 0.72f);
     _emit_sphere(m, {0.225f, 0.505f, 0.14f}, {0.052f, 0.068f, 0.036f}, hex(0xc25b78), hips, 12, 5);
     _emit_bar(m, {0.225f, 0.44f, 0.14f}, {0.225f, 0.35f, 0.14f}, 0.016f, 0.016f, hex(0xe3be68),
               hips);
   } else if (key == "gear_scholar") {
     _emit_box(m, {0.056f, 0.048f, 0.02f}, {0, 0.63f, 0.27f}, {}, hex(0xd1e4d6), hips);
-    _emit_sphere(m, {0.185f, 0.495f, 0.185f}, {0.044f, 0.044f, 0.016f}, hex(0xa8d1bd), hips, 14,
-                 4);
-    _emit_bar(m, {0.185f, 0.455f, 0.185f}, {0.185f, 0.355f, 0.185f}, 0.018f, 0.014f,
-              hex(0x49648c), hips);
+    _emit_sphere(m, {0.185f, 0.495f, 0.185f}, {0.044f, 0.044f, 0.016f}, hex(0xa8d1bd), hips, 14, 4);
+    _emit_bar(m, {0.185f, 0.455f, 0.185f}, {0.185f, 0.355f, 0.185f}, 0.018f, 0.014f, hex(0x49648c),
+              hips);
   } else if (key == "gear_watch") {
     _emit_sphere(m, {0, 0.79f, 0.135f}, {0.228f, 0.188f, 0.118f}, hex(0x3f505c), chest, 16, 6);
     _emit_sphere(m, {0, 0.802f, 0.252f}, {0.064f, 0.064f, 0.02f}, hex(0xd9b462), chest, 14, 4);
@@ -156,8 +154,7 @@ MeshData build_gear(std::string_view key, int chest, int hips) {
       _emit_sphere(m, {0.228f * s, 0.888f, 0.078f}, {0.092f, 0.082f, 0.114f}, hex(0xc29b57), chest,
                    14, 5);
     _emit_sphere(m, {0.25f, 0.505f, 0.105f}, {0.022f, 0.092f, 0.092f}, hex(0xd1a852), hips, 16, 4);
-    _emit_sphere(m, {0.268f, 0.505f, 0.105f}, {0.014f, 0.034f, 0.034f}, hex(0xe6c778), hips, 10,
-                 4);
+    _emit_sphere(m, {0.268f, 0.505f, 0.105f}, {0.014f, 0.034f, 0.034f}, hex(0xe6c778), hips, 10, 4);
   } else if (key == "gear_kiln") {
     _emit_curved_apron(m, 0.64f, 0.27f, 0.246f, 0.215f, 0.245f, hex(0xdfd4bc), hex(0xa8623d), hips,
                        hips, false);
@@ -170,8 +167,8 @@ MeshData build_gear(std::string_view key, int chest, int hips) {
                  {0.054f, 0.58f}},
                 16, hexes({0x7a4429, 0xa65d38, 0xba6c43, 0xa65d38, 0x8c4d2e, 0xc98a5b}), hips);
   } else if (key == "gear_cook") {
-    _emit_curved_apron(m, 0.84f, 0.25f, 0.248f, 0.195f, 0.245f, hex(0x3a566e), hex(0xf0e6cc),
-                       chest, hips, true);
+    _emit_curved_apron(m, 0.84f, 0.25f, 0.248f, 0.195f, 0.245f, hex(0x3a566e), hex(0xf0e6cc), chest,
+                       hips, true);
     _emit_bar(m, {-0.22f, 0.44f, 0.17f}, {-0.18f, 0.72f, 0.22f}, 0.022f, 0.018f, hex(0xa87744),
               hips);
     _emit_sphere(m, {-0.175f, 0.735f, 0.225f}, {0.052f, 0.036f, 0.048f}, hex(0xbf8b52), hips, 12,
@@ -182,8 +179,8 @@ MeshData build_gear(std::string_view key, int chest, int hips) {
     straps(m, -0.16f, 0.22f, 0.55f, 0.16f, -0.06f, 0.044f, 0.02f, hex(0x734d34), chest);
     _emit_box(m, {0.078f, 0.175f, 0.195f}, {0.255f, 0.495f, 0.075f}, {0, 0.12f, 0.08f},
               hex(0xb89567), hips);
-    _emit_box(m, {0.082f, 0.068f, 0.2f}, {0.258f, 0.555f, 0.075f}, {0, 0.12f, 0.08f},
-              hex(0x947148), hips);
+    _emit_box(m, {0.082f, 0.068f, 0.2f}, {0.258f, 0.555f, 0.075f}, {0, 0.12f, 0.08f}, hex(0x947148),
+              hips);
     _emit_box(m, {0.02f, 0.11f, 0.11f}, {0.25f, 0.615f, 0.095f}, {0.2f, 0.12f, 0.12f},
               hex(0xf5ecd8), hips);
     _emit_sphere(m, {0.262f, 0.615f, 0.1f}, {0.014f, 0.018f, 0.018f}, hex(0xc93d30), hips, 8, 4);
@@ -194,18 +191,17 @@ MeshData build_gear(std::string_view key, int chest, int hips) {
               hex(0x4e6d82), chest);
     _emit_box(m, {0.078f, 0.18f, 0.024f}, {-0.165f, 0.87f, -0.075f}, {0.12f, 0.1f, 0.05f},
               hex(0x4e6d82), chest);
-    _emit_lathe(m, {0.255f, 0, 0.085f},
-                {{0.01f, 0.4f}, {0.085f, 0.415f}, {0.118f, 0.525f}, {0.125f, 0.56f},
-                 {0.095f, 0.56f}},
-                16, hexes({0x8c6b3b, 0xb89152, 0xcfa865, 0x9e7941, 0x7d5e30}), hips);
-    _emit_sphere(m, {0.255f, 0.555f, 0.085f}, {0.098f, 0.048f, 0.098f}, hex(0xe6c768), hips, 12,
-                 4);
+    _emit_lathe(
+        m, {0.255f, 0, 0.085f},
+        {{0.01f, 0.4f}, {0.085f, 0.415f}, {0.118f, 0.525f}, {0.125f, 0.56f}, {0.095f, 0.56f}}, 16,
+        hexes({0x8c6b3b, 0xb89152, 0xcfa865, 0x9e7941, 0x7d5e30}), hips);
+    _emit_sphere(m, {0.255f, 0.555f, 0.085f}, {0.098f, 0.048f, 0.098f}, hex(0xe6c768), hips, 12, 4);
   } else if (key == "gear_pupil") {
     straps(m, -0.14f, 0.21f, 0.55f, 0.15f, -0.06f, 0.042f, 0.018f, hex(0x3f5978), chest);
     _emit_box(m, {0.072f, 0.175f, 0.185f}, {0.245f, 0.495f, 0.075f}, {0, 0.1f, 0.08f},
               hex(0x49688c), hips);
-    _emit_box(m, {0.078f, 0.058f, 0.19f}, {0.248f, 0.555f, 0.075f}, {0, 0.1f, 0.08f},
-              hex(0xd9ceb2), hips);
+    _emit_box(m, {0.078f, 0.058f, 0.19f}, {0.248f, 0.555f, 0.075f}, {0, 0.1f, 0.08f}, hex(0xd9ceb2),
+              hips);
     _emit_bar(m, {0.242f, 0.55f, 0.08f}, {0.265f, 0.67f, 0.14f}, 0.045f, 0.045f, hex(0xe8d5a7),
               hips);
   }
@@ -251,8 +247,8 @@ MeshData build_prop(std::string_view prop, Vec3 g, int b) {
         _emit_sphere(frame, {x, y, 0}, {0.013f, 0.009f, 0.013f}, bead, b, 8, 3);
     }
     const Vec3 at = g + Vec3{-0.075f, -0.075f, 0.055f};
-    const glm::mat4 place = glm::rotate(glm::translate(glm::mat4(1.0f), {at.x, at.y, at.z}),
-                                        -0.35f, glm::vec3(0, 1, 0));
+    const glm::mat4 place = glm::rotate(glm::translate(glm::mat4(1.0f), {at.x, at.y, at.z}), -0.35f,
+                                        glm::vec3(0, 1, 0));
     // Each vertex keeps its own colour: copied three at a time in runs of one colour.
     const engine::Mat4 t = to_mat4(place);
     const std::size_t first = m.positions.size();

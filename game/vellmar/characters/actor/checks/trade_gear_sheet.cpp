@@ -4,8 +4,8 @@
 // hair, the crest helmet for the watch, then the trade's gear and hand prop.
 #include <algorithm>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

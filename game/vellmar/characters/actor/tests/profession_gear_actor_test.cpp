@@ -1,13 +1,14 @@
 // The trade gear on an actor: one set per dressing, the pieces on their bones at the inverse
 // rest, the hips-only sets, the props the actor carries itself, the build's scale and the
 // material the pieces share.
+#include "game/vellmar/characters/actor/profession_gear_actor.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "engine/anim/anim_math.hpp"
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
-#include "game/vellmar/characters/actor/profession_gear_actor.hpp"
 #include "game/vellmar/characters/actor/tests/actor_fixture.hpp"
 
 namespace vellmar {
@@ -97,8 +98,10 @@ TEST_F(ProfessionGearActor, PropsTheActorCarriesItselfAndPropsItCannot) {
     const char* prop;
     bool built;
     const char* carried;
-  } CASES[] = {{"fishing_rod", false, "fishing_rod"}, {"hoe", false, "hoe"},
-               {"scroll", true, ""},                  {"merchant_kit", true, ""},
+  } CASES[] = {{"fishing_rod", false, "fishing_rod"},
+               {"hoe", false, "hoe"},
+               {"scroll", true, ""},
+               {"merchant_kit", true, ""},
                {"lute", false, ""}};
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.prop);

@@ -47,12 +47,12 @@ TEST(ProfessionGear, EveryKeyBuildsOneTaggedSurfaceAndOthersNone) {
   EXPECT_EQ(gear.back(), "gear_pupil");
   // Vertices per key: a change to a piece's shape shows here first.
   const std::map<std::string, std::size_t> HEAD_VERTICES = {
-      {"head_maker", 984},       {"head_river", 1656},     {"head_smith", 1416},
-      {"head_doctor_m", 2532},   {"head_doctor_f", 1380},  {"head_cloth_f", 1932},
-      {"head_cloth_m", 756},     {"head_scholar_m", 1260}, {"head_scholar_elder", 2064},
-      {"head_scholar_f", 408},   {"head_watch", 1296},     {"head_kiln", 1044},
-      {"head_cook", 1620},       {"head_merchant_m", 1512}, {"head_merchant_f", 1092},
-      {"head_field", 1368},      {"head_pupil", 672}};
+      {"head_maker", 984},     {"head_river", 1656},      {"head_smith", 1416},
+      {"head_doctor_m", 2532}, {"head_doctor_f", 1380},   {"head_cloth_f", 1932},
+      {"head_cloth_m", 756},   {"head_scholar_m", 1260},  {"head_scholar_elder", 2064},
+      {"head_scholar_f", 408}, {"head_watch", 1296},      {"head_kiln", 1044},
+      {"head_cook", 1620},     {"head_merchant_m", 1512}, {"head_merchant_f", 1092},
+      {"head_field", 1368},    {"head_pupil", 672}};
   const std::map<std::string, std::size_t> GEAR_VERTICES = {
       {"gear_maker", 540},      {"gear_river", 612},      {"gear_smith", 1788},
       {"gear_doctor", 1956},    {"gear_cloth", 1044},     {"gear_scholar", 852},
@@ -152,7 +152,8 @@ TEST(ProfessionGear, BoxesTurnZThenXThenYAndBarsSpanTheirEnds) {
   PG::_emit_sphere(egg, {0, 1, 0}, {0.1f, 0.2f, 0.3f}, PG::hex(0xffffff), 0);
   EXPECT_EQ(egg.positions.size(), 14u * 7u * 6u);
   EXPECT_NEAR(extent(egg, &Vec3::y), 0.4f, 1e-4f);
-  EXPECT_NEAR(extent(egg, &Vec3::x), 0.2f * std::sin(3.0f * std::numbers::pi_v<float> / 7.0f), 1e-4f);
+  EXPECT_NEAR(extent(egg, &Vec3::x), 0.2f * std::sin(3.0f * std::numbers::pi_v<float> / 7.0f),
+              1e-4f);
 }
 
 TEST(ProfessionGear, LatheRingsTakeTheirColoursAndShortListsRepeatTheLast) {
@@ -172,7 +173,7 @@ TEST(ProfessionGear, LatheRingsTakeTheirColoursAndShortListsRepeatTheLast) {
   // one, an inner ring's by the section's slope.
   EXPECT_FLOAT_EQ(m.positions[0].z, 0.2f);
   EXPECT_NEAR(m.normals[0].y, 0.25f / std::sqrt(1.0f + 0.0625f), 1e-5f);
-  const Vec3 inner = m.normals[m.normals.size() - 1];  // a lower vertex of the top band: ring 2
+  const Vec3 inner = m.normals[m.normals.size() - 1];   // a lower vertex of the top band: ring 2
   EXPECT_NEAR(inner.y, 1.0f / std::sqrt(2.0f), 1e-5f);  // -(0.1 - 0.3) / (0.3 - 0.1)
   // A squircle pushes the diagonal sides out toward the corner of a square.
   MeshData round, squared;
@@ -212,8 +213,12 @@ TEST(ProfessionGear, BeardsAndTheHelmBuildOnTheirHats) {
   const std::size_t own = helmet.positions.size();
   MeshData dome;
   PG::_emit_lathe(dome, {0, 0, 0.03f},
-                  {{0.315f, 1.295f}, {0.31f, 1.355f}, {0.292f, 1.445f}, {0.235f, 1.525f},
-                   {0.125f, 1.575f}, {0.01f, 1.592f}},
+                  {{0.315f, 1.295f},
+                   {0.31f, 1.355f},
+                   {0.292f, 1.445f},
+                   {0.235f, 1.525f},
+                   {0.125f, 1.575f},
+                   {0.01f, 1.592f}},
                   24, {PG::hex(0xc9a55d)}, HEAD, 0.0f, 1.05f);
   ASSERT_EQ(with.positions.size() - own, without.positions.size() - dome.positions.size());
   for (std::size_t i = 0; i < own; ++i) {
@@ -225,13 +230,17 @@ TEST(ProfessionGear, BeardsAndTheHelmBuildOnTheirHats) {
   EXPECT_FLOAT_EQ(without.positions[0].y, 1.295f);
   EXPECT_FLOAT_EQ(without.colors[0].r, PG::linear(PG::hex(0xc9a55d)).r);
   // Both carry the same spike and plume after the helm.
-  expect_same_vertices(with, own, [&] {
-    MeshData tail;
-    tail.positions.assign(without.positions.begin() + long(dome.positions.size()),
-                          without.positions.end());
-    tail.colors.assign(without.colors.begin() + long(dome.positions.size()), without.colors.end());
-    return tail;
-  }(), without.positions.size() - dome.positions.size());
+  expect_same_vertices(
+      with, own,
+      [&] {
+        MeshData tail;
+        tail.positions.assign(without.positions.begin() + long(dome.positions.size()),
+                              without.positions.end());
+        tail.colors.assign(without.colors.begin() + long(dome.positions.size()),
+                           without.colors.end());
+        return tail;
+      }(),
+      without.positions.size() - dome.positions.size());
 }
 
 TEST(ProfessionGear, GearRidesTheChestOrTheHipsAsTabled) {
