@@ -152,6 +152,12 @@ TEST(ProfessionGear, BoxesTurnZThenXThenYAndBarsSpanTheirEnds) {
   PG::_emit_sphere(egg, {0, 1, 0}, {0.1f, 0.2f, 0.3f}, PG::hex(0xffffff), 0);
   EXPECT_EQ(egg.positions.size(), 14u * 7u * 6u);
   EXPECT_NEAR(extent(egg, &Vec3::y), 0.4f, 1e-4f);
+  // Its normals are the surface's: along (x / a^2, y / b^2, z / c^2) from the centre.
+  for (std::size_t i = 0; i < egg.positions.size(); i += 7) {
+    const Vec3 p = egg.positions[i] - Vec3{0, 1, 0};
+    const Vec3 g = engine::normalize({p.x / 0.01f, p.y / 0.04f, p.z / 0.09f});
+    if (engine::length(p) > 0.05f) EXPECT_GT(engine::dot(g, egg.normals[i]), 0.999f) << i;
+  }
   EXPECT_NEAR(extent(egg, &Vec3::x), 0.2f * std::sin(3.0f * std::numbers::pi_v<float> / 7.0f),
               1e-4f);
 }
@@ -241,6 +247,27 @@ TEST(ProfessionGear, BeardsAndTheHelmBuildOnTheirHats) {
         return tail;
       }(),
       without.positions.size() - dome.positions.size());
+}
+
+TEST(ProfessionGear, HeadbandsKnotOnTheirSideAndHangTailsBehind) {
+  const struct {
+    int side;
+    bool tails;
+    std::size_t vertices;
+  } CASES[] = {{0, false, 576}, {-1, false, 576 + 432 + 36}, {1, true, 576 + 432 + 36 + 300 + 72}};
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.side);
+    MeshData m;
+    PG::_emit_headband(m, 1.335f, 1.402f, 0.272f, PG::hex(0x9e3e2f), PG::hex(0x7d2e22), c.side,
+                       c.tails, HEAD);
+    ASSERT_EQ(m.positions.size(), c.vertices);
+    if (c.side != 0) EXPECT_GT(m.positions[600].x * float(c.side), 0.2f) << "the knot's side";
+    float back = 0.0f;
+    for (const Vec3& p : m.positions) back = std::min(back, p.z);
+    EXPECT_EQ(back < -0.28f, c.tails) << "the tails hang behind the back knot";
+    // The band's middle ring is lightened, its top ring darkened.
+    EXPECT_GT(m.colors[1].r, m.colors[0].r);
+  }
 }
 
 TEST(ProfessionGear, GearRidesTheChestOrTheHipsAsTabled) {
