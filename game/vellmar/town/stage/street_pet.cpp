@@ -268,10 +268,12 @@ void StreetPet::start_gait(bool hurry) {
   if (animator_) animator_->player().play(trot ? TROT : WALK, 0.08f);
 }
 
-void StreetPet::travel_to(engine::Vec3 point) {
-  const engine::Vec3 d = point - position_;
-  const double moved = std::sqrt(double(engine::dot(d, d)));
-  position_ = point;
+void StreetPet::travel_to(MapPoint point) {
+  const double h = height_at(point);
+  const double dx = point.x - at_.x, dy = h - height_, dz = point.y - at_.y;
+  const double moved = std::sqrt(dx * dx + dy * dy + dz * dz);
+  at_ = point;
+  height_ = h;
   if (animator_ && clip_speed > 0.0) animator_->player().advance(float(moved / clip_speed));
   sync_root();
 }
@@ -331,7 +333,7 @@ void StreetPet::roam(double dt) {
     sync_root();
     return;
   }
-  travel_to(ground(step));
+  travel_to(step);
 }
 
 engine::Value StreetPet::target(const std::vector<StreetPet*>& pets, MapPoint point,
@@ -344,7 +346,7 @@ engine::Value StreetPet::target(const std::vector<StreetPet*>& pets, MapPoint po
     const double d = distance(pet->point(), point);
     if (!(d < best) || !pet->clear_path(pet->point(), point)) continue;
     if (project) {
-      const engine::Vec3 centre = pet->position_ + engine::Vec3{0.0f, float(CENTRE_RISE), 0.0f};
+      const engine::Vec3 centre = pet->position() + engine::Vec3{0.0f, float(CENTRE_RISE), 0.0f};
       const auto c = project(centre);
       if (!c) continue;
       float radius = 10.0f;
@@ -385,7 +387,8 @@ void StreetPet::greet(ActionDialogue& box, Actor* actor, PetFigure figure,
     saved = *camera;
     const float s0 = camera->ortho_height;
     const float span = std::min(s0, float(CLOSE_UP_SPAN));
-    const engine::Vec3 centre = (position_ + ground(f)) * 0.5f +
+    const engine::Vec3 there{float(f.x), float(height_at(f)), float(f.y)};
+    const engine::Vec3 centre = (position() + there) * 0.5f +
                                 engine::Vec3{0.0f, float(CLOSE_UP_RISE), 0.0f} -
                                 engine::camera_up(*camera) * float(CLOSE_UP_DROP * span);
     const engine::Vec3 forward = engine::camera_forward(*camera);
@@ -457,8 +460,8 @@ void StreetPet::stroke(ActionDialogue& box, Actor* actor, PetFigure figure,
     });
     stroking_->tween_method(
         [this, spot](double k) {
-          travel_to(ground({stroke_from_.x + (spot.x - stroke_from_.x) * k,
-                            stroke_from_.y + (spot.y - stroke_from_.y) * k}));
+          travel_to({stroke_from_.x + (spot.x - stroke_from_.x) * k,
+                     stroke_from_.y + (spot.y - stroke_from_.y) * k});
         },
         0.0, 1.0, d / (hurried * HURRY));
   }
@@ -514,13 +517,14 @@ void StreetPet::end_stroke() {
 }
 
 void StreetPet::place(MapPoint p) {
-  position_ = ground(p);
+  at_ = p;
+  height_ = height_at(p);
   sync_root();
 }
 
-engine::Vec3 StreetPet::ground(MapPoint p) const {
+double StreetPet::height_at(MapPoint p) const {
   const double h = elevation ? elevation(p) : 0.0;
-  return {float(p.x), float(std::isfinite(h) ? h : 0.0), float(p.y)};
+  return std::isfinite(h) ? h : 0.0;
 }
 
 void StreetPet::face(MapPoint at) {
@@ -531,7 +535,7 @@ void StreetPet::face(MapPoint at) {
 
 void StreetPet::sync_root() {
   if (!world_ || !root_ || !world_->alive(root_)) return;
-  world_->set_transform(root_, engine::multiply(engine::translation(position_),
+  world_->set_transform(root_, engine::multiply(engine::translation(position()),
                                                 engine::rotation(float(yaw), {0, 1, 0})));
   if (!model_) return;
   engine::Mat4 m = engine::scaling({float(model_scale), float(model_scale), float(model_scale)});

@@ -103,7 +103,8 @@ class StreetPet : public engine::Node {
   std::shared_ptr<const engine::Material> surface_paint(const Source& source, int skin,
                                                         bool vertex_colors) const;
   void start_gait(bool hurry = false);
-  void travel_to(engine::Vec3 point);
+  // Moves to the ground point, the clip advanced by the 3D distance over the gait's pace.
+  void travel_to(MapPoint point);
   void pause_walk();
   // Every 0.14 along a to b (b included, a not) passes the walk test.
   bool clear_path(MapPoint a, MapPoint b) const;
@@ -118,7 +119,7 @@ class StreetPet : public engine::Node {
   void greet(ActionDialogue& box, Actor* actor, PetFigure figure, engine::Camera* camera);
   // The stroke: the dialogue's "PET_STROKE" choice.
   void stroke(ActionDialogue& box, Actor* actor, PetFigure figure, engine::Camera* camera);
-  MapPoint point() const { return {position_.x, position_.z}; }
+  MapPoint point() const { return at_; }
   void place(MapPoint p);
 
   // Poses and places the model: the clips advance by `dt` unless a gait moves them by distance.
@@ -166,7 +167,8 @@ class StreetPet : public engine::Node {
   static const Model* model_of(bool is_cat);
   void build_model();
   void sync_root();
-  engine::Vec3 ground(MapPoint p) const;
+  double height_at(MapPoint p) const;
+  engine::Vec3 position() const { return {float(at_.x), float(height_), float(at_.y)}; }
   void face(MapPoint at);
   void end_stroke();
 
@@ -178,7 +180,8 @@ class StreetPet : public engine::Node {
   std::vector<engine::NodeId> coat_nodes_;
   std::unique_ptr<engine::Animator> animator_;
   bool timed_ = true;
-  engine::Vec3 position_;
+  MapPoint at_;
+  double height_ = 0.0;
   engine::Rng rng_{1};
   std::shared_ptr<engine::Tween> close_up_, stroking_;
   std::shared_ptr<PetPose> pose_;
