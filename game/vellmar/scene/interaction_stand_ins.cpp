@@ -6,15 +6,6 @@
 
 namespace vellmar {
 
-// Stands in for the street pet's greeting (town): the avatar stops and turns to the pet, whose
-// dialogue opens; the avatar's new facing is the player record's.
-void VillageScene::greet_pet(int index) {
-  if (index < 0 || index >= static_cast<int>(village_pets.size())) return;
-  pioneer.stop_for_story();
-  pioneer.face(village_pets[static_cast<std::size_t>(index)]->position);
-  if (pet_dialogue) pet_dialogue->open_on("greet", index);
-}
-
 // Stands in for the town's layout (town): no shop plots yet, the board where the player stands.
 VillageScene::TownWhereabouts VillageScene::town_whereabouts() const { return {}; }
 

@@ -53,10 +53,6 @@ bool enter_room(TownStage& town, const std::string& plot_id) {
   return true;
 }
 
-void add_street_pet(TownStage&, bool, MapPoint, int, std::int64_t) {}
-
-void roam_street_pets(TownStage&, double) {}
-
 void sync_board_guide_actor(TownStage&) {}
 
 void sync_gate_guide_actor(TownStage&) {}
@@ -166,7 +162,5 @@ std::string room_owner(const TownStage& town, int slot) {
   }
   return "";
 }
-
-engine::Value pet_target(const TownStage&) { return engine::Value::object(); }
 
 }  // namespace vellmar
