@@ -19,7 +19,6 @@ constexpr double MAILBOX_REACH = 0.88;
 constexpr double GATE_BEHIND = -0.12, GATE_HALF_WIDTH = 0.42, GATE_REACH = 0.66;
 constexpr double GUIDE_REACH = 0.75;
 constexpr double VISITOR_REACH = 1.5;
-constexpr double PET_REACH = 0.78;
 
 double distance(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
@@ -72,23 +71,9 @@ engine::Value VillageScene::interaction_target(const std::string& action) {
   const bool has_offer = ordinary.is_object() && !ordinary.empty();
   double best = has_offer ? distance(at, point_of(ordinary)) : INFINITY;
   if (!has_offer || !std::isfinite(best)) best = INFINITY;
-  int found = -1;
-  double nearest = PET_REACH;
-  for (std::size_t i = 0; i < village_pets.size(); ++i) {
-    const StreetPet* pet = village_pets[i];
-    const double d = distance(at, pet->position);
-    if (d > nearest || !pioneer._clear_path(pet->position)) continue;
-    nearest = d;
-    found = int(i);
-  }
-  if (found >= 0 && (!has_offer || nearest < best)) {
-    const StreetPet* pet = village_pets[std::size_t(found)];
-    return {{"kind", "pet"},
-            {"id", found},
-            {"point", engine::Value::array({pet->position.x, pet->position.y})},
-            {"text", engine::format(engine::tr("PET_GREET"),
-                                    {engine::tr(pet->is_cat ? "PET_CAT" : "PET_DOG")})}};
-  }
+  const engine::Value pet = StreetPet::target(village_pets, at);
+  if (pet.is_object() && !pet.empty() && (!has_offer || distance(at, point_of(pet)) < best))
+    return pet;
   // 8. The offer (possibly empty).
   return ordinary;
 }

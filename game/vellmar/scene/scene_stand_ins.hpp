@@ -1,7 +1,6 @@
 // Stand-ins for the services other subsystems give the village scene, each under its final name
-// and marked with the subsystem that will build it: street pets (town), the dock
-// cut-scene and manor stage (story scenes), the expedition's
-// book, and the screens that stay hidden until opened.
+// and marked with the subsystem that will build it: the dock cut-scene and manor stage (story
+// scenes), the expedition's book, and the screens that stay hidden until opened.
 #pragma once
 
 #include <cmath>
@@ -43,33 +42,6 @@ class World;
 class IsometricView;
 
 class ActiveToolbar;
-
-// A street pet (stand-in of the town's): a figure that rests and roams near its home.
-class StreetPet : public engine::ui::Control {
- public:
-  StreetPet();
-  bool is_cat = true;
-  MapPoint home, position, target;
-  int coat_slot = 0;
-  std::int64_t coat_day = 1;
-  std::function<bool(MapPoint)> walkable;
-  std::function<double(MapPoint)> ground_height;
-  IsometricView* view = nullptr;
-
-  void setup(bool cat, MapPoint anchor, std::function<bool(MapPoint)> walkable_test,
-             std::function<double(MapPoint)> height, int slot = 0, std::int64_t day = 1);
-  void set_coat_day(std::int64_t day) { coat_day = day; }
-  // Rests a while, then walks to a walkable point 0.4 to 2.6 from home (up to 8 tries).
-  void roam(double dt);
-
- protected:
-  void _draw(engine::ui::Canvas& c) override;
-
- private:
-  double rest_ = 1.0;
-  bool walking_ = false;
-  std::mt19937 rng_{7};
-};
 
 // A screen that stays hidden and inactive until opened (stand-in of its own subsystem's).
 class StandInScreen : public engine::ui::Control {

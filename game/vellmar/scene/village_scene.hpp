@@ -32,7 +32,9 @@
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/placement/placement_bar.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
-#include "game/vellmar/scene/screen_stand_ins.hpp"
+#include "game/vellmar/scene/scene_stand_ins.hpp"
+#include "game/vellmar/town/stage/street_pet.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"
 #include "game/vellmar/scene/trips/place_stand_ins.hpp"
 #include "game/vellmar/story/director/village_story_director.hpp"
@@ -201,7 +203,7 @@ class VillageScene : public engine::ui::Control,
   framework::DialogueBox* field_guide = nullptr;
   framework::DialogueBox* merchant_dialogue = nullptr;
   framework::DialogueBox* hunter_dialogue = nullptr;
-  StandInScreen* pet_dialogue = nullptr;
+  ActionDialogue* pet_dialogue = nullptr;  // a street pet's greeting
   ItemDetailCard* dock_item_detail = nullptr;
   // --- Item card (item_card_link.cpp) ---
   // Binds the item card to the pack screen and the belt for the installed village, after

@@ -167,7 +167,16 @@ void VillageScene::_assemble() {
   mount_fishing_panel();
   waypoint = add_child(std::make_unique<QuestWaypoint>());
   // 15, 16. Pet, hunter and merchant dialogues, the item card.
-  pet_dialogue = _screen("PetDialogue", 24);
+  {
+    auto box = std::make_unique<ActionDialogue>("PetDialogue");
+    // The pet and the player stay in view behind the words.
+    box->show_world = true;
+    box->styles = HudArt::dialogue_styles();
+    box->set_anchors_and_offsets_preset(engine::ui::LayoutPreset::FULL_RECT);
+    box->set_z_index(24);
+    box->hide();
+    pet_dialogue = add_child(std::move(box));
+  }
   pet_dialogue->visibility_changed.connect(tracker(), [this] { sync_world_pause(); });
   dock_item_detail = add_child(std::make_unique<ItemDetailCard>());
   dock_item_detail->set_z_index(110);

@@ -373,25 +373,4 @@ void VillageScene::frame(double dt) {
   if (!v.victory.empty()) show_ending();
 }
 
-void VillageScene::_pets(double dt) {
-  if (!view3d) return;
-  if (village_pets.empty()) {
-    const int manor = sim_->manor_site;
-    const MapPoint gate = Land::lot_point(manor);
-    const MapPoint anchors[] = {{gate.x + 0.5 + 1.8, gate.y + 1.64 + 0.6}, {1.0, 8.0}};
-    for (int i = 0; i < 2; ++i) {
-      auto pet = std::make_unique<StreetPet>();
-      pet->view = view3d;
-      pet->setup(
-          i == 0, pioneer._free_near(anchors[i]), [this](MapPoint p) { return pioneer._fits(p); },
-          [this](MapPoint p) { return view3d->actor_height(p); }, 3, sim_->day);
-      village_pets.push_back(view3d->add_child(std::move(pet)));
-    }
-  }
-  for (StreetPet* pet : village_pets) {
-    pet->set_coat_day(sim_->day);
-    pet->roam(dt);
-  }
-}
-
 }  // namespace vellmar

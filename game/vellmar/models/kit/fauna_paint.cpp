@@ -55,6 +55,10 @@ std::shared_ptr<engine::Material> FaunaPaint::make(engine::Color tint, bool vert
   m->set("use_coat_texture", engine::ShaderParam::real(coat_picture.empty() ? 0.0f : 1.0f));
   m->set("progress", engine::ShaderParam::real(0.0f));
   m->set("cell_scale", engine::ShaderParam::vec3({12.0f, 12.0f, 12.0f}));
+  // The pets' flags, off unless the caller turns them on (a program keeps a uniform's last value).
+  m->set("eye_glint", engine::ShaderParam::real(0.0f));
+  m->set("recolor_tabby", engine::ShaderParam::real(0.0f));
+  m->set("tabby_light", engine::ShaderParam::vec4(engine::WHITE));
   Program& p = program();
   if (p.shader) {
     take(*m, coat_picture);

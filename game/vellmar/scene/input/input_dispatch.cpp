@@ -173,7 +173,7 @@ bool VillageScene::_owners(InputEvent& e) {
   }
   if (manor_stage && manor_stage->visible() && manor_stage->mode != "home") return true;
   if (shown(pet_dialogue)) {  // 21
-    if (cancel) pet_dialogue->close(), _consume();
+    if (cancel) pet_dialogue->dismiss(), _consume();
     return true;
   }
   if (shown(hunter_dialogue)) {  // 22

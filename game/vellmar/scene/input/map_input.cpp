@@ -141,12 +141,9 @@ void VillageScene::map_input(const InputEvent& e) {
     engine::Value target = engine::Value::object();
     if (view3d) {
       const IsometricView* view = view3d;
-      target = pet_target(
+      target = StreetPet::target(
           village_pets, pioneer.point(),
-          [view](MapPoint p) {
-            return view->project({p.x, view->actor_height(p), p.y});
-          },
-          at);
+          [view](engine::Vec3 p) { return view->project({p.x, p.y, p.z}); }, at);
     }
     if (!target.is_object() || target.empty()) target = interaction_target("interact");
     if (target.is_object() && !target.empty()) return interact(target, engine::MOUSE_BUTTON_RIGHT);

@@ -180,13 +180,13 @@ TEST_F(SceneTest, PetsAreMadeOnceNearTheirAnchorsAndRoam) {
   mount();
   frame(0.1);
   ASSERT_EQ(scene->village_pets.size(), 2u);
-  EXPECT_TRUE(scene->village_pets[0]->is_cat);
+  EXPECT_TRUE(scene->village_pets[0]->cat);
   EXPECT_EQ(scene->village_pets[1]->coat_slot, 3);
   EXPECT_TRUE(scene->pioneer._fits(scene->village_pets[1]->home));
   for (int i = 0; i < 600; ++i) frame(0.05);
   EXPECT_EQ(scene->village_pets.size(), 2u);
   for (StreetPet* pet : scene->village_pets) {
-    const double d = std::hypot(pet->position.x - pet->home.x, pet->position.y - pet->home.y);
+    const double d = std::hypot(pet->point().x - pet->home.x, pet->point().y - pet->home.y);
     EXPECT_LE(d, 2.6 + 1e-9);
   }
 }

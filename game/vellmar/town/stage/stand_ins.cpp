@@ -28,9 +28,6 @@
 
 namespace vellmar {
 
-void add_street_pet(TownStage&, bool, MapPoint, int, std::int64_t) {}
-
-void roam_street_pets(TownStage&, double) {}
 
 void sync_board_guide_actor(TownStage&) {}
 
@@ -147,7 +144,5 @@ std::string room_owner(const TownStage& town, int slot) {
   }
   return "";
 }
-
-engine::Value pet_target(const TownStage&) { return engine::Value::object(); }
 
 }  // namespace vellmar

@@ -21,11 +21,6 @@ namespace vellmar {
 
 class TownStage;
 
-// Stands in for the street pets (town pets): a cat or a dog at its home, in its slot, with the
-// current day's coat.
-void add_street_pet(TownStage& town, bool cat, MapPoint home, int slot, std::int64_t day);
-// Stands in for the pets' roaming (town pets): each pet takes the day's coat and roams.
-void roam_street_pets(TownStage& town, double dt);
 // Stands in for the guides (town talks and stories): the board's and the gate's guide figures
 // shown or hidden by the player's progress (always hidden behind the title).
 void sync_board_guide_actor(TownStage& town);
@@ -75,7 +70,5 @@ engine::Value talk_target(const TownStage& town, int resident);
 // Stands in for the room's household names (town talks and input): the display name of the
 // resident of the current room's family slot, "" when none.
 std::string room_owner(const TownStage& town, int slot);
-// Stands in for the street pets' target (town pets): nothing to act on.
-engine::Value pet_target(const TownStage& town);
 
 }  // namespace vellmar

@@ -14,6 +14,7 @@
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
+#include "game/vellmar/town/stage/street_pet.hpp"
 #include "game/vellmar/town/stage/town_intent_overlay.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
@@ -160,7 +161,15 @@ TownLayer::TownLayer(TownStage& town) : Control("TownStage"), town_(&town) {
 }
 
 TownLayer::~TownLayer() {
-  if (town_ && town_->layer == this) town_->layer = nullptr;
+  if (!town_ || town_->layer != this) return;
+  // The street pets outlive their layer: the stage keeps them.
+  for (StreetPet* pet : town_->pets) {
+    if (pet->parent() != this) continue;
+    std::unique_ptr<engine::Node> held = remove_child(pet);
+    held.release();
+    town_->held_pets.emplace_back(pet);
+  }
+  town_->layer = nullptr;
 }
 
 void TownLayer::status_label(ui::Label* label, LayoutPreset preset, ui::vec2 offset, float size) {

@@ -18,6 +18,8 @@
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
+#include "game/vellmar/town/stage/street_pet.hpp"
+#include "game/vellmar/town/stage/town_pets.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_height.hpp"
@@ -72,6 +74,9 @@ void TownStage::use_frames_of(engine::SceneTree& tree) {
 TownStage::~TownStage() {
   // The stream joins its task before the ground and terrain it installs into go.
   streaming.reset();
+  // Pets left in a layer that outlives the stage let go of the town's world first.
+  for (StreetPet* pet : pets)
+    if (pet->parent()) pet->forget_world();
   if (layer) layer->forget_stage();
   if (terrain) terrain->stage = nullptr;
 }

@@ -61,6 +61,7 @@ class ActionDialogue;
 class HunterBounties;
 class ActiveToolbar;
 class Actor;
+class StreetPet;
 class ActorGear;
 class Crowd;
 class Ferry;
@@ -360,6 +361,11 @@ class TownStage {
   std::string opened_shortcut;
   std::string panel_id;  // the open panel, "" for none
   ActionDialogue* dialogue = nullptr;  // the town's paged dialogue, made on first use
+  // The street pets, cats and dogs by slot; they live in the town's layer (animating with its
+  // tree), or here while the stage has no layer.
+  std::vector<StreetPet*> pets;
+  std::vector<std::unique_ptr<StreetPet>> held_pets;
+  bool pet_greeting = false;  // a pet's dialogue is open
   int starts = 0;                              // visits begun
   std::unique_ptr<TerrainGround> ground;
   std::unique_ptr<TownStream> streaming;

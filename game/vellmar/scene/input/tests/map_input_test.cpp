@@ -36,13 +36,14 @@ TEST_F(MapInput, OnlyAPetDrawnUnderThePointerIsPickedByIt) {
   start();
   s->target = {{"kind", "person"}, {"id", 3}};
   auto* pet = s->add_child(std::make_unique<StreetPet>());
-  pet->position = s->pioneer.point();
-  pet->position.x += 0.3;
+  pet->setup(true, {s->pioneer.point().x + 0.3, s->pioneer.point().y}, nullptr,
+             [this](MapPoint p) { return s->view3d->actor_height(p); });
   s->village_pets = {pet};
   gui.layout();
   s->view3d->sync_camera();
+  const MapPoint at_pet = pet->point();
   const auto drawn = s->view3d->project(
-      {pet->position.x, s->view3d->actor_height(pet->position), pet->position.y});
+      {at_pet.x, s->view3d->actor_height(at_pet) + StreetPet::CENTRE_RISE, at_pet.y});
   ASSERT_TRUE(drawn.has_value());
   const engine::ui::vec2 at = *drawn + s->map_frame->global_position();
   click(engine::MOUSE_BUTTON_RIGHT, at);

@@ -65,7 +65,8 @@ TEST_F(VisitTest, TheSpotOffersTheGateMailboxCoastRoadAndPetsInTheirOrder) {
 TEST_F(VisitTest, APetWinsWhenCloserAndOnAClearLine) {
   mount_visit();
   auto pet = std::make_unique<StreetPet>();
-  pet->setup(true, {0.0, 0.0}, nullptr, nullptr);
+  // The village's walk test: where the avatar fits.
+  pet->setup(true, {0.0, 0.0}, [this](MapPoint p) { return visit->pioneer._fits(p); }, nullptr);
   StreetPet* cat = visit->add_child(std::move(pet));
   visit->village_pets = {cat};
   // An open spot with nothing else to act on, and a free cell east of it.
@@ -85,20 +86,20 @@ TEST_F(VisitTest, APetWinsWhenCloserAndOnAClearLine) {
   }
   ASSERT_TRUE(std::isfinite(open.x));
   stand_at(open);
-  cat->position = {open.x + 0.5, open.y};
+  cat->place({open.x + 0.5, open.y});
   engine::Value t = visit->interaction_target("interact");
   EXPECT_EQ(engine::get_text(t, "kind"), "pet");
   EXPECT_EQ(engine::get_text(t, "text"),
-            engine::format(engine::tr("PET_GREET"), {engine::tr("PET_CAT")}));
+            engine::format(engine::tr("PET_GREET"), {engine::tr("PET_CAT_NAME")}));
   // Too far: no pet.
-  cat->position = {open.x + 0.9, open.y};
+  cat->place({open.x + 0.9, open.y});
   EXPECT_NE(engine::get_text(visit->interaction_target("interact"), "kind"), "pet");
   // Behind a wall of warehouses: no pet either, though it is within reach.
   const Cell c{int(open.x) + 1, int(open.y)};
   for (int dy = -1; dy <= 1; ++dy) sim().add_house(Land::index({c.x, c.y + dy}), "warehouse");
   stand_at({open.x + 0.4, open.y});
-  cat->position = {open.x + 1.1, open.y};
-  ASSERT_FALSE(visit->pioneer._clear_path(cat->position));
+  cat->place({open.x + 1.1, open.y});
+  ASSERT_FALSE(visit->pioneer._clear_path(cat->point()));
   EXPECT_NE(engine::get_text(visit->interaction_target("interact"), "kind"), "pet");
 }
 
