@@ -1,6 +1,7 @@
 // The crowd each frame: `put` and the upload of 150 residents at work, walking, carrying and
 // eating (budget 1 ms a frame on one core), in the detailed and the coarse tier; the counters
 // give the draw calls (the part batches with instances and the shadow batch, never one a person).
+// The town's walkers the same: 150 of the town's looks in their trades' headpieces and gear.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/render/camera.hpp"
 #include "game/vellmar/life/puppets.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/town/town_attire.hpp"
 
 namespace {
 
@@ -98,5 +100,36 @@ void BM_CrowdPutAndUpload150Detailed(benchmark::State& state) { run(state, 60.0)
 void BM_CrowdPutAndUpload150Coarse(benchmark::State& state) { run(state, 25.0); }
 BENCHMARK(BM_CrowdPutAndUpload150Detailed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CrowdPutAndUpload150Coarse)->Unit(benchmark::kMillisecond);
+
+// 150 town walkers, five of each of the thirty town looks, every one in its trade's gear.
+void BM_CrowdTownWalkers150InGear(benchmark::State& state) {
+  Stage s(60.0);
+  std::vector<engine::Value> looks;
+  int geared = 0;
+  for (std::size_t i = 0; i < s.anchors.size(); ++i) {
+    const auto& row = vellmar::TownAttire::PEOPLE[i % vellmar::TownAttire::PEOPLE.size()];
+    looks.push_back(vellmar::TownAttire::look({{"id", row.id}, {"sex", i % 2 ? "F" : "M"}}));
+    geared += !vellmar::TownAttire::gear_key_for(looks.back()).empty();
+  }
+  constexpr double NONE = std::numeric_limits<double>::infinity();
+  const auto frame = [&] {
+    s.t += 0.016;
+    s.crowd.begin(s.camera, 1280.0f, 720.0f);
+    for (std::size_t i = 0; i < s.anchors.size(); ++i) {
+      const double x = 11.0 + double(i % 15) * 0.7, z = 21.0 + double(i / 15) * 0.6;
+      s.world.set_transform(s.anchors[i].node, engine::translation({float(x), 0.0f, float(z)}));
+      s.crowd.put_walker(s.anchors[i], std::int64_t(i), looks[i], i % 3 != 0, false, s.t, false,
+                         {NONE, NONE}, 0.016);
+    }
+    s.crowd.finish_bodies();
+  };
+  for (int i = 0; i < 5; ++i) frame();
+  for (auto _ : state) frame();
+  state.counters["people"] = s.crowd.drawn();
+  state.counters["geared"] = geared;
+  state.counters["draw_calls"] = s.crowd.draw_calls();
+  state.counters["tier"] = s.crowd.frame_tier();
+}
+BENCHMARK(BM_CrowdTownWalkers150InGear)->Unit(benchmark::kMillisecond);
 
 }  // namespace

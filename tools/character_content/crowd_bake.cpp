@@ -5,6 +5,7 @@
 
 #include "game/vellmar/models/crowd/crowd_gear.hpp"
 #include "tools/character_content/content.hpp"
+#include "tools/character_content/crowd_trade_gear.hpp"
 #include "tools/character_content/figure.hpp"
 #include "tools/character_content/glb.hpp"
 #include "tools/character_content/motions.hpp"
@@ -87,6 +88,8 @@ bool write_crowd_bake(const f::WardrobeCatalog& cat, const std::string& root, st
   std::vector<engine::Mat4> rest;
   for (std::size_t b = 0; b < sk.size(); ++b) rest.push_back(engine::to_matrix(sk.rest_global(static_cast<int>(b))));
   for (const auto& [key, mesh] : vellmar::crowd_gear(rest)) w.add_part(gear_part(key, mesh), -1, material, true);
+  // The town trades' headpieces and work gear, by key.
+  for (const Part& p : crowd_trade_gear()) w.add_part(p, -1, material, true);
   // The pose table: rows of skinning matrices (pose times inverse bind, first three rows).
   std::vector<engine::Clip> clips = build_gaits();
   for (auto& c : build_motions()) clips.push_back(std::move(c));

@@ -1,6 +1,8 @@
 // The thirty town looks and the trade pieces they wear.
 #include "game/vellmar/town/town_attire.hpp"
 
+#include <algorithm>
+
 #include "game/vellmar/characters/appearance.hpp"
 
 namespace vellmar::TownAttire {
@@ -78,6 +80,24 @@ engine::Value look(const engine::Value& resident) {
           {"silver", row->silver},
           {"sun_tone", row->sun_tone},
           {"prop", row->prop}};
+}
+
+const std::array<std::string_view, 17> HEAD_KEYS = {
+    "head_maker",         "head_river",      "head_smith",      "head_doctor_m",   "head_doctor_f",
+    "head_cloth_f",       "head_cloth_m",    "head_scholar_m",  "head_scholar_elder",
+    "head_scholar_f",     "head_watch",      "head_kiln",       "head_cook",       "head_merchant_m",
+    "head_merchant_f",    "head_field",      "head_pupil"};
+const std::array<std::string_view, 13> GEAR_KEYS = {
+    "gear_maker", "gear_river",      "gear_smith",      "gear_doctor", "gear_cloth",
+    "gear_scholar", "gear_watch",    "gear_kiln",       "gear_cook",   "gear_merchant_m",
+    "gear_merchant_f", "gear_field", "gear_pupil"};
+
+bool gear_has_headpiece(std::string_view key) {
+  return std::find(HEAD_KEYS.begin(), HEAD_KEYS.end(), key) != HEAD_KEYS.end();
+}
+
+bool gear_has_work_gear(std::string_view key) {
+  return std::find(GEAR_KEYS.begin(), GEAR_KEYS.end(), key) != GEAR_KEYS.end();
 }
 
 std::string head_key_for(const engine::Value& look) {

@@ -45,6 +45,10 @@ std::string gear_key_for(const engine::Value& look);
 // True when the look's headpiece is "" or one worn over the full hair.
 bool keeps_full_hair(const engine::Value& look);
 
+// The headpieces and the work gear sets the profession gear makes, by key, in the order its
+// builders and the crowd's baked library list them.
+extern const std::array<std::string_view, 17> HEAD_KEYS;
+extern const std::array<std::string_view, 13> GEAR_KEYS;
 // Whether the profession gear makes the headpiece, or the work gear, of that key.
 bool gear_has_headpiece(std::string_view key);
 bool gear_has_work_gear(std::string_view key);

@@ -40,6 +40,7 @@ in vec4 v_color;
 in vec2 v_uv;
 in float v_code;
 in float v_print;  // 1 on the part of the hood that carries the back print
+in float v_rigid;  // 1 on the trade gear's pieces: linear colours, sheets lit from either side
 out vec4 o_color;
 
 vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
@@ -92,8 +93,14 @@ vec3 dye_of(float code) {
 
 void main() {
   vec3 n = normalize(v_normal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 albedo = to_linear(v_color.rgb);
+  // The gear's lathes and its sheets wind their faces either way, so a piece is lit on the side
+  // the eye sees.
+  if (v_rigid > 0.5) {
+    if (dot(n, u_eye - v_world) < 0.0) n = -n;
+  } else if (!gl_FrontFacing) {
+    n = -n;
+  }
+  vec3 albedo = v_rigid > 0.5 ? v_color.rgb : to_linear(v_color.rgb);
   float code = v_code;
   if (use_face_picture > 0.5) {
     vec4 face = texture(face_picture, vec2(v_uv.x + 0.25 * mouth_frame, v_uv.y));

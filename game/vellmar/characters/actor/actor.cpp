@@ -349,6 +349,19 @@ engine::NodeId Actor::attach(std::string_view name, std::string_view bone,
   return id;
 }
 
+void Actor::detach(std::string_view prefix) {
+  if (!entered()) return;
+  std::vector<engine::NodeId> gone;
+  world_->each([&](engine::NodeId id, const engine::Node3D& n) {
+    if (n.parent == skeleton_node_ && std::string_view(n.name).starts_with(prefix))
+      gone.push_back(id);
+  });
+  for (engine::NodeId id : gone) {
+    world_->remove(id);
+    std::erase_if(attachments_, [id](const Attachment& a) { return a.node == id; });
+  }
+}
+
 void Actor::process(float dt) {
   if (!entered() || !processing) return;
   if (turn_.left > 0.0f) {

@@ -134,6 +134,9 @@ class Actor {
   static const std::set<std::string>& missing_parts();
   // Adds a node following a bone (its transform = the bone's pose times `offset`).
   engine::NodeId attach(std::string_view name, std::string_view bone, const engine::Mat4& offset);
+  // Removes every node under the skeleton whose name begins with `prefix` (and what hangs on
+  // it), and stops moving the attachments among them.
+  void detach(std::string_view prefix);
 
  protected:
   FigureLibrary* library_ = nullptr;

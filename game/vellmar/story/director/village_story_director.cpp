@@ -13,7 +13,7 @@
 #include "framework/dialogue/dialogue_box.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
 #include "game/presentation/world_pictures.hpp"
-#include "game/vellmar/characters/actor/profession_gear_stand_in.hpp"
+#include "game/vellmar/characters/actor/profession_gear_actor.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"

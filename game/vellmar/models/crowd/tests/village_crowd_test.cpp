@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/life/puppets.hpp"
 #include "game/vellmar/models/crowd/village_crowd_bake.hpp"
+#include "game/vellmar/models/profession_gear/profession_gear.hpp"
 
 namespace vellmar {
 namespace {
@@ -93,6 +95,9 @@ TEST_F(CrowdTest, TheBakeIsThere) {
   for (const char* gear : {"armor", "bow", "hammer", "forge_hammer", "hoe", "wood_axe", "wood_pick",
                            "blade", "sword", "scroll", "merchant_kit", "meal_bowl"})
     EXPECT_TRUE(bake.has(gear)) << gear;
+  // The town trades' headpieces and work gear, one mesh a key at every tier.
+  for (const std::string& key : ProfessionGear::head_keys()) EXPECT_TRUE(bake.has(key)) << key;
+  for (const std::string& key : ProfessionGear::gear_keys()) EXPECT_TRUE(bake.has(key)) << key;
   EXPECT_GT(bake.contact_seconds, 0.0);
   EXPECT_GT(bake.lift_seconds, 0.0);
   ASSERT_NE(bake.clip("travel/Walk"), nullptr);
@@ -319,6 +324,43 @@ TEST_F(CrowdTest, TownWalkersAndTheTalkPose) {
   EXPECT_NEAR(said.grey, 0.6, 1e-6);
   const CrowdSlot& s = m.slots.front();
   EXPECT_NEAR(crowd.batch_at(s.batch)->colors().at(std::size_t(s.index)).a, 0.5, 1e-6);
+}
+
+// A town walker in a trade's uniform wears its headpiece and work gear from the library, and a
+// hat that covers the hair draws the covered hair under it.
+TEST_F(CrowdTest, TownWalkersWearTheirTradesGear) {
+  const struct {
+    const char* uniform;
+    const char* sex;
+    const char* head;
+    const char* gear;
+    bool covered;
+  } CASES[] = {{"smith", "M", "head_smith", "gear_smith", false},
+               {"river", "M", "head_river", "gear_river", true},
+               {"merchant", "F", "head_merchant_f", "gear_merchant_f", false},
+               {"scholar", "M", "head_scholar_m", "gear_scholar", true}};
+  int index = 10;
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.uniform);
+    const CrowdAnchor a = anchor({16.0, 24.0});
+    const engine::Value look = {{"sex", c.sex},
+                                {"hair", std::string("Hair_") + c.sex + "01"},
+                                {"outfit", std::string("Outfit_") + c.sex + "01"},
+                                {"uniform", c.uniform}};
+    crowd.begin(camera(60), 1280.0f, 720.0f);
+    crowd.put_walker(a, index++, look, true, false, 1.0, false, {NONE, NONE});
+    crowd.finish_bodies();
+    const CrowdMember& m = *crowd.member(a.node);
+    EXPECT_EQ(m.hat, c.head);
+    EXPECT_EQ(m.armor, c.gear);
+    std::vector<std::string> keys;
+    for (int b : m.parts) keys.push_back(crowd.batch_key(b));
+    EXPECT_NE(std::find(keys.begin(), keys.end(), c.head), keys.end());
+    EXPECT_NE(std::find(keys.begin(), keys.end(), c.gear), keys.end());
+    const bool covered = std::any_of(keys.begin(), keys.end(),
+                                     [](const std::string& k) { return k.starts_with("Covered_"); });
+    EXPECT_EQ(covered, c.covered);
+  }
 }
 
 }  // namespace

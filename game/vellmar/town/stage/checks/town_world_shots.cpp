@@ -1,6 +1,7 @@
 // The town's outdoor world from its own camera: `town_world_shots --offscreen --out=DIR
-// [--shot=NAME]` starts the town over a new village and draws at 1280 x 720 a street, the market
-// square, the town from above by day, the east gate and wall, the river with its kerbs, bridges
+// [--shot=NAME] [--size=844x390]` starts the town over a new village and draws at 1280 x 720 (or
+// a phone's 844 x 390) a street, the market square, the stall keepers close up in their trades'
+// gear, the town from above by day, the east gate and wall, the river with its kerbs, bridges
 // and landing, the mine camp and the hunter by his lodge, a street at dusk with its lanterns, and the title's showcase over
 // the real town; writes DIR/<shot>.png. The world itself carries no text. Exit 1 when a picture
 // cannot be written or shows nothing.
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int W = 1280, H = 720;
+int W = 1280, H = 720;
 
 struct Shot {
   const char* name;
@@ -43,6 +44,7 @@ const std::vector<Shot>& shots() {
       {"river_south", {34.0, 44.0}, 13.0, 0.45},
       {"mine_camp", {53.5, -7.5}, 12.0, 0.45},
       {"hunter", {52.6, -6.4}, 5.0, 0.45},
+      {"market_people", {66.3, 32.4}, 3.0, 0.45},
       {"dusk", {38.0, 43.0}, 12.0, 0.9},
       {"showcase", {0.0, 0.0}, 0.0, 0.42, true},
   };
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
       out = a.substr(6);
     else if (a.rfind("--shot=", 0) == 0)
       only = a.substr(7);
+    else if (a == "--size=844x390")
+      W = 844, H = 390;
     else
       return check.fail("unknown option " + a, 2);
   }

@@ -1,17 +1,19 @@
 // The residents on view in a started town over the real timetables: sleepers at their pillows
 // until six and up at their family places after, away residents never drawn with their bedrooms
 // shut, the outdoor reach by zoom and aspect, pupils chatting at the well, and a whole day at
-// the square hour by hour.
+// the square hour by hour, and the market's residents in their trades' gear.
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/overlays/intent_bubble.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
@@ -20,6 +22,7 @@
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
+#include "game/vellmar/town/town_attire.hpp"
 #include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -223,6 +226,39 @@ TEST_F(ResidentsOnView, AHeadlessDayAtTheSquare) {
   at_minute(120.0);
   refresh_residents(town, 0.0);
   EXPECT_TRUE(town.actor_nodes.empty());
+}
+
+// The market in the morning, seen from the square: every resident the crowd draws wears the
+// headpiece and the work gear of its trade from the crowd's library, with the hair covered under
+// the hats that hide it.
+TEST_F(ResidentsOnView, TheMarketsResidentsWearTheirTradesGear) {
+  town.frame(1280, 720);
+  town.position_2d = {64.0, 34.0};
+  town.zoom = 20.0;
+  town.camera_pose(true);
+  int dressed = 0;
+  std::set<std::string> heads;
+  for (double minute = 420.0; minute < 1000.0; minute += 60.0) {
+    at_minute(minute);
+    refresh_residents(town, 0.0);
+    for (const auto& [index, marker] : town.actor_nodes) {
+      const CrowdMember* m = town.crowd->member(marker);
+      if (m == nullptr) continue;  // off the picture
+      const engine::Value& look = town.resident_looks[std::size_t(index)];
+      SCOPED_TRACE(town.residents->people[std::size_t(index)].id);
+      EXPECT_EQ(m->hat, TownAttire::head_key_for(look));
+      EXPECT_EQ(m->armor, TownAttire::gear_key_for(look));
+      std::set<std::string> parts;
+      for (int b : m->parts) parts.insert(town.crowd->batch_key(b));
+      if (!m->hat.empty()) EXPECT_TRUE(parts.contains(m->hat));
+      if (!m->armor.empty()) EXPECT_TRUE(parts.contains(m->armor));
+      EXPECT_EQ(m->full_hair, TownAttire::keeps_full_hair(look));
+      if (!m->hat.empty() && !m->armor.empty()) ++dressed;
+      heads.insert(m->hat);
+    }
+  }
+  EXPECT_GE(dressed, 3);
+  EXPECT_GE(heads.size(), 3u) << "more than one trade at the market";
 }
 
 TEST_F(ResidentsOnView, BubblesReachTheOverlayOnlyInPlayAndAnEmptyListClearsThem) {
