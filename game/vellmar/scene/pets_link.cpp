@@ -19,7 +19,8 @@ void VillageScene::_pets(double dt) {
     const MapPoint anchors[] = {{gate.x + 0.5 + 1.8, gate.y + 1.64 + 0.6}, {1.0, 8.0}};
     for (int i = 0; i < 2; ++i) {
       auto pet = std::make_unique<StreetPet>();
-      if (engine::World* w = view3d->world_3d()) pet->enter(*w, view3d->scene_root());
+      if (engine::World* w = view3d->world_3d())
+        pet->enter(*w, view3d->scene_root(), view3d->lifetime());
       pet->setup(
           i == 0, pioneer._free_near(anchors[i]), [this](MapPoint p) { return pioneer._fits(p); },
           [this](MapPoint p) { return view3d->actor_height(p); }, 3, sim_->day);

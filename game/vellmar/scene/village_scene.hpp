@@ -590,8 +590,9 @@ class VillageScene : public engine::ui::Control,
   void open_building_page(const std::string& page);
   void act_on_selection(const std::string& action);
   void inspect_actor(std::int64_t id);
-  // Services of later subsystems these operations call (interaction_stand_ins.cpp).
+  // Greets street pet `index` (pets_link.cpp): the avatar stops and the pet's dialogue opens.
   virtual void greet_pet(int index);
+  // Services of later subsystems these operations call (interaction_stand_ins.cpp).
   virtual void open_pack_on(const std::string& page, int subject);
   // The town as the rest hint reads it (town_trips.cpp): the player's town position (inside a
   // room, the room's door), the town's time in whole minutes, the notice board, and a shop

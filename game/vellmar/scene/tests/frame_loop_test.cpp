@@ -5,6 +5,9 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
+#include "engine/core/format.hpp"
+#include "engine/core/translation.hpp"
+#include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
@@ -189,6 +192,93 @@ TEST_F(SceneTest, PetsAreMadeOnceNearTheirAnchorsAndRoam) {
     const double d = std::hypot(pet->point().x - pet->home.x, pet->point().y - pet->home.y);
     EXPECT_LE(d, 2.6 + 1e-9);
   }
+}
+
+// Two village days of wandering on the avatar's fit test (the scene's own tick, frame after
+// frame, then the pets' tick alone to cover the days quickly): no pet ever stands where the
+// avatar would not fit, and the coats move on when the day does.
+TEST_F(SceneTest, TwoVillageDaysOfRoamingKeepThePetsWhereTheAvatarFits) {
+  mount();
+  frame(0.1);
+  ASSERT_EQ(scene->village_pets.size(), 2u);
+  const auto fits = [this](const char* when) {
+    for (StreetPet* pet : scene->village_pets)
+      ASSERT_TRUE(scene->pioneer._fits(pet->point()))
+          << when << ": " << pet->point().x << ", " << pet->point().y;
+  };
+  for (int i = 0; i < 200; ++i) {
+    frame(0.05);
+    fits("in the scene's frames");
+  }
+  int moved = 0;
+  const int ticks = int(2 * Calendar::DAY / VillageScene::STEP);
+  for (int i = 0; i < ticks; ++i) {
+    for (StreetPet* pet : scene->village_pets) {
+      const MapPoint before = pet->point();
+      pet->roam(VillageScene::STEP);
+      if (pet->point() == before) continue;
+      ++moved;
+      ASSERT_TRUE(scene->pioneer._fits(pet->point())) << "tick " << i;
+    }
+  }
+  EXPECT_GT(moved, 1000);
+  // Slot 3: palette 3 on day 1, palette 0 on day 2.
+  StreetPet* dog = scene->village_pets[1];
+  ASSERT_FALSE(dog->coat_meshes().empty()) << "the dog's model is shown";
+  engine::World& w = *scene->view3d->world_3d();
+  const auto coat = [&w, dog] { return w.node(dog->coat_meshes()[0])->surface_overrides[0]; };
+  EXPECT_EQ(coat()->albedo, engine::Color::rgb8(StreetPet::DOG_PALETTES[3][0]));
+  const auto day1 = coat();
+  sim().day += 1;
+  frame(0.05);
+  EXPECT_EQ(dog->coat_day, sim().day);
+  EXPECT_NE(coat(), day1);
+  EXPECT_EQ(coat()->albedo, engine::Color::rgb8(StreetPet::DOG_PALETTES[0][0]));
+}
+
+// Greeting the village cat in the real scene: the dialogue holds the world still, the player
+// turns to the pet, the stroke answers, and leaving gives the frame loop and the camera back.
+TEST_F(SceneTest, GreetingAPetOpensItsDialogueAndHoldsTheVillageStill) {
+  mount();
+  frame(0.1);
+  ASSERT_EQ(scene->village_pets.size(), 2u);
+  StreetPet* cat = scene->village_pets[0];
+  const MapPoint me = scene->pioneer.point();
+  MapPoint beside{me.x + 0.4, me.y};
+  for (MapPoint d : {MapPoint{0.4, 0.0}, {-0.4, 0.0}, {0.0, 0.4}, {0.0, -0.4}}) {
+    beside = {me.x + d.x, me.y + d.y};
+    if (scene->pioneer._fits(beside) && cat->clear_path(beside, me)) break;
+  }
+  cat->place(beside);
+  scene->village_pets[1]->place({me.x + 30.0, me.y});
+  const engine::Value t = scene->interaction_target("interact");
+  ASSERT_EQ(engine::get_text(t, "kind"), "pet");
+  EXPECT_EQ(engine::get_text(t, "text"),
+            engine::format(engine::tr("PET_GREET"), {engine::tr("PET_CAT_NAME")}));
+  const engine::Camera before = *scene->view3d->view_camera();
+  scene->interact(t, 0);
+  ASSERT_TRUE(scene->pet_dialogue->visible());
+  EXPECT_EQ(scene->pet_dialogue->heading(), engine::tr("PET_CAT_NAME"));
+  EXPECT_EQ(scene->pet_dialogue->words(), engine::tr("PET_CAT_HELLO"));
+  EXPECT_TRUE(scene->has_world_modal());
+  const double facing = engine::get_real(sim().player, "facing");
+  EXPECT_NEAR(facing, std::atan2(beside.x - me.x, beside.y - me.y), 1e-9) << "facing the cat";
+  for (int i = 0; i < 20; ++i) frame(0.05);
+  EXPECT_LT(scene->view3d->view_camera()->ortho_height, before.ortho_height) << "a close-up";
+  EXPECT_EQ(scene->last_frame_end, 21) << "the world modal holds the frame";
+  // Stroke it, then leave.
+  scene->pet_dialogue->select(std::string(ActionDialogue::ENTRY_PREFIX) + "0");
+  EXPECT_EQ(scene->pet_dialogue->words(), engine::tr("PET_CAT_TOUCH"));
+  for (int i = 0; i < 20; ++i) frame(0.05);
+  scene->pet_dialogue->dismiss();
+  for (int i = 0; i < 100 && scene->pet_dialogue->visible(); ++i) frame(0.05);
+  ASSERT_FALSE(scene->pet_dialogue->visible());
+  EXPECT_FALSE(scene->has_world_modal());
+  const engine::Camera& after = *scene->view3d->view_camera();
+  EXPECT_EQ(after.ortho_height, before.ortho_height);
+  EXPECT_EQ(after.position.x, before.position.x);
+  EXPECT_EQ(after.position.z, before.position.z);
+  EXPECT_EQ(cat->pose(), nullptr);
 }
 
 }  // namespace

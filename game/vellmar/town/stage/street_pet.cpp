@@ -103,12 +103,16 @@ StreetPet::~StreetPet() {
   if (close_up_) close_up_->kill();
   if (stroking_) stroking_->kill();
   if (stroked_ && pose_ && stroked_->animator()) stroked_->animator()->remove_hook(pose_.get());
+  if (world_tracked_ && world_life_.expired()) return;  // the world went first
   if (world_ && root_ && world_->alive(root_)) world_->remove(root_);
 }
 
-void StreetPet::enter(engine::World& world, engine::NodeId parent) {
+void StreetPet::enter(engine::World& world, engine::NodeId parent,
+                      std::weak_ptr<const void> life) {
   world_ = &world;
   parent_ = parent;
+  world_tracked_ = !life.expired();
+  world_life_ = std::move(life);
 }
 
 void StreetPet::forget_world() {
@@ -558,6 +562,11 @@ void StreetPet::animate(double dt) {
   if (stroked_ && pose_) stroked_->process(0.0f);
 }
 
-void StreetPet::_process(double dt) { animate(dt); }
+void StreetPet::_process(double dt) {
+  // A pet out of sight (the town hidden while the player is in the village, the streets while
+  // inside a room) costs nothing.
+  if (world_ && root_ && !world_->visible_in_tree(root_)) return;
+  animate(dt);
+}
 
 }  // namespace vellmar

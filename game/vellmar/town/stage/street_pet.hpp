@@ -91,8 +91,9 @@ class StreetPet : public engine::Node {
   ~StreetPet() override;
 
   // Puts the pet in a scene's world under `parent` (before setup, which builds the model there).
-  // Without a world the pet still wanders, targets and greets; it only shows nothing.
-  void enter(engine::World& world, engine::NodeId parent = 0);
+  // Without a world the pet still wanders, targets and greets; it only shows nothing. `life`
+  // expires with the world's owner: a pet that outlives it leaves the world's nodes alone.
+  void enter(engine::World& world, engine::NodeId parent = 0, std::weak_ptr<const void> life = {});
   // The world goes before the pet: its nodes are gone with it.
   void forget_world();
   void setup(bool is_cat, MapPoint home_point, std::function<bool(MapPoint)> walk_test,
@@ -173,6 +174,8 @@ class StreetPet : public engine::Node {
   void end_stroke();
 
   engine::World* world_ = nullptr;
+  std::weak_ptr<const void> world_life_;
+  bool world_tracked_ = false;
   engine::NodeId parent_ = 0, root_ = 0, model_ = 0, head_attach_ = 0, head_ = 0;
   int head_bone_ = -1;
   const Model* shape_ = nullptr;

@@ -15,7 +15,7 @@ namespace vellmar {
 
 void add_street_pet(TownStage& town, bool cat, MapPoint home, int slot, std::int64_t day) {
   auto made = std::make_unique<StreetPet>();
-  made->enter(town.world, town.outdoors);
+  made->enter(town.world, town.outdoors, town.life());
   TownStage* at = &town;
   made->setup(
       cat, home, [at](MapPoint p) { return walkable(*at, p); },
