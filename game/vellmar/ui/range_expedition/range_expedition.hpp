@@ -348,44 +348,76 @@ class RangeExpedition : public engine::ui::Control {
   bool needs_route() const;
   void pass_gate();
   void refresh_hud();
-  void cancel_tapped_mining();
-  // Stands in for a blow landing on an enemy (the expedition's strikes): its health falls.
-  void strike(FloorEnemyRecord& enemy, int amount, MapPoint dir, double push, bool melee = false,
-              bool charged = false);
-  // Stands in for the player being hurt (the expedition's injuries): health falls.
-  void injured(int amount, MapPoint from_dir = {0.0, 0.0}, double push_speed = 3.0);
-  // Stands in for leaving the floor (the expedition's leaving): ends the trip, runs `arrive`.
-  void leave_range(const std::string& destination, std::function<void()> arrive = {});
   // Stands in for an enemy's step (the expedition's enemies): it stands still.
   void tick_enemy(FloorEnemyRecord& enemy, double dt);
   // Stands in for a projectile's flight (the expedition's enemies): the projectile of the list
   // that `projectile` copies flies straight on and is spent at the end of its life.
   void tick_arrow(const ProjectileRecord& projectile, double dt);
-  // Stand in for the tools on the floor (the expedition's tools): counted in `actions`.
+  FloorActionsStandIn actions;
+
+  // --- Strikes, injuries and leaving (range_expedition_outcomes.cpp) ------------------------
+  // A blow of the player's on an enemy: nothing on one underground; the damage with the combat
+  // bonus and the trail's boons, the feedback and hit-stop, the alert, knock-back and stagger,
+  // and on a kill the day record, practice, counters, the drop and the open floor.
+  void strike(FloorEnemyRecord& enemy, int amount, MapPoint dir, double push, bool melee = false,
+              bool charged = false);
+  // An enemy's blow on the player: armour and the guard boon, the simulation's hurt as mountain
+  // combat, push, blink and the invulnerability after it.
+  void injured(int amount, MapPoint from_dir = {0.0, 0.0}, double push_speed = 3.0);
+  // Ends the trip under the travel fan toward `destination`; `arrive` runs under it. Nothing
+  // once the trip has ended or while the fan shows.
+  void leave_range(const std::string& destination, std::function<void()> arrive = {});
+  void return_to_town();
+  void return_to_manor();
+  // The retreat portal: home on floor 1, the town where today's trip began, else a floor down.
+  void go_back();
+  void _retreat_gate(int origin, std::int64_t selected_day);
+  static constexpr double RETREAT_HOLD = 0.16, LEAVE_HOLD = 0.48;
+  static constexpr MapPoint TOWN_RETURN{55.0, 5.0};  // outside the mine mouth
+  static constexpr int CHEST_COINS = 30;
+  // The hit reaction's clip, played when nothing else holds the hero's body.
+  static constexpr std::string_view HIT_REACT_CLIP = "combat/HitReact";
+
+  // --- Tools on the floor (range_expedition_tools.cpp) ---------------------------------------
+  // A cell is the floor point rounded half away from zero; the cell (x, y) stands for (x, y).
+  using ToolCell = std::pair<int, int>;
   static bool _is_range_farm_tool(const std::string& item);
-  std::pair<int, int> _front_tool_cell() const;
+  ToolCell _front_tool_cell() const;
+  // Targets are {"kind", "id", "x", "z"} ("lode", "boulder", "box"), empty objects for none.
+  engine::Value _front_container(MapPoint point) const;
+  engine::Value _front_pick_target(MapPoint point) const;
+  bool _can_dig_cell(ToolCell cell) const;
+  bool _is_water_cell(MapPoint point) const;
   void _start_tool_swing(const std::string& action, const std::string& track, double rate,
-                         std::pair<int, int> cell, MapPoint point, const engine::Value& lode,
+                         ToolCell cell, MapPoint point, const engine::Value& lode,
                          const engine::Value& boulder, const engine::Value& container);
   void _start_pick_swing(const engine::Value& lode, const engine::Value& boulder,
                          const engine::Value& container);
   void show_pick_tool(const std::string& item);
   void sync_pick_tool();
+  // The tool's place on its track at a clip position: false for an empty track.
+  static bool tool_track_pose(std::string_view track, double seconds, engine::Vec3& position,
+                              engine::Quat& rotation);
   void contact_lode();
+  void _resolve_tool_contact();
   void _contact_range_field_action();
+  void _use_watering_can(ToolCell cell, MapPoint point);
   bool _tap_pick(vec2 pixel, bool held = false);
-  void _update_tool_marker();
-  bool cast_into_water(vec2 pixel);
-  // Stand in for the tools on the floor as the hand asks them (the expedition's tools): the
-  // targets in front, digging and water, the watering can, tap-and-hold mining.
-  engine::Value _front_container(MapPoint point) const;
-  engine::Value _front_pick_target(MapPoint point) const;
-  bool _can_dig_cell(std::pair<int, int> cell) const;
-  bool _is_water_cell(MapPoint point) const;
-  void _use_watering_can(std::pair<int, int> cell, MapPoint point);
   void _swing_at_stone();
   bool _mining_interrupted(MapPoint dir) const;
-  FloorActionsStandIn actions;
+  void _cancel_tapped_mining();
+  void _restore_digs();
+  // The find a dug cell hides today, "" for none.
+  std::string _roll_dig_loot(ToolCell cell) const;
+  bool cast_into_water(vec2 pixel);
+  void _update_tool_marker();
+  void _ensure_tool_marker();
+  engine::NodeId _spawn_dug_patch(ToolCell cell);
+  static constexpr double TOOL_CONTACT_SHARE = 0.45;  // of a swing without a "Contact" marker
+  static constexpr const char* MARKER_GOOD = "#63d18acc";
+  static constexpr const char* MARKER_BAD = "#d95f52b8";
+  std::map<ToolCell, engine::NodeId> dug_patches;
+  // --- End of strikes, injuries, leaving and tools -------------------------------------------
 
   // --- Overlays and hit feedback -----------------------------------------------------------
   static std::shared_ptr<engine::Material> _make_flash_mat(engine::Color colour);
