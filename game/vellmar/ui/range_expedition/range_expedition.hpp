@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/anim_math.hpp"
 #include "engine/core/hash.hpp"
 #include "engine/core/value.hpp"
 #include "engine/render/camera.hpp"
@@ -372,11 +373,20 @@ class RangeExpedition : public engine::ui::Control {
   // The retreat portal: home on floor 1, the town where today's trip began, else a floor down.
   void go_back();
   void _retreat_gate(int origin, std::int64_t selected_day);
+  // A kill's bookkeeping and farewell: the day's mark, practice, counters, the drop, the
+  // dissolve, and the open floor with its chest when it was the last enemy.
+  void _defeat(FloorEnemyRecord& enemy);
+  // Stands in for bringing back the reward chest (the expedition's gates and chest,
+  // range_expedition_stand_ins.cpp): records the floor's victory when it is won and answers it.
+  bool _restore_chest();
   static constexpr double RETREAT_HOLD = 0.16, LEAVE_HOLD = 0.48;
   static constexpr MapPoint TOWN_RETURN{55.0, 5.0};  // outside the mine mouth
   static constexpr int CHEST_COINS = 30;
   // The hit reaction's clip, played when nothing else holds the hero's body.
   static constexpr std::string_view HIT_REACT_CLIP = "combat/HitReact";
+  // The squash a surviving enemy's figure took from the last blow, by enemy id; the enemy's
+  // step eases it back to (1, 1, 1).
+  std::map<int, engine::Vec3> enemy_squash;
 
   // --- Tools on the floor (range_expedition_tools.cpp) ---------------------------------------
   // A cell is the floor point rounded half away from zero; the cell (x, y) stands for (x, y).
@@ -414,9 +424,9 @@ class RangeExpedition : public engine::ui::Control {
   void _ensure_tool_marker();
   engine::NodeId _spawn_dug_patch(ToolCell cell);
   static constexpr double TOOL_CONTACT_SHARE = 0.45;  // of a swing without a "Contact" marker
-  static constexpr const char* MARKER_GOOD = "#63d18acc";
-  static constexpr const char* MARKER_BAD = "#d95f52b8";
   std::map<ToolCell, engine::NodeId> dug_patches;
+  // The running swing's whole time and clip rate, for its place on the tool track.
+  double tool_swing_total = 0.0, tool_swing_rate = 1.0;
   // --- End of strikes, injuries, leaving and tools -------------------------------------------
 
   // --- Overlays and hit feedback -----------------------------------------------------------

@@ -229,7 +229,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   else if (Encounters::is_infested(next)) gate_unlocked = !alive;
   else gate_unlocked = true;
   _sync_gate_beacon();
-  ++actions.chest_returns;
+  _restore_chest();
   // 22. The hero.
   {
     auto figure = std::make_unique<Actor>();

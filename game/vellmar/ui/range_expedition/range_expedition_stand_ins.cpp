@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/trail_action.hpp"
 
 namespace vellmar {
 
@@ -29,6 +31,14 @@ bool RangeExpedition::can_open_chest() const { return actions.open_chest; }
 bool RangeExpedition::needs_route() const { return actions.route_needed; }
 void RangeExpedition::pass_gate() { ++actions.gate_passes; }
 void RangeExpedition::refresh_hud() { ++actions.hud_refreshes; }
+// Stands in for the reward chest's return: no chest is placed, but a won floor is recorded as
+// won (camp floors never are), so that the coin bonus and the day record see the victory.
+bool RangeExpedition::_restore_chest() {
+  ++actions.chest_returns;
+  if (!sim || depth <= 0 || depth % 10 == 0 || !tracks.empty() || !gate_unlocked) return false;
+  if (!Mining::mark_victory(*sim, depth)) return false;
+  return !(trail_action && trail_action->claimed(depth));
+}
 // Stands in for an enemy's behaviour: it stands where it is.
 void RangeExpedition::tick_enemy(FloorEnemyRecord&, double) { ++actions.enemy_steps; }
 // Stands in for a projectile's flight: straight on, spent when its life runs out.
