@@ -40,8 +40,8 @@ struct FloorActionsStandIn {
   int gate_passes = 0, hud_refreshes = 0, chest_returns = 0;
   int digs_restored = 0, minimap_setups = 0, mining_cancels = 0;
   int chest_walk_stops = 0;
-  // Asked of the later strikes, injuries, leaving, enemies and tools.
-  int strikes = 0, injuries = 0, leaves = 0, enemy_steps = 0, tool_swings = 0, pick_swings = 0;
+  // Asked of the later strikes, injuries, leaving and tools.
+  int strikes = 0, injuries = 0, leaves = 0, tool_swings = 0, pick_swings = 0;
   int tool_contacts = 0, pick_taps = 0, casts = 0, tool_markers = 0;
   std::string left_for;  // the last destination of leave_range
   int last_damage = 0;     // of the last strike
