@@ -162,6 +162,16 @@ class RangeExpedition : public engine::ui::Control {
     double rally = 0.0;
     int combo = 0;
     bool hit = false;
+    // --- What the enemies' behaviour keeps between steps ---
+    std::optional<MapPoint> den;     // a wolf's patrol centre, set at its first patrol step
+    bool outward = true;             // the wolf walks toward den + (0.85, 0), else den - (0.85, 0)
+    std::optional<MapPoint> target;  // the player's position when an animal's wind-up began
+    engine::NodeId footprint = 0;    // a locked fox's ring under the player
+    int slash_step = 0;              // a slash's shape (1 or 2), its origin and its facing
+    MapPoint slash_origin{0.0, 0.0}, slash_face{0.0, -1.0};
+    // The figure's squash (x, y, z factors): the crouch of a wind-up, which a hit may also set;
+    // it eases back to 1 every step.
+    engine::Vec3 squash{1.0f, 1.0f, 1.0f};
   };
   struct FloorLodeRecord {
     int id = 0;  // lode slot 0..11, its bit in the floor mask
@@ -349,11 +359,6 @@ class RangeExpedition : public engine::ui::Control {
   bool needs_route() const;
   void pass_gate();
   void refresh_hud();
-  // Stands in for an enemy's step (the expedition's enemies): it stands still.
-  void tick_enemy(FloorEnemyRecord& enemy, double dt);
-  // Stands in for a projectile's flight (the expedition's enemies): the projectile of the list
-  // that `projectile` copies flies straight on and is spent at the end of its life.
-  void tick_arrow(const ProjectileRecord& projectile, double dt);
   FloorActionsStandIn actions;
 
   // --- Strikes, injuries and leaving (range_expedition_outcomes.cpp) ------------------------
@@ -384,9 +389,6 @@ class RangeExpedition : public engine::ui::Control {
   static constexpr int CHEST_COINS = 30;
   // The hit reaction's clip, played when nothing else holds the hero's body.
   static constexpr std::string_view HIT_REACT_CLIP = "combat/HitReact";
-  // The squash a surviving enemy's figure took from the last blow, by enemy id; the enemy's
-  // step eases it back to (1, 1, 1).
-  std::map<int, engine::Vec3> enemy_squash;
 
   // --- Tools on the floor (range_expedition_tools.cpp) ---------------------------------------
   // A cell is the floor point rounded half away from zero; the cell (x, y) stands for (x, y).
@@ -428,6 +430,28 @@ class RangeExpedition : public engine::ui::Control {
   // The running swing's whole time and clip rate, for its place on the tool track.
   double tool_swing_total = 0.0, tool_swing_rate = 1.0;
   // --- End of strikes, injuries, leaving and tools -------------------------------------------
+
+  // --- Enemy behaviour and projectiles in flight (range_expedition_enemies.cpp) ------------------
+  // One physics step of one enemy: its knock-back and hit flash, then its kind's state machine
+  // and its figure.
+  void tick_enemy(FloorEnemyRecord& enemy, double dt);
+  // The raiders' (kinds 4-7) and the animals' (kinds 0-3) state machines, each with its figure.
+  void tick_raider(FloorEnemyRecord& enemy, double dt);
+  void tick_animal(FloorEnemyRecord& enemy, double dt);
+  // The damage of an enemy's attack of that base: the floor's boss hits 1.35 times as hard,
+  // rounded up.
+  static int enemy_damage(const FloorEnemyRecord& enemy, int base);
+  // Slot 0 of a floor ending in 4 or 8 from the charging floor on is a charging stag.
+  bool charging(const FloorEnemyRecord& enemy) const;
+  // Removes an enemy's ground marks (its lane or burrow trail and a fox's footprint); a kill
+  // calls it with the figure's removal.
+  void drop_enemy_marks(FloorEnemyRecord& enemy);
+  // One step of the projectile of the list that `projectile` copies: it flies, meets the nearest
+  // obstacle, cache, player or enemy on its way, and leaves the list when spent.
+  void tick_arrow(const ProjectileRecord& projectile, double dt);
+  // Counts for the tests and pictures: gong rings struck.
+  int gong_rings = 0;
+  // --- End of enemy behaviour ------------------------------------------------------------------
 
   // --- Overlays and hit feedback -----------------------------------------------------------
   static std::shared_ptr<engine::Material> _make_flash_mat(engine::Color colour);

@@ -1,5 +1,5 @@
-// Stand-ins for the expedition screen's status card, action buttons, minimap, and for the
-// enemies that later work builds.
+// Stand-ins for the expedition screen's status card, action buttons, minimap and reward chest
+// that later work builds.
 #include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
 
 #include <algorithm>
@@ -38,22 +38,6 @@ bool RangeExpedition::_restore_chest() {
   if (!sim || depth <= 0 || depth % 10 == 0 || !tracks.empty() || !gate_unlocked) return false;
   if (!Mining::mark_victory(*sim, depth)) return false;
   return !(trail_action && trail_action->claimed(depth));
-}
-// Stands in for an enemy's behaviour: it stands where it is.
-void RangeExpedition::tick_enemy(FloorEnemyRecord&, double) { ++actions.enemy_steps; }
-// Stands in for a projectile's flight: straight on, spent when its life runs out.
-void RangeExpedition::tick_arrow(const ProjectileRecord& projectile, double dt) {
-  auto live = std::find_if(arrows.begin(), arrows.end(), [&](const ProjectileRecord& a) {
-    return projectile.node != 0 ? a.node == projectile.node
-                                : a.node == 0 && a.p == projectile.p && a.ttl == projectile.ttl;
-  });
-  if (live == arrows.end()) return;
-  live->p = {live->p.x + live->dir.x * live->speed * dt, live->p.y + live->dir.y * live->speed * dt};
-  live->ttl -= dt;
-  if (live->ttl > 0.0) return;
-  if (live->node != 0 && viewport3 && viewport3->world.alive(live->node))
-    viewport3->world.remove(live->node);
-  arrows.erase(live);
 }
 
 }  // namespace vellmar

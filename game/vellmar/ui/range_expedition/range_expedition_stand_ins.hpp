@@ -39,8 +39,6 @@ struct FloorActionsStandIn {
   int gate_passes = 0, hud_refreshes = 0, chest_returns = 0;
   int minimap_setups = 0;
   int chest_walk_stops = 0;
-  // Asked of the later enemies.
-  int enemy_steps = 0;
 };
 
 // Stands in for the reward chest beside the exit (the expedition's reward chest).
