@@ -422,6 +422,8 @@ class RangeExpedition : public engine::ui::Control {
   // The find a dug cell hides today, "" for none.
   std::string _roll_dig_loot(ToolCell cell) const;
   bool cast_into_water(vec2 pixel);
+  // Water east of the coast's shoreline, less half a cell, is the sea; any other is a pond.
+  bool _is_sea(MapPoint water) const;
   void _update_tool_marker();
   void _ensure_tool_marker();
   engine::NodeId _spawn_dug_patch(ToolCell cell);

@@ -717,7 +717,7 @@ bool RangeExpedition::cast_into_water(vec2 pixel) {
     return false;
   }
   // 3-4. The coast's sea starts half a cell short of the shoreline.
-  const bool sea = Encounters::coast(depth) && w.x > land.shore_x(w.y) - 0.5;
+  const bool sea = _is_sea(w);
   const Cell local{std::clamp(int(std::lround(w.x + TERRAIN_OFFSET)), 0, TERRAIN_CELLS - 1),
                    std::clamp(int(std::lround(w.y + TERRAIN_OFFSET)), 0, TERRAIN_CELLS - 1)};
   const std::vector<std::string> fish =
@@ -743,6 +743,10 @@ bool RangeExpedition::cast_into_water(vec2 pixel) {
   };
   game->fishing_panel->begin(offer, stage, {float(w.x), float(WATER_LINE), float(w.y)});
   return true;
+}
+
+bool RangeExpedition::_is_sea(MapPoint w) const {
+  return Encounters::coast(depth) && w.x > land.shore_x(w.y) - 0.5;
 }
 
 // --- The marker --------------------------------------------------------------------------------
