@@ -132,6 +132,8 @@ void VillageScene::tick_atlas_trip(double /*dt: the walkers step in their own fr
   // 7. The walk of the region.
   bool ok = true, walking = false;
   if (region.rfind("mine", 0) == 0) {
+    // The way back runs under the travel fan: the trip goes on where it arrives.
+    if (travel_fan && travel_fan->visible()) return wait();
     if (expedition->depth <= 0 || expedition->ended) {
       cancel_atlas_trip();
       return;
