@@ -15,6 +15,8 @@
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/expedition/day_record.hpp"
 #include "game/vellmar/expedition/encounters.hpp"
+#include "game/vellmar/characters/actor/field_action.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/data/rural.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/skills/skills.hpp"
@@ -328,6 +330,47 @@ TEST_F(ToolTest, TheMarkerIsGreenOverAnUndugCellRedOverADugOneAndNeverForBladesO
     s._update_tool_marker();
     EXPECT_FALSE(shown()) << item;
   }
+}
+
+TEST_F(ToolTest, TheCanRefillsFullAtWaterAndItsLastUnitSaysItIsEmpty) {
+  bare_floor(65);
+  RangeExpedition& s = *screen;
+  hold("watering_can");
+  engine::Value& bar = sim().player["hotbar"];
+  const auto can = [&]() -> engine::Value& { return *Grid::at_cell(bar, {11, 0}); };
+  // An empty can away from water asks for a refill and starts nothing.
+  can()["water"] = 0;
+  s._use_watering_can({int(HERE.x), int(HERE.y) - 1}, {HERE.x, HERE.y - 1.0});
+  EXPECT_EQ(note(), engine::tr("TOOL_REFILL_REQUIRED"));
+  EXPECT_TRUE(s.pending_tool_action.empty());
+  // A pond on this floor: refilled to the capacity, even when full already.
+  MapPoint pond{1e9, 1e9};
+  for (int x = -40; x <= 40 && pond.x > 1e8; ++x)
+    for (int y = -40; y <= 40 && pond.x > 1e8; ++y)
+      if (s._is_water_cell({double(x), double(y)})) pond = {double(x), double(y)};
+  ASSERT_LT(pond.x, 1e8) << "floor 65 has ponds";
+  for (const int before : {0, Homestead::can_capacity()}) {
+    can()["water"] = before;
+    FieldAction::cancel(s.hero_figure);  // as the arm action's own end would
+    s.pos = {pond.x, pond.y + 1.0};
+    s._use_watering_can({int(pond.x), int(pond.y)}, pond);
+    ASSERT_EQ(s.pending_tool_action, "refill");
+    EXPECT_TRUE(s.range_field_action);
+    EXPECT_GE(s.attack, 0.45);
+    s._contact_range_field_action();
+    EXPECT_EQ(engine::get_int(can(), "water"), Homestead::can_capacity()) << before;
+    EXPECT_EQ(note(), engine::tr("FARM_CAN_FULL"));
+  }
+  // Watering with the last unit empties it and says so; it costs the farm effort.
+  can()["water"] = 1;
+  s.pos = HERE;
+  const double before = stamina();
+  s._use_watering_can({int(HERE.x), int(HERE.y) - 1}, {HERE.x, HERE.y - 1.0});
+  ASSERT_EQ(s.pending_tool_action, "water");
+  s._contact_range_field_action();
+  EXPECT_EQ(engine::get_int(can(), "water"), 0);
+  EXPECT_EQ(note(), engine::tr("TOOL_WATERED_EMPTY"));
+  EXPECT_LT(stamina(), before);
 }
 
 TEST_F(ToolTest, OnACoastFloorTheSeaBeginsHalfACellShortOfTheShore) {
