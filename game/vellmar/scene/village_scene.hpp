@@ -912,10 +912,8 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* atlas_host = nullptr;
   engine::ProcessMode atlas_host_mode = engine::ProcessMode::INHERIT;
   std::weak_ptr<void> atlas_host_alive;
-  // The places' ways out (waypoint_stand_ins.cpp): the room's door back to the street, and the
-  // floor's way back.
+  // The room's door back to the street (waypoint_stand_ins.cpp).
   void _leave_town_room();
-  void _floor_go_back();
   double receipt_timeout = 0.0;
   std::vector<std::pair<std::string, std::int64_t>> receipt_counts;  // in the order of first gain
   std::map<std::string, std::int64_t> carried_counts;

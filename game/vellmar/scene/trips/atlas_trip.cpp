@@ -139,7 +139,7 @@ void VillageScene::tick_atlas_trip(double /*dt: the walkers step in their own fr
     if (expedition->dialogue_visible() || (fishing_panel && fishing_panel->visible())) return wait();
     // The screen's own step walks the hero along the planned path.
     if (distance(expedition->pos, expedition->retreat) <= FLOOR_RETREAT_REACH) {
-      _floor_go_back();
+      expedition->go_back();
       return;
     }
     if (first) {

@@ -1,7 +1,6 @@
 // Stand-ins for what the quest waypoint and the map trips ask of the places that other issues
-// build: each place's camera, the town's room exit and the floor's way back.
-// Each is replaced by the issue that builds its place (town, coastal defence, mountain
-// expedition).
+// build: each place's camera and the town's room exit.
+// Each is replaced by the issue that builds its place (town, coastal defence).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -43,31 +42,6 @@ void VillageScene::_leave_town_room() {
   town->room_id.clear();
   town->room_limit.reset();
   town->click_walk.clear();
-}
-
-// Stands in for the floor's way back (mountain expedition): floor 1 returns to the manor, a floor
-// whose lower neighbour cannot be revisited returns to the town, any other goes down a floor and
-// enters it at its way up.
-void VillageScene::_floor_go_back() {
-  if (!expedition) return;
-  FloorPlaceStandIn& floor = places.floor;
-  expedition->click_walk.clear();
-  const int below = expedition->depth - 1;
-  if (below <= 0) {
-    close_village_book();
-    if (town) town->close();
-    set_homestead_covered(false);
-    enter_manor(true);
-    return;
-  }
-  if (floor.can_revisit && !floor.can_revisit(below)) {
-    close_village_book();
-    if (town) town->position_2d = TownStage::MINE_MOUTH;
-    return;
-  }
-  expedition->depth = below;
-  expedition->tracks.clear();
-  expedition->pos = expedition->gate;
 }
 
 }  // namespace vellmar
