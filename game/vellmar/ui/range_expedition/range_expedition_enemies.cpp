@@ -498,7 +498,7 @@ void RangeExpedition::tick_animal(FloorEnemyRecord& e, double dt) {
     else if (e.state == "emerge") s = smoothstep(0.0, 1.0, e.t / FOX_SURFACE);
     else if (e.state == "retreat") s = smoothstep(0.0, 1.0, e.t / FOX_RETREAT);
     lift = -1.32 * s;
-    pitch = 0.56 * std::sin(PI * s);
+    pitch += 0.56 * std::sin(PI * s);
   }
   const engine::Vec3 crouch =
       wind && !fox ? engine::Vec3{float(1.0 + 0.09 * w), float(1.0 - 0.1 * w), float(1.0 + 0.06 * w)}
