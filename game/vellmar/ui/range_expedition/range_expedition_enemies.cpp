@@ -132,9 +132,9 @@ int RangeExpedition::enemy_damage(const FloorEnemyRecord& enemy, int base) {
   return enemy.boss ? (base * 135 + 99) / 100 : base;
 }
 
-engine::Vec3 RangeExpedition::ease_squash(int id, engine::Vec3 goal, double ease) {
-  // A blow's squash (set by the strike) and a wind-up's crouch share the one value per enemy.
-  engine::Vec3& now = enemy_squash.try_emplace(id, engine::Vec3{1.0f, 1.0f, 1.0f}).first->second;
+engine::Vec3 RangeExpedition::ease_squash(FloorEnemyRecord& enemy, engine::Vec3 goal, double ease) {
+  // A blow's squash (set by the strike) and a wind-up's crouch share the one value.
+  engine::Vec3& now = enemy.squash;
   now = {float(lerp(now.x, goal.x, ease)), float(lerp(now.y, goal.y, ease)),
          float(lerp(now.z, goal.z, ease))};
   return now;
@@ -304,7 +304,7 @@ void RangeExpedition::tick_raider(FloorEnemyRecord& e, double dt) {
       wind ? engine::Vec3{float(1.0 + 0.07 * w), float(1.0 - 0.09 * w), float(1.0 + 0.07 * w)}
            : engine::Vec3{1.0f, 1.0f, 1.0f};
   const double ease = 12.0 * dt;
-  const engine::Vec3 squash = ease_squash(e.id, crouch, ease);
+  const engine::Vec3 squash = ease_squash(e, crouch, ease);
   const double pitch = wind ? -0.16 * w : e.state == "active" ? 0.14 : 0.0;
   const float yaw = yaw_of(e.dir.x == 0.0 && e.dir.y == 0.0 ? MapPoint{0.0, 1.0} : e.dir);
   if (model && model->figure) {
@@ -504,7 +504,7 @@ void RangeExpedition::tick_animal(FloorEnemyRecord& e, double dt) {
       wind && !fox ? engine::Vec3{float(1.0 + 0.09 * w), float(1.0 - 0.1 * w), float(1.0 + 0.06 * w)}
                    : engine::Vec3{1.0f, 1.0f, 1.0f};
   const double ease = 12.0 * dt;
-  const engine::Vec3 squash = ease_squash(e.id, crouch, ease);
+  const engine::Vec3 squash = ease_squash(e, crouch, ease);
   const MapPoint facing = e.dir.x == 0.0 && e.dir.y == 0.0 ? MapPoint{0.0, 1.0} : e.dir;
   // A doe turns its back to kick.
   const float yaw = yaw_of(facing) + (doe && (wind || e.state == "active") ? float(PI) : 0.0f);

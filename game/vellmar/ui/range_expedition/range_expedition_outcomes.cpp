@@ -103,14 +103,8 @@ void RangeExpedition::strike(FloorEnemyRecord& enemy, int amount, MapPoint dir, 
       enemy.t = 0.4;
       enemy.glinted = false;
     }
-    const engine::Vec3 squash = heavy ? engine::Vec3{1.24f, 0.7f, 1.24f}
-                                      : engine::Vec3{1.15f, 0.8f, 1.15f};
-    enemy_squash[enemy.id] = squash;
-    if (const auto fig = figures.find(enemy.node); fig != figures.end()) {
-      fig->second->process(0.0f);
-    } else if (engine::Node3D* n = viewport3 ? viewport3->world.node(enemy.node) : nullptr) {
-      n->transform = engine::multiply(n->transform, engine::scaling(squash));
-    }
+    // The figure takes the squash now; the enemy's step eases it back.
+    enemy.squash = heavy ? engine::Vec3{1.24f, 0.7f, 1.24f} : engine::Vec3{1.15f, 0.8f, 1.15f};
     return;
   }
   _defeat(enemy);
@@ -143,13 +137,12 @@ void RangeExpedition::_defeat(FloorEnemyRecord& enemy) {
   // 10.5. The figure dissolves; its bar and marks go with it.
   set_actor_overlay(fallen.node, nullptr);
   _flash_meshes.erase(fallen.node);
-  enemy_squash.erase(fallen.id);
+  drop_enemy_marks(enemy);
   if (fallen.hp_bar && fx_overlay) {
     if (auto* parent = fallen.hp_bar->parent()) parent->remove_child(fallen.hp_bar);
   }
   if (viewport3) {
     engine::World& w = viewport3->world;
-    if (fallen.warn && w.alive(fallen.warn)) w.remove(fallen.warn);
     if (fallen.node && w.alive(fallen.node)) {
       if (materials) view::defeat::play(w, fallen.node, *materials);
       else w.remove(fallen.node);

@@ -1,4 +1,4 @@
-// Stand-ins for the expedition screen's status card, action buttons, minimap, and for the
+// Stand-ins for the expedition screen's status card, action buttons, minimap and reward chest
 // that later work builds.
 #include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
 
@@ -39,4 +39,5 @@ bool RangeExpedition::_restore_chest() {
   if (!Mining::mark_victory(*sim, depth)) return false;
   return !(trail_action && trail_action->claimed(depth));
 }
+
 }  // namespace vellmar
