@@ -169,8 +169,8 @@ class RangeExpedition : public engine::ui::Control {
     engine::NodeId footprint = 0;    // a locked fox's ring under the player
     int slash_step = 0;              // a slash's shape (1 or 2), its origin and its facing
     MapPoint slash_origin{0.0, 0.0}, slash_face{0.0, -1.0};
-    // The figure's squash (x, y, z factors): the crouch of a wind-up, which a hit may also set;
-    // it eases back to 1 every step.
+    // The figure's squash (x, y, z factors): a blow's, which the strike sets, and a wind-up's
+    // crouch; the enemy's step eases it every step.
     engine::Vec3 squash{1.0f, 1.0f, 1.0f};
   };
   struct FloorLodeRecord {
@@ -445,6 +445,8 @@ class RangeExpedition : public engine::ui::Control {
   static int enemy_damage(const FloorEnemyRecord& enemy, int base);
   // Slot 0 of a floor ending in 4 or 8 from the charging floor on is a charging stag.
   bool charging(const FloorEnemyRecord& enemy) const;
+  // Eases the enemy's squash toward `goal` by the share `ease` and answers it.
+  static engine::Vec3 ease_squash(FloorEnemyRecord& enemy, engine::Vec3 goal, double ease);
   // Removes an enemy's ground marks (its lane or burrow trail and a fox's footprint); a kill
   // calls it with the figure's removal.
   void drop_enemy_marks(FloorEnemyRecord& enemy);

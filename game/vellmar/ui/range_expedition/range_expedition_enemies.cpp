@@ -132,6 +132,14 @@ int RangeExpedition::enemy_damage(const FloorEnemyRecord& enemy, int base) {
   return enemy.boss ? (base * 135 + 99) / 100 : base;
 }
 
+engine::Vec3 RangeExpedition::ease_squash(FloorEnemyRecord& enemy, engine::Vec3 goal, double ease) {
+  // A blow's squash (set by the strike) and a wind-up's crouch share the one value.
+  engine::Vec3& now = enemy.squash;
+  now = {float(lerp(now.x, goal.x, ease)), float(lerp(now.y, goal.y, ease)),
+         float(lerp(now.z, goal.z, ease))};
+  return now;
+}
+
 bool RangeExpedition::charging(const FloorEnemyRecord& enemy) const {
   return enemy.kind == Encounters::STAG && !enemy.boss && Encounters::charge_elite(depth, enemy.id);
 }
@@ -296,8 +304,7 @@ void RangeExpedition::tick_raider(FloorEnemyRecord& e, double dt) {
       wind ? engine::Vec3{float(1.0 + 0.07 * w), float(1.0 - 0.09 * w), float(1.0 + 0.07 * w)}
            : engine::Vec3{1.0f, 1.0f, 1.0f};
   const double ease = 12.0 * dt;
-  e.squash = {float(lerp(e.squash.x, crouch.x, ease)), float(lerp(e.squash.y, crouch.y, ease)),
-              float(lerp(e.squash.z, crouch.z, ease))};
+  const engine::Vec3 squash = ease_squash(e, crouch, ease);
   const double pitch = wind ? -0.16 * w : e.state == "active" ? 0.14 : 0.0;
   const float yaw = yaw_of(e.dir.x == 0.0 && e.dir.y == 0.0 ? MapPoint{0.0, 1.0} : e.dir);
   if (model && model->figure) {
@@ -307,7 +314,7 @@ void RangeExpedition::tick_raider(FloorEnemyRecord& e, double dt) {
     }
     model->figure->position = floor_point(e.p, 0.0);
     model->figure->yaw = yaw;
-    model->figure->stretch = e.squash;
+    model->figure->stretch = squash;
     // The lean tips the whole figure about its feet, so it rides on the holder.
     if (engine::Node3D* holder = viewport3 ? viewport3->world.node(e.node) : nullptr) {
       const engine::Vec3 feet = model->figure->position;
@@ -491,14 +498,13 @@ void RangeExpedition::tick_animal(FloorEnemyRecord& e, double dt) {
     else if (e.state == "emerge") s = smoothstep(0.0, 1.0, e.t / FOX_SURFACE);
     else if (e.state == "retreat") s = smoothstep(0.0, 1.0, e.t / FOX_RETREAT);
     lift = -1.32 * s;
-    pitch = 0.56 * std::sin(PI * s);
+    pitch += 0.56 * std::sin(PI * s);
   }
   const engine::Vec3 crouch =
       wind && !fox ? engine::Vec3{float(1.0 + 0.09 * w), float(1.0 - 0.1 * w), float(1.0 + 0.06 * w)}
                    : engine::Vec3{1.0f, 1.0f, 1.0f};
   const double ease = 12.0 * dt;
-  e.squash = {float(lerp(e.squash.x, crouch.x, ease)), float(lerp(e.squash.y, crouch.y, ease)),
-              float(lerp(e.squash.z, crouch.z, ease))};
+  const engine::Vec3 squash = ease_squash(e, crouch, ease);
   const MapPoint facing = e.dir.x == 0.0 && e.dir.y == 0.0 ? MapPoint{0.0, 1.0} : e.dir;
   // A doe turns its back to kick.
   const float yaw = yaw_of(facing) + (doe && (wind || e.state == "active") ? float(PI) : 0.0f);
@@ -509,7 +515,7 @@ void RangeExpedition::tick_animal(FloorEnemyRecord& e, double dt) {
         floor_point(e.p, lift),
         engine::multiply(engine::rotation(yaw, {0.0f, 1.0f, 0.0f}),
                          engine::rotation(float(pitch), {1.0f, 0.0f, 0.0f})),
-        {grow * e.squash.x, grow * e.squash.y, grow * e.squash.z});
+        {grow * squash.x, grow * squash.y, grow * squash.z});
   }
   if (e.flash_t <= 0.0)
     set_actor_overlay(e.node, wind && !fox && e.t <= WARN_WINDOW ? flash_warn_mat : nullptr);

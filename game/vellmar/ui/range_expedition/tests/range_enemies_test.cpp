@@ -336,12 +336,15 @@ TEST_P(EnemyTest, AFoxLockedUnderThePlayerBitesUnlessThePlayerSteppedHalfACellAw
     ASSERT_NE(enemy(1).footprint, 0u);
     ASSERT_TRUE(s.viewport3->world.alive(enemy(1).footprint));
     EXPECT_FALSE(s.viewport3->world.node(enemy(1).node)->visible) << "under ground";
+    EXPECT_TRUE(s.viewport3->world.node(enemy(1).warn)->visible) << "its trail shows instead";
     s.pos = add(s.pos, {c.step_away, 0.0});
     // Lock 0.32 s and surfacing 0.24 s, then the bite.
     const double surfaced = run_until([&] { return enemy(1).state == "active"; });
     EXPECT_NEAR(surfaced, 0.56, 2.0 * dt);
     EXPECT_NEAR(dist(enemy(1).p, locked), 0.0, 1e-9) << "it stays where it locked on";
     EXPECT_EQ(enemy(1).footprint, 0u) << "the footprint goes as it surfaces";
+    EXPECT_TRUE(s.viewport3->world.node(enemy(1).node)->visible);
+    EXPECT_FALSE(s.viewport3->world.node(enemy(1).warn)->visible);
     run(0.25);
     EXPECT_EQ(taken(), c.bitten ? double(11 + d / 15) : 0.0) << c.step_away;
   }
@@ -456,7 +459,7 @@ TEST_P(EnemyTest, AProjectileLeavingTheFloorHitsTheEdgeAtTheFirstPointOutside) {
   EXPECT_TRUE(s.land.outside_fence(hit.at, 0.0));
 }
 
-TEST_P(EnemyTest, WindUpsShowTheirLaneAndTintAndTheFoxItsTrail) {
+TEST_P(EnemyTest, WindUpsShowTheirLaneAtTheTablesSizeAndTheWarningTint) {
   RangeExpedition& s = *screen;
   engine::World& w = s.viewport3->world;
   struct Case {
