@@ -203,7 +203,9 @@ void RangeExpedition::_start_tool_swing(const std::string& action, const std::st
   double length = 1.0, contact = -1.0;
   engine::ClipPlayer* player =
       hero_figure && hero_figure->animator() ? &hero_figure->animator()->player() : nullptr;
-  if (player && !player->has(clip))
+  // The field's work clips join the hero's fighting clips at the first swing of a floor.
+  const std::string hammer = std::string(figure::WORK_LIBRARY) + "/BuildHammer";
+  if (player && !player->has(hammer))
     player->add_library(std::string(figure::WORK_LIBRARY), shared_work_clips());
   if (player)
     if (const auto found = player->find(clip)) {
