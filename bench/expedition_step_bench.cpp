@@ -74,6 +74,9 @@ void BM_ExpeditionStepBusyFloor(benchmark::State& state) {
     // Always midday and fresh: the night's forced rest would end the trip.
     vellmar::Village& v = floor.mounted.scene->sim();
     v.player["stamina"] = 100.0;
+    // The raiders really fight now: the hero is kept standing, or the step would stop at a faint.
+    v.player["hp"] = 100.0;
+    v.player["passed_out"] = false;
     v.clock = 0.5;
     screen.step(1.0 / 60.0);
     floor.top_up();

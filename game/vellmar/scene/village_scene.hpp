@@ -915,8 +915,6 @@ class VillageScene : public engine::ui::Control,
   engine::ui::Control* atlas_host = nullptr;
   engine::ProcessMode atlas_host_mode = engine::ProcessMode::INHERIT;
   std::weak_ptr<void> atlas_host_alive;
-  // The floor's way back (waypoint_stand_ins.cpp).
-  void _floor_go_back();
   double receipt_timeout = 0.0;
   std::vector<std::pair<std::string, std::int64_t>> receipt_counts;  // in the order of first gain
   std::map<std::string, std::int64_t> carried_counts;

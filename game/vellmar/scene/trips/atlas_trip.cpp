@@ -132,6 +132,8 @@ void VillageScene::tick_atlas_trip(double /*dt: the walkers step in their own fr
   // 7. The walk of the region.
   bool ok = true, walking = false;
   if (region.rfind("mine", 0) == 0) {
+    // The way back runs under the travel fan: the trip goes on where it arrives.
+    if (travel_fan && travel_fan->visible()) return wait();
     if (expedition->depth <= 0 || expedition->ended) {
       cancel_atlas_trip();
       return;
@@ -139,7 +141,7 @@ void VillageScene::tick_atlas_trip(double /*dt: the walkers step in their own fr
     if (expedition->dialogue_visible() || (fishing_panel && fishing_panel->visible())) return wait();
     // The screen's own step walks the hero along the planned path.
     if (distance(expedition->pos, expedition->retreat) <= FLOOR_RETREAT_REACH) {
-      _floor_go_back();
+      expedition->go_back();
       return;
     }
     if (first) {

@@ -1,8 +1,8 @@
 // Stand-ins for what the quest waypoint and the map trips ask of the places beyond the village
-// and the town (the coast road, a mountain floor): each place's camera, screen area and marks.
-// Replaced by the coastal defence (the coast road) and the mountain expedition (the floors)
-// issues; the village's own camera and click walker are the scene's, the manor room's are the
-// story stage's, the town's and the floors' walking are their own screens'.
+// and the town (the coast road): its camera, screen area and marks.
+// Replaced by the coastal defence (the coast road) issue; the village's own camera and click
+// walker are the scene's, the manor room's are the story stage's, the town's and the floors'
+// walking and ways back are their own screens'.
 #pragma once
 
 #include <functional>
@@ -36,18 +36,9 @@ struct CoastPlaceStandIn {
   static double path_x(double depth);
 };
 
-// A mountain floor's way back (stand-in of the mountain expedition's gates; its walker, marks,
-// creatures, ground, camera and field are the expedition screen's own).
-struct FloorPlaceStandIn {
-  int z_index = 40;
-  // The floor below can be visited again on the way back (else the way back is the town).
-  std::function<bool(int)> can_revisit;
-};
-
 // The places' stand-ins, one of each, as the scene keeps them.
 struct PlaceStandIns {
   CoastPlaceStandIn coast;
-  FloorPlaceStandIn floor;
 };
 
 }  // namespace vellmar

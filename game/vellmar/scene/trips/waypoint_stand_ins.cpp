@@ -1,6 +1,6 @@
 // Stand-ins for what the quest waypoint and the map trips ask of the places that other issues
-// build: each place's camera and the floor's way back.
-// Each is replaced by the issue that builds its place (coastal defence, mountain expedition).
+// build: each place's camera.
+// Each is replaced by the issue that builds its place (coastal defence).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -32,29 +32,5 @@ std::optional<ui::vec2> PlaceLens::project(engine::Vec3 point) const {
 // The coastal landscape's trail, where the coast road runs.
 double CoastPlaceStandIn::path_x(double depth) { return CoastRoad::path_x(depth); }
 
-// Stands in for the floor's way back (mountain expedition): floor 1 returns to the manor, a floor
-// whose lower neighbour cannot be revisited returns to the town, any other goes down a floor and
-// enters it at its way up.
-void VillageScene::_floor_go_back() {
-  if (!expedition) return;
-  FloorPlaceStandIn& floor = places.floor;
-  expedition->click_walk.clear();
-  const int below = expedition->depth - 1;
-  if (below <= 0) {
-    close_village_book();
-    if (town) town->close();
-    set_homestead_covered(false);
-    enter_manor(true);
-    return;
-  }
-  if (floor.can_revisit && !floor.can_revisit(below)) {
-    close_village_book();
-    if (town) town->position_2d = TownStage::MINE_MOUTH;
-    return;
-  }
-  expedition->depth = below;
-  expedition->tracks.clear();
-  expedition->pos = expedition->gate;
-}
 
 }  // namespace vellmar

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/anim_math.hpp"
 #include "engine/core/hash.hpp"
 #include "engine/core/value.hpp"
 #include "engine/render/camera.hpp"
@@ -161,6 +162,16 @@ class RangeExpedition : public engine::ui::Control {
     double rally = 0.0;
     int combo = 0;
     bool hit = false;
+    // --- What the enemies' behaviour keeps between steps ---
+    std::optional<MapPoint> den;     // a wolf's patrol centre, set at its first patrol step
+    bool outward = true;             // the wolf walks toward den + (0.85, 0), else den - (0.85, 0)
+    std::optional<MapPoint> target;  // the player's position when an animal's wind-up began
+    engine::NodeId footprint = 0;    // a locked fox's ring under the player
+    int slash_step = 0;              // a slash's shape (1 or 2), its origin and its facing
+    MapPoint slash_origin{0.0, 0.0}, slash_face{0.0, -1.0};
+    // The figure's squash (x, y, z factors): a blow's, which the strike sets, and a wind-up's
+    // crouch; the enemy's step eases it every step.
+    engine::Vec3 squash{1.0f, 1.0f, 1.0f};
   };
   struct FloorLodeRecord {
     int id = 0;  // lode slot 0..11, its bit in the floor mask
@@ -348,44 +359,103 @@ class RangeExpedition : public engine::ui::Control {
   bool needs_route() const;
   void pass_gate();
   void refresh_hud();
-  void cancel_tapped_mining();
-  // Stands in for a blow landing on an enemy (the expedition's strikes): its health falls.
+  FloorActionsStandIn actions;
+
+  // --- Strikes, injuries and leaving (range_expedition_outcomes.cpp) ------------------------
+  // A blow of the player's on an enemy: nothing on one underground; the damage with the combat
+  // bonus and the trail's boons, the feedback and hit-stop, the alert, knock-back and stagger,
+  // and on a kill the day record, practice, counters, the drop and the open floor.
   void strike(FloorEnemyRecord& enemy, int amount, MapPoint dir, double push, bool melee = false,
               bool charged = false);
-  // Stands in for the player being hurt (the expedition's injuries): health falls.
+  // An enemy's blow on the player: armour and the guard boon, the simulation's hurt as mountain
+  // combat, push, blink and the invulnerability after it.
   void injured(int amount, MapPoint from_dir = {0.0, 0.0}, double push_speed = 3.0);
-  // Stands in for leaving the floor (the expedition's leaving): ends the trip, runs `arrive`.
+  // Ends the trip under the travel fan toward `destination`; `arrive` runs under it. Nothing
+  // once the trip has ended or while the fan shows.
   void leave_range(const std::string& destination, std::function<void()> arrive = {});
-  // Stands in for an enemy's step (the expedition's enemies): it stands still.
-  void tick_enemy(FloorEnemyRecord& enemy, double dt);
-  // Stands in for a projectile's flight (the expedition's enemies): the projectile of the list
-  // that `projectile` copies flies straight on and is spent at the end of its life.
-  void tick_arrow(const ProjectileRecord& projectile, double dt);
-  // Stand in for the tools on the floor (the expedition's tools): counted in `actions`.
+  void return_to_town();
+  void return_to_manor();
+  // The retreat portal: home on floor 1, the town where today's trip began, else a floor down.
+  void go_back();
+  void _retreat_gate(int origin, std::int64_t selected_day);
+  // A kill's bookkeeping and farewell: the day's mark, practice, counters, the drop, the
+  // dissolve, and the open floor with its chest when it was the last enemy.
+  void _defeat(FloorEnemyRecord& enemy);
+  // Stands in for bringing back the reward chest (the expedition's gates and chest,
+  // range_expedition_stand_ins.cpp): records the floor's victory when it is won and answers it.
+  bool _restore_chest();
+  static constexpr double RETREAT_HOLD = 0.16, LEAVE_HOLD = 0.48;
+  static constexpr MapPoint TOWN_RETURN{55.0, 5.0};  // outside the mine mouth
+  static constexpr int CHEST_COINS = 30;
+  // The hit reaction's clip, played when nothing else holds the hero's body.
+  static constexpr std::string_view HIT_REACT_CLIP = "combat/HitReact";
+
+  // --- Tools on the floor (range_expedition_tools.cpp) ---------------------------------------
+  // A cell is the floor point rounded half away from zero; the cell (x, y) stands for (x, y).
+  using ToolCell = std::pair<int, int>;
   static bool _is_range_farm_tool(const std::string& item);
-  std::pair<int, int> _front_tool_cell() const;
+  ToolCell _front_tool_cell() const;
+  // Targets are {"kind", "id", "x", "z"} ("lode", "boulder", "box"), empty objects for none.
+  engine::Value _front_container(MapPoint point) const;
+  engine::Value _front_pick_target(MapPoint point) const;
+  bool _can_dig_cell(ToolCell cell) const;
+  bool _is_water_cell(MapPoint point) const;
   void _start_tool_swing(const std::string& action, const std::string& track, double rate,
-                         std::pair<int, int> cell, MapPoint point, const engine::Value& lode,
+                         ToolCell cell, MapPoint point, const engine::Value& lode,
                          const engine::Value& boulder, const engine::Value& container);
   void _start_pick_swing(const engine::Value& lode, const engine::Value& boulder,
                          const engine::Value& container);
   void show_pick_tool(const std::string& item);
   void sync_pick_tool();
+  // The tool's place on its track at a clip position: false for an empty track.
+  static bool tool_track_pose(std::string_view track, double seconds, engine::Vec3& position,
+                              engine::Quat& rotation);
   void contact_lode();
+  void _resolve_tool_contact();
   void _contact_range_field_action();
+  void _use_watering_can(ToolCell cell, MapPoint point);
   bool _tap_pick(vec2 pixel, bool held = false);
-  void _update_tool_marker();
-  bool cast_into_water(vec2 pixel);
-  // Stand in for the tools on the floor as the hand asks them (the expedition's tools): the
-  // targets in front, digging and water, the watering can, tap-and-hold mining.
-  engine::Value _front_container(MapPoint point) const;
-  engine::Value _front_pick_target(MapPoint point) const;
-  bool _can_dig_cell(std::pair<int, int> cell) const;
-  bool _is_water_cell(MapPoint point) const;
-  void _use_watering_can(std::pair<int, int> cell, MapPoint point);
   void _swing_at_stone();
   bool _mining_interrupted(MapPoint dir) const;
-  FloorActionsStandIn actions;
+  void _cancel_tapped_mining();
+  void _restore_digs();
+  // The find a dug cell hides today, "" for none.
+  std::string _roll_dig_loot(ToolCell cell) const;
+  bool cast_into_water(vec2 pixel);
+  // Water east of the coast's shoreline, less half a cell, is the sea; any other is a pond.
+  bool _is_sea(MapPoint water) const;
+  void _update_tool_marker();
+  void _ensure_tool_marker();
+  engine::NodeId _spawn_dug_patch(ToolCell cell);
+  static constexpr double TOOL_CONTACT_SHARE = 0.45;  // of a swing without a "Contact" marker
+  std::map<ToolCell, engine::NodeId> dug_patches;
+  // The running swing's whole time and clip rate, for its place on the tool track.
+  double tool_swing_total = 0.0, tool_swing_rate = 1.0;
+  // --- End of strikes, injuries, leaving and tools -------------------------------------------
+
+  // --- Enemy behaviour and projectiles in flight (range_expedition_enemies.cpp) ------------------
+  // One physics step of one enemy: its knock-back and hit flash, then its kind's state machine
+  // and its figure.
+  void tick_enemy(FloorEnemyRecord& enemy, double dt);
+  // The raiders' (kinds 4-7) and the animals' (kinds 0-3) state machines, each with its figure.
+  void tick_raider(FloorEnemyRecord& enemy, double dt);
+  void tick_animal(FloorEnemyRecord& enemy, double dt);
+  // The damage of an enemy's attack of that base: the floor's boss hits 1.35 times as hard,
+  // rounded up.
+  static int enemy_damage(const FloorEnemyRecord& enemy, int base);
+  // Slot 0 of a floor ending in 4 or 8 from the charging floor on is a charging stag.
+  bool charging(const FloorEnemyRecord& enemy) const;
+  // Eases the enemy's squash toward `goal` by the share `ease` and answers it.
+  static engine::Vec3 ease_squash(FloorEnemyRecord& enemy, engine::Vec3 goal, double ease);
+  // Removes an enemy's ground marks (its lane or burrow trail and a fox's footprint); a kill
+  // calls it with the figure's removal.
+  void drop_enemy_marks(FloorEnemyRecord& enemy);
+  // One step of the projectile of the list that `projectile` copies: it flies, meets the nearest
+  // obstacle, cache, player or enemy on its way, and leaves the list when spent.
+  void tick_arrow(const ProjectileRecord& projectile, double dt);
+  // Counts for the tests and pictures: gong rings struck.
+  int gong_rings = 0;
+  // --- End of enemy behaviour ------------------------------------------------------------------
 
   // --- Overlays and hit feedback -----------------------------------------------------------
   static std::shared_ptr<engine::Material> _make_flash_mat(engine::Color colour);

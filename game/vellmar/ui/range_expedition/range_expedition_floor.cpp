@@ -75,7 +75,7 @@ void RangeExpedition::_turn_and_fit(engine::NodeId node, double turn, double low
 void RangeExpedition::enter_range(int next, bool returning) {
   if (!sim) return;
   // 1. Nothing tapped or planned carries over.
-  cancel_tapped_mining();
+  _cancel_tapped_mining();
   click_walk.clear();
   // 2. An alarm waiting for an answer or a faint holds the trip where it is.
   if (can_answer_alarm(*sim) || engine::get_bool(sim->player, "passed_out")) {
@@ -196,7 +196,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   // 12-17. What fills the floor.
   populate(placement, biome, camp, station);
   // 18. Cells dug today.
-  ++actions.digs_restored;
+  _restore_digs();
   // 19. What the screen remembers of this floor.
   if (const auto it = floor_state.find(next); it != floor_state.end()) {
     for (FloorLodeRecord& r : rocks) _restore_stone(r, it->second.rocks, 0.72);
@@ -229,7 +229,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   else if (Encounters::is_infested(next)) gate_unlocked = !alive;
   else gate_unlocked = true;
   _sync_gate_beacon();
-  ++actions.chest_returns;
+  _restore_chest();
   // 22. The hero.
   {
     auto figure = std::make_unique<Actor>();

@@ -114,7 +114,7 @@ void RangeExpedition::set_camera_scale(double scale) {
   if (scale == camera_scale_) return;
   camera_scale_ = scale;
   _drop_press();
-  cancel_tapped_mining();
+  _cancel_tapped_mining();
 }
 
 void RangeExpedition::_end_draw() {
@@ -130,7 +130,7 @@ void RangeExpedition::_input(engine::InputEvent& event) {
   const bool button = event.type == engine::InputType::MOUSE_BUTTON;
   // 1. Any press stops tap-and-hold mining, a movement key included.
   if ((button && (event.pressed || event.canceled)) || (key && event.pressed && !event.echo))
-    cancel_tapped_mining();
+    _cancel_tapped_mining();
   const auto consume = [this] {
     if (tree()) tree()->set_input_as_handled();
   };
@@ -290,7 +290,7 @@ std::optional<MapPoint> RangeExpedition::_ray_at_height(vec2 pixel, double heigh
 }
 
 void RangeExpedition::tap_field(vec2 pixel) {
-  cancel_tapped_mining();
+  _cancel_tapped_mining();
   // The reward chest.
   if (chest.hit(pixel)) {
     if (can_open_chest()) {
@@ -411,7 +411,7 @@ void RangeExpedition::select_hand() {
   if (!tapped_stone.empty()) {
     const int slot = int(engine::get_int(sim->player, "hotbar_slot", 0));
     if (slot != tapped_slot || item != tapped_pick || item != weapon)
-      cancel_tapped_mining();
+      _cancel_tapped_mining();
   }
   if (item == weapon) return;
   weapon = item;
@@ -475,7 +475,7 @@ void RangeExpedition::use_hand(MapPoint attack_direction) {
         const engine::Value target = _front_pick_target(point);
         const std::string kind = engine::get_text(target, "kind");
         _start_tool_swing("pick", "BuildHammer", 2.2, cell, point, kind == "lode" ? target : none,
-                          kind == "boulder" ? target : none, kind == "container" ? target : none);
+                          kind == "boulder" ? target : none, kind == "box" ? target : none);
         break;
       }
       case Hand::HOE:
@@ -551,7 +551,7 @@ void RangeExpedition::_start_draw() {
 }
 
 void RangeExpedition::dodge() {
-  cancel_tapped_mining();
+  _cancel_tapped_mining();
   if (roll > 0.0 || cooldown > 0.0) {
     dodge_buffer = DODGE_BUFFER;
     return;
@@ -594,7 +594,7 @@ void RangeExpedition::dodge() {
 }
 
 void RangeExpedition::cancel_held_action() {
-  cancel_tapped_mining();
+  _cancel_tapped_mining();
   _drop_press();
   _end_draw();
   buffer = 0.0;

@@ -75,7 +75,7 @@ void RangeExpedition::step(double dt) {
   // 1. Nothing runs off a floor or under the travel fan, the fishing panel or another book.
   if (depth <= 0 || ended || !game || !sim || shown(game->travel_fan) ||
       game->village_book != this || shown(game->fishing_panel)) {
-    cancel_tapped_mining();
+    _cancel_tapped_mining();
     return;
   }
   Village& v = *sim;
@@ -86,7 +86,7 @@ void RangeExpedition::step(double dt) {
   }
   // 3. A dialogue holds everything but the camera, the driver's glance and the HUD.
   if (dialogue_visible()) {
-    cancel_tapped_mining();
+    _cancel_tapped_mining();
     if (const auto d = figures.find(driver_actor); d != figures.end())
       d->second->glance_at({float(pos.x), float(pos.y)}, float(dt));
     follow_camera(dt);
@@ -95,7 +95,7 @@ void RangeExpedition::step(double dt) {
   }
   // 4. Exhaustion ends the trip.
   if (engine::get_real(v.player, "stamina") <= 0.0 || engine::get_bool(v.player, "passed_out")) {
-    cancel_tapped_mining();
+    _cancel_tapped_mining();
     v.player["exhausted"] = true;
     v.player["passed_out"] = true;
     return;
@@ -115,7 +115,7 @@ void RangeExpedition::step(double dt) {
   // 7-9. The hand, tap-mining and the field press.
   select_hand();
   if (!tapped_stone.empty() && _mining_interrupted(dir))
-    cancel_tapped_mining();
+    _cancel_tapped_mining();
   _update_field_hold(dt);
   // 10. Village time runs in batches of a quarter second.
   clock_time += dt;

@@ -754,7 +754,7 @@ bool RangeExpedition::nav_clear(MapPoint p) const {
 
 bool RangeExpedition::walk_to(MapPoint p) {
   ++actions.chest_walk_stops;
-  cancel_tapped_mining();
+  _cancel_tapped_mining();
   return click_walk.plan(pos, p, [this](MapPoint q) { return nav_clear(q); });
 }
 

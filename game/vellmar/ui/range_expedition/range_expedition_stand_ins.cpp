@@ -1,11 +1,13 @@
-// Stand-ins for the expedition screen's status card, action buttons, minimap, and for the
-// strikes, injuries, leaving, enemies, tools and hand sounds that later work builds.
+// Stand-ins for the expedition screen's status card, action buttons, minimap and reward chest
+// that later work builds.
 #include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
 
 #include <algorithm>
 #include <cmath>
 
+#include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/trail_action.hpp"
 
 namespace vellmar {
 
@@ -29,85 +31,13 @@ bool RangeExpedition::can_open_chest() const { return actions.open_chest; }
 bool RangeExpedition::needs_route() const { return actions.route_needed; }
 void RangeExpedition::pass_gate() { ++actions.gate_passes; }
 void RangeExpedition::refresh_hud() { ++actions.hud_refreshes; }
-// Stands in for the field's tools: tap-and-hold mining is let go.
-void RangeExpedition::cancel_tapped_mining() { ++actions.mining_cancels; }
-
-// Stands in for a blow on an enemy: only its health falls (not below 0).
-void RangeExpedition::strike(FloorEnemyRecord& enemy, int amount, MapPoint, double push, bool,
-                             bool) {
-  ++actions.strikes;
-  actions.last_damage = amount;
-  actions.last_push = push;
-  enemy.hp = std::max(0, enemy.hp - std::max(0, amount));
-  enemy.hit = true;
+// Stands in for the reward chest's return: no chest is placed, but a won floor is recorded as
+// won (camp floors never are), so that the coin bonus and the day record see the victory.
+bool RangeExpedition::_restore_chest() {
+  ++actions.chest_returns;
+  if (!sim || depth <= 0 || depth % 10 == 0 || !tracks.empty() || !gate_unlocked) return false;
+  if (!Mining::mark_victory(*sim, depth)) return false;
+  return !(trail_action && trail_action->claimed(depth));
 }
-// Stands in for the player's injuries: counted only.
-void RangeExpedition::injured(int, MapPoint, double) { ++actions.injuries; }
-// Stands in for leaving: the trip ends at once and the arrival runs.
-void RangeExpedition::leave_range(const std::string& destination, std::function<void()> arrive) {
-  if (ended) return;
-  ++actions.leaves;
-  actions.left_for = destination;
-  ended = true;
-  if (arrive) arrive();
-}
-// Stands in for an enemy's behaviour: it stands where it is.
-void RangeExpedition::tick_enemy(FloorEnemyRecord&, double) { ++actions.enemy_steps; }
-// Stands in for a projectile's flight: straight on, spent when its life runs out.
-void RangeExpedition::tick_arrow(const ProjectileRecord& projectile, double dt) {
-  auto live = std::find_if(arrows.begin(), arrows.end(), [&](const ProjectileRecord& a) {
-    return projectile.node != 0 ? a.node == projectile.node
-                                : a.node == 0 && a.p == projectile.p && a.ttl == projectile.ttl;
-  });
-  if (live == arrows.end()) return;
-  live->p = {live->p.x + live->dir.x * live->speed * dt, live->p.y + live->dir.y * live->speed * dt};
-  live->ttl -= dt;
-  if (live->ttl > 0.0) return;
-  if (live->node != 0 && viewport3 && viewport3->world.alive(live->node))
-    viewport3->world.remove(live->node);
-  arrows.erase(live);
-}
-
-// Stand in for the tools on the floor: what was asked is counted.
-bool RangeExpedition::_is_range_farm_tool(const std::string& item) {
-  return item == "pick" || item == "hoe" || item == "axe" || item == "scythe" ||
-         item == "watering_can";
-}
-std::pair<int, int> RangeExpedition::_front_tool_cell() const {
-  return {int(std::floor(pos.x + face.x)), int(std::floor(pos.y + face.y))};
-}
-void RangeExpedition::_start_tool_swing(const std::string&, const std::string&, double,
-                                        std::pair<int, int>, MapPoint, const engine::Value&,
-                                        const engine::Value&, const engine::Value&) {
-  ++actions.tool_swings;
-}
-void RangeExpedition::_start_pick_swing(const engine::Value&, const engine::Value&,
-                                        const engine::Value&) {
-  ++actions.pick_swings;
-}
-void RangeExpedition::show_pick_tool(const std::string&) {}
-void RangeExpedition::sync_pick_tool() {}
-void RangeExpedition::contact_lode() { ++actions.tool_contacts; }
-void RangeExpedition::_contact_range_field_action() { ++actions.tool_contacts; }
-bool RangeExpedition::_tap_pick(vec2, bool) {
-  ++actions.pick_taps;
-  return false;
-}
-void RangeExpedition::_update_tool_marker() { ++actions.tool_markers; }
-bool RangeExpedition::cast_into_water(vec2) {
-  ++actions.casts;
-  return false;
-}
-
-// Stand in for the tools' targets and the hand's other tool work: nothing stands in front, no
-// cell can be dug, there is no water; the can's work, a tapped stone's next swing and the check
-// whether moving interrupts the mining are counted or refused.
-engine::Value RangeExpedition::_front_container(MapPoint) const { return engine::Value::object(); }
-engine::Value RangeExpedition::_front_pick_target(MapPoint) const { return engine::Value::object(); }
-bool RangeExpedition::_can_dig_cell(std::pair<int, int>) const { return false; }
-bool RangeExpedition::_is_water_cell(MapPoint) const { return false; }
-void RangeExpedition::_use_watering_can(std::pair<int, int>, MapPoint) { ++actions.tool_swings; }
-void RangeExpedition::_swing_at_stone() { ++actions.pick_swings; }
-bool RangeExpedition::_mining_interrupted(MapPoint dir) const { return dir.x != 0.0 || dir.y != 0.0; }
 
 }  // namespace vellmar

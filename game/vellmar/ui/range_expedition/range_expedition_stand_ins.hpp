@@ -30,22 +30,15 @@ struct BoonPanelsStandIn {
   void open_chest(TrailAction&) { ++chests_opened; }
 };
 
-// Stands in for the floor's gates, chest and driver, and for the field's tools (the
-// expedition's gates and tools issues): the answers the buttons and the floor entry ask, set by
-// tests, and counts of what was asked.
+// Stands in for the floor's gates, chest and driver (the expedition's gates issue): the answers
+// the buttons and the floor entry ask, set by tests, and counts of what was asked.
 struct FloorActionsStandIn {
   bool offer_gate = false;    // can_offer_gate: the hero stands at the open exit
   bool open_chest = false;    // can_open_chest: the hero stands at the waiting chest
   bool route_needed = false;  // needs_route: no route chosen yet at this floor's gate
   int gate_passes = 0, hud_refreshes = 0, chest_returns = 0;
-  int digs_restored = 0, minimap_setups = 0, mining_cancels = 0;
+  int minimap_setups = 0;
   int chest_walk_stops = 0;
-  // Asked of the later strikes, injuries, leaving, enemies and tools.
-  int strikes = 0, injuries = 0, leaves = 0, enemy_steps = 0, tool_swings = 0, pick_swings = 0;
-  int tool_contacts = 0, pick_taps = 0, casts = 0, tool_markers = 0;
-  std::string left_for;  // the last destination of leave_range
-  int last_damage = 0;     // of the last strike
-  double last_push = 0.0;  // of the last strike
 };
 
 // Stands in for the reward chest beside the exit (the expedition's reward chest).

@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/translation.hpp"
 #include "engine/ui/button.hpp"
+#include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
@@ -35,10 +37,14 @@ struct AtlasTrip : SceneTest {
     scene->setup_homestead_stage();
   }
   // Frames of 0.05 s until the trip ends (or `seconds` ran out), noting the regions passed.
-  void run_trip(double seconds) {
+  // `arrived` runs on each new region's first frame.
+  void run_trip(double seconds, const std::function<void()>& arrived = {}) {
     for (int i = 0; i < int(seconds / 0.05) && !scene->atlas_trip.empty(); ++i) {
       const std::string r = scene->atlas_region();
-      if (regions.empty() || regions.back() != r) regions.push_back(r);
+      if (regions.empty() || regions.back() != r) {
+        regions.push_back(r);
+        if (arrived) arrived();
+      }
       frame(0.05);
     }
   }
@@ -68,20 +74,30 @@ TEST_F(AtlasTrip, FromTheManorThroughTheVillageToATownStreetPoint) {
 
 TEST_F(AtlasTrip, FromFloorFiveBackFloorByFloorAndOnToTheVillagePoint) {
   start();
-  // The fifth floor of today's trip, the hero walking from its exit.
+  // The fifth floor of a trip that began on the first, the hero walking from its exit.
   sim().player["range_survey"] = {{"day", sim().day}, {"deepest", 5}};
   scene->expedition = scene->add_child(std::make_unique<RangeExpedition>());
-  scene->expedition->open(*scene, "井下", 5);
+  scene->expedition->open(*scene, "井下", 1);
+  for (int d = 1; d < 5; ++d) {
+    const engine::Value info = Mining::route_info(sim(), d);
+    if (!info["choices"].empty()) Mining::choose_route(sim(), d, info["choices"][0].get<std::string>());
+    scene->expedition->enter_range(d + 1);
+  }
   ASSERT_EQ(scene->expedition->depth, 5);
   scene->village_book = scene->expedition;
   scene->expedition->pos = {scene->expedition->gate.x, scene->expedition->gate.y + 1.7};
-  // The stones of this floor close the way down; broken, they leave it open.
-  scene->expedition->rocks.clear();
-  scene->expedition->boulders.clear();
-  scene->expedition->containers.clear();
+  // The stones of each floor close the way down; broken, they leave it open. Its creatures
+  // are gone too, as they would be on a floor fought through.
+  const auto clear_floor = [&] {
+    if (!scene->expedition_book_open()) return;
+    scene->expedition->rocks.clear();
+    scene->expedition->boulders.clear();
+    scene->expedition->containers.clear();
+    scene->expedition->tracks.clear();
+  };
   const MapPoint yard = scene->pioneer._free_near({10.0, 20.0});
   scene->start_atlas_trip("village", yard, false);
-  run_trip(300.0);
+  run_trip(300.0, clear_floor);
   EXPECT_EQ(regions, (std::vector<std::string>{"mine5", "mine4", "mine3", "mine2", "mine1", "manor",
                                                "village"}));
   EXPECT_TRUE(scene->atlas_trip.empty());

@@ -1,7 +1,8 @@
 // Pictures of entered mountain floors in the real renderer: floors 1, 5 (the cart driver), 14
 // (its boss), 41 (raiders, and one close by cutting while he walks), 21 (a crate just broken)
-// and 65, each populated, with the hero, the portal rings and the finds, and the gate and chest
-// buttons side by side, one PNG each into the folder given.
+// and 65, each populated, with the hero, the portal rings and the finds, the gate and chest
+// buttons side by side, and the field tools (dug cells with a find, the hoe's and the pick's
+// target marker), one PNG each into the folder given.
 //
 //   range_floor_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
 #include <algorithm>
@@ -14,6 +15,9 @@
 #include "engine/core/translation.hpp"
 #include "engine/render/camera.hpp"
 #include "game/presentation/controls.hpp"
+#include "engine/core/format.hpp"
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -84,6 +88,16 @@ void strike_walking(vellmar::RangeExpedition& x, engine::NodeId raider) {
   x.animate_raiders(0.1);
 }
 
+// The item in the last hotbar slot, in the hero's hand.
+void hold(vellmar::RangeExpedition& x, const std::string& item) {
+  engine::Value& bar = x.sim->player["hotbar"];
+  if (vellmar::ItemPieceRecord* p = vellmar::Grid::at_cell(bar, {11, 0}))
+    vellmar::Grid::remove(bar, int((*p)["id"]));
+  x.sim->player["hotbar_slot"] = 11;
+  vellmar::Grid::put_at(bar, item, engine::Value::object(), 1, {11, 0}, 9001);
+  x.select_hand();
+}
+
 class Shots final : public SceneShots {
  public:
   Shots(engine::Platform& platform, const ShotArgs& args)
@@ -150,6 +164,48 @@ class Shots final : public SceneShots {
     shots_.push_back({"floor_65", [](vellmar::VillageScene& s) {
                         vellmar::RangeExpedition& x = climb(s, 65);
                         frame_hero_and_find(x);
+                      }});
+    shots_.push_back({"floor_1_digs", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 1);
+                        hold(x, "hoe");
+                        // A row of dug cells to the hero's right, one with its find.
+                        std::string found;
+                        const vellmar::MapPoint at = x.pos;
+                        for (int i = 1; i <= 3; ++i) {
+                          const std::pair<int, int> cell{int(std::lround(at.x)) + i,
+                                                         int(std::lround(at.y)) - 1};
+                          if (!x._can_dig_cell(cell)) continue;
+                          x.pending_tool_action = "hoe";
+                          x.pending_tool_cell = cell;
+                          x.pending_tool_point = {double(cell.first), double(cell.second)};
+                          x.contact_lode();
+                          if (found.empty()) found = x._roll_dig_loot(cell);
+                        }
+                        for (auto& f : x.finds) f.settle = 0.0;
+                        x.tick_finds(0.0);
+                        x.face = {0.0, -1.0};
+                        x._update_tool_marker();
+                        look_at(x, {at.x + 1.0, at.y - 0.8});
+                        x.camera.ortho_height = 3.4f;
+                        if (found.empty()) found = "rock";
+                        x.show_note(engine::format(engine::tr("RANGE_DIG_FOUND"),
+                                                   {vellmar::Catalog::NAMES().at(found)}));
+                      }});
+    shots_.push_back({"floor_1_pick_marker", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 1);
+                        hold(x, "iron_pick");
+                        if (!x.rocks.empty()) {
+                          const vellmar::MapPoint lode = x.rocks.front().p;
+                          x.pos = {lode.x, lode.y + 1.2};
+                          x.face = {0.0, -1.0};
+                          x.hero_figure->position = x.floor_point(x.pos, 0.0);
+                          x.hero_figure->yaw = 3.14159f;
+                          x.hero_figure->process(0.0f);
+                          x._update_tool_marker();
+                          look_at(x, {lode.x, lode.y + 0.6});
+                        }
+                        x.camera.ortho_height = 3.4f;
+                        x.show_note(engine::format(engine::tr("TOOL_STRIKES_LEFT"), {2}));
                       }});
     shots_.push_back({"gate_and_chest", [](vellmar::VillageScene& s) {
                         vellmar::RangeExpedition& x = climb(s, 2);

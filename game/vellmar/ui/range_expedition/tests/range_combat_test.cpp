@@ -53,6 +53,16 @@ struct CombatTest : FloorTest {
       if (e.id == id) return &e;
     return nullptr;
   }
+  // The enemies a blow landed on, and the weight of the blow an enemy took (its knock-back
+  // speed is ten point eight times the blow's push).
+  long struck() const {
+    return std::count_if(screen->tracks.begin(), screen->tracks.end(),
+                         [](const Enemy& e) { return e.hit; });
+  }
+  double push_taken(int id) {
+    const Enemy* e = enemy(id);
+    return e ? std::hypot(e->kb_vel.x, e->kb_vel.y) / 10.8 : 0.0;
+  }
   // Starts a cut as the hand does: the step's phases, the clip, age 0.
   void start_cut(int step, bool dash = false) {
     RangeExpedition& s = *screen;
@@ -175,11 +185,11 @@ TEST_F(CombatTest, CutsLandAtTheirWindUpAndStrikeEachEnemyOncePerCut) {
     });
     EXPECT_TRUE(walked);
     EXPECT_EQ(s.cut_age, -1.0);
-    EXPECT_EQ(s.actions.strikes, 2) << rate;
+    EXPECT_EQ(struck(), 2) << rate;
     EXPECT_EQ(enemy(1)->hp, 40 - int(cfg.melee_base_damage) - sword) << rate;
     EXPECT_LT(enemy(2)->hp, 40) << rate;
     EXPECT_EQ(enemy(3)->hp, 40) << "a burrowed fox is never cut";
-    EXPECT_NEAR(s.actions.last_push, 0.34, 1e-12);
+    EXPECT_NEAR(push_taken(1), 0.34, 1e-9);
     // The step forward, the lunge, the trail and the sounds.
     EXPECT_NEAR(s.cut_origin.y, from.y - 0.09, 1e-9);
     EXPECT_NEAR(s.lunge_vel.y, -3.3, 1e-9);
@@ -200,7 +210,7 @@ TEST_F(CombatTest, CutsLandAtTheirWindUpAndStrikeEachEnemyOncePerCut) {
   s.land.cover.push_back({{from.x - 2.0, from.y - 0.75}, {from.x + 2.0, from.y - 0.75}, 0.02});
   start_cut(2);
   run_cut(60.0);
-  EXPECT_EQ(s.actions.strikes, 0);
+  EXPECT_EQ(struck(), 0);
   EXPECT_EQ(s.cues[1].cue, "effort_m_1") << "step 2 grunts softly";
 }
 
@@ -232,8 +242,8 @@ TEST_F(CombatTest, DashStrikeAndFinisherStepLungeAndPushHarder) {
     ASSERT_TRUE(s.cut_hit);
     EXPECT_NEAR(s.cut_origin.y, from.y - c.forward, 1e-9) << c.step;
     EXPECT_NEAR(s.lunge_vel.y, -c.lunge, 1e-9) << c.step;
-    EXPECT_EQ(s.actions.strikes, 1) << c.step;
-    EXPECT_NEAR(s.actions.last_push, c.push, 1e-12) << c.step;
+    EXPECT_EQ(struck(), 1) << c.step;
+    EXPECT_NEAR(push_taken(1), c.push, 1e-9) << c.step;
     EXPECT_EQ(count_named(Slash::TRAIL_NAME) - trails, c.trails) << c.step;
     EXPECT_EQ(count_named(Slash::CLEAVE_NAME) - cleaves, c.cleaves) << c.step;
     EXPECT_NEAR(s.cues[0].pitch, c.swing_pitch, 1e-9) << c.step;
@@ -244,7 +254,8 @@ TEST_F(CombatTest, DashStrikeAndFinisherStepLungeAndPushHarder) {
   }
   // The finisher: its bonus on the damage; into the air it still shakes the view.
   const VlGlobalConfig& cfg = ConfigDB::cfg();
-  EXPECT_EQ(s.actions.last_damage,
+  ASSERT_NE(enemy(1), nullptr);
+  EXPECT_EQ(40 - enemy(1)->hp,
             int(cfg.melee_base_damage + cfg.melee_finisher_bonus +
                 ConfigDB::tables().tbItem.get_item("steel_blade")->weapon_bonus));
   s.tracks.clear();

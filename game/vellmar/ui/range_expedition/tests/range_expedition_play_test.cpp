@@ -163,13 +163,12 @@ TEST_P(RatedPlay, AHoeRepeatsAtOnceAPickOnlyAfterAFifthOfASecond) {
     run(1.0);
     hold(c.item);
     const engine::ui::vec2 at = pixel_of({screen->pos.x + 0.6, screen->pos.y - 0.6});
-    const auto swings = [&] { return screen->actions.tool_swings + screen->actions.pick_swings; };
-    const int before = swings();
+    ASSERT_LE(screen->pick_swing_time, 0.0) << c.item;
     mouse(true, at);
     double swung = -1.0;
     for (double t = 0.0; t < 0.5 && swung < 0.0; t += 1.0 / hz) {
       run(1.0 / hz);
-      if (swings() > before) swung = t;
+      if (screen->pick_swing_time > 0.0) swung = t;
     }
     mouse(false, at);
     ASSERT_GE(swung, 0.0) << c.item;

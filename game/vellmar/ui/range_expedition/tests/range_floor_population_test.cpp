@@ -224,10 +224,13 @@ TEST_F(FloorTest, WalkingKeepsClearOfStonesAndContainers) {
     EXPECT_FALSE(screen->nav_clear({c.x + 0.4, c.y}));
   }
   // A walk cancels tapped mining and plans over clear ground.
-  const int cancels = screen->actions.mining_cancels;
+  screen->tapped_stone = {{"kind", "lode"}, {"id", screen->rocks.front().id}, {"x", lode.x},
+                          {"z", lode.y}};
+  screen->tapped_slot = 0;
   screen->pos = {screen->retreat.x, screen->retreat.y - 1.9};
   EXPECT_TRUE(screen->walk_to({screen->pos.x, screen->pos.y - 1.0}));
-  EXPECT_EQ(screen->actions.mining_cancels, cancels + 1);
+  EXPECT_TRUE(screen->tapped_stone.empty());
+  EXPECT_EQ(screen->tapped_slot, -1);
 }
 
 TEST_F(FloorTest, RaidersStrikeWithTheUpperBodyWhileTheirLegsWalkOn) {
