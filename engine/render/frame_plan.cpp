@@ -372,7 +372,10 @@ void append_records(PassPlan& pass, const FramePlan::Entry& e, const std::vector
   append_copies(pass, mm, int(e.first_copy), int(e.first_copy + drawn_instances(e)));
 }
 
-void add_item(PassPlan& pass, const DrawItem& item, bool shadow) {
+// An item and its next passes. A blended next pass of an opaque surface (a veil over an opening)
+// goes to `late`, drawn once every opaque surface is: it writes no depth, so an opaque surface
+// drawn after it would paint over it wherever the surface lies behind.
+void add_item(PassPlan& pass, const DrawItem& item, bool shadow, std::vector<DrawItem>& late) {
   if (item.instance_count == 0) return;
   const auto& surf = item.mesh->data().surfaces[item.surface];
   const std::uint32_t indices = item.index_count > 0 ? item.index_count : surf.count;
@@ -380,7 +383,10 @@ void add_item(PassPlan& pass, const DrawItem& item, bool shadow) {
   for (const Material* m = item.material; m; m = shadow ? nullptr : m->next_pass.get()) {
     DrawItem pass_item = item;
     pass_item.material = m;
-    pass.items.push_back(pass_item);
+    if (m != item.material && m->transparent() && !item.material->transparent())
+      late.push_back(pass_item);
+    else
+      pass.items.push_back(pass_item);
     pass.stats.draw_calls += 1;
     pass.stats.instances += static_cast<int>(item.instance_count);
     pass.stats.triangles += tris;
@@ -405,8 +411,15 @@ void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries,
               if (a.index_count != b.index_count) return a.index_count < b.index_count;
               return a.depth < b.depth;
             });
+  thread_local std::vector<DrawItem> late;
+  late.clear();
+  const auto draw_late = [&pass] {
+    pass.items.insert(pass.items.end(), late.begin(), late.end());
+    late.clear();
+  };
   for (std::size_t i = 0; i < entries.size();) {
     const FramePlan::Entry& e = entries[i];
+    if (e.transparent) draw_late();
     // Sprites and labels carry per-object data and transparent surfaces keep their far-to-near
     // order, so only opaque material surfaces batch.
     std::size_t j = i + 1;
@@ -455,10 +468,11 @@ void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries,
         }
       }
       pass.stats.objects += static_cast<int>(members);
-      add_item(pass, item, shadow);
+      add_item(pass, item, shadow, late);
     }
     i = j;
   }
+  draw_late();
 }
 
 }  // namespace
