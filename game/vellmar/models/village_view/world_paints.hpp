@@ -81,7 +81,7 @@ std::shared_ptr<engine::Mesh> engine_mesh(const Mesh& model,
 std::shared_ptr<engine::Mesh> engine_mesh(const IndexedSurface& surface,
                                           std::shared_ptr<const engine::Material> material,
                                           float part_size = 0.0f);
-// The squares, in cells, the ground's chunks and the merged street blocks are culled by.
+// The squares, in cells, the town's ground chunks, street blocks and stands are culled by.
 inline constexpr float GROUND_PART_CELLS = 4.0f;
 
 }  // namespace vellmar
