@@ -218,7 +218,8 @@ void BM_TownBuildOutdoors(benchmark::State& state) {
 BENCHMARK(BM_TownBuildOutdoors)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // A town frame and its draw list over the built world. Arguments: the place (0 the square, 1
-// the east gate), the zoom x 10, and the quality (1 high with the sun's shadows, 0 low without).
+// the east gate), the zoom x 10 (from the nearest the town allows to the widest), and the quality
+// (1 high with the sun's shadows, 0 the town's low detail without them).
 void BM_TownWorldFrame(benchmark::State& state) {
   Scope scope;
   Village village{1};
@@ -226,6 +227,7 @@ void BM_TownWorldFrame(benchmark::State& state) {
   engine::ThreadPool pool(1);
   TownStage town(pool);
   town.zoom = static_cast<double>(state.range(1)) / 10.0;
+  town.set_low_detail(state.range(2) == 0);
   town.start(village, false, false);
   const MapPoint at = state.range(0) == 0 ? MapPoint{63.5, 36.5} : MapPoint{80.0, 44.0};
   town.position_2d = at;
@@ -250,27 +252,35 @@ void BM_TownWorldFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(plan.color.items.size());
   }
   bench::count_frame(state, plan);
-  // Where the colour pass's triangles go: the streamed ground (ground, paving, water, fences,
-  // grass tufts), the instanced stands, the merged street blocks and small foliage, the rest
-  // (hero, wheel, flag, separate props).
+  // Where the colour pass's triangles go: the streamed ground (earth, paving, water and fences,
+  // grass tufts, and their sum), the instanced stands, the merged street blocks and small
+  // foliage, the rest (hero, wheel, flag, separate props).
   std::map<const engine::Mesh*, int> kind_of;
   town.world.each([&](engine::NodeId, const engine::Node3D& n) {
     const auto starts = [&n](std::string_view p) { return n.name.rfind(p, 0) == 0; };
-    const int k = starts("Ground") || starts("Paving") || starts("Water") || starts("Fence") ? 0
-                  : starts("Street") || starts("FoliageDetail")                            ? 2
-                                                                                           : 3;
+    const int k = starts("Ground_")                                 ? 0
+                  : starts("Paving")                                ? 4
+                  : starts("Water") || starts("Fence")              ? 5
+                  : starts("Street") || starts("FoliageDetail")     ? 2
+                                                                    : 3;
     if (n.mesh) kind_of[n.mesh.get()] = k;
-    if (n.multimesh && n.multimesh->mesh) kind_of[n.multimesh->mesh.get()] = starts("GroundFlora") ? 0 : 1;
+    if (n.multimesh && n.multimesh->mesh) kind_of[n.multimesh->mesh.get()] = starts("GroundFlora") ? 6 : 1;
   });
-  std::array<double, 4> share{};
+  std::array<double, 7> share{};
   for (const engine::DrawItem& item : plan.color.items) {
     if (!item.mesh) continue;
     const auto k = kind_of.find(item.mesh);
-    const int copies = item.multimesh ? item.multimesh->drawn_count()
-                                      : std::max(1, int(item.instance_count));
-    share[k == kind_of.end() ? 3 : std::size_t(k->second)] += double(item.mesh->triangles()) * copies;
+    const int copies = int(item.instance_count);
+    const std::uint32_t indices = item.index_count > 0
+                                      ? item.index_count
+                                      : item.mesh->data().surfaces[item.surface].count;
+    share[k == kind_of.end() ? 3 : std::size_t(k->second)] += double(indices / 3) * copies;
   }
-  state.counters["ground_tris"] = share[0];
+  state.counters["ground_tris"] = share[0] + share[4] + share[5] + share[6];
+  state.counters["earth_tris"] = share[0];
+  state.counters["paving_tris"] = share[4];
+  state.counters["water_tris"] = share[5];
+  state.counters["tuft_tris"] = share[6];
   state.counters["stand_tris"] = share[1];
   state.counters["street_tris"] = share[2];
   state.counters["other_tris"] = share[3];
@@ -279,7 +289,7 @@ void BM_TownWorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TownWorldFrame)
     ->ArgNames({"place", "zoom", "high"})
-    ->ArgsProduct({{0, 1}, {104, 170}, {1, 0}})
+    ->ArgsProduct({{0, 1}, {72, 104, 130, 170}, {1, 0}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(0.5);
 
@@ -291,6 +301,7 @@ void BM_TownSquareResidents(benchmark::State& state) {
   village.player["training"] = "skip";
   engine::ThreadPool pool(1);
   TownStage town(pool);
+  town.set_low_detail(state.range(0) == 0);
   town.start(village, false, false);
   const MapPoint at{62.0, 33.0};
   town.position_2d = at;

@@ -4,6 +4,7 @@
 #include "engine/render/frame_plan.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,11 @@ struct FramePlan::Entry {
   DrawProgram program;
   const Mesh* mesh;
   std::uint32_t surface;
+  std::uint32_t first_index, index_count;  // the parts in view; a count of 0: the whole surface
+  std::uint32_t first_copy, copies;        // a batch's instances in view; 0 copies: all drawn
+  // When the parts in view are not one run: `listed` of them from `first_listed` of the plan's
+  // list (`copies` then counts their instances).
+  std::uint32_t first_listed, listed;
   const Material* material;
   const MultiMesh* multimesh;
   NodeId node;
@@ -248,10 +254,78 @@ bool reaches_view(const Frustum& view, const Aabb& receivers, const Frustum& lig
   return true;
 }
 
+// The runs of a surface's parts in view, each drawn on its own: the parts in view that follow
+// each other make one run, and past MAX_RUNS the two runs with the fewest parts out of view
+// between them join. Answers how many; none when no part is in view; a surface without parts is
+// one run of count 0 (all of it).
+constexpr int MAX_RUNS = 4;
+struct IndexRun {
+  std::uint32_t first = 0, count = 0;
+};
+int runs_in_view(const MeshSurface& surface, const Mat4& global, const Frustum& view,
+                 std::array<IndexRun, MAX_RUNS>& out) {
+  if (surface.parts.empty()) {
+    out[0] = {};
+    return 1;
+  }
+  thread_local std::vector<IndexRun> runs;
+  runs.clear();
+  for (const MeshPart& p : surface.parts) {
+    if (!view.intersects(transform_aabb(global, p.bounds))) continue;
+    if (!runs.empty() && runs.back().first + runs.back().count == p.first)
+      runs.back().count += p.count;
+    else
+      runs.push_back({p.first, p.count});
+  }
+  while (runs.size() > std::size_t(MAX_RUNS)) {
+    std::size_t join = 0;
+    std::uint32_t smallest = UINT32_MAX;
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
+      const std::uint32_t gap = runs[i + 1].first - (runs[i].first + runs[i].count);
+      if (gap < smallest) smallest = gap, join = i;
+    }
+    runs[join].count = runs[join + 1].first + runs[join + 1].count - runs[join].first;
+    runs.erase(runs.begin() + std::ptrdiff_t(join) + 1);
+  }
+  std::copy(runs.begin(), runs.end(), out.begin());
+  return int(runs.size());
+}
+
+// The copies of a batch's parts in view: one run from the first to the last when they follow
+// each other, else each part in view listed in `list` (0 copies: the batch has no parts or draws
+// fewer than all, so every drawn copy); false when no part is in view.
+bool copies_in_view(const MultiMesh& mm, const Mat4& global, const Frustum& view,
+                    std::vector<std::uint32_t>& list, FramePlan::Entry& e) {
+  e.first_copy = e.copies = e.first_listed = e.listed = 0;
+  const std::vector<MeshPart>& parts = mm.parts();
+  if (parts.empty() || mm.drawn_count() != mm.capacity()) return true;
+  const std::size_t start = list.size();
+  std::uint32_t copies = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!view.intersects(transform_aabb(global, parts[i].bounds))) continue;
+    list.push_back(std::uint32_t(i));
+    copies += parts[i].count;
+  }
+  if (list.size() == start) return false;
+  const MeshPart& first = parts[list[start]];
+  const MeshPart& last = parts[list.back()];
+  if (list.back() - list[start] + 1 == list.size() - start) {
+    e.first_copy = first.first;
+    e.copies = last.first + last.count - first.first;
+    list.resize(start);
+  } else {
+    e.first_listed = std::uint32_t(start);
+    e.listed = std::uint32_t(list.size() - start);
+    e.copies = copies;
+  }
+  return true;
+}
+
 // Whether two sorted entries draw alike: everything but the node and its transform equal.
 bool same_draw(const FramePlan::Entry& a, const FramePlan::Entry& b) {
   return a.transparent == b.transparent && a.priority == b.priority && a.program == b.program &&
          a.material == b.material && a.mesh == b.mesh && a.surface == b.surface &&
+         a.first_index == b.first_index && a.index_count == b.index_count &&
          a.depth_test == b.depth_test;
 }
 
@@ -264,7 +338,22 @@ const Mat4& basis_of(const FramePlan::Entry& e, const std::vector<Mat4>& globals
 
 bool same_matrix(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
-void append_records(PassPlan& pass, const FramePlan::Entry& e, const std::vector<Mat4>& globals) {
+std::uint32_t drawn_instances(const FramePlan::Entry& e) {
+  if (!e.multimesh) return 1u;
+  return e.copies > 0 ? e.copies : static_cast<std::uint32_t>(e.multimesh->drawn_count());
+}
+
+void append_copies(PassPlan& pass, const MultiMesh& mm, int first, int end) {
+  for (int i = first; i < end; ++i) {
+    InstanceRecord& rec = pass.instances.emplace_back();
+    write_rows(mm.transforms()[std::size_t(i)], rec.rows);
+    rec.color = mm.colors()[std::size_t(i)];
+    rec.custom = mm.custom()[std::size_t(i)];
+  }
+}
+
+void append_records(PassPlan& pass, const FramePlan::Entry& e, const std::vector<Mat4>& globals,
+                    const std::vector<std::uint32_t>& listed) {
   if (!e.multimesh) {
     InstanceRecord& rec = pass.instances.emplace_back();
     write_rows(e.world_space ? Mat4{} : globals[e.node], rec.rows);
@@ -273,27 +362,31 @@ void append_records(PassPlan& pass, const FramePlan::Entry& e, const std::vector
     return;
   }
   const MultiMesh& mm = *e.multimesh;
-  const int n = mm.drawn_count();
-  for (int i = 0; i < n; ++i) {
-    InstanceRecord& rec = pass.instances.emplace_back();
-    write_rows(mm.transforms()[std::size_t(i)], rec.rows);
-    rec.color = mm.colors()[std::size_t(i)];
-    rec.custom = mm.custom()[std::size_t(i)];
+  if (e.listed > 0) {
+    for (std::uint32_t k = e.first_listed; k < e.first_listed + e.listed; ++k) {
+      const MeshPart& part = mm.parts()[listed[k]];
+      append_copies(pass, mm, int(part.first), int(part.first + part.count));
+    }
+    return;
   }
+  append_copies(pass, mm, int(e.first_copy), int(e.first_copy + drawn_instances(e)));
 }
 
-std::uint32_t drawn_instances(const FramePlan::Entry& e) {
-  return e.multimesh ? static_cast<std::uint32_t>(e.multimesh->drawn_count()) : 1u;
-}
-
-void add_item(PassPlan& pass, const DrawItem& item, bool shadow) {
+// An item and its next passes. A blended next pass of an opaque surface (a veil over an opening)
+// goes to `late`, drawn once every opaque surface is: it writes no depth, so an opaque surface
+// drawn after it would paint over it wherever the surface lies behind.
+void add_item(PassPlan& pass, const DrawItem& item, bool shadow, std::vector<DrawItem>& late) {
   if (item.instance_count == 0) return;
   const auto& surf = item.mesh->data().surfaces[item.surface];
-  const std::uint64_t tris = surf.count / 3 * std::uint64_t(item.instance_count);
+  const std::uint32_t indices = item.index_count > 0 ? item.index_count : surf.count;
+  const std::uint64_t tris = indices / 3 * std::uint64_t(item.instance_count);
   for (const Material* m = item.material; m; m = shadow ? nullptr : m->next_pass.get()) {
     DrawItem pass_item = item;
     pass_item.material = m;
-    pass.items.push_back(pass_item);
+    if (m != item.material && m->transparent() && !item.material->transparent())
+      late.push_back(pass_item);
+    else
+      pass.items.push_back(pass_item);
     pass.stats.draw_calls += 1;
     pass.stats.instances += static_cast<int>(item.instance_count);
     pass.stats.triangles += tris;
@@ -301,7 +394,8 @@ void add_item(PassPlan& pass, const DrawItem& item, bool shadow) {
 }
 
 void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries,
-                 const std::vector<Mat4>& globals, bool shadow) {
+                 const std::vector<Mat4>& globals, const std::vector<std::uint32_t>& listed,
+                 bool shadow) {
   // Opaque first, by priority then material, mesh and surface so equal runs touch; transparent
   // after, by priority then far to near.
   std::sort(entries.begin(), entries.end(),
@@ -313,10 +407,19 @@ void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries,
               if (a.material != b.material) return a.material < b.material;
               if (a.mesh != b.mesh) return a.mesh < b.mesh;
               if (a.surface != b.surface) return a.surface < b.surface;
+              if (a.first_index != b.first_index) return a.first_index < b.first_index;
+              if (a.index_count != b.index_count) return a.index_count < b.index_count;
               return a.depth < b.depth;
             });
+  thread_local std::vector<DrawItem> late;
+  late.clear();
+  const auto draw_late = [&pass] {
+    pass.items.insert(pass.items.end(), late.begin(), late.end());
+    late.clear();
+  };
   for (std::size_t i = 0; i < entries.size();) {
     const FramePlan::Entry& e = entries[i];
+    if (e.transparent) draw_late();
     // Sprites and labels carry per-object data and transparent surfaces keep their far-to-near
     // order, so only opaque material surfaces batch.
     std::size_t j = i + 1;
@@ -338,6 +441,8 @@ void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries,
       item.program = e.program;
       item.mesh = e.mesh;
       item.surface = e.surface;
+      item.first_index = e.first_index;
+      item.index_count = e.index_count;
       item.material = e.material;
       item.texture = entries[k].texture;
       item.depth_test = e.depth_test;
@@ -345,26 +450,29 @@ void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries,
       item.depth = entries[k].depth;
       item.node_transform = basis;
       item.instance_count = count;
-      if (members == 1 && entries[k].multimesh) {
+      // A lone batch draws from its own buffer unless its copies in view are scattered.
+      if (members == 1 && entries[k].multimesh && entries[k].listed == 0) {
         item.multimesh = entries[k].multimesh;
+        item.first_instance = entries[k].first_copy;
       } else {
         item.first_instance = static_cast<std::uint32_t>(pass.instances.size());
         // Grown by doubling: an exact reserve would copy the whole stream for every draw.
         const std::size_t needed = pass.instances.size() + count;
         if (needed > pass.instances.capacity())
           pass.instances.reserve(std::max(needed, pass.instances.capacity() * 2));
-        append_records(pass, entries[k], globals);
+        append_records(pass, entries[k], globals, listed);
         for (std::size_t m = k + 1; m < j && members > 1; ++m) {
           if (entries[m].merged || !same_matrix(basis_of(entries[m], globals), basis)) continue;
-          append_records(pass, entries[m], globals);
+          append_records(pass, entries[m], globals, listed);
           entries[m].merged = true;
         }
       }
       pass.stats.objects += static_cast<int>(members);
-      add_item(pass, item, shadow);
+      add_item(pass, item, shadow, late);
     }
     i = j;
   }
+  draw_late();
 }
 
 }  // namespace
@@ -373,6 +481,7 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
                       const PlanOptions& options) {
   const auto start = Clock::now();
   plan.color.clear();
+  plan.listed_parts.clear();
   for (auto& s : plan.shadows) s.pass.clear(), s.light = -1;
   plan.shadow_count = 0;
   const std::size_t cap = world.capacity_end();
@@ -505,9 +614,15 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
         e.transparent = true;
         e.priority = n.render_priority;
         plan.entries.push_back(e);
-      } else {
+      } else if (n.kind != Node3D::Kind::MULTIMESH ||
+                 copies_in_view(*mm, g, view_frustum, plan.listed_parts, e)) {
         const std::uint32_t surfaces = static_cast<std::uint32_t>(mesh->surface_count());
         for (std::uint32_t s = 0; s < surfaces; ++s) {
+          std::array<IndexRun, MAX_RUNS> runs;
+          const int run_count =
+              n.kind == Node3D::Kind::MESH
+                  ? runs_in_view(mesh->data().surfaces[s], g, view_frustum, runs)
+                  : (runs[0] = {}, 1);
           const Material* m = resolve(n, *mesh, s, mm);
           if (n.kind == Node3D::Kind::PARTICLES && !n.burst->emitter().material)
             m = &particle_material();
@@ -518,14 +633,18 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
           e.material = m;
           e.transparent = m->transparent();
           e.priority = m->render_priority + n.render_priority;
-          plan.entries.push_back(e);
-          if (e.program == DrawProgram::MATERIAL) receivers.add(bounds);
-          if (n.material_overlay && e.program == DrawProgram::MATERIAL) {
-            FramePlan::Entry over = e;
-            over.material = n.material_overlay.get();
-            over.transparent = true;
-            over.priority = over.material->render_priority + n.render_priority;
-            plan.entries.push_back(over);
+          if (run_count > 0 && e.program == DrawProgram::MATERIAL) receivers.add(bounds);
+          for (int r = 0; r < run_count; ++r) {
+            e.first_index = runs[std::size_t(r)].first;
+            e.index_count = runs[std::size_t(r)].count;
+            plan.entries.push_back(e);
+            if (n.material_overlay && e.program == DrawProgram::MATERIAL) {
+              FramePlan::Entry over = e;
+              over.material = n.material_overlay.get();
+              over.transparent = true;
+              over.priority = over.material->render_priority + n.render_priority;
+              plan.entries.push_back(over);
+            }
           }
         }
       }
@@ -557,7 +676,7 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
       }
     }
   });
-  finish_pass(plan.color, plan.entries, plan.globals, false);
+  finish_pass(plan.color, plan.entries, plan.globals, plan.listed_parts, false);
   for (int li = 0; li < plan.shadow_count; ++li) {
     std::erase_if(shadow_entries[li], [&](const FramePlan::Entry& e) {
       return !reaches_view(view_frustum, receivers, light_frustums[li], reach[li], e.bounds);
@@ -589,7 +708,7 @@ void build_frame_plan(const World& world, const Camera& camera, float aspect, Fr
     }
   }
   for (int li = 0; li < plan.shadow_count; ++li)
-    finish_pass(plan.shadows[li].pass, shadow_entries[li], plan.globals, true);
+    finish_pass(plan.shadows[li].pass, shadow_entries[li], plan.globals, plan.listed_parts, true);
   const double ms = ms_since(start);
   plan.color.stats.build_ms = ms;
   for (int li = 0; li < plan.shadow_count; ++li) plan.shadows[li].pass.stats.build_ms = ms;

@@ -31,6 +31,9 @@ struct DrawItem {
   DrawProgram program = DrawProgram::MATERIAL;
   const Mesh* mesh = nullptr;
   std::uint32_t surface = 0;
+  // The run of the surface's indices drawn: the parts in view of a mesh with parts; a count of 0
+  // draws the whole surface.
+  std::uint32_t first_index = 0, index_count = 0;
   const Material* material = nullptr;
   // Instances from a lone MultiMesh's own buffer; else `instance_count` records from
   // `first_instance` of the pass's array (plain nodes' and merged batches' records, in order).
@@ -84,6 +87,8 @@ struct FramePlan {
   // Scratch kept between builds so a steady frame allocates nothing.
   std::vector<Mat4> globals;
   std::vector<std::uint8_t> global_state;
+  // The parts in view of instance batches whose parts in view do not follow each other.
+  std::vector<std::uint32_t> listed_parts;
   struct Entry;
   std::vector<Entry> entries;
   std::vector<Entry> shadow_entries[MAX_SHADOWED_LIGHTS];

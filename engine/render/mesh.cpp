@@ -1,7 +1,9 @@
 // Mesh validation, bounds, tangents and in-place updates.
 #include "engine/render/mesh.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace engine {
 
@@ -32,6 +34,13 @@ std::string validate_mesh(const MeshData& d) {
   for (const MeshSurface& s : d.surfaces) {
     if (s.count % 3 != 0 || std::size_t(s.first) + s.count > elements)
       return "a surface runs past the mesh's triangles";
+    std::uint32_t next = s.first;
+    for (const MeshPart& p : s.parts) {
+      if (p.first != next || p.count % 3 != 0) return "a surface's parts do not follow each other";
+      next += p.count;
+    }
+    if (!s.parts.empty() && next != s.first + s.count)
+      return "a surface's parts do not cover it";
   }
   return {};
 }
@@ -45,6 +54,52 @@ Aabb mesh_bounds(const MeshData& d) {
 std::uint32_t triangle_count(const MeshData& d) {
   const std::size_t elements = d.indices.empty() ? d.positions.size() : d.indices.size();
   return static_cast<std::uint32_t>(elements / 3);
+}
+
+void split_into_parts(MeshData& d, float size) {
+  if (d.positions.empty() || !(size > 0.0f)) return;
+  if (d.indices.empty()) {
+    d.indices.resize(d.positions.size());
+    for (std::size_t i = 0; i < d.indices.size(); ++i) d.indices[i] = std::uint32_t(i);
+  }
+  if (d.surfaces.empty())
+    d.surfaces.push_back({0, static_cast<std::uint32_t>(d.indices.size()), nullptr, {}});
+  std::vector<std::uint32_t> sorted;
+  for (MeshSurface& s : d.surfaces) {
+    s.parts.clear();
+    const std::uint32_t triangles = s.count / 3;
+    if (triangles == 0) continue;
+    // Each triangle's square, then the triangles stably ordered by row and place in the row.
+    struct Key {
+      long row, along;
+      std::uint32_t triangle;
+    };
+    std::vector<Key> keys;
+    keys.reserve(triangles);
+    for (std::uint32_t t = 0; t < triangles; ++t) {
+      const std::uint32_t* v = &d.indices[s.first + 3 * t];
+      const Vec3 a = d.positions[v[0]], b = d.positions[v[1]], c = d.positions[v[2]];
+      const long gx = long(std::floor((a.x + b.x + c.x) / (3.0f * size)));
+      const long gz = long(std::floor((a.z + b.z + c.z) / (3.0f * size)));
+      keys.push_back({gx + gz, gx, t});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      return a.row != b.row ? a.row < b.row : a.along < b.along;
+    });
+    sorted.assign(d.indices.begin() + s.first, d.indices.begin() + s.first + s.count);
+    std::uint32_t at = s.first;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (k == 0 || keys[k].row != keys[k - 1].row || keys[k].along != keys[k - 1].along)
+        s.parts.push_back({at, 0, {}});
+      MeshPart& part = s.parts.back();
+      for (int j = 0; j < 3; ++j) {
+        const std::uint32_t i = sorted[3 * keys[k].triangle + std::uint32_t(j)];
+        d.indices[at++] = i;
+        part.bounds.add(d.positions[i]);
+      }
+      part.count += 3;
+    }
+  }
 }
 
 bool generate_tangents(MeshData& d) {

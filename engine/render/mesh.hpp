@@ -20,11 +20,22 @@ struct Material;
 // builds clockwise triangles.
 enum class Winding : std::uint8_t { COUNTER_CLOCKWISE, CLOCKWISE };
 
+// A run of a surface's indices and the bounds of its triangles (in the mesh's space).
+struct MeshPart {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+  Aabb bounds;
+};
+
 // A run of indices drawn with one material (the mesh's own, unless a node overrides it).
 struct MeshSurface {
   std::uint32_t first = 0;  // first index (or vertex, when the mesh has no indices)
   std::uint32_t count = 0;  // indices (or vertices); a multiple of 3
   std::shared_ptr<const Material> material;
+  // Consecutive runs covering the surface in order, or none. Of a large mesh the view sees only
+  // in part (a chunk of ground, a block of streets) the colour pass draws the parts in view, in
+  // a few draws of the runs they make; see split_into_parts.
+  std::vector<MeshPart> parts;
 };
 
 // Per-vertex position offsets (and optional normal offsets) blended by a weight; kept here so the
@@ -62,6 +73,13 @@ Aabb mesh_bounds(const MeshData& data);
 bool generate_tangents(MeshData& data);
 // Triangles the data draws.
 std::uint32_t triangle_count(const MeshData& data);
+
+// Reorders each indexed surface's triangles into parts: squares of `size` on the ground (x, z) by
+// the centre of each triangle, taken in rows of x + z and along x within a row, so an isometric
+// view that cuts a mesh across those rows leaves one run in view. The triangles keep their
+// vertices and winding; their order within a square stays. Unindexed data is indexed first. Does
+// nothing for a size that is not positive.
+void split_into_parts(MeshData& data, float size);
 
 class Mesh {
  public:

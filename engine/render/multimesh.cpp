@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace engine {
 
@@ -22,6 +23,46 @@ void MultiMesh::resize(int capacity) {
   transforms_.assign(capacity, Mat4{});
   colors_.assign(capacity, WHITE);
   custom_.assign(capacity, Color{0, 0, 0, 0});
+  parts_.clear();
+  ++revision_;
+}
+
+void MultiMesh::split_into_parts(float size, float grow) {
+  parts_.clear();
+  if (!mesh || !(size > 0.0f) || transforms_.empty()) return;
+  struct Key {
+    long row, along;
+    std::size_t instance;
+  };
+  std::vector<Key> keys;
+  keys.reserve(transforms_.size());
+  for (std::size_t i = 0; i < transforms_.size(); ++i) {
+    const float* m = transforms_[i].m;
+    const long gx = long(std::floor(m[12] / size)), gz = long(std::floor(m[14] / size));
+    keys.push_back({gx + gz, gx, i});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    return a.row != b.row ? a.row < b.row : a.along < b.along;
+  });
+  std::vector<Mat4> transforms(transforms_.size());
+  std::vector<Color> colors(colors_.size()), custom(custom_.size());
+  const Vec3 margin{grow, grow, grow};
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const std::size_t from = keys[k].instance;
+    transforms[k] = transforms_[from];
+    colors[k] = colors_[from];
+    custom[k] = custom_[from];
+    if (k == 0 || keys[k].row != keys[k - 1].row || keys[k].along != keys[k - 1].along)
+      parts_.push_back({std::uint32_t(k), 0, {}});
+    MeshPart& part = parts_.back();
+    const Aabb box = transform_aabb(transforms[k], mesh->bounds());
+    part.bounds.add(box.min - margin);
+    part.bounds.add(box.max + margin);
+    ++part.count;
+  }
+  transforms_ = std::move(transforms);
+  colors_ = std::move(colors);
+  custom_ = std::move(custom);
   ++revision_;
 }
 

@@ -40,6 +40,17 @@ class MultiMesh {
 
   // Local bounds of what is drawn (fixed_bounds when given).
   Aabb bounds() const;
+
+  // Runs of instances, in order, with the bounds of their copies (node space); the colour pass
+  // draws a batch with parts from its first part in view to its last. Made by split_into_parts;
+  // used only while every instance is drawn, and cleared by resize. Editing an instance in place
+  // leaves them: a batch whose instances move needs none (or fixed bounds over the moves).
+  const std::vector<MeshPart>& parts() const { return parts_; }
+
+  // Reorders the instances into parts: squares of `size` on the ground (x, z) by each copy's
+  // origin, in rows of x + z and along x within a row (see engine::split_into_parts for meshes),
+  // each part's bounds grown by `grow` (a sway the shader adds). The order within a square stays.
+  void split_into_parts(float size, float grow = 0.0f);
   std::uint64_t serial() const { return serial_; }
   // Changes with every instance edit: the renderer re-uploads the instance buffer then.
   std::uint64_t revision() const { return revision_; }
@@ -47,6 +58,7 @@ class MultiMesh {
  private:
   std::vector<Mat4> transforms_;
   std::vector<Color> colors_, custom_;
+  std::vector<MeshPart> parts_;
   int visible_ = -1;
   std::uint64_t serial_ = 0, revision_ = 1;
   mutable std::uint64_t bounds_revision_ = 0;

@@ -422,18 +422,21 @@ struct WorldSubmit {
       GlWorldMesh& g = mesh_of(impl, *item.mesh, frame);
       glBindVertexArray(g.vao);
       if (item.multimesh)
-        bind_instances(batch_of(impl, *item.multimesh, frame, scratch).buffer, 0);
+        bind_instances(batch_of(impl, *item.multimesh, frame, scratch).buffer,
+                       item.first_instance);
       else
         bind_instances(impl.stream.buffer, item.first_instance);
       default_attributes(g);
       const MeshSurface& s = d.surfaces[item.surface];
       const GLsizei n = static_cast<GLsizei>(item.instance_count);
+      const std::uint32_t first = item.index_count > 0 ? item.first_index : s.first;
+      const std::uint32_t count = item.index_count > 0 ? item.index_count : s.count;
       if (g.indexed) {
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(s.count), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(std::size_t(s.first) * 4), n);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(std::size_t(first) * 4), n);
       } else {
-        glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(s.first),
-                              static_cast<GLsizei>(s.count), n);
+        glDrawArraysInstanced(GL_TRIANGLES, static_cast<GLint>(first),
+                              static_cast<GLsizei>(count), n);
       }
     }
     glBindVertexArray(0);

@@ -74,6 +74,7 @@ void WorldViewport::setup(Sink sink, HostPlatform platform) {
 
 void WorldViewport::_apply(std::string_view level) {
   quality_ = viewport_quality(platform_, level);
+  low_detail_ = level == "low";
   if (sink_) sink_(quality_);
 }
 

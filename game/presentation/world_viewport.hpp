@@ -45,12 +45,15 @@ class WorldViewport {
   // The sink that gives a render target of `renderer` the quality (its size stays).
   static Sink target_sink(engine::Renderer& renderer, engine::RenderTargetId target);
   const ViewportQuality& quality() const { return quality_; }
+  // The level applied last is "low": views with a lighter form of their world draw it.
+  bool low_detail() const { return low_detail_; }
 
  private:
   void _apply(std::string_view level);
   Sink sink_;
   framework::HostPlatform platform_ = framework::HostPlatform::DESKTOP;
   ViewportQuality quality_;
+  bool low_detail_ = false;
   engine::Tracker tracker_;
 };
 

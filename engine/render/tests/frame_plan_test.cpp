@@ -108,6 +108,34 @@ TEST(FramePlan, TransparentOrderPrioritiesAndNextPass) {
   (void)near_glass, (void)far_glass, (void)top;
 }
 
+TEST(FramePlan, ABlendedNextPassDrawsOnceEveryOpaqueSurfaceIs) {
+  World w;
+  auto quad = Mesh::make(quad_mesh(1, 1));
+  // Two opaque materials; the one sorted first carries a blended veil as its next pass.
+  auto a = std::make_shared<Material>(), b = std::make_shared<Material>();
+  auto& first = a.get() < b.get() ? a : b;
+  const auto& second = a.get() < b.get() ? b : a;
+  auto veil = std::make_shared<Material>();
+  veil->blend = BlendMode::ALPHA;
+  veil->depth_write = false;
+  first->next_pass = veil;
+  auto glass = std::make_shared<Material>();
+  glass->blend = BlendMode::ALPHA;
+  add(w, quad, {0, 0, 0}, first);
+  add(w, Mesh::make(box_mesh({1, 1, 1})), {0, 0, -2}, second);
+  add(w, quad, {1, 0, 1}, glass);
+  FramePlan plan;
+  build_frame_plan(w, looking_down_z(), 1.5f, plan);
+  const auto& items = plan.color.items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].material, first.get());
+  EXPECT_EQ(items[1].material, second.get()) << "the opaque surface behind the veil comes first";
+  EXPECT_EQ(items[2].material, veil.get());
+  EXPECT_EQ(items[2].mesh, items[0].mesh) << "over its own surface";
+  EXPECT_EQ(items[3].material, glass.get()) << "before the blended surfaces of their own";
+  EXPECT_EQ(plan.color.stats.draw_calls, 4);
+}
+
 TEST(FramePlan, SurfaceOverridesStandInForTheirSurfacesOnly) {
   World w;
   MeshData two = box_mesh({1, 1, 1});

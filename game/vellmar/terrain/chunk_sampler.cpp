@@ -14,6 +14,7 @@ void ChunkSampler::configure_like(Terrain& sampler, const Terrain& shown) {
   sampler.town_pass = shown.town_pass;
   sampler.chunk_size = shown.chunk_size;
   sampler.web_mesh = shown.web_mesh;
+  sampler.light_paving = shown.light_paving;
   sampler.clock_us = shown.clock_us;
   sampler.stage = nullptr;  // it is never shown
   sampler.tilled_cells = shown.tilled_cells;

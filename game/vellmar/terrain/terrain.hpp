@@ -75,6 +75,7 @@ class Terrain : public FloraGround {
   std::optional<MapPoint> town_pass;        // origin of a mountain pass
   int chunk_size = CHUNK_SIZE;
   bool web_mesh = WEB_BUILD;  // halves the cell subdivision
+  bool light_paving = false;  // flagstones as flat square tops, without chipped corners or bevels
   // Microseconds of a steady clock; tests give a fake one.
   std::function<std::int64_t()> clock_us;
   // The node side; null for an instance that only samples (the town's worker instance).

@@ -45,6 +45,8 @@ void slate_face(TriangleList& stones, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm
 void Terrain::add_flag(TriangleList& stones, MapPoint a, MapPoint b, double chip, double lift,
                        glm::vec4 color) const {
   const Terrain& terrain = *this;
+  // Light paving: square flags, their tops alone.
+  if (light_paving) chip = 0.0;
   const std::array<MapPoint, 8> octagon{{{a.x + chip, a.y},
                                          {b.x - chip, a.y},
                                          {b.x, a.y + chip},
@@ -55,8 +57,10 @@ void Terrain::add_flag(TriangleList& stones, MapPoint a, MapPoint b, double chip
                                          {a.x, a.y + chip}}};
   auto dry = [&](MapPoint p) { return terrain.bed_height(p) >= DRY_LIMIT; };
   std::vector<MapPoint> points;
-  for (int k = 0; k < 8; ++k) {
-    const MapPoint p = octagon[k], q = octagon[(k + 1) % 8];
+  const int corners = light_paving ? 4 : 8;
+  for (int k = 0; k < corners; ++k) {
+    const MapPoint p = octagon[light_paving ? 2 * k : k];
+    const MapPoint q = octagon[light_paving ? (2 * k + 2) % 8 : (k + 1) % 8];
     const bool p_dry = dry(p);
     if (p_dry) points.push_back(p);
     if (p_dry != dry(q)) {
@@ -91,6 +95,7 @@ void Terrain::add_flag(TriangleList& stones, MapPoint a, MapPoint b, double chip
     p_low.y += 0.003f;
     q_low.y += 0.003f;
     slate_face(stones, top, p_top, q_top, color);
+    if (light_paving) continue;
     slate_face(stones, p_top, p_low, q_low, bevel);
     slate_face(stones, p_top, q_low, q_top, bevel);
   }

@@ -11,6 +11,9 @@
 namespace vellmar {
 namespace {
 
+// More than the grass program ever moves a tuft's top, so a tuft at the view's edge never pops.
+constexpr float TUFT_SWAY = 0.3f;
+
 engine::Mat4 mat(const glm::mat4& m) {
   engine::Mat4 out;
   for (int c = 0; c < 4; ++c)
@@ -58,17 +61,17 @@ void TerrainNodes::set_chunk_visible(Cell chunk, bool visible) {
 }
 
 void TerrainNodes::set_ground(Cell chunk, const IndexedSurface& mesh, bool shadows) {
-  show(grounds_, chunk, engine_mesh(mesh, paints_.ground()), engine::LAYER_GROUND, shadows,
+  show(grounds_, chunk, engine_mesh(mesh, paints_.ground(), part_cells), engine::LAYER_GROUND, shadows,
        chunk_name("Ground", chunk));
 }
 
 void TerrainNodes::set_water(Cell chunk, const IndexedSurface* mesh) {
-  show(waters_, chunk, mesh ? engine_mesh(*mesh, paints_.water()) : nullptr, engine::LAYER_WATER,
+  show(waters_, chunk, mesh ? engine_mesh(*mesh, paints_.water(), part_cells) : nullptr, engine::LAYER_WATER,
        false, chunk_name("Water", chunk));
 }
 
 void TerrainNodes::set_paving(Cell chunk, const IndexedSurface& mesh) {
-  show(paving_, chunk, engine_mesh(mesh, paints_.paving()), engine::LAYER_GROUND, false,
+  show(paving_, chunk, engine_mesh(mesh, paints_.paving(), part_cells), engine::LAYER_GROUND, false,
        chunk_name("Paving", chunk));
 }
 
@@ -87,6 +90,8 @@ void TerrainNodes::set_flora(Cell chunk, const FloraSample* tufts) {
   if (!tuft_) tuft_ = engine_mesh(GroundFlora::card(), paints_.grass());
   auto batch = view::flora_batch(tuft_, *tufts);
   if (!batch) return;
+  // Culled in squares like the ground, each grown by the sway the grass program adds.
+  batch->split_into_parts(part_cells, TUFT_SWAY);
   engine::Node3D n;
   n.kind = engine::Node3D::Kind::MULTIMESH;
   n.name = view::flora_batch_name(chunk);

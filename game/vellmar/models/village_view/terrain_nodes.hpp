@@ -36,6 +36,11 @@ class TerrainNodes final : public TerrainStage {
   // Values every program may read ("village_leaf_tint"), handed to the renderer when it draws.
   std::map<std::string, engine::ShaderParam> globals;
   int ground_nodes() const { return int(grounds_.size()); }
+  // Chunks made from now on have their earth, paving, water and grass in parts of this many
+  // cells, which the colour pass culls one by one (see engine::split_into_parts); 0 keeps each
+  // whole. The town, seen close, uses parts; the village keeps whole chunks, whose extra draws
+  // its wide view has no room for.
+  float part_cells = 0.0f;
   // Hides or shows every node of a chunk; a chunk built again while hidden stays hidden.
   void set_chunk_visible(Cell chunk, bool visible);
   bool chunk_visible(Cell chunk) const { return !hidden_.contains(chunk); }

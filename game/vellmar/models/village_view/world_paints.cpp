@@ -183,7 +183,8 @@ std::shared_ptr<engine::Mesh> engine_mesh(const Mesh& model,
 }
 
 std::shared_ptr<engine::Mesh> engine_mesh(const IndexedSurface& surface,
-                                          std::shared_ptr<const engine::Material> material) {
+                                          std::shared_ptr<const engine::Material> material,
+                                          float part_size) {
   if (surface.indices.empty()) return nullptr;
   engine::MeshData data;
   data.positions.reserve(surface.positions.size());
@@ -201,6 +202,7 @@ std::shared_ptr<engine::Mesh> engine_mesh(const IndexedSurface& surface,
   all.count = std::uint32_t(data.indices.size());
   all.material = std::move(material);
   data.surfaces.push_back(std::move(all));
+  engine::split_into_parts(data, part_size);
   std::string error;
   auto mesh = engine::Mesh::make(std::move(data), &error);
   if (!mesh) engine::log_error("village view: terrain mesh refused: " + error);

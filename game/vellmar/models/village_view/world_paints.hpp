@@ -76,8 +76,12 @@ std::shared_ptr<engine::Mesh> engine_mesh(const Mesh& model, WorldPaints& paints
 // A kit mesh with one material for all its surfaces (the grass card).
 std::shared_ptr<engine::Mesh> engine_mesh(const Mesh& model,
                                           std::shared_ptr<const engine::Material> material);
-// A terrain surface as an engine mesh with one material.
+// A terrain surface as an engine mesh with one material, in parts of `part_size` cells when
+// positive (see engine::split_into_parts).
 std::shared_ptr<engine::Mesh> engine_mesh(const IndexedSurface& surface,
-                                          std::shared_ptr<const engine::Material> material);
+                                          std::shared_ptr<const engine::Material> material,
+                                          float part_size = 0.0f);
+// The squares, in cells, the town's ground chunks, street blocks and stands are culled by.
+inline constexpr float GROUND_PART_CELLS = 4.0f;
 
 }  // namespace vellmar

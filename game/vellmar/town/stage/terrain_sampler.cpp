@@ -64,11 +64,18 @@ std::vector<Cell> TerrainGround::built_chunks() const {
   return {terrain_.banks.begin(), terrain_.banks.end()};
 }
 
-void TerrainGround::build_now(Cell chunk) { terrain_.update_chunk(chunk); }
+void TerrainGround::build_now(Cell chunk) {
+  if (grass) {
+    terrain_.update_chunk(chunk);
+    return;
+  }
+  terrain_.build_chunk(chunk);
+  terrain_.flora->apply_chunk(terrain_, chunk, FloraSample{});
+}
 
 void TerrainGround::install(Cell chunk, const ChunkSample& sample) {
   terrain_.apply_surfaces(chunk, sample.surfaces);
-  terrain_.flora->apply_chunk(terrain_, chunk, sample.grass);
+  terrain_.flora->apply_chunk(terrain_, chunk, grass ? sample.grass : FloraSample{});
 }
 
 void TerrainGround::set_chunk_visible(Cell chunk, bool active) {

@@ -55,6 +55,8 @@ class TerrainGround : public StreamGround {
   std::function<void(Cell, bool)> show_block;
   // Chunks hidden now (the drawn side may ask).
   std::set<Cell> hidden;
+  // Off: chunks are built and installed without their grass tufts (the low graphics quality).
+  bool grass = true;
 
  private:
   Terrain& terrain_;

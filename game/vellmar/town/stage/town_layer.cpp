@@ -35,6 +35,7 @@ TownPicture::TownPicture(TownStage& town) : Control("TownMapView"), town_(&town)
   viewport_.setup([this](const game::ViewportQuality& q) {
     render_scale_ = float(q.render_scale);
     msaa_ = q.msaa_samples;
+    if (town_) town_->set_low_detail(viewport_.low_detail());
   });
 }
 

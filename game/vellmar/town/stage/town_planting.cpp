@@ -1,11 +1,14 @@
 // The town's planting and the merging of its pieces into scenery blocks (see town_planting.hpp).
 #include "game/vellmar/town/stage/town_planting.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <map>
 #include <numbers>
 
 #include "engine/core/hash.hpp"
@@ -57,7 +60,14 @@ std::shared_ptr<engine::Mesh> merged_mesh(std::vector<MeshVertex> vertices,
   Mesh m;
   m.surfaces.emplace_back();
   m.surfaces.back().vertices = std::move(vertices);
-  return engine_mesh(m, std::move(material));
+  auto mesh = engine_mesh(m, std::move(material));
+  // In parts, so a block the view only crosses is drawn in part.
+  if (mesh) {
+    engine::MeshData data = mesh->data();
+    engine::split_into_parts(data, GROUND_PART_CELLS);
+    mesh->set(std::move(data));
+  }
+  return mesh;
 }
 
 std::string block_name(std::string_view prefix, Cell block) {
@@ -151,7 +161,59 @@ void thicket_row(TownStage& town, Generators& g, int y) {
 struct Batching {
   std::map<Cell, std::vector<MeshVertex>> foliage;  // small foliage by block
   std::map<const Mesh*, std::shared_ptr<engine::Mesh>> meshes;
+  std::map<const Mesh*, std::shared_ptr<engine::Mesh>> light;  // the same, lighter
 };
+
+// A lighter copy of a stand's mesh for the low graphics quality: the vertices snapped together
+// on a grid of LIGHT_STEPS cells across the mesh's largest side, each cell keeping the first
+// vertex that falls in it (an original vertex, so the copy stays within the mesh's bounds), and
+// the triangles that collapse dropped. The surfaces and their materials stay, so the foliage
+// cut-away's overrides fit both meshes.
+constexpr float LIGHT_STEPS = 9.0f;
+
+std::shared_ptr<engine::Mesh> lighter(const engine::Mesh& mesh) {
+  const engine::MeshData& d = mesh.data();
+  const engine::Vec3 size = mesh.bounds().size();
+  const float cell = std::max({size.x, size.y, size.z}) / LIGHT_STEPS;
+  if (!(cell > 0.0f)) return nullptr;
+  engine::MeshData out;
+  out.winding = d.winding;
+  const auto keep = [&d](const auto& from, auto& to, std::uint32_t i) {
+    if (!from.empty()) to.push_back(from[i]);
+  };
+  const engine::Vec3 origin = mesh.bounds().min;
+  for (const engine::MeshSurface& s : d.surfaces) {
+    std::map<std::array<int, 3>, std::uint32_t> chosen;
+    engine::MeshSurface light{std::uint32_t(out.indices.size()), 0, s.material, {}};
+    const auto vertex = [&](std::uint32_t i) {
+      const engine::Vec3 p = d.positions[i];
+      const std::array<int, 3> key{int(std::floor((p.x - origin.x) / cell)),
+                                   int(std::floor((p.y - origin.y) / cell)),
+                                   int(std::floor((p.z - origin.z) / cell))};
+      const auto [at, made] = chosen.try_emplace(key, std::uint32_t(out.positions.size()));
+      if (made) {
+        out.positions.push_back(p);
+        keep(d.normals, out.normals, i);
+        keep(d.colors, out.colors, i);
+        keep(d.uvs, out.uvs, i);
+        keep(d.uv2s, out.uv2s, i);
+        keep(d.tangents, out.tangents, i);
+        keep(d.custom, out.custom, i);
+      }
+      return at->second;
+    };
+    for (std::uint32_t k = s.first; k + 2 < s.first + s.count; k += 3) {
+      const auto at = [&d](std::uint32_t k) { return d.indices.empty() ? k : d.indices[k]; };
+      const std::uint32_t a = vertex(at(k)), b = vertex(at(k + 1)), c = vertex(at(k + 2));
+      if (a == b || b == c || a == c) continue;
+      out.indices.insert(out.indices.end(), {a, b, c});
+      light.count += 3;
+    }
+    out.surfaces.push_back(std::move(light));
+  }
+  if (out.indices.empty()) return nullptr;
+  return engine::Mesh::make(std::move(out));
+}
 
 void batch_key(TownStage& town, Batching& b, const TownStands::Entry& e) {
   if (!e.shadow && int(e.poses.size()) < FOLIAGE_DETAIL_LIMIT) {
@@ -174,13 +236,20 @@ void batch_key(TownStage& town, Batching& b, const TownStands::Entry& e) {
     bounds.add(box.max);
   }
   batch->fixed_bounds = bounds;
+  batch->split_into_parts(GROUND_PART_CELLS);
   engine::Node3D n;
   n.kind = engine::Node3D::Kind::MULTIMESH;
   n.parent = scenery_block(town, e.block);
   n.multimesh = batch;
   n.shadow = e.shadow ? engine::ShadowCasting::ON : engine::ShadowCasting::OFF;
+  n.visible = e.shadow || !town.low_detail();
+  auto& light = b.light[e.mesh.get()];
+  if (!light && e.shadow) light = lighter(*mesh);
+  if (light && town.low_detail()) n.multimesh->mesh = light;
   const engine::NodeId id = town.world.add(std::move(n));
   town.foliage_cutaway.bind(town.world, id, mesh);
+  if (!e.shadow) town.fine_scenery.push_back(id);
+  if (light) town.light_stands.push_back({id, mesh, light});
 }
 
 }  // namespace
@@ -278,7 +347,8 @@ void batch_stands(TownStage& town, WorkSlices& work) {
       n.parent = scenery_block(town, block);
       n.mesh = merged_mesh(std::move(vertices), material);
       n.shadow = engine::ShadowCasting::OFF;
-      if (n.mesh) town.world.add(std::move(n));
+      n.visible = !town.low_detail();
+      if (n.mesh) town.fine_scenery.push_back(town.world.add(std::move(n)));
     }
     town.stands.clear();
     batch_street(town, work);

@@ -60,6 +60,7 @@ void TownStage::build_scene() {
   // The terrain draws into the streets.
   terrain_nodes = std::make_unique<TerrainNodes>(world, world.add(group("Terrain", outdoors)),
                                                  *paints);
+  terrain_nodes->part_cells = GROUND_PART_CELLS;
   terrain->stage = terrain_nodes.get();
   ground->show_chunk = [this](Cell chunk, bool on) { terrain_nodes->set_chunk_visible(chunk, on); };
   // The hero, lit like the village's people, at the world's scale.

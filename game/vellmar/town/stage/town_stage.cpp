@@ -97,7 +97,9 @@ void TownStage::build_town() {
       }
     }
   }
+  if (low_detail_) terrain->web_mesh = terrain->light_paving = true;
   ground = std::make_unique<TerrainGround>(*terrain);
+  ground->grass = !low_detail_;
   streaming = std::make_unique<TownStream>(*ground, pool_);
   build_scene();
   residents = std::make_unique<TownResidents>(*layout);
@@ -351,6 +353,24 @@ void TownStage::stream(bool first) {
   const MapPoint centre = first ? position_2d : MapPoint{camera.focus.x, camera.focus.z};
   const double span = first ? zoom : camera.span;
   streaming->stream(centre, span, aspect(), first, showcase_mode);
+}
+
+void TownStage::set_low_detail(bool low) {
+  if (low == low_detail_) return;
+  low_detail_ = low;
+  for (const engine::NodeId id : fine_scenery)
+    if (engine::Node3D* n = world.node(id)) n->visible = !low;
+  for (const LightStand& s : light_stands)
+    if (engine::Node3D* n = world.node(s.node); n && n->multimesh) n->multimesh->mesh = low ? s.light : s.full;
+  if (!terrain || !ground || !streaming) return;
+  // Nothing sampled with the old settings may arrive after the switch.
+  streaming->restart();
+  terrain->web_mesh = low || WEB_BUILD;
+  terrain->light_paving = low;
+  terrain->finish_rebuild();
+  ground->grass = !low;
+  for (const Cell chunk : ground->built_chunks()) ground->build_now(chunk);
+  terrain->finish_rebuild();
 }
 
 double TownStage::height_at(MapPoint p) const {

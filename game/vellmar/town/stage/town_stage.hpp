@@ -135,6 +135,13 @@ class TownStage {
   void update_conversation_view(double dt);
   // The walking height at a town point.
   double height_at(MapPoint p) const;
+  // The town drawn lighter for the "low" graphics quality: the ground meshed at half the cell
+  // subdivision, flat square flagstones, no grass tufts, the small planting left out
+  // (`fine_scenery`) and the stands in lighter meshes (`light_stands`). A switch
+  // after the build rebuilds every built chunk at once, so no two chunks meet at different
+  // subdivisions.
+  void set_low_detail(bool low);
+  bool low_detail() const { return low_detail_; }
   double aspect() const { return width_ / std::max(1.0, height_); }
   double view_width() const { return width_; }
   double view_height() const { return height_; }
@@ -371,6 +378,16 @@ class TownStage {
   std::unique_ptr<TownStream> streaming;
 
   // --- The outdoor world (town_world, town_planting) ------------------------------------------
+  // Scenery the low graphics quality leaves out (hidden, kept): the small planting drawn
+  // without shadows.
+  std::vector<engine::NodeId> fine_scenery;
+  // The instanced stands (trees, bamboo, large bushes) and the lighter meshes the low graphics
+  // quality draws them with.
+  struct LightStand {
+    engine::NodeId node = 0;
+    std::shared_ptr<engine::Mesh> full, light;
+  };
+  std::vector<LightStand> light_stands;
   // The two cut-aways the merged blocks are bound to.
   view::FoliageCutaway foliage_cutaway;
   view::ActorOcclusion occlusion{world};
@@ -532,6 +549,7 @@ class TownStage {
   std::unique_ptr<framework::FrameClock> tree_clock_;
   engine::Tracker links_;  // ends the dialogue's connections to the stage with it
   bool arriving_ = false;
+  bool low_detail_ = false;
   double width_ = DEFAULT_WIDTH, height_ = DEFAULT_HEIGHT;
 };
 

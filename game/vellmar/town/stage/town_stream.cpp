@@ -92,6 +92,16 @@ void TownStream::stream(MapPoint centre, double span, double aspect, bool first,
   });
 }
 
+void TownStream::restart() {
+  if (chunk_task_.valid()) {
+    chunk_task_.wait();
+    chunk_task_ = {};
+  }
+  sampler_.reset();
+  chunk_queue_.clear();
+  streamed_bounds_ = {};
+}
+
 void TownStream::install_sample(Cell chunk, const ChunkBounds& bounds) {
   if (!sampler_) return;
   if (bounds.grown(1).contains(chunk) && !ground_.built(chunk) && !sampler_->result.empty) {

@@ -100,6 +100,9 @@ class TownStream {
   void set_chunk_visible(Cell chunk, bool active) { ground_.set_chunk_visible(chunk, active); }
   // Forgets the bounds, so the next call applies visibility to every chunk and block again.
   void reset_bounds() { streamed_bounds_ = {}; }
+  // Waits for a running task and drops its sample, the sampler, the queue and the bounds: the
+  // next call samples with the shown ground's settings as they are then.
+  void restart();
 
   const ChunkBounds& streamed_bounds() const { return streamed_bounds_; }
   const std::vector<Cell>& chunk_queue() const { return chunk_queue_; }

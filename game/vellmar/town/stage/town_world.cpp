@@ -644,6 +644,8 @@ void place_building(TownStage& town, const PlotRecord& plot, std::optional<Mesh>
 
 void begin_outdoors(TownStage& town) {
   town.stands.clear();
+  town.fine_scenery.clear();
+  town.light_stands.clear();
   if (!town.paints) town.paints = std::make_unique<WorldPaints>();
   // The see-through copies and the cut-away's materials are drawn by the town's programs.
   town.occlusion.make_material = [&town](const std::string& shader) {

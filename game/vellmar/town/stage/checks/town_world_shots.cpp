@@ -1,7 +1,8 @@
 // The town's outdoor world from its own camera: `town_world_shots --offscreen --out=DIR
-// [--shot=NAME] [--size=844x390]` starts the town over a new village and draws at 1280 x 720 (or
-// a phone's 844 x 390) a street, the market square, the stall keepers close up in their trades'
-// gear, the town from above by day, the east gate and wall, the river with its kerbs, bridges
+// [--shot=NAME] [--size=844x390] [--low]` (--low: the low graphics quality's lighter town)
+// starts the town over a new village and draws at 1280 x 720 (or a phone's 844 x 390) a street,
+// the market square, the stall keepers close up in their trades' gear, the town from above by
+// day, the east gate and wall, the river with its kerbs, bridges
 // and landing, the mine camp and the hunter by his lodge, a street at dusk with its lanterns, and the title's showcase over
 // the real town; writes DIR/<shot>.png. The world itself carries no text. Exit 1 when a picture
 // cannot be written or shows nothing.
@@ -57,8 +58,11 @@ int main(int argc, char** argv) {
   engine::OffscreenCheck check("town_world_shots");
   if (!check.parse(argc, argv)) return 2;
   std::string out = ".", only;
+  bool low = false;
   for (const std::string& a : check.options.start_arguments) {
-    if (a.rfind("--out=", 0) == 0)
+    if (a == "--low")
+      low = true;
+    else if (a.rfind("--out=", 0) == 0)
       out = a.substr(6);
     else if (a.rfind("--shot=", 0) == 0)
       only = a.substr(7);
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
     village.clock = shot.clock;
     vellmar::TownStage town(pool);
     town.frame(W, H);
+    town.set_low_detail(low);
     if (shot.showcase) {
       town.start_showcase(village);
       town.tick_showcase(1.0 / 60.0);
