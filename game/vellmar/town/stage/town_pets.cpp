@@ -40,7 +40,7 @@ void roam_street_pets(TownStage& town, double dt) {
 }
 
 engine::Value pet_target(const TownStage& town) {
-  if (town.in_room) return engine::Value::object();
+  if (town.room) return engine::Value::object();
   return StreetPet::target(town.pets, town.position_2d);
 }
 
