@@ -592,7 +592,7 @@ class VillageScene : public engine::ui::Control,
   void inspect_actor(std::int64_t id);
   // Greets street pet `index` (pets_link.cpp): the avatar stops and the pet's dialogue opens.
   virtual void greet_pet(int index);
-  // Services of later subsystems these operations call (interaction_stand_ins.cpp).
+  // Opens the pack on a page and its subject (pack_link.cpp).
   virtual void open_pack_on(const std::string& page, int subject);
   // The town as the rest hint reads it (town_trips.cpp): the player's town position (inside a
   // room, the room's door), the town's time in whole minutes, the notice board, and a shop
