@@ -3,6 +3,8 @@
 // primitives into one surface of flat-coloured triangles that ride rigidly on one bone each.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,7 @@ struct Ring {
 
 // --- Colour arithmetic on sRGB colours -----------------------------------------------------
 engine::Color hex(std::uint32_t rgb);
+std::vector<engine::Color> hexes(std::initializer_list<std::uint32_t> list);  // hex of each
 engine::Color darkened(engine::Color c, float k);   // c (1 - k)
 engine::Color lightened(engine::Color c, float k);  // c + (1 - c) k
 engine::Color linear(engine::Color srgb);           // the standard sRGB decoding curve

@@ -59,6 +59,12 @@ const MeshData& unit_box() {
 
 Color hex(std::uint32_t rgb) { return Color::rgb8(rgb); }
 
+std::vector<Color> hexes(std::initializer_list<std::uint32_t> list) {
+  std::vector<Color> out;
+  for (std::uint32_t rgb : list) out.push_back(hex(rgb));
+  return out;
+}
+
 Color darkened(Color c, float k) { return {c.r * (1 - k), c.g * (1 - k), c.b * (1 - k), c.a}; }
 
 Color lightened(Color c, float k) {

@@ -13,12 +13,6 @@ using engine::Vec3;
 
 namespace {
 
-std::vector<Color> hexes(std::initializer_list<std::uint32_t> list) {
-  std::vector<Color> out;
-  for (std::uint32_t rgb : list) out.push_back(hex(rgb));
-  return out;
-}
-
 // The rain hat's and the straw hat's liner: a low cap under the brim.
 void liner(MeshData& m, std::initializer_list<std::uint32_t> colours, int bone) {
   _emit_lathe(m, {0, 0, 0.03f}, {{0.275f, 1.32f}, {0.278f, 1.4f}, {0.245f, 1.47f}, {0.01f, 1.5f}},

@@ -16,12 +16,6 @@ using engine::Vec3;
 
 namespace {
 
-std::vector<Color> hexes(std::initializer_list<std::uint32_t> list) {
-  std::vector<Color> out;
-  for (std::uint32_t rgb : list) out.push_back(hex(rgb));
-  return out;
-}
-
 struct Belt {
   std::string_view key;
   std::array<Ring, 4> rings;

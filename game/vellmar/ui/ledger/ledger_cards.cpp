@@ -102,18 +102,8 @@ void LedgerCards::turn_page(int direction) {
   _show_page();
 }
 
-void LedgerCards::_show_page() {
-  if (!rows) return;
-  SheetKit::clear(rows);
-  const int total = page_total();
-  const int n = int(entries.size());
-  for (int i = page * per_page; i < std::min((page + 1) * per_page, n); ++i) {
-    const std::size_t before = rows->child_count();
-    _add_card(entries[std::size_t(i)]);
-    if (rows->child_count() > before)
-      if (auto* card = dynamic_cast<ui::BaseButton*>(rows->child(rows->child_count() - 1)))
-        HudArt::pad_badge(card, "A", true);
-  }
+// The page turners and counter show only past one page; each turner is disabled at its end.
+void LedgerCards::_show_paging(int total) {
   const bool paged = total > 1;
   if (previous) {
     previous->set_disabled(page == 0);
@@ -127,6 +117,21 @@ void LedgerCards::_show_page() {
     counter->set_text(engine::format("%d / %d", {page + 1, total}));
     counter->set_visible(paged);
   }
+}
+
+void LedgerCards::_show_page() {
+  if (!rows) return;
+  SheetKit::clear(rows);
+  const int total = page_total();
+  const int n = int(entries.size());
+  for (int i = page * per_page; i < std::min((page + 1) * per_page, n); ++i) {
+    const std::size_t before = rows->child_count();
+    _add_card(entries[std::size_t(i)]);
+    if (rows->child_count() > before)
+      if (auto* card = dynamic_cast<ui::BaseButton*>(rows->child(rows->child_count() - 1)))
+        HudArt::pad_badge(card, "A", true);
+  }
+  _show_paging(total);
   for (std::size_t i = 0; i < rows->child_count(); ++i) {
     auto* card = dynamic_cast<ui::BaseButton*>(rows->child(i));
     if (card && !card->disabled() && !card->is_queued_for_deletion()) {

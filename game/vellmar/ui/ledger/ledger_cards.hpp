@@ -56,6 +56,8 @@ class LedgerCards : public engine::ui::VBoxContainer, public game::PadContext {
   void _input(engine::InputEvent& event) override;
   // The pages there are: ceiling(entries / per_page).
   int page_total() const;
+  // Shows the turners and counter for `page` of `total` pages.
+  void _show_paging(int total);
   // Focus moves one step along `order` from the focused control, clamped to its ends.
   void step_focus(const std::vector<engine::ui::Control*>& order, int step);
   engine::ui::Control* focused() const;

@@ -158,19 +158,7 @@ void MineStops::_show_page() {
     for (int depth : sections[std::size_t(area)]) _add_card(depth);
 
   const int total = int(pages.size());
-  const bool paged = total > 1;
-  if (previous) {
-    previous->set_disabled(page == 0);
-    previous->set_visible(paged);
-  }
-  if (next) {
-    next->set_disabled(page + 1 >= total);
-    next->set_visible(paged);
-  }
-  if (counter) {
-    counter->set_text(engine::format("%d / %d", {page + 1, total}));
-    counter->set_visible(paged);
-  }
+  _show_paging(total);
 
   ui::Button* focus = card(exposed);
   if (!focus && ropeway->child_count() > 0) focus = dynamic_cast<ui::Button*>(ropeway->child(0));

@@ -19,23 +19,14 @@
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/range_vectors.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
 namespace {
 
-MapPoint plus(MapPoint a, MapPoint b) { return {a.x + b.x, a.y + b.y}; }
-MapPoint minus(MapPoint a, MapPoint b) { return {a.x - b.x, a.y - b.y}; }
-MapPoint times(MapPoint a, double k) { return {a.x * k, a.y * k}; }
-double dot(MapPoint a, MapPoint b) { return a.x * b.x + a.y * b.y; }
-double length(MapPoint a) { return std::hypot(a.x, a.y); }
-double distance(MapPoint a, MapPoint b) { return length(minus(a, b)); }
-
-MapPoint unit(MapPoint a) {
-  const double l = length(a);
-  return l > 1e-9 ? MapPoint{a.x / l, a.y / l} : MapPoint{0.0, 0.0};
-}
+using namespace range_vectors;
 
 // The distance from c to the segment a-b.
 double segment_distance(MapPoint a, MapPoint b, MapPoint c) {

@@ -14,6 +14,7 @@
 #include "game/vellmar/models/view/range/slash_trail.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/range_vectors.hpp"
 
 namespace vellmar {
 namespace {
@@ -22,16 +23,7 @@ constexpr double PI = 3.141592653589793;
 // A wind-up's last stretch: the glint shows and the figure wears the warning tint.
 constexpr double WARN_WINDOW = 0.24;
 
-MapPoint plus(MapPoint a, MapPoint b) { return {a.x + b.x, a.y + b.y}; }
-MapPoint minus(MapPoint a, MapPoint b) { return {a.x - b.x, a.y - b.y}; }
-MapPoint times(MapPoint a, double k) { return {a.x * k, a.y * k}; }
-double dot(MapPoint a, MapPoint b) { return a.x * b.x + a.y * b.y; }
-double length(MapPoint a) { return std::hypot(a.x, a.y); }
-double distance(MapPoint a, MapPoint b) { return length(minus(a, b)); }
-MapPoint unit(MapPoint a) {
-  const double l = length(a);
-  return l > 1e-12 ? MapPoint{a.x / l, a.y / l} : MapPoint{0.0, 0.0};
-}
+using namespace range_vectors;
 // The quarter turn (x, y) -> (y, -x).
 MapPoint side_of(MapPoint a) { return {a.y, -a.x}; }
 MapPoint move_toward(MapPoint v, MapPoint goal, double by) {
