@@ -22,6 +22,24 @@ struct FloorTest : SceneTest {
     sim().player["range_survey"] = {{"day", sim().day}, {"deepest", deepest},
                                     {"landscape_seed", 7331}, {"layout_seed", SEED}};
   }
+  // The day record in today's full form, as a save must hold it.
+  void full_record() {
+    engine::Value& record = sim().player["range_survey"];
+    for (const char* map : {"floors", "routes", "gates"}) record[map] = engine::Value::object();
+    record["trail_version"] = 2;
+  }
+  // Nothing left on the floor around the hero, who stands at `here`: no cover, stones, caches,
+  // enemies or shots.
+  void clear_floor(MapPoint here) {
+    RangeExpedition& s = *screen;
+    s.land.cover.clear();
+    s.boulders.clear();
+    s.rocks.clear();
+    s.containers.clear();
+    s.tracks.clear();
+    s.arrows.clear();
+    s.pos = here;
+  }
   // Down to the floor below and back: the same floor entered again today.
   void reenter() {
     const int d = screen->depth;

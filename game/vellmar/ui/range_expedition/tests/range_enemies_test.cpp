@@ -32,14 +32,8 @@ struct EnemyTest : FloorTest, ::testing::WithParamInterface<int> {
     dt = 1.0 / GetParam();
     fixed_village(1);
     climb_to(1);
+    clear_floor(HERE);
     RangeExpedition& s = *screen;
-    s.land.cover.clear();
-    s.boulders.clear();
-    s.rocks.clear();
-    s.containers.clear();
-    s.tracks.clear();
-    s.arrows.clear();
-    s.pos = HERE;
     s.safe = 0.0;
     // No armour and full health: a blow takes exactly its damage.
     sim().player["body"] = "";

@@ -30,24 +30,15 @@ struct OutcomeTest : PlayTest {
   // The fixed village with a day record in today's full form, as a save must hold it.
   void fixed_village(int deepest) {
     PlayTest::fixed_village(deepest);
-    engine::Value& record = sim().player["range_survey"];
-    for (const char* map : {"floors", "routes", "gates"}) record[map] = engine::Value::object();
-    record["trail_version"] = 2;
+    full_record();
   }
   static constexpr MapPoint HERE{2.0, 8.0};
   // The first floor with nothing on it but what a test adds.
   void bare_floor(int floor = 1) {
     fixed_village(floor);
     climb_to(floor);
-    RangeExpedition& s = *screen;
-    s.land.cover.clear();
-    s.boulders.clear();
-    s.rocks.clear();
-    s.containers.clear();
-    s.tracks.clear();
-    s.arrows.clear();
-    s.pos = HERE;
-    s.safe = 0.0;
+    clear_floor(HERE);
+    screen->safe = 0.0;
     sim().player["body"] = "";
     sim().player["head"] = "";
     sim().player["hp"] = 100.0;

@@ -32,22 +32,15 @@ struct ToolTest : PlayTest {
   // The fixed village with a day record in today's full form, as a save must hold it.
   void fixed_village(int deepest) {
     PlayTest::fixed_village(deepest);
-    engine::Value& record = sim().player["range_survey"];
-    for (const char* map : {"floors", "routes", "gates"}) record[map] = engine::Value::object();
-    record["trail_version"] = 2;
+    full_record();
   }
   static constexpr MapPoint HERE{2.0, 8.0};
   void bare_floor(int floor = 1) {
     fixed_village(floor);
     play(60, floor);
+    clear_floor(HERE);
     RangeExpedition& s = *screen;
-    s.land.cover.clear();
-    s.boulders.clear();
-    s.rocks.clear();
-    s.containers.clear();
-    s.tracks.clear();
     s.finds.clear();
-    s.pos = HERE;
     s.face = {0.0, -1.0};
     sim().player["stamina"] = 100.0;
   }
