@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/mounted_scene.hpp"
+#include "bench/expedition_floor.hpp"
 #include "game/vellmar/models/view/range/range_effects.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -18,22 +18,10 @@ namespace {
 using vellmar::MapPoint;
 using vellmar::RangeExpedition;
 
-struct FightingFloor {
-  bench::MountedScene mounted{[](vellmar::VillageScene& s) {
-    s.sim().player["intro_seen"] = true;
-    s.sim().player["training"] = "free";
-    s.sim().player["range_survey"] = {{"day", s.sim().day}, {"deepest", 1}};
-  }};
-  RangeExpedition* screen = nullptr;
+struct FightingFloor : bench::ExpeditionFloor {
   int launched = 0;
 
   FightingFloor() {
-    vellmar::VillageScene& s = *mounted.scene;
-    screen = s.add_child(std::make_unique<RangeExpedition>());
-    screen->open(s, "", 1);
-    s.village_book = screen;
-    mounted.gui.layout();
-    screen->set_physics_process(false);
     for (auto& e : screen->tracks) screen->drop_enemy_marks(e);
     screen->tracks.clear();
     for (int i = 0; i < 22; ++i) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/mounted_scene.hpp"
+#include "bench/expedition_floor.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
@@ -18,22 +18,8 @@ namespace {
 using vellmar::MapPoint;
 using vellmar::RangeExpedition;
 
-struct BusyFloor {
-  bench::MountedScene mounted{[](vellmar::VillageScene& s) {
-    s.sim().player["intro_seen"] = true;
-    s.sim().player["training"] = "free";
-    s.sim().player["range_survey"] = {{"day", s.sim().day}, {"deepest", 1}};
-  }};
-  RangeExpedition* screen = nullptr;
-
+struct BusyFloor : bench::ExpeditionFloor {
   BusyFloor() {
-    vellmar::VillageScene& s = *mounted.scene;
-    screen = s.add_child(std::make_unique<RangeExpedition>());
-    screen->open(s, "", 1);
-    s.village_book = screen;
-    mounted.gui.layout();
-    // Stepped by hand, not by the tree.
-    screen->set_physics_process(false);
     for (int i = 0; i < 22; ++i) {
       RangeExpedition::FloorEnemyRecord e;
       e.id = 100 + i;

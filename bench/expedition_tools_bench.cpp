@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/mounted_scene.hpp"
+#include "bench/expedition_floor.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -16,21 +16,8 @@ namespace {
 
 using vellmar::RangeExpedition;
 
-struct ToolFloor {
-  bench::MountedScene mounted{[](vellmar::VillageScene& s) {
-    s.sim().player["intro_seen"] = true;
-    s.sim().player["training"] = "free";
-    s.sim().player["range_survey"] = {{"day", s.sim().day}, {"deepest", 1}};
-  }};
-  RangeExpedition* screen = nullptr;
-
+struct ToolFloor : bench::ExpeditionFloor {
   ToolFloor() {
-    vellmar::VillageScene& s = *mounted.scene;
-    screen = s.add_child(std::make_unique<RangeExpedition>());
-    screen->open(s, "", 1);
-    s.village_book = screen;
-    mounted.gui.layout();
-    screen->set_physics_process(false);
     screen->tracks.clear();  // nothing interrupts the work
   }
   void hold(const std::string& item) {
