@@ -35,6 +35,7 @@
 #include "game/vellmar/terrain/range_terrain.hpp"
 #include "game/vellmar/ui/range_expedition/gate_action.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/range_vectors.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -49,10 +50,7 @@ namespace {
 
 constexpr double SQRT3 = 1.7320508075688772, SQRT2 = 1.4142135623730951;
 
-MapPoint unit(MapPoint v) {
-  const double l = std::hypot(v.x, v.y);
-  return l > 1e-9 ? MapPoint{v.x / l, v.y / l} : MapPoint{0.0, 0.0};
-}
+using range_vectors::unit;
 
 bool is_zero(MapPoint v) { return v.x == 0.0 && v.y == 0.0; }
 
