@@ -12,6 +12,7 @@
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
+#include "engine/ui/containers.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
