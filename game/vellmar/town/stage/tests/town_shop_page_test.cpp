@@ -146,7 +146,7 @@ struct ShopPage : ::testing::Test {
     const ui::Control* c = find(name);
     return c && c->is_visible_in_tree();
   }
-  std::string copper() const { return label(layer->panel, "AmountLabel"); }
+  std::string copper_text() const { return label(layer->panel, "AmountLabel"); }
   std::string saved() { return testing::section_of(v)["data"].dump(); }
 };
 
@@ -181,7 +181,7 @@ TEST_F(ShopPage, APricedButtonFollowsTheCopperInPlace) {
   EXPECT_EQ(label(layer->panel, "FeedbackText"),
             engine::format(engine::tr("TRADE_ITEM_BOUGHT"), {Economy::result_name("test_cheap")}));
   EXPECT_TRUE(shown("FeedbackBanner"));
-  EXPECT_EQ(copper(), engine::format(engine::tr("SAVE_COPPER"), {std::int64_t(44)}));
+  EXPECT_EQ(copper_text(), engine::format(engine::tr("SAVE_COPPER"), {std::int64_t(44)}));
   EXPECT_EQ(label(find("Stock_test_cheap"), "Carried"),
             engine::format(engine::tr("SHOP_BAG_COUNT"), {std::int64_t(1)}));
   EXPECT_EQ(std::count(cues.begin(), cues.end(), "coin"), 1);
@@ -218,6 +218,44 @@ TEST_F(ShopPage, AFullStomachRefusesTheTableButNotTheTakeAway) {
     }
     EXPECT_GT(dines, 0);
   }
+}
+
+TEST_F(ShopPage, ARecipeIsLearnedOnARebuiltPageAndARefusalStaysInPlace) {
+  at_counter("timber");
+  const VlRecipe* recipe = nullptr;
+  for (const VlRecipe& r : ConfigDB::tables().tbRecipe.get_data_list())
+    if (!recipe && Economy::seller(r) == "timber" && Economy::recipe_requirement(v, r).empty() &&
+        !Economy::owns(v, &r))
+      recipe = &r;
+  ASSERT_NE(recipe, nullptr);
+  const std::string learn = "Learn_" + recipe->id;
+  const std::int64_t price = town.recipe_price(*recipe);
+  ASSERT_NE(button(learn), nullptr);
+  EXPECT_EQ(button(learn)->tooltip_text(),
+            engine::format(engine::tr("TOWN_RECIPE_OFFER"), {Economy::recipe_title(recipe), price}));
+  // Away from the keeper the counter refuses: the message in the strip, the page as it was.
+  ui::Control* scroll = find(TownStage::TRADE_SCROLL);
+  const std::int64_t keeper = town.speaker_id;
+  town.speaker_id = -1;
+  button("SHOP_RECIPES_TAB")->pressed.emit();
+  button(learn)->pressed.emit();
+  frame();
+  EXPECT_EQ(find(TownStage::TRADE_SCROLL), scroll);
+  EXPECT_EQ(label(layer->panel, "FeedbackText"), engine::tr("TRADE_RECIPE_COUNTER"));
+  EXPECT_FALSE(Economy::owns(v, recipe));
+  // With the keeper: learned, the page rebuilt on the recipes with the recipe known.
+  town.speaker_id = keeper;
+  const std::int64_t copper = v.copper;
+  button(learn)->pressed.emit();
+  frame();
+  EXPECT_TRUE(Economy::owns(v, recipe));
+  EXPECT_EQ(v.copper, copper - price);
+  EXPECT_NE(find(TownStage::TRADE_SCROLL), scroll);
+  EXPECT_TRUE(shown("Section_SHOP_RECIPES_TAB"));
+  EXPECT_FALSE(shown("Section_SHOP_STOCK_TAB"));
+  EXPECT_EQ(button(learn), nullptr);
+  EXPECT_EQ(pill(find("Recipe_" + recipe->id), "Known"), engine::tr("SHOP_KNOWN"));
+  EXPECT_EQ(copper_text(), engine::format(engine::tr("SAVE_COPPER"), {copper - price}));
 }
 
 TEST_F(ShopPage, TheFishHutsRodCardAndTackleFollowTheRodCarried) {
