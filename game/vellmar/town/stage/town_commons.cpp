@@ -203,7 +203,7 @@ void TownStage::open_commons(const std::string& feedback) {
           today ? TODAY_EDGE : kept ? DONE_EDGE : PAPER_EDGE);
       auto* head = card->add_child(std::make_unique<ui::HBoxContainer>("Head"));
       head->add_theme_constant_override("separation", 10);
-      head->add_child(_icon_slot(*this, gift, 44, 30, SEASON_TINTS[std::size_t(i)], PAPER_FILL));
+      head->add_child(_icon_slot(gift, 44, 30, SEASON_TINTS[std::size_t(i)], PAPER_FILL));
       auto* words = head->add_child(std::make_unique<ui::VBoxContainer>("Words"));
       words->add_theme_constant_override("separation", 3);
       words->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);

@@ -526,6 +526,47 @@ class TownStage {
   // The last interaction target the prompt named.
   engine::Value old_prompt = engine::Value::object();
 
+  // --- The shop page and the trade pages' parts (town_shop_page.cpp) -------------------------
+  // A remembered place on a trade page: "y", the scroll area's vertical offset in pixels;
+  // "focus", the position of the focused action among the page's actions (`_trade_actions`),
+  // -1 when the focus is elsewhere.
+  using TradePositionRecord = engine::Value;
+  // The scroll area every trade page keeps its sections in.
+  static constexpr const char* TRADE_SCROLL = "TradeScroll";
+  static constexpr engine::Color SLOT_BORDER = engine::Color::rgb8(0xCBBBA0);
+  static constexpr engine::Color SLOT_FILL = engine::Color::rgb8(0xEFE7D4);
+  // Builds or rebuilds the page of the shop's counter (the fish shop's only once the first rod
+  // was received): its recipes, tackle, stock and fish sections, under tabs when there are two
+  // or more, `feedback` in the footer's strip and `section` the one shown when it was built. A
+  // rebuild of the open shop with a message comes back to the same scroll and focused action.
+  void open_shop(const std::string& shop, const std::string& feedback = {},
+                 const std::string& section = "SHOP_STOCK_TAB");
+  // The item's icon (`icon` pixels, aspect kept) centred in a square of `slot` pixels edged in
+  // `border` on `fill`, corners of 8.
+  std::unique_ptr<engine::ui::Control> _icon_slot(const std::string& item, float slot = 44,
+                                                  float icon = 30,
+                                                  engine::Color border = SLOT_BORDER,
+                                                  engine::Color fill = SLOT_FILL);
+  // What the recipe consumes, as a flowing row of item chips ("×%d", the item's name as the
+  // tooltip), or "SHOP_CONSUMES_NOTHING".
+  void _recipe_materials(engine::ui::Control* parent, const VlRecipe& row);
+  // The copper badge shows the village's copper again, if it still exists.
+  void _set_money_badge(const engine::ui::ControlRef& badge);
+  // The open trade page's place, or an empty dictionary when the town modal shows no trade
+  // scroll area.
+  TradePositionRecord _trade_position() const;
+  // Every visible, enabled button inside the scroll area, in tree order.
+  std::vector<engine::ui::Button*> _trade_actions(engine::ui::Control* scroll) const;
+  // Brings a rebuilt page back to `position`: nothing when the scroll area is gone or hidden.
+  void _restore_trade_position(const engine::ui::ControlRef& scroll,
+                               const TradePositionRecord& position);
+  // Enables each priced button in the scroll area that the copper affords (and, for a meal,
+  // that can be eaten now), with the reason as its tooltip; shows the food shop's full notice
+  // when every meal is refused.
+  void _refresh_shop_actions(engine::ui::Control* scroll);
+  // The copper badge of the open shop page (empty when none).
+  engine::ui::ControlRef shop_money_badge;
+
  private:
   void first_start(bool spread);
   // Runs the world's build on (a slice on a spread arrival) and installs the ground cover once it
