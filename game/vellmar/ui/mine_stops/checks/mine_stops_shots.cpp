@@ -57,9 +57,6 @@ class Shots final : public SceneShots {
                       30});
     shots_.push_back({"picker_region_0",
                       [this](vellmar::VillageScene& s) {
-                        // The scene stands still from here: no story of the deep floors comes
-                        // up over the desk.
-                        scene_frames = false;
                         vellmar::Village& sim = s.sim();
                         vellmar::Mining::survey(sim)["deepest"] = 120;
                         // The lodes of floors 5 to 9 mined out today: that card says so.
@@ -68,7 +65,13 @@ class Shots final : public SceneShots {
                             vellmar::Mining::mark(sim, depth, slot);
                         open_desk(s);
                       },
-                      nullptr, nullptr, 20});
+                      nullptr,
+                      [this](vellmar::VillageScene&) {
+                        // The scene stands still from here, its display fitted to the open
+                        // panel: no story of the deep floors comes up over the desk.
+                        scene_frames = false;
+                      },
+                      20});
     shots_.push_back({"picker_region_5",
                       [this](vellmar::VillageScene&) {
                         if (picker_) picker_->jump_region(5);
