@@ -503,7 +503,8 @@ void TownStage::open_shop(const std::string& shop, const std::string& feedback,
       t.enabled = has_rod && level >= 2 && bait_mail;
       if (!t.enabled)
         t.need = level < 2 ? text("SHOP_ROD_NEEDS_TIER", std::int64_t(2)) : text("SHOP_ROD_NEEDS_MAIL");
-      t.label = text("SHOP_ROD_APPLY_BAIT");
+      t.price = BAIT_PRICE;
+      t.label = text("SHOP_ROD_APPLY_BAIT", t.price);
       t.price = BAIT_PRICE;
       t.fill = PAPER_FILL;
       t.edge = t.enabled ? BAIT_EDGE : PAPER_EDGE;
@@ -519,7 +520,7 @@ void TownStage::open_shop(const std::string& shop, const std::string& feedback,
         t.title = text(std::string(kind) == "wide" ? "SHOP_ROD_WIDE" : "SHOP_ROD_STEADY");
         t.note = text(std::string(kind) == "wide" ? "SHOP_ROD_WIDE_NOTE" : "SHOP_ROD_STEADY_NOTE");
         if (level < 3) t.need = text("SHOP_ROD_NEEDS_TIER", std::int64_t(3));
-        t.label = on ? std::string() : text("SHOP_ROD_EQUIP");
+        t.label = on ? std::string() : text("SHOP_ROD_EQUIP", FLOAT_PRICE);
         t.enabled = has_rod && level >= 3 && !on;
         t.price = FLOAT_PRICE;
         t.fill = on ? GREEN_FILL : PAPER_FILL;
@@ -620,7 +621,9 @@ void TownStage::open_shop(const std::string& shop, const std::string& feedback,
         buy->set_accessible_name(name + "  " + buy_text);
         HudArt::dress_button(buy, !food, {10, 5});
         tag_price(buy, price);
-        if (food) {
+        // Only a dish is served at the table (the same rule as eating there); the seeds and
+        // grain on the food shop's shelf are sold to carry away only.
+        if (food && Rural::FOOD_ENERGY.contains(item)) {
           ui::Button* dine = add_button(actions, text("SHOP_EAT_MEAL", price),
                                         [this, alive, item, answer_in_place] {
                                           if (alive.expired()) return;
@@ -739,7 +742,10 @@ void TownStage::open_shop(const std::string& shop, const std::string& feedback,
   const auto settle = [this, alive, scroll_ref, kept] {
     if (alive.expired() || !layer) return;
     layer->center_panel();
-    if (!kept.empty()) _restore_trade_position(scroll_ref, kept);
+    if (kept.empty()) return;
+    // The new page has its sizes before the offset and the focus are placed on it.
+    if (ui::Gui* gui = layer->gui()) layer->layout(gui->canvas_size());
+    _restore_trade_position(scroll_ref, kept);
   };
   if (engine::SceneTree* tree = layer->tree()) {
     tree->call_deferred(settle);
