@@ -164,6 +164,6 @@ class Shots final : public SceneShots {
 
 int main(int argc, char** argv) {
   return vellmar::checks::run_scene_shots(
-      "mine_stops_shots", argc, argv, 1200,
+      "mine_stops_shots", argc, argv, 1600,
       [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

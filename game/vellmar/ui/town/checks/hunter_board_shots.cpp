@@ -104,6 +104,6 @@ class Shots final : public SceneShots {
 
 int main(int argc, char** argv) {
   return vellmar::checks::run_scene_shots(
-      "hunter_board_shots", argc, argv, 1400,
+      "hunter_board_shots", argc, argv, 2400,
       [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }
