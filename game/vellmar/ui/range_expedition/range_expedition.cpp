@@ -1,5 +1,6 @@
 // The expedition screen's state, its opening, the field's 3D picture and the HUD's layout.
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/range_status.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -162,7 +163,7 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   });
   location_card->resized.connect(tracker(), [this] { _layout_hud(); });
   desk = location_card->add_child(std::make_unique<ui::VBoxContainer>("Desk"));
-  header = desk->add_child(std::make_unique<RangeStatusCardStandIn>());
+  header = desk->add_child(std::make_unique<RangeStatusCard>());
   trail_action = desk->add_child(std::make_unique<TrailAction>());
   trail_action->setup(*this);
   // 5. The clock, then the minimap.

@@ -131,6 +131,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   gate_beacon = 0;
   gate_unlocked = false;
   chest.reset();
+  if (minimap) minimap->chest_waiting = false;
   pick_tool_nodes.clear();
   active_pick_tool.clear();
   active_tool_track = "BuildHammer";
@@ -279,7 +280,6 @@ void RangeExpedition::enter_range(int next, bool returning) {
   update_light();
   follow_camera(0.0);
   // 26. The minimap.
-  ++actions.minimap_setups;
   // 27. A camp's cache pays once per village.
   if (next % 10 == 0) {
     const std::string key = "cache_" + std::to_string(next);

@@ -11,11 +11,6 @@
 
 namespace vellmar {
 
-RangeStatusCardStandIn::RangeStatusCardStandIn() : Control("RangeStatusCard") {
-  set_mouse_filter(engine::ui::MouseFilter::IGNORE);
-  set_custom_minimum_size({228.0f, 40.0f});
-}
-
 RangeMinimapStandIn::RangeMinimapStandIn() : Control("RangeMinimap") { set_size({SIDE, SIDE}); }
 
 void RangeMinimapStandIn::toggle_size() {
@@ -23,21 +18,6 @@ void RangeMinimapStandIn::toggle_size() {
   const float side = expanded ? SIDE * EXPANDED : SIDE;
   set_size({side, side});
   if (size_changed) size_changed();
-}
-
-// Stands in for the gates' rules: the answers tests set, and counts.
-bool RangeExpedition::can_offer_gate() const { return actions.offer_gate; }
-bool RangeExpedition::can_open_chest() const { return actions.open_chest; }
-bool RangeExpedition::needs_route() const { return actions.route_needed; }
-void RangeExpedition::pass_gate() { ++actions.gate_passes; }
-void RangeExpedition::refresh_hud() { ++actions.hud_refreshes; }
-// Stands in for the reward chest's return: no chest is placed, but a won floor is recorded as
-// won (camp floors never are), so that the coin bonus and the day record see the victory.
-bool RangeExpedition::_restore_chest() {
-  ++actions.chest_returns;
-  if (!sim || depth <= 0 || depth % 10 == 0 || !tracks.empty() || !gate_unlocked) return false;
-  if (!Mining::mark_victory(*sim, depth)) return false;
-  return !(trail_action && trail_action->claimed(depth));
 }
 
 }  // namespace vellmar

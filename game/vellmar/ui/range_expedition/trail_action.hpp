@@ -3,6 +3,7 @@
 // multipliers that movement, stamina and combat read.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,12 @@ class TrailAction final : public engine::ui::Button {
   bool _still_open(const engine::ui::Control* panel, int depth) const;
   void open_choices() { panels.open_choices(*this); }
   void open_chest() { panels.open_chest(*this); }
+
+  // --- The route map (trail_action_map.cpp) ----------------------------------------------
+  // Opens the route map at the open gate for every passage up; `travel` is the screen's passage,
+  // bound to its depth and day, run once a room of the next floor was chosen and recorded.
+  void open_for_descent(std::function<void()> travel);
+  // --- End of the route map --------------------------------------------------------------
 
   // --- The boons' effects; neutral while the trail is inactive ---------------------------
   double bonus(std::string_view key) const;
