@@ -355,6 +355,8 @@ class RangeExpedition : public engine::ui::Control {
 
   // --- What later work answers (range_expedition_stand_ins.cpp) ------------------------------
   bool can_offer_gate() const;
+  // The hero stands at the floor's unlocked exit (the route map opens only there).
+  bool at_open_gate() const;
   bool can_open_chest() const;
   bool needs_route() const;
   void pass_gate();

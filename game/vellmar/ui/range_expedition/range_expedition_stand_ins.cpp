@@ -27,6 +27,7 @@ void RangeMinimapStandIn::toggle_size() {
 
 // Stands in for the gates' rules: the answers tests set, and counts.
 bool RangeExpedition::can_offer_gate() const { return actions.offer_gate; }
+bool RangeExpedition::at_open_gate() const { return actions.offer_gate; }
 bool RangeExpedition::can_open_chest() const { return actions.open_chest; }
 bool RangeExpedition::needs_route() const { return actions.route_needed; }
 void RangeExpedition::pass_gate() { ++actions.gate_passes; }
