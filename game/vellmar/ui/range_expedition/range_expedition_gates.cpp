@@ -262,9 +262,3 @@ void RangeExpedition::refresh_hud() {
 
 }  // namespace vellmar
 
-// TEMPORARY until the route map lands: the passage runs at once.
-namespace vellmar {
-void TrailAction::open_for_descent(std::function<void()> travel) {
-  if (travel) travel();
-}
-}  // namespace vellmar

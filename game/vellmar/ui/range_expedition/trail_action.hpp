@@ -17,6 +17,7 @@ namespace vellmar {
 
 class RangeExpedition;
 class ShortcutBadge;
+class TrailMap;
 
 class TrailAction final : public engine::ui::Button {
  public:
@@ -48,6 +49,10 @@ class TrailAction final : public engine::ui::Button {
   // Opens the route map at the open gate for every passage up; `travel` is the screen's passage,
   // bound to its depth and day, run once a room of the next floor was chosen and recorded.
   void open_for_descent(std::function<void()> travel);
+  // The map's choice of `key` at `depth`: recorded as the floor's route, then the map closes and
+  // `travel` runs; a refused route leaves the map open.
+  void _choose_route(const std::string& key, const std::function<void()>& travel, int depth,
+                     TrailMap* map);
   // --- End of the route map --------------------------------------------------------------
 
   // --- The boons' effects; neutral while the trail is inactive ---------------------------
