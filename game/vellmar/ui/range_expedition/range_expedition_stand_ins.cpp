@@ -16,15 +16,6 @@ RangeStatusCardStandIn::RangeStatusCardStandIn() : Control("RangeStatusCard") {
   set_custom_minimum_size({228.0f, 40.0f});
 }
 
-RangeMinimapStandIn::RangeMinimapStandIn() : Control("RangeMinimap") { set_size({SIDE, SIDE}); }
-
-void RangeMinimapStandIn::toggle_size() {
-  expanded = !expanded;
-  const float side = expanded ? SIDE * EXPANDED : SIDE;
-  set_size({side, side});
-  if (size_changed) size_changed();
-}
-
 // Stands in for the gates' rules: the answers tests set, and counts.
 bool RangeExpedition::can_offer_gate() const { return actions.offer_gate; }
 bool RangeExpedition::can_open_chest() const { return actions.open_chest; }

@@ -37,7 +37,6 @@ struct FloorActionsStandIn {
   bool open_chest = false;    // can_open_chest: the hero stands at the waiting chest
   bool route_needed = false;  // needs_route: no route chosen yet at this floor's gate
   int gate_passes = 0, hud_refreshes = 0, chest_returns = 0;
-  int minimap_setups = 0;
   int chest_walk_stops = 0;
 };
 
@@ -55,25 +54,6 @@ struct RewardChestStandIn {
     taken = approaching = false;
     ++resets;
   }
-};
-
-// Stands in for the floor minimap (the expedition's minimap): a 180 x 180 square, 1.8 times as
-// wide while expanded, that reveals nothing, so a travel request to any point is refused.
-class RangeMinimapStandIn : public engine::ui::Control {
- public:
-  static constexpr float SIDE = 180.0f, EXPANDED = 1.8f;
-  RangeMinimapStandIn();
-  bool expanded = false;
-  bool short_screen = false;
-  void set_short_screen(bool on) { short_screen = on; }
-  void toggle_size();
-  bool revealed(MapPoint) const { return false; }
-  // Takes the floor's state each step (player, facing, gate, stones, finds, enemies).
-  int syncs = 0;
-  void sync_state(const RangeExpedition&) { ++syncs; }
-  // Asks the screen to walk to a floor point (the expanded map's click).
-  std::function<void(MapPoint)> travel_requested;
-  std::function<void()> size_changed;
 };
 
 }  // namespace vellmar
