@@ -35,6 +35,7 @@
 #include "game/vellmar/ui/range_expedition/gate_action.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 
 namespace vellmar {
 
@@ -168,7 +169,7 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   trail_action->setup(*this);
   // 5. The clock, then the minimap.
   sundial_hud = add_child(std::make_unique<SundialClock>());
-  minimap = add_child(std::make_unique<RangeMinimapStandIn>());
+  minimap = add_child(std::make_unique<RangeMinimap>());
   minimap->travel_requested = [this](MapPoint to) { _on_travel_request(to); };
   minimap->size_changed = [this] { _layout_hud(); };
   // 6. The layout, again on resizes and input-mode changes.
@@ -235,7 +236,7 @@ void RangeExpedition::_on_travel_request(MapPoint to) {
     return !land.outside_fence(p, RangeLandscape::BODY_RADIUS) &&
            !land.blocked(p, RangeLandscape::BODY_RADIUS);
   };
-  if (minimap && minimap->revealed(to) && click_walk.plan(pos, to, walkable)) {
+  if (minimap && minimap->is_revealed(to) && click_walk.plan(pos, to, walkable)) {
     if (minimap->expanded) minimap->toggle_size();
     return;
   }
@@ -281,7 +282,7 @@ void RangeExpedition::_layout_hud() {
   }
   // The minimap.
   if (!minimap) return;
-  minimap->set_short_screen(short_screen);
+  minimap->fit_short_screen(short_screen);
   const ui::vec2 m = minimap->size();
   if (short_screen) {
     if (minimap->expanded) {

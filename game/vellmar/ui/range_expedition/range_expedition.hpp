@@ -74,6 +74,7 @@ class ActionDialogue;
 class RangeStatusCard;
 class VitalBar;
 class RangeExpedition;
+class RangeMinimap;
 
 // The floor's 3D picture: its own world under the screen's camera, drawn at the size of the
 // field and at the graphics quality.
@@ -613,7 +614,7 @@ class RangeExpedition : public engine::ui::Control {
   RangeStatusCard* header = nullptr;
   TrailAction* trail_action = nullptr;
   SundialClock* sundial_hud = nullptr;
-  RangeMinimapStandIn* minimap = nullptr;
+  RangeMinimap* minimap = nullptr;
   ActiveToolbar* belt = nullptr;
   engine::ui::Button* pack_button = nullptr;
   engine::ui::Label* prompt = nullptr;

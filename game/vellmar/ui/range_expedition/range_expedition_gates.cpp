@@ -25,6 +25,7 @@
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/ui/range_expedition/gate_action.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 #include "game/vellmar/ui/range_expedition/range_status.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/village.hpp"

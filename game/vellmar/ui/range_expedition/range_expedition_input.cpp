@@ -39,6 +39,7 @@
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 
 namespace vellmar {
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/render/world.hpp"
 #include "engine/ui/control.hpp"
@@ -43,6 +44,18 @@ class TrailChest {
   bool hit(const RangeExpedition& stage, engine::ui::vec2 pixel) const;
   // Plays the taking of the chest and removes it.
   void collect(RangeExpedition& stage);
+  // Shrinks a taken chest's mesh and frees it at the end (every frame of the floor).
+  void tick(RangeExpedition& stage, double dt);
+
+  // A taken chest's mesh on its way out, and how long it has been shrinking.
+  struct Leaving {
+    engine::NodeId node = 0;
+    double age = 0.0;
+  };
+  std::vector<Leaving> leaving;
+
+ private:
+  void _forget();
 };
 
 }  // namespace vellmar

@@ -15,6 +15,7 @@
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/placement/tests/placement_fixture.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 
 namespace vellmar::testing {
 namespace {

@@ -14,6 +14,7 @@
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/ui/range_expedition/gate_action.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 #include "game/vellmar/ui/range_expedition/tests/expedition_play_fixture.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 

@@ -213,17 +213,15 @@ TEST_F(PairTest, LabelAndIconFollowTheForkAndStalePressesAreIgnored) {
   away();
   gate().activate();
   EXPECT_FALSE(screen->dialogue_visible()) << "no longer available";
-  // A press at the gate opens the route map for the way up.
-  at_gate();
-  sync();
-  gate().activate();
-  EXPECT_TRUE(screen->dialogue_visible());
-  screen->dialogue->dismiss();
   // The chest's press opens the boon cards.
+  at_gate();
   chest_waits();
   sync();
   chest().activate();
   EXPECT_EQ(screen->trail_action->panels.chests_opened, 1);
+  // A press at the gate opens the route map for the way up.
+  gate().activate();
+  EXPECT_TRUE(screen->dialogue_visible());
 }
 
 }  // namespace
