@@ -220,11 +220,9 @@ class Shots final : public SceneShots {
                         vellmar::RangeExpedition& x = climb(s, 2);
                         stand(x, x.gate);
                         look_at(x, x.gate);
-                        x.tracks.clear();
-                        x.gate_unlocked = true;
-                        x._restore_chest();
+                        // Every enemy falls: the floor is won and the chest comes.
+                        while (!x.tracks.empty()) x._defeat(x.tracks.front());
                         x.refresh_hud();
-                        x.show_note(engine::tr("RANGE_CHEST_OPEN"));
                         x.gate_action->layout();
                       }});
     shots_.push_back({"gate_fork", [](vellmar::VillageScene& s) {

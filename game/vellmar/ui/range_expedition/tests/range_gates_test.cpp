@@ -15,6 +15,7 @@
 #include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/ui/range_expedition/gate_action.hpp"
 #include "game/vellmar/ui/range_expedition/range_minimap.hpp"
+#include "game/vellmar/ui/range_expedition/range_status.hpp"
 #include "game/vellmar/ui/range_expedition/tests/expedition_play_fixture.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 
@@ -182,6 +183,26 @@ TEST_F(GateTest, TheDriverStopsEveryActionAndOffersTownHomeOrStay) {
   s.dialogue->entries()[1].action();
   EXPECT_TRUE(s.ended);
   EXPECT_EQ(scene->travel_fan->destination, "room");
+}
+
+TEST_F(GateTest, TheDriversDialogueInATinyWindowStillLaysOutAndAnswersKeys) {
+  on_floor(5);
+  RangeExpedition& s = *screen;
+  gui.set_window_size({300.0f, 200.0f});
+  gui.layout();
+  stand(offset(s.driver_pos, -1.0, 0.0));
+  s.retreat = offset(s.pos, -4.0, 0.0);
+  tap_key(engine::KEY_X);
+  ASSERT_TRUE(driver_talks());
+  run(0.3);
+  gui.layout();
+  EXPECT_GE(s.dialogue->size().x, 0.0f);
+  EXPECT_GE(s.dialogue->size().y, 0.0f);
+  s.refresh_hud();
+  EXPECT_GE(s.header->size().x, 0.0f);
+  // The focused first choice still answers the keyboard: down to the town.
+  tap_key(engine::KEY_ENTER);
+  EXPECT_TRUE(s.ended);
 }
 
 TEST_F(GateTest, ALockedGateCountsTheEnemiesLeftInItsNoteAndPrompt) {
