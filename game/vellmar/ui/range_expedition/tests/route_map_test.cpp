@@ -95,6 +95,7 @@ TEST_F(RouteMapScreen, AForkChosenOnTheRealScreenRecordsTheRouteAndTravels) {
   EXPECT_EQ(sorted, expected);
   EXPECT_EQ(drawn(Mining::route_name(keys[1])), 1) << "the card's title reaches the screen";
   EXPECT_EQ(drawn(engine::tr("EAST_MAP_HERE")), 1);
+  EXPECT_EQ(drawn(engine::tr("TRAIL_CARD_COMMIT")), 1) << "the hint";
 
   // A route the floor does not offer is refused: the map stays, nothing travels.
   screen->trail_action->_choose_route("coins", travel, 20, m);
