@@ -36,7 +36,13 @@ struct RouteMapScreen : FloorTest {
     climb_to(20);
     ASSERT_EQ(screen->depth, 20);
     ASSERT_TRUE(Mining::unlock_gate(sim(), 20));
-    screen->actions.offer_gate = true;
+    stand_at_gate(true);
+  }
+  // The hero at the floor's unlocked exit, or away from it.
+  void stand_at_gate(bool there) {
+    screen->gate_unlocked = true;
+    screen->pos = there ? screen->gate : MapPoint{screen->gate.x + 8.0, screen->gate.y};
+    screen->actions.offer_gate = there;
   }
   TrailMap* map() const { return screen->dialogue->find_named<TrailMap>("TrailMap"); }
   void frames(int n) {
@@ -61,7 +67,7 @@ TEST_F(RouteMapScreen, TheMapOpensOnlyAtTheOpenGateWithAPassage) {
   };
   const std::vector<Case> cases = {
       {"no passage", [](RouteMapScreen& t) { t.travel = nullptr; }},
-      {"away from the gate", [](RouteMapScreen& t) { t.screen->actions.offer_gate = false; }},
+      {"away from the gate", [](RouteMapScreen& t) { t.stand_at_gate(false); }},
       {"gate shut", [](RouteMapScreen& t) { Mining::survey(t.sim())["gates"].erase("20"); }},
       {"another panel up", [](RouteMapScreen& t) { t.screen->dialogue->show(); }},
   };

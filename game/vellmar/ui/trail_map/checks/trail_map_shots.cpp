@@ -44,7 +44,9 @@ vellmar::RangeExpedition& climb(vellmar::VillageScene& s, int floor, int deepest
     screen->enter_range(d + 1);
   }
   vellmar::Mining::unlock_gate(v, floor);
-  // The hero at the exit, as the gate's own rules will say.
+  // The hero at the floor's unlocked exit.
+  screen->gate_unlocked = true;
+  screen->pos = screen->gate;
   screen->actions.offer_gate = true;
   return *screen;
 }
@@ -81,6 +83,8 @@ class Shots final : public SceneShots {
                         // Back down to floor 22, whose route was chosen on the way up.
                         x.enter_range(22, true);
                         vellmar::Mining::unlock_gate(s.sim(), 22);
+                        x.gate_unlocked = true;
+                        x.pos = x.gate;
                         x.actions.offer_gate = true;
                         open_map(x);
                       }});
