@@ -320,6 +320,15 @@ TEST_F(RouteMapTest, AForkOffersACardPerRouteAndAChoiceCallsBack) {
   EXPECT_EQ(ring[std::size_t(cards())], "Recenter");
   EXPECT_EQ(ring[std::size_t(cards() + 1)], "Cancel");
   EXPECT_EQ(ring[std::size_t(cards() + 2)], "TrailChoice0");
+  // Tab goes the same way round, and Shift+Tab back from the first card to cancel.
+  key(engine::KEY_TAB);
+  EXPECT_EQ(focus(), cards() > 2 ? "TrailChoice2" : "Recenter");
+  auto back = engine::InputEvent::key(engine::KEY_TAB, true);
+  back.shift = true;
+  map->chart->steps[0]->grab_focus();
+  tree.input(back);
+  EXPECT_EQ(focus(), "Cancel");
+  map->chart->steps[1]->grab_focus();
   // Enter on the focused first card chooses it.
   EXPECT_EQ(focus(), "TrailChoice1");
   key(engine::KEY_LEFT);
