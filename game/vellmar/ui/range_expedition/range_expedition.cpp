@@ -219,6 +219,9 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   dialogue->show_world = true;
   dialogue->styles = HudArt::dialogue_styles();
   dialogue->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+  // Over the belt and the gate buttons, so that a panel in it (the route map's footer) is not
+  // covered by them.
+  dialogue->set_z_index(ActiveToolbar::LAYER + 1);
   dialogue->hide();
   // 11. The gate and chest buttons of this screen.
   gate_action->setup(*this);

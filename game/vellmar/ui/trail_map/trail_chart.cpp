@@ -397,8 +397,11 @@ void TrailChart::_draw_room(ui::Canvas& canvas, const engine::Value& node, int d
   face.fill = here ? MOSS : Color::rgb8(0xdcebdf);
   face.corner_radius = 0.5f * plate_h;
   canvas.rect(plate, face);
+  // A name still too long at the smallest size is cut at the plate's edge.
+  canvas.push_clip(plate);
   draw_fitted_text(canvas, text, plate.position + 0.5f * plate.size, plate.size.x - 10.0f, font,
                    here ? PARCHMENT : MOSS);
+  canvas.pop_clip();
 }
 
 }  // namespace vellmar

@@ -160,6 +160,7 @@ void TrailMap::_link_focus() {
     if (b != cancel_button) ring.push_back(b);
   ring.push_back(locate);
   ring.push_back(cancel_button);
+  ring_ = ring;
   const int n = int(ring.size());
   for (int i = 0; i < n; ++i) {
     ui::Control* next = ring[std::size_t((i + 1) % n)];
@@ -284,6 +285,16 @@ void TrailMap::_input(engine::InputEvent& event) {
     case engine::KEY_HOME:
       center();
       break;
+    case engine::KEY_TAB: {
+      // Around the ring of cards, locate and cancel, never out to the screen behind.
+      ui::Control* at = nullptr;
+      for (ui::Control* c : ring_)
+        if (c->has_focus()) at = c;
+      ui::Control* to = at ? at->focus_neighbor_control(event.shift ? ui::SIDE_LEFT : ui::SIDE_RIGHT)
+                           : ring_.front();
+      if (to) to->grab_focus();
+      break;
+    }
     case engine::KEY_ENTER:
     case engine::KEY_KP_ENTER:
     case engine::KEY_SPACE:

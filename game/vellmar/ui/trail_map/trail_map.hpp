@@ -89,6 +89,8 @@ class TrailMap : public engine::ui::Control, public game::PadContext {
   bool _focused_card_hidden() const;
   void _link_focus();
   std::function<void(const std::string&)> callback_;
+  // The focus ring: the cards, locate, cancel.
+  std::vector<engine::ui::Control*> ring_;
   engine::ui::Control* body_ = nullptr;
   bool center_pending_ = false;
 };

@@ -320,6 +320,15 @@ TEST_F(RouteMapTest, AForkOffersACardPerRouteAndAChoiceCallsBack) {
   EXPECT_EQ(ring[std::size_t(cards())], "Recenter");
   EXPECT_EQ(ring[std::size_t(cards() + 1)], "Cancel");
   EXPECT_EQ(ring[std::size_t(cards() + 2)], "TrailChoice0");
+  // Tab goes the same way round, and Shift+Tab back from the first card to cancel.
+  key(engine::KEY_TAB);
+  EXPECT_EQ(focus(), cards() > 2 ? "TrailChoice2" : "Recenter");
+  auto back = engine::InputEvent::key(engine::KEY_TAB, true);
+  back.shift = true;
+  map->chart->steps[0]->grab_focus();
+  tree.input(back);
+  EXPECT_EQ(focus(), "Cancel");
+  map->chart->steps[1]->grab_focus();
   // Enter on the focused first card chooses it.
   EXPECT_EQ(focus(), "TrailChoice1");
   key(engine::KEY_LEFT);
@@ -418,6 +427,27 @@ TEST_F(RouteMapTest, ChoicesAfterMidnightOrWhileClosingDoNotTravel) {
   EXPECT_FALSE(box->visible());
   frame();
   EXPECT_EQ(box->find_named<TrailMap>("TrailMap"), nullptr);
+}
+
+TEST_F(RouteMapTest, ClicksOnTheSheetKeepTheMapAndOnTheBackdropCancel) {
+  const int f = fork();
+  ASSERT_GT(f, 0);
+  open(f);
+  const ui::Rect2 sheet = map->sheet->global_rect();
+  // The header, the chart between its rows, the footer's hint: the map stays open.
+  for (const ui::vec2 at : {sheet.position + ui::vec2{sheet.size.x * 0.5f, 30.0f},
+                            sheet.position + ui::vec2{sheet.size.x - 30.0f, 100.0f},
+                            sheet.position + ui::vec2{40.0f, sheet.size.y - 30.0f}}) {
+    SCOPED_TRACE(at.x * 10000 + at.y);
+    press_at(at);
+    frame();
+    EXPECT_FALSE(box->closing());
+  }
+  EXPECT_TRUE(chosen.empty());
+  // Outside the sheet: cancel.
+  press_at({sheet.position.x * 0.5f, sheet.position.y + 100.0f});
+  EXPECT_TRUE(box->closing());
+  EXPECT_TRUE(chosen.empty());
 }
 
 TEST_F(RouteMapTest, NarrowAndTinyBoxesKeepTheirControls) {
