@@ -38,6 +38,7 @@
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
 #include "game/vellmar/ui/range_expedition/range_hurt_vignette.hpp"
+#include "game/vellmar/ui/range_expedition/trail_chest.hpp"
 
 namespace engine {
 class BlendGraph;
@@ -360,6 +361,8 @@ class RangeExpedition : public engine::ui::Control {
   bool needs_route() const;
   void pass_gate();
   void refresh_hud();
+  // The chest's boon was taken: the chest goes, with its minimap mark, and the HUD refreshes.
+  void on_chest_claimed();
   FloorActionsStandIn actions;
 
   // --- Strikes, injuries and leaving (range_expedition_outcomes.cpp) ------------------------
@@ -603,7 +606,7 @@ class RangeExpedition : public engine::ui::Control {
   ActionDialogue* dialogue = nullptr;
   GateAction* gate_action = nullptr;
   GateAction* chest_action = nullptr;
-  RewardChestStandIn chest;
+  TrailChest chest;
   engine::ui::PanelContainer* boss_hud = nullptr;
   engine::ui::Label* boss_name = nullptr;
   RangeBossBar* boss_vitals = nullptr;

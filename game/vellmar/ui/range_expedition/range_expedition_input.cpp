@@ -293,10 +293,10 @@ std::optional<MapPoint> RangeExpedition::_ray_at_height(vec2 pixel, double heigh
 void RangeExpedition::tap_field(vec2 pixel) {
   _cancel_tapped_mining();
   // The reward chest.
-  if (chest.hit(pixel)) {
+  if (chest.hit(*this, pixel)) {
     if (can_open_chest()) {
       trail_action->open_chest();
-    } else if (walk_to(chest.point())) {
+    } else if (walk_to(chest.point)) {
       chest.approaching = true;
     } else if (belt) {
       belt->show_tip("CLICK_UNREACHABLE");

@@ -76,7 +76,10 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
          s->expedition->trail_action->show();
          s->village_book = &atlas;
        },
-       engine::PAD_BUTTON_DPAD_RIGHT, true, [&] { return s->expedition->trail_action->panels.choice_lists == 1; }},
+       engine::PAD_BUTTON_DPAD_RIGHT, true, [&] {
+         const TrailChoices* list = s->expedition->trail_action->panel();
+         return list && list->review && list->visible();
+       }},
       {"expedition without a trail action",
        [&] {
          s->expedition = s->add_child(std::make_unique<RangeExpedition>());
@@ -84,7 +87,7 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
          s->expedition->depth = 1;
          s->village_book = &atlas;
        },
-       engine::PAD_BUTTON_DPAD_RIGHT, false, [&] { return s->expedition->trail_action->panels.choice_lists == 0; }},
+       engine::PAD_BUTTON_DPAD_RIGHT, false, [&] { return s->expedition->trail_action->panel() == nullptr; }},
       {"expedition hand",
        [&] {
          s->expedition = s->add_child(std::make_unique<RangeExpedition>());

@@ -201,11 +201,19 @@ TEST_F(PairTest, LabelAndIconFollowTheForkAndStalePressesAreIgnored) {
   screen->actions.offer_gate = false;
   gate().activate();
   EXPECT_EQ(screen->actions.gate_passes, 1) << "no longer available";
-  // The chest's press opens the boon cards.
+  // The chest's press opens the boon cards of the won floor.
+  while (!screen->tracks.empty()) {
+    RangeExpedition::FloorEnemyRecord last = screen->tracks.back();
+    screen->_defeat(last);
+  }
+  ASSERT_TRUE(screen->gate_unlocked);
   screen->actions.open_chest = true;
   sync();
   chest().activate();
-  EXPECT_EQ(screen->trail_action->panels.chests_opened, 1);
+  const TrailChoices* offer = screen->trail_action->panel();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_FALSE(offer->review);
+  EXPECT_EQ(offer->cards.size(), 3u);
 }
 
 }  // namespace
