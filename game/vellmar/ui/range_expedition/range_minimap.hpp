@@ -22,7 +22,7 @@
 
 namespace vellmar {
 
-class RangeMinimap final : public engine::ui::Control, public game::SizeToggle {
+class RangeMinimap : public engine::ui::Control, public game::SizeToggle {
  public:
   using vec2 = engine::ui::vec2;
   using Shore = std::function<double(double)>;

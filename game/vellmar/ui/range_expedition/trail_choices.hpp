@@ -34,7 +34,7 @@ struct BoonCardRecord {
   std::function<void()> action;  // on an offer only: takes this card
 };
 
-class TrailChoices final : public engine::ui::Control, public game::PadContext {
+class TrailChoices : public engine::ui::Control, public game::PadContext {
  public:
   using vec2 = engine::ui::vec2;
   static constexpr float COMPACT_BELOW_H = 520.0f, COMPACT_BELOW_W = 760.0f;
