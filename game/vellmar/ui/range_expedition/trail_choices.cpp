@@ -167,7 +167,7 @@ void TrailChoices::_build_offer() {
       b->add_theme_stylebox_override("focus", ui::make_style(ring));
     }
     HudArt::card_shadow(b);
-    b->set_tooltip_text(card.text);
+    b->set_accessible_name(card.text);
     HudArt::pad_badge(b, "A", true);
     CardParts p;
     p.landscape = b->add_child(std::make_unique<TrailScene>("Landscape"));

@@ -73,6 +73,7 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
          s->expedition = s->add_child(std::make_unique<RangeExpedition>());
   s->expedition->open(*s, "井下", 0);
          s->expedition->depth = 1;
+         s->expedition->day = s->sim().day;  // today's trail, which the list belongs to
          s->expedition->trail_action->show();
          s->village_book = &atlas;
        },
