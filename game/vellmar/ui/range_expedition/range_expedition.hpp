@@ -36,7 +36,6 @@
 #include "game/vellmar/models/village_view/figures/labor_feedback.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/player/walk_path.hpp"
-#include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
 #include "game/vellmar/ui/range_expedition/range_hurt_vignette.hpp"
 #include "game/vellmar/ui/range_expedition/trail_chest.hpp"
 

@@ -445,6 +445,7 @@ void RangeExpedition::tick_floor(double dt) {
     }
   }
   tick_finds(dt);
+  chest.tick(*this, dt);
   if (effects) effects->advance_animals(float(dt));
   animate_raiders(dt);
 }

@@ -70,6 +70,18 @@ MapPoint pixel_point(int px, int py) {
       {float((px + 0.5) / RangeMinimap::TEX_SIZE), float((py + 0.5) / RangeMinimap::TEX_SIZE)});
 }
 
+// The floor points of every image pixel's centre, in rows (the projection never changes).
+const std::vector<MapPoint>& pixel_points() {
+  static const std::vector<MapPoint> points = [] {
+    std::vector<MapPoint> all;
+    all.reserve(std::size_t(RangeMinimap::TEX_SIZE * RangeMinimap::TEX_SIZE));
+    for (int py = 0; py < RangeMinimap::TEX_SIZE; ++py)
+      for (int px = 0; px < RangeMinimap::TEX_SIZE; ++px) all.push_back(pixel_point(px, py));
+    return all;
+  }();
+  return points;
+}
+
 Cell cell_of(MapPoint p) { return {int(std::lround(p.x)), int(std::lround(p.y))}; }
 
 void put(engine::Image& image, std::size_t i, Color c, float alpha) {
@@ -103,6 +115,7 @@ RangeMinimap::RangeMinimap() : Control("RangeMinimap") {
   terrain_.rgba.assign(std::size_t(TEX_SIZE * TEX_SIZE * 4), 0);
   fog_image_.rgba.assign(std::size_t(TEX_SIZE * TEX_SIZE * 4), 0);
   alpha_.assign(std::size_t(TEX_SIZE * TEX_SIZE), ALPHA_UNEXPLORED);
+  for (std::size_t i = 0; i < alpha_.size(); ++i) put(fog_image_, i, FOG, ALPHA_UNEXPLORED);
   walkable_.assign(std::size_t(TEX_SIZE * TEX_SIZE), 0);
   const std::string self = std::to_string(reinterpret_cast<std::uintptr_t>(this));
   terrain_name_ = "range_minimap/terrain/" + self;
@@ -155,7 +168,7 @@ void RangeMinimap::setup_floor(int floor_depth, int floor_biome, bool camp,
   else fog.assign(std::size_t(TEX_SIZE * TEX_SIZE), UNEXPLORED);
   for (std::size_t i = 0; i < fog.size(); ++i) {
     if (fog[i] > UNEXPLORED) fog[i] = EXPLORED;
-    alpha_[i] = fog[i] == UNEXPLORED ? ALPHA_UNEXPLORED : ALPHA_EXPLORED;
+    _set_alpha(i, fog[i] == UNEXPLORED ? ALPHA_UNEXPLORED : ALPHA_EXPLORED);
   }
   _paint_terrain();
   explored_total = 0;
@@ -176,7 +189,7 @@ void RangeMinimap::_paint_terrain() {
   for (int py = 0; py < TEX_SIZE; ++py) {
     for (int px = 0; px < TEX_SIZE; ++px) {
       const std::size_t i = std::size_t(py * TEX_SIZE + px);
-      const MapPoint w = pixel_point(px, py);
+      const MapPoint w = pixel_points()[i];
       const Cell cell = cell_of(w);
       Color colour = WALL;
       walkable_[i] = 0;
@@ -203,8 +216,12 @@ void RangeMinimap::_paint_terrain() {
   terrain_id_ = engine::textures().add(terrain_name_, terrain_).id;
 }
 
+void RangeMinimap::_set_alpha(std::size_t i, float alpha) {
+  alpha_[i] = alpha;
+  fog_image_.rgba[i * 4 + 3] = std::uint8_t(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+}
+
 void RangeMinimap::_upload_fog() {
-  for (std::size_t i = 0; i < alpha_.size(); ++i) put(fog_image_, i, FOG, alpha_[i]);
   fog_id_ = engine::textures().add(fog_name_, fog_image_).id;
   ++fog_updates;
 }
@@ -221,22 +238,19 @@ void RangeMinimap::reveal_around(MapPoint at, bool force) {
   if (!force && std::hypot(at.x - _last_reveal.x, at.y - _last_reveal.y) <= REVEAL_STEP) return;
   _last_reveal = at;
   bool fresh = false, changed = force;
-  const double inner = VISION_RADIUS * 0.76;
-  for (int py = 0; py < TEX_SIZE; ++py) {
-    for (int px = 0; px < TEX_SIZE; ++px) {
-      const std::size_t i = std::size_t(py * TEX_SIZE + px);
-      const MapPoint w = pixel_point(px, py);
-      const double d = std::hypot(w.x - at.x, w.y - at.y);
-      if (d <= VISION_RADIUS) {
-        if (fog[i] == UNEXPLORED) fresh = true;
-        fog[i] = IN_SIGHT;
-        alpha_[i] = float(sight_ramp(inner, VISION_RADIUS, d) * ALPHA_SIGHT_EDGE);
-        changed = true;
-      } else if (fog[i] == IN_SIGHT) {
-        fog[i] = EXPLORED;
-        alpha_[i] = ALPHA_EXPLORED;
-        changed = true;
-      }
+  const double inner = VISION_RADIUS * 0.76, reach = VISION_RADIUS * VISION_RADIUS;
+  const std::vector<MapPoint>& points = pixel_points();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const double dx = points[i].x - at.x, dy = points[i].y - at.y, d2 = dx * dx + dy * dy;
+    if (d2 <= reach) {
+      if (fog[i] == UNEXPLORED) fresh = true;
+      fog[i] = IN_SIGHT;
+      _set_alpha(i, float(sight_ramp(inner, VISION_RADIUS, std::sqrt(d2)) * ALPHA_SIGHT_EDGE));
+      changed = true;
+    } else if (fog[i] == IN_SIGHT) {
+      fog[i] = EXPLORED;
+      _set_alpha(i, ALPHA_EXPLORED);
+      changed = true;
     }
   }
   if (fresh || force) _count_explored();
@@ -356,7 +370,7 @@ void RangeMinimap::_draw(ui::Canvas& c) {
     const vec2 uv = world_to_iso_uv(p);
     return sq.position + uv * side;
   };
-  const auto state = [&](MapPoint p) { return _ready ? fog[_pixel_of(p)] : UNEXPLORED; };
+  const auto state = [&](MapPoint p) { return _ready ? fog[_pixel_of(p)] : std::uint8_t(UNEXPLORED); };
   c.push_clip(sq);
   // Boulders, then lodes: they stay on the map, dimmed, once explored.
   for (const MapPoint& p : boulder_points) {

@@ -22,7 +22,7 @@
 
 namespace vellmar {
 
-class RangeMinimap final : public engine::ui::Control, public game::SizeToggle {
+class RangeMinimap : public engine::ui::Control, public game::SizeToggle {
  public:
   using vec2 = engine::ui::vec2;
   using Shore = std::function<double(double)>;
@@ -111,6 +111,7 @@ class RangeMinimap final : public engine::ui::Control, public game::SizeToggle {
   void _apply_size();
   void _paint_terrain();
   void _upload_fog();
+  void _set_alpha(std::size_t i, float alpha);
   void _count_explored();
   static std::size_t _pixel_of(MapPoint p);
   bool _explored_at(MapPoint p) const { return is_revealed(p, false); }

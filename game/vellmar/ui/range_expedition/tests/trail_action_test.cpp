@@ -213,14 +213,15 @@ TEST_F(PairTest, LabelAndIconFollowTheForkAndStalePressesAreIgnored) {
   away();
   gate().activate();
   EXPECT_FALSE(screen->dialogue_visible()) << "no longer available";
-  // The chest's press opens the boon cards.
+  // The chest's press opens the boon cards of the won floor.
   at_gate();
   chest_waits();
   sync();
   chest().activate();
-  EXPECT_EQ(screen->trail_action->panels.chests_opened, 1);
-  // A press at the gate opens the route map for the way up.
-  gate().activate();
+  const TrailChoices* offer = screen->trail_action->panel();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_FALSE(offer->review);
+  EXPECT_EQ(offer->cards.size(), 3u);
   EXPECT_TRUE(screen->dialogue_visible());
 }
 

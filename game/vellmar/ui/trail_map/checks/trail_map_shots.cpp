@@ -47,7 +47,6 @@ vellmar::RangeExpedition& climb(vellmar::VillageScene& s, int floor, int deepest
   // The hero at the floor's unlocked exit.
   screen->gate_unlocked = true;
   screen->pos = screen->gate;
-  screen->actions.offer_gate = true;
   return *screen;
 }
 
@@ -85,7 +84,6 @@ class Shots final : public SceneShots {
                         vellmar::Mining::unlock_gate(s.sim(), 22);
                         x.gate_unlocked = true;
                         x.pos = x.gate;
-                        x.actions.offer_gate = true;
                         open_map(x);
                       }});
   }
