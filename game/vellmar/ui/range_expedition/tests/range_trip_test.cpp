@@ -1,16 +1,19 @@
 // A day's trip on the real rules and the real scene, played by keys: up from the first floor
-// through the route map's choices to floor 6 past the first station's fork, back down by the
-// portal, and home to the town with the cart driver; the day record survives a save.
+// through the route map's choices to floor 6 past the first station's fork, a boon taken from a
+// won floor's chest, back down by the portal, and to the town with the cart driver; the day
+// record survives a save at every step.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/keys.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/ui/range_expedition/tests/expedition_play_fixture.hpp"
+#include "game/vellmar/ui/range_expedition/trail_action.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -29,7 +32,7 @@ struct TripTest : PlayTest {
   }
 };
 
-TEST_F(TripTest, UpSixFloorsByTheRouteMapAndBackToTownWithTheDriver) {
+TEST_F(TripTest, UpSixFloorsByTheRouteMapWithABoonAndBackToTownWithTheDriver) {
   fixed_village(1);
   full_record();
   play(60, 1);
@@ -38,6 +41,22 @@ TEST_F(TripTest, UpSixFloorsByTheRouteMapAndBackToTownWithTheDriver) {
   for (int d = 1; d < 6; ++d) {
     SCOPED_TRACE(d);
     ASSERT_EQ(s.depth, d);
+    if (d == 2) {
+      // The second floor is fought clear (each enemy by the real kill), its chest opened with the
+      // pick-up key and the first boon card taken.
+      while (!s.tracks.empty()) s._defeat(s.tracks.front());
+      ASSERT_TRUE(s.chest.available());
+      stand({s.chest.point.x, s.chest.point.y + 1.0});
+      tap_key(engine::KEY_F);
+      ASSERT_TRUE(run_until([&] { return s.dialogue_visible(); }, 1.0)) << "the boon cards";
+      run(0.3);
+      tap_key(engine::KEY_ENTER);
+      ASSERT_TRUE(run_until([&] { return !s.dialogue_visible(); }, 2.0));
+      EXPECT_TRUE(s.trail_action->claimed(2));
+      EXPECT_FALSE(s.chest.available()) << "taken with its boon";
+      EXPECT_EQ(s.trail_action->text(), engine::format(engine::tr("TRAIL_BOON_COUNT"), {1}));
+      EXPECT_TRUE(record_survives_a_save());
+    }
     stand(s.gate);
     sim().player["stamina"] = 100.0;
     // The interact key at the gate opens the route map; the focused room is confirmed.

@@ -42,7 +42,7 @@ struct RouteMapScreen : FloorTest {
   void stand_at_gate(bool there) {
     screen->gate_unlocked = true;
     screen->pos = there ? screen->gate : MapPoint{screen->gate.x + 8.0, screen->gate.y};
-    screen->actions.offer_gate = there;
+    scene->village_book = screen;
   }
   TrailMap* map() const { return screen->dialogue->find_named<TrailMap>("TrailMap"); }
   void frames(int n) {
