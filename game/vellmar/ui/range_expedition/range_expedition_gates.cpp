@@ -167,6 +167,7 @@ void RangeExpedition::_advance_gate(int origin, std::int64_t selected_day) {
     const bool new_station = next % 5 == 0 && next > deepest;
     self->enter_range(next);
     if (!new_station || self->depth != next) return;
+    // Not positioned: the whole station hears it. Kept with the floor's cues for the record.
     if (VillageScene::sounds) VillageScene::sounds->cue("milestone");
     self->cues.push_back({"milestone", self->pos, 1.0, 0.0});
     std::string text = engine::format(engine::tr("RANGE_ELEVATOR_UNLOCKED"), {next});
