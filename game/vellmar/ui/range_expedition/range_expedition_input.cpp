@@ -40,6 +40,7 @@
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 
 namespace vellmar {
 
@@ -290,10 +291,10 @@ std::optional<MapPoint> RangeExpedition::_ray_at_height(vec2 pixel, double heigh
 void RangeExpedition::tap_field(vec2 pixel) {
   _cancel_tapped_mining();
   // The reward chest.
-  if (chest.hit(pixel)) {
+  if (chest.hit(*this, pixel)) {
     if (can_open_chest()) {
       trail_action->open_chest();
-    } else if (walk_to(chest.point())) {
+    } else if (walk_to(chest.point)) {
       chest.approaching = true;
     } else if (belt) {
       belt->show_tip("CLICK_UNREACHABLE");
