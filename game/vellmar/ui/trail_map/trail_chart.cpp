@@ -2,6 +2,7 @@
 #include "game/vellmar/ui/trail_map/trail_chart.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,8 @@
 // The route chart's room icons: a wolf's head for a hunt, a cable car on its rope for a lift, a
 // flag on a pole for the start, and the vignette's item for the other rooms.
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/ui/canvas.hpp"

@@ -40,6 +40,7 @@ struct RouteMapScreen : FloorTest {
   }
   // The hero at the floor's unlocked exit, or away from it.
   void stand_at_gate(bool there) {
+    scene->village_book = screen;
     screen->gate_unlocked = true;
     screen->pos = there ? screen->gate : MapPoint{screen->gate.x + 8.0, screen->gate.y};
     scene->village_book = screen;
