@@ -140,10 +140,6 @@ std::size_t RangeMinimap::_pixel_of(MapPoint p) {
   return std::size_t(py * TEX_SIZE + px);
 }
 
-bool RangeMinimap::_walkable_pixel(int px, int py) const {
-  return walkable_[std::size_t(py * TEX_SIZE + px)] != 0;
-}
-
 void RangeMinimap::setup_floor(int floor_depth, int floor_biome, bool camp,
                                std::shared_ptr<const MapGen::FloorMapRecord> map,
                                const std::vector<Cell>& cells, std::vector<MapPoint> floor_pools,

@@ -114,8 +114,6 @@ class RangeMinimap : public engine::ui::Control, public game::SizeToggle {
   void _set_alpha(std::size_t i, float alpha);
   void _count_explored();
   static std::size_t _pixel_of(MapPoint p);
-  bool _explored_at(MapPoint p) const { return is_revealed(p, false); }
-  bool _walkable_pixel(int px, int py) const;
   bool _ready = false;
   double _pulse = 0.0;
   MapPoint _last_reveal{RangeExpedition::INF, RangeExpedition::INF};

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
 #include "engine/ui/style_box.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/expedition/trail_boons.hpp"
@@ -105,7 +106,7 @@ void TrailChoices::present(ActionDialogue& box, const std::vector<BoonCardRecord
     if (dialog && !dialog->visible() && !is_queued_for_deletion()) queue_free();
   });
   // 4. The sheet, its header and the intro.
-  sheet = add_child(std::make_unique<ui::PanelContainer>("Sheet"));
+  sheet = add_child(std::make_unique<ui::Panel>("Sheet"));
   if (ui::StyleBoxRef paper = HudArt::frame(HudArt::PAPER, {0.0f, 0.0f}))
     sheet->add_theme_stylebox_override("panel", paper);
   HudArt::modal_shadow(sheet);
@@ -116,6 +117,8 @@ void TrailChoices::present(ActionDialogue& box, const std::vector<BoonCardRecord
              : engine::tr("TRAIL_BOON_PREVIEW"));
   intro = text_label(sheet, "Intro", words, 14.0f, HudArt::INK);
   intro->set_autowrap(true);
+  // The header's curve reaches under the intro's top: the line sits in the middle of its band.
+  intro->set_vertical_alignment(ui::VAlign::CENTER);
   // 5. The cards or the list.
   actions.clear();
   parts.clear();
@@ -255,6 +258,10 @@ void TrailChoices::fit() {
   const float bottom_row = H - (compact_ ? 54.0f : 66.0f);
   const float button_h = compact_ ? 42.0f : 46.0f;
   const float content_top = compact_ ? 103.0f : 124.0f;
+  if (auto* grain = dynamic_cast<ui::Control*>(sheet->find_child("XuanPaperGrain", false))) {
+    grain->set_position({0.0f, 0.0f});
+    grain->set_size({W, H});
+  }
   if (header) {
     header->set_position({0.0f, 0.0f});
     header->set_size({W, HEADER_H});

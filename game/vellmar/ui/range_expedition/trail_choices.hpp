@@ -13,6 +13,7 @@
 namespace engine::ui {
 class Button;
 class Label;
+class Panel;
 class PanelContainer;
 class ScrollContainer;
 class VBoxContainer;
@@ -64,7 +65,7 @@ class TrailChoices : public engine::ui::Control, public game::PadContext {
   ActionDialogue* dialog = nullptr;
   bool review = false;
   std::vector<BoonCardRecord> cards;
-  engine::ui::PanelContainer* sheet = nullptr;
+  engine::ui::Panel* sheet = nullptr;
   CurvedModalHeader* header = nullptr;
   engine::ui::Label* intro = nullptr;
   engine::ui::Label* hint = nullptr;          // offer form only
