@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/ui/canvas.hpp"
+#include "game/vellmar/expedition/floors/map_gen.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 
 namespace vellmar::testing {
@@ -231,6 +233,18 @@ TEST(RangeMinimap, ACampFloorIsTheRestCampWithItsRoadDisc) {
   RangeMinimap summit;
   open_floor(summit, Mining::FLOOR_COUNT, 6, true);
   EXPECT_EQ(summit.title_text(), engine::tr("RANGE_SUMMIT_TITLE"));
+}
+
+// The map's title is the floor layout's name, which English players read in English.
+TEST(RangeMinimap, EveryLayoutNameReadsInBothLanguages) {
+  if (engine::translation_locales().empty()) engine::load_translations();
+  for (const MapGen::Archetype& a : MapGen::ARCHETYPES) {
+    const std::string en = engine::tr_in("en", a.style);
+    EXPECT_NE(en, a.style);
+    EXPECT_TRUE(std::all_of(en.begin(), en.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        << en;
+    EXPECT_EQ(engine::tr_in("zh_CN", a.style), a.style);
+  }
 }
 
 }  // namespace
