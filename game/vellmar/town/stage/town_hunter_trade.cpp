@@ -23,6 +23,7 @@
 #include "game/vellmar/models/view/range/range_effects.hpp"
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_sheet_parts.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
@@ -36,6 +37,9 @@ namespace vellmar {
 
 namespace ui = engine::ui;
 using engine::Color;
+using town_sheet::card_grid;
+using town_sheet::plain;
+using town_sheet::hbox;
 
 namespace {
 
@@ -78,28 +82,6 @@ ui::VBoxContainer* tinted_card(ui::Control* parent, const std::string& name, Col
   return column;
 }
 
-ui::HBoxContainer* hbox(ui::Control* parent, const char* name, int separation = 8) {
-  auto* row = parent->add_child(std::make_unique<ui::HBoxContainer>(name));
-  row->add_theme_constant_override("separation", separation);
-  return row;
-}
-
-ui::Label* plain(ui::Control* parent, const std::string& words, const char* name, float points,
-                 Color ink = HudArt::INK, bool wrap = false) {
-  ui::Label* l = SheetKit::label(parent, words, points, ink);
-  l->set_name(name);
-  l->set_auto_translate(false);
-  if (wrap) l->set_autowrap(true);
-  return l;
-}
-
-ui::GridContainer* grid(ui::Control* parent, const char* name, int columns) {
-  auto* g = parent->add_child(std::make_unique<ui::GridContainer>(name, columns));
-  g->add_theme_constant_override("h_separation", 10);
-  g->add_theme_constant_override("v_separation", 10);
-  g->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-  return g;
-}
 
 }  // namespace
 
@@ -219,7 +201,7 @@ void TownStage::open_hunter_trade(bool at_gate, const std::string& feedback_msg)
     ui::HBoxContainer* band = nullptr;
     ui::VBoxContainer* barter = section("Section_Barter", "HUNTER_UI_BARTER_SECTION", &band);
     _pill_tag(band, std::to_string(Hunter::BARTER.size()), COUNT_TAG)->set_name("OfferCount");
-    ui::GridContainer* cards = grid(barter, "BarterCards", columns);
+    ui::GridContainer* cards = card_grid(barter, "BarterCards", columns);
     for (const Hunter::Barter& offer : Hunter::BARTER) {
       const std::string gear(offer.gives);
       bool affordable = true;
@@ -270,7 +252,7 @@ void TownStage::open_hunter_trade(bool at_gate, const std::string& feedback_msg)
       plain(sell, engine::tr("HUNTER_UI_SELL_EMPTY"), "SellEmpty", 14, HudArt::MUTED, true);
     } else {
       ui::GridContainer* cards =
-          grid(sell, "SellCards", goods.size() >= 2 ? columns : 1);
+          card_grid(sell, "SellCards", goods.size() >= 2 ? columns : 1);
       for (const std::string& item : goods) {
         const int held = _carried_count(item);
         const std::int64_t price = unit_price(item);

@@ -26,6 +26,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_sheet_parts.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
@@ -39,6 +40,10 @@ namespace vellmar {
 
 namespace ui = engine::ui;
 using engine::Color;
+using town_sheet::card_grid;
+using town_sheet::item_name;
+using town_sheet::plain;
+using town_sheet::hbox;
 
 namespace {
 
@@ -72,12 +77,6 @@ std::string text(const char* key) { return engine::tr(key); }
 template <class... Args>
 std::string text(const char* key, Args... args) {
   return engine::format(engine::tr(key), {args...});
-}
-
-std::string item_name(std::string_view id) {
-  const auto& names = Catalog::NAMES();
-  const auto it = names.find(id);
-  return it != names.end() && !it->second.empty() ? it->second : std::string(id);
 }
 
 // The tags a trade button carries: its copper, its meal, its tooltip while usable.
@@ -116,20 +115,6 @@ void tint(ui::Control* column, Color fill, Color edge) {
     card->add_theme_stylebox_override("panel", SheetKit::flat_box(fill, edge, 10, {12, 10}));
 }
 
-ui::GridContainer* card_grid(ui::Control* parent, const std::string& name, int columns) {
-  auto* grid = parent->add_child(std::make_unique<ui::GridContainer>(name, columns));
-  grid->add_theme_constant_override("h_separation", 10);
-  grid->add_theme_constant_override("v_separation", 10);
-  grid->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-  return grid;
-}
-
-ui::HBoxContainer* hbox(ui::Control* parent, const char* name, int separation = 8) {
-  auto* row = parent->add_child(std::make_unique<ui::HBoxContainer>(name));
-  row->add_theme_constant_override("separation", separation);
-  return row;
-}
-
 ui::VBoxContainer* words(ui::Control* parent) {
   auto* column = parent->add_child(std::make_unique<ui::VBoxContainer>("Words"));
   column->add_theme_constant_override("separation", 3);
@@ -142,15 +127,6 @@ ui::FlowContainer* flow(ui::Control* parent, const char* name) {
   row->set_separation(6, 4);
   row->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
   return row;
-}
-
-ui::Label* plain(ui::Control* parent, const std::string& words, const char* name, float points,
-                 Color ink = HudArt::INK, bool wrap = false) {
-  ui::Label* l = SheetKit::label(parent, words, points, ink);
-  l->set_name(name);
-  l->set_auto_translate(false);
-  if (wrap) l->set_autowrap(true);
-  return l;
 }
 
 int rod_level_of(const ItemPieceRecord& piece) {
