@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/interface_frame.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -51,10 +52,7 @@ struct Angler {
     panel->handle_pad_button(engine::PAD_BUTTON_X, true);
   }
   void frame() {
-    tree.process_frame(1.0 / 60);
-    gui.layout();
-    list.clear();
-    gui.draw(list);
+    bench::interface_frame(tree, gui, list);
   }
 };
 

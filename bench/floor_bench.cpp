@@ -4,7 +4,7 @@
 
 #include "game/vellmar/expedition/floors/range_landscape.hpp"
 #include "game/vellmar/terrain/range_terrain.hpp"
-#include "game/vellmar/terrain/stage_stand_in.hpp"
+#include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
 
 namespace {
 
@@ -32,7 +32,7 @@ void BM_FloorTerrainSetUp(benchmark::State& state) {
   int depth = 0;
   for (auto _ : state) {
     floor.lay(next_floor(depth));
-    StageStandIn stage;
+    RecordingTerrainStage stage;
     benchmark::DoNotOptimize(set_up_floor_terrain(floor, 1, stage));
   }
 }

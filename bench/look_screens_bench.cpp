@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "bench/interface_frame.hpp"
 #include "engine/core/files.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/frame_plan.hpp"
@@ -36,10 +37,7 @@ struct Screen {
     frame();
   }
   void frame() {
-    tree.process_frame(1.0 / 60.0);
-    gui.layout();
-    list.clear();
-    gui.draw(list);
+    bench::interface_frame(tree, gui, list);
     vellmar::LookStage* s = screen->stage();
     engine::build_frame_plan(s->stage, s->camera, s->size().x / std::max(s->size().y, 1.0f), plan);
   }

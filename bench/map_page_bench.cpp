@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/interface_frame.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/input_event.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -67,10 +68,7 @@ struct Page {
   // One frame of the loop; answers its seconds.
   double step() {
     const auto t0 = std::chrono::steady_clock::now();
-    tree.process_frame(1.0 / 60);
-    gui.layout();
-    list.clear();
-    gui.draw(list);
+    bench::interface_frame(tree, gui, list);
     game::note_frame_drawn();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/interface_frame.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/canvas.hpp"
@@ -27,21 +28,13 @@ namespace {
 namespace ui = engine::ui;
 
 // The town stage over a village, its layer laid out at 1280 x 720, the hunter met.
-struct Mouth {
-  vellmar::testing::VillageScope config;
-  engine::SceneTree tree;
-  ui::Gui gui{tree};
-  vellmar::Village v{5};
+struct Mouth : bench::VillageInterface {
   engine::ThreadPool pool{0};
   vellmar::TownStage town{pool};
   vellmar::TownLayer* layer = nullptr;
   vellmar::MineStops* picker = nullptr;
-  engine::DrawList list;
 
   Mouth() {
-    vellmar::testing::load_shipped_translations();
-    game::Controls::reset_state();
-    gui.set_window_size({1280, 720});
     vellmar::Mining::survey(v)["deepest"] = 120;
     vellmar::Quests::set_count(v, "hunter_sword", 1);
     v.player["training"] = "skip";
@@ -86,10 +79,7 @@ void BM_MineStopsFrame(benchmark::State& state) {
   Mouth m;
   m.open();
   for (auto _ : state) {
-    m.tree.process_frame(1.0 / 60);
-    m.gui.layout();
-    m.list.clear();
-    m.gui.draw(m.list);
+    m.frame();
   }
   state.counters["commands"] = double(m.list.commands().size());
 }

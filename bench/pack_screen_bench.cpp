@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "bench/interface_frame.hpp"
 #include "bench/fixtures/pack_game.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
@@ -59,10 +60,7 @@ struct Screen {
     frame();
   }
   void frame() {
-    tree.process_frame(1.0 / 60);
-    gui.layout();
-    list.clear();
-    gui.draw(list);
+    bench::interface_frame(tree, gui, list);
   }
 };
 

@@ -7,7 +7,7 @@
 #include "engine/render/frame_plan.hpp"
 #include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/models/view/range/range_landscape_build.hpp"
-#include "game/vellmar/terrain/stage_stand_in.hpp"
+#include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Trip {
   RangeLandscape land;
   engine::World world;
   view::ModelMaterials materials;
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   view::RangeLandscapeBuild build{land, world, materials, stage};
   engine::NodeId root = 0;
   void enter(int depth) {

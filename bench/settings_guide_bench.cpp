@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "bench/interface_frame.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/gui.hpp"
@@ -82,10 +83,7 @@ void BM_ControlGuideOpenFrame(benchmark::State& state) {
   m.scene->toggle_control_guide();
   engine::DrawList list;
   for (auto _ : state) {
-    m.tree.process_frame(1.0 / 60);
-    m.gui.layout();
-    list.clear();
-    m.gui.draw(list);
+    bench::interface_frame(m.tree, m.gui, list);
   }
   state.SetLabel(std::to_string(list.commands().size()) + " draw commands");
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/vellmar/terrain/ground_flora.hpp"
-#include "game/vellmar/terrain/stage_stand_in.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 
@@ -16,7 +16,7 @@ namespace {
 
 using vellmar::Cell;
 using vellmar::Land;
-using vellmar::StageStandIn;
+using vellmar::RecordingTerrainStage;
 using vellmar::Terrain;
 using vellmar::Village;
 
@@ -34,7 +34,7 @@ Village& large_village() {
 void whole_build(benchmark::State& state, bool web) {
   Village& v = large_village();
   for (auto _ : state) {
-    StageStandIn stage;
+    RecordingTerrainStage stage;
     Terrain t;
     t.stage = &stage;
     t.web_mesh = web;
@@ -52,7 +52,7 @@ BENCHMARK(BM_TerrainWholeVillageWeb)->Unit(benchmark::kMillisecond)->MinTime(2.0
 // Every chunk timed on its own with fresh caches; the slowest is reported.
 void BM_TerrainHeaviestChunk(benchmark::State& state) {
   Village& v = large_village();
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   Terrain t;
   t.stage = &stage;
   t.land = &v.land;
@@ -87,7 +87,7 @@ BENCHMARK(BM_TerrainHeaviestChunk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // mean is steadier than one pass's slowest chunk on a busy machine.
 void BM_TerrainRiverChunk(benchmark::State& state) {
   Village& v = large_village();
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   Terrain t;
   t.stage = &stage;
   t.land = &v.land;
@@ -103,7 +103,7 @@ BENCHMARK(BM_TerrainRiverChunk)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_TerrainOneCellRebuild(benchmark::State& state) {
   Village& v = large_village();
   Land land = v.land;
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   Terrain t;
   t.stage = &stage;
   t.rebuild(land, {});

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/interface_frame.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
@@ -66,10 +67,7 @@ struct Counter {
     frame();
   }
   void frame() {
-    tree.process_frame(1.0 / 60);
-    gui.layout();
-    list.clear();
-    gui.draw(list);
+    bench::interface_frame(tree, gui, list);
   }
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/interface_frame.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/containers.hpp"
@@ -30,20 +31,12 @@ namespace {
 
 namespace ui = engine::ui;
 
-struct Gate {
-  vellmar::testing::VillageScope config;
-  engine::SceneTree tree;
-  ui::Gui gui{tree};
-  vellmar::Village v{5};
+struct Gate : bench::VillageInterface {
   vellmar::ActionDialogue* box = nullptr;
   vellmar::TrailMap* map = nullptr;
-  engine::DrawList list;
   int floor = 1;
 
   Gate() {
-    vellmar::testing::load_shipped_translations();
-    game::Controls::reset_state();
-    gui.set_window_size({1280, 720});
     v.weather_seed = 20270103;
     vellmar::Mining::survey(v)["deepest"] = 120;
     vellmar::Mining::begin_day_trip(v, 1);
@@ -97,10 +90,7 @@ void BM_TrailMapScrollRedraw(benchmark::State& state) {
       moved = 0;
       step = -step;
     }
-    g.tree.process_frame(1.0 / 60);
-    g.gui.layout();
-    g.list.clear();
-    g.gui.draw(g.list);
+    g.frame();
     commands = g.list.commands().size();
     benchmark::DoNotOptimize(commands);
   }

@@ -67,7 +67,10 @@ void VillageScene::_wire_manor_stage() {
       });
   stage.workbench_requested.connect(tracker(), [this] { open_manor_workbench(); });
   stage.chest_requested.connect(tracker(), [this] {
-    if (engine::get_bool(sim_->player, "inside_manor")) manor_pack.open_indoor_chest();
+    if (!engine::get_bool(sim_->player, "inside_manor") || !pack_view || !pack_link) return;
+    pack_view->open_indoor_chest(pack_link.get());
+    // As at the bench, the room holds still while the chest's page shows.
+    if (manor_stage && pack_view->visible()) manor_stage->set_controls_enabled(false);
   });
 }
 
@@ -125,8 +128,9 @@ void VillageScene::leave_manor() {
 }
 
 void VillageScene::open_manor_workbench() {
-  manor_pack.open_workbench();
-  if (manor_stage) manor_stage->set_controls_enabled(false);
+  if (!pack_view || !pack_link) return;
+  pack_view->open(pack_link.get(), -1, true);
+  if (manor_stage && pack_view->visible()) manor_stage->set_controls_enabled(false);
 }
 
 void VillageScene::rest_in_manor() {

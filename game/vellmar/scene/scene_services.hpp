@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine/scene/input_event.hpp"
-#include "game/vellmar/scene/scene_stand_ins.hpp"
 
 namespace vellmar {
 

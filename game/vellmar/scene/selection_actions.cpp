@@ -15,7 +15,6 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
-#include "game/vellmar/scene/scene_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/people/people_book.hpp"
 #include "game/vellmar/ui/quests/mailbox_view.hpp"

@@ -18,28 +18,36 @@
 #include <vector>
 
 #include "engine/core/signal.hpp"
+#include "engine/core/value.hpp"
 #include "engine/scene/frame_tasks.hpp"
+#include "engine/scene/input_event.hpp"
 #include "engine/ui/control.hpp"
+#include "engine/ui/label.hpp"
 #include "framework/dialogue/dialogue_records.hpp"
 #include "framework/frontend/menu_game_profile.hpp"
 #include "game/presentation/pad_context.hpp"
 #include "game/presentation/scene_controls.hpp"
+#include "game/vellmar/avatar/pioneer.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
 #include "game/vellmar/models/village_view/river/merchant_fleet.hpp"
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/player/walk_path.hpp"
 #include "game/vellmar/profile/village_profile.hpp"
+#include "game/vellmar/scene/click/village_click.hpp"
+#include "game/vellmar/scene/hud/quest_target.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/placement/placement_bar.hpp"
 #include "game/vellmar/scene/scene_services.hpp"
-#include "game/vellmar/scene/scene_stand_ins.hpp"
 #include "game/vellmar/town/stage/street_pet.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"
 #include "game/vellmar/scene/trips/places.hpp"
+#include "game/vellmar/story/system_stories.hpp"
 #include "game/vellmar/story/director/village_story_director.hpp"
 #include "game/vellmar/story/dock/dock_arrival.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
+#include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
 #include "game/vellmar/ui/fields/field_shortcuts.hpp"
@@ -49,6 +57,7 @@
 #include "game/vellmar/ui/hotbar/hotbar_tutorial_overlay.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
+#include "game/vellmar/ui/hud/tracked_quest_hud.hpp"
 #include "game/vellmar/ui/hud/till_hand_guide.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/ui/map/settlement_map.hpp"
@@ -627,7 +636,6 @@ class VillageScene : public engine::ui::Control,
   bool accounts_due = false;
   MorningAccounts* morning_accounts = nullptr;  // the statement while it shows
   int accounts_opened = 0;                      // statements shown since the scene was made
-  ManorPack manor_pack;
   engine::ui::Control* dawn_status = nullptr;  // "DAWN_SAVING" on the stage while the save runs
   ConfirmDialog* dawn_dialog = nullptr;        // "DawnSaveError" while it waits for an answer
   int dawn_saves = 0;                          // dawn saves started, retries included
@@ -961,7 +969,6 @@ class VillageScene : public engine::ui::Control,
   bool _exits(MapPoint before, MapPoint after);
   void _pets(double dt);
   void _advance_capped(double dt);
-  StandInScreen* _screen(const std::string& name, int z, engine::ui::Control* parent = nullptr);
   template <class T>
   T* _screen_of(int z, engine::ui::Control* parent = nullptr) {
     auto s = std::make_unique<T>();

@@ -67,12 +67,6 @@ using engine::ui::MouseFilter;
 // The paper wash under the map, painted at build time.
 inline constexpr std::string_view PAPER_WASH = "assets/vellmar/hud/map_paper_wash";
 
-StandInScreen* VillageScene::_screen(const std::string& name, int z, engine::ui::Control* parent) {
-  auto s = std::make_unique<StandInScreen>(name);
-  s->set_z_index(z);
-  return (parent ? parent : this)->add_child(std::move(s));
-}
-
 void VillageScene::_ready() {
   if (assembled_) return;
   assembled_ = true;

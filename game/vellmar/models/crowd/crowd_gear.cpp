@@ -139,8 +139,9 @@ std::map<std::string, engine::MeshData> crowd_gear(const std::vector<engine::Mat
                hand, engine::WHITE, true, RIGHT_HAND);
     put(key, std::move(d));
   }
+  // The rod is the hand model's own, its line and float hanging from the tip.
   for (const char* key : {"hammer", "hoe", "wood_axe", "wood_pick", "stone_pick", "iron_pick",
-                          "copper_pick", "bronze_pick", "steel_pick"}) {
+                          "copper_pick", "bronze_pick", "steel_pick", "fishing_rod"}) {
     engine::MeshData d;
     append_group(d, HandTools::make(key), hand, RIGHT_HAND);
     put(key, std::move(d));

@@ -3,11 +3,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <map>
 #include <numbers>
+#include <tuple>
 
 #include "game/vellmar/models/equipment/equip_mesh.hpp"
 #include "game/vellmar/models/equipment/hand_tools_parts.hpp"
-#include "game/vellmar/models/equipment/stand_ins.hpp"
 
 namespace vellmar {
 
@@ -17,11 +18,6 @@ using engine::Vec3;
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
-
-GearDisplay::CrowdMeshes& crowd_meshes() {
-  static GearDisplay::CrowdMeshes meshes = crowd_part_stand_in;
-  return meshes;
-}
 
 KitMaterialResolver& kit_materials() {
   static KitMaterialResolver resolve;
@@ -56,7 +52,21 @@ NodeId add_mesh(engine::World& world, NodeId parent, std::string_view name,
 
 }  // namespace
 
-void GearDisplay::use_crowd_meshes(CrowdMeshes meshes) { crowd_meshes() = std::move(meshes); }
+// The armour is modelled around the chest in the rest pose, the same for every figure: built once.
+std::shared_ptr<engine::Mesh> GearDisplay::armor_mesh() {
+  static const std::shared_ptr<engine::Mesh> armor = engine::Mesh::make(EquipMesh::build_armor());
+  return armor;
+}
+
+// The bow has its grip at the left hand's rest position, so figures of one build share one mesh.
+std::shared_ptr<engine::Mesh> GearDisplay::bow_mesh(const GearFigure& figure) {
+  const int left = figure.bone("LeftHand");
+  const Vec3 grip = left >= 0 ? engine::translation_of(figure.bone_rest(left)) : Vec3{0.0f, 0.0f, 0.0f};
+  static std::map<std::tuple<float, float, float>, std::shared_ptr<engine::Mesh>> bows;
+  auto& bow = bows[{grip.x, grip.y, grip.z}];
+  if (!bow) bow = engine::Mesh::make(EquipMesh::build_bow(0, grip));
+  return bow;
+}
 
 void GearDisplay::use_kit_materials(KitMaterialResolver resolve) {
   kit_materials() = std::move(resolve);
@@ -97,10 +107,9 @@ void GearDisplay::build(GearFigure& figure, NodeId attachment, int bone, std::st
     add_mesh(world, attachment, item, mesh, EquipMesh::weapon_material(0.12f, 0.44f), held_turn());
     return;
   }
-  std::shared_ptr<engine::Mesh> mesh =
-      crowd_meshes() ? crowd_meshes()(item, figure) : std::shared_ptr<engine::Mesh>();
-  if (!mesh) return;  // nothing to show: the attachment stays empty
   const bool bow = item == "bow";
+  if (!bow && item != "armor") return;  // nothing to show: the attachment stays empty
+  std::shared_ptr<engine::Mesh> mesh = bow ? bow_mesh(figure) : armor_mesh();
   glm::mat4 own(1.0f);
   // Modelled in the rest pose: undo the bone's rest transform to put the mesh back in place.
   if ((bow || item == "armor") && bone >= 0)

@@ -49,11 +49,10 @@ class BowGrip {
 
 class GearDisplay {
  public:
-  // The crowd kit's packaged part mesh of a name ("armor", "bow"), modelled in the figure's rest
-  // pose; null when there is none.
-  using CrowdMeshes =
-      std::function<std::shared_ptr<engine::Mesh>(std::string_view name, const GearFigure&)>;
-  static void use_crowd_meshes(CrowdMeshes meshes);
+  // The worn armour and the displayed bow, modelled in the figure's rest pose (the crowd's
+  // library bakes the same two pieces for the figures it draws).
+  static std::shared_ptr<engine::Mesh> armor_mesh();
+  static std::shared_ptr<engine::Mesh> bow_mesh(const GearFigure& figure);
   // How the tools' kit-shaded heads find their program (unset: a standard material).
   static void use_kit_materials(KitMaterialResolver resolve);
 

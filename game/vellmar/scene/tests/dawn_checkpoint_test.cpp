@@ -20,6 +20,7 @@
 #include "game/vellmar/scene/tests/input_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/ui/morning_accounts/morning_accounts.hpp"
+#include "game/vellmar/ui/pack/personal_pack.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
@@ -89,6 +90,8 @@ struct DawnTest : InputTest {
     auto* l = badge() ? dynamic_cast<engine::ui::Label*>(badge()->find_child("Text")) : nullptr;
     return l ? l->text() : std::string();
   }
+  // The book's close, by the scene's own page change (this fixture's probe only logs tabs).
+  void close_book() { s->VillageScene::change_tab(""); }
   std::string failure_text(engine::Error e) {
     return engine::format(engine::tr("DAWN_SAVE_FAILED"), {error_text(e)});
   }
@@ -155,16 +158,30 @@ TEST_F(DawnTest, AVisitToTheRoomSleepsSavesWorksAndLeavesByTheDoor) {
   // The workbench opens the pack as a workbench and holds the room still while it shows.
   walk_to_mark(0);
   tap(engine::KEY_X);
-  EXPECT_EQ(s->manor_pack.mode, "workbench");
+  PersonalPack* pack = s->pack_view;
+  ASSERT_NE(pack, nullptr);
+  EXPECT_TRUE(pack->visible());
+  EXPECT_TRUE(pack->at_workbench);
+  EXPECT_FALSE(pack->indoor_chest);
+  EXPECT_TRUE(pack->craft_card()->visible()) << "the manor's rows show at the bench";
   EXPECT_FALSE(stage.controls_enabled);
-  s->manor_pack.close();
-  play_until(*this, 0.1, [&] { return stage.controls_enabled; });
+  close_book();
+  play_until(*this, 2.0, [&] { return stage.controls_enabled && !pack->visible(); });
   ASSERT_TRUE(stage.controls_enabled);
+  EXPECT_FALSE(pack->visible());
   // The chest, then out by the door to the gate.
   walk_to_mark(3);
   tap(engine::KEY_X);
-  EXPECT_EQ(s->manor_pack.mode, "indoor_chest");
-  s->manor_pack.close();
+  EXPECT_TRUE(pack->visible());
+  EXPECT_TRUE(pack->indoor_chest);
+  EXPECT_FALSE(pack->at_workbench);
+  EXPECT_TRUE(pack->second_grid()) << "the home chest shows beside the bag";
+  frames(1);
+  EXPECT_FALSE(stage.controls_enabled) << "the room holds still behind the chest";
+  close_book();
+  play_until(*this, 2.0, [&] { return stage.controls_enabled && !pack->visible(); });
+  ASSERT_TRUE(stage.controls_enabled);
+  EXPECT_FALSE(pack->visible());
   walk_to_mark(1);
   tap(engine::KEY_X);
   ASSERT_TRUE(play_until(*this, 4.0, [&] {

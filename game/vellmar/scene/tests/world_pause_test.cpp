@@ -23,9 +23,12 @@ using nlohmann::json;
 using Setter = std::function<void(InputScene&, bool)>;
 
 struct WorldPause : InputTest {
-  StandInScreen dummy{"Dummy"};
+  // A screen that is open (set on the scene) but drawn hidden until a case shows it.
+  engine::ui::Control dummy{"Dummy"};
   PeopleBook people;
   std::unique_ptr<CoastalWatch> watch;
+
+  WorldPause() { dummy.hide(); }
 
   void battle_report(bool on) {
     if (!on) return s->close_battle_report();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/vellmar/terrain/ground_flora.hpp"
-#include "game/vellmar/terrain/stage_stand_in.hpp"
+#include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
 
 namespace vellmar {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 const std::vector<Cell> CHUNKS{{0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, 1}};
 
 // A town's configuration: a paved street, a stream, a garden plot, the pass to the east.
-void configure_town(Terrain& t, StageStandIn& stage) {
+void configure_town(Terrain& t, RecordingTerrainStage& stage) {
   t.stage = &stage;
   t.village_edges = false;
   t.map_size = {20, 16};
@@ -41,8 +41,8 @@ void expect_same_surface(const IndexedSurface& a, const IndexedSurface& b) {
 }
 
 // What the sampler installed equals the chunks built in place by another terrain.
-void expect_as_built_in_place(const StageStandIn& sampled) {
-  StageStandIn stage;
+void expect_as_built_in_place(const RecordingTerrainStage& sampled) {
+  RecordingTerrainStage stage;
   Terrain t;
   configure_town(t, stage);
   for (const Cell c : CHUNKS) t.update_chunk(c);
@@ -72,7 +72,7 @@ TEST(ChunkSampler, WorkersInstallWhatBuildingInPlaceWould) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   GTEST_SKIP() << "built without threads: the sampler works row by row in the frame";
 #endif
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   Terrain shown;
   configure_town(shown, stage);
   engine::ThreadPool pool(2);
@@ -90,7 +90,7 @@ TEST(ChunkSampler, WorkersInstallWhatBuildingInPlaceWould) {
 }
 
 TEST(ChunkSampler, WithoutThreadsRowsFollowTheFramesBudget) {
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   Terrain shown;
   configure_town(shown, stage);
   // A clock that moves 1500 us each time it is read: a frame's 4000 us end after three rows.

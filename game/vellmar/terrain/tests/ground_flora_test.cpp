@@ -104,7 +104,7 @@ TEST_F(FloraOrders, AnOrderClearsItsTuftsAndCancellingBringsThemBack) {
   World world;
   world.setup(village);
   world.refresh_map();
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   Terrain terrain;
   terrain.stage = &stage;
   terrain.rebuild(village.land, {});

@@ -6,7 +6,7 @@
 
 #include "game/vellmar/expedition/floors/range_landscape.hpp"
 #include "game/vellmar/models/kit/village_mesh.hpp"
-#include "game/vellmar/terrain/stage_stand_in.hpp"
+#include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
 
 namespace vellmar {
 namespace {
@@ -38,7 +38,7 @@ TEST(RangeTerrain, ReliefRaisesTheGroundButNotTheWaterQuery) {
 TEST(RangeTerrain, FloorSetUpBuildsEveryChunkOnce) {
   RangeLandscape floor;
   floor.lay(61);  // reeds, a shore, a raider camp
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   const auto t = set_up_floor_terrain(floor, 2, stage);
   EXPECT_EQ(stage.ground_calls, 36);
   EXPECT_EQ(stage.grounds.size(), 36u);
@@ -64,7 +64,7 @@ TEST(RangeTerrain, FloorSetUpBuildsEveryChunkOnce) {
   EXPECT_FALSE(stage.value(TerrainPaint::GRASS, "road_mask_origin").empty());
   // A camp floor builds as well, on the empty map.
   floor.lay(50);
-  StageStandIn camp;
+  RecordingTerrainStage camp;
   set_up_floor_terrain(floor, 3, camp);
   EXPECT_EQ(camp.grounds.size(), 36u);
   EXPECT_EQ(camp.value(TerrainPaint::GRASS, "dormant"), (std::vector<float>{1.0f}));

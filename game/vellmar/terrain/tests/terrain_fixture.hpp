@@ -2,14 +2,14 @@
 #pragma once
 
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/terrain/stage_stand_in.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
 
 namespace vellmar::testing {
 
 struct GrassLand {
   Land land;
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   Terrain terrain;
 
   GrassLand() {

@@ -8,8 +8,8 @@
 
 #include "engine/core/hash.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
-#include "game/vellmar/terrain/stage_stand_in.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 
@@ -54,7 +54,7 @@ std::string ground_of(bool paved) {
     if (engine::get_text(house, "kind") == "farm")
       levels[std::stoi(key)] = 64 + 187 * (key.size() % 2);
   }
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   Terrain t;
   t.stage = &stage;
   t.land = &village.land;

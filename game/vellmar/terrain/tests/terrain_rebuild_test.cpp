@@ -14,11 +14,11 @@ namespace {
 using testing::GrassLand;
 
 // Records which chunks got a ground mesh.
-struct LoggingStage : StageStandIn {
+struct LoggingStage : RecordingTerrainStage {
   std::vector<Cell> built;
   std::function<void()> on_ground;
   void set_ground(Cell chunk, const IndexedSurface& mesh, bool shadows) override {
-    StageStandIn::set_ground(chunk, mesh, shadows);
+    RecordingTerrainStage::set_ground(chunk, mesh, shadows);
     built.push_back(chunk);
     if (on_ground) on_ground();
   }
@@ -205,7 +205,7 @@ TEST(TerrainRebuild, SeasonsSetColoursAndRainAlwaysTheRain) {
 }
 
 TEST(TerrainStages, FixedGroundWithAPassAndTownPlots) {
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   Terrain t;
   t.stage = &stage;
   t.village_edges = false;

@@ -317,26 +317,7 @@ void TownStage::open_hunter_trade(bool at_gate, const std::string& feedback_msg)
                                        : static_cast<ui::Control*>(actions.front());
   if (focus) focus->grab_focus();
   layer->center_panel();
-  const ui::ControlRef scroll_ref = scroll;
-  const auto settle = [this, alive, scroll_ref, kept] {
-    if (alive.expired() || !layer) return;
-    layer->center_panel();
-    if (kept.empty()) return;
-    engine::SceneTree* tree = layer->tree();
-    if (!tree) return _restore_trade_position(scroll_ref, kept);
-    // The place comes back once the new page has been drawn, and so laid out: before that its
-    // wrapped rows still have their first guess of a height and the focus would scroll too far.
-    auto once = std::make_shared<engine::Connection>();
-    *once = tree->frame_started.connect([this, alive, scroll_ref, kept, once] {
-      once->disconnect();
-      if (!alive.expired()) _restore_trade_position(scroll_ref, kept);
-    });
-  };
-  if (engine::SceneTree* tree = layer->tree()) {
-    tree->call_deferred(settle);
-  } else {
-    settle();
-  }
+  _settle_trade_page(scroll, kept);
 }
 
 }  // namespace vellmar

@@ -218,6 +218,32 @@ void TownStage::_restore_trade_position(const ui::ControlRef& scroll,
   area->ensure_visible(b);
 }
 
+void TownStage::_settle_trade_page(const ui::ControlRef& scroll, const TradePositionRecord& kept) {
+  std::weak_ptr<const char> alive = life_;
+  const auto restore = [this, alive, scroll, kept] {
+    if (alive.expired() || !layer) return;
+    if (ui::Gui* gui = layer->gui()) layer->layout(gui->canvas_size());
+    _restore_trade_position(scroll, kept);
+  };
+  const auto settle = [this, alive, kept, restore] {
+    if (alive.expired() || !layer) return;
+    layer->center_panel();
+    if (kept.empty()) return;
+    engine::SceneTree* tree = layer->tree();
+    if (!tree) return restore();
+    auto once = std::make_shared<engine::Connection>();
+    *once = tree->frame_started.connect([once, restore] {
+      once->disconnect();
+      restore();
+    });
+  };
+  if (engine::SceneTree* tree = layer->tree()) {
+    tree->call_deferred(settle);
+  } else {
+    settle();
+  }
+}
+
 void TownStage::_refresh_shop_actions(ui::Control* scroll) {
   if (!scroll) return;
   const std::int64_t copper = sim ? sim->copper : 0;
@@ -714,20 +740,7 @@ void TownStage::open_shop(const std::string& shop, const std::string& feedback,
   if (focus) focus->grab_focus();
   // 13.
   layer->center_panel();
-  ui::ControlRef scroll_ref = scroll;
-  const auto settle = [this, alive, scroll_ref, kept] {
-    if (alive.expired() || !layer) return;
-    layer->center_panel();
-    if (kept.empty()) return;
-    // The new page has its sizes before the offset and the focus are placed on it.
-    if (ui::Gui* gui = layer->gui()) layer->layout(gui->canvas_size());
-    _restore_trade_position(scroll_ref, kept);
-  };
-  if (engine::SceneTree* tree = layer->tree()) {
-    tree->call_deferred(settle);
-  } else {
-    settle();
-  }
+  _settle_trade_page(scroll, kept);
 }
 
 }  // namespace vellmar

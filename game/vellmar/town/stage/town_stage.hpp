@@ -594,6 +594,10 @@ class TownStage {
   // Brings a rebuilt page back to `position`: nothing when the scroll area is gone or hidden.
   void _restore_trade_position(const engine::ui::ControlRef& scroll,
                                const TradePositionRecord& position);
+  // Settles a page just rebuilt: centres the panel after this frame's changes and, with a kept
+  // place, brings it back at the next frame's start, laid out first so the wrapped rows have
+  // their heights before the offset and the focus land.
+  void _settle_trade_page(const engine::ui::ControlRef& scroll, const TradePositionRecord& kept);
   // Enables each priced button in the scroll area that the copper affords (and, for a meal,
   // that can be eaten now), with the reason as its tooltip; shows the food shop's full notice
   // when every meal is refused.

@@ -11,7 +11,6 @@
 #include "game/vellmar/models/view/coast/beacon_view.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/view/range/slash_trail.hpp"
-#include "game/vellmar/scene/stories/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch_pad.hpp"

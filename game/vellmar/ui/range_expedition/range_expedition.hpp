@@ -438,6 +438,9 @@ class RangeExpedition : public engine::ui::Control {
   void _swing_at_stone();
   bool _mining_interrupted(MapPoint dir) const;
   void _cancel_tapped_mining();
+  // The hand's work stops: the mining, breaking and opening it was walking to or swinging at,
+  // the field action, and the pick shown in the hand.
+  void _stop_hand_work();
   void _restore_digs();
   // The find a dug cell hides today, "" for none.
   std::string _roll_dig_loot(ToolCell cell) const;

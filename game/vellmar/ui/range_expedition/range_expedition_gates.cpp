@@ -11,7 +11,6 @@
 #include "game/presentation/sounds.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/carry_pose.hpp"
-#include "game/vellmar/characters/actor/field_action.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/expedition/encounters.hpp"
@@ -123,13 +122,7 @@ void RangeExpedition::open_driver_dialogue() {
   hurt_anim_t = 0.0;
   draw_time = -1.0;
   chain_time = 0.0;
-  pending_lode = pending_boulder = pending_container = engine::Value::object();
-  pending_tool_action.clear();
-  if (range_field_action) FieldAction::cancel(hero_figure);
-  range_field_action = false;
-  pick_contact_in = -1.0;
-  pick_swing_time = 0.0;
-  show_pick_tool("");
+  _stop_hand_work();
   if (viewport3)
     if (engine::Node3D* n = viewport3->world.node(bow_sight)) n->visible = false;
   if (hero_figure) {

@@ -402,6 +402,16 @@ MapPoint RangeExpedition::aim() const {
 
 // --- The hand ----------------------------------------------------------------------------------
 
+void RangeExpedition::_stop_hand_work() {
+  pending_lode = pending_boulder = pending_container = engine::Value::object();
+  pending_tool_action.clear();
+  if (range_field_action) FieldAction::cancel(hero_figure);
+  range_field_action = false;
+  pick_contact_in = -1.0;
+  pick_swing_time = 0.0;
+  show_pick_tool("");
+}
+
 void RangeExpedition::select_hand() {
   if (!sim) return;
   const engine::Value piece = hotbar_item(*sim);
@@ -416,13 +426,7 @@ void RangeExpedition::select_hand() {
   weapon = item;
   // What the old hand was doing stops.
   _drop_press();
-  pending_lode = pending_boulder = pending_container = engine::Value::object();
-  pending_tool_action.clear();
-  if (range_field_action) FieldAction::cancel(hero_figure);
-  range_field_action = false;
-  pick_contact_in = -1.0;
-  pick_swing_time = 0.0;
-  show_pick_tool("");
+  _stop_hand_work();
   cut_age = -1.0;
   chain = 0;
   chain_time = 0.0;
@@ -557,13 +561,7 @@ void RangeExpedition::dodge() {
   }
   // Everything in progress stops.
   cut_age = -1.0;
-  pending_lode = pending_boulder = pending_container = engine::Value::object();
-  pending_tool_action.clear();
-  if (range_field_action) FieldAction::cancel(hero_figure);
-  range_field_action = false;
-  pick_contact_in = -1.0;
-  pick_swing_time = 0.0;
-  show_pick_tool("");
+  _stop_hand_work();
   chain_time = 0.0;
   lunge_vel = {0.0, 0.0};
   dash_strike_queued = dash_strike_active = false;

@@ -93,7 +93,8 @@ TEST_F(CrowdTest, TheBakeIsThere) {
   ASSERT_GT(bake.pose_rows, 0);
   EXPECT_TRUE(bake.has("Base0/0") && bake.has("Base0/1"));
   for (const char* gear : {"armor", "bow", "hammer", "forge_hammer", "hoe", "wood_axe", "wood_pick",
-                           "blade", "sword", "scroll", "merchant_kit", "meal_bowl"})
+                           "fishing_rod", "blade", "sword", "scroll", "merchant_kit",
+                           "meal_bowl"})
     EXPECT_TRUE(bake.has(gear)) << gear;
   // The town trades' headpieces and work gear, one mesh a key at every tier.
   for (const std::string& key : ProfessionGear::head_keys()) EXPECT_TRUE(bake.has(key)) << key;
@@ -324,6 +325,24 @@ TEST_F(CrowdTest, TownWalkersAndTheTalkPose) {
   EXPECT_NEAR(said.grey, 0.6, 1e-6);
   const CrowdSlot& s = m.slots.front();
   EXPECT_NEAR(crowd.batch_at(s.batch)->colors().at(std::size_t(s.index)).a, 0.5, 1e-6);
+}
+
+// What a walker carries is drawn from the library, the fisher's rod as much as the clerk's scroll.
+TEST_F(CrowdTest, AWalkersPropIsAPartOfTheLibrary) {
+  int index = 40;
+  for (const char* prop : {"scroll", "fishing_rod", "hoe", "meal_bowl"}) {
+    SCOPED_TRACE(prop);
+    const CrowdAnchor a = anchor({16.0, 24.0});
+    const engine::Value look = {{"sex", "M"}, {"prop", prop}};
+    crowd.begin(camera(60), 1280.0f, 720.0f);
+    crowd.put_walker(a, index++, look, false, false, 1.0, false, {NONE, NONE});
+    crowd.finish_bodies();
+    const CrowdMember& m = *crowd.member(a.node);
+    EXPECT_EQ(m.hand, prop);
+    std::vector<std::string> keys;
+    for (int b : m.parts) keys.push_back(crowd.batch_key(b));
+    EXPECT_NE(std::find(keys.begin(), keys.end(), prop), keys.end());
+  }
 }
 
 // A town walker in a trade's uniform wears its headpiece and work gear from the library, and a

@@ -10,7 +10,6 @@
 #include "engine/ui/gui.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/scene/scene_stand_ins.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/village/player_items.hpp"

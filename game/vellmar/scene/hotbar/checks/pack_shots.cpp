@@ -14,7 +14,6 @@
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
-#include "game/vellmar/scene/stories/story_stand_ins.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/stock.hpp"

@@ -21,8 +21,11 @@ namespace {
 using State = std::function<void(InputScene&)>;
 
 struct TouchQuestions : InputTest {
-  StandInScreen dummy{"Dummy"};
+  // A screen that is open (set on the scene) but drawn hidden, like the book before it shows.
+  engine::ui::Control dummy{"Dummy"};
   std::unique_ptr<CoastalWatch> watch;
+
+  TouchQuestions() { dummy.hide(); }
 
   // A fresh scene per case: the seeded state cannot leak into the next row.
   InputScene& fresh() {

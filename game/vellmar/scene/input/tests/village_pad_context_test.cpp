@@ -23,7 +23,9 @@ namespace {
 using game::Controls;
 
 struct PadContextTest : PlacementTest {
-  StandInScreen atlas{"Atlas"};
+  // A screen that is open (set on the scene) but drawn hidden, like the atlas before it shows.
+  engine::ui::Control atlas{"Atlas"};
+  PadContextTest() { atlas.hide(); }
   ~PadContextTest() override {
     if (s) s->atlas_overlay = nullptr;
   }

@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "game/vellmar/terrain/ground_flora.hpp"
-#include "game/vellmar/terrain/stage_stand_in.hpp"
+#include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
 
 namespace vellmar {
 namespace {
 
 // A set root that keeps what it is handed in memory.
 struct KeptRoot final : StoryTerrain::SetRoot {
-  std::vector<std::unique_ptr<StageStandIn>> stages;
+  std::vector<std::unique_ptr<RecordingTerrainStage>> stages;
   std::vector<glm::vec3> positions;
   TerrainStage& add_terrain(glm::vec3 position) override {
     positions.push_back(position);
-    stages.push_back(std::make_unique<StageStandIn>());
+    stages.push_back(std::make_unique<RecordingTerrainStage>());
     return *stages.back();
   }
 };
@@ -32,7 +32,7 @@ int kind_at(const StoryTerrain& t, int px, int pz) {
   return t.terrain.sample_cell({px + t.map.centre.x, pz + t.map.centre.y});
 }
 
-void expect_every_chunk_built(const StoryTerrain& t, const StageStandIn& stage, int across,
+void expect_every_chunk_built(const StoryTerrain& t, const RecordingTerrainStage& stage, int across,
                               int down) {
   EXPECT_EQ(int(stage.grounds.size()), across * down);
   for (int z = 0; z < down; ++z)
@@ -57,7 +57,7 @@ TEST(StoryTerrain, TheRiverWindsThroughGrassWithItsWaterAtHeightZero) {
       EXPECT_EQ(kind_at(*t, px, pz) == Land::WATER, std::abs(pz - b) < 2.55) << px << ", " << pz;
     }
   }
-  const StageStandIn& stage = *root.stages[0];
+  const RecordingTerrainStage& stage = *root.stages[0];
   expect_every_chunk_built(*t, stage, 4, 3);
   ASSERT_FALSE(stage.waters.empty());
   for (const auto& [chunk, water] : stage.waters) {
@@ -112,7 +112,7 @@ TEST(StoryTerrain, TheCourtHasItsStreamPondsAndStoneWalks) {
                {-5, -3, Land::WATER}, {6, -3, Land::WATER}, {3, 5, Land::GRASS},
                {0, -9, Land::GRASS}};
   for (const auto& c : CELLS) EXPECT_EQ(kind_at(*t, c.px, c.pz), c.kind) << c.px << ", " << c.pz;
-  const StageStandIn& stage = *root.stages[0];
+  const RecordingTerrainStage& stage = *root.stages[0];
   expect_every_chunk_built(*t, stage, 3, 3);
   EXPECT_FALSE(stage.paving.empty());
   EXPECT_EQ(t->terrain.flora->facing, 0.14);
@@ -136,7 +136,7 @@ TEST(StoryTerrain, EveryMapPaintsItsGrassInSummerColours) {
   for (const auto& m : MAPS) {
     KeptRoot root;
     const auto t = StoryTerrain::build(root, m.river, m.court);
-    const StageStandIn& stage = *root.stages[0];
+    const RecordingTerrainStage& stage = *root.stages[0];
     for (TerrainPaint paint : {TerrainPaint::GROUND, TerrainPaint::GRASS}) {
       EXPECT_EQ(stage.value(paint, "grass"), floats(Terrain::TURF_GRASS[1])) << m.river << m.court;
       EXPECT_EQ(stage.value(paint, "meadow"), floats(Terrain::TURF_MEADOW[1])) << m.river << m.court;

@@ -8,7 +8,7 @@
 
 #include "game/vellmar/land/bridge.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
-#include "game/vellmar/terrain/stage_stand_in.hpp"
+#include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_height.hpp"
@@ -23,7 +23,7 @@ const TownLayout& layout() {
 }
 
 struct TownGround {
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   Terrain terrain;
   TownGround() {
     terrain.stage = &stage;

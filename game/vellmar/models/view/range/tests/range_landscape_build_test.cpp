@@ -14,7 +14,7 @@
 #include "game/vellmar/expedition/encounters.hpp"
 #include "game/vellmar/expedition/floors/map_gen.hpp"
 #include "game/vellmar/models/scenery/landscape_props.hpp"
-#include "game/vellmar/terrain/stage_stand_in.hpp"
+#include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
 
 namespace vellmar::view {
 namespace {
@@ -23,7 +23,7 @@ struct Trip {
   RangeLandscape land;
   engine::World world;
   ModelMaterials materials;
-  StageStandIn stage;
+  RecordingTerrainStage stage;
   RangeLandscapeBuild build{land, world, materials, stage};
   engine::NodeId root = 0;
 

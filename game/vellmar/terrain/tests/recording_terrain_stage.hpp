@@ -1,5 +1,5 @@
-// Stand-in for the renderer's terrain nodes until the view draws them: keeps what the terrain
-// hands over (meshes, batches, masks, values) in memory, for tests, benchmarks and headless runs.
+// A terrain stage that records what the terrain hands over (meshes, batches, masks, values) in
+// memory instead of drawing it, so tests and benchmarks can read what a build or a change made.
 #pragma once
 
 #include <map>
@@ -10,7 +10,7 @@
 
 namespace vellmar {
 
-class StageStandIn : public TerrainStage {
+class RecordingTerrainStage : public TerrainStage {
  public:
   struct Ground {
     IndexedSurface mesh;
