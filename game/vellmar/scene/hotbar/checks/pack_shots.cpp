@@ -97,13 +97,13 @@ class Shots final : public SceneShots {
                       }});
     shots_.push_back({"pack_workbench", [](VillageScene& s) {
                         set_inside(s, true);
-                        s.pack_view->open(s.pack_link.get(), -1, true);
+                        s.open_manor_workbench();
                       }});
     shots_.push_back({"pack_chest", [](VillageScene& s) {
                         set_inside(s, true);
                         const engine::Value none = engine::Value::object();
                         Grid::store_piece(s.sim().home_chest, "cloth", none, 3);
-                        s.pack_view->open_indoor_chest(s.pack_link.get());
+                        s.manor_stage->chest_requested.emit();
                       }});
     shots_.push_back({"pack_ground", [](VillageScene& s) {
                         set_inside(s, false);

@@ -1,7 +1,7 @@
 // The crowd's pictures: `crowd_shots --offscreen --out=DIR` draws sixty residents in the village
-// view at 1280 x 720 (walking, hammering, hoeing, carrying, eating and talking) from near, where
-// they take the detailed parts, from far, where all take the coarse ones, and close on two
-// groups; writes DIR/crowd_*.png (exit 1 when a shot cannot be written).
+// view at 1280 x 720 (walking, hammering, hoeing, carrying, eating and talking, a talker holding
+// a rod) from near, where they take the detailed parts, from far, where all take the coarse
+// ones, and close on two groups; writes DIR/crowd_*.png (exit 1 when a shot cannot be written).
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -88,6 +88,7 @@ void populate(Stage& s, double cx, double cy, double t) {
     if (k == 3) r["head"] = "straw";
     if (k == 5) r["clothing_color"] = "plum";
     if (k == 7 && group == 0) r["weapon"] = "bronze_blade";
+    if (k == 2 && group == 5) r["weapon"] = "fishing_rod";  // a talker with a rod in hand
     r["x"] = p.x;
     r["y"] = p.y;
     puppet.record = r;
