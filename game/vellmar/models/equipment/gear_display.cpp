@@ -61,7 +61,8 @@ std::shared_ptr<engine::Mesh> GearDisplay::armor_mesh() {
 // The bow has its grip at the left hand's rest position, so figures of one build share one mesh.
 std::shared_ptr<engine::Mesh> GearDisplay::bow_mesh(const GearFigure& figure) {
   const int left = figure.bone("LeftHand");
-  const Vec3 grip = left >= 0 ? engine::translation_of(figure.bone_rest(left)) : Vec3{0.0f, 0.0f, 0.0f};
+  const Vec3 grip =
+      left >= 0 ? engine::translation_of(figure.bone_rest(left)) : Vec3{0.0f, 0.0f, 0.0f};
   static std::map<std::tuple<float, float, float>, std::shared_ptr<engine::Mesh>> bows;
   auto& bow = bows[{grip.x, grip.y, grip.z}];
   if (!bow) bow = engine::Mesh::make(EquipMesh::build_bow(0, grip));
@@ -112,7 +113,7 @@ void GearDisplay::build(GearFigure& figure, NodeId attachment, int bone, std::st
   std::shared_ptr<engine::Mesh> mesh = bow ? bow_mesh(figure) : armor_mesh();
   glm::mat4 own(1.0f);
   // Modelled in the rest pose: undo the bone's rest transform to put the mesh back in place.
-  if ((bow || item == "armor") && bone >= 0)
+  if (bone >= 0)
     own = glm::inverse(hand_parts::to_glm(figure.bone_rest(bone)));
   std::shared_ptr<const engine::Material> m =
       bow ? EquipMesh::weapon_material(0.04f, 0.74f) : paint();
