@@ -262,6 +262,11 @@ void VillageScene::frame(double dt) {
     // its own sync further down is not reached.
     if (till_guide) till_guide->_clear();
     if (merchant_dialogue && merchant_dialogue->visible() && cinema) cinema->turn_during_greeting(dt);
+    // The HUD's refresh below is not reached either: a day or copper that changed just before the
+    // window opened would stay stale on the vitals and the sundial for as long as it shows. Both
+    // redo only what moved, so they are cheap to read every frame.
+    if (vital_hud) vital_hud->update_state(v);
+    if (sundial_hud) sundial_hud->update_state(v);
     return end(21);
   }
   // 22. Special stories. 23. The professions notice.

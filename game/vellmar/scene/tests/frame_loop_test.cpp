@@ -266,6 +266,15 @@ TEST_F(SceneTest, GreetingAPetOpensItsDialogueAndHoldsTheVillageStill) {
   for (int i = 0; i < 20; ++i) frame(0.05);
   EXPECT_LT(scene->view3d->view_camera()->ortho_height, before.ortho_height) << "a close-up";
   EXPECT_EQ(scene->last_frame_end, 21) << "the world modal holds the frame";
+  // A day and copper that move while the greeting shows reach the HUD, though the frame stops
+  // at the modal.
+  const std::string date = scene->sundial_hud->date_label->text();
+  sim().day += 1;
+  sim().copper += 7;
+  frame(0.05);
+  EXPECT_NE(scene->sundial_hud->date_label->text(), date);
+  EXPECT_EQ(scene->sundial_hud->copper_label->text(),
+            engine::format(engine::tr("SAVE_COPPER"), {sim().copper}));
   // Stroke it, then leave.
   scene->pet_dialogue->select(std::string(ActionDialogue::ENTRY_PREFIX) + "0");
   EXPECT_EQ(scene->pet_dialogue->words(), engine::tr("PET_CAT_TOUCH"));

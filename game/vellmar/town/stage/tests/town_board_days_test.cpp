@@ -68,7 +68,11 @@ struct Month {
     b->pressed.emit();
     frame();
   }
-  std::int64_t other_income() const { return engine::get_int(v.player["cash_today"], "other"); }
+  // Looked up, not indexed: a const record's [] on a key it lacks reads past the map.
+  std::int64_t other_income() const {
+    const engine::Value* today = engine::find(v.player, "cash_today");
+    return today ? engine::get_int(*today, "other") : 0;
+  }
 };
 
 void live_a_month(const char* training, bool stories) {
