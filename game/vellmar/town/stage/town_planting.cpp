@@ -8,6 +8,7 @@
 #include <cstring>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -69,6 +70,104 @@ std::shared_ptr<engine::Mesh> merged_mesh(std::vector<MeshVertex> vertices,
   }
   return mesh;
 }
+
+}  // namespace
+
+FaceCover::FaceCover(const MeshVertex* v, std::size_t count) {
+  for (std::size_t k = 0; k + 2 < count; k += 3)
+    if (turned(v + k) > 1e-3f) toward_.push_back(flat(v + k));
+  if (toward_.empty()) return;
+  lo_ = toward_.front().lo, hi_ = toward_.front().hi;
+  for (const Flat& f : toward_) lo_ = glm::min(lo_, f.lo), hi_ = glm::max(hi_, f.hi);
+  // Cells of about a quarter of a unit on the view plane.
+  n_ = glm::clamp(glm::ivec2(glm::ceil((hi_ - lo_) / 0.25f)), glm::ivec2(1), glm::ivec2(256));
+  cell_ = glm::max((hi_ - lo_) / glm::vec2(n_), glm::vec2(1e-6f));
+  grid_.resize(std::size_t(n_.x * n_.y));
+  for (std::uint32_t i = 0; i < toward_.size(); ++i) {
+    const glm::ivec2 a = cell_of(toward_[i].lo), b = cell_of(toward_[i].hi);
+    for (int y = a.y; y <= b.y; ++y)
+      for (int x = a.x; x <= b.x; ++x) grid_[std::size_t(y * n_.x + x)].push_back(i);
+  }
+}
+
+float FaceCover::turned(const MeshVertex* v) {
+  const glm::vec3 n = glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+  const float len = glm::length(n);
+  if (!(len > 1e-12f)) return 0.0f;
+  // The kit's normals point out of the piece; the corners' order may run either way.
+  const glm::vec3 out = v[0].normal + v[1].normal + v[2].normal;
+  const glm::vec3 eye = glm::vec3(glm::normalize(TownCamera::OFFSET));
+  return glm::dot(glm::dot(n, out) < 0.0f ? -n : n, eye) / len;
+}
+
+FaceCover::Flat FaceCover::flat(const MeshVertex* v) {
+  const glm::vec3 eye = glm::vec3(glm::normalize(TownCamera::OFFSET));
+  const glm::vec3 right = glm::vec3(TownCamera::right()), up = glm::vec3(TownCamera::up());
+  Flat f;
+  glm::vec2* corner[3] = {&f.a, &f.b, &f.c};
+  for (int j = 0; j < 3; ++j) {
+    *corner[j] = {glm::dot(v[j].position, right), glm::dot(v[j].position, up)};
+    f.depth[j] = glm::dot(v[j].position, eye);
+  }
+  f.lo = glm::min(f.a, glm::min(f.b, f.c));
+  f.hi = glm::max(f.a, glm::max(f.b, f.c));
+  return f;
+}
+
+glm::ivec2 FaceCover::cell_of(glm::vec2 p) const {
+  return glm::clamp(glm::ivec2(glm::floor((p - lo_) / cell_)), glm::ivec2(0), n_ - 1);
+}
+
+bool FaceCover::covered(glm::vec2 p, float depth) const {
+  if (toward_.empty() || p.x < lo_.x || p.y < lo_.y || p.x > hi_.x || p.y > hi_.y) return false;
+  const glm::ivec2 c = cell_of(p);
+  for (const std::uint32_t i : grid_[std::size_t(c.y * n_.x + c.x)]) {
+    const Flat& f = toward_[i];
+    const glm::vec2 e0 = f.b - f.a, e1 = f.c - f.a, q = p - f.a;
+    const float d = e0.x * e1.y - e0.y * e1.x;
+    if (std::abs(d) < 1e-12f) continue;
+    const float s = (q.x * e1.y - q.y * e1.x) / d, t = (e0.x * q.y - e0.y * q.x) / d;
+    if (s < -1e-5f || t < -1e-5f || s + t > 1.0f + 1e-5f) continue;
+    const float over = f.depth.x + s * (f.depth.y - f.depth.x) + t * (f.depth.z - f.depth.x);
+    if (over > depth + 1e-4f) return true;
+  }
+  return false;
+}
+
+bool FaceCover::hidden(const MeshVertex* v) const {
+  if (toward_.empty()) return false;
+  const Flat f = flat(v);
+  const glm::vec2 mid = (f.a + f.b + f.c) / 3.0f;
+  const float deep = (f.depth.x + f.depth.y + f.depth.z) / 3.0f;
+  const std::array<std::pair<glm::vec2, float>, 7> samples = {{
+      {mid, deep},
+      {f.a, f.depth.x},
+      {f.b, f.depth.y},
+      {f.c, f.depth.z},
+      {(f.a + f.b) * 0.5f, (f.depth.x + f.depth.y) * 0.5f},
+      {(f.b + f.c) * 0.5f, (f.depth.y + f.depth.z) * 0.5f},
+      {(f.c + f.a) * 0.5f, (f.depth.z + f.depth.x) * 0.5f},
+  }};
+  for (std::size_t j = 0; j < samples.size(); ++j) {
+    const auto& [p, depth] = samples[j];
+    const float in = j == 0 ? 0.0f : 0.1f;  // drawn in toward the centre
+    if (!covered(p + (mid - p) * in, depth + (deep - depth) * in)) return false;
+  }
+  return true;
+}
+
+void FaceCover::keep_seen(const MeshVertex* v, std::size_t count, std::vector<MeshVertex>& into) const {
+  for (std::size_t k = 0; k + 2 < count; k += 3)
+    if (!hidden(v + k)) into.insert(into.end(), v + k, v + k + 3);
+}
+
+std::vector<MeshVertex> seen_faces(const MeshVertex* v, std::size_t count) {
+  std::vector<MeshVertex> out;
+  FaceCover(v, count).keep_seen(v, count, out);
+  return out;
+}
+
+namespace {
 
 std::string block_name(std::string_view prefix, Cell block) {
   char buf[64];
@@ -169,7 +268,7 @@ struct Batching {
 // vertex that falls in it (an original vertex, so the copy stays within the mesh's bounds), and
 // the triangles that collapse dropped. The surfaces and their materials stay, so the foliage
 // cut-away's overrides fit both meshes.
-constexpr float LIGHT_STEPS = 9.0f;
+constexpr float LIGHT_STEPS = 6.0f;
 
 std::shared_ptr<engine::Mesh> lighter(const engine::Mesh& mesh) {
   const engine::MeshData& d = mesh.data();
@@ -213,6 +312,56 @@ std::shared_ptr<engine::Mesh> lighter(const engine::Mesh& mesh) {
   }
   if (out.indices.empty()) return nullptr;
   return engine::Mesh::make(std::move(out));
+}
+
+// The same for a crop merged into a street block: its first surface, each vertex snapped to the
+// first one of its cell, the triangles that collapse dropped.
+Mesh lighter_plant(const Mesh& mesh) {
+  Mesh out;
+  if (mesh.surfaces.empty()) return out;
+  const std::vector<MeshVertex>& from = mesh.surfaces.front().vertices;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const MeshVertex& v : from) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+  const glm::vec3 size = hi - lo;
+  const float cell = std::max({size.x, size.y, size.z}) / LIGHT_STEPS;
+  out.surfaces.emplace_back();
+  out.surfaces.back().material = mesh.surfaces.front().material;
+  if (!(cell > 0.0f)) return out;
+  std::map<std::array<int, 3>, std::size_t> chosen;
+  const auto snapped = [&](std::size_t i) {
+    const glm::vec3 p = (from[i].position - lo) / cell;
+    const std::array<int, 3> key{int(std::floor(p.x)), int(std::floor(p.y)), int(std::floor(p.z))};
+    return chosen.try_emplace(key, i).first->second;
+  };
+  std::vector<MeshVertex>& into = out.surfaces.back().vertices;
+  for (std::size_t k = 0; k + 2 < from.size(); k += 3) {
+    const std::size_t a = snapped(k), b = snapped(k + 1), c = snapped(k + 2);
+    if (a == b || b == c || a == c) continue;
+    into.insert(into.end(), {from[a], from[b], from[c]});
+  }
+  return out;
+}
+
+// A building piece for the low quality: its first surface without the slivers narrower than
+// THIN (the ribs between roof tiles, the drip edges, lattice bars, thin trims), which the low
+// quality's smaller picture barely shows; its boards, walls and roof tiles stay.
+constexpr float THIN = 0.03f;
+
+Mesh lighter_building(const Mesh& mesh) {
+  Mesh out;
+  if (mesh.surfaces.empty()) return out;
+  const std::vector<MeshVertex>& from = mesh.surfaces.front().vertices;
+  out.surfaces.emplace_back();
+  out.surfaces.back().material = mesh.surfaces.front().material;
+  std::vector<MeshVertex>& into = out.surfaces.back().vertices;
+  for (std::size_t k = 0; k + 2 < from.size(); k += 3) {
+    const glm::vec3 a = from[k].position, b = from[k + 1].position, c = from[k + 2].position;
+    const float longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+    // The triangle's height over its longest side.
+    if (longest > 0.0f && glm::length(glm::cross(b - a, c - a)) / longest < THIN) continue;
+    into.insert(into.end(), from.begin() + std::ptrdiff_t(k), from.begin() + std::ptrdiff_t(k + 3));
+  }
+  return out;
 }
 
 void batch_key(TownStage& town, Batching& b, const TownStands::Entry& e) {
@@ -361,37 +510,97 @@ void batch_street(TownStage& town, WorkSlices& work) {
 }
 
 void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSlices& work) {
-  auto merged = std::make_shared<std::map<Cell, std::vector<MeshVertex>>>();
+  // A block's pieces merged whole at both qualities, with where each piece's vertices begin;
+  // then, the block's cover made, what the camera sees of each piece.
+  struct Block {
+    std::array<std::vector<MeshVertex>, 2> whole, seen;  // full, light
+    std::array<std::vector<std::size_t>, 2> starts;
+    std::array<std::unique_ptr<FaceCover>, 2> cover;
+  };
+  struct Merged {
+    std::map<Cell, Block> blocks;
+    std::map<const Mesh*, Mesh> lighter;  // the light copies, by their mesh
+  };
+  auto merged = std::make_shared<Merged>();
   std::deque<TownProp>& bucket = occlude ? town.street_occlude : town.street_detail;
   const std::size_t count = bucket.size();
   for (std::size_t i = 0; i < count; ++i) {
     work.add([&bucket, merged] {
       const TownProp& piece = bucket.front();
-      const Cell block{int(std::floor(piece.position.x / 16.0)),
-                       int(std::floor(piece.position.z / 16.0))};
-      if (piece.mesh) append_first_surface((*merged)[block], *piece.mesh, piece.transform());
+      const Cell at{int(std::floor(piece.position.x / 16.0)), int(std::floor(piece.position.z / 16.0))};
+      if (piece.mesh) {
+        const glm::mat4 m = piece.transform();
+        auto [it, made] = merged->lighter.try_emplace(piece.mesh.get());
+        if (made) it->second = piece.plant ? lighter_plant(*piece.mesh) : lighter_building(*piece.mesh);
+        const Mesh* light = &it->second;
+        Block& b = merged->blocks[at];
+        for (std::size_t q = 0; q < 2; ++q) {
+          b.starts[q].push_back(b.whole[q].size());
+          append_first_surface(b.whole[q], q == 0 ? *piece.mesh : *light, m);
+        }
+      }
       bucket.pop_front();
     });
   }
   const std::string name(prefix);
   work.add([&town, &work, merged, occlude, name] {
-    for (auto& [block, vertices] : *merged) {
-      const Cell at = block;
-      auto verts = std::make_shared<std::vector<MeshVertex>>(std::move(vertices));
-      work.add([&town, at, verts, occlude, name] {
-        if (verts->empty()) return;
+    for (auto& [cell, block] : merged->blocks) {
+      const Cell at = cell;
+      Block* b = &block;
+      for (std::size_t q = 0; q < 2; ++q) {
+        work.add([b, q] { b->cover[q] = std::make_unique<FaceCover>(b->whole[q].data(), b->whole[q].size()); });
+        for (std::size_t p = 0; p < b->starts[q].size(); ++p) {
+          work.add([b, q, p] {
+            const std::size_t from = b->starts[q][p];
+            const std::size_t to = p + 1 < b->starts[q].size() ? b->starts[q][p + 1] : b->whole[q].size();
+            b->cover[q]->keep_seen(b->whole[q].data() + from, to - from, b->seen[q]);
+          });
+        }
+      }
+      work.add([&town, merged, at, b, occlude, name] {
+        if (b->whole[0].empty()) return;
+        const auto material = town.paints->model(architecture_material());
+        TownStage::StreetBlock s;
+        s.whole = merged_mesh(std::move(b->whole[0]), material);
+        s.front = merged_mesh(std::move(b->seen[0]), material);
+        s.light_whole = merged_mesh(std::move(b->whole[1]), material);
+        s.light_front = merged_mesh(std::move(b->seen[1]), material);
+        b->cover = {};
+        if (!s.whole) return;
+        if (!s.front) s.front = s.whole;
+        if (!s.light_whole) s.light_whole = s.whole;
+        if (!s.light_front) s.light_front = s.light_whole;
         engine::Node3D n;
         n.kind = engine::Node3D::Kind::MESH;
         n.name = block_name(name, at);
         n.parent = scenery_block(town, at);
-        n.mesh = merged_mesh(std::move(*verts), town.paints->model(architecture_material()));
-        n.shadow = occlude ? engine::ShadowCasting::ON : engine::ShadowCasting::OFF;
-        if (!n.mesh) return;
-        const engine::NodeId id = town.world.add(std::move(n));
-        if (occlude) town.occlusion.register_blocker(id);
+        // Its shadow, if any, comes from the whole mesh on the shadow node.
+        n.shadow = engine::ShadowCasting::OFF;
+        s.node = town.world.add(std::move(n));
+        if (occlude) {
+          engine::Node3D shadow;
+          shadow.kind = engine::Node3D::Kind::MESH;
+          shadow.name = block_name("StreetShadow", at);
+          shadow.parent = scenery_block(town, at);
+          shadow.shadow = engine::ShadowCasting::SHADOWS_ONLY;
+          s.shadow = town.world.add(std::move(shadow));
+        }
+        town.street_blocks.push_back(std::move(s));
+        show_street_block(town, town.street_blocks.size() - 1);
       });
     }
   });
+}
+
+void show_street_block(TownStage& town, std::size_t index) {
+  const TownStage::StreetBlock& b = town.street_blocks[index];
+  const bool low = town.low_detail();
+  const auto& whole = low ? b.light_whole : b.whole;
+  if (engine::Node3D* n = town.world.node(b.node)) n->mesh = low ? b.light_front : b.front;
+  if (engine::Node3D* n = b.shadow ? town.world.node(b.shadow) : nullptr) n->mesh = whole;
+  // The cut-away tests people against the whole building and opens it whole, inner faces and
+  // all; registering again first gives back a cut block's own look.
+  if (b.shadow) town.occlusion.register_blocker(b.node, 0, whole);
 }
 
 }  // namespace vellmar

@@ -4,10 +4,16 @@
 // hides with the chunk under it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/world.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/models/kit/village_mesh.hpp"
 
 namespace vellmar {
 
@@ -33,5 +39,37 @@ engine::NodeId scenery_block(TownStage& town, Cell block);
 void batch_street(TownStage& town, WorkSlices& work);
 // Queues one bucket's merging: a unit per prop, then a unit per block.
 void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSlices& work);
+// What the town's camera cannot see of a set of triangles (three vertices each, in town space).
+// The camera never turns, and the kit's materials draw both sides of a face, so a face is hidden
+// when its every sample point (its centre, its corners and edge middles drawn in a little) lies
+// behind a face of the set turned toward the camera (by its outward normals): the back and far
+// sides of a box, the far slope of a roof under its ridge, a wall behind the house in front of
+// it. A single sheet seen from behind with nothing before it stays.
+class FaceCover {
+ public:
+  FaceCover(const MeshVertex* vertices, std::size_t count);
+  bool hidden(const MeshVertex* triangle) const;
+  // Appends the triangles of the run that are not hidden.
+  void keep_seen(const MeshVertex* vertices, std::size_t count, std::vector<MeshVertex>& into) const;
+
+ private:
+  struct Flat {
+    glm::vec2 a, b, c;  // on the view plane
+    glm::vec3 depth;    // toward the camera, at a, b, c
+    glm::vec2 lo, hi;
+  };
+  static float turned(const MeshVertex* triangle);
+  static Flat flat(const MeshVertex* triangle);
+  glm::ivec2 cell_of(glm::vec2 p) const;
+  bool covered(glm::vec2 p, float depth) const;
+  std::vector<Flat> toward_;
+  glm::vec2 lo_{0.0f}, hi_{0.0f}, cell_{1.0f};
+  glm::ivec2 n_{1};
+  std::vector<std::vector<std::uint32_t>> grid_;
+};
+// The triangles of one piece its own faces leave in sight.
+std::vector<MeshVertex> seen_faces(const MeshVertex* vertices, std::size_t count);
+// Puts the meshes of the town's graphics quality on the nodes of `street_blocks[index]`.
+void show_street_block(TownStage& town, std::size_t index);
 
 }  // namespace vellmar

@@ -388,6 +388,14 @@ class TownStage {
     std::shared_ptr<engine::Mesh> full, light;
   };
   std::vector<LightStand> light_stands;
+  // The merged street blocks. The camera never turns, so each block draws only the faces turned
+  // toward it, from its full meshes or (at the low quality) its lighter ones; an occluding block
+  // casts its shadow from a shadow-only node of the whole mesh, which the cut-away also opens.
+  struct StreetBlock {
+    engine::NodeId node = 0, shadow = 0;  // shadow 0: a detail block, casting none
+    std::shared_ptr<engine::Mesh> whole, front, light_whole, light_front;
+  };
+  std::vector<StreetBlock> street_blocks;
   // The two cut-aways the merged blocks are bound to.
   view::FoliageCutaway foliage_cutaway;
   view::ActorOcclusion occlusion{world};
