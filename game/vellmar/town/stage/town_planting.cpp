@@ -129,29 +129,28 @@ bool FaceCover::covered(glm::vec2 p, float depth) const {
     const float s = (q.x * e1.y - q.y * e1.x) / d, t = (e0.x * q.y - e0.y * q.x) / d;
     if (s < -1e-5f || t < -1e-5f || s + t > 1.0f + 1e-5f) continue;
     const float over = f.depth.x + s * (f.depth.y - f.depth.x) + t * (f.depth.z - f.depth.x);
-    if (over > depth + 1e-4f) return true;
+    if (over > depth) return true;
   }
   return false;
 }
 
 bool FaceCover::hidden(const MeshVertex* v) const {
   if (toward_.empty()) return false;
+  // A face turned toward the camera needs its cover clearly in front: one lying on another (a
+  // paving stone on its pad, a plank on a wall) stays.
+  const float margin = turned(v) >= -1e-3f ? NEAR_COVER : 1e-4f;
   const Flat f = flat(v);
   const glm::vec2 mid = (f.a + f.b + f.c) / 3.0f;
   const float deep = (f.depth.x + f.depth.y + f.depth.z) / 3.0f;
-  const std::array<std::pair<glm::vec2, float>, 7> samples = {{
-      {mid, deep},
-      {f.a, f.depth.x},
-      {f.b, f.depth.y},
-      {f.c, f.depth.z},
-      {(f.a + f.b) * 0.5f, (f.depth.x + f.depth.y) * 0.5f},
-      {(f.b + f.c) * 0.5f, (f.depth.y + f.depth.z) * 0.5f},
-      {(f.c + f.a) * 0.5f, (f.depth.z + f.depth.x) * 0.5f},
-  }};
-  for (std::size_t j = 0; j < samples.size(); ++j) {
-    const auto& [p, depth] = samples[j];
-    const float in = j == 0 ? 0.0f : 0.1f;  // drawn in toward the centre
-    if (!covered(p + (mid - p) * in, depth + (deep - depth) * in)) return false;
+  // Points over the whole face, a grid of SAMPLES steps a side, drawn in a little toward the
+  // middle, so a face seen through gaps (behind a lattice, between posts) stays.
+  for (int i = 0; i <= SAMPLES; ++i) {
+    for (int j = 0; i + j <= SAMPLES; ++j) {
+      const float s = float(i) / float(SAMPLES), t = float(j) / float(SAMPLES), r = 1.0f - s - t;
+      const glm::vec2 p = f.a * s + f.b * t + f.c * r;
+      const float depth = f.depth.x * s + f.depth.y * t + f.depth.z * r;
+      if (!covered(p + (mid - p) * 0.1f, depth + (deep - depth) * 0.1f + margin)) return false;
+    }
   }
   return true;
 }

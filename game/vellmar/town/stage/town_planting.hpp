@@ -41,12 +41,17 @@ void batch_street(TownStage& town, WorkSlices& work);
 void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSlices& work);
 // What the town's camera cannot see of a set of triangles (three vertices each, in town space).
 // The camera never turns, and the kit's materials draw both sides of a face, so a face is hidden
-// when its every sample point (its centre, its corners and edge middles drawn in a little) lies
-// behind a face of the set turned toward the camera (by its outward normals): the back and far
-// sides of a box, the far slope of a roof under its ridge, a wall behind the house in front of
-// it. A single sheet seen from behind with nothing before it stays.
+// when its every sample point (a grid over the face, drawn in a little from its edges) lies
+// behind a face of the set turned toward the camera (by its outward normals), one turned toward
+// the camera itself by NEAR_COVER at least: the back and far sides of a box, the far slope of a
+// roof under its ridge, a wall behind the house in front of it. A single sheet seen from behind
+// with nothing before it stays.
 class FaceCover {
  public:
+  // How far in front of a face turned toward the camera its cover must lie.
+  static constexpr float NEAR_COVER = 0.03f;
+  // The steps a side of the grid of points a face is tested at.
+  static constexpr int SAMPLES = 6;
   FaceCover(const MeshVertex* vertices, std::size_t count);
   bool hidden(const MeshVertex* triangle) const;
   // Appends the triangles of the run that are not hidden.
