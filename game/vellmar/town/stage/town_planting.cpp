@@ -79,14 +79,28 @@ FaceCover::FaceCover(const MeshVertex* v, std::size_t count) {
   if (toward_.empty()) return;
   lo_ = toward_.front().lo, hi_ = toward_.front().hi;
   for (const Flat& f : toward_) lo_ = glm::min(lo_, f.lo), hi_ = glm::max(hi_, f.hi);
-  // Cells of about a quarter of a unit on the view plane.
-  n_ = glm::clamp(glm::ivec2(glm::ceil((hi_ - lo_) / 0.25f)), glm::ivec2(1), glm::ivec2(256));
+  // Cells of about a seventh of a unit on the view plane.
+  n_ = glm::clamp(glm::ivec2(glm::ceil((hi_ - lo_) / 0.15f)), glm::ivec2(1), glm::ivec2(512));
   cell_ = glm::max((hi_ - lo_) / glm::vec2(n_), glm::vec2(1e-6f));
-  grid_.resize(std::size_t(n_.x * n_.y));
-  for (std::uint32_t i = 0; i < toward_.size(); ++i) {
-    const glm::ivec2 a = cell_of(toward_[i].lo), b = cell_of(toward_[i].hi);
-    for (int y = a.y; y <= b.y; ++y)
-      for (int x = a.x; x <= b.x; ++x) grid_[std::size_t(y * n_.x + x)].push_back(i);
+  // The faces by cell, in one array: each cell's run starts at `first_`.
+  first_.assign(std::size_t(n_.x * n_.y) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::uint32_t> at;
+    if (pass == 1) {
+      for (std::size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
+      faces_.resize(first_.back());
+      at.assign(first_.begin(), first_.end() - 1);
+    }
+    for (std::uint32_t i = 0; i < toward_.size(); ++i) {
+      const glm::ivec2 a = cell_of(toward_[i].lo), b = cell_of(toward_[i].hi);
+      for (int y = a.y; y <= b.y; ++y) {
+        for (int x = a.x; x <= b.x; ++x) {
+          const std::size_t c = std::size_t(y * n_.x + x);
+          if (pass == 0) ++first_[c + 1];
+          else faces_[at[c]++] = i;
+        }
+      }
+    }
   }
 }
 
@@ -121,8 +135,9 @@ glm::ivec2 FaceCover::cell_of(glm::vec2 p) const {
 bool FaceCover::covered(glm::vec2 p, float depth) const {
   if (toward_.empty() || p.x < lo_.x || p.y < lo_.y || p.x > hi_.x || p.y > hi_.y) return false;
   const glm::ivec2 c = cell_of(p);
-  for (const std::uint32_t i : grid_[std::size_t(c.y * n_.x + c.x)]) {
-    const Flat& f = toward_[i];
+  const std::size_t cell = std::size_t(c.y * n_.x + c.x);
+  for (std::uint32_t k = first_[cell]; k < first_[cell + 1]; ++k) {
+    const Flat& f = toward_[faces_[k]];
     const glm::vec2 e0 = f.b - f.a, e1 = f.c - f.a, q = p - f.a;
     const float d = e0.x * e1.y - e0.y * e1.x;
     if (std::abs(d) < 1e-12f) continue;

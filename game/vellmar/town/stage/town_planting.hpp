@@ -51,7 +51,7 @@ class FaceCover {
   // How far in front of a face turned toward the camera its cover must lie.
   static constexpr float NEAR_COVER = 0.03f;
   // The steps a side of the grid of points a face is tested at.
-  static constexpr int SAMPLES = 6;
+  static constexpr int SAMPLES = 4;
   FaceCover(const MeshVertex* vertices, std::size_t count);
   bool hidden(const MeshVertex* triangle) const;
   // Appends the triangles of the run that are not hidden.
@@ -70,7 +70,7 @@ class FaceCover {
   std::vector<Flat> toward_;
   glm::vec2 lo_{0.0f}, hi_{0.0f}, cell_{1.0f};
   glm::ivec2 n_{1};
-  std::vector<std::vector<std::uint32_t>> grid_;
+  std::vector<std::uint32_t> first_, faces_;  // the faces of each cell of the view plane
 };
 // The triangles of one piece its own faces leave in sight.
 std::vector<MeshVertex> seen_faces(const MeshVertex* vertices, std::size_t count);
