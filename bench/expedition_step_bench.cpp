@@ -1,6 +1,7 @@
 // The expedition's fixed-rate step on a busy floor: 22 raiders with their health bars, 24
 // projectiles in flight and 30 finds lying about, the hero walking; budget 1 ms a step on one
-// core.
+// core. Also the HUD refresh that runs ten times a second on the same floor, with the status
+// card's every row showing (the bow drawn, enemies left) and the prompt changing each time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "bench/expedition_floor.hpp"
+#include "engine/ui/label.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
@@ -80,3 +82,20 @@ void BM_ExpeditionStepBusyFloor(benchmark::State& state) {
 BENCHMARK(BM_ExpeditionStepBusyFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+void BM_RefreshHudWithStatusCard(benchmark::State& state) {
+  BusyFloor floor;
+  RangeExpedition& screen = *floor.screen;
+  screen.weapon = "bow";
+  const MapPoint spots[] = {screen.retreat, screen.gate, {0.0, 0.0}};
+  int n = 0;
+  for (auto _ : state) {
+    // The draw, the place and so the prompt move on at every refresh.
+    screen.draw_time = 0.1 * (n % 12);
+    screen.pos = spots[n % 3];
+    ++n;
+    screen.refresh_hud();
+  }
+  state.counters["prompt_shown"] = screen.prompt->visible() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_RefreshHudWithStatusCard)->Unit(benchmark::kMicrosecond);

@@ -36,7 +36,7 @@
 #include "game/vellmar/town/stage/street_pet.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"
-#include "game/vellmar/scene/trips/place_stand_ins.hpp"
+#include "game/vellmar/scene/trips/places.hpp"
 #include "game/vellmar/story/director/village_story_director.hpp"
 #include "game/vellmar/story/dock/dock_arrival.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
@@ -883,7 +883,7 @@ class VillageScene : public engine::ui::Control,
   void _invest_demolition(int tile);
 
   // --- Quest waypoint, map trips and the goods receipt (quest_waypoint_drive.cpp,
-  //     atlas_trip*.cpp, goods_receipt.cpp; the places' stand-ins in waypoint_stand_ins.cpp) ----
+  //     atlas_trip*.cpp, goods_receipt.cpp; the places beyond the village in places.cpp) ----
   static constexpr double PROMPT_LABEL_CLEARANCE = 105.0;  // the beacon's label yields this near
   static constexpr double RECEIPT_SECONDS = 2.6;
   std::optional<QuestPin> tracked_goal;  // the pin last looked up
@@ -902,7 +902,7 @@ class VillageScene : public engine::ui::Control,
   } waypoint_shown;
   // The corner panels the edge compass keeps clear of, relative to the screen area (village only).
   std::vector<engine::ui::Rect2> waypoint_avoid_rects(const engine::ui::Control* area) const;
-  PlaceStandIns places;
+  Places places;
   // The map trip: {region, point [x, y], landmark, mine_post?, resident?}; empty when none.
   engine::Value atlas_trip = engine::Value::object();
   std::string atlas_leg;  // the region the current walking leg started in, "" when none

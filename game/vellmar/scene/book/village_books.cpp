@@ -8,7 +8,6 @@
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/ui/fields/field_book.hpp"
-#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/ui/register/village_register.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -36,10 +35,9 @@ void VillageScene::open_village_book(const std::string& page, int site) {
   if (page == "井下") {
     if (!visiting_town() || !near_mine_mouth(*town)) return;
     if (!Hunter::unlocked(*sim_)) {
-      // The town's dialogue, over the town.
-      ActionDialogue* box = town->make_dialogue(*this);
-      box->conversation(engine::tr("HUNTER_UI_GATE"), engine::tr("HUNTER_UI_PASS_CLOSED"),
-                        {{engine::tr("HUNTER_UI_ACK"), [box] { box->dismiss(); }}});
+      // The mine desk's own refusal, in the town's dialogue over the town.
+      town->make_dialogue(*this);
+      town->desk_notice("HUNTER_UI_GATE", "HUNTER_UI_PASS_CLOSED");
       return;
     }
     if ((travel_fan && travel_fan->visible()) || !Mining::can_depart(*sim_, site)) return;

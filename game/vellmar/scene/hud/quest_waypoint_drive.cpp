@@ -259,7 +259,7 @@ void VillageScene::update_opening_waypoint(double dt) {
   const engine::Vec3 target =
       road.position.z > FORT_DEPTH
           ? engine::Vec3{3.5f, 1.0f, -7.5f}
-          : engine::Vec3{float(CoastPlaceStandIn::path_x(TRAIL_DEPTH)), 1.0f, float(TRAIL_DEPTH)};
+          : engine::Vec3{float(CoastPlace::path_x(TRAIL_DEPTH)), 1.0f, float(TRAIL_DEPTH)};
   // 5. Projected and scaled as in play; the road keeps its own hint in sight.
   bool behind = false;
   const auto projected = camera.project(target, behind);

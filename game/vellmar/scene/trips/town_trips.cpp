@@ -44,6 +44,10 @@ void VillageScene::enter_town(bool at_mine_mouth) {
     // A spread arrival loads the pre-baked houses in the background, polled on the tree's frames.
     if (tree()) town->use_frames_of(*tree());
     town->belt_source = [this] { return belt_host(); };
+    // The mine mouth's desk sends the player on the expedition through the scene's books.
+    town->open_village_book = [this](const std::string& page, int site) {
+      open_village_book(page, site);
+    };
     // The town walks by the scene's movement input and sprint key, and plays its cues here.
     town->movement = [this] { return movement ? movement() : engine::ui::vec2{0.0f}; };
     town->sprinting = [] { return game::Controls::sprinting(); };

@@ -54,20 +54,6 @@ void play_town_story(TownStage& town, const std::string& id, const engine::Value
   if (done) done();
 }
 
-std::unique_ptr<engine::ui::Control> _icon_slot(TownStage&, const std::string& item, float slot,
-                                                float icon, engine::Color border,
-                                                engine::Color background) {
-  auto frame = std::make_unique<engine::ui::PanelContainer>("IconSlot");
-  frame->add_theme_stylebox_override("panel", SheetKit::flat_box(background, border, 8, {0, 0}));
-  frame->set_custom_minimum_size({slot, slot});
-  frame->set_size_flags_vertical(engine::ui::SIZE_SHRINK_CENTER);
-  frame->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
-  auto* centre = frame->add_child(std::make_unique<engine::ui::CenterContainer>("Centre"));
-  centre->set_mouse_filter(engine::ui::MouseFilter::IGNORE);
-  Materials::icon(centre, item, icon);
-  return frame;
-}
-
 double travel_rate(const TownStage& town) {
   if (town.room || !town.layout) return 1.0;
   const MapPoint p = town.position_2d;

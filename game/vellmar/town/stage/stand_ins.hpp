@@ -41,13 +41,6 @@ void play_town_story(TownStage& town, const std::string& id);
 // once, as it does for a story that cannot be built.
 void play_town_story(TownStage& town, const std::string& id, const engine::Value& context,
                      const std::string& seen_key, std::function<void()> done);
-// Stands in for the shop page's item slot (town shop page): a rounded square of at least `slot`
-// pixels, edged in `border` on `background`, with the item's icon at `icon` pixels.
-std::unique_ptr<engine::ui::Control> _icon_slot(TownStage& town, const std::string& item,
-                                                float slot = 44, float icon = 30,
-                                                engine::Color border = engine::Color::rgb8(0x83786F),
-                                                engine::Color background =
-                                                    engine::Color::rgb8(0xFFFDF8));
 
 // --- What walking, the targets and the residents ask of the town's talks and input -------------
 // Stands in for the ground's pace (town talks and input): 1 inside a room; outdoors the bridge

@@ -18,6 +18,7 @@
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_sheet_parts.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/material_rows.hpp"
@@ -29,6 +30,8 @@ namespace vellmar {
 
 namespace ui = engine::ui;
 using engine::Color;
+using town_sheet::card_grid;
+using town_sheet::item_name;
 
 namespace {
 
@@ -52,12 +55,6 @@ constexpr std::array<const char*, 4> SEASON_TAGS{"春", "夏", "秋", "冬"};
 
 bool trained(const Village& v) { return engine::get_text(v.player, "training") != "skip"; }
 
-std::string item_name(std::string_view id) {
-  const auto& names = Catalog::NAMES();
-  const auto it = names.find(id);
-  return it != names.end() ? it->second : std::string(id);
-}
-
 // The book's own texts are written in Chinese; the tables give them in the other languages.
 std::string text(const char* words) { return engine::tr(words); }
 template <class... Args>
@@ -73,14 +70,6 @@ ui::VBoxContainer* tinted_card(ui::Control* parent, const std::string& name, Col
   auto* column = card->add_child(std::make_unique<ui::VBoxContainer>("Column"));
   column->add_theme_constant_override("separation", 6);
   return column;
-}
-
-ui::GridContainer* card_grid(ui::Control* parent, const std::string& name, int columns) {
-  auto* grid = parent->add_child(std::make_unique<ui::GridContainer>(name, columns));
-  grid->add_theme_constant_override("h_separation", 10);
-  grid->add_theme_constant_override("v_separation", 10);
-  grid->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
-  return grid;
 }
 
 }  // namespace
@@ -203,7 +192,7 @@ void TownStage::open_commons(const std::string& feedback) {
           today ? TODAY_EDGE : kept ? DONE_EDGE : PAPER_EDGE);
       auto* head = card->add_child(std::make_unique<ui::HBoxContainer>("Head"));
       head->add_theme_constant_override("separation", 10);
-      head->add_child(_icon_slot(*this, gift, 44, 30, SEASON_TINTS[std::size_t(i)], PAPER_FILL));
+      head->add_child(_icon_slot(gift, 44, 30, SEASON_TINTS[std::size_t(i)], PAPER_FILL));
       auto* words = head->add_child(std::make_unique<ui::VBoxContainer>("Words"));
       words->add_theme_constant_override("separation", 3);
       words->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);

@@ -285,7 +285,7 @@ int TownStage::_carried_count(const std::string& item) const {
 std::unique_ptr<ui::Control> TownStage::_tackle_icon_slot(const std::string& kind, float slot,
                                                           engine::Color border,
                                                           engine::Color background) {
-  if (kind == "rod") return _icon_slot(*this, "fishing_rod", slot, 34, border, background);
+  if (kind == "rod") return _icon_slot("fishing_rod", slot, 34, border, background);
   auto frame = std::make_unique<ui::PanelContainer>("TackleSlot");
   frame->add_theme_stylebox_override("panel", SheetKit::flat_box(background, border, 8, {0, 0}));
   frame->set_custom_minimum_size({slot, slot});

@@ -37,6 +37,7 @@
 #include "game/vellmar/town/town_navigation.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
+#include "game/vellmar/ui/ledger/ledger_town.hpp"
 
 namespace engine {
 class SceneTree;
@@ -59,6 +60,7 @@ namespace vellmar {
 
 class ActionDialogue;
 class HunterBounties;
+class MineStops;
 class ActiveToolbar;
 class Actor;
 class StreetPet;
@@ -189,14 +191,9 @@ class TownStage {
   // Every town panel is built in the layer's one panel: a ledger modal (shops, counters, desks)
   // or the notice board's modal; each action rebuilds the whole sheet from the quest book.
   //
-  // The ledger modal: the body column to fill, the copper badge (null when not shown), the
-  // close button and the footer row it ends.
-  struct LedgerModal {
-    engine::ui::VBoxContainer* body = nullptr;
-    engine::ui::PanelContainer* money_badge = nullptr;
-    engine::ui::Button* close_btn = nullptr;
-    engine::ui::HBoxContainer* footer = nullptr;
-  };
+  // The ledger modal's record: the body column to fill, the footer row and its close button, and
+  // the copper badge (null when not shown); the paged card lists take the same record.
+  using LedgerModal = vellmar::LedgerModal;
   static constexpr engine::ui::vec2 LEDGER_SIZE{820.0f, 560.0f};
   // Stops the hero and shows the panel as a ledger of at most `target` (at least 460 x 320,
   // within the layer less 56 x 48) under a header with the title, the subtitle and, with
@@ -208,9 +205,46 @@ class TownStage {
   // minimum size), at the end of the frame; answers the fitting, which the caller may run again.
   std::function<void()> fit_trade_sections(engine::ui::Control* sections,
                                            engine::ui::Control* body = nullptr);
+  // --- The mine mouth and the hunters' camp (town_desks.cpp, town_hunter_trade.cpp) ----------
+  // The stage as the paged card lists of its ledger modal see it: its size, its panel, centring
+  // and closing, the village and the travel fan. Made on first use, kept with the stage.
+  LedgerTown& ledger_town();
+  // A titled note in the town's dialogue with the single option "HUNTER_UI_ACK", which closes
+  // it: the closed mountain pass, a day that needs the player elsewhere.
+  void desk_notice(const std::string& title, const std::string& text);
+  // The mine mouth's desk: the closed pass and a busy day are refused in the dialogue, otherwise
+  // the mine-stop picker opens in a ledger modal and answers (null when refused). A station
+  // chosen on the day the picker opened, and still allowed, opens the expedition through
+  // `open_village_book`; anything else reopens the desk.
+  MineStops* open_mine_stops();
+  // The day the picker last opened on.
+  std::int64_t mine_stops_day = -1;
+  // Asks the village scene to open one of its books ("井下": the expedition from a station);
+  // none: nothing opens.
+  std::function<void(const std::string& page, int site)> open_village_book;
+  // The first meeting with the gate hunter: the mountain opens, the sword goes into the bag
+  // (else to the manor's station), and his pages play with the controls held until they end.
+  void grant_hunter_sword_at_gate();
+  // The gate desk (`at_gate`) or the lodge desk in the dialogue; `feedback` in place of the
+  // greeting.
+  void hunter_desk(const std::string& feedback = {}, bool at_gate = false);
   // The hunters' lodge bounty board in a ledger modal, on `page` (clamped); a claim reopens it
   // on its page. Null without a village or a layer.
   HunterBounties* open_bounties(int page = 0);
+  // The trade page of the gate (`at_gate`) or the lodge, rebuilt after every action with its
+  // message in the footer; a rebuild with a message keeps the scroll and the focused action.
+  void open_hunter_trade(bool at_gate = true, const std::string& feedback_msg = {});
+  // The trade page's actions; each changes the village only when it succeeds and answers the
+  // page's message. Barter for the gear; sell one unit or all carried of a good the desk buys;
+  // buy back one unit of a drop the hunters hold.
+  std::string hunter_barter(const std::string& gear);
+  std::string hunter_sell(const std::string& item, bool all, bool at_gate);
+  std::string hunter_recover(const std::string& drop);
+  // What a desk buys, in order: the beasts' drops, and at the gate the raid goods.
+  static std::vector<std::string> hunter_buys(bool at_gate);
+  // A recovery's fee in copper.
+  static constexpr std::int64_t RECOVERY_FEE = 3;
+  std::unique_ptr<LedgerTown> ledger_town_;
   // The notice board's modal (`view` "board" or "commons"): header with the copper and a close
   // button, the two tabs with today's date, the feedback banner when `feedback` is not empty;
   // answers the body column.
@@ -533,6 +567,47 @@ class TownStage {
   MapPoint outdoors_position = ARRIVAL;
   // The last interaction target the prompt named.
   engine::Value old_prompt = engine::Value::object();
+
+  // --- The shop page and the trade pages' parts (town_shop_page.cpp) -------------------------
+  // A remembered place on a trade page: "y", the scroll area's vertical offset in pixels;
+  // "focus", the position of the focused action among the page's actions (`_trade_actions`),
+  // -1 when the focus is elsewhere.
+  using TradePositionRecord = engine::Value;
+  // The scroll area every trade page keeps its sections in.
+  static constexpr const char* TRADE_SCROLL = "TradeScroll";
+  static constexpr engine::Color SLOT_BORDER = engine::Color::rgb8(0xCBBBA0);
+  static constexpr engine::Color SLOT_FILL = engine::Color::rgb8(0xEFE7D4);
+  // Builds or rebuilds the page of the shop's counter (the fish shop's only once the first rod
+  // was received): its recipes, tackle, stock and fish sections, under tabs when there are two
+  // or more, `feedback` in the footer's strip and `section` the one shown when it was built. A
+  // rebuild of the open shop with a message comes back to the same scroll and focused action.
+  void open_shop(const std::string& shop, const std::string& feedback = {},
+                 const std::string& section = "SHOP_STOCK_TAB");
+  // The item's icon (`icon` pixels, aspect kept) centred in a square of `slot` pixels edged in
+  // `border` on `fill`, corners of 8.
+  std::unique_ptr<engine::ui::Control> _icon_slot(const std::string& item, float slot = 44,
+                                                  float icon = 30,
+                                                  engine::Color border = SLOT_BORDER,
+                                                  engine::Color fill = SLOT_FILL);
+  // What the recipe consumes, as a flowing row of item chips ("×%d", the item's name as the
+  // tooltip), or "SHOP_CONSUMES_NOTHING".
+  void _recipe_materials(engine::ui::Control* parent, const VlRecipe& row);
+  // The copper badge shows the village's copper again, if it still exists.
+  void _set_money_badge(const engine::ui::ControlRef& badge);
+  // The open trade page's place, or an empty dictionary when the town modal shows no trade
+  // scroll area.
+  TradePositionRecord _trade_position() const;
+  // Every visible, enabled button inside the scroll area, in tree order.
+  std::vector<engine::ui::Button*> _trade_actions(engine::ui::Control* scroll) const;
+  // Brings a rebuilt page back to `position`: nothing when the scroll area is gone or hidden.
+  void _restore_trade_position(const engine::ui::ControlRef& scroll,
+                               const TradePositionRecord& position);
+  // Enables each priced button in the scroll area that the copper affords (and, for a meal,
+  // that can be eaten now), with the reason as its tooltip; shows the food shop's full notice
+  // when every meal is refused.
+  void _refresh_shop_actions(engine::ui::Control* scroll);
+  // The copper badge of the open shop page (empty when none).
+  engine::ui::ControlRef shop_money_badge;
 
  private:
   void first_start(bool spread);

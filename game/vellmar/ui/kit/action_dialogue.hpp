@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/dialogue/dialogue_box.hpp"
@@ -26,15 +27,21 @@ class ActionDialogue : public framework::DialogueBox {
 
   // One choice: the label shown and what choosing it does. The action closes the box itself
   // (usually with `dismiss`), opens another conversation, or leaves the page showing.
+  // `key` names what the entry stands for where a panel draws the choices itself (a room kind
+  // of the route map; empty for cancel).
   struct Entry {
     std::string text;
     std::function<void()> action;
+    std::string key;
   };
 
   explicit ActionDialogue(std::string name = "ActionDialogue");
 
   // Shows `message` under `title` with `options`, from the first page.
   void conversation(std::string title, std::string message, std::vector<Entry> options);
+  // Replaces the entries without showing them: for a panel that draws its own choices in the
+  // box over an empty page and picks them with `select`.
+  void set_entries(std::vector<Entry> options) { entries_ = std::move(options); }
   // Shows the page that starts at `offset`.
   void show_choices();
   // What the choice buttons call, and what panels call to pick an entry by index: MORE_ID turns

@@ -13,12 +13,14 @@ namespace vellmar {
 
 class Village;
 
-// The modal record the town's ledger modal hands to its page: the page's body, the footer row
-// that ends in the close button, and that button.
+// The modal record the town's ledger modal hands to its page: the page's body column, the footer
+// row that ends in the close button, that button, and the header's copper badge (null when the
+// modal shows none).
 struct LedgerModal {
-  engine::ui::Control* body = nullptr;
+  engine::ui::VBoxContainer* body = nullptr;
   engine::ui::HBoxContainer* footer = nullptr;
   engine::ui::Button* close_btn = nullptr;
+  engine::ui::PanelContainer* money_badge = nullptr;
 };
 
 class LedgerTown {

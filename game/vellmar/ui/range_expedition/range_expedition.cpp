@@ -1,5 +1,6 @@
 // The expedition screen's state, its opening, the field's 3D picture and the HUD's layout.
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/range_status.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,7 @@
 #include "game/vellmar/ui/range_expedition/gate_action.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 
 namespace vellmar {
 
@@ -162,12 +164,12 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   });
   location_card->resized.connect(tracker(), [this] { _layout_hud(); });
   desk = location_card->add_child(std::make_unique<ui::VBoxContainer>("Desk"));
-  header = desk->add_child(std::make_unique<RangeStatusCardStandIn>());
+  header = desk->add_child(std::make_unique<RangeStatusCard>());
   trail_action = desk->add_child(std::make_unique<TrailAction>());
   trail_action->setup(*this);
   // 5. The clock, then the minimap.
   sundial_hud = add_child(std::make_unique<SundialClock>());
-  minimap = add_child(std::make_unique<RangeMinimapStandIn>());
+  minimap = add_child(std::make_unique<RangeMinimap>());
   minimap->travel_requested = [this](MapPoint to) { _on_travel_request(to); };
   minimap->size_changed = [this] { _layout_hud(); };
   // 6. The layout, again on resizes and input-mode changes.
@@ -217,6 +219,9 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
   dialogue->show_world = true;
   dialogue->styles = HudArt::dialogue_styles();
   dialogue->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+  // Over the belt and the gate buttons, so that a panel in it (the route map's footer) is not
+  // covered by them.
+  dialogue->set_z_index(ActiveToolbar::LAYER + 1);
   dialogue->hide();
   // 11. The gate and chest buttons of this screen.
   gate_action->setup(*this);
@@ -234,7 +239,7 @@ void RangeExpedition::_on_travel_request(MapPoint to) {
     return !land.outside_fence(p, RangeLandscape::BODY_RADIUS) &&
            !land.blocked(p, RangeLandscape::BODY_RADIUS);
   };
-  if (minimap && minimap->revealed(to) && click_walk.plan(pos, to, walkable)) {
+  if (minimap && minimap->is_revealed(to) && click_walk.plan(pos, to, walkable)) {
     if (minimap->expanded) minimap->toggle_size();
     return;
   }
@@ -280,7 +285,7 @@ void RangeExpedition::_layout_hud() {
   }
   // The minimap.
   if (!minimap) return;
-  minimap->set_short_screen(short_screen);
+  minimap->fit_short_screen(short_screen);
   const ui::vec2 m = minimap->size();
   if (short_screen) {
     if (minimap->expanded) {

@@ -36,8 +36,8 @@
 #include "game/vellmar/models/village_view/figures/labor_feedback.hpp"
 #include "game/vellmar/models/village_view/village_lighting.hpp"
 #include "game/vellmar/player/walk_path.hpp"
-#include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
 #include "game/vellmar/ui/range_expedition/range_hurt_vignette.hpp"
+#include "game/vellmar/ui/range_expedition/trail_chest.hpp"
 
 namespace engine {
 class BlendGraph;
@@ -70,8 +70,10 @@ class VitalHud;
 class SundialClock;
 class ActiveToolbar;
 class ActionDialogue;
+class RangeStatusCard;
 class VitalBar;
 class RangeExpedition;
+class RangeMinimap;
 
 // The floor's 3D picture: its own world under the screen's camera, drawn at the size of the
 // field and at the graphics quality.
@@ -353,13 +355,34 @@ class RangeExpedition : public engine::ui::Control {
   int slash_trails = 0, bursts = 0, soil_puffs = 0;
   // --- End of melee, bow and movement --------------------------------------------------------
 
-  // --- What later work answers (range_expedition_stand_ins.cpp) ------------------------------
-  bool can_offer_gate() const;
-  bool can_open_chest() const;
-  bool needs_route() const;
+  // --- Ways off a floor: gates, driver, chest, prompt and HUD (range_expedition_gates.cpp) -----
+  // The driver is talked to within DRIVER_REACH of the driver or the cart; the retreat portal
+  // is taken within PORTAL_REACH, and the nearer of the two wins where both are in reach.
+  static constexpr double DRIVER_REACH = 2.1, PORTAL_REACH = 1.85;
+  static constexpr double ADVANCE_HOLD = 0.16, UNLOCK_NOTE_SECONDS = 5.2;
+  // The interact command: a find in reach (unless at the open gate), the driver, the retreat
+  // portal, or the exit gate's route map.
   void pass_gate();
+  bool near_driver() const;
+  // Stops every action of the hero and opens the driver's three choices.
+  void open_driver_dialogue();
+  // The passage to the floor above, once a route was chosen; tested again under the fan.
+  void _advance_gate(int origin, std::int64_t selected_day);
+  bool _can_advance(int origin, std::int64_t selected_day, bool in_transit = false) const;
+  bool at_open_gate() const;
+  // Today's record holds no route chosen from this floor yet.
+  bool needs_route() const;
+  bool can_offer_gate() const;
+  // Brings back the reward chest of a won floor whose boon is not claimed today; records the
+  // victory when the floor is won. Runs on every entry and when the last enemy falls.
+  bool _restore_chest();
+  bool can_open_chest() const;
+  void on_chest_claimed();
+  // What the interact command would do here, as the prompt pill shows it ("" for nothing).
+  std::string current_prompt_text() const;
+  // Bars, clock, status card, belt, prompt, gate and chest buttons.
   void refresh_hud();
-  FloorActionsStandIn actions;
+  // --- End of ways off a floor -----------------------------------------------------------------
 
   // --- Strikes, injuries and leaving (range_expedition_outcomes.cpp) ------------------------
   // A blow of the player's on an enemy: nothing on one underground; the damage with the combat
@@ -381,9 +404,6 @@ class RangeExpedition : public engine::ui::Control {
   // A kill's bookkeeping and farewell: the day's mark, practice, counters, the drop, the
   // dissolve, and the open floor with its chest when it was the last enemy.
   void _defeat(FloorEnemyRecord& enemy);
-  // Stands in for bringing back the reward chest (the expedition's gates and chest,
-  // range_expedition_stand_ins.cpp): records the floor's victory when it is won and answers it.
-  bool _restore_chest();
   static constexpr double RETREAT_HOLD = 0.16, LEAVE_HOLD = 0.48;
   static constexpr MapPoint TOWN_RETURN{55.0, 5.0};  // outside the mine mouth
   static constexpr int CHEST_COINS = 30;
@@ -590,10 +610,10 @@ class RangeExpedition : public engine::ui::Control {
   VitalHud* vital_hud = nullptr;
   engine::ui::PanelContainer* location_card = nullptr;
   engine::ui::VBoxContainer* desk = nullptr;
-  RangeStatusCardStandIn* header = nullptr;
+  RangeStatusCard* header = nullptr;
   TrailAction* trail_action = nullptr;
   SundialClock* sundial_hud = nullptr;
-  RangeMinimapStandIn* minimap = nullptr;
+  RangeMinimap* minimap = nullptr;
   ActiveToolbar* belt = nullptr;
   engine::ui::Button* pack_button = nullptr;
   engine::ui::Label* prompt = nullptr;
@@ -602,7 +622,7 @@ class RangeExpedition : public engine::ui::Control {
   ActionDialogue* dialogue = nullptr;
   GateAction* gate_action = nullptr;
   GateAction* chest_action = nullptr;
-  RewardChestStandIn chest;
+  TrailChest chest;
   engine::ui::PanelContainer* boss_hud = nullptr;
   engine::ui::Label* boss_name = nullptr;
   RangeBossBar* boss_vitals = nullptr;

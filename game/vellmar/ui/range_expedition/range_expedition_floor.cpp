@@ -34,6 +34,7 @@
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 
 namespace vellmar {
 
@@ -131,6 +132,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   gate_beacon = 0;
   gate_unlocked = false;
   chest.reset();
+  if (minimap) minimap->chest_waiting = false;
   pick_tool_nodes.clear();
   active_pick_tool.clear();
   active_tool_track = "BuildHammer";
@@ -278,8 +280,15 @@ void RangeExpedition::enter_range(int next, bool returning) {
   select_hand();
   update_light();
   follow_camera(0.0);
-  // 26. The minimap.
-  ++actions.minimap_setups;
+  // 26. The minimap: this floor's terrain and remembered fog, the state, and a first look.
+  if (minimap) {
+    minimap->setup_floor(next, biome, camp, land.map_data, land.trail_cells(), land.pools,
+                         !camp && Encounters::coast(next),
+                         [this](double y) { return land.shore_x(y); }, retreat,
+                         gate, cart_pos);
+    minimap->sync_state(0.0, pos, face, gate_unlocked, boulders, rocks, containers, finds, tracks);
+    minimap->reveal_around(pos, true);
+  }
   // 27. A camp's cache pays once per village.
   if (next % 10 == 0) {
     const std::string key = "cache_" + std::to_string(next);
@@ -436,6 +445,7 @@ void RangeExpedition::tick_floor(double dt) {
     }
   }
   tick_finds(dt);
+  chest.tick(*this, dt);
   if (effects) effects->advance_animals(float(dt));
   animate_raiders(dt);
 }

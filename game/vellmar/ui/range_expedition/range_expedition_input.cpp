@@ -35,10 +35,12 @@
 #include "game/vellmar/terrain/range_terrain.hpp"
 #include "game/vellmar/ui/range_expedition/gate_action.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/range_vectors.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 
 namespace vellmar {
 
@@ -49,10 +51,7 @@ namespace {
 
 constexpr double SQRT3 = 1.7320508075688772, SQRT2 = 1.4142135623730951;
 
-MapPoint unit(MapPoint v) {
-  const double l = std::hypot(v.x, v.y);
-  return l > 1e-9 ? MapPoint{v.x / l, v.y / l} : MapPoint{0.0, 0.0};
-}
+using range_vectors::unit;
 
 bool is_zero(MapPoint v) { return v.x == 0.0 && v.y == 0.0; }
 
@@ -292,10 +291,10 @@ std::optional<MapPoint> RangeExpedition::_ray_at_height(vec2 pixel, double heigh
 void RangeExpedition::tap_field(vec2 pixel) {
   _cancel_tapped_mining();
   // The reward chest.
-  if (chest.hit(pixel)) {
+  if (chest.hit(*this, pixel)) {
     if (can_open_chest()) {
       trail_action->open_chest();
-    } else if (walk_to(chest.point())) {
+    } else if (walk_to(chest.point)) {
       chest.approaching = true;
     } else if (belt) {
       belt->show_tip("CLICK_UNREACHABLE");

@@ -24,6 +24,7 @@
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 
 namespace vellmar {
 
@@ -439,7 +440,7 @@ void RangeExpedition::step(double dt) {
   }
   // 33. Camera, minimap and overlay.
   follow_camera(dt);
-  if (minimap) minimap->sync_state(*this);
+  if (minimap) minimap->sync_state(dt, pos, face, gate_unlocked, boulders, rocks, containers, finds, tracks);
   update_fx_overlay(dt);
   // 34. The HUD, ten times a second.
   hud_time += dt;

@@ -753,7 +753,6 @@ bool RangeExpedition::nav_clear(MapPoint p) const {
 }
 
 bool RangeExpedition::walk_to(MapPoint p) {
-  ++actions.chest_walk_stops;
   _cancel_tapped_mining();
   return click_walk.plan(pos, p, [this](MapPoint q) { return nav_clear(q); });
 }

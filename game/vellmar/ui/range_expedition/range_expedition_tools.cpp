@@ -35,6 +35,7 @@
 #include "game/vellmar/ui/fishing/fishing_panel.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/range_vectors.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -50,12 +51,9 @@ constexpr double TERRAIN_OFFSET = 48.0;
 constexpr int TERRAIN_CELLS = RangeTerrain::FLOOR_CHUNK * 6;
 constexpr double WET_MARGIN = 0.02;
 
-double dist(MapPoint a, MapPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
-MapPoint unit(MapPoint v) {
-  const double l = std::hypot(v.x, v.y);
-  return l > 1e-9 ? MapPoint{v.x / l, v.y / l} : MapPoint{0.0, 0.0};
-}
-double dot(MapPoint a, MapPoint b) { return a.x * b.x + a.y * b.y; }
+using range_vectors::distance;
+using range_vectors::dot;
+using range_vectors::unit;
 bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
@@ -128,9 +126,9 @@ engine::Value RangeExpedition::_front_container(MapPoint point) const {
   const FloorContainerRecord* best = nullptr;
   double best_d = 1.65;
   for (const FloorContainerRecord& c : containers) {
-    if (dist(pos, c.p) > 2.15 || land.occludes(pos, c.p)) continue;
+    if (distance(pos, c.p) > 2.15 || land.occludes(pos, c.p)) continue;
     if (dot(face, unit({c.p.x - pos.x, c.p.y - pos.y})) < 0.15) continue;
-    const double d = dist(point, c.p);
+    const double d = distance(point, c.p);
     if (d < best_d) {
       best = &c;
       best_d = d;
@@ -143,9 +141,9 @@ engine::Value RangeExpedition::_front_pick_target(MapPoint point) const {
   engine::Value best = engine::Value::object();
   double best_score = 2.4;
   const auto consider = [&](std::string_view kind, int id, MapPoint p) {
-    if (land.occludes(pos, p) || dist(pos, p) >= PICK_REACH) return;
+    if (land.occludes(pos, p) || distance(pos, p) >= PICK_REACH) return;
     if (dot(face, unit({p.x - pos.x, p.y - pos.y})) <= 0.1) return;
-    const double score = dist(point, p) + 0.25 * dist(pos, p);
+    const double score = distance(point, p) + 0.25 * distance(pos, p);
     // Only a strictly better score replaces: a lode keeps a tie against a boulder.
     if (score < best_score) {
       best_score = score;
@@ -157,7 +155,7 @@ engine::Value RangeExpedition::_front_pick_target(MapPoint point) const {
   const engine::Value box = _front_container(point);
   if (!box.empty()) {
     const MapPoint p{engine::get_real(box, "x"), engine::get_real(box, "z")};
-    if (dist(point, p) + 0.25 * dist(pos, p) < best_score) return box;
+    if (distance(point, p) + 0.25 * distance(pos, p) < best_score) return box;
   }
   return best;
 }
@@ -166,11 +164,11 @@ bool RangeExpedition::_can_dig_cell(ToolCell cell) const {
   if (dug_cells.count(cell)) return false;
   const MapPoint p = point_of(cell);
   if (land.blocked(p, 0.18) || _is_water_cell(p)) return false;
-  if (build && build->camp_hearth && dist(p, land.camp_point) <= 1.35) return false;
+  if (build && build->camp_hearth && distance(p, land.camp_point) <= 1.35) return false;
   for (const FloorLodeRecord& r : rocks)
-    if (dist(p, r.p) <= 0.78) return false;
+    if (distance(p, r.p) <= 0.78) return false;
   for (const FloorBoulderRecord& b : boulders)
-    if (dist(p, b.p) <= 0.85) return false;
+    if (distance(p, b.p) <= 0.85) return false;
   return true;
 }
 
@@ -184,7 +182,7 @@ void RangeExpedition::_start_tool_swing(const std::string& action, const std::st
   const engine::Value& aimed = !lode.empty() ? lode : !boulder.empty() ? boulder : container;
   if (!aimed.empty()) {
     const MapPoint at{engine::get_real(aimed, "x"), engine::get_real(aimed, "z")};
-    if (dist(pos, at) > 0.01) {
+    if (distance(pos, at) > 0.01) {
       face = unit({at.x - pos.x, at.y - pos.y});
       _facing_angle = std::atan2(face.x, face.y);
       if (hero_figure) hero_figure->yaw = float(_facing_angle);
@@ -310,7 +308,7 @@ void RangeExpedition::_resolve_tool_contact() {
     const int id = target_id(box);
     const auto it = std::find_if(containers.begin(), containers.end(),
                                  [&](const FloorContainerRecord& c) { return c.id == id; });
-    if (it == containers.end() || dist(pos, it->p) > 2.4 || land.occludes(pos, it->p))
+    if (it == containers.end() || distance(pos, it->p) > 2.4 || land.occludes(pos, it->p))
       return false;
     return break_container(id, face);
   };
@@ -402,7 +400,7 @@ void RangeExpedition::_resolve_tool_contact() {
     pending_boulder = pending_lode = engine::Value::object();
     auto it = std::find_if(boulders.begin(), boulders.end(),
                            [&](const FloorBoulderRecord& b) { return b.id == id; });
-    if (it == boulders.end() || held != weapon || dist(pos, it->p) > 2.55 ||
+    if (it == boulders.end() || held != weapon || distance(pos, it->p) > 2.55 ||
         land.occludes(pos, it->p))
       return;
     const engine::Value hit = Mining::strike_boulder(*sim, depth, id, weapon, it->hp, effort);
@@ -443,7 +441,7 @@ void RangeExpedition::_resolve_tool_contact() {
     pending_lode = engine::Value::object();
     auto it = std::find_if(rocks.begin(), rocks.end(),
                            [&](const FloorLodeRecord& r) { return r.id == slot; });
-    if (it == rocks.end() || held != weapon || dist(pos, it->p) > 2.55 || land.occludes(pos, it->p))
+    if (it == rocks.end() || held != weapon || distance(pos, it->p) > 2.55 || land.occludes(pos, it->p))
       return;
     const engine::Value hit = Mining::strike_lode(*sim, depth, slot, weapon, it->hp, effort);
     if (!engine::get_bool(hit, "ok")) {
@@ -546,7 +544,7 @@ bool RangeExpedition::_tap_pick(vec2 pixel, bool held) {
   const auto consider = [&](std::string_view kind, int id, MapPoint p, double limit) {
     const std::optional<MapPoint> on = _ray_at_height(pixel, land.elevation(p));
     if (!on) return;
-    const double d = dist(*on, p);
+    const double d = distance(*on, p);
     if (d < best && d < limit) {
       best = d;
       hit = target(kind, id, p);
@@ -559,10 +557,10 @@ bool RangeExpedition::_tap_pick(vec2 pixel, bool held) {
   const MapPoint at{engine::get_real(hit, "x"), engine::get_real(hit, "z")};
   const bool box = engine::get_text(hit, "kind") == "box";
   // 2. A far stone tapped on far ground is a walk there.
-  const double d = dist(pos, at);
+  const double d = distance(pos, at);
   if (!held && d > PICK_REACH) {
     const std::optional<MapPoint> ground = _ray_at_height(pixel, land.elevation(pos));
-    if (ground && dist(pos, *ground) > PICK_REACH) return false;
+    if (ground && distance(pos, *ground) > PICK_REACH) return false;
   }
   // 3.
   click_walk.clear();
@@ -596,7 +594,7 @@ bool RangeExpedition::_tap_pick(vec2 pixel, bool held) {
 void RangeExpedition::_swing_at_stone() {
   if (tapped_stone.empty()) return;
   const MapPoint at{engine::get_real(tapped_stone, "x"), engine::get_real(tapped_stone, "z")};
-  if (dist(pos, at) >= PICK_REACH || land.occludes(pos, at)) {
+  if (distance(pos, at) >= PICK_REACH || land.occludes(pos, at)) {
     _cancel_tapped_mining();
     return;
   }
@@ -714,7 +712,7 @@ bool RangeExpedition::cast_into_water(vec2 pixel) {
   const bool under = build && build->terrain &&
                      build->terrain->bed_height({w.x + TERRAIN_OFFSET, w.y + TERRAIN_OFFSET}, true) <
                          WATER_LINE;
-  if (dist(pos, w) > Fishing::REACH() || !under) {
+  if (distance(pos, w) > Fishing::REACH() || !under) {
     show_note(engine::tr("FISH_NEAR_WATER"));
     return false;
   }

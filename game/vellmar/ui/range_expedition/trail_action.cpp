@@ -1,6 +1,9 @@
 // The trail button's state and refresh, its guards and the boons' multipliers.
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
 
+#include <cctype>
+#include <cstdio>
+
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/keys.hpp"
@@ -12,6 +15,7 @@
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/kit/shortcut_badge.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/trail_choices.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -115,6 +119,72 @@ int TrailAction::hit_bonus(bool melee, bool finisher, bool dash, bool charged, b
     if (charged) sum += bonus("charged");
   }
   return int(sum);
+}
+
+// --- The boon cards ------------------------------------------------------------------------
+
+std::string TrailAction::total_text(double total) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", total);
+  std::string text = buffer;
+  if (text.find('.') != std::string::npos) {
+    while (!text.empty() && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+  }
+  return text == "-0" ? "0" : text;
+}
+
+BoonCardRecord TrailAction::_card(std::string_view key, int rank) const {
+  std::string upper(key);
+  for (char& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  BoonCardRecord card;
+  card.key = std::string(key);
+  card.rank = rank;
+  card.title = engine::tr("TRAIL_GIFT_" + upper + "_NAME");
+  card.hint = engine::format(engine::tr("TRAIL_BOON_" + upper),
+                             {total_text(TrailBoons::total(key, rank))});
+  card.text = card.title + "  " + card.hint;
+  return card;
+}
+
+TrailChoices* TrailAction::panel() const { return dynamic_cast<TrailChoices*>(panel_.get()); }
+
+void TrailAction::open_chest() {
+  if (!stage || !stage->dialogue || !stage->can_open_chest() || !opening_guard()) return;
+  const int depth = stage->depth;
+  const std::vector<std::string> offer = TrailBoons::offers(Mining::survey(*stage->sim), depth);
+  if (offer.size() != 3) return;
+  auto* made = stage->dialogue->add_child(std::make_unique<TrailChoices>());
+  std::vector<BoonCardRecord> cards;
+  for (const std::string& key : offer) {
+    BoonCardRecord card = _card(key, int(engine::get_int(levels, key)) + 1);
+    card.action = [this, key, depth, made] { _take(key, depth, made); };
+    cards.push_back(std::move(card));
+  }
+  panel_ = made;
+  made->present(*stage->dialogue, cards, false);
+}
+
+void TrailAction::_take(const std::string& key, int depth, TrailChoices* offer_panel) {
+  if (!_still_open(offer_panel, depth) || !stage->can_open_chest()) return;
+  if (!TrailBoons::claim(Mining::survey(*stage->sim), depth, key)) return;
+  stage->dialogue->dismiss();
+  refresh();
+  stage->on_chest_claimed();
+  const BoonCardRecord card = _card(key, int(engine::get_int(levels, key)));
+  stage->show_note(card.text + "\n" + engine::tr("TRAIL_BOON_DURATION"));
+}
+
+void TrailAction::open_choices() {
+  if (!stage || !stage->dialogue || !visible() || !opening_guard()) return;
+  std::vector<BoonCardRecord> cards;
+  for (const TrailBoons::Boon& boon : TrailBoons::STEP) {
+    const int rank = int(engine::get_int(levels, std::string(boon.key)));
+    if (rank > 0) cards.push_back(_card(boon.key, rank));
+  }
+  auto* made = stage->dialogue->add_child(std::make_unique<TrailChoices>());
+  panel_ = made;
+  made->present(*stage->dialogue, cards, true);
 }
 
 }  // namespace vellmar

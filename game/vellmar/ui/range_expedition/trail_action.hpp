@@ -3,6 +3,7 @@
 // multipliers that movement, stamina and combat read.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,12 +11,14 @@
 
 #include "engine/core/value.hpp"
 #include "engine/ui/button.hpp"
-#include "game/vellmar/ui/range_expedition/range_expedition_stand_ins.hpp"
+#include "engine/ui/gui.hpp"
+#include "game/vellmar/ui/range_expedition/trail_choices.hpp"
 
 namespace vellmar {
 
 class RangeExpedition;
 class ShortcutBadge;
+class TrailMap;
 
 class TrailAction final : public engine::ui::Button {
  public:
@@ -25,8 +28,6 @@ class TrailAction final : public engine::ui::Button {
   engine::Value levels = engine::Value::object();  // every boon key -> today's rank
   std::string route;                               // the current floor's route kind, or ""
   ShortcutBadge* badge = nullptr;
-  // The route map's and the boon cards' panels.
-  BoonPanelsStandIn panels;
 
   void setup(RangeExpedition& owner_stage);
   // A floor was entered: take its route (only a floor visited today has one) and refresh.
@@ -40,8 +41,28 @@ class TrailAction final : public engine::ui::Button {
   bool opening_guard();
   // A choice made in `panel`, opened at `depth`, may still be acted on.
   bool _still_open(const engine::ui::Control* panel, int depth) const;
-  void open_choices() { panels.open_choices(*this); }
-  void open_chest() { panels.open_chest(*this); }
+  // --- The boon cards ---------------------------------------------------------------------
+  // Opens the list of the boons held today (the trail button, Q, the d-pad right).
+  void open_choices();
+  // Opens the chest's offer of three cards (the chest button, F, Y, a tap, a walk's arrival).
+  void open_chest();
+  // An offered card's action: claims the boon for `depth` while the offer still stands.
+  void _take(const std::string& key, int depth, TrailChoices* panel);
+  BoonCardRecord _card(std::string_view key, int rank) const;
+  // A boon's total as the cards write it: two decimals, trailing zeros and point dropped.
+  static std::string total_text(double total);
+  // The panel opened last (nullptr once freed), for the tests and pictures.
+  TrailChoices* panel() const;
+
+  // --- The route map (trail_action_map.cpp) ----------------------------------------------
+  // Opens the route map at the open gate for every passage up; `travel` is the screen's passage,
+  // bound to its depth and day, run once a room of the next floor was chosen and recorded.
+  void open_for_descent(std::function<void()> travel);
+  // The map's choice of `key` at `depth`: recorded as the floor's route, then the map closes and
+  // `travel` runs; a refused route leaves the map open.
+  void _choose_route(const std::string& key, const std::function<void()>& travel, int depth,
+                     TrailMap* map);
+  // --- End of the route map --------------------------------------------------------------
 
   // --- The boons' effects; neutral while the trail is inactive ---------------------------
   double bonus(std::string_view key) const;
@@ -57,6 +78,9 @@ class TrailAction final : public engine::ui::Button {
   double melee_effort() const;
   double bow_effort() const;
   int hit_bonus(bool melee, bool finisher, bool dash, bool charged, bool boss) const;
+
+ private:
+  engine::ui::ControlRef panel_;
 };
 
 }  // namespace vellmar

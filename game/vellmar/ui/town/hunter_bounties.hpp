@@ -35,8 +35,6 @@ class HunterBounties : public LedgerCards {
 
   // A bounty was paid (the kind): the sheet's copper is out of date.
   engine::Signal<int> claimed;
-  // The stage the board answers to, when the opener hands its keeping to the board.
-  std::unique_ptr<LedgerTown> own_town;
 
  private:
   void _press(int kind);

@@ -311,7 +311,7 @@ TEST_F(WaypointDrive, TheOpeningsMarkerLeadsUpTheRoadPastTheFort) {
   EXPECT_TRUE(opening());
   expect_centre(engine::tr("ROAD_TO_VILLAGE"), "below the fort");
   road.place(3.5, -6.5);
-  scene->places.coast.lens = looking_down_at({CoastPlaceStandIn::path_x(-40.5), -40.5});
+  scene->places.coast.lens = looking_down_at({CoastPlace::path_x(-40.5), -40.5});
   EXPECT_TRUE(opening());
   expect_centre(engine::tr("ROAD_TO_VILLAGE"), "past the fort");
   EXPECT_FALSE(scene->waypoint_shown.label_hidden);

@@ -15,6 +15,7 @@
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/scene/placement/tests/placement_fixture.hpp"
 #include "game/vellmar/ui/range_expedition/trail_action.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -72,10 +73,14 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
          s->expedition = s->add_child(std::make_unique<RangeExpedition>());
   s->expedition->open(*s, "井下", 0);
          s->expedition->depth = 1;
+         s->expedition->day = s->sim().day;  // today's trail, which the list belongs to
          s->expedition->trail_action->show();
          s->village_book = &atlas;
        },
-       engine::PAD_BUTTON_DPAD_RIGHT, true, [&] { return s->expedition->trail_action->panels.choice_lists == 1; }},
+       engine::PAD_BUTTON_DPAD_RIGHT, true, [&] {
+         const TrailChoices* list = s->expedition->trail_action->panel();
+         return list && list->review && list->visible();
+       }},
       {"expedition without a trail action",
        [&] {
          s->expedition = s->add_child(std::make_unique<RangeExpedition>());
@@ -83,7 +88,7 @@ TEST_F(PadContextTest, EachStateTakesItsOwnButtons) {
          s->expedition->depth = 1;
          s->village_book = &atlas;
        },
-       engine::PAD_BUTTON_DPAD_RIGHT, false, [&] { return s->expedition->trail_action->panels.choice_lists == 0; }},
+       engine::PAD_BUTTON_DPAD_RIGHT, false, [&] { return s->expedition->trail_action->panel() == nullptr; }},
       {"expedition hand",
        [&] {
          s->expedition = s->add_child(std::make_unique<RangeExpedition>());

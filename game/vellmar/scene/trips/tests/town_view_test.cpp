@@ -171,5 +171,52 @@ TEST_F(TownView, AShopsDoorCounterAndClosedHoursReachThePlayer) {
   EXPECT_TRUE(layer.prompt->is_visible_in_tree()) << "the door is named again";
 }
 
+TEST_F(TownView, AShopPageBuysWithTheCoinHeardAndTheCopperShown) {
+  TownStage& town = *scene->town;
+  TownLayer& layer = *town.layer;
+  for (int i = 0; i < 120 && town.arriving(); ++i) frame(0.05);
+  ASSERT_FALSE(town.arriving());
+  const auto heard = [&](const char* id) {
+    return std::count_if(scene->heard.begin(), scene->heard.end(),
+                         [id](const ProbeScene::Heard& h) { return h.id == id; });
+  };
+  sim().clock = std::floor(sim().clock) + 600.0 / 1440.0;
+  sim().copper = 200;
+  ASSERT_TRUE(town.enter_room("smith"));
+  frame(0.02);
+  town.speaker_id = shopkeeper(town);
+  ASSERT_GE(town.speaker_id, 0);
+  town.speaker_shop = "smith";
+  // The keeper's "browse" opens the page over the town, holding the controls.
+  town.open_shop("smith");
+  frame(0.02);
+  EXPECT_EQ(town.active_shop, "smith");
+  EXPECT_TRUE(layer.panel->is_visible_in_tree());
+  EXPECT_TRUE(town.controls_blocked());
+  const auto* amount = layer.panel->find_named<engine::ui::Label>("AmountLabel");
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->text(), engine::format(engine::tr("SAVE_COPPER"), {std::int64_t(200)}));
+  auto* buy = layer.panel->find_named<engine::ui::Button>("Purchase_hoe");
+  ASSERT_NE(buy, nullptr);
+  ASSERT_TRUE(buy->is_visible_in_tree());
+  ASSERT_FALSE(buy->disabled());
+  const std::int64_t price = town.asking_price("smith", "hoe");
+  buy->pressed.emit();
+  frame(0.02);
+  EXPECT_EQ(heard("coin"), 1);
+  EXPECT_EQ(sim().copper, 200 - price);
+  EXPECT_EQ(amount->text(), engine::format(engine::tr("SAVE_COPPER"), {200 - price}));
+  const auto* said = layer.panel->find_named<engine::ui::Label>("FeedbackText");
+  ASSERT_NE(said, nullptr);
+  EXPECT_TRUE(said->is_visible_in_tree());
+  EXPECT_EQ(said->text(),
+            engine::format(engine::tr("TRADE_ITEM_BOUGHT"), {Economy::result_name("hoe")}));
+  // Closing the page gives the controls back and forgets the shop.
+  layer.panel->find_named<engine::ui::Button>("Close")->pressed.emit();
+  frame(0.02);
+  EXPECT_EQ(town.active_shop, "");
+  EXPECT_FALSE(layer.panel->is_visible_in_tree());
+}
+
 }  // namespace
 }  // namespace vellmar::testing

@@ -1,7 +1,8 @@
 // Screenshots of the market town in the village scene and the real renderer: the arrival at the
 // east gate at noon, at dusk and at night, in rain and in snow, the market at eight with its
 // residents, their bubbles and the prompt, the pupils chatting at the well, rooms, a shop closed
-// and a shop's prompt, and the title's showcase over its own village at three hours of its fast
+// and a shop's prompt, shop pages (the fishing hut's tackle and fish market, the general store,
+// the eatery), and the title's showcase over its own village at three hours of its fast
 // day; one PNG each, with the draw calls and triangles of the town's picture printed for each.
 //
 //   town_stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
@@ -15,6 +16,7 @@
 #include "engine/ui/label.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/data/calendar.hpp"
+#include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/hud/quest_target.hpp"
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
@@ -25,6 +27,8 @@
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/town_residents.hpp"
+#include "game/vellmar/skills/skills.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_weather.hpp"
 
@@ -153,6 +157,57 @@ class Shots final : public SceneShots {
                       },
                       nullptr, nullptr, 12});
     shots_.push_back(room("shop_prompt", "smith", 600.0, {0.0, -0.6}));
+    // Shop pages at the counter: the fishing hut's tackle with a level-2 rod on the belt and
+    // two others in the bag, its fish market with the day's catch, and the general store's
+    // stock with its discount and the message of a purchase.
+    auto page = [](const char* name, const char* plot, double minute, const char* section,
+                   const char* bought) {
+      return vellmar::checks::SceneShot{
+          name,
+          [plot, minute, section, bought](VillageScene& s) {
+            Village& v = s.sim();
+            v.clock = std::floor(v.clock) + minute / 1440.0;
+            v.copper = 260;
+            v.player["received_rod"] = true;
+            TownStage& t = *s.town;
+            t.enter_room(plot);
+            t.position_2d = {0.0, -0.6};
+            t.camera_pose(true);
+            vellmar::refresh_residents(t, 0.0);
+            t.speaker_id = vellmar::shopkeeper(t);
+            t.speaker_shop = plot;
+            std::string said;
+            if (*bought) {
+              t.active_shop = plot;
+              said = t.purchase(plot, bought);
+            }
+            t.open_shop(plot, said, section);
+          },
+          [](VillageScene& s) {
+            s.town->close_panel();
+            s.town->end_conversation();
+            s.town->leave_room(false);
+          },
+          nullptr, 12};
+    };
+    shots_.push_back({"", [](VillageScene& s) {
+                        Village& v = s.sim();
+                        vellmar::player_add_item(v, "fishing_rod");
+                        vellmar::player_add_item(v, "fishing_rod");
+                        for (const char* fish : {"crucian", "crucian", "crucian", "carp"})
+                          vellmar::player_add_item(v, fish);
+                        engine::Value& bar = v.player["hotbar"];
+                        const int id = vellmar::Grid::next_id(bar);
+                        vellmar::Grid::place(bar, "fishing_rod", id, vellmar::Grid::empty_cell(bar));
+                        (*vellmar::Grid::find_piece(bar, id))["rod_level"] = std::int64_t(2);
+                        (*vellmar::Grid::find_piece(bar, id))["bait"] = std::int64_t(4);
+                        v.player["proficiency"]["fish"] = vellmar::Skills::thresholds("fish")[1];
+                      },
+                      nullptr, nullptr, 1});
+    shots_.push_back(page("shop_page_fish_tackle", "fish", 400.0, "SHOP_TACKLE_TAB", ""));
+    shots_.push_back(page("shop_page_fish_market", "fish", 400.0, "SHOP_FISH_TAB", ""));
+    shots_.push_back(page("shop_page_goods", "goods", 600.0, "SHOP_STOCK_TAB", "watering_can"));
+    shots_.push_back(page("shop_page_food", "food", 720.0, "SHOP_STOCK_TAB", ""));
     // The title's showcase: a town of its own over the village it alone drives.
     shots_.push_back({"", [this](VillageScene& s) {
                         s.return_from_town();

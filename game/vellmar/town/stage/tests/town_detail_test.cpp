@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -30,6 +31,9 @@ namespace {
 using Point = std::tuple<float, float, float>;
 
 Point key(glm::vec3 p) { return {p.x, p.y, p.z}; }
+
+// A wall clock that stands still: a sliced chunk is always finished in its frame.
+std::int64_t still_clock() { return 0; }
 
 struct TownDetail : ::testing::Test {
   testing::VillageScope config;
@@ -234,6 +238,10 @@ TEST_F(TownDetail, TheLighterGroundKeepsTheHeightsAndHasNoCracks) {
 TEST_F(TownDetail, TheQualitySwitchesWhileTheTownRunsAndBack) {
   TownStage town(pool);
   town.start(village, false, false);
+  // The stream samples a chunk in slices cut by the wall clock, so on a loaded machine a chunk
+  // takes more frames and the two towns below would stream different rings. A clock that never
+  // moves lets every frame finish its chunk, on any machine.
+  town.terrain->clock_us = still_clock;
   look_at(town, {63.5, 36.5}, 13.0);
   const auto [triangles, tufts] = ground_of(town);
   const std::size_t chunks = town.terrain->banks.size();
@@ -265,12 +273,17 @@ TEST_F(TownDetail, TheQualitySwitchesWhileTheTownRunsAndBack) {
   // The walker keeps its height: the lighter mesh's corners lie on the same ground.
   EXPECT_DOUBLE_EQ(town.height_at(road), walking);
   // Chunks streamed in later come without grass, and at the lighter subdivision.
-  town.position_2d = {20.0, 40.0};
-  for (int i = 0; i < 4000 && (town.streaming->task_running() || !town.streaming->chunk_queue().empty() ||
-                               town.streaming->streamed_bounds().empty());
-       ++i) {
-    town.tick(1.0 / 60.0);
-  }
+  // Until the camera has glided there and the stream has nothing left: the queue also runs dry
+  // on the way whenever the frames build faster than the view moves.
+  const MapPoint far_off{20.0, 40.0};
+  town.position_2d = far_off;
+  const auto settled = [&town, far_off] {
+    return std::hypot(town.camera.focus.x - far_off.x, town.camera.focus.z - far_off.y) < 0.01 &&
+           !town.streaming->task_running() && town.streaming->chunk_queue().empty() &&
+           !town.streaming->streamed_bounds().empty();
+  };
+  for (int i = 0; i < 4000 && !settled(); ++i) town.tick(1.0 / 60.0);
+  ASSERT_TRUE(settled());
   EXPECT_GT(town.terrain->banks.size(), chunks);
   EXPECT_EQ(ground_of(town).second, 0u);
 
@@ -281,6 +294,7 @@ TEST_F(TownDetail, TheQualitySwitchesWhileTheTownRunsAndBack) {
     EXPECT_EQ(town.world.node(s.node)->multimesh->mesh, s.full);
   TownStage again(pool);
   again.start(village, false, false);
+  again.terrain->clock_us = still_clock;
   look_at(again, {20.0, 40.0}, 13.0);
   look_at(again, {63.5, 36.5}, 13.0);
   // Back at high, the same ground and grass as a town that never switched, chunk by chunk (the

@@ -1,4 +1,4 @@
-// The ledger cards in a town desk: how many cards a page of the stage holds, the panel sized to
+// The ledger cards in a bare ledger modal: how many cards a page of the stage holds, the panel sized to
 // them, paging and its footer, where the focus lands, and the pad's and keys' way through.
 #include "game/vellmar/ui/ledger/ledger_cards.hpp"
 
@@ -14,7 +14,7 @@
 #include "engine/ui/gui.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/ui/kit/tests/kit_fixture.hpp"
-#include "game/vellmar/ui/town/town_desk_stand_in.hpp"
+#include "game/vellmar/ui/ledger/tests/ledger_test_desk.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -38,12 +38,12 @@ class NumberCards : public LedgerCards {
 struct LedgerCardsTest : testing::KitTest {
   testing::VillageScope config;
   Village v{1};
-  TownDesk* desk = nullptr;
+  testing::LedgerTestDesk* desk = nullptr;
   NumberCards* list = nullptr;
 
   void open(ui::vec2 window, int count, std::set<int> closed = {}) {
     gui.set_window_size(window);
-    desk = add(std::make_unique<TownDesk>("HUNTER_BOARD", "HUNTER_BOARD_HINT", "HUNTER_CLOSE_BOARD"));
+    desk = add(std::make_unique<testing::LedgerTestDesk>());
     desk->village = &v;
     frame();
     list = desk->body->add_child(std::make_unique<NumberCards>());

@@ -1,4 +1,5 @@
-// Screenshots of the mine-stop picker in a town desk over the village, in the real renderer: a
+// Screenshots of the mine-stop picker opened by the town's mine-mouth desk, in the village scene
+// and the real renderer: a
 // fresh day's foot region and the summit's page, a day whose trip left from floor 25 and
 // climbed to 31, and a sheet of every trail vignette key with the two station pictures; one
 // PNG each into the folder given.
@@ -18,10 +19,12 @@
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/mine_stops/mine_stops.hpp"
 #include "game/vellmar/ui/mine_stops/stop_vista.hpp"
-#include "game/vellmar/ui/town/town_desk_stand_in.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
@@ -45,14 +48,15 @@ class Shots final : public SceneShots {
  public:
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "mine_stops_shots") {
-    mount_outdoor_village();
-    late_frames = 3;     // the desk is laid out before the picker measures it
+    vellmar::VillageScene& scene = mount_outdoor_village();
+    // The hunter met: the mine mouth's desk opens the picker.
+    vellmar::Quests::set_count(scene.sim(), "hunter_sword", 1);
+    late_frames = 3;  // the town is laid out before the picker measures it
     shots_.push_back({"", [](vellmar::VillageScene&) {}, nullptr, nullptr, 60});
+    shots_.push_back({"", [](vellmar::VillageScene& s) { s.enter_town(true); }, nullptr, nullptr,
+                      30});
     shots_.push_back({"picker_region_0",
                       [this](vellmar::VillageScene& s) {
-                        // The scene stands still from here: no story of the deep floors comes
-                        // up over the desk.
-                        scene_frames = false;
                         vellmar::Village& sim = s.sim();
                         vellmar::Mining::survey(sim)["deepest"] = 120;
                         // The lodes of floors 5 to 9 mined out today: that card says so.
@@ -61,12 +65,18 @@ class Shots final : public SceneShots {
                             vellmar::Mining::mark(sim, depth, slot);
                         open_desk(s);
                       },
-                      nullptr, [this](vellmar::VillageScene& s) { open_picker(s); }, 20});
+                      nullptr,
+                      [this](vellmar::VillageScene&) {
+                        // The scene stands still from here, its display fitted to the open
+                        // panel: no story of the deep floors comes up over the desk.
+                        scene_frames = false;
+                      },
+                      20});
     shots_.push_back({"picker_region_5",
                       [this](vellmar::VillageScene&) {
                         if (picker_) picker_->jump_region(5);
                       },
-                      [this](vellmar::VillageScene&) { close_desk(); }, nullptr, 20});
+                      [this](vellmar::VillageScene& s) { close_desk(s); }, nullptr, 20});
     shots_.push_back({"picker_departed",
                       [this](vellmar::VillageScene& s) {
                         vellmar::Village& sim = s.sim();
@@ -75,8 +85,7 @@ class Shots final : public SceneShots {
                         climb(sim, 31);
                         open_desk(s);
                       },
-                      [this](vellmar::VillageScene&) { close_desk(); },
-                      [this](vellmar::VillageScene& s) { open_picker(s); }, 20});
+                      [this](vellmar::VillageScene& s) { close_desk(s); }, nullptr, 20});
     // A narrow stage (compact) and a low one (tight and compact), on the foot's page.
     shots_.push_back({"picker_compact",
                       [this](vellmar::VillageScene& s) {
@@ -84,54 +93,41 @@ class Shots final : public SceneShots {
                         vellmar::Mining::survey(s.sim())["deepest"] = 23;
                         open_desk(s, {800, 600});
                       },
-                      [this](vellmar::VillageScene&) { close_desk(); },
-                      [this](vellmar::VillageScene& s) { open_picker(s); }, 20});
+                      [this](vellmar::VillageScene& s) { close_desk(s); }, nullptr, 20});
     shots_.push_back({"picker_tight", [this](vellmar::VillageScene& s) { open_desk(s, {700, 420}); },
-                      [this](vellmar::VillageScene&) { close_desk(); },
-                      [this](vellmar::VillageScene& s) { open_picker(s); }, 20});
+                      [this](vellmar::VillageScene& s) { close_desk(s); }, nullptr, 20});
     shots_.push_back({"vignettes", [this](vellmar::VillageScene& s) { vignette_sheet(s); },
                       nullptr, nullptr, 10});
   }
 
  private:
-  // The desk over the whole scene, or over a stage of `stage` pixels in its middle (the scene
-  // keeps its interface at least 720 high, so a small stage is only seen this way).
+  // The mine mouth's desk of the town over the whole scene, or with the town's layer held at
+  // `stage` pixels in the window's corner (the scene keeps its interface at least 720 high, so a
+  // small stage is only seen this way).
   void open_desk(vellmar::VillageScene& s, ui::vec2 stage = {0, 0}) {
-    ui::Control* parent = &s;
+    if (!s.town || !s.town->layer) return;
+    vellmar::TownStage& t = *s.town;
     if (stage.x > 0) {
-      host_ = s.add_child(std::make_unique<ui::Control>("SmallStage"));
-      host_->set_anchors_and_offsets_preset(ui::LayoutPreset::CENTER);
-      host_->set_offset(ui::SIDE_LEFT, -stage.x / 2);
-      host_->set_offset(ui::SIDE_RIGHT, stage.x / 2);
-      host_->set_offset(ui::SIDE_TOP, -stage.y / 2);
-      host_->set_offset(ui::SIDE_BOTTOM, stage.y / 2);
-      host_->set_z_index(vellmar::TownDesk::Z_INDEX);
-      parent = host_;
+      t.layer->set_anchors_preset(ui::LayoutPreset::TOP_LEFT);
+      t.layer->set_position({0, 0});
+      t.layer->set_size(stage);
+      t.frame(stage.x, stage.y);
     }
-    desk_ = parent->add_child(std::make_unique<vellmar::TownDesk>("MINE_STOPS_TITLE", "",
-                                                                  "BOOK_CLOSE"));
-    desk_->village = &s.sim();
-    desk_->hint->set_text(engine::format(
-        engine::tr("MINE_DEEPEST"),
-        {int(engine::get_int(vellmar::Mining::survey(s.sim()), "deepest", 1))}));
+    picker_ = t.open_mine_stops();
   }
-  void open_picker(vellmar::VillageScene&) {
-    if (!desk_) return;
-    picker_ = desk_->body->add_child(std::make_unique<vellmar::MineStops>());
-    picker_->setup(*desk_, desk_->modal());
-  }
-  void close_desk() {
-    if (host_) host_->queue_free();
-    else if (desk_) desk_->queue_free();
-    host_ = nullptr;
-    desk_ = nullptr;
+  void close_desk(vellmar::VillageScene& s) {
     picker_ = nullptr;
+    if (!s.town || !s.town->layer) return;
+    vellmar::TownStage& t = *s.town;
+    t.close_panel();
+    t.layer->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+    t.frame(s.size().x, s.size().y);
   }
   // Every key of the vignette table with its icon, then the two station pictures, in a grid.
   void vignette_sheet(vellmar::VillageScene& s) {
     auto* sheet = s.add_child(std::make_unique<ui::PanelContainer>("VignetteSheet"));
     sheet->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
-    sheet->set_z_index(vellmar::TownDesk::Z_INDEX);
+    sheet->set_z_index(VIGNETTE_LEVEL);
     vellmar::HudArt::paper_card(sheet, {12, 10});
     auto* grid = sheet->add_child(std::make_unique<ui::GridContainer>("Grid"));
     grid->set_columns(7);
@@ -159,8 +155,8 @@ class Shots final : public SceneShots {
     }
   }
 
-  ui::Control* host_ = nullptr;
-  vellmar::TownDesk* desk_ = nullptr;
+  // The vignette sheet lies over the town's layer and its panel.
+  static constexpr int VIGNETTE_LEVEL = 40;
   vellmar::MineStops* picker_ = nullptr;
 };
 
@@ -168,6 +164,6 @@ class Shots final : public SceneShots {
 
 int main(int argc, char** argv) {
   return vellmar::checks::run_scene_shots(
-      "mine_stops_shots", argc, argv, 1200,
+      "mine_stops_shots", argc, argv, 1600,
       [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

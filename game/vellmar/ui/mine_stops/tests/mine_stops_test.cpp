@@ -18,8 +18,8 @@
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/ui/kit/tests/kit_fixture.hpp"
+#include "game/vellmar/ui/ledger/tests/ledger_test_desk.hpp"
 #include "game/vellmar/ui/mine_stops/stop_vista.hpp"
-#include "game/vellmar/ui/town/town_desk_stand_in.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -30,7 +30,7 @@ namespace ui = engine::ui;
 struct MineStopsTest : testing::KitTest {
   testing::VillageScope config;
   Village v{1};
-  TownDesk* desk = nullptr;
+  testing::LedgerTestDesk* desk = nullptr;
   MineStops* picker = nullptr;
   std::vector<int> departures;
 
@@ -56,7 +56,7 @@ struct MineStopsTest : testing::KitTest {
   }
   void open(ui::vec2 window = {1280, 720}) {
     gui.set_window_size(window);
-    desk = add(std::make_unique<TownDesk>("MINE_STOPS_TITLE", "MINE_DEEPEST", "HUNTER_CLOSE_BOARD"));
+    desk = add(std::make_unique<testing::LedgerTestDesk>());
     desk->village = &v;
     frame();
     picker = desk->body->add_child(std::make_unique<MineStops>());

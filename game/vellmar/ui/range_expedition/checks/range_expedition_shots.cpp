@@ -1,6 +1,7 @@
 // Pictures of the expedition screen in the real renderer: the departure floors 1 and 10 (a rest
 // camp) with the display over them, a boss bar, the note pill, damage numbers and the hurt
-// vignette, one PNG each into the folder given.
+// vignette, the reward chest's boon offer, the list of boons held and the expanded minimap
+// after a walk, one PNG each into the folder given.
 //
 //   range_expedition_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <memory>
@@ -12,7 +13,10 @@
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
+#include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
+#include "game/vellmar/ui/range_expedition/trail_action.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
@@ -30,6 +34,26 @@ void depart(vellmar::VillageScene& s, int station) {
   screen->open(s, "井下", station);
 }
 
+// Every enemy of the floor beaten, the last one bringing the chest.
+void win_floor(vellmar::RangeExpedition& x) {
+  while (!x.tracks.empty()) {
+    vellmar::RangeExpedition::FloorEnemyRecord last = x.tracks.back();
+    x._defeat(last);
+  }
+}
+
+// The hero walks from the entry toward the gate, the minimap clearing on the way.
+void walk_up(vellmar::RangeExpedition& x) {
+  for (int i = 1; i <= 12; ++i) {
+    const double t = i / 12.0;
+    x.pos = {x.retreat.x + (x.gate.x - x.retreat.x) * t, x.retreat.y + (x.gate.y - x.retreat.y) * t};
+    x.minimap->reveal_around(x.pos);
+  }
+  x.minimap->sync_state(0.0, x.pos, x.face, x.gate_unlocked, x.boulders, x.rocks, x.containers,
+                        x.finds, x.tracks);
+  x.follow_camera(0.0);
+}
+
 class Shots final : public SceneShots {
  public:
   Shots(engine::Platform& platform, const ShotArgs& args)
@@ -37,6 +61,36 @@ class Shots final : public SceneShots {
     mount_outdoor_village();
     shots_.push_back({"floor_1", [](vellmar::VillageScene& s) { depart(s, 1); }});
     shots_.push_back({"floor_10_camp", [](vellmar::VillageScene& s) { depart(s, 10); }});
+    shots_.push_back({"boon_offer", [](vellmar::VillageScene& s) {
+                        depart(s, 1);
+                        vellmar::RangeExpedition& x = *s.expedition;
+                        win_floor(x);
+                        x.pos = {x.chest.point.x, x.chest.point.y + 1.2};
+                        x.trail_action->open_chest();
+                      }});
+    shots_.push_back({"boon_list", [](vellmar::VillageScene& s) {
+                        depart(s, 1);
+                        vellmar::RangeExpedition& x = *s.expedition;
+                        engine::Value boons = engine::Value::object();
+                        const char* held[] = {"stride", "stride", "stride", "dodge", "guard",
+                                              "edge", "edge", "charged", "boss"};
+                        int floor = 101;
+                        for (const char* key : held) boons[std::to_string(floor++)] = key;
+                        vellmar::Mining::survey(s.sim())["boons"] = boons;
+                        x.trail_action->refresh();
+                        x.trail_action->open_choices();
+                      }});
+    shots_.push_back({"minimap_expanded", [](vellmar::VillageScene& s) {
+                        depart(s, 1);
+                        vellmar::RangeExpedition& x = *s.expedition;
+                        win_floor(x);
+                        walk_up(x);
+                        x.toggle_map_size();
+                      }});
+    shots_.push_back({"minimap_walked", [](vellmar::VillageScene& s) {
+                        depart(s, 1);
+                        walk_up(*s.expedition);
+                      }});
     // The numbers and bars need the field laid out, so they come a few frames after the set-up.
     late_frames = 3;
     shots_.push_back({"feedback",

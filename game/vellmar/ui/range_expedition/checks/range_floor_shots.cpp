@@ -2,7 +2,8 @@
 // (its boss), 41 (raiders, and one close by cutting while he walks), 21 (a crate just broken)
 // and 65, each populated, with the hero, the portal rings and the finds, the gate and chest
 // buttons side by side, and the field tools (dug cells with a find, the hoe's and the pick's
-// target marker), one PNG each into the folder given.
+// target marker), the cart driver's dialogue and the status card (a raider camp's floor with the
+// bow drawn; the camp, station and summit pictograms), one PNG each into the folder given.
 //
 //   range_floor_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/range_expedition/gate_action.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace {
@@ -54,6 +56,13 @@ vellmar::RangeExpedition& climb(vellmar::VillageScene& s, int floor) {
   }
   settle(*screen);
   return *screen;
+}
+
+// The hero moved to a floor point, the figure with it.
+void stand(vellmar::RangeExpedition& x, MapPoint at) {
+  x.pos = at;
+  x.hero_figure->position = x.floor_point(at, 0.0);
+  x.hero_figure->process(0.0f);
 }
 
 // The camera over a floor point, as the entry places it over the hero.
@@ -209,19 +218,42 @@ class Shots final : public SceneShots {
                       }});
     shots_.push_back({"gate_and_chest", [](vellmar::VillageScene& s) {
                         vellmar::RangeExpedition& x = climb(s, 2);
+                        stand(x, x.gate);
                         look_at(x, x.gate);
-                        x.actions.offer_gate = x.actions.open_chest = true;
-                        x.gate_action->sync();
-                        x.chest_action->sync();
-                        x.show_note(engine::tr("RANGE_CHEST_OPEN"));
+                        // Every enemy falls: the floor is won and the chest comes.
+                        while (!x.tracks.empty()) x._defeat(x.tracks.front());
+                        x.refresh_hud();
                         x.gate_action->layout();
                       }});
     shots_.push_back({"gate_fork", [](vellmar::VillageScene& s) {
                         vellmar::RangeExpedition& x = climb(s, 1);
+                        stand(x, x.gate);
                         look_at(x, x.gate);
-                        x.actions.offer_gate = x.actions.route_needed = true;
-                        x.gate_action->sync();
+                        x.refresh_hud();
                       }});
+    // The cart driver's three choices on the first station.
+    shots_.push_back({"driver_dialogue", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 5);
+                        stand(x, {x.driver_pos.x - 1.0, x.driver_pos.y + 0.4});
+                        look_at(x, x.driver_pos);
+                        x.pass_gate();
+                        x.refresh_hud();
+                      }});
+    // The status card with every row: a raider camp's floor, its enemies, the bow half drawn.
+    shots_.push_back({"status_card", [](vellmar::VillageScene& s) {
+                        vellmar::RangeExpedition& x = climb(s, 46);
+                        hold(x, "bow");
+                        vellmar::player_add_item(s.sim(), "reed_arrow");
+                        x.draw_time = 0.5;
+                        x.refresh_hud();
+                      }});
+    // A station's card: the pictograms of a camp and of the summit.
+    for (const int floor : {110, 115, 120}) {
+      shots_.push_back({"status_card_" + std::to_string(floor), [floor](vellmar::VillageScene& s) {
+                          vellmar::RangeExpedition& x = climb(s, floor);
+                          x.refresh_hud();
+                        }});
+    }
   }
 };
 

@@ -168,7 +168,6 @@ TEST_F(CombatTest, CutsLandAtTheirWindUpAndStrikeEachEnemyOncePerCut) {
     s.tracks.clear();
     s.pos = from;
     s.face = {0.0, -1.0};
-    s.actions = {};
     s.cues.clear();
     add_enemy({from.x, from.y - 1.0}, 0, 1);  // in the arc from the start
     add_enemy({from.x, from.y - 3.0}, 1, 2);  // walks in during the active time
@@ -203,7 +202,6 @@ TEST_F(CombatTest, CutsLandAtTheirWindUpAndStrikeEachEnemyOncePerCut) {
   }
   // A cut across a barrier hits nothing, though the arc reaches.
   s.tracks.clear();
-  s.actions = {};
   s.cues.clear();
   s.pos = from;
   add_enemy({from.x, from.y - 1.2});
@@ -230,7 +228,6 @@ TEST_F(CombatTest, DashStrikeAndFinisherStepLungeAndPushHarder) {
   for (const Case& c : {Case{2, true, 0.14, 4.4, 0.44, 1, 0, "effort_f_2", 1.10, 0.0},
                         Case{3, false, 0.16, 5.2, 0.72, 1, 1, "effort_f_2", 0.84, 0.0}}) {
     s.tracks.clear();
-    s.actions = {};
     s.cues.clear();
     s.pos = from;
     s.face = {0.0, -1.0};

@@ -10,6 +10,7 @@
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/village/village.hpp"
+#include "game/vellmar/ui/range_expedition/range_minimap.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -149,8 +150,8 @@ TEST_F(ExpeditionTest, HudLayoutFollowsWindowAndInputMode) {
   // The keyboard puts it at the bottom right.
   game::Controls::state().mode = game::Controls::KEYBOARD;
   resize(1280, 720);
-  EXPECT_FLOAT_EQ(screen->minimap->position().y, 720.0f - 180.0f - 18.0f);
-  EXPECT_FLOAT_EQ(screen->minimap->position().x, 1280.0f - 180.0f - 18.0f);
+  EXPECT_FLOAT_EQ(screen->minimap->position().y, 720.0f - 204.0f - 18.0f);
+  EXPECT_FLOAT_EQ(screen->minimap->position().x, 1280.0f - 182.0f - 18.0f);
 }
 
 TEST_F(ExpeditionTest, BossBarIsCentredOrRunsFromTheCard) {

@@ -132,6 +132,19 @@ struct PairTest : FloorTest {
     gui.set_window_size({w, h});
     gui.layout();
   }
+  // The hero at the open exit of the screen, which is the scene's book.
+  void at_gate() {
+    scene->village_book = screen;
+    screen->pos = screen->gate;
+  }
+  void away() { screen->pos = {screen->gate.x, screen->gate.y + 6.0}; }
+  // The floor won with its enemies down: the chest stands beside the exit.
+  void chest_waits() {
+    while (!screen->tracks.empty()) screen->_defeat(screen->tracks.front());
+    ASSERT_TRUE(screen->chest.available());
+  }
+  // The floor's boon taken: the chest may no longer be opened.
+  void boon_taken() { Mining::survey(sim())["boons"][std::to_string(screen->depth)] = "stride"; }
 };
 
 TEST_F(PairTest, GateAndChestStandSideBySideWithTheChestLeft) {
@@ -139,13 +152,13 @@ TEST_F(PairTest, GateAndChestStandSideBySideWithTheChestLeft) {
   sync();
   EXPECT_FALSE(gate().visible());
   EXPECT_FALSE(chest().visible());
-  screen->actions.offer_gate = true;
+  at_gate();
   sync();
   ASSERT_TRUE(gate().visible());
   const float W = screen->size().x, H = screen->size().y;
   EXPECT_NEAR(gate().position().x + 0.5f * gate().size().x, 0.5f * W, 1.0f) << "alone: centred";
   EXPECT_NEAR(gate().position().y + 0.5f * gate().size().y, 0.68f * H, 1.0f);
-  screen->actions.open_chest = true;
+  chest_waits();
   sync();
   ASSERT_TRUE(chest().visible());
   EXPECT_LT(chest().position().x + chest().size().x, gate().position().x);
@@ -153,7 +166,7 @@ TEST_F(PairTest, GateAndChestStandSideBySideWithTheChestLeft) {
   EXPECT_NEAR(0.5f * (chest().position().x + gate().position().x + gate().size().x), 0.5f * W,
               1.0f);
   // One hides: the other centres again.
-  screen->actions.open_chest = false;
+  boon_taken();
   sync();
   EXPECT_FALSE(chest().visible());
   EXPECT_NEAR(gate().position().x + 0.5f * gate().size().x, 0.5f * W, 1.0f);
@@ -163,7 +176,8 @@ TEST_F(PairTest, AShortTouchScreenTakesTheCompactSizeClearOfTheTouchButtons) {
   game::Controls::state().mode = game::Controls::TOUCH;
   climb_to(1);
   resize(844, 390);
-  screen->actions.offer_gate = screen->actions.open_chest = true;
+  at_gate();
+  chest_waits();
   sync();
   ASSERT_TRUE(gate().visible());
   EXPECT_TRUE(gate().compact);
@@ -178,12 +192,12 @@ TEST_F(PairTest, AShortTouchScreenTakesTheCompactSizeClearOfTheTouchButtons) {
 
 TEST_F(PairTest, LabelAndIconFollowTheForkAndStalePressesAreIgnored) {
   climb_to(1);
-  screen->actions.offer_gate = true;
-  screen->actions.route_needed = true;
+  at_gate();
   sync();
+  // No route chosen at this gate yet: the button asks for one.
   EXPECT_TRUE(gate().fork);
   EXPECT_EQ(gate().text(), engine::tr("MINE_PICK_NEXT_ROUTE"));
-  screen->actions.route_needed = false;
+  choose(1, "");
   sync();
   EXPECT_FALSE(gate().fork);
   EXPECT_EQ(gate().text(), engine::format(engine::tr("RANGE_PROMPT_NEXT"), {2}));
@@ -191,21 +205,24 @@ TEST_F(PairTest, LabelAndIconFollowTheForkAndStalePressesAreIgnored) {
   const int redraws = gate().redraws;
   sync();
   EXPECT_EQ(gate().redraws, redraws);
-  // A press passes the gate; after the floor changed under it, a press does nothing.
-  gate().activate();
-  EXPECT_EQ(screen->actions.gate_passes, 1);
+  // After the floor changed under it, a press does nothing; nor once it is no longer offered.
   screen->depth = 2;
   gate().activate();
-  EXPECT_EQ(screen->actions.gate_passes, 1);
+  EXPECT_FALSE(screen->dialogue_visible());
   screen->depth = 1;
-  screen->actions.offer_gate = false;
+  away();
   gate().activate();
-  EXPECT_EQ(screen->actions.gate_passes, 1) << "no longer available";
-  // The chest's press opens the boon cards.
-  screen->actions.open_chest = true;
+  EXPECT_FALSE(screen->dialogue_visible()) << "no longer available";
+  // The chest's press opens the boon cards of the won floor.
+  at_gate();
+  chest_waits();
   sync();
   chest().activate();
-  EXPECT_EQ(screen->trail_action->panels.chests_opened, 1);
+  const TrailChoices* offer = screen->trail_action->panel();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_FALSE(offer->review);
+  EXPECT_EQ(offer->cards.size(), 3u);
+  EXPECT_TRUE(screen->dialogue_visible());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Screenshots of the hunters' lodge bounty board in the town's ledger modal, in the real
-// renderer: its first page (a claimed and an unfinished bounty) and its second (a bounty ready to
-// claim and one under way); one PNG each into the folder given.
+// Screenshots of the hunters' camp desks of the town stage, in the real renderer: the lodge's
+// bounty board on its first page (a claimed and an unfinished bounty) and its second (a bounty
+// ready to claim and one under way), the gate desk in the dialogue, the gate's trade page (an
+// affordable barter beside short ones, the goods to sell, two fangs held for the player) before
+// and after a sale, and the lodge's trade page; one PNG each into the folder given.
 //
 //   hunter_board_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <memory>
@@ -9,6 +11,11 @@
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/town/hunter_bounties.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/panel.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -49,6 +56,44 @@ class Shots final : public SceneShots {
                         if (board_) board_->turn_page(1);
                       },
                       nullptr, nullptr, 20});
+    shots_.push_back({"gate_desk",
+                      [](vellmar::VillageScene& s) {
+                        if (!s.town) return;
+                        s.town->close_panel();
+                        s.town->hunter_desk("", true);
+                      },
+                      nullptr, nullptr, 40});
+    shots_.push_back({"gate_trade",
+                      [](vellmar::VillageScene& s) {
+                        if (!s.town) return;
+                        if (s.town->dialogue) s.town->dialogue->dismiss();
+                        vellmar::ItemGridRecord& bag = s.sim().player["bag"];
+                        for (const auto& [item, n] : {std::pair{"fang", 6},
+                                                      {"bristle", 3},
+                                                      {"wild_fruit", 1},
+                                                      {"shed_antler", 2},
+                                                      {"wood", 5},
+                                                      {"rock", 1},
+                                                      {"copper_ore", 2}})
+                          vellmar::Grid::add_units(bag, item, engine::Value::object(), n,
+                                                   vellmar::Grid::next_id(bag));
+                        vellmar::Quests::set_count(s.sim(), "lost_fang", 2);
+                        s.town->open_hunter_trade(true);
+                      },
+                      nullptr, nullptr, 30});
+    shots_.push_back({"gate_trade_sold",
+                      [](vellmar::VillageScene& s) {
+                        if (!s.town || !s.town->layer) return;
+                        if (auto* sell =
+                                s.town->layer->panel->find_named<engine::ui::Button>("SellAll_wood"))
+                          sell->pressed.emit();
+                      },
+                      nullptr, nullptr, 30});
+    shots_.push_back({"lodge_trade",
+                      [](vellmar::VillageScene& s) {
+                        if (s.town) s.town->open_hunter_trade(false);
+                      },
+                      nullptr, nullptr, 30});
   }
 
  private:
@@ -59,6 +104,6 @@ class Shots final : public SceneShots {
 
 int main(int argc, char** argv) {
   return vellmar::checks::run_scene_shots(
-      "hunter_board_shots", argc, argv, 1000,
+      "hunter_board_shots", argc, argv, 2400,
       [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

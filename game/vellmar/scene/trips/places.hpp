@@ -1,8 +1,7 @@
-// Stand-ins for what the quest waypoint and the map trips ask of the places beyond the village
-// and the town (the coast road): its camera, screen area and marks.
-// Replaced by the coastal defence (the coast road) issue; the village's own camera and click
-// walker are the scene's, the manor room's are the story stage's, the town's and the floors'
-// walking and ways back are their own screens'.
+// What the quest waypoint and the map trips know of the places beyond the village and the town
+// (the coast road): its camera and screen area, which the coast road's watch sets while it shows.
+// The village's own camera and click walker are the scene's, the manor room's are the story
+// stage's, the town's and the floors' walking and ways back are their own screens'.
 #pragma once
 
 #include <functional>
@@ -28,17 +27,17 @@ struct PlaceLens {
   std::optional<engine::ui::vec2> project(engine::Vec3 point) const;
 };
 
-// The coast road: its camera and its field (stand-in of the coastal defence's).
-struct CoastPlaceStandIn {
+// The coast road: its camera and its field, set by the coast road's watch.
+struct CoastPlace {
   PlaceLens lens;
   engine::ui::Control* field = nullptr;
   // The coastal trail's x at a depth (the coastal landscape's path): straight up the road.
   static double path_x(double depth);
 };
 
-// The places' stand-ins, one of each, as the scene keeps them.
-struct PlaceStandIns {
-  CoastPlaceStandIn coast;
+// The places, one of each, as the scene keeps them.
+struct Places {
+  CoastPlace coast;
 };
 
 }  // namespace vellmar

@@ -1,6 +1,4 @@
-// Stand-ins for what the quest waypoint and the map trips ask of the places that other issues
-// build: each place's camera.
-// Each is replaced by the issue that builds its place (coastal defence).
+// Where a point of a place beyond the village shows on screen, and the coast road's trail.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,7 +7,7 @@
 
 #include "engine/core/translation.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/scene/trips/place_stand_ins.hpp"
+#include "game/vellmar/scene/trips/places.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -30,7 +28,7 @@ std::optional<ui::vec2> PlaceLens::project(engine::Vec3 point) const {
 }
 
 // The coastal landscape's trail, where the coast road runs.
-double CoastPlaceStandIn::path_x(double depth) { return CoastRoad::path_x(depth); }
+double CoastPlace::path_x(double depth) { return CoastRoad::path_x(depth); }
 
 
 }  // namespace vellmar
