@@ -73,14 +73,32 @@ std::shared_ptr<engine::Mesh> merged_mesh(std::vector<MeshVertex> vertices,
 
 }  // namespace
 
+namespace {
+
+// The town camera's fixed axes: toward the camera, and right and up on the view plane.
+struct ViewAxes {
+  glm::vec3 eye, right, up;
+};
+
+const ViewAxes& view_axes() {
+  static const ViewAxes axes{glm::vec3(glm::normalize(TownCamera::OFFSET)), glm::vec3(TownCamera::right()),
+                             glm::vec3(TownCamera::up())};
+  return axes;
+}
+
+}  // namespace
+
 FaceCover::FaceCover(const MeshVertex* v, std::size_t count) {
   for (std::size_t k = 0; k + 2 < count; k += 3)
     if (turned(v + k) > 1e-3f) toward_.push_back(flat(v + k));
   if (toward_.empty()) return;
+  // Nearest to the camera first, so each cell's run is in that order too and a point's search
+  // ends at the first face lying wholly behind it.
+  std::stable_sort(toward_.begin(), toward_.end(), [](const Flat& a, const Flat& b) { return a.top > b.top; });
   lo_ = toward_.front().lo, hi_ = toward_.front().hi;
   for (const Flat& f : toward_) lo_ = glm::min(lo_, f.lo), hi_ = glm::max(hi_, f.hi);
   // Cells of about a seventh of a unit on the view plane.
-  n_ = glm::clamp(glm::ivec2(glm::ceil((hi_ - lo_) / 0.15f)), glm::ivec2(1), glm::ivec2(512));
+  n_ = glm::clamp(glm::ivec2(glm::ceil((hi_ - lo_) / 0.1f)), glm::ivec2(1), glm::ivec2(512));
   cell_ = glm::max((hi_ - lo_) / glm::vec2(n_), glm::vec2(1e-6f));
   // The faces by cell, in one array: each cell's run starts at `first_`.
   first_.assign(std::size_t(n_.x * n_.y) + 1, 0);
@@ -97,7 +115,7 @@ FaceCover::FaceCover(const MeshVertex* v, std::size_t count) {
         for (int x = a.x; x <= b.x; ++x) {
           const std::size_t c = std::size_t(y * n_.x + x);
           if (pass == 0) ++first_[c + 1];
-          else faces_[at[c]++] = i;
+          else faces_[at[c]++] = {toward_[i].top, toward_[i].near_lo, toward_[i].near_hi, i};
         }
       }
     }
@@ -110,13 +128,12 @@ float FaceCover::turned(const MeshVertex* v) {
   if (!(len > 1e-12f)) return 0.0f;
   // The kit's normals point out of the piece; the corners' order may run either way.
   const glm::vec3 out = v[0].normal + v[1].normal + v[2].normal;
-  const glm::vec3 eye = glm::vec3(glm::normalize(TownCamera::OFFSET));
+  const glm::vec3 eye = view_axes().eye;
   return glm::dot(glm::dot(n, out) < 0.0f ? -n : n, eye) / len;
 }
 
 FaceCover::Flat FaceCover::flat(const MeshVertex* v) {
-  const glm::vec3 eye = glm::vec3(glm::normalize(TownCamera::OFFSET));
-  const glm::vec3 right = glm::vec3(TownCamera::right()), up = glm::vec3(TownCamera::up());
+  const glm::vec3 eye = view_axes().eye, right = view_axes().right, up = view_axes().up;
   Flat f;
   glm::vec2* corner[3] = {&f.a, &f.b, &f.c};
   for (int j = 0; j < 3; ++j) {
@@ -125,6 +142,18 @@ FaceCover::Flat FaceCover::flat(const MeshVertex* v) {
   }
   f.lo = glm::min(f.a, glm::min(f.b, f.c));
   f.hi = glm::max(f.a, glm::max(f.b, f.c));
+  f.e0 = f.b - f.a;
+  f.e1 = f.c - f.a;
+  f.cross = f.e0.x * f.e1.y - f.e0.y * f.e1.x;
+  // The inside test lets a point a hundred-thousandth past an edge count, and rounds: the
+  // refusals leave a margin well beyond both, so they never refuse what the full test accepts.
+  const glm::vec2 size = f.hi - f.lo;
+  const float grow = 1e-4f * std::max(size.x, size.y) + 1e-4f;
+  f.near_lo = f.lo - grow;
+  f.near_hi = f.hi + grow;
+  const float deepest = std::min({f.depth.x, f.depth.y, f.depth.z});
+  const float nearest = std::max({f.depth.x, f.depth.y, f.depth.z});
+  f.top = nearest + 1e-4f * (nearest - deepest) + 1e-4f;
   return f;
 }
 
@@ -132,24 +161,54 @@ glm::ivec2 FaceCover::cell_of(glm::vec2 p) const {
   return glm::clamp(glm::ivec2(glm::floor((p - lo_) / cell_)), glm::ivec2(0), n_ - 1);
 }
 
-bool FaceCover::covered(glm::vec2 p, float depth) const {
+bool FaceCover::covers(const Flat& f, glm::vec2 p, float depth) const {
+  if (f.top <= depth || p.x < f.near_lo.x || p.y < f.near_lo.y || p.x > f.near_hi.x ||
+      p.y > f.near_hi.y)
+    return false;
+  const float d = f.cross;
+  if (std::abs(d) < 1e-12f) return false;
+  const glm::vec2 e0 = f.e0, e1 = f.e1, q = p - f.a;
+  const float s = (q.x * e1.y - q.y * e1.x) / d, t = (e0.x * q.y - e0.y * q.x) / d;
+  if (s < -1e-5f || t < -1e-5f || s + t > 1.0f + 1e-5f) return false;
+  const float over = f.depth.x + s * (f.depth.y - f.depth.x) + t * (f.depth.z - f.depth.x);
+  return over > depth;
+}
+
+void FaceCover::Recent::found(std::uint32_t face) {
+  auto at = std::find(faces.begin(), faces.end(), face);
+  if (at == faces.end()) at = faces.end() - 1;
+  std::rotate(faces.begin(), at, at + 1);
+  faces[0] = face;
+}
+
+bool FaceCover::covered(glm::vec2 p, float depth, Recent& recent) const {
   if (toward_.empty() || p.x < lo_.x || p.y < lo_.y || p.x > hi_.x || p.y > hi_.y) return false;
+  for (std::size_t k = 0; k < recent.faces.size(); ++k) {
+    const std::uint32_t face = recent.faces[k];
+    if (face == Recent::NONE) break;
+    if (!covers(toward_[face], p, depth)) continue;
+    if (k > 0) recent.found(face);
+    return true;
+  }
   const glm::ivec2 c = cell_of(p);
   const std::size_t cell = std::size_t(c.y * n_.x + c.x);
   for (std::uint32_t k = first_[cell]; k < first_[cell + 1]; ++k) {
-    const Flat& f = toward_[faces_[k]];
-    const glm::vec2 e0 = f.b - f.a, e1 = f.c - f.a, q = p - f.a;
-    const float d = e0.x * e1.y - e0.y * e1.x;
-    if (std::abs(d) < 1e-12f) continue;
-    const float s = (q.x * e1.y - q.y * e1.x) / d, t = (e0.x * q.y - e0.y * q.x) / d;
-    if (s < -1e-5f || t < -1e-5f || s + t > 1.0f + 1e-5f) continue;
-    const float over = f.depth.x + s * (f.depth.y - f.depth.x) + t * (f.depth.z - f.depth.x);
-    if (over > depth) return true;
+    const Entry& e = faces_[k];
+    if (e.top <= depth) break;
+    if (p.x < e.lo.x || p.y < e.lo.y || p.x > e.hi.x || p.y > e.hi.y) continue;
+    if (!covers(toward_[e.face], p, depth)) continue;
+    recent.found(e.face);
+    return true;
   }
   return false;
 }
 
 bool FaceCover::hidden(const MeshVertex* v) const {
+  Recent recent;
+  return hidden(v, recent);
+}
+
+bool FaceCover::hidden(const MeshVertex* v, Recent& recent) const {
   if (toward_.empty()) return false;
   // A face turned toward the camera needs its cover clearly in front: one lying on another (a
   // paving stone on its pad, a plank on a wall) stays.
@@ -159,20 +218,38 @@ bool FaceCover::hidden(const MeshVertex* v) const {
   const float deep = (f.depth.x + f.depth.y + f.depth.z) / 3.0f;
   // Points over the whole face, a grid of SAMPLES steps a side, drawn in a little toward the
   // middle, so a face seen through gaps (behind a lattice, between posts) stays.
+  const auto point_covered = [&](int i, int j) {
+    const float s = float(i) / float(SAMPLES), t = float(j) / float(SAMPLES), r = 1.0f - s - t;
+    const glm::vec2 p = f.a * s + f.b * t + f.c * r;
+    const float depth = f.depth.x * s + f.depth.y * t + f.depth.z * r;
+    return covered(p + (mid - p) * 0.1f, depth + (deep - depth) * 0.1f + margin, recent);
+  };
+  // The corners first: when one face covers all three, it covers every point between them (the
+  // points and their depths are blends of the corners', and the cover is flat), so the rest of
+  // the grid need not be tried.
+  bool one_cover = true;
+  std::uint32_t first = 0;
+  const std::array<std::array<int, 2>, 3> corners = {{{SAMPLES, 0}, {0, SAMPLES}, {0, 0}}};
+  for (std::size_t k = 0; k < corners.size(); ++k) {
+    if (!point_covered(corners[k][0], corners[k][1])) return false;
+    if (k == 0) first = recent.faces[0];
+    one_cover = one_cover && recent.faces[0] == first;
+  }
+  if (one_cover) return true;
   for (int i = 0; i <= SAMPLES; ++i) {
     for (int j = 0; i + j <= SAMPLES; ++j) {
-      const float s = float(i) / float(SAMPLES), t = float(j) / float(SAMPLES), r = 1.0f - s - t;
-      const glm::vec2 p = f.a * s + f.b * t + f.c * r;
-      const float depth = f.depth.x * s + f.depth.y * t + f.depth.z * r;
-      if (!covered(p + (mid - p) * 0.1f, depth + (deep - depth) * 0.1f + margin)) return false;
+      if ((i == 0 || j == 0) && (i + j == 0 || i + j == SAMPLES)) continue;  // a corner, done
+      if (!point_covered(i, j)) return false;
     }
   }
   return true;
 }
 
 void FaceCover::keep_seen(const MeshVertex* v, std::size_t count, std::vector<MeshVertex>& into) const {
+  // The faces of a run lie together: the cover of one is tried first for the next.
+  Recent recent;
   for (std::size_t k = 0; k + 2 < count; k += 3)
-    if (!hidden(v + k)) into.insert(into.end(), v + k, v + k + 3);
+    if (!hidden(v + k, recent)) into.insert(into.end(), v + k, v + k + 3);
 }
 
 std::vector<MeshVertex> seen_faces(const MeshVertex* v, std::size_t count) {
@@ -378,6 +455,69 @@ Mesh lighter_building(const Mesh& mesh) {
   return out;
 }
 
+// The light copies of one merge, by the piece's model (many pieces share a kit model).
+using LightCopies = std::map<const Mesh*, Mesh>;
+
+const Mesh& light_copy(LightCopies& light, const TownStage::StreetPiece& piece) {
+  auto [it, made] = light.try_emplace(piece.mesh.get());
+  if (made) it->second = piece.plant ? lighter_plant(*piece.mesh) : lighter_building(*piece.mesh);
+  return it->second;
+}
+
+// One street block merged at one quality: its pieces whole, where each piece's vertices begin,
+// then the cover of the whole and what the camera sees of each piece.
+struct BlockMerge {
+  std::vector<MeshVertex> whole, seen;
+  std::vector<std::size_t> starts;
+  std::unique_ptr<FaceCover> cover;
+
+  void add(const Mesh& mesh, const glm::mat4& m) {
+    starts.push_back(whole.size());
+    append_first_surface(whole, mesh, m);
+  }
+  void make_cover() { cover = std::make_unique<FaceCover>(whole.data(), whole.size()); }
+  void see(std::size_t piece) {
+    const std::size_t from = starts[piece];
+    const std::size_t to = piece + 1 < starts.size() ? starts[piece + 1] : whole.size();
+    cover->keep_seen(whole.data() + from, to - from, seen);
+  }
+};
+
+// The merge's meshes as the block's meshes at that quality.
+void store_quality(TownStage& town, TownStage::StreetBlock& block, bool low, BlockMerge& m) {
+  const auto material = town.paints->model(architecture_material());
+  std::shared_ptr<engine::Mesh> whole = merged_mesh(std::move(m.whole), material);
+  std::shared_ptr<engine::Mesh> front = merged_mesh(std::move(m.seen), material);
+  if (!front) front = whole;
+  (low ? block.light_whole : block.whole) = std::move(whole);
+  (low ? block.light_front : block.front) = std::move(front);
+  m = BlockMerge{};
+}
+
+// Merges the block at one quality in one go (the quality switch, or a block the spread build
+// finished after a switch). A block the low quality would leave empty keeps its full pieces.
+void merge_quality(TownStage& town, TownStage::StreetBlock& block, bool low, LightCopies& light) {
+  BlockMerge m;
+  for (const TownStage::StreetPiece& piece : block.pieces) m.add(low ? light_copy(light, piece) : *piece.mesh, piece.transform);
+  if (low && m.whole.empty())
+    for (const TownStage::StreetPiece& piece : block.pieces) m.add(*piece.mesh, piece.transform);
+  m.make_cover();
+  for (std::size_t p = 0; p < m.starts.size(); ++p) m.see(p);
+  store_quality(town, block, low, m);
+}
+
+void show_quality(TownStage& town, TownStage::StreetBlock& b, LightCopies& light) {
+  const bool low = town.low_detail();
+  if (!(low ? b.light_whole : b.whole)) merge_quality(town, b, low, light);
+  const std::shared_ptr<engine::Mesh>& whole = low ? b.light_whole : b.whole;
+  // The cut-away tests people against the whole building and opens it whole, inner faces and
+  // all. Registering again gives back a cut block's own look first (the mesh it showed before),
+  // so the new meshes go on after it.
+  if (b.shadow) town.occlusion.register_blocker(b.node, 0, whole);
+  if (engine::Node3D* n = town.world.node(b.node)) n->mesh = low ? b.light_front : b.front;
+  if (engine::Node3D* n = b.shadow ? town.world.node(b.shadow) : nullptr) n->mesh = whole;
+}
+
 void batch_key(TownStage& town, Batching& b, const TownStands::Entry& e) {
   if (!e.shadow && int(e.poses.size()) < FOLIAGE_DETAIL_LIMIT) {
     auto& into = b.foliage[e.block];
@@ -524,18 +664,19 @@ void batch_street(TownStage& town, WorkSlices& work) {
 }
 
 void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSlices& work) {
-  // A block's pieces merged whole at both qualities, with where each piece's vertices begin;
+  // Each block's pieces, merged at the quality in use (the other waits for the switch to it),
   // then, the block's cover made, what the camera sees of each piece.
   struct Block {
-    std::array<std::vector<MeshVertex>, 2> whole, seen;  // full, light
-    std::array<std::vector<std::size_t>, 2> starts;
-    std::array<std::unique_ptr<FaceCover>, 2> cover;
+    std::vector<TownStage::StreetPiece> pieces;
+    BlockMerge merge;
   };
   struct Merged {
+    bool low = false;
     std::map<Cell, Block> blocks;
-    std::map<const Mesh*, Mesh> lighter;  // the light copies, by their mesh
+    LightCopies light;
   };
   auto merged = std::make_shared<Merged>();
+  merged->low = town.low_detail();
   std::deque<TownProp>& bucket = occlude ? town.street_occlude : town.street_detail;
   const std::size_t count = bucket.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -543,15 +684,10 @@ void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSl
       const TownProp& piece = bucket.front();
       const Cell at{int(std::floor(piece.position.x / 16.0)), int(std::floor(piece.position.z / 16.0))};
       if (piece.mesh) {
-        const glm::mat4 m = piece.transform();
-        auto [it, made] = merged->lighter.try_emplace(piece.mesh.get());
-        if (made) it->second = piece.plant ? lighter_plant(*piece.mesh) : lighter_building(*piece.mesh);
-        const Mesh* light = &it->second;
+        TownStage::StreetPiece p{piece.mesh, piece.transform(), piece.plant};
         Block& b = merged->blocks[at];
-        for (std::size_t q = 0; q < 2; ++q) {
-          b.starts[q].push_back(b.whole[q].size());
-          append_first_surface(b.whole[q], q == 0 ? *piece.mesh : *light, m);
-        }
+        b.merge.add(merged->low ? light_copy(merged->light, p) : *p.mesh, p.transform);
+        b.pieces.push_back(std::move(p));
       }
       bucket.pop_front();
     });
@@ -561,29 +697,18 @@ void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSl
     for (auto& [cell, block] : merged->blocks) {
       const Cell at = cell;
       Block* b = &block;
-      for (std::size_t q = 0; q < 2; ++q) {
-        work.add([b, q] { b->cover[q] = std::make_unique<FaceCover>(b->whole[q].data(), b->whole[q].size()); });
-        for (std::size_t p = 0; p < b->starts[q].size(); ++p) {
-          work.add([b, q, p] {
-            const std::size_t from = b->starts[q][p];
-            const std::size_t to = p + 1 < b->starts[q].size() ? b->starts[q][p + 1] : b->whole[q].size();
-            b->cover[q]->keep_seen(b->whole[q].data() + from, to - from, b->seen[q]);
-          });
-        }
+      // A block the low quality leaves empty keeps its full pieces (merged whole at its end).
+      const bool empty = b->merge.whole.empty();
+      if (!empty) {
+        work.add([b] { b->merge.make_cover(); });
+        for (std::size_t p = 0; p < b->pieces.size(); ++p) work.add([b, p] { b->merge.see(p); });
       }
-      work.add([&town, merged, at, b, occlude, name] {
-        if (b->whole[0].empty()) return;
-        const auto material = town.paints->model(architecture_material());
+      work.add([&town, merged, at, b, empty, occlude, name] {
         TownStage::StreetBlock s;
-        s.whole = merged_mesh(std::move(b->whole[0]), material);
-        s.front = merged_mesh(std::move(b->seen[0]), material);
-        s.light_whole = merged_mesh(std::move(b->whole[1]), material);
-        s.light_front = merged_mesh(std::move(b->seen[1]), material);
-        b->cover = {};
-        if (!s.whole) return;
-        if (!s.front) s.front = s.whole;
-        if (!s.light_whole) s.light_whole = s.whole;
-        if (!s.light_front) s.light_front = s.light_whole;
+        s.pieces = std::move(b->pieces);
+        if (empty && merged->low) merge_quality(town, s, true, merged->light);
+        else store_quality(town, s, merged->low, b->merge);
+        if (!(merged->low ? s.light_whole : s.whole)) return;
         engine::Node3D n;
         n.kind = engine::Node3D::Kind::MESH;
         n.name = block_name(name, at);
@@ -607,14 +732,13 @@ void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSl
 }
 
 void show_street_block(TownStage& town, std::size_t index) {
-  const TownStage::StreetBlock& b = town.street_blocks[index];
-  const bool low = town.low_detail();
-  const auto& whole = low ? b.light_whole : b.whole;
-  if (engine::Node3D* n = town.world.node(b.node)) n->mesh = low ? b.light_front : b.front;
-  if (engine::Node3D* n = b.shadow ? town.world.node(b.shadow) : nullptr) n->mesh = whole;
-  // The cut-away tests people against the whole building and opens it whole, inner faces and
-  // all; registering again first gives back a cut block's own look.
-  if (b.shadow) town.occlusion.register_blocker(b.node, 0, whole);
+  LightCopies light;
+  show_quality(town, town.street_blocks[index], light);
+}
+
+void show_street_blocks(TownStage& town) {
+  LightCopies light;
+  for (TownStage::StreetBlock& b : town.street_blocks) show_quality(town, b, light);
 }
 
 }  // namespace vellmar

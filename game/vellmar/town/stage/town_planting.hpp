@@ -4,6 +4,7 @@
 // hides with the chunk under it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -62,19 +63,43 @@ class FaceCover {
     glm::vec2 a, b, c;  // on the view plane
     glm::vec3 depth;    // toward the camera, at a, b, c
     glm::vec2 lo, hi;
+    // For the cover test: the edges from a, their cross product, and bounds on the view plane
+    // and toward the camera grown by the test's tolerance, for a cheap first refusal.
+    glm::vec2 e0, e1, near_lo, near_hi;
+    float cross = 0.0f, top = 0.0f;
   };
   static float turned(const MeshVertex* triangle);
   static Flat flat(const MeshVertex* triangle);
   glm::ivec2 cell_of(glm::vec2 p) const;
-  bool covered(glm::vec2 p, float depth) const;
+  bool covers(const Flat& f, glm::vec2 p, float depth) const;
+  // The faces that covered the last points, the latest first, tried before the cell's run:
+  // neighbouring points are mostly behind the same few faces.
+  struct Recent {
+    static constexpr std::uint32_t NONE = ~std::uint32_t(0);
+    std::array<std::uint32_t, 4> faces{NONE, NONE, NONE, NONE};
+    void found(std::uint32_t face);
+  };
+  bool covered(glm::vec2 p, float depth, Recent& recent) const;
+  bool hidden(const MeshVertex* triangle, Recent& recent) const;
   std::vector<Flat> toward_;
   glm::vec2 lo_{0.0f}, hi_{0.0f}, cell_{1.0f};
   glm::ivec2 n_{1};
-  std::vector<std::uint32_t> first_, faces_;  // the faces of each cell of the view plane
+  // The faces of each cell of the view plane, in one array (a cell's run starts at `first_`),
+  // each with the bounds its first refusals read, kept together for a quick run through.
+  struct Entry {
+    float top;
+    glm::vec2 lo, hi;
+    std::uint32_t face;
+  };
+  std::vector<std::uint32_t> first_;
+  std::vector<Entry> faces_;
 };
 // The triangles of one piece its own faces leave in sight.
 std::vector<MeshVertex> seen_faces(const MeshVertex* vertices, std::size_t count);
-// Puts the meshes of the town's graphics quality on the nodes of `street_blocks[index]`.
+// Puts the meshes of the town's graphics quality on the nodes of `street_blocks[index]`, merging
+// them first when the block has none at that quality yet.
 void show_street_block(TownStage& town, std::size_t index);
+// The same for every street block (the quality switch).
+void show_street_blocks(TownStage& town);
 
 }  // namespace vellmar

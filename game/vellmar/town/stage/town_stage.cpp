@@ -362,7 +362,7 @@ void TownStage::set_low_detail(bool low) {
     if (engine::Node3D* n = world.node(id)) n->visible = !low;
   for (const LightStand& s : light_stands)
     if (engine::Node3D* n = world.node(s.node); n && n->multimesh) n->multimesh->mesh = low ? s.light : s.full;
-  for (std::size_t i = 0; i < street_blocks.size(); ++i) show_street_block(*this, i);
+  show_street_blocks(*this);
   if (!terrain || !ground || !streaming) return;
   // Nothing sampled with the old settings may arrive after the switch.
   streaming->restart();

@@ -1,5 +1,7 @@
 // The town's merged street blocks over the real town: each draws only the faces its fixed camera
-// can see (a piece's own hidden faces dropped) and casts its shadow from the whole mesh; the cut-away opens the whole building; the low
+// can see (a piece's own hidden faces dropped) and casts its shadow from the whole mesh; the
+// cut-away opens the whole building, also across a quality switch; the build merges only the
+// quality in use and the other comes with the switch, the same as a build at it; the low
 // quality's lighter blocks stay inside the full ones, and switching back gives the same meshes;
 // the views the town allows keep within the frame's triangle budget at both qualities.
 #include <gtest/gtest.h>
@@ -131,6 +133,13 @@ TEST_F(TownStreetFaces, EachBlockDrawsTheFacesTheCameraSeesAndShadowsWhole) {
   TownStage town(pool);
   town.start(village, false, false);
   ASSERT_FALSE(town.street_blocks.empty());
+  // The build merges only the quality in use; the low one comes with the first switch to it.
+  for (const TownStage::StreetBlock& b : town.street_blocks) {
+    ASSERT_TRUE(b.whole && b.front);
+    EXPECT_FALSE(b.light_whole || b.light_front);
+  }
+  town.set_low_detail(true);
+  town.set_low_detail(false);
   std::size_t occluding = 0, dropped = 0, kept = 0, lighter = 0;
   for (const TownStage::StreetBlock& b : town.street_blocks) {
     ASSERT_TRUE(b.whole && b.front && b.light_whole && b.light_front);
@@ -216,6 +225,46 @@ TEST_F(TownStreetFaces, ACutBlockOpensWholeAndGivesBackItsFront) {
   EXPECT_FALSE(blocker->second.cut);
   EXPECT_EQ(n->mesh, b.front);
   EXPECT_EQ(n->material_override, nullptr);
+
+  // The quality switches while the block is cut open: it opens again on the lighter whole mesh,
+  // and closed shows the lighter front, never a mesh of the other quality.
+  const std::size_t index = std::size_t(occluding - town.street_blocks.begin());
+  town.occlusion.update(town.lens(), 1280.0f, 720.0f, {hidden}, 1.0);
+  ASSERT_TRUE(town.occlusion.blockers().at(b.node).cut);
+  town.set_low_detail(true);
+  const TownStage::StreetBlock& low = town.street_blocks[index];
+  ASSERT_TRUE(low.light_whole && low.light_front);
+  EXPECT_EQ(n->mesh, low.light_front) << "given back its look, then the low one put on";
+  EXPECT_EQ(n->material_override, nullptr);
+  town.occlusion.update(town.lens(), 1280.0f, 720.0f, {hidden}, 1.0);
+  ASSERT_TRUE(town.occlusion.blockers().at(b.node).cut);
+  EXPECT_EQ(n->mesh, low.light_whole);
+  town.occlusion.update(town.lens(), 1280.0f, 720.0f, {}, 1.0);
+  EXPECT_EQ(n->mesh, low.light_front);
+  EXPECT_EQ(town.world.node(low.shadow)->mesh, low.light_whole);
+}
+
+// A town started at the low quality merges its full blocks at the first switch to the high one:
+// the same meshes a town built at the high quality has.
+TEST_F(TownStreetFaces, AFullBlockMadeAtTheSwitchIsTheOneTheBuildMakes) {
+  TownStage high(pool), low(pool);
+  high.start(village, false, false);
+  low.set_low_detail(true);
+  low.start(village, false, false);
+  ASSERT_EQ(low.street_blocks.size(), high.street_blocks.size());
+  for (const TownStage::StreetBlock& b : low.street_blocks) {
+    ASSERT_TRUE(b.light_whole && b.light_front);
+    EXPECT_FALSE(b.whole || b.front);
+  }
+  low.set_low_detail(false);
+  for (std::size_t i = 0; i < low.street_blocks.size(); ++i) {
+    const TownStage::StreetBlock &made = low.street_blocks[i], &built = high.street_blocks[i];
+    ASSERT_TRUE(made.whole && made.front);
+    EXPECT_EQ(low.world.node(made.node)->name, high.world.node(built.node)->name);
+    EXPECT_EQ(triangles_of(*made.whole), triangles_of(*built.whole));
+    EXPECT_EQ(triangles_of(*made.front), triangles_of(*built.front));
+    EXPECT_EQ(low.world.node(made.node)->mesh, made.front);
+  }
 }
 
 TEST_F(TownStreetFaces, TheLowQualityShowsTheLighterBlocksAndSwitchingBackTheSameOnes) {
