@@ -68,7 +68,12 @@ struct Month {
     b->pressed.emit();
     frame();
   }
-  std::int64_t other_income() const { return engine::get_int(v.player["cash_today"], "other"); }
+  // Today's account is made by the first sum booked and dropped at each day's end: read where
+  // it may be missing (a read-only record's [] would reach past its end).
+  std::int64_t other_income() const {
+    const Value* today = engine::find(v.player, "cash_today");
+    return today ? engine::get_int(*today, "other") : 0;
+  }
 };
 
 void live_a_month(const char* training, bool stories) {

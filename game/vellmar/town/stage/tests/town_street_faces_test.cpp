@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <set>
 #include <tuple>
@@ -287,6 +288,33 @@ TEST_F(TownStreetFaces, TheLowQualityShowsTheLighterBlocksAndSwitchingBackTheSam
   EXPECT_EQ(town.occlusion.blockers().size(),
             std::size_t(std::count_if(town.street_blocks.begin(), town.street_blocks.end(),
                                       [](const TownStage::StreetBlock& b) { return b.shadow != 0; })));
+}
+
+// A walk along the gate's street and round the market, people and pets about: the blocks are
+// merged and registered once; frames only open and close them on the meshes they were given.
+TEST_F(TownStreetFaces, WalkingTheStreetsNeitherMergesNorRegistersAgain) {
+  TownStage town(pool);
+  town.start(village, false, false);
+  look_at(town, {86.0, 44.0}, 10.4);
+  const int builds = town.occlusion.index_builds(), passes = town.occlusion.passes();
+  EXPECT_GT(builds, 0) << "the cut-away has indexed the blocks";
+  const std::vector<TownStage::StreetBlock> before = town.street_blocks;
+  for (int frame = 1; frame <= 900; ++frame) {
+    const double t = frame / 60.0;
+    town.position_2d = {86.0 - t * 3.0, 44.0 - 8.0 * std::sin(t * 0.1)};
+    town.tick(1.0 / 60.0);
+  }
+  EXPECT_GT(town.occlusion.passes(), passes + 100) << "the cut-away ran as the people moved";
+  EXPECT_EQ(town.occlusion.index_builds(), builds);
+  ASSERT_EQ(town.street_blocks.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    const TownStage::StreetBlock& b = town.street_blocks[i];
+    EXPECT_EQ(b.front, before[i].front);
+    EXPECT_EQ(b.whole, before[i].whole);
+    EXPECT_FALSE(b.light_whole) << "no low block without a switch";
+    const auto& shown = town.world.node(b.node)->mesh;
+    EXPECT_TRUE(shown == b.front || shown == b.whole);
+  }
 }
 
 // The frame's triangle budget over the real town, at the square and the east gate, at the
