@@ -464,32 +464,34 @@ const Mesh& light_copy(LightCopies& light, const TownStage::StreetPiece& piece) 
   return it->second;
 }
 
-// One street block merged at one quality: its pieces whole, where each piece's vertices begin,
-// then the cover of the whole and what the camera sees of each piece.
+// One street block merged at one quality: its pieces whole, then the cover of the whole, what
+// the camera sees of it (in runs of SEE_RUN vertices, each a unit of a spread build), and the two
+// meshes.
 struct BlockMerge {
+  static constexpr std::size_t SEE_RUN = 3 * 1500;
   std::vector<MeshVertex> whole, seen;
-  std::vector<std::size_t> starts;
   std::unique_ptr<FaceCover> cover;
+  std::shared_ptr<engine::Mesh> whole_mesh;
 
-  void add(const Mesh& mesh, const glm::mat4& m) {
-    starts.push_back(whole.size());
-    append_first_surface(whole, mesh, m);
-  }
+  void add(const Mesh& mesh, const glm::mat4& m) { append_first_surface(whole, mesh, m); }
   void make_cover() { cover = std::make_unique<FaceCover>(whole.data(), whole.size()); }
-  void see(std::size_t piece) {
-    const std::size_t from = starts[piece];
-    const std::size_t to = piece + 1 < starts.size() ? starts[piece + 1] : whole.size();
+  std::size_t runs() const { return (whole.size() + SEE_RUN - 1) / SEE_RUN; }
+  void see(std::size_t run) {
+    const std::size_t from = run * SEE_RUN, to = std::min(whole.size(), from + SEE_RUN);
     cover->keep_seen(whole.data() + from, to - from, seen);
+  }
+  void make_whole(TownStage& town) {
+    cover.reset();
+    whole_mesh = merged_mesh(std::move(whole), town.paints->model(architecture_material()));
   }
 };
 
 // The merge's meshes as the block's meshes at that quality.
 void store_quality(TownStage& town, TownStage::StreetBlock& block, bool low, BlockMerge& m) {
-  const auto material = town.paints->model(architecture_material());
-  std::shared_ptr<engine::Mesh> whole = merged_mesh(std::move(m.whole), material);
-  std::shared_ptr<engine::Mesh> front = merged_mesh(std::move(m.seen), material);
-  if (!front) front = whole;
-  (low ? block.light_whole : block.whole) = std::move(whole);
+  if (!m.whole_mesh) m.make_whole(town);
+  std::shared_ptr<engine::Mesh> front = merged_mesh(std::move(m.seen), town.paints->model(architecture_material()));
+  if (!front) front = m.whole_mesh;
+  (low ? block.light_whole : block.whole) = std::move(m.whole_mesh);
   (low ? block.light_front : block.front) = std::move(front);
   m = BlockMerge{};
 }
@@ -502,7 +504,7 @@ void merge_quality(TownStage& town, TownStage::StreetBlock& block, bool low, Lig
   if (low && m.whole.empty())
     for (const TownStage::StreetPiece& piece : block.pieces) m.add(*piece.mesh, piece.transform);
   m.make_cover();
-  for (std::size_t p = 0; p < m.starts.size(); ++p) m.see(p);
+  for (std::size_t run = 0; run < m.runs(); ++run) m.see(run);
   store_quality(town, block, low, m);
 }
 
@@ -701,7 +703,8 @@ void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSl
       const bool empty = b->merge.whole.empty();
       if (!empty) {
         work.add([b] { b->merge.make_cover(); });
-        for (std::size_t p = 0; p < b->pieces.size(); ++p) work.add([b, p] { b->merge.see(p); });
+        for (std::size_t run = 0; run < b->merge.runs(); ++run) work.add([b, run] { b->merge.see(run); });
+        work.add([&town, b] { b->merge.make_whole(town); });
       }
       work.add([&town, merged, at, b, empty, occlude, name] {
         TownStage::StreetBlock s;
