@@ -97,7 +97,7 @@ FaceCover::FaceCover(const MeshVertex* v, std::size_t count) {
   std::stable_sort(toward_.begin(), toward_.end(), [](const Flat& a, const Flat& b) { return a.top > b.top; });
   lo_ = toward_.front().lo, hi_ = toward_.front().hi;
   for (const Flat& f : toward_) lo_ = glm::min(lo_, f.lo), hi_ = glm::max(hi_, f.hi);
-  // Cells of about a seventh of a unit on the view plane.
+  // Cells of about a tenth of a unit on the view plane.
   n_ = glm::clamp(glm::ivec2(glm::ceil((hi_ - lo_) / 0.1f)), glm::ivec2(1), glm::ivec2(512));
   cell_ = glm::max((hi_ - lo_) / glm::vec2(n_), glm::vec2(1e-6f));
   // The faces by cell, in one array: each cell's run starts at `first_`.

@@ -38,7 +38,8 @@ void batch_stands(TownStage& town, WorkSlices& work);
 engine::NodeId scenery_block(TownStage& town, Cell block);
 // Queues the merging of the occluding bucket, then of the detail bucket.
 void batch_street(TownStage& town, WorkSlices& work);
-// Queues one bucket's merging: a unit per prop, then a unit per block.
+// Queues one bucket's merging at the graphics quality in use: a unit per prop, then for each
+// block its face cover, its faces tested in runs, its whole mesh and its nodes.
 void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSlices& work);
 // What the town's camera cannot see of a set of triangles (three vertices each, in town space).
 // The camera never turns, and the kit's materials draw both sides of a face, so a face is hidden
