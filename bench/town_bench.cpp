@@ -1,8 +1,8 @@
 // The town frame while the player walks the streets at the first zoom and the widest: the
 // frame's own work (light, camera, hero, the ground streamed on a worker) and the draw list of
 // its picture with its draw calls and triangles, the ground sampled in slices where there are
-// no threads, and a spread arrival, each slice timed; the outdoor world's build, and a frame's
-// draw list over the built world at the square and the gate; the square at eight in the morning
+// no threads, and a spread arrival, each slice timed; the outdoor world's build, the graphics
+// quality's switch, and a frame's draw list over the built world at the square and the gate; the square at eight in the morning
 // with every resident of the timetables on view, and the residents' pass alone; a shop's door
 // in and out, and a counter's figures.
 #include <benchmark/benchmark.h>
@@ -216,6 +216,39 @@ void BM_TownBuildOutdoors(benchmark::State& state) {
   state.counters["own_tris"] = tris[4];
 }
 BENCHMARK(BM_TownBuildOutdoors)->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The graphics quality switched while the town is shown at the square: the first switch to the
+// low quality merges the street blocks' lighter meshes and rebuilds the ground in view; the
+// switch back finds the full blocks made and rebuilds the ground again.
+void BM_TownQualitySwitch(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "skip";
+  engine::ThreadPool pool(1);
+  double to_low = 0.0, to_high = 0.0, switches = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto town = std::make_unique<TownStage>(pool);
+    town->start(village, false, false);
+    town->position_2d = {63.5, 36.5};
+    town->camera_pose(true);
+    town->stream(true);
+    state.ResumeTiming();
+    auto begun = std::chrono::steady_clock::now();
+    town->set_low_detail(true);
+    to_low += micros_since(begun) / 1000.0;
+    begun = std::chrono::steady_clock::now();
+    town->set_low_detail(false);
+    to_high += micros_since(begun) / 1000.0;
+    switches += 1.0;
+    state.PauseTiming();
+    town.reset();
+    state.ResumeTiming();
+  }
+  state.counters["to_low_ms"] = to_low / std::max(1.0, switches);
+  state.counters["back_ms"] = to_high / std::max(1.0, switches);
+}
+BENCHMARK(BM_TownQualitySwitch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A town frame and its draw list over the built world. Arguments: the place (0 the square, 1
 // the east gate), the zoom x 10 (from the nearest the town allows to the widest), and the quality

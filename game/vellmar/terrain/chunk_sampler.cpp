@@ -15,6 +15,7 @@ void ChunkSampler::configure_like(Terrain& sampler, const Terrain& shown) {
   sampler.chunk_size = shown.chunk_size;
   sampler.web_mesh = shown.web_mesh;
   sampler.light_paving = shown.light_paving;
+  sampler.fixed_view = shown.fixed_view;
   sampler.clock_us = shown.clock_us;
   sampler.stage = nullptr;  // it is never shown
   sampler.tilled_cells = shown.tilled_cells;

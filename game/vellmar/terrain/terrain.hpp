@@ -76,6 +76,9 @@ class Terrain : public FloraGround {
   int chunk_size = CHUNK_SIZE;
   bool web_mesh = WEB_BUILD;  // halves the cell subdivision
   bool light_paving = false;  // flagstones as flat square tops, without chipped corners or bevels
+  // Toward a camera that never turns (the town's), when there is one: a flagstone's bevels
+  // turned away from it are always behind the stone and are left out.
+  std::optional<glm::vec3> fixed_view;
   // Microseconds of a steady clock; tests give a fake one.
   std::function<std::int64_t()> clock_us;
   // The node side; null for an instance that only samples (the town's worker instance).

@@ -87,6 +87,13 @@ void Terrain::add_flag(TriangleList& stones, MapPoint a, MapPoint b, double chip
     return MapPoint{p.x + dx / length * 0.014, p.y + dz / length * 0.014};
   };
   const glm::vec3 top = raised(c);
+  // A light square flag is two triangles, corner to corner.
+  if (light_paving && points.size() == 4) {
+    const glm::vec3 t0 = raised(inward(points[0]));
+    for (std::size_t k = 1; k + 1 < points.size(); ++k)
+      slate_face(stones, t0, raised(inward(points[k])), raised(inward(points[k + 1])), color);
+    return;
+  }
   const glm::vec4 bevel = darken(color, 0.09f);
   for (std::size_t k = 0; k < points.size(); ++k) {
     const MapPoint p = points[k], q = points[(k + 1) % points.size()];
@@ -96,6 +103,12 @@ void Terrain::add_flag(TriangleList& stones, MapPoint a, MapPoint b, double chip
     q_low.y += 0.003f;
     slate_face(stones, top, p_top, q_top, color);
     if (light_paving) continue;
+    if (fixed_view) {
+      // The bevel's normal turned out of the stone (away from its raised middle).
+      glm::vec3 out = glm::cross(q_low - p_top, p_low - p_top);
+      if (glm::dot(out, (p_low + q_low) * 0.5f - top) < 0.0f) out = -out;
+      if (glm::dot(out, *fixed_view) < 0.0f) continue;
+    }
     slate_face(stones, p_top, p_low, q_low, bevel);
     slate_face(stones, p_top, q_low, q_top, bevel);
   }

@@ -183,6 +183,53 @@ TEST(TerrainMesh, FlagstonesStayOnDryGround) {
   EXPECT_EQ(again, inland);
 }
 
+// Under a camera that never turns, a flag keeps its top and the bevels turned toward it, and
+// drops the rest (always behind the stone); a light square flag is two triangles.
+TEST(TerrainMesh, FlagstonesDropOnlyTheBevelsTurnedAwayFromAFixedCamera) {
+  GrassLand g;
+  const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.0f};
+  TriangleList all;
+  g.terrain.add_flag(all, {19.6, 10.6}, {19.9, 10.9}, 0.02, 0.02, grey);
+  ASSERT_EQ(all.size(), 8u * 3u * 3u);
+  const glm::vec3 centre{19.75f, 0.0f, 10.75f};
+  // The face's normal turned out of the stone (tops: up).
+  const auto outward = [&](const TerrainVertex* v) {
+    glm::vec3 n = glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+    const glm::vec3 mid = (v[0].position + v[1].position + v[2].position) / 3.0f;
+    const glm::vec3 away{mid.x - centre.x, 0.0f, mid.z - centre.z};
+    const bool top = std::abs(glm::normalize(n).y) > 0.9f;
+    if (top ? n.y < 0.0f : glm::dot(n, away) < 0.0f) n = -n;
+    return glm::normalize(n);
+  };
+  for (const glm::vec3 view : {glm::normalize(glm::vec3(1.0f, 1.0f, 1.0f)), glm::normalize(glm::vec3(-1.0f, 1.2f, 0.3f))}) {
+    g.terrain.fixed_view = view;
+    TriangleList seen;
+    g.terrain.add_flag(seen, {19.6, 10.6}, {19.9, 10.9}, 0.02, 0.02, grey);
+    std::size_t tops = 0, kept_bevels = 0, toward = 0;
+    for (std::size_t k = 0; k + 2 < all.size(); k += 3) {
+      const glm::vec3 n = outward(&all[k]);
+      if (n.y > 0.9f) ++tops;
+      else if (glm::dot(n, view) > 0.0f) ++toward;
+    }
+    for (std::size_t k = 0; k + 2 < seen.size(); k += 3) {
+      const glm::vec3 n = outward(&seen[k]);
+      if (n.y > 0.9f) continue;
+      ++kept_bevels;
+      EXPECT_GT(glm::dot(n, view), 0.0f) << "a kept bevel faces the camera";
+    }
+    EXPECT_EQ(seen.size() / 3, tops + kept_bevels);
+    EXPECT_EQ(tops, 8u);
+    EXPECT_EQ(kept_bevels, toward) << "every bevel turned toward the camera stays";
+    EXPECT_LT(seen.size(), all.size());
+  }
+  g.terrain.fixed_view.reset();
+  g.terrain.light_paving = true;
+  TriangleList light;
+  g.terrain.add_flag(light, {19.6, 10.6}, {19.9, 10.9}, 0.02, 0.02, grey);
+  ASSERT_EQ(light.size(), 2u * 3u);
+  for (const TerrainVertex& v : light) EXPECT_GT(v.normal.y, 0.9f) << "a flat top, facing up";
+}
+
 // Whether the fence mesh has a post at about `p` on the plane.
 bool post_at(const Mesh& fence, MapPoint p) {
   for (const MeshSurface& s : fence.surfaces) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <limits>
 #include <map>
 #include <numbers>
 
@@ -69,6 +70,195 @@ std::shared_ptr<engine::Mesh> merged_mesh(std::vector<MeshVertex> vertices,
   }
   return mesh;
 }
+
+}  // namespace
+
+namespace {
+
+// The town camera's fixed axes: toward the camera, and right and up on the view plane.
+struct ViewAxes {
+  glm::vec3 eye, right, up;
+};
+
+const ViewAxes& view_axes() {
+  static const ViewAxes axes{glm::vec3(glm::normalize(TownCamera::OFFSET)), glm::vec3(TownCamera::right()),
+                             glm::vec3(TownCamera::up())};
+  return axes;
+}
+
+}  // namespace
+
+FaceCover::FaceCover(const MeshVertex* v, std::size_t count) {
+  for (std::size_t k = 0; k + 2 < count; k += 3)
+    if (turned(v + k) > 1e-3f) toward_.push_back(flat(v + k));
+  if (toward_.empty()) return;
+  // Nearest to the camera first, so each cell's run is in that order too and a point's search
+  // ends at the first face lying wholly behind it.
+  std::stable_sort(toward_.begin(), toward_.end(), [](const Flat& a, const Flat& b) { return a.top > b.top; });
+  lo_ = toward_.front().lo, hi_ = toward_.front().hi;
+  for (const Flat& f : toward_) lo_ = glm::min(lo_, f.lo), hi_ = glm::max(hi_, f.hi);
+  // Cells of about a tenth of a unit on the view plane.
+  n_ = glm::clamp(glm::ivec2(glm::ceil((hi_ - lo_) / 0.1f)), glm::ivec2(1), glm::ivec2(512));
+  cell_ = glm::max((hi_ - lo_) / glm::vec2(n_), glm::vec2(1e-6f));
+  // The faces by cell, in one array: each cell's run starts at `first_`.
+  first_.assign(std::size_t(n_.x * n_.y) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::uint32_t> at;
+    if (pass == 1) {
+      for (std::size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
+      faces_.resize(first_.back());
+      at.assign(first_.begin(), first_.end() - 1);
+    }
+    for (std::uint32_t i = 0; i < toward_.size(); ++i) {
+      const glm::ivec2 a = cell_of(toward_[i].lo), b = cell_of(toward_[i].hi);
+      for (int y = a.y; y <= b.y; ++y) {
+        for (int x = a.x; x <= b.x; ++x) {
+          const std::size_t c = std::size_t(y * n_.x + x);
+          if (pass == 0) ++first_[c + 1];
+          else faces_[at[c]++] = {toward_[i].top, toward_[i].near_lo, toward_[i].near_hi, i};
+        }
+      }
+    }
+  }
+}
+
+float FaceCover::turned(const MeshVertex* v) {
+  const glm::vec3 n = glm::cross(v[1].position - v[0].position, v[2].position - v[0].position);
+  const float len = glm::length(n);
+  if (!(len > 1e-12f)) return 0.0f;
+  // The kit's normals point out of the piece; the corners' order may run either way.
+  const glm::vec3 out = v[0].normal + v[1].normal + v[2].normal;
+  const glm::vec3 eye = view_axes().eye;
+  return glm::dot(glm::dot(n, out) < 0.0f ? -n : n, eye) / len;
+}
+
+FaceCover::Flat FaceCover::flat(const MeshVertex* v) {
+  const glm::vec3 eye = view_axes().eye, right = view_axes().right, up = view_axes().up;
+  Flat f;
+  glm::vec2* corner[3] = {&f.a, &f.b, &f.c};
+  for (int j = 0; j < 3; ++j) {
+    *corner[j] = {glm::dot(v[j].position, right), glm::dot(v[j].position, up)};
+    f.depth[j] = glm::dot(v[j].position, eye);
+  }
+  f.lo = glm::min(f.a, glm::min(f.b, f.c));
+  f.hi = glm::max(f.a, glm::max(f.b, f.c));
+  f.e0 = f.b - f.a;
+  f.e1 = f.c - f.a;
+  f.cross = f.e0.x * f.e1.y - f.e0.y * f.e1.x;
+  // The inside test lets a point a hundred-thousandth past an edge count, and rounds: the
+  // refusals leave a margin well beyond both, so they never refuse what the full test accepts.
+  const glm::vec2 size = f.hi - f.lo;
+  const float grow = 1e-4f * std::max(size.x, size.y) + 1e-4f;
+  f.near_lo = f.lo - grow;
+  f.near_hi = f.hi + grow;
+  const float deepest = std::min({f.depth.x, f.depth.y, f.depth.z});
+  const float nearest = std::max({f.depth.x, f.depth.y, f.depth.z});
+  f.top = nearest + 1e-4f * (nearest - deepest) + 1e-4f;
+  return f;
+}
+
+glm::ivec2 FaceCover::cell_of(glm::vec2 p) const {
+  return glm::clamp(glm::ivec2(glm::floor((p - lo_) / cell_)), glm::ivec2(0), n_ - 1);
+}
+
+bool FaceCover::covers(const Flat& f, glm::vec2 p, float depth) const {
+  if (f.top <= depth || p.x < f.near_lo.x || p.y < f.near_lo.y || p.x > f.near_hi.x ||
+      p.y > f.near_hi.y)
+    return false;
+  const float d = f.cross;
+  if (std::abs(d) < 1e-12f) return false;
+  const glm::vec2 e0 = f.e0, e1 = f.e1, q = p - f.a;
+  const float s = (q.x * e1.y - q.y * e1.x) / d, t = (e0.x * q.y - e0.y * q.x) / d;
+  if (s < -1e-5f || t < -1e-5f || s + t > 1.0f + 1e-5f) return false;
+  const float over = f.depth.x + s * (f.depth.y - f.depth.x) + t * (f.depth.z - f.depth.x);
+  return over > depth;
+}
+
+void FaceCover::Recent::found(std::uint32_t face) {
+  auto at = std::find(faces.begin(), faces.end(), face);
+  if (at == faces.end()) at = faces.end() - 1;
+  std::rotate(faces.begin(), at, at + 1);
+  faces[0] = face;
+}
+
+bool FaceCover::covered(glm::vec2 p, float depth, Recent& recent) const {
+  if (toward_.empty() || p.x < lo_.x || p.y < lo_.y || p.x > hi_.x || p.y > hi_.y) return false;
+  for (std::size_t k = 0; k < recent.faces.size(); ++k) {
+    const std::uint32_t face = recent.faces[k];
+    if (face == Recent::NONE) break;
+    if (!covers(toward_[face], p, depth)) continue;
+    if (k > 0) recent.found(face);
+    return true;
+  }
+  const glm::ivec2 c = cell_of(p);
+  const std::size_t cell = std::size_t(c.y * n_.x + c.x);
+  for (std::uint32_t k = first_[cell]; k < first_[cell + 1]; ++k) {
+    const Entry& e = faces_[k];
+    if (e.top <= depth) break;
+    if (p.x < e.lo.x || p.y < e.lo.y || p.x > e.hi.x || p.y > e.hi.y) continue;
+    if (!covers(toward_[e.face], p, depth)) continue;
+    recent.found(e.face);
+    return true;
+  }
+  return false;
+}
+
+bool FaceCover::hidden(const MeshVertex* v) const {
+  Recent recent;
+  return hidden(v, recent);
+}
+
+bool FaceCover::hidden(const MeshVertex* v, Recent& recent) const {
+  if (toward_.empty()) return false;
+  // A face turned toward the camera needs its cover clearly in front: one lying on another (a
+  // paving stone on its pad, a plank on a wall) stays.
+  const float margin = turned(v) >= -1e-3f ? NEAR_COVER : 1e-4f;
+  const Flat f = flat(v);
+  const glm::vec2 mid = (f.a + f.b + f.c) / 3.0f;
+  const float deep = (f.depth.x + f.depth.y + f.depth.z) / 3.0f;
+  // Points over the whole face, a grid of SAMPLES steps a side, drawn in a little toward the
+  // middle, so a face seen through gaps (behind a lattice, between posts) stays.
+  const auto point_covered = [&](int i, int j) {
+    const float s = float(i) / float(SAMPLES), t = float(j) / float(SAMPLES), r = 1.0f - s - t;
+    const glm::vec2 p = f.a * s + f.b * t + f.c * r;
+    const float depth = f.depth.x * s + f.depth.y * t + f.depth.z * r;
+    return covered(p + (mid - p) * 0.1f, depth + (deep - depth) * 0.1f + margin, recent);
+  };
+  // The corners first: when one face covers all three, it covers every point between them (the
+  // points and their depths are blends of the corners', and the cover is flat), so the rest of
+  // the grid need not be tried.
+  bool one_cover = true;
+  std::uint32_t first = 0;
+  const std::array<std::array<int, 2>, 3> corners = {{{SAMPLES, 0}, {0, SAMPLES}, {0, 0}}};
+  for (std::size_t k = 0; k < corners.size(); ++k) {
+    if (!point_covered(corners[k][0], corners[k][1])) return false;
+    if (k == 0) first = recent.faces[0];
+    one_cover = one_cover && recent.faces[0] == first;
+  }
+  if (one_cover) return true;
+  for (int i = 0; i <= SAMPLES; ++i) {
+    for (int j = 0; i + j <= SAMPLES; ++j) {
+      if ((i == 0 || j == 0) && (i + j == 0 || i + j == SAMPLES)) continue;  // a corner, done
+      if (!point_covered(i, j)) return false;
+    }
+  }
+  return true;
+}
+
+void FaceCover::keep_seen(const MeshVertex* v, std::size_t count, std::vector<MeshVertex>& into) const {
+  // The faces of a run lie together: the cover of one is tried first for the next.
+  Recent recent;
+  for (std::size_t k = 0; k + 2 < count; k += 3)
+    if (!hidden(v + k, recent)) into.insert(into.end(), v + k, v + k + 3);
+}
+
+std::vector<MeshVertex> seen_faces(const MeshVertex* v, std::size_t count) {
+  std::vector<MeshVertex> out;
+  FaceCover(v, count).keep_seen(v, count, out);
+  return out;
+}
+
+namespace {
 
 std::string block_name(std::string_view prefix, Cell block) {
   char buf[64];
@@ -169,7 +359,7 @@ struct Batching {
 // vertex that falls in it (an original vertex, so the copy stays within the mesh's bounds), and
 // the triangles that collapse dropped. The surfaces and their materials stay, so the foliage
 // cut-away's overrides fit both meshes.
-constexpr float LIGHT_STEPS = 9.0f;
+constexpr float LIGHT_STEPS = 6.0f;
 
 std::shared_ptr<engine::Mesh> lighter(const engine::Mesh& mesh) {
   const engine::MeshData& d = mesh.data();
@@ -213,6 +403,121 @@ std::shared_ptr<engine::Mesh> lighter(const engine::Mesh& mesh) {
   }
   if (out.indices.empty()) return nullptr;
   return engine::Mesh::make(std::move(out));
+}
+
+// The same for a crop merged into a street block: its first surface, each vertex snapped to the
+// first one of its cell, the triangles that collapse dropped.
+Mesh lighter_plant(const Mesh& mesh) {
+  Mesh out;
+  if (mesh.surfaces.empty()) return out;
+  const std::vector<MeshVertex>& from = mesh.surfaces.front().vertices;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const MeshVertex& v : from) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+  const glm::vec3 size = hi - lo;
+  const float cell = std::max({size.x, size.y, size.z}) / LIGHT_STEPS;
+  out.surfaces.emplace_back();
+  out.surfaces.back().material = mesh.surfaces.front().material;
+  if (!(cell > 0.0f)) return out;
+  std::map<std::array<int, 3>, std::size_t> chosen;
+  const auto snapped = [&](std::size_t i) {
+    const glm::vec3 p = (from[i].position - lo) / cell;
+    const std::array<int, 3> key{int(std::floor(p.x)), int(std::floor(p.y)), int(std::floor(p.z))};
+    return chosen.try_emplace(key, i).first->second;
+  };
+  std::vector<MeshVertex>& into = out.surfaces.back().vertices;
+  for (std::size_t k = 0; k + 2 < from.size(); k += 3) {
+    const std::size_t a = snapped(k), b = snapped(k + 1), c = snapped(k + 2);
+    if (a == b || b == c || a == c) continue;
+    into.insert(into.end(), {from[a], from[b], from[c]});
+  }
+  return out;
+}
+
+// A building piece for the low quality: its first surface without the slivers narrower than
+// THIN (the ribs between roof tiles, the drip edges, lattice bars, thin trims), which the low
+// quality's smaller picture barely shows; its boards, walls and roof tiles stay.
+constexpr float THIN = 0.03f;
+
+Mesh lighter_building(const Mesh& mesh) {
+  Mesh out;
+  if (mesh.surfaces.empty()) return out;
+  const std::vector<MeshVertex>& from = mesh.surfaces.front().vertices;
+  out.surfaces.emplace_back();
+  out.surfaces.back().material = mesh.surfaces.front().material;
+  std::vector<MeshVertex>& into = out.surfaces.back().vertices;
+  for (std::size_t k = 0; k + 2 < from.size(); k += 3) {
+    const glm::vec3 a = from[k].position, b = from[k + 1].position, c = from[k + 2].position;
+    const float longest = std::max({glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+    // The triangle's height over its longest side.
+    if (longest > 0.0f && glm::length(glm::cross(b - a, c - a)) / longest < THIN) continue;
+    into.insert(into.end(), from.begin() + std::ptrdiff_t(k), from.begin() + std::ptrdiff_t(k + 3));
+  }
+  return out;
+}
+
+// The light copies of one merge, by the piece's model (many pieces share a kit model).
+using LightCopies = std::map<const Mesh*, Mesh>;
+
+const Mesh& light_copy(LightCopies& light, const TownStage::StreetPiece& piece) {
+  auto [it, made] = light.try_emplace(piece.mesh.get());
+  if (made) it->second = piece.plant ? lighter_plant(*piece.mesh) : lighter_building(*piece.mesh);
+  return it->second;
+}
+
+// One street block merged at one quality: its pieces whole, then the cover of the whole, what
+// the camera sees of it (in runs of SEE_RUN vertices, each a unit of a spread build), and the two
+// meshes.
+struct BlockMerge {
+  static constexpr std::size_t SEE_RUN = 3 * 1500;
+  std::vector<MeshVertex> whole, seen;
+  std::unique_ptr<FaceCover> cover;
+  std::shared_ptr<engine::Mesh> whole_mesh;
+
+  void add(const Mesh& mesh, const glm::mat4& m) { append_first_surface(whole, mesh, m); }
+  void make_cover() { cover = std::make_unique<FaceCover>(whole.data(), whole.size()); }
+  std::size_t runs() const { return (whole.size() + SEE_RUN - 1) / SEE_RUN; }
+  void see(std::size_t run) {
+    const std::size_t from = run * SEE_RUN, to = std::min(whole.size(), from + SEE_RUN);
+    cover->keep_seen(whole.data() + from, to - from, seen);
+  }
+  void make_whole(TownStage& town) {
+    cover.reset();
+    whole_mesh = merged_mesh(std::move(whole), town.paints->model(architecture_material()));
+  }
+};
+
+// The merge's meshes as the block's meshes at that quality.
+void store_quality(TownStage& town, TownStage::StreetBlock& block, bool low, BlockMerge& m) {
+  if (!m.whole_mesh) m.make_whole(town);
+  std::shared_ptr<engine::Mesh> front = merged_mesh(std::move(m.seen), town.paints->model(architecture_material()));
+  if (!front) front = m.whole_mesh;
+  (low ? block.light_whole : block.whole) = std::move(m.whole_mesh);
+  (low ? block.light_front : block.front) = std::move(front);
+  m = BlockMerge{};
+}
+
+// Merges the block at one quality in one go (the quality switch, or a block the spread build
+// finished after a switch). A block the low quality would leave empty keeps its full pieces.
+void merge_quality(TownStage& town, TownStage::StreetBlock& block, bool low, LightCopies& light) {
+  BlockMerge m;
+  for (const TownStage::StreetPiece& piece : block.pieces) m.add(low ? light_copy(light, piece) : *piece.mesh, piece.transform);
+  if (low && m.whole.empty())
+    for (const TownStage::StreetPiece& piece : block.pieces) m.add(*piece.mesh, piece.transform);
+  m.make_cover();
+  for (std::size_t run = 0; run < m.runs(); ++run) m.see(run);
+  store_quality(town, block, low, m);
+}
+
+void show_quality(TownStage& town, TownStage::StreetBlock& b, LightCopies& light) {
+  const bool low = town.low_detail();
+  if (!(low ? b.light_whole : b.whole)) merge_quality(town, b, low, light);
+  const std::shared_ptr<engine::Mesh>& whole = low ? b.light_whole : b.whole;
+  // The cut-away tests people against the whole building and opens it whole, inner faces and
+  // all. Registering again gives back a cut block's own look first (the mesh it showed before),
+  // so the new meshes go on after it.
+  if (b.shadow) town.occlusion.register_blocker(b.node, 0, whole);
+  if (engine::Node3D* n = town.world.node(b.node)) n->mesh = low ? b.light_front : b.front;
+  if (engine::Node3D* n = b.shadow ? town.world.node(b.shadow) : nullptr) n->mesh = whole;
 }
 
 void batch_key(TownStage& town, Batching& b, const TownStands::Entry& e) {
@@ -361,37 +666,82 @@ void batch_street(TownStage& town, WorkSlices& work) {
 }
 
 void batch_bucket(TownStage& town, bool occlude, std::string_view prefix, WorkSlices& work) {
-  auto merged = std::make_shared<std::map<Cell, std::vector<MeshVertex>>>();
+  // Each block's pieces, merged at the quality in use (the other waits for the switch to it),
+  // then, the block's cover made, what the camera sees of each piece.
+  struct Block {
+    std::vector<TownStage::StreetPiece> pieces;
+    BlockMerge merge;
+  };
+  struct Merged {
+    bool low = false;
+    std::map<Cell, Block> blocks;
+    LightCopies light;
+  };
+  auto merged = std::make_shared<Merged>();
+  merged->low = town.low_detail();
   std::deque<TownProp>& bucket = occlude ? town.street_occlude : town.street_detail;
   const std::size_t count = bucket.size();
   for (std::size_t i = 0; i < count; ++i) {
     work.add([&bucket, merged] {
       const TownProp& piece = bucket.front();
-      const Cell block{int(std::floor(piece.position.x / 16.0)),
-                       int(std::floor(piece.position.z / 16.0))};
-      if (piece.mesh) append_first_surface((*merged)[block], *piece.mesh, piece.transform());
+      const Cell at{int(std::floor(piece.position.x / 16.0)), int(std::floor(piece.position.z / 16.0))};
+      if (piece.mesh) {
+        TownStage::StreetPiece p{piece.mesh, piece.transform(), piece.plant};
+        Block& b = merged->blocks[at];
+        b.merge.add(merged->low ? light_copy(merged->light, p) : *p.mesh, p.transform);
+        b.pieces.push_back(std::move(p));
+      }
       bucket.pop_front();
     });
   }
   const std::string name(prefix);
   work.add([&town, &work, merged, occlude, name] {
-    for (auto& [block, vertices] : *merged) {
-      const Cell at = block;
-      auto verts = std::make_shared<std::vector<MeshVertex>>(std::move(vertices));
-      work.add([&town, at, verts, occlude, name] {
-        if (verts->empty()) return;
+    for (auto& [cell, block] : merged->blocks) {
+      const Cell at = cell;
+      Block* b = &block;
+      // A block the low quality leaves empty keeps its full pieces (merged whole at its end).
+      const bool empty = b->merge.whole.empty();
+      if (!empty) {
+        work.add([b] { b->merge.make_cover(); });
+        for (std::size_t run = 0; run < b->merge.runs(); ++run) work.add([b, run] { b->merge.see(run); });
+        work.add([&town, b] { b->merge.make_whole(town); });
+      }
+      work.add([&town, merged, at, b, empty, occlude, name] {
+        TownStage::StreetBlock s;
+        s.pieces = std::move(b->pieces);
+        if (empty && merged->low) merge_quality(town, s, true, merged->light);
+        else store_quality(town, s, merged->low, b->merge);
+        if (!(merged->low ? s.light_whole : s.whole)) return;
         engine::Node3D n;
         n.kind = engine::Node3D::Kind::MESH;
         n.name = block_name(name, at);
         n.parent = scenery_block(town, at);
-        n.mesh = merged_mesh(std::move(*verts), town.paints->model(architecture_material()));
-        n.shadow = occlude ? engine::ShadowCasting::ON : engine::ShadowCasting::OFF;
-        if (!n.mesh) return;
-        const engine::NodeId id = town.world.add(std::move(n));
-        if (occlude) town.occlusion.register_blocker(id);
+        // Its shadow, if any, comes from the whole mesh on the shadow node.
+        n.shadow = engine::ShadowCasting::OFF;
+        s.node = town.world.add(std::move(n));
+        if (occlude) {
+          engine::Node3D shadow;
+          shadow.kind = engine::Node3D::Kind::MESH;
+          shadow.name = block_name("StreetShadow", at);
+          shadow.parent = scenery_block(town, at);
+          shadow.shadow = engine::ShadowCasting::SHADOWS_ONLY;
+          s.shadow = town.world.add(std::move(shadow));
+        }
+        town.street_blocks.push_back(std::move(s));
+        show_street_block(town, town.street_blocks.size() - 1);
       });
     }
   });
+}
+
+void show_street_block(TownStage& town, std::size_t index) {
+  LightCopies light;
+  show_quality(town, town.street_blocks[index], light);
+}
+
+void show_street_blocks(TownStage& town) {
+  LightCopies light;
+  for (TownStage::StreetBlock& b : town.street_blocks) show_quality(town, b, light);
 }
 
 }  // namespace vellmar

@@ -362,6 +362,7 @@ void TownStage::set_low_detail(bool low) {
     if (engine::Node3D* n = world.node(id)) n->visible = !low;
   for (const LightStand& s : light_stands)
     if (engine::Node3D* n = world.node(s.node); n && n->multimesh) n->multimesh->mesh = low ? s.light : s.full;
+  show_street_blocks(*this);
   if (!terrain || !ground || !streaming) return;
   // Nothing sampled with the old settings may arrive after the switch.
   streaming->restart();

@@ -422,6 +422,22 @@ class TownStage {
     std::shared_ptr<engine::Mesh> full, light;
   };
   std::vector<LightStand> light_stands;
+  // The merged street blocks. The camera never turns, so each block draws only the faces turned
+  // toward it, from its full meshes or (at the low quality) its lighter ones; an occluding block
+  // casts its shadow from a shadow-only node of the whole mesh, which the cut-away also opens.
+  // Only the quality in use is merged at the build; the other is merged from the block's pieces
+  // at the first switch to it (until then its meshes are none).
+  struct StreetPiece {
+    std::shared_ptr<const Mesh> mesh;
+    glm::mat4 transform{1.0f};
+    bool plant = false;  // a crop: its lighter copy is made the crops' way
+  };
+  struct StreetBlock {
+    engine::NodeId node = 0, shadow = 0;  // shadow 0: a detail block, casting none
+    std::vector<StreetPiece> pieces;
+    std::shared_ptr<engine::Mesh> whole, front, light_whole, light_front;
+  };
+  std::vector<StreetBlock> street_blocks;
   // The two cut-aways the merged blocks are bound to.
   view::FoliageCutaway foliage_cutaway;
   view::ActorOcclusion occlusion{world};

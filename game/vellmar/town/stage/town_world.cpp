@@ -281,6 +281,7 @@ void plant_quarters(TownStage& town, Cell cell) {
   for (double dx : {-0.25, 0.25}) {
     for (double dy : {-0.25, 0.25}) {
       TownProp& plant = add_detail_prop(town, mesh, {cell.x + dx, cell.y + dy});
+      plant.plant = true;
       plant.position.y += 0.02;
       plant.scale = {0.5, 0.65, 0.5};
     }
@@ -646,6 +647,7 @@ void begin_outdoors(TownStage& town) {
   town.stands.clear();
   town.fine_scenery.clear();
   town.light_stands.clear();
+  town.street_blocks.clear();
   if (!town.paints) town.paints = std::make_unique<WorldPaints>();
   // The see-through copies and the cut-away's materials are drawn by the town's programs.
   town.occlusion.make_material = [&town](const std::string& shader) {

@@ -34,6 +34,7 @@ struct TownProp {
   glm::dvec3 position{0.0};  // scene point: x, height, town y
   double turn = 0.0;         // about the vertical
   glm::dvec3 scale{1.0};
+  bool plant = false;  // a crop, drawn from a lighter copy at the low graphics quality
   glm::mat4 transform() const;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/math3d.hpp"
 
@@ -22,7 +23,8 @@ bool segment_box(engine::Vec3 from, engine::Vec3 along, const engine::Aabb& box)
 
 }  // namespace
 
-void ActorOcclusion::register_blocker(engine::NodeId model, engine::NodeId lamp) {
+void ActorOcclusion::register_blocker(engine::NodeId model, engine::NodeId lamp,
+                                      std::shared_ptr<engine::Mesh> whole) {
   // Registered again: its own look comes back first, so that is what is kept.
   unregister(model);
   const engine::Node3D* m = world_.node(model);
@@ -37,7 +39,8 @@ void ActorOcclusion::register_blocker(engine::NodeId model, engine::NodeId lamp)
     b.lamp_shadow = l->shadow;
   }
   b.inverse = engine::inverse(world_.global_transform(model));
-  b.triangles = triangles_of(m->mesh);
+  b.whole = std::move(whole);
+  b.triangles = triangles_of(b.whole ? b.whole : m->mesh);
   blockers_[model] = std::move(b);
   dirty_ = true;
 }
@@ -86,7 +89,8 @@ void ActorOcclusion::index_buildings(const Basis& basis) {
   buckets_.clear();
   for (auto& [id, b] : blockers_) {
     const engine::Node3D* m = world_.node(id);
-    engine::Aabb local = m && m->mesh ? m->mesh->bounds() : engine::Aabb{};
+    const engine::Mesh* shape = b.whole ? b.whole.get() : m ? m->mesh.get() : nullptr;
+    engine::Aabb local = shape ? shape->bounds() : engine::Aabb{};
     if (const engine::Node3D* l = b.lamp ? world_.node(b.lamp) : nullptr; l && l->mesh) {
       const engine::Vec3 at = engine::translation_of(l->transform);
       engine::Aabb lamp = l->mesh->bounds();
@@ -250,13 +254,14 @@ void ActorOcclusion::update(const engine::Camera& camera, float width, float hei
 }
 
 engine::NodeId ActorOcclusion::proxy_of(engine::NodeId node,
-                                        const std::shared_ptr<const engine::Material>& material) {
+                                        const std::shared_ptr<const engine::Material>& material,
+                                        std::shared_ptr<engine::Mesh> mesh) {
   const engine::Node3D* n = world_.node(node);
   engine::Node3D proxy;
   proxy.kind = engine::Node3D::Kind::MESH;
   proxy.name = n->name + "ShadowProxy";
   proxy.parent = node;
-  proxy.mesh = n->mesh;
+  proxy.mesh = mesh ? mesh : n->mesh;
   proxy.material_override = material;
   proxy.layers = n->layers;
   proxy.shadow = engine::ShadowCasting::SHADOWS_ONLY;
@@ -274,7 +279,7 @@ void ActorOcclusion::apply_circles(Blocker& b, const std::vector<CutCircle>& cir
     b.texture = std::make_shared<CircleTexture>();
     b.texture->use_on(b.material);
     if (b.model_shadow != engine::ShadowCasting::OFF)
-      b.model_proxy = proxy_of(b.model, b.model_override);
+      b.model_proxy = proxy_of(b.model, b.model_override, b.whole);
     if (lamp) {
       if (b.lamp_shadow != engine::ShadowCasting::OFF)
         b.lamp_proxy = proxy_of(b.lamp, b.lamp_override);
@@ -330,6 +335,7 @@ void ActorOcclusion::apply_circles(Blocker& b, const std::vector<CutCircle>& cir
     if (engine::Node3D* m = world_.node(b.model)) {
       m->material_override = b.material;
       m->shadow = engine::ShadowCasting::OFF;
+      if (b.whole) b.shown = std::exchange(m->mesh, b.whole);
     }
     if (engine::Node3D* p = world_.node(b.model_proxy)) p->visible = true;
     if (lamp) {
@@ -346,6 +352,7 @@ void ActorOcclusion::restore(Blocker& b) {
   if (engine::Node3D* m = world_.node(b.model)) {
     m->material_override = b.model_override;
     m->shadow = b.model_shadow;
+    if (b.whole && b.shown) m->mesh = std::move(b.shown);
   }
   if (engine::Node3D* l = b.lamp ? world_.node(b.lamp) : nullptr) {
     l->material_override = b.lamp_override;

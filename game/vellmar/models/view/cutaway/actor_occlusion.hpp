@@ -48,6 +48,9 @@ class ActorOcclusion {
     std::vector<CutCircle> circles;
     std::optional<CutCircle> player, speaker;  // last sent (none before the first cut)
     bool cut = false;                          // wears the cut-away material
+    // A model drawing only the faces toward the camera: its whole mesh (what people are tested
+    // against, and drawn while cut open, where the inner faces show), and the mesh it showed.
+    std::shared_ptr<engine::Mesh> whole, shown;
   };
 
   bool enabled = true;
@@ -65,7 +68,9 @@ class ActorOcclusion {
   ActorOcclusion& operator=(const ActorOcclusion&) = delete;
 
   // A building that may hide people, and its lamp (0: none). The model must not move afterwards.
-  void register_blocker(engine::NodeId model, engine::NodeId lamp = 0);
+  // `whole`: the model's full mesh when the model itself draws only its faces toward the camera.
+  void register_blocker(engine::NodeId model, engine::NodeId lamp = 0,
+                        std::shared_ptr<engine::Mesh> whole = nullptr);
   // Forgets it, first giving back its own look when it is cut away.
   void unregister(engine::NodeId model);
   // One frame: `actors` are the people's centre anchors, `lighting` any number whose change
@@ -94,7 +99,9 @@ class ActorOcclusion {
   void apply_circles(Blocker& b, const std::vector<CutCircle>& circles, const CutCircle& player);
   void restore(Blocker& b);
   std::shared_ptr<const Triangles> triangles_of(const std::shared_ptr<engine::Mesh>& mesh);
-  engine::NodeId proxy_of(engine::NodeId node, const std::shared_ptr<const engine::Material>& m);
+  // A shadow-only copy of the node, of `mesh` when given (else the node's own).
+  engine::NodeId proxy_of(engine::NodeId node, const std::shared_ptr<const engine::Material>& m,
+                          std::shared_ptr<engine::Mesh> mesh = nullptr);
 
   engine::World& world_;
   engine::Renderer* renderer_ = nullptr;

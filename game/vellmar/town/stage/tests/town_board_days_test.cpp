@@ -68,9 +68,10 @@ struct Month {
     b->pressed.emit();
     frame();
   }
-  // Looked up, not indexed: a const record's [] on a key it lacks reads past the map.
+  // Today's account is made by the first sum booked and dropped at each day's end: read where
+  // it may be missing (a read-only record's [] would reach past its end).
   std::int64_t other_income() const {
-    const engine::Value* today = engine::find(v.player, "cash_today");
+    const Value* today = engine::find(v.player, "cash_today");
     return today ? engine::get_int(*today, "other") : 0;
   }
 };

@@ -312,7 +312,19 @@ TEST_F(BuiltTown, SeparateNodesStayApartAndBlocksHoldAtMostOneMergeOfEach) {
   // Every occluding block is a building the cut-away may open.
   const auto occluders = named(town, "StreetOcclude_");
   EXPECT_EQ(town.occlusion.blockers().size(), occluders.size());
-  for (const engine::Node3D* n : occluders) EXPECT_EQ(n->shadow, engine::ShadowCasting::ON);
+  // Each casts its shadow whole, from the shadow-only node beside it (the block itself draws
+  // only the faces the camera can see).
+  const auto shadows = named(town, "StreetShadow_");
+  EXPECT_EQ(shadows.size(), occluders.size());
+  for (const engine::Node3D* n : occluders) {
+    EXPECT_EQ(n->shadow, engine::ShadowCasting::OFF);
+    const auto beside = std::find_if(shadows.begin(), shadows.end(), [n](const engine::Node3D* s) {
+      return s->parent == n->parent;
+    });
+    ASSERT_NE(beside, shadows.end()) << n->name;
+    EXPECT_EQ((*beside)->shadow, engine::ShadowCasting::SHADOWS_ONLY);
+    EXPECT_GE((*beside)->mesh->triangles(), n->mesh->triangles());
+  }
   for (const engine::Node3D* n : named(town, "StreetDetail_")) EXPECT_EQ(n->shadow, engine::ShadowCasting::OFF);
   EXPECT_FALSE(town.foliage_cutaway.bound().empty()) << "the tall trees see through near people";
 }
