@@ -29,31 +29,6 @@
 namespace vellmar {
 
 
-void sync_board_guide_actor(TownStage&) {}
-
-void sync_gate_guide_actor(TownStage&) {}
-
-void stop_story_fade(TownStage&) {}
-
-void dialogue_choice(TownStage&, const std::string&) {}
-
-void story_speaker_changed(TownStage&, const std::string&) {}
-
-void play_town_story(TownStage& town, const std::string& id, const engine::Value&,
-                     const std::string& seen_key) {
-  if (town.sim) Quests::mark_story_seen(*town.sim, seen_key.empty() ? id : seen_key);
-}
-
-void play_town_story(TownStage& town, const std::string& id) {
-  play_town_story(town, id, engine::Value::object(), "");
-}
-
-void play_town_story(TownStage& town, const std::string& id, const engine::Value&,
-                     const std::string& seen_key, std::function<void()> done) {
-  if (town.sim) Quests::mark_story_seen(*town.sim, seen_key.empty() ? id : seen_key);
-  if (done) done();
-}
-
 double travel_rate(const TownStage& town) {
   if (town.room || !town.layout) return 1.0;
   const MapPoint p = town.position_2d;

@@ -21,27 +21,6 @@ namespace vellmar {
 
 class TownStage;
 
-// Stands in for the guides (town talks and stories): the board's and the gate's guide figures
-// shown or hidden by the player's progress (always hidden behind the title).
-void sync_board_guide_actor(TownStage& town);
-void sync_gate_guide_actor(TownStage& town);
-// Stands in for the dialogue's answers (town talks and stories): a choice of the town's
-// dialogue, and a new speaker on its page.
-void dialogue_choice(TownStage& town, const std::string& id);
-void story_speaker_changed(TownStage& town, const std::string& who);
-// Stands in for the story fade (town talks and stories): a running fade is stopped.
-void stop_story_fade(TownStage& town);
-// Stands in for the town's stories (town talks and stories): the seen key (the story id when
-// empty) is marked, as playing the story with its context to its end would.
-void play_town_story(TownStage& town, const std::string& id, const engine::Value& ctx,
-                     const std::string& seen_key);
-void play_town_story(TownStage& town, const std::string& id);
-// Stands in for the town's stories with their context (town talks and stories): the seen key
-// (the story id when empty) is marked as playing the story to its end would, and `done` runs at
-// once, as it does for a story that cannot be built.
-void play_town_story(TownStage& town, const std::string& id, const engine::Value& context,
-                     const std::string& seen_key, std::function<void()> done);
-
 // --- What walking, the targets and the residents ask of the town's talks and input -------------
 // Stands in for the ground's pace (town talks and input): 1 inside a room; outdoors the bridge
 // speed on a crossing, else the speed of the ground kind under the player's cell.

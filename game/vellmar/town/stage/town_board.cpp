@@ -73,7 +73,7 @@ void TownStage::open_quest_board(const std::string& given) {
       panel_id.clear();
       if (layer) layer->show_panel(false);
       std::weak_ptr<const char> alive = life_;
-      play_town_story(*this, WEEKLY_STORY, engine::Value::object(), WEEKLY_STORY,
+      play_town_story(WEEKLY_STORY, engine::Value::object(), WEEKLY_STORY,
                       [this, alive] {
                         if (!alive.expired()) open_quest_board(engine::tr(AFTER_STORY));
                       });

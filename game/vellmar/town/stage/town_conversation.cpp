@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/render/utf8.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
 
 namespace vellmar {
 
@@ -64,6 +65,21 @@ void turn_story_cast(ConversationFigure& hero, std::vector<ConversationFigure>& 
     const bool to_speaker = i != looked_at;
     a.facing = turn_toward(a.facing, a.position, to_speaker ? target : hero.position, k);
   }
+}
+
+// --- The town's talks --------------------------------------------------------------------------
+
+void TownStage::speak(std::int64_t, bool) {}
+void TownStage::say(const framework::DialoguePageRecord& page) { talk.say(page.text); }
+void TownStage::stop_speech() { talk.speech_seconds = 0.0; }
+void TownStage::dialogue_choice(const std::string&) {}
+void TownStage::open_rod_counter() {}
+void TownStage::show_bag_gifts() {}
+void TownStage::show_friends() {}
+std::vector<framework::DialogueChoiceRecord> TownStage::talk_choices(std::int64_t, bool,
+                                                                     bool& rod_offer) const {
+  rod_offer = false;
+  return {};
 }
 
 }  // namespace vellmar

@@ -358,7 +358,7 @@ void TownStage::close_panel() {
     const ShopStory story = std::move(*pending_shop_story);
     pending_shop_story.reset();
     end_conversation();
-    play_town_story(*this, story.id, story.ctx, story.seen_key);
+    play_town_story(story.id, story.ctx, story.seen_key);
     return;
   }
   // 5. The keeper's farewell.

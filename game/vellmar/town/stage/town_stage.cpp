@@ -181,8 +181,8 @@ void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
   ++starts;
   if (layer) layer->set_showcase(false);
   sync_quest_props();
-  sync_board_guide_actor(*this);
-  sync_gate_guide_actor(*this);
+  _sync_board_guide_actor();
+  _sync_gate_guide_actor();
   dress_hero();
   position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
   camera_pose(true);
@@ -221,7 +221,7 @@ void TownStage::end_conversation() {
 
 void TownStage::close() {
   end_conversation();
-  stop_story_fade(*this);
+  stop_story_fade();
   if (layer) layer->stop_story_fade();
   stop_hero_motion(*this);
   clear_story_actors();
@@ -395,10 +395,10 @@ void TownStage::apply_light() {
 bool TownStage::street_triggers() {
   switch (town_story_trigger(*sim, position_2d)) {
     case TownTrigger::ARRIVAL_STORY:
-      play_town_story(*this, std::string(ARRIVAL_STORY));
+      play_town_story(std::string(ARRIVAL_STORY));
       return true;
     case TownTrigger::BOARD_INTRO:
-      play_town_story(*this, std::string(BOARD_INTRO));
+      play_town_story(std::string(BOARD_INTRO));
       return true;
     case TownTrigger::NONE:
       break;
@@ -472,8 +472,8 @@ void TownStage::start_showcase(Village& village) {
   // No hunter at the camp gate behind the title; the guides stay hidden there too.
   if (gate_hunter)
     if (engine::Node3D* n = world.node(gate_hunter->root())) n->visible = false;
-  sync_board_guide_actor(*this);
-  sync_gate_guide_actor(*this);
+  _sync_board_guide_actor();
+  _sync_gate_guide_actor();
   sync_quest_props();
   zoom = SHOWCASE_ZOOM;
   position_2d = SHOWCASE_SQUARE;

@@ -20,6 +20,7 @@
 #include "engine/core/thread_pool.hpp"
 #include "engine/core/value.hpp"
 #include "engine/render/world.hpp"
+#include "framework/dialogue/dialogue_records.hpp"
 #include "engine/ui/gui.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/generated/code/vl_forward.hpp"
@@ -147,11 +148,64 @@ class TownStage {
   double aspect() const { return width_ / std::max(1.0, height_); }
   double view_width() const { return width_; }
   double view_height() const { return height_; }
-  // Starts the partner's line (the talk's clock).
+  // Starts the partner's line (the talk's clock) without showing a page.
   void say(const std::string& text) { talk.say(text); }
   // Stops the speech and clears the speaker, the conversation's shop, the open shop panel, the
   // rod selection and `traded`; the next stream applies visibility anew.
   void end_conversation();
+
+  // --- Talking and gifts (town_conversation.cpp) --------------------------------------------
+  // The grain stall's shop id, the talk's shop when its seller stands at the morning stall.
+  static constexpr const char* MORNING_SHOP = "morning_grain";
+  // Opens a talk with the resident of that index: `prefer_gift` when the player picked the
+  // resident with the pointer (the held item's gift then heads the page).
+  void speak(std::int64_t id, bool prefer_gift);
+  // Shows the page as the partner's speech and restarts the talk's clock; the player listens.
+  void say(const framework::DialoguePageRecord& page);
+  // Stops the talk's clock and both figures' line performances.
+  void stop_speech();
+  // Carries out one choice of the town's dialogue (ignored during a story or without a talk).
+  void dialogue_choice(const std::string& choice);
+  // The fish shop's first-rod counter: only in the open fish shop, talking with its keeper on
+  // duty, from day 2, before the first rod.
+  void open_rod_counter();
+  // The gift picker over the player's bag, opened from a talk.
+  void show_bag_gifts();
+  // The acquaintances book ("乡识"): every met resident in resident order with the bond.
+  void show_friends();
+  // The talk page's choices for the partner, top to bottom (ids and labels); what `speak` shows.
+  std::vector<framework::DialogueChoiceRecord> talk_choices(std::int64_t id, bool prefer_gift,
+                                                            bool& rod_offer) const;
+
+  // --- Stories and their cast (town_stories.cpp) -------------------------------------------
+  // Plays one story of the catalogue built with `ctx` where the player stands; `seen_key` (the
+  // story id when empty) is marked seen before it plays; `on_done` runs once it has ended, or at
+  // once when the catalogue cannot build it (then nothing is marked).
+  void play_town_story(const std::string& story_id,
+                       const engine::Value& ctx = engine::Value::object(),
+                       const std::string& seen_key = "", std::function<void()> on_done = {});
+  // Shows, places or hides the guide at the notice board and the one inside the east gate.
+  void _sync_board_guide_actor();
+  void _sync_gate_guide_actor();
+  // The dialogue shows a new speaker's line: the cast performs it.
+  void _on_story_speaker_changed(const std::string& aid);
+  // A story figure for the cast entry (id, name, sex, bond_id, role, ink, appearance).
+  std::unique_ptr<Actor> _build_town_actor(const engine::Value& spec);
+  // A fade to near black: `on_black` under it, `on_done` once it has cleared; without a display
+  // both run at once.
+  void _run_story_fade(std::function<void()> on_black, std::function<void()> on_done = {},
+                       double fade_out = 0.44, double fade_in = 0.52);
+  // Standing points of a story's cast around the player, one per actor.
+  std::vector<MapPoint> _place_story_actors(const std::string& story_id, int count) const;
+  // Where a cast member walks off to after a story, as plane points from `start`; empty when it
+  // has no way (and always in a room).
+  std::vector<MapPoint> _town_departure_path(const std::string& aid, const std::string& bond_id,
+                                             MapPoint start) const;
+  // Every cast figure starts walking off; false (nothing changes) when one has no way.
+  bool _start_departing_actors();
+  // A running story fade: its opacity (0..1) is drawn by the layer; stopped when the town closes.
+  void stop_story_fade();
+  bool _story_in_fade = false;
 
   // --- The picture (town_scene.cpp) --------------------------------------------------------
   // The town's layer, made once; the caller puts it where it draws (the village scene, the
