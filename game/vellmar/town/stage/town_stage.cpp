@@ -305,49 +305,6 @@ void TownStage::update_close_up_cutaways() {
   if (weather_shown) align_weather_to_camera();
 }
 
-void TownStage::walk_off(std::unique_ptr<Actor> figure, std::vector<MapPoint> path) {
-  if (!figure) return;
-  if (!figure->entered() && outdoors) figure->enter(world, outdoors);
-  departing_actors.push_back({std::move(figure), std::move(path)});
-}
-
-void TownStage::tick_departing_actors(double dt) {
-  for (Walker& w : departing_actors) {
-    double step = WALK_OFF_SPEED * dt;
-    Actor& a = *w.figure;
-    while (step > 0.0 && !w.path.empty()) {
-      const MapPoint goal = w.path.front();
-      const double dx = goal.x - a.position.x, dy = goal.y - a.position.z;
-      const double d = std::hypot(dx, dy);
-      if (d <= step) {
-        a.position.x = float(goal.x);
-        a.position.z = float(goal.y);
-        w.path.erase(w.path.begin());
-        step -= d;
-        continue;
-      }
-      a.position.x += float(dx / d * step);
-      a.position.z += float(dy / d * step);
-      a.yaw = float(std::atan2(dx, dy));
-      step = 0.0;
-    }
-    a.position.y = float(height_at({a.position.x, a.position.z}));
-    if (a.motion != "Walk") a.play_motion("Walk");
-    a.process(float(dt));
-  }
-  std::erase_if(departing_actors, [this](const Walker& w) {
-    const Actor& a = *w.figure;
-    return w.path.empty() || !camera.near_view({a.position.x, a.position.y, a.position.z}, aspect());
-  });
-}
-
-void TownStage::clear_departing_actors() { departing_actors.clear(); }
-
-void TownStage::clear_story_actors() {
-  story_actors.clear();
-  story_speaker_id.clear();
-}
-
 void TownStage::stream(bool first) {
   if (!streaming) return;
   const MapPoint centre = first ? position_2d : MapPoint{camera.focus.x, camera.focus.z};

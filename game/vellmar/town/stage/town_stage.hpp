@@ -42,6 +42,7 @@
 
 namespace engine {
 class SceneTree;
+class Tween;
 }
 
 namespace engine::ui {
@@ -425,16 +426,31 @@ class TownStage {
   };
   std::map<std::string, StoryFigure> story_actors;
   std::string story_speaker_id;
-  // The cast walking off after a story: each figure with the town points still ahead of it.
+  // The cast walking off after a story: each figure with its cast id, the resident it stands for
+  // ("" for none), its path (its start first) and the segment reached.
   struct Walker {
     std::unique_ptr<Actor> figure;
     std::vector<MapPoint> path;
+    std::string aid, bond_id;
+    std::size_t index = 0;
+    double seg_t = 0.0;
   };
   std::vector<Walker> departing_actors;
   // At the player's walking pace.
   static constexpr double WALK_OFF_SPEED = 0.88;
-  // A story figure walks off along `path`; it goes at the path's end or once out of view.
-  void walk_off(std::unique_ptr<Actor> figure, std::vector<MapPoint> path);
+  // A story figure walks off from where it stands along `path`; it goes at the path's end or
+  // once out of view, and the resident of `bond_id` shows again.
+  void walk_off(std::unique_ptr<Actor> figure, std::vector<MapPoint> path,
+                const std::string& aid = {}, const std::string& bond_id = {});
+  // The story's cast members that are town residents (cast id -> resident key).
+  std::map<std::string, std::string> story_actor_bonds;
+  // The running story fade, and whether the entering fade still covers the staging.
+  std::shared_ptr<engine::Tween> story_fade_tween;
+  // The story's lines the dialogue plays, and the next one its speaker change shows.
+  std::vector<framework::DialoguePageRecord> story_turns;
+  std::size_t story_turn = 0;
+  // The fade's opacity now (0 clear, 1 black); the layer's colour follows it.
+  double story_fade_alpha = 0.0;
   void tick_departing_actors(double dt);
   void clear_story_actors();
   void clear_departing_actors();
