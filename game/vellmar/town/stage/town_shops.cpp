@@ -345,7 +345,9 @@ void TownStage::close_panel() {
   // 2. The gift picker goes back to the page that offered it.
   if (bag_gift_picker) {
     bag_gift_picker = false;
+    gift_picker = nullptr;
     if (!bag_gift_return.empty()) panel_id = bag_gift_return;
+    else if (speaker_id >= 0 && !bag_gift_page.text.empty()) say(bag_gift_page);
     return;
   }
   // 3.

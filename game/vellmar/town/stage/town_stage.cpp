@@ -331,10 +331,62 @@ double TownStage::height_at(MapPoint p) const {
 }
 
 void TownStage::update_conversation_view(double dt) {
+  if (playing_story) {
+    // The player faces the one speaking, the speaker the player, the rest the speaker.
+    ConversationFigure me{{position_2d.x, 0.0, position_2d.y}, hero ? hero->yaw : 0.0};
+    std::vector<ConversationFigure> cast;
+    std::vector<Actor*> figures;
+    std::optional<std::size_t> speaking;
+    for (auto& [id, member] : story_actors) {
+      if (!member.figure) continue;
+      if (id == story_speaker_id) speaking = figures.size();
+      cast.push_back({{member.figure->position.x, 0.0, member.figure->position.z},
+                      member.figure->yaw});
+      figures.push_back(member.figure.get());
+    }
+    turn_story_cast(me, cast, speaking, dt);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      figures[i]->yaw = float(cast[i].facing);
+      figures[i]->process(float(dt));
+    }
+    if (hero && !figures.empty()) {
+      hero->yaw = float(me.facing);
+      if (sim) sim->player["facing"] = me.facing;
+    }
+  } else if (speaker_id >= 0) {
+    // The partner drawn this frame stands where its marker is.
+    const auto drawn = actor_nodes.find(int(speaker_id));
+    if (drawn != actor_nodes.end()) {
+      const engine::Vec3 at = engine::translation_of(world.global_transform(drawn->second));
+      partner_point = glm::dvec3{at.x, at.y, at.z};
+    }
+    if (partner_point) {
+      talk_frame = talk.advance(dt);
+      // The pair turn to face each other.
+      const double k = 1.0 - std::exp(-TalkClock::TURN * dt);
+      const glm::dvec3 me{position_2d.x, 0.0, position_2d.y};
+      if (hero) {
+        hero->yaw = float(turn_toward(hero->yaw, me, *partner_point, k));
+        if (sim) sim->player["facing"] = double(hero->yaw);
+      }
+      if (engine::Node3D* n = drawn != actor_nodes.end() ? world.node(drawn->second) : nullptr) {
+        const double yaw = std::atan2(n->transform.m[8], n->transform.m[10]);
+        const double turned = turn_toward(yaw, *partner_point, me, k);
+        const engine::Vec3 at = engine::translation_of(n->transform);
+        world.set_transform(drawn->second,
+                            engine::multiply(engine::translation(at),
+                                             engine::rotation(float(turned), {0.0f, 1.0f, 0.0f})));
+      }
+      if (crowd && drawn != actor_nodes.end()) {
+        const TalkClock::Frame f = talk_frame.value_or(TalkClock::Frame{});
+        crowd->talk_pose(drawn->second, f.beat_time, f.mouth_open, {position_2d.x, position_2d.y},
+                         dt);
+      }
+    }
+  }
+  sync_scene(dt);
   camera_pose(false, dt);
   if (!room) stream();
-  if (playing_story) return;
-  if (speaker_id >= 0 && partner_point) talk_frame = talk.advance(dt);
 }
 
 void TownStage::apply_light() {

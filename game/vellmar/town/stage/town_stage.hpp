@@ -62,6 +62,7 @@ class FrameClock;
 namespace vellmar {
 
 class ActionDialogue;
+class BagGiftPicker;
 class HunterBounties;
 class MineStops;
 class ActiveToolbar;
@@ -696,6 +697,11 @@ class TownStage {
   // The gift picker while shown, and the conversation page it returns to.
   bool bag_gift_picker = false;
   std::string bag_gift_return;
+  BagGiftPicker* gift_picker = nullptr;
+  // The talk page as the talk opened, shown again when the gift picker is cancelled.
+  framework::DialoguePageRecord bag_gift_page;
+  // The fish shop's keeper had been met before the first-rod offer.
+  bool rod_met_before = false;
   // The street point a room was entered from.
   MapPoint outdoors_position = ARRIVAL;
   // The last interaction target the prompt named.

@@ -12,6 +12,7 @@
 #include "engine/render/utf8.hpp"
 #include "engine/scene/tween.hpp"
 #include "engine/ui/panel.hpp"
+#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/activities/hunter.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/figure_library.hpp"
@@ -404,7 +405,7 @@ void TownStage::_run_story_fade(std::function<void()> on_black, std::function<vo
                                 double fade_out, double fade_in) {
   // 1. Without a drawn frame the fade takes no time.
   stop_story_fade();
-  if (!layer || !layer->story_fade || !layer->is_inside_tree()) {
+  if (!game::has_display() || !layer || !layer->story_fade || !layer->is_inside_tree()) {
     if (on_black) on_black();
     if (on_done) on_done();
     return;
