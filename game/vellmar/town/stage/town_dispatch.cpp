@@ -3,6 +3,7 @@
 // display, the shortcut books, and the ways about (pace, click routes, who may be spoken to).
 #include "game/vellmar/town/stage/town_stage.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "framework/dialogue/dialogue_records.hpp"
 #include "game/vellmar/activities/hunter.hpp"
@@ -95,6 +97,14 @@ std::int64_t deepest_floor(const Village& v) {
 }
 
 bool skipping_guide(const Village& v) { return engine::get_text(v.player, "training") == "skip"; }
+
+// What a plot is for, in the player's language where the plot's use has a translation.
+std::string plot_use(const PlotRecord& plot) {
+  std::string key = "TOWN_PLOT_USE_";
+  for (const char c : plot.id) key += char(std::toupper(static_cast<unsigned char>(c)));
+  const std::string text = engine::tr(key);
+  return text == key ? plot.use : text;
+}
 
 }  // namespace
 
@@ -195,26 +205,27 @@ void TownStage::visit_door(const std::string& plot_id) {
     open_well_yard(*plot);
     return;
   }
-  read_notice(plot_title(plot->id), plot->use);
+  read_notice(plot_title(plot->id), plot_use(*plot));
 }
 
 void TownStage::open_well_yard(const PlotRecord& plot) {
   if (!layer) return;
-  const LedgerModal modal = _begin_ledger_modal(plot_title(plot.id), "为快捷栏中的水壶打满清水",
-                                                "合上", {540.0f, 270.0f}, true);
+  const LedgerModal modal = _begin_ledger_modal(plot_title(plot.id), engine::tr("TOWN_YARD_SUBTITLE"),
+                                                engine::tr("TOWN_YARD_CLOSE"), {540.0f, 270.0f}, true);
   if (!modal.body) return;
   engine::ui::VBoxContainer* card = SheetKit::card(modal.body);
-  engine::ui::Label* use = SheetKit::label(card, plot.use, 15);
+  engine::ui::Label* use = SheetKit::label(card, plot_use(plot), 15);
   use->set_name("YardUse");
   use->set_auto_translate(false);
   use->set_autowrap(true);
-  SheetKit::small_button(
-      card, "打水装满水壶",
+  engine::ui::Button* draw = SheetKit::small_button(
+      card, engine::tr("TOWN_YARD_DRAW"),
       [this] {
         fill_can();
         close_panel();
       },
       "jade");
+  draw->set_name("DrawWater");
   // Centred at once and again once the frame has laid it out.
   layer->center_panel();
   ledger_town().center_panel();
@@ -228,11 +239,11 @@ void TownStage::visit_notice() {
     if (keeper >= 0) {
       speak(keeper, false);
     } else {
-      notice("掌柜眼下不在柜前。");
+      notice(engine::tr("TOWN_KEEPER_AWAY"));
     }
     return;
   }
-  std::string note = plot->use;
+  std::string note = plot_use(*plot);
   if (plot->kind == "home") note += "\n\n" + plot->residents + "。" + plot->ties + "。";
   read_notice(plot_title(plot->id), note);
 }
@@ -248,7 +259,7 @@ void TownStage::visit_bedroom(int index) {
   }
   // 2. A door is not shut on the player standing in it.
   if (bed.open && std::abs(position_2d.y - bed.point.y) <= DOORWAY_CLEARANCE) {
-    notice("先让开门槛。");
+    notice(engine::tr("TOWN_DOORWAY_CLEAR"));
     return;
   }
   // 3.
@@ -262,7 +273,7 @@ void TownStage::read_notice(const std::string& title, const std::string& text) {
   framework::DialoguePageRecord page;
   page.speaker = title;
   page.text = text;
-  page.choices = std::vector<framework::DialogueChoiceRecord>{{"farewell", "读完了", {}}};
+  page.choices = std::vector<framework::DialogueChoiceRecord>{{"farewell", engine::tr("TOWN_NOTICE_DONE"), {}}};
   dialogue->play({page});
 }
 

@@ -211,9 +211,9 @@ bool TownStage::on_map_input(InputEvent& e) {
     const MapPoint q = actor_points.at(picked);
     if (std::hypot(q.x - position_2d.x, q.y - position_2d.y) > TALK_REACH &&
         !across_table_reach(*this, picked)) {
-      notice("走近些再交谈或送礼。");
+      notice(engine::tr("TOWN_WALK_CLOSER"));
     } else if (!awake_and_accessible(picked)) {
-      notice("这位街坊已经歇下了。");
+      notice(engine::tr("TOWN_RESIDENT_ASLEEP"));
     } else {
       speak(picked, true);
     }
@@ -384,7 +384,7 @@ bool TownStage::handle_input(InputEvent& e) {
     if (!sim) return false;
     hotbar_select(*sim, slot);
     const std::string item = engine::get_text(hotbar_item(*sim), "item");
-    notice(item.empty() ? std::string("空手") : Materials::title(item));
+    notice(item.empty() ? engine::tr("TOWN_EMPTY_HAND") : Materials::title(item));
     if (belt) belt->refresh();
     return true;
   }
