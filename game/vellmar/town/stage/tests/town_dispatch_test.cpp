@@ -33,6 +33,7 @@
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/village/player_items.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/town/stage/tests/started_town.hpp"
@@ -243,6 +244,68 @@ TEST_F(TownDispatch, ClickRoutesStopAtBuildingsAndTheBridgeSetsThePace) {
   EXPECT_DOUBLE_EQ(town.rate_at(span), ConfigDB::cfg().bridge_speed);
   town.position_2d = span;
   EXPECT_DOUBLE_EQ(town.travel_rate(), ConfigDB::cfg().bridge_speed);
+}
+
+TEST_F(TownDispatch, ADayInTownWalksUpToTheRecipientAndDeliversThroughTheTalk) {
+  // A day whose daily commission goes to a resident standing outdoors at some hour.
+  const Quests::CommissionRow* row = nullptr;
+  const TownResidentRecord* who = nullptr;
+  double when = 0.0;
+  // Commissions come from residents the player has met.
+  for (const TownResidentRecord& r : town.residents->people) Quests::register_town_bond(v, r.id);
+  for (std::int64_t seed = 1; seed < 200 && !who; ++seed) {
+    // Another weather seed draws other offers.
+    v.weather_seed = seed;
+    Quests::state(v)["offers"] = Value::object();
+    const std::vector<std::string> offered = Quests::offers(v, "daily");
+    if (offered.empty()) continue;
+    row = Quests::DAILY().find(offered.front());
+    if (!row || row->recipient == "board") continue;
+    const TownResidentRecord* r = town.residents->find(row->recipient);
+    for (double m = 480.0; r && m < 1080.0 && !who; m += 20.0) {
+      const auto pose = TownResidents::position(*r, m);
+      if (pose && pose->room.empty() && !pose->moving) who = r, when = m;
+    }
+  }
+  ASSERT_NE(who, nullptr);
+  ASSERT_TRUE(Quests::take(v, "daily", row->id));
+  ItemGridRecord& bag = v.player["bag"];
+  ASSERT_TRUE(Grid::add_units(bag, row->item, Value::object(), int(row->quantity), Grid::next_id(bag)));
+  // Gathered by the player's own hand since taking it, as the gathering rules count it.
+  if (row->fresh)
+    Quests::record(v, Quests::fresh_key(row->id, Value::array({row->title, row->recipient, row->item})),
+                   row->quantity);
+  at_minute(when);
+  const MapPoint there = TownResidents::position(*who, when)->point;
+  // From a few steps off, a click route up to the recipient, walked frame by frame.
+  MapPoint start = there;
+  for (const MapPoint d : {MapPoint{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {2, 2}, {-2, -2}})
+    if (walkable(town, {there.x + d.x, there.y + d.y})) {
+      start = {there.x + d.x, there.y + d.y};
+      break;
+    }
+  town.position_2d = start;
+  town.tick(0.016);
+  ASSERT_TRUE(town.actor_points.contains(who->index)) << "drawn near the player";
+  MapPoint goal = there;
+  for (double k = 0.9; k > 0.0 && !town.walk_to(goal); k -= 0.1)
+    goal = {start.x + (there.x - start.x) * k, start.y + (there.y - start.y) * k};
+  ASSERT_TRUE(town.click_walk.active());
+  for (int i = 0; i < 600 && town.click_walk.active(); ++i) town.tick(1.0 / 30.0);
+  EXPECT_FALSE(town.click_walk.active()) << "arrived";
+  town.tick(0.016);
+  // The prompt offers the talk; carried out, the page offers the delivery.
+  ASSERT_EQ(engine::get_text(town.old_prompt, "kind"), "talk");
+  ASSERT_EQ(engine::get_int(town.old_prompt, "id"), who->index);
+  const std::int64_t copper = v.copper;
+  town.visit(town.old_prompt);
+  EXPECT_EQ(town.speaker_id, who->index);
+  EXPECT_TRUE(town.controls_blocked());
+  ASSERT_TRUE(box->visible());
+  box->select("deliver_daily");
+  frame();
+  EXPECT_EQ(v.copper, copper + row->reward);
+  EXPECT_TRUE(Quests::active_commission(v, "daily").is_null());
 }
 
 TEST_F(TownDispatch, EachOfTheNineHoldsTheControlsAndTheShortcutsWaitForThem) {
