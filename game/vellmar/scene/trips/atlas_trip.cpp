@@ -12,7 +12,6 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/village/village.hpp"

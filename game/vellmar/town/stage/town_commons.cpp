@@ -16,7 +16,6 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_sheet_parts.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"

@@ -12,7 +12,6 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/skills/skills.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/village/cash_book.hpp"
 #include "game/vellmar/village/player_items.hpp"

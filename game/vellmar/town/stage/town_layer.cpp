@@ -14,7 +14,6 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/street_pet.hpp"
 #include "game/vellmar/town/stage/town_intent_overlay.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"

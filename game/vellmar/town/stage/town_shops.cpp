@@ -23,7 +23,6 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"

@@ -17,7 +17,6 @@
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/street_pet.hpp"
 #include "game/vellmar/town/stage/town_pets.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"

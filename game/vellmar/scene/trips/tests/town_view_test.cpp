@@ -22,7 +22,6 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/quests.hpp"

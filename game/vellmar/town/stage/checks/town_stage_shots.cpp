@@ -1,9 +1,9 @@
 // Screenshots of the market town in the village scene and the real renderer: the arrival at the
 // east gate at noon, at dusk and at night, in rain and in snow, the market at eight with its
 // residents, their bubbles and the prompt, the pupils chatting at the well, rooms, a shop closed
-// and a shop's prompt, shop pages (the fishing hut's tackle and fish market, the general store,
-// the eatery), and the title's showcase over its own village at three hours of its fast
-// day; one PNG each, with the draw calls and triangles of the town's picture printed for each.
+// and a shop's prompt, the well yard's sheet, shop pages (the fishing hut's tackle and fish
+// market, the general store, the eatery), and the title's showcase over its own village at three
+// hours of its fast day; one PNG each, with the draw calls and triangles of the town's picture printed for each.
 //
 //   town_stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
 #include <cmath>
@@ -22,7 +22,6 @@
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
@@ -157,6 +156,19 @@ class Shots final : public SceneShots {
                       },
                       nullptr, nullptr, 12});
     shots_.push_back(room("shop_prompt", "smith", 600.0, {0.0, -0.6}));
+    // The well yard's door at its court: the small sheet that fills the watering can, over the
+    // street with the vitals, the sundial and the prompt put away.
+    shots_.push_back({"well_yard", [](VillageScene& s) {
+                        find_weather(s.sim(), 4, false, false);
+                        s.sim().clock = std::floor(s.sim().clock) + 600.0 / 1440.0;
+                        TownStage& t = *s.town;
+                        const vellmar::PlotRecord* yard = t.layout->plots.find("yard");
+                        t.position_2d = {double(yard->door.x), double(yard->door.y) + 0.4};
+                        t.camera_pose(true);
+                        t.stream(true);
+                        t.visit(engine::Value{{"kind", "door"}, {"id", "yard"}});
+                      },
+                      [](VillageScene& s) { s.town->close_panel(); }, nullptr, 12});
     // Shop pages at the counter: the fishing hut's tackle with a level-2 rod on the belt and
     // two others in the bag, its fish market with the day's catch, and the general store's
     // stock with its discount and the message of a purchase.
