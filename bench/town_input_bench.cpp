@@ -1,7 +1,7 @@
 // What the player's input costs the town frame: the held-controls test and the target the prompt
-// offers (every frame), a right click over the square at eight with every resident on view (the
-// foot-to-head picks, the stall's box, the offered target), a short left click planning its
-// route through the streets, and a hotbar key with its notice.
+// offers (every frame), a right click on the square at eight with every resident of the town
+// drawn around the player (the foot-to-head picks, the stall's box, the offered target), a short
+// left click planning its route through the streets, and a hotbar key with its notice.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -44,6 +45,15 @@ struct Square {
     town.camera_pose(true);
     refresh_residents(town, 0.0);
   }
+  // The worst case for a pick: every resident of the town drawn around the player.
+  void crowd_everyone() {
+    const int n = int(town.residents->people.size());
+    for (int i = 0; i < n; ++i) {
+      const double a = 6.283185307 * i / n;
+      town.actor_points[i] = {town.position_2d.x + 2.5 * std::cos(a),
+                              town.position_2d.y + 2.5 * std::sin(a)};
+    }
+  }
   engine::InputEvent mouse(int button, bool pressed, float x, float y) const {
     engine::InputEvent e;
     e.type = engine::InputType::MOUSE_BUTTON;
@@ -56,6 +66,7 @@ struct Square {
 
 void BM_TownHeldAndOffered(benchmark::State& state) {
   Square s;
+  s.crowd_everyone();
   for (auto _ : state) {
     benchmark::DoNotOptimize(s.town.controls_blocked());
     benchmark::DoNotOptimize(current_interaction(s.town));
@@ -69,6 +80,7 @@ BENCHMARK(BM_TownHeldAndOffered)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 // then the stall's box, then the offered target (none there).
 void BM_TownRightClick(benchmark::State& state) {
   Square s;
+  s.crowd_everyone();
   const engine::InputEvent press = s.mouse(engine::MOUSE_BUTTON_RIGHT, true, 40.0f, 40.0f);
   for (auto _ : state) {
     engine::InputEvent e = press;
