@@ -149,10 +149,23 @@ TEST_F(TownDispatch, TheCounterAndTheHomeNoticeAndBedroomDoors) {
   town.position_2d = {bed.point.x, bed.point.y + 0.3};
   town.visit(target("bedroom", 0));
   EXPECT_FALSE(bed.open);
-  // Out of range or empty targets do nothing.
-  town.visit(target("bedroom", 99));
-  town.visit(Value::object());
-  town.visit(target("nonsense"));
+}
+
+TEST_F(TownDispatch, TargetsNamingNothingDoNothing) {
+  const Value bad[] = {Value::object(),           Value::array({1, 2}),
+                       target("nonsense"),        target("bedroom", 99),
+                       target("bedroom", -1),     target("talk", 999),
+                       target("talk", -4),        target("door", "no_such_plot"),
+                       target("door"),            target("inside", "home01"),
+                       target("pet", 42),         target("sign", "not a point")};
+  for (const Value& t : bad) {
+    SCOPED_TRACE(t.dump());
+    town.visit(t);
+    EXPECT_EQ(town.speaker_id, -1);
+    EXPECT_TRUE(town.panel_id.empty());
+    EXPECT_FALSE(town.room);
+    box->dismiss();
+  }
 }
 
 TEST_F(TownDispatch, TheGateHandsTheSwordFromDayFiveAndTellsTheDeepStoriesOnceEach) {

@@ -215,6 +215,22 @@ TEST_F(TownInput, TheDialoguesKeysThePanelsEscapeAndTheInteractKeyInAFade) {
     EXPECT_TRUE(key(k));
     EXPECT_TRUE(town.panel_id.empty());
   }
+  // Esc on a story's page goes on to its next page.
+  v.player["training"] = "guided";
+  town.play_town_story("S21");
+  for (int i = 0; i < 200 && !(box->visible() && box->line()); ++i) frame();
+  ASSERT_TRUE(town.playing_story);
+  ASSERT_TRUE(box->visible());
+  const std::size_t left = box->pending().size();
+  EXPECT_TRUE(key(engine::KEY_ESCAPE));
+  EXPECT_TRUE(box->pending().size() < left || !town.playing_story || box->closing());
+  for (int i = 0; i < 60 && town.playing_story; ++i) {
+    box->finish_reveal();
+    box->advance();
+    for (int f = 0; f < 40 && town.playing_story && !box->visible(); ++f) frame();
+  }
+  for (int i = 0; i < 200 && (town.playing_story || box->visible()); ++i) frame();
+  ASSERT_FALSE(town.playing_story);
   // Esc on a talk's page ends the talk.
   town.speak(0, false);
   frame();
