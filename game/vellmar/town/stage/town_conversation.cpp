@@ -488,7 +488,7 @@ void TownStage::show_friends() {
   // 4.
   if (met.empty()) {
     engine::ui::VBoxContainer* card = SheetKit::card(modal.body);
-    card->set_name("NoFriends");
+    (card->parent() ? card->parent() : static_cast<engine::Node*>(card))->set_name("NoFriends");
     auto* line = card->add_child(std::make_unique<engine::ui::Label>());
     line->set_text(engine::tr("还没有结识的街坊。到镇上走走，见人打声招呼，交情就从一句问候开始。"));
     line->set_autowrap(true);
@@ -500,7 +500,7 @@ void TownStage::show_friends() {
     const std::int64_t max_points = TownSocial::MAX_POINTS();
     for (const auto& [r, bond] : met) {
       engine::ui::VBoxContainer* card = SheetKit::card(grid);
-      card->set_name("Friend_" + r->id);
+      (card->parent() ? card->parent() : static_cast<engine::Node*>(card))->set_name("Friend_" + r->id);
       auto* head = card->add_child(std::make_unique<engine::ui::HBoxContainer>());
       auto* name = head->add_child(std::make_unique<engine::ui::Label>());
       name->set_text(TownSocial::name_text(Value{{"id", r->id}}));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/hash.hpp"
@@ -493,7 +494,17 @@ std::vector<MapPoint> TownStage::_town_departure_path(const std::string& aid,
       if (at) goal = *at;
     }
   }
-  // 2.
+  // 2. A destination off the lanes (a door, the market corner) is reached at the nearest lane
+  // cell, else no route could ever end there.
+  if (!layout->lanes.contains(goal) && !layout->lanes.empty()) {
+    Cell nearest = *layout->lanes.begin();
+    double best = std::numeric_limits<double>::infinity();
+    for (const Cell c : layout->lanes) {
+      const double d = std::hypot(double(c.x - goal.x), double(c.y - goal.y));
+      if (d < best) best = d, nearest = c;
+    }
+    goal = nearest;
+  }
   const std::vector<MapPoint> route = layout->route(rounded(start), goal);
   // 3.
   if (route.size() < 2) {
