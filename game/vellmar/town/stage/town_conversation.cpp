@@ -168,7 +168,7 @@ std::vector<framework::DialogueChoiceRecord> TownStage::talk_choices(std::int64_
   if (s19) out.push_back(choice("story_s19", engine::tr("TOWN_SHOW_REGISTER")));
   if (!s19 && register_talk && Quests::progress(v, "sea") > 0 && !Quests::story_seen(v, "S18_sea"))
     out.push_back(choice("story_s18_sea", engine::tr("TOWN_ASK_SEA")));
-  if (who.id == FISH_KEEPER && in_fish && shopkeeper(*this) == id && v.day >= 2 && !has_rod) {
+  if (who.id == FISH_KEEPER && in_fish && shopkeeper() == id && v.day >= 2 && !has_rod) {
     out.push_back(choice("first_rod", engine::tr("SHOP_TACKLE_COUNTER")));
     rod_offer = true;
   }
@@ -189,9 +189,9 @@ void TownStage::speak(std::int64_t id, bool prefer_gift) {
   traded = false;
   // 2. The partner's shop.
   const bool has_rod = engine::get_bool(sim->player, "received_rod");
-  if (id == stall_seller && at_morning_stall(*this)) {
+  if (id == stall_seller && at_morning_stall()) {
     speaker_shop = MORNING_SHOP;
-  } else if (room && shopkeeper(*this) == id && shop_open() && !(room_id == FISH_HUT && !has_rod)) {
+  } else if (room && shopkeeper() == id && shop_open() && !(room_id == FISH_HUT && !has_rod)) {
     speaker_shop = room_id;
   }
   // 3.
@@ -374,7 +374,7 @@ void TownStage::dialogue_choice(const std::string& id) {
 
 void TownStage::open_rod_counter() {
   if (!sim || !residents || !room || room_id != FISH_HUT || speaker_id < 0 ||
-      shopkeeper(*this) != speaker_id || !shop_open(FISH_HUT) || sim->day < 2 ||
+      shopkeeper() != speaker_id || !shop_open(FISH_HUT) || sim->day < 2 ||
       engine::get_bool(sim->player, "received_rod"))
     return;
   const TownResidentRecord& keeper = residents->people[std::size_t(speaker_id)];

@@ -268,7 +268,7 @@ std::string TownStage::purchase(const std::string& shop, const std::string& item
   // 1. At the counter, in its hours.
   if (shop == MORNING_SHOP) {
     if (active_shop != shop || stall_seller < 0 || speaker_id != stall_seller ||
-        !at_morning_stall(*this))
+        !at_morning_stall())
       return engine::tr("TRADE_STALL_CLOSED");
   } else if (room_id != shop || !room || !shop_open(shop)) {
     return engine::tr("TRADE_UNAVAILABLE");
@@ -287,7 +287,7 @@ std::string TownStage::purchase(const std::string& shop, const std::string& item
 }
 
 std::string TownStage::buy_recipe(const std::string& shop, const VlRecipe& row) {
-  if (!sim || active_shop != shop || speaker_id < 0 || speaker_id != shopkeeper(*this) ||
+  if (!sim || active_shop != shop || speaker_id < 0 || speaker_id != shopkeeper() ||
       room_id != shop || !room || !shop_open(shop))
     return engine::tr("TRADE_RECIPE_COUNTER");
   const Result r = Economy::buy_recipe(*sim, shop, row);

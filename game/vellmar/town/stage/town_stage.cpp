@@ -237,11 +237,6 @@ void TownStage::close() {
   set_exploration_hud_visible(false);
 }
 
-void TownStage::set_exploration_hud_visible(bool on) {
-  exploration_hud = on;
-  if (belt) belt->set_visible(on && visible);
-}
-
 void TownStage::frame(double width, double height) {
   if (width < 2.0 || height < 2.0) return;
   width_ = width;

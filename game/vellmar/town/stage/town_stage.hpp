@@ -43,6 +43,7 @@
 namespace engine {
 class SceneTree;
 class Tween;
+struct InputEvent;
 }
 
 namespace engine::ui {
@@ -230,17 +231,88 @@ class TownStage {
   // The hero takes the player's look for stages and its head item.
   void dress_hero();
 
-  // --- Controls ----------------------------------------------------------------------------
-  // A talk, a story or a modal (dialogue, panel, book, transition) holds the controls.
-  bool controls_blocked() const {
-    return blocked || speaker_id >= 0 || playing_story || !panel_id.empty();
-  }
-  // Shows or hides the town's own controls (the belt among them).
-  void set_exploration_hud_visible(bool on);
+  // --- Controls, what the player acts on, and the ways about (town_dispatch.cpp) -------------
+  // What the village scene around the town tells and does for it. Unset: a town on its own, with
+  // nothing over it, no pack or book to open and a transition that arrives at once.
+  struct SceneHooks {
+    // What of the scene covers the town: the mailbox, a village book (a building's, the
+    // expedition), the fishing panel, the travel transition.
+    std::function<bool()> mailbox_shown, village_book_open, fishing_shown, travel_shown;
+    // The open book page, "" for none; opening one ("" closes it); the personal pack.
+    std::function<std::string()> book_page;
+    std::function<void(const std::string& page)> change_tab;
+    std::function<void()> open_pack;
+    // Drops a map-guided trip under way.
+    std::function<void()> cancel_atlas_trip;
+    // The full-screen travel transition to `destination`, running `arrive` under its cover.
+    std::function<void(const std::string& destination, std::function<void()> arrive)> travel;
+    // The fishing panel begins with the cast offer and the point its float lands on.
+    std::function<void(const engine::Value& offer, engine::Vec3 water)> begin_fishing;
+  };
+  SceneHooks host;
+  // Carries out an interaction target (the prompt's, or a click's); an empty one does nothing.
+  void visit(const engine::Value& target);
+  // The parts of `visit`: the camp gate, a plot's door, the room's notice or counter, a bedroom
+  // door (not shut on a player within DOORWAY_CLEARANCE of its line), the well yard's sheet; and
+  // the travel transition (at once without the scene's).
+  static constexpr double DOORWAY_CLEARANCE = 0.18;
+  void visit_gate();
+  void visit_door(const std::string& plot_id);
+  void visit_notice();
+  void visit_bedroom(int index);
+  void open_well_yard(const PlotRecord& plot);
+  void travel_to(const std::string& destination, std::function<void()> arrive);
+  // A text to read in one dialogue page, closed by "读完了".
+  void read_notice(const std::string& title, const std::string& text);
+  // The shortcut dock's books: "行囊" the pack, "乡识" the acquaintances, any other a book page;
+  // nothing while the controls are held.
+  void open_shortcut(const std::string& title);
+  // A talk, a story or its fade, a modal of the town or of the scene over it holds the controls:
+  // no free walking, no world input, no prompt.
+  bool controls_blocked() const;
+  // Shows or hides the exploration display: vitals, sundial, heading, prompt, belt, dock, bubbles.
+  void set_exploration_hud_visible(bool active);
+  // The bubbles show exactly when the stage runs in play with the controls free.
+  void _sync_intent_visibility();
+  // The display name of the resident sleeping in the current room's bedroom of that index.
+  std::string room_owner(int bedroom) const;
+  // The present keeper of the current room's open shop, or -1.
+  int shopkeeper() const;
+  // The player can buy at the morning grain stall now.
+  bool at_morning_stall() const;
+  // {"kind": "talk", "id": the resident, "label": the prompt}.
+  engine::Value talk_target(int resident) const;
+  // The walking-speed factor of the player's ground (1 inside) and of a town point.
+  double travel_rate() const;
+  double rate_at(MapPoint p) const;
+  // Sets a click-walk route to the point (`landmark`: to the navigable point within 1.8 of it);
+  // false when none results.
+  bool walk_to(MapPoint point, bool landmark = false);
+  // The player can reach and speak to the resident (not asleep behind a bolted bedroom door).
+  bool awake_and_accessible(int resident) const;
   // The player stepped onto the east trail's last column.
   void request_home() { home_requested.emit(); }
-  // The town's shortcut books ("乡识", ...): the one opened last.
-  void open_shortcut(const std::string& id) { opened_shortcut = id; }
+  // The shortcut book opened last ("" for none).
+  std::string opened_shortcut;
+
+  // --- Pointer, keys and wheel (town_input.cpp) --------------------------------------------
+  // A press and release closer than this walks; farther, a drag.
+  static constexpr double CLICK_SLOP = 9.0;
+  static constexpr double WHEEL_ZOOM = 0.8, MIN_ZOOM = 7.2, MAX_ZOOM = 17.0;
+  // The picture's pointer events (left: walk or cast; right: a pet, a resident, the stall, the
+  // counter, else the offered target); true when taken.
+  bool on_map_input(engine::InputEvent& event);
+  // Every input event before the controls see it: dialogue pages, the panel, book pages,
+  // shortcuts, eating, casting, interacting, hotbar slots and the wheel; true when consumed.
+  bool handle_input(engine::InputEvent& event);
+  // Casts the fishing rod at a render pixel of the picture.
+  void cast_rod(MapPoint screen);
+  // The render pixel of a picture position, and the town plane point under it (none: the ray
+  // misses the plane).
+  MapPoint render_pixel(engine::ui::vec2 picture) const;
+  std::optional<MapPoint> plane_point(MapPoint pixel) const;
+  // The last left press on the picture (its pixels); none: no press pending.
+  std::optional<engine::ui::vec2> walk_press;
 
   // --- Modal sheets, the notice board, the commons and fairs (town_ledger, town_board,
   // town_commons) -------------------------------------------------------------------------------
@@ -470,7 +542,6 @@ class TownStage {
   ActiveToolbar* belt = nullptr;
   std::function<BeltHost()> belt_source;
   bool render_always = true;     // the picture updates; off under the expedition
-  std::string opened_shortcut;
   std::string panel_id;  // the open panel, "" for none
   ActionDialogue* dialogue = nullptr;  // the town's paged dialogue, made on first use
   // The street pets, cats and dogs by slot; they live in the town's layer (animating with its

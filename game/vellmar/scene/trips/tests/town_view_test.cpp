@@ -152,7 +152,7 @@ TEST_F(TownView, AShopsDoorCounterAndClosedHoursReachThePlayer) {
   EXPECT_EQ(heard("door_open"), 1);
   frame(0.02);
   EXPECT_NE(layer.heading->text().find(plot_title("smith")), std::string::npos);
-  town.speaker_id = shopkeeper(town);
+  town.speaker_id = town.shopkeeper();
   ASSERT_GE(town.speaker_id, 0);
   town.active_shop = "smith";
   sim().copper = 200;
@@ -184,7 +184,7 @@ TEST_F(TownView, AShopPageBuysWithTheCoinHeardAndTheCopperShown) {
   sim().copper = 200;
   ASSERT_TRUE(town.enter_room("smith"));
   frame(0.02);
-  town.speaker_id = shopkeeper(town);
+  town.speaker_id = town.shopkeeper();
   ASSERT_GE(town.speaker_id, 0);
   town.speaker_shop = "smith";
   // The keeper's "browse" opens the page over the town, holding the controls.

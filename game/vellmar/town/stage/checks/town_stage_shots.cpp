@@ -174,7 +174,7 @@ class Shots final : public SceneShots {
             t.position_2d = {0.0, -0.6};
             t.camera_pose(true);
             vellmar::refresh_residents(t, 0.0);
-            t.speaker_id = vellmar::shopkeeper(t);
+            t.speaker_id = t.shopkeeper();
             t.speaker_shop = plot;
             std::string said;
             if (*bought) {

@@ -109,7 +109,7 @@ struct TownCounters : ::testing::Test {
     at_minute(minute);
     ASSERT_TRUE(town().enter_room(shop)) << shop;
     refresh_residents(town(), 0.0);
-    town().speaker_id = shopkeeper(town());
+    town().speaker_id = town().shopkeeper();
     ASSERT_GE(town().speaker_id, 0) << "the keeper of " << shop << " is at the counter";
     town().speaker_shop = shop;
     town().active_shop = shop;
