@@ -100,7 +100,7 @@ struct TownTalks : ::testing::Test {
     at_minute(600);
     ASSERT_TRUE(town.enter_room("fish"));
     refresh_residents(town, 0.0);
-    ASSERT_EQ(shopkeeper(town), index_of("home02_0"));
+    ASSERT_EQ(town.shopkeeper(), index_of("home02_0"));
   }
   void hold(const char* item) {
     ItemGridRecord& bar = v.player["hotbar"];
