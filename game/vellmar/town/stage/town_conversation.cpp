@@ -13,7 +13,9 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/activities/hunter.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/player/fishing.hpp"
@@ -504,14 +506,18 @@ void TownStage::show_friends() {
       auto* head = card->add_child(std::make_unique<engine::ui::HBoxContainer>());
       auto* name = head->add_child(std::make_unique<engine::ui::Label>());
       name->set_text(TownSocial::name_text(Value{{"id", r->id}}));
-      if (!r->job.empty()) SheetKit::pill(head, engine::tr(r->job), "amber");
+      // The resident row's own words for its work.
+      if (const VlTownResident* row = ConfigDB::tables().tbTownResident.get_item(r->id)) {
+        const std::string work = ConfigDB::display_text("resident", *row, "work");
+        if (!work.empty()) SheetKit::pill(head, work, "amber");
+      }
       const std::int64_t points = engine::get_int(*bond, "points");
       card->add_child(_styled_progress(double(points), double(max_points), points >= max_points));
       auto* foot = card->add_child(std::make_unique<engine::ui::HBoxContainer>());
       auto* count = foot->add_child(std::make_unique<engine::ui::Label>());
       count->set_text(engine::format("%d / %d", {points, max_points}));
       const bool given = engine::get_int(*bond, "gift_day", -1) == sim->day;
-      SheetKit::pill(foot, engine::tr(given ? "今日已赠" : "今日可赠"), given ? "grey" : "jade");
+      SheetKit::pill(foot, engine::tr(given ? "今日已赠" : "今日可赠"), given ? "muted" : "jade");
     }
   }
   // 6.
