@@ -420,6 +420,22 @@ TEST_F(TownTalks, StoriesStandTheirCastAndWalkItOffOrClearIt) {
   EXPECT_TRUE(Quests::story_seen(v, "board_intro"));
   EXPECT_FALSE(town.playing_story);
   EXPECT_FALSE(board_guide_point(town).has_value()) << "her story is seen";
+  // A story cut short by closing the town never runs what was to follow it, not even when the
+  // dialogue later ends other pages.
+  town.start(v, false, false);
+  done = 0;
+  town.play_town_story("S15", Value::object(), "S15", [&] { ++done; });
+  ASSERT_TRUE(town.playing_story);
+  town.close();
+  town.start(v, false, false);
+  box->play({framework::DialoguePageRecord{}});
+  for (int i = 0; i < 40 && box->visible(); ++i) {
+    box->finish_reveal();
+    box->advance();
+    tree.process_frame(0.016);
+  }
+  EXPECT_EQ(done, 0);
+  EXPECT_FALSE(town.playing_story);
 }
 
 }  // namespace
