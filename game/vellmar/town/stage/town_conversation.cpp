@@ -13,7 +13,9 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/activities/hunter.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/player/fishing.hpp"
@@ -488,7 +490,7 @@ void TownStage::show_friends() {
   // 4.
   if (met.empty()) {
     engine::ui::VBoxContainer* card = SheetKit::card(modal.body);
-    card->set_name("NoFriends");
+    (card->parent() ? card->parent() : static_cast<engine::Node*>(card))->set_name("NoFriends");
     auto* line = card->add_child(std::make_unique<engine::ui::Label>());
     line->set_text(engine::tr("还没有结识的街坊。到镇上走走，见人打声招呼，交情就从一句问候开始。"));
     line->set_autowrap(true);
@@ -500,18 +502,22 @@ void TownStage::show_friends() {
     const std::int64_t max_points = TownSocial::MAX_POINTS();
     for (const auto& [r, bond] : met) {
       engine::ui::VBoxContainer* card = SheetKit::card(grid);
-      card->set_name("Friend_" + r->id);
+      (card->parent() ? card->parent() : static_cast<engine::Node*>(card))->set_name("Friend_" + r->id);
       auto* head = card->add_child(std::make_unique<engine::ui::HBoxContainer>());
       auto* name = head->add_child(std::make_unique<engine::ui::Label>());
       name->set_text(TownSocial::name_text(Value{{"id", r->id}}));
-      if (!r->job.empty()) SheetKit::pill(head, engine::tr(r->job), "amber");
+      // The resident row's own words for its work.
+      if (const VlTownResident* row = ConfigDB::tables().tbTownResident.get_item(r->id)) {
+        const std::string work = ConfigDB::display_text("resident", *row, "work");
+        if (!work.empty()) SheetKit::pill(head, work, "amber");
+      }
       const std::int64_t points = engine::get_int(*bond, "points");
       card->add_child(_styled_progress(double(points), double(max_points), points >= max_points));
       auto* foot = card->add_child(std::make_unique<engine::ui::HBoxContainer>());
       auto* count = foot->add_child(std::make_unique<engine::ui::Label>());
       count->set_text(engine::format("%d / %d", {points, max_points}));
       const bool given = engine::get_int(*bond, "gift_day", -1) == sim->day;
-      SheetKit::pill(foot, engine::tr(given ? "今日已赠" : "今日可赠"), given ? "grey" : "jade");
+      SheetKit::pill(foot, engine::tr(given ? "今日已赠" : "今日可赠"), given ? "muted" : "jade");
     }
   }
   // 6.

@@ -206,6 +206,7 @@ void TownStage::finish_arrival() {
 }
 
 void TownStage::end_conversation() {
+  stop_speech();
   speaker_id = -1;
   speaker_shop.clear();
   active_shop.clear();
@@ -225,6 +226,9 @@ void TownStage::close() {
   stop_hero_motion(*this);
   clear_story_actors();
   clear_departing_actors();
+  // A story cut short never finishes: its pages' end and its `on_done` are dropped.
+  ++story_serial;
+  if (story_finished.connected()) story_finished.disconnect();
   playing_story = false;
   story_points.clear();
   panel_id.clear();

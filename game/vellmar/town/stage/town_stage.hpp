@@ -522,6 +522,10 @@ class TownStage {
   // The story's lines the dialogue plays, and the next one its speaker change shows.
   std::vector<framework::DialoguePageRecord> story_turns;
   std::size_t story_turn = 0;
+  // Counts the stories begun (closing the town counts too): a story's late callbacks compare it,
+  // and the dialogue's end of its pages is heard once, through this connection.
+  std::uint64_t story_serial = 0;
+  engine::Connection story_finished;
   // The fade's opacity now (0 clear, 1 black); the layer's colour follows it.
   double story_fade_alpha = 0.0;
   void tick_departing_actors(double dt);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/hash.hpp"
@@ -142,6 +143,8 @@ void TownStage::play_town_story(const std::string& story_id, const engine::Value
   const double board_guide_yaw = board_guide_actor ? board_guide_actor->yaw : 0.0;
   // 6.
   playing_story = true;
+  const std::uint64_t serial = ++story_serial;
+  if (story_finished.connected()) story_finished.disconnect();
   std::vector<framework::DialoguePageRecord> turns;
   for (const Value& line : *lines) {
     if (!line.is_object()) continue;
@@ -153,8 +156,9 @@ void TownStage::play_town_story(const std::string& story_id, const engine::Value
   const bool outdoors_story = !room;
   const std::weak_ptr<const char> alive = life_;
   // 7. Staging.
-  auto stage = [this, actors, points, participants, story_id, board_guide_standing,
-                board_guide_yaw, fade, outdoors_story] {
+  auto stage = [this, alive, serial, actors, points, participants, story_id,
+                board_guide_standing, board_guide_yaw, fade, outdoors_story] {
+    if (alive.expired() || serial != story_serial) return;
     clear_story_actors();
     clear_departing_actors();
     if (board_guide_actor)
@@ -223,8 +227,9 @@ void TownStage::play_town_story(const std::string& story_id, const engine::Value
     camera_pose(fade);
   };
   // 8. and 9.
-  auto finish = [this, alive, on_done, outdoors_story] {
-    if (alive.expired()) return;
+  auto finish = [this, alive, serial, on_done, outdoors_story] {
+    if (alive.expired() || serial != story_serial || !playing_story) return;
+    if (story_finished.connected()) story_finished.disconnect();
     if (hero) hero->end_dialogue_performance();
     const auto clean_up = [this] {
       clear_story_actors();
@@ -251,17 +256,13 @@ void TownStage::play_town_story(const std::string& story_id, const engine::Value
     clean_up();
     if (on_done) on_done();
   };
-  auto talk_lines = [this, alive, participants, turns, finish] {
-    if (alive.expired()) return;
+  auto talk_lines = [this, alive, serial, participants, turns, finish] {
+    if (alive.expired() || serial != story_serial) return;
     if (!dialogue) {
       finish();
       return;
     }
-    auto once = std::make_shared<engine::Connection>();
-    *once = dialogue->finished.connect(links_, [once, finish] {
-      once->disconnect();
-      finish();
-    });
+    story_finished = dialogue->finished.connect(links_, finish);
     story_turns.clear();
     story_turn = 0;
     for (const framework::DialoguePageRecord& t : turns)
@@ -493,7 +494,17 @@ std::vector<MapPoint> TownStage::_town_departure_path(const std::string& aid,
       if (at) goal = *at;
     }
   }
-  // 2.
+  // 2. A destination off the lanes (a door, the market corner) is reached at the nearest lane
+  // cell, else no route could ever end there.
+  if (!layout->lanes.contains(goal) && !layout->lanes.empty()) {
+    Cell nearest = *layout->lanes.begin();
+    double best = std::numeric_limits<double>::infinity();
+    for (const Cell c : layout->lanes) {
+      const double d = std::hypot(double(c.x - goal.x), double(c.y - goal.y));
+      if (d < best) best = d, nearest = c;
+    }
+    goal = nearest;
+  }
   const std::vector<MapPoint> route = layout->route(rounded(start), goal);
   // 3.
   if (route.size() < 2) {
