@@ -46,10 +46,11 @@ bool asks(const std::function<bool()>& f) { return f && f(); }
 // --- Controls and the exploration display --------------------------------------------------------
 
 bool TownStage::controls_blocked() const {
+  // A dialogue already sliding away holds nothing.
   return asks(host.mailbox_shown) || asks(host.village_book_open) || asks(host.fishing_shown) ||
          blocked || speaker_id >= 0 || playing_story || _story_in_fade ||
          !panel_id.empty() || (layer && layer->panel->visible()) ||
-         (dialogue && dialogue->visible()) || (host.book_page && !host.book_page().empty()) ||
+         (dialogue && dialogue->visible() && !dialogue->closing()) || (host.book_page && !host.book_page().empty()) ||
          asks(host.travel_shown);
 }
 
