@@ -148,8 +148,8 @@ TEST_F(TownInput, TheRodCastsAtWaterOnThePressAndOnlyOutdoors) {
   const engine::ui::vec2 water = pixel_of(engine::Vec3{float(bank->second.x), float(Terrain::WATERLINE),
                                                        float(bank->second.y)});
   mouse(engine::MOUSE_BUTTON_LEFT, true, water);
-  const bool cast = !casts.empty() || layer->message->visible();
-  EXPECT_TRUE(cast) << "the cast began, or its refusal was told";
+  ASSERT_EQ(casts.size(), 1u) << layer->message->text();
+  EXPECT_FALSE(casts.front().contains("error"));
   mouse(engine::MOUSE_BUTTON_LEFT, false, water);
   EXPECT_FALSE(town.click_walk.active()) << "the release over water does not walk";
   // Walkable ground with the rod walks.
