@@ -342,7 +342,6 @@ void TownStage::dialogue_choice(const std::string& id) {
     } else if (perch - engine::get_int(book, "survey_start") >= SURVEY_PERCH) {
       book["claimed"]["survey"] = v.day;
       cash_change(v, "other", SURVEY_PAY);
-      if (cue) cue("coin", {float(position_2d.x), 0.0f, float(position_2d.y)});
       line = engine::tr("两条海鲈都这么肥实，今年的鱼情错不了。这六十文是说好的酬劳，请收下。");
     } else {
       line = engine::tr("还差些海鲈呢，再去海堡外的礁石边钓两条吧。");
