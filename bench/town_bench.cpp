@@ -4,7 +4,8 @@
 // no threads, and a spread arrival, each slice timed; the outdoor world's build, the graphics
 // quality's switch, and a frame's draw list over the built world at the square and the gate; the square at eight in the morning
 // with every resident of the timetables on view, and the residents' pass alone; a shop's door
-// in and out, and a counter's figures.
+// in and out, and a counter's figures; a talk's frame at the square and a story's with its cast
+// of three.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,15 +23,17 @@
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
 #include "game/vellmar/town/stage/town_ground.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
+#include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/town/town_navigation.hpp"
+#include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace vellmar {
@@ -441,7 +444,7 @@ void BM_TownCounterFigures(benchmark::State& state) {
     return;
   }
   refresh_residents(town, 0.0);
-  town.speaker_id = shopkeeper(town);
+  town.speaker_id = town.shopkeeper();
   town.active_shop = "fish";
   for (auto _ : state) {
     std::int64_t sum = 0;
@@ -537,6 +540,64 @@ void BM_TownStreetPath(benchmark::State& state) {
   state.counters["found"] = double(found) / double(std::max<std::size_t>(1, i));
 }
 BENCHMARK(BM_TownStreetPath)->Unit(benchmark::kMicrosecond)->Iterations(400);
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// The frame while a talk (argument 0) or a story (1) holds the controls at the square: the
+// conversation view (the talk's clock, the turning figures, the close-up camera and its
+// cut-aways, the ground) and the draw list of its picture.
+void BM_TownConversationFrame(benchmark::State& state) {
+  Scope scope;
+  Village village{1};
+  village.player["training"] = "guided";
+  Quests::mark_story_seen(village, "S02");
+  Quests::mark_story_seen(village, "board_intro");
+  village.clock = std::floor(village.clock) + 10.0 / 24.0;
+  engine::ThreadPool pool(1);
+  TownStage town(pool);
+  std::unique_ptr<TownLayer> layer = town.make_layer();
+  town.make_dialogue(*layer);
+  town.start(village, false, false);
+  town.position_2d = {TownLayout::NOTICE_BOARD.x + 1.5, TownLayout::NOTICE_BOARD.y + 2.5};
+  town.camera_pose(true);
+  town.stream(true);
+  refresh_residents(town, 0.0);
+  const bool story = state.range(0) == 1;
+  if (story) {
+    town.play_town_story("S15", engine::Value::object(), "bench_S15");
+  } else {
+    int nearest = -1;
+    double best = 1e9;
+    for (const auto& [i, at] : town.actor_points) {
+      const double d = std::hypot(at.x - town.position_2d.x, at.y - town.position_2d.y);
+      if (d < best) best = d, nearest = i;
+    }
+    const MapPoint at = town.actor_points[nearest];
+    town.position_2d = {at.x + 0.8, at.y + 0.6};
+    town.speak(nearest, true);
+  }
+  engine::FramePlan plan;
+  double worst = 0.0;
+  int frame = 0;
+  for (auto _ : state) {
+    // The talk's line starts over every three seconds so its clock keeps running.
+    if (!story && ++frame % 180 == 0) town.say(town.bag_gift_page);
+    const auto begun = std::chrono::steady_clock::now();
+    town.update_conversation_view(1.0 / 60.0);
+    engine::build_frame_plan(town.world, town.lens(), float(town.aspect()), plan);
+    benchmark::DoNotOptimize(plan.color.items.size());
+    worst = std::max(worst, micros_since(begun));
+  }
+  state.counters["worst_us"] = worst;
+  state.counters["cast"] = double(town.story_actors.size());
+  bench::count_frame(state, plan);
+  state.SetLabel(story ? "story S15, cast of 3" : "talk at the square");
+}
+BENCHMARK(BM_TownConversationFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
 }  // namespace
 }  // namespace vellmar

@@ -62,7 +62,7 @@ struct Counter {
     v.clock = std::floor(v.clock) + (shop == "fish" ? 400.0 : 600.0) / 1440.0;
     town.enter_room(shop);
     vellmar::refresh_residents(town, 0.0);
-    town.speaker_id = vellmar::shopkeeper(town);
+    town.speaker_id = town.shopkeeper();
     town.speaker_shop = shop;
     frame();
   }

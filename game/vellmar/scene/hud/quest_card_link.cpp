@@ -11,6 +11,7 @@
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/ui/coast_road/coast_road.hpp"
 #include "game/vellmar/ui/coastal_watch/coastal_watch.hpp"
@@ -150,5 +151,10 @@ std::string SceneQuestCard::current_guide_objective() const {
 void SceneQuestCard::claim_story(const std::string& id) { scene_.claim_story(id); }
 
 void SceneQuestCard::change_tab(const std::string& page) { scene_.change_tab(page); }
+
+// In the town the card's click is the town's own quest shortcut (held with the town's controls).
+void SceneQuestCard::open_town_shortcut(const std::string& title) {
+  if (scene_.town) scene_.town->open_shortcut(title);
+}
 
 }  // namespace vellmar

@@ -12,7 +12,6 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -184,10 +183,10 @@ void VillageScene::tick_atlas_trip(double /*dt: the walkers step in their own fr
         }
         return;
       }
-      if (first) ok = walk_to(*town, TownRoom::EXIT);
+      if (first) ok = town->walk_to(TownRoom::EXIT);
     } else if (first) {
       // The road home is walked to its last column, where the town asks for home itself.
-      ok = walk_to(*town, dest == "city" ? p : TownStage::RETURN, dest == "city" ? landmark : true);
+      ok = town->walk_to(dest == "city" ? p : TownStage::RETURN, dest == "city" ? landmark : true);
     }
     walking = town->click_walk.active();
   } else if (region == "coast") {

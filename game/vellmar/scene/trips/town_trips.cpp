@@ -9,7 +9,9 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
+#include "game/vellmar/ui/quests/mailbox_view.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/town/town_layout.hpp"
@@ -47,6 +49,36 @@ void VillageScene::enter_town(bool at_mine_mouth) {
     // The mine mouth's desk sends the player on the expedition through the scene's books.
     town->open_village_book = [this](const std::string& page, int site) {
       open_village_book(page, site);
+    };
+    // What of the scene covers the town, and what the town opens in it.
+    TownStage::SceneHooks& h = town->host;
+    h.mailbox_shown = [this] { return mailbox_view && mailbox_view->visible(); };
+    h.village_book_open = [this] { return village_book != nullptr; };
+    h.fishing_shown = [this] { return fishing_panel && fishing_panel->visible(); };
+    h.travel_shown = [this] { return travel_fan && travel_fan->visible(); };
+    h.book_page = [this] { return tab; };
+    h.change_tab = [this](const std::string& page) { change_tab(page); };
+    h.open_pack = [this] { open_pack(); };
+    h.cancel_atlas_trip = [this] { cancel_atlas_trip(); };
+    h.travel = [this](const std::string& destination, std::function<void()> arrive) {
+      if (travel_fan) {
+        travel_fan->travel(destination, std::move(arrive));
+      } else if (arrive) {
+        arrive();
+      }
+    };
+    h.begin_fishing = [this](const engine::Value& offer, engine::Vec3 water) {
+      if (!fishing_panel || !town || !town->hero) return;
+      FishingPanel::Stage stage;
+      stage.world = &town->world;
+      stage.actor = town->hero.get();
+      stage.camera = &town->camera.lens;
+      TownStage* t = town.get();
+      stage.face = [t](float yaw) {
+        if (t->hero) t->hero->yaw = yaw;
+        if (t->sim) t->sim->player["facing"] = double(yaw);
+      };
+      fishing_panel->begin(offer, stage, water);
     };
     // The town walks by the scene's movement input and sprint key, and plays its cues here.
     town->movement = [this] { return movement ? movement() : engine::ui::vec2{0.0f}; };

@@ -14,7 +14,6 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
@@ -73,7 +72,7 @@ void TownStage::open_quest_board(const std::string& given) {
       panel_id.clear();
       if (layer) layer->show_panel(false);
       std::weak_ptr<const char> alive = life_;
-      play_town_story(*this, WEEKLY_STORY, engine::Value::object(), WEEKLY_STORY,
+      play_town_story(WEEKLY_STORY, engine::Value::object(), WEEKLY_STORY,
                       [this, alive] {
                         if (!alive.expired()) open_quest_board(engine::tr(AFTER_STORY));
                       });

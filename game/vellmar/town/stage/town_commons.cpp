@@ -16,7 +16,6 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_sheet_parts.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
@@ -239,7 +238,7 @@ void TownStage::donate_goods(const std::string& item) {
     panel_id.clear();
     if (layer) layer->show_panel(false);
     std::weak_ptr<const char> alive = life_;
-    play_town_story(*this, COMMONS_STORY, engine::Value::object(), COMMONS_STORY,
+    play_town_story(COMMONS_STORY, engine::Value::object(), COMMONS_STORY,
                     [this, alive, report] {
                       if (!alive.expired()) open_commons(report);
                     });
@@ -268,7 +267,7 @@ void TownStage::join_fair() {
     context["season"] = season;
     context["all_four"] = Quests::progress(v, "fairs") >= 4;
     std::weak_ptr<const char> alive = life_;
-    play_town_story(*this, FAIR_STORY, context, seen, [this, alive, report] {
+    play_town_story(FAIR_STORY, context, seen, [this, alive, report] {
       if (!alive.expired()) open_commons(report);
     });
     return;

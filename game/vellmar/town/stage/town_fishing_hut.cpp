@@ -12,7 +12,6 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/skills/skills.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/village/cash_book.hpp"
 #include "game/vellmar/village/player_items.hpp"
@@ -70,7 +69,7 @@ std::optional<TownStage::RodEntry> TownStage::_resolve_player_rod() {
 
 std::string TownStage::rod_service(bool upgrade) {
   if (!sim || room_id != FISH_HUT || !room || !shop_open(FISH_HUT) || speaker_id < 0 ||
-      speaker_id != shopkeeper(*this))
+      speaker_id != shopkeeper())
     return engine::tr("请到钓鱼小屋来。");
   Village& v = *sim;
   if (!upgrade) {
@@ -107,7 +106,7 @@ std::string TownStage::rod_service(bool upgrade) {
 
 std::string TownStage::fit_rod(const std::string& gear) {
   if (!sim || room_id != FISH_HUT || !room || !shop_open(FISH_HUT) || speaker_id < 0 ||
-      speaker_id != shopkeeper(*this))
+      speaker_id != shopkeeper())
     return engine::tr("请到鱼行柜前。");
   Village& v = *sim;
   const std::optional<RodEntry> rod = _resolve_player_rod();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/render/world.hpp"
+#include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/containers.hpp"
@@ -13,7 +14,6 @@
 #include "game/presentation/controls.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/street_pet.hpp"
 #include "game/vellmar/town/stage/town_intent_overlay.hpp"
 #include "game/vellmar/ui/hud/sundial_clock.hpp"
@@ -42,6 +42,10 @@ TownPicture::TownPicture(TownStage& town) : Control("TownMapView"), town_(&town)
 TownPicture::~TownPicture() {
   if (renderer_ && target_ && game::picture_renderer() == renderer_)
     renderer_->destroy_render_target(target_);
+}
+
+void TownPicture::_gui_input(engine::InputEvent& event) {
+  if (town_ && town_->on_map_input(event)) accept_event();
 }
 
 void TownPicture::render_picture(engine::Renderer& renderer) {
@@ -235,9 +239,11 @@ void TownLayer::set_showcase(bool on) {
 }
 
 void TownLayer::sync_overlay() {
-  const bool on = town_ && town_->initialized && !town_->showcase_mode &&
-                  !town_->controls_blocked() && !panel->visible();
-  intent_overlay->set_visible(on);
+  if (town_) {
+    town_->_sync_intent_visibility();
+  } else {
+    intent_overlay->hide();
+  }
 }
 
 void TownLayer::stop_story_fade() {
@@ -261,6 +267,11 @@ void TownLayer::_process(double) {
   shortcut_dock->set_visible(!town_->showcase_mode && town_->exploration_hud &&
                              !town_->controls_blocked());
   sync_overlay();
+}
+
+void TownLayer::_input(engine::InputEvent& event) {
+  if (!town_ || !town_->handle_input(event)) return;
+  if (engine::SceneTree* t = tree()) t->set_input_as_handled();
 }
 
 void TownLayer::_layout_children() {

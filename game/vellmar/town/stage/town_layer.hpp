@@ -36,6 +36,8 @@ class TownPicture : public engine::ui::Control, public game::WorldPicture {
   ~TownPicture() override;
   void render_picture(engine::Renderer& renderer) override;
   const game::ViewportQuality& quality() const { return viewport_.quality(); }
+  // Render pixels per picture pixel.
+  float render_scale() const { return render_scale_; }
   void forget_stage() { town_ = nullptr; }
   // Figures of the last frame drawn.
   int draw_calls = 0;
@@ -44,6 +46,8 @@ class TownPicture : public engine::ui::Control, public game::WorldPicture {
 
  protected:
   void _draw(engine::ui::Canvas& canvas) override;
+  // The pointer on the picture that no control above it took goes to the town.
+  void _gui_input(engine::InputEvent& event) override;
 
  private:
   TownStage* town_;
@@ -122,6 +126,8 @@ class TownLayer : public engine::ui::Control {
  protected:
   void _process(double dt) override;
   void _layout_children() override;
+  // Every event reaches the town's keys before the controls see it.
+  void _input(engine::InputEvent& event) override;
 
  private:
   struct Status {

@@ -14,7 +14,6 @@
 #include "engine/ui/panel.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/pack/pack.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_ledger.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"

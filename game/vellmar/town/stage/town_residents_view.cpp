@@ -15,7 +15,6 @@
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/overlays/intent_bubble.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_intent_overlay.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"

@@ -191,9 +191,9 @@ ActionDialogue* TownStage::make_dialogue(engine::ui::Control& host) {
   box->show_world = true;
   box->styles = HudArt::dialogue_styles();
   box->set_z_index(DIALOGUE_LEVEL);
-  box->chosen.connect(links_, [this](std::string id) { dialogue_choice(*this, id); });
+  box->chosen.connect(links_, [this](std::string id) { dialogue_choice(id); });
   box->speaker_changed.connect(links_,
-                               [this](std::string who) { story_speaker_changed(*this, who); });
+                               [this](std::string who) { _on_story_speaker_changed(who); });
   box->visibility_changed.connect(links_, [this] {
     if (layer) layer->sync_overlay();
   });

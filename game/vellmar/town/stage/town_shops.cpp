@@ -23,7 +23,6 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
@@ -268,7 +267,7 @@ std::string TownStage::purchase(const std::string& shop, const std::string& item
   // 1. At the counter, in its hours.
   if (shop == MORNING_SHOP) {
     if (active_shop != shop || stall_seller < 0 || speaker_id != stall_seller ||
-        !at_morning_stall(*this))
+        !at_morning_stall())
       return engine::tr("TRADE_STALL_CLOSED");
   } else if (room_id != shop || !room || !shop_open(shop)) {
     return engine::tr("TRADE_UNAVAILABLE");
@@ -287,7 +286,7 @@ std::string TownStage::purchase(const std::string& shop, const std::string& item
 }
 
 std::string TownStage::buy_recipe(const std::string& shop, const VlRecipe& row) {
-  if (!sim || active_shop != shop || speaker_id < 0 || speaker_id != shopkeeper(*this) ||
+  if (!sim || active_shop != shop || speaker_id < 0 || speaker_id != shopkeeper() ||
       room_id != shop || !room || !shop_open(shop))
     return engine::tr("TRADE_RECIPE_COUNTER");
   const Result r = Economy::buy_recipe(*sim, shop, row);
@@ -345,7 +344,9 @@ void TownStage::close_panel() {
   // 2. The gift picker goes back to the page that offered it.
   if (bag_gift_picker) {
     bag_gift_picker = false;
+    gift_picker = nullptr;
     if (!bag_gift_return.empty()) panel_id = bag_gift_return;
+    else if (speaker_id >= 0 && !bag_gift_page.text.empty()) say(bag_gift_page);
     return;
   }
   // 3.
@@ -358,7 +359,7 @@ void TownStage::close_panel() {
     const ShopStory story = std::move(*pending_shop_story);
     pending_shop_story.reset();
     end_conversation();
-    play_town_story(*this, story.id, story.ctx, story.seen_key);
+    play_town_story(story.id, story.ctx, story.seen_key);
     return;
   }
   // 5. The keeper's farewell.

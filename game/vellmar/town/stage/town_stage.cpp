@@ -17,7 +17,6 @@
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/street_pet.hpp"
 #include "game/vellmar/town/stage/town_pets.hpp"
 #include "game/vellmar/town/stage/terrain_sampler.hpp"
@@ -181,8 +180,8 @@ void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
   ++starts;
   if (layer) layer->set_showcase(false);
   sync_quest_props();
-  sync_board_guide_actor(*this);
-  sync_gate_guide_actor(*this);
+  _sync_board_guide_actor();
+  _sync_gate_guide_actor();
   dress_hero();
   position_2d = at_mine_mouth ? MINE_MOUTH : ARRIVAL;
   camera_pose(true);
@@ -207,6 +206,7 @@ void TownStage::finish_arrival() {
 }
 
 void TownStage::end_conversation() {
+  stop_speech();
   speaker_id = -1;
   speaker_shop.clear();
   active_shop.clear();
@@ -221,11 +221,14 @@ void TownStage::end_conversation() {
 
 void TownStage::close() {
   end_conversation();
-  stop_story_fade(*this);
+  stop_story_fade();
   if (layer) layer->stop_story_fade();
   stop_hero_motion(*this);
   clear_story_actors();
   clear_departing_actors();
+  // A story cut short never finishes: its pages' end and its `on_done` are dropped.
+  ++story_serial;
+  if (story_finished.connected()) story_finished.disconnect();
   playing_story = false;
   story_points.clear();
   panel_id.clear();
@@ -235,11 +238,6 @@ void TownStage::close() {
   arriving_ = false;
   show_layer(false);
   set_exploration_hud_visible(false);
-}
-
-void TownStage::set_exploration_hud_visible(bool on) {
-  exploration_hud = on;
-  if (belt) belt->set_visible(on && visible);
 }
 
 void TownStage::frame(double width, double height) {
@@ -305,49 +303,6 @@ void TownStage::update_close_up_cutaways() {
   if (weather_shown) align_weather_to_camera();
 }
 
-void TownStage::walk_off(std::unique_ptr<Actor> figure, std::vector<MapPoint> path) {
-  if (!figure) return;
-  if (!figure->entered() && outdoors) figure->enter(world, outdoors);
-  departing_actors.push_back({std::move(figure), std::move(path)});
-}
-
-void TownStage::tick_departing_actors(double dt) {
-  for (Walker& w : departing_actors) {
-    double step = WALK_OFF_SPEED * dt;
-    Actor& a = *w.figure;
-    while (step > 0.0 && !w.path.empty()) {
-      const MapPoint goal = w.path.front();
-      const double dx = goal.x - a.position.x, dy = goal.y - a.position.z;
-      const double d = std::hypot(dx, dy);
-      if (d <= step) {
-        a.position.x = float(goal.x);
-        a.position.z = float(goal.y);
-        w.path.erase(w.path.begin());
-        step -= d;
-        continue;
-      }
-      a.position.x += float(dx / d * step);
-      a.position.z += float(dy / d * step);
-      a.yaw = float(std::atan2(dx, dy));
-      step = 0.0;
-    }
-    a.position.y = float(height_at({a.position.x, a.position.z}));
-    if (a.motion != "Walk") a.play_motion("Walk");
-    a.process(float(dt));
-  }
-  std::erase_if(departing_actors, [this](const Walker& w) {
-    const Actor& a = *w.figure;
-    return w.path.empty() || !camera.near_view({a.position.x, a.position.y, a.position.z}, aspect());
-  });
-}
-
-void TownStage::clear_departing_actors() { departing_actors.clear(); }
-
-void TownStage::clear_story_actors() {
-  story_actors.clear();
-  story_speaker_id.clear();
-}
-
 void TownStage::stream(bool first) {
   if (!streaming) return;
   const MapPoint centre = first ? position_2d : MapPoint{camera.focus.x, camera.focus.z};
@@ -380,10 +335,62 @@ double TownStage::height_at(MapPoint p) const {
 }
 
 void TownStage::update_conversation_view(double dt) {
+  if (playing_story) {
+    // The player faces the one speaking, the speaker the player, the rest the speaker.
+    ConversationFigure me{{position_2d.x, 0.0, position_2d.y}, hero ? hero->yaw : 0.0};
+    std::vector<ConversationFigure> cast;
+    std::vector<Actor*> figures;
+    std::optional<std::size_t> speaking;
+    for (auto& [id, member] : story_actors) {
+      if (!member.figure) continue;
+      if (id == story_speaker_id) speaking = figures.size();
+      cast.push_back({{member.figure->position.x, 0.0, member.figure->position.z},
+                      member.figure->yaw});
+      figures.push_back(member.figure.get());
+    }
+    turn_story_cast(me, cast, speaking, dt);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+      figures[i]->yaw = float(cast[i].facing);
+      figures[i]->process(float(dt));
+    }
+    if (hero && !figures.empty()) {
+      hero->yaw = float(me.facing);
+      if (sim) sim->player["facing"] = me.facing;
+    }
+  } else if (speaker_id >= 0) {
+    // The partner drawn this frame stands where its marker is.
+    const auto drawn = actor_nodes.find(int(speaker_id));
+    if (drawn != actor_nodes.end()) {
+      const engine::Vec3 at = engine::translation_of(world.global_transform(drawn->second));
+      partner_point = glm::dvec3{at.x, at.y, at.z};
+    }
+    if (partner_point) {
+      talk_frame = talk.advance(dt);
+      // The pair turn to face each other.
+      const double k = 1.0 - std::exp(-TalkClock::TURN * dt);
+      const glm::dvec3 me{position_2d.x, 0.0, position_2d.y};
+      if (hero) {
+        hero->yaw = float(turn_toward(hero->yaw, me, *partner_point, k));
+        if (sim) sim->player["facing"] = double(hero->yaw);
+      }
+      if (engine::Node3D* n = drawn != actor_nodes.end() ? world.node(drawn->second) : nullptr) {
+        const double yaw = std::atan2(n->transform.m[8], n->transform.m[10]);
+        const double turned = turn_toward(yaw, *partner_point, me, k);
+        const engine::Vec3 at = engine::translation_of(n->transform);
+        world.set_transform(drawn->second,
+                            engine::multiply(engine::translation(at),
+                                             engine::rotation(float(turned), {0.0f, 1.0f, 0.0f})));
+      }
+      if (crowd && drawn != actor_nodes.end()) {
+        const TalkClock::Frame f = talk_frame.value_or(TalkClock::Frame{});
+        crowd->talk_pose(drawn->second, f.beat_time, f.mouth_open, {position_2d.x, position_2d.y},
+                         dt);
+      }
+    }
+  }
+  sync_scene(dt);
   camera_pose(false, dt);
   if (!room) stream();
-  if (playing_story) return;
-  if (speaker_id >= 0 && partner_point) talk_frame = talk.advance(dt);
 }
 
 void TownStage::apply_light() {
@@ -396,10 +403,10 @@ void TownStage::apply_light() {
 bool TownStage::street_triggers() {
   switch (town_story_trigger(*sim, position_2d)) {
     case TownTrigger::ARRIVAL_STORY:
-      play_town_story(*this, std::string(ARRIVAL_STORY));
+      play_town_story(std::string(ARRIVAL_STORY));
       return true;
     case TownTrigger::BOARD_INTRO:
-      play_town_story(*this, std::string(BOARD_INTRO));
+      play_town_story(std::string(BOARD_INTRO));
       return true;
     case TownTrigger::NONE:
       break;
@@ -473,8 +480,8 @@ void TownStage::start_showcase(Village& village) {
   // No hunter at the camp gate behind the title; the guides stay hidden there too.
   if (gate_hunter)
     if (engine::Node3D* n = world.node(gate_hunter->root())) n->visible = false;
-  sync_board_guide_actor(*this);
-  sync_gate_guide_actor(*this);
+  _sync_board_guide_actor();
+  _sync_gate_guide_actor();
   sync_quest_props();
   zoom = SHOWCASE_ZOOM;
   position_2d = SHOWCASE_SQUARE;

@@ -20,6 +20,7 @@
 #include "engine/core/thread_pool.hpp"
 #include "engine/core/value.hpp"
 #include "engine/render/world.hpp"
+#include "framework/dialogue/dialogue_records.hpp"
 #include "engine/ui/gui.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/generated/code/vl_forward.hpp"
@@ -41,6 +42,8 @@
 
 namespace engine {
 class SceneTree;
+class Tween;
+struct InputEvent;
 }
 
 namespace engine::ui {
@@ -59,6 +62,7 @@ class FrameClock;
 namespace vellmar {
 
 class ActionDialogue;
+class BagGiftPicker;
 class HunterBounties;
 class MineStops;
 class ActiveToolbar;
@@ -147,11 +151,64 @@ class TownStage {
   double aspect() const { return width_ / std::max(1.0, height_); }
   double view_width() const { return width_; }
   double view_height() const { return height_; }
-  // Starts the partner's line (the talk's clock).
+  // Starts the partner's line (the talk's clock) without showing a page.
   void say(const std::string& text) { talk.say(text); }
   // Stops the speech and clears the speaker, the conversation's shop, the open shop panel, the
   // rod selection and `traded`; the next stream applies visibility anew.
   void end_conversation();
+
+  // --- Talking and gifts (town_conversation.cpp) --------------------------------------------
+  // The grain stall's shop id, the talk's shop when its seller stands at the morning stall.
+  static constexpr const char* MORNING_SHOP = "morning_grain";
+  // Opens a talk with the resident of that index: `prefer_gift` when the player picked the
+  // resident with the pointer (the held item's gift then heads the page).
+  void speak(std::int64_t id, bool prefer_gift);
+  // Shows the page as the partner's speech and restarts the talk's clock; the player listens.
+  void say(const framework::DialoguePageRecord& page);
+  // Stops the talk's clock and both figures' line performances.
+  void stop_speech();
+  // Carries out one choice of the town's dialogue (ignored during a story or without a talk).
+  void dialogue_choice(const std::string& choice);
+  // The fish shop's first-rod counter: only in the open fish shop, talking with its keeper on
+  // duty, from day 2, before the first rod.
+  void open_rod_counter();
+  // The gift picker over the player's bag, opened from a talk.
+  void show_bag_gifts();
+  // The acquaintances book ("乡识"): every met resident in resident order with the bond.
+  void show_friends();
+  // The talk page's choices for the partner, top to bottom (ids and labels); what `speak` shows.
+  std::vector<framework::DialogueChoiceRecord> talk_choices(std::int64_t id, bool prefer_gift,
+                                                            bool& rod_offer) const;
+
+  // --- Stories and their cast (town_stories.cpp) -------------------------------------------
+  // Plays one story of the catalogue built with `ctx` where the player stands; `seen_key` (the
+  // story id when empty) is marked seen before it plays; `on_done` runs once it has ended, or at
+  // once when the catalogue cannot build it (then nothing is marked).
+  void play_town_story(const std::string& story_id,
+                       const engine::Value& ctx = engine::Value::object(),
+                       const std::string& seen_key = "", std::function<void()> on_done = {});
+  // Shows, places or hides the guide at the notice board and the one inside the east gate.
+  void _sync_board_guide_actor();
+  void _sync_gate_guide_actor();
+  // The dialogue shows a new speaker's line: the cast performs it.
+  void _on_story_speaker_changed(const std::string& aid);
+  // A story figure for the cast entry (id, name, sex, bond_id, role, ink, appearance).
+  std::unique_ptr<Actor> _build_town_actor(const engine::Value& spec);
+  // A fade to near black: `on_black` under it, `on_done` once it has cleared; without a display
+  // both run at once.
+  void _run_story_fade(std::function<void()> on_black, std::function<void()> on_done = {},
+                       double fade_out = 0.44, double fade_in = 0.52);
+  // Standing points of a story's cast around the player, one per actor.
+  std::vector<MapPoint> _place_story_actors(const std::string& story_id, int count) const;
+  // Where a cast member walks off to after a story, as plane points from `start`; empty when it
+  // has no way (and always in a room).
+  std::vector<MapPoint> _town_departure_path(const std::string& aid, const std::string& bond_id,
+                                             MapPoint start) const;
+  // Every cast figure starts walking off; false (nothing changes) when one has no way.
+  bool _start_departing_actors();
+  // A running story fade: its opacity (0..1) is drawn by the layer; stopped when the town closes.
+  void stop_story_fade();
+  bool _story_in_fade = false;
 
   // --- The picture (town_scene.cpp) --------------------------------------------------------
   // The town's layer, made once; the caller puts it where it draws (the village scene, the
@@ -174,17 +231,88 @@ class TownStage {
   // The hero takes the player's look for stages and its head item.
   void dress_hero();
 
-  // --- Controls ----------------------------------------------------------------------------
-  // A talk, a story or a modal (dialogue, panel, book, transition) holds the controls.
-  bool controls_blocked() const {
-    return blocked || speaker_id >= 0 || playing_story || !panel_id.empty();
-  }
-  // Shows or hides the town's own controls (the belt among them).
-  void set_exploration_hud_visible(bool on);
+  // --- Controls, what the player acts on, and the ways about (town_dispatch.cpp) -------------
+  // What the village scene around the town tells and does for it. Unset: a town on its own, with
+  // nothing over it, no pack or book to open and a transition that arrives at once.
+  struct SceneHooks {
+    // What of the scene covers the town: the mailbox, a village book (a building's, the
+    // expedition), the fishing panel, the travel transition.
+    std::function<bool()> mailbox_shown, village_book_open, fishing_shown, travel_shown;
+    // The open book page, "" for none; opening one ("" closes it); the personal pack.
+    std::function<std::string()> book_page;
+    std::function<void(const std::string& page)> change_tab;
+    std::function<void()> open_pack;
+    // Drops a map-guided trip under way.
+    std::function<void()> cancel_atlas_trip;
+    // The full-screen travel transition to `destination`, running `arrive` under its cover.
+    std::function<void(const std::string& destination, std::function<void()> arrive)> travel;
+    // The fishing panel begins with the cast offer and the point its float lands on.
+    std::function<void(const engine::Value& offer, engine::Vec3 water)> begin_fishing;
+  };
+  SceneHooks host;
+  // Carries out an interaction target (the prompt's, or a click's); an empty one does nothing.
+  void visit(const engine::Value& target);
+  // The parts of `visit`: the camp gate, a plot's door, the room's notice or counter, a bedroom
+  // door (not shut on a player within DOORWAY_CLEARANCE of its line), the well yard's sheet; and
+  // the travel transition (at once without the scene's).
+  static constexpr double DOORWAY_CLEARANCE = 0.18;
+  void visit_gate();
+  void visit_door(const std::string& plot_id);
+  void visit_notice();
+  void visit_bedroom(int index);
+  void open_well_yard(const PlotRecord& plot);
+  void travel_to(const std::string& destination, std::function<void()> arrive);
+  // A text to read in one dialogue page, closed by "读完了".
+  void read_notice(const std::string& title, const std::string& text);
+  // The shortcut dock's books: "行囊" the pack, "乡识" the acquaintances, any other a book page;
+  // nothing while the controls are held.
+  void open_shortcut(const std::string& title);
+  // A talk, a story or its fade, a modal of the town or of the scene over it holds the controls:
+  // no free walking, no world input, no prompt.
+  bool controls_blocked() const;
+  // Shows or hides the exploration display: vitals, sundial, heading, prompt, belt, dock, bubbles.
+  void set_exploration_hud_visible(bool active);
+  // The bubbles show exactly when the stage runs in play with the controls free.
+  void _sync_intent_visibility();
+  // The display name of the resident sleeping in the current room's bedroom of that index.
+  std::string room_owner(int bedroom) const;
+  // The present keeper of the current room's open shop, or -1.
+  int shopkeeper() const;
+  // The player can buy at the morning grain stall now.
+  bool at_morning_stall() const;
+  // {"kind": "talk", "id": the resident, "label": the prompt}.
+  engine::Value talk_target(int resident) const;
+  // The walking-speed factor of the player's ground (1 inside) and of a town point.
+  double travel_rate() const;
+  double rate_at(MapPoint p) const;
+  // Sets a click-walk route to the point (`landmark`: to the navigable point within 1.8 of it);
+  // false when none results.
+  bool walk_to(MapPoint point, bool landmark = false);
+  // The player can reach and speak to the resident (not asleep behind a bolted bedroom door).
+  bool awake_and_accessible(int resident) const;
   // The player stepped onto the east trail's last column.
   void request_home() { home_requested.emit(); }
-  // The town's shortcut books ("乡识", ...): the one opened last.
-  void open_shortcut(const std::string& id) { opened_shortcut = id; }
+  // The shortcut book opened last ("" for none).
+  std::string opened_shortcut;
+
+  // --- Pointer, keys and wheel (town_input.cpp) --------------------------------------------
+  // A press and release closer than this walks; farther, a drag.
+  static constexpr double CLICK_SLOP = 9.0;
+  static constexpr double WHEEL_ZOOM = 0.8, MIN_ZOOM = 7.2, MAX_ZOOM = 17.0;
+  // The picture's pointer events (left: walk or cast; right: a pet, a resident, the stall, the
+  // counter, else the offered target); true when taken.
+  bool on_map_input(engine::InputEvent& event);
+  // Every input event before the controls see it: dialogue pages, the panel, book pages,
+  // shortcuts, eating, casting, interacting, hotbar slots and the wheel; true when consumed.
+  bool handle_input(engine::InputEvent& event);
+  // Casts the fishing rod at a render pixel of the picture.
+  void cast_rod(MapPoint screen);
+  // The render pixel of a picture position, and the town plane point under it (none: the ray
+  // misses the plane).
+  MapPoint render_pixel(engine::ui::vec2 picture) const;
+  std::optional<MapPoint> plane_point(MapPoint pixel) const;
+  // The last left press on the picture (its pixels); none: no press pending.
+  std::optional<engine::ui::vec2> walk_press;
 
   // --- Modal sheets, the notice board, the commons and fairs (town_ledger, town_board,
   // town_commons) -------------------------------------------------------------------------------
@@ -371,16 +499,35 @@ class TownStage {
   };
   std::map<std::string, StoryFigure> story_actors;
   std::string story_speaker_id;
-  // The cast walking off after a story: each figure with the town points still ahead of it.
+  // The cast walking off after a story: each figure with its cast id, the resident it stands for
+  // ("" for none), its path (its start first) and the segment reached.
   struct Walker {
     std::unique_ptr<Actor> figure;
     std::vector<MapPoint> path;
+    std::string aid, bond_id;
+    std::size_t index = 0;
+    double seg_t = 0.0;
   };
   std::vector<Walker> departing_actors;
   // At the player's walking pace.
   static constexpr double WALK_OFF_SPEED = 0.88;
-  // A story figure walks off along `path`; it goes at the path's end or once out of view.
-  void walk_off(std::unique_ptr<Actor> figure, std::vector<MapPoint> path);
+  // A story figure walks off from where it stands along `path`; it goes at the path's end or
+  // once out of view, and the resident of `bond_id` shows again.
+  void walk_off(std::unique_ptr<Actor> figure, std::vector<MapPoint> path,
+                const std::string& aid = {}, const std::string& bond_id = {});
+  // The story's cast members that are town residents (cast id -> resident key).
+  std::map<std::string, std::string> story_actor_bonds;
+  // The running story fade, and whether the entering fade still covers the staging.
+  std::shared_ptr<engine::Tween> story_fade_tween;
+  // The story's lines the dialogue plays, and the next one its speaker change shows.
+  std::vector<framework::DialoguePageRecord> story_turns;
+  std::size_t story_turn = 0;
+  // Counts the stories begun (closing the town counts too): a story's late callbacks compare it,
+  // and the dialogue's end of its pages is heard once, through this connection.
+  std::uint64_t story_serial = 0;
+  engine::Connection story_finished;
+  // The fade's opacity now (0 clear, 1 black); the layer's colour follows it.
+  double story_fade_alpha = 0.0;
   void tick_departing_actors(double dt);
   void clear_story_actors();
   void clear_departing_actors();
@@ -399,7 +546,6 @@ class TownStage {
   ActiveToolbar* belt = nullptr;
   std::function<BeltHost()> belt_source;
   bool render_always = true;     // the picture updates; off under the expedition
-  std::string opened_shortcut;
   std::string panel_id;  // the open panel, "" for none
   ActionDialogue* dialogue = nullptr;  // the town's paged dialogue, made on first use
   // The street pets, cats and dogs by slot; they live in the town's layer (animating with its
@@ -571,6 +717,11 @@ class TownStage {
   // The gift picker while shown, and the conversation page it returns to.
   bool bag_gift_picker = false;
   std::string bag_gift_return;
+  BagGiftPicker* gift_picker = nullptr;
+  // The talk page as the talk opened, shown again when the gift picker is cancelled.
+  framework::DialoguePageRecord bag_gift_page;
+  // The fish shop's keeper had been met before the first-rod offer.
+  bool rod_met_before = false;
   // The street point a room was entered from.
   MapPoint outdoors_position = ARRIVAL;
   // The last interaction target the prompt named.

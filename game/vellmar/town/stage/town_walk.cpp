@@ -15,7 +15,6 @@
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_pets.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
@@ -112,22 +111,22 @@ InteractionTargetRecord indoor_interaction(const TownStage& town) {
                                                                            : "TOWN_ROOM_OPEN";
     InteractionTargetRecord t =
         target("bedroom", engine::format(engine::tr("TOWN_ROOM_ACTION"),
-                                         {room_owner(town, int(b)), engine::tr(action)}));
+                                         {town.room_owner(int(b)), engine::tr(action)}));
     t["id"] = std::int64_t(b);
     return t;
   }
   // 3-4. Someone to talk to: the direct partner unless the counter's is clearly nearer.
   const int direct = nearest_drawn(town, p, 0.84, [&](int i) {
-    return !behind_counter(town, i) && awake_and_accessible(town, i);
+    return !behind_counter(town, i) && town.awake_and_accessible(i);
   });
   const bool at_counter = has_counter(town) && holds(room.counter_bounds.grown(0.74), p);
   const int across = at_counter ? counter_target(town, p) : -1;
   if (direct >= 0 &&
       (across < 0 || distance(p, town.actor_points.at(direct)) <= counter_distance(town, p) + 0.18))
-    return talk_target(town, direct);
-  if (across >= 0) return talk_target(town, across);
+    return town.talk_target(direct);
+  if (across >= 0) return town.talk_target(across);
   // 5. Across a table.
-  if (const int reach = nearest_in_table_reach(town, p); reach >= 0) return talk_target(town, reach);
+  if (const int reach = nearest_in_table_reach(town, p); reach >= 0) return town.talk_target(reach);
   // 6. The room's notice.
   if (distance(p, room.notice_point) <= 0.55 || at_counter) {
     InteractionTargetRecord t = target("inside", "查看 " + room.notice);
@@ -155,10 +154,10 @@ InteractionTargetRecord outdoor_interaction(const TownStage& town) {
   if (distance(p, TownLayout::NOTICE_BOARD) <= 1.35)
     return target("quest_board", engine::tr("TOWN_BOARD_PROMPT"));
   // 5-7. People: the grain seller first while the stall is open.
-  if (at_morning_stall(town) && town.stall_seller >= 0) return talk_target(town, town.stall_seller);
+  if (town.at_morning_stall() && town.stall_seller >= 0) return town.talk_target(town.stall_seller);
   if (const int near = nearest_drawn(town, p, 0.84, [](int) { return true; }); near >= 0)
-    return talk_target(town, near);
-  if (const int reach = nearest_in_table_reach(town, p); reach >= 0) return talk_target(town, reach);
+    return town.talk_target(near);
+  if (const int reach = nearest_in_table_reach(town, p); reach >= 0) return town.talk_target(reach);
   // 8. A signpost.
   for (const TownPlan::Waypost& w : TownPlan::WAYPOSTS) {
     if (distance(p, w.at) < 0.94) {
@@ -209,7 +208,7 @@ bool walkable(const TownStage& town, MapPoint p) {
 
 void move_hero(TownStage& town, double dt) {
   const bool blocked = town.controls_blocked();
-  const double rate = travel_rate(town);
+  const double rate = town.travel_rate();
   const double step_time = std::min(LONGEST_STRIDE, std::max(0.0, dt));
   // 1. The screen direction turned into the town's: screen right walks +x -y, down +x +y.
   engine::ui::vec2 s = !blocked && town.movement ? town.movement() : engine::ui::vec2{0.0f};
@@ -378,16 +377,16 @@ int counter_target(const TownStage& town, MapPoint p) {
   int best = -1;
   double best_d = INF;
   for (const auto& [i, q] : town.actor_points) {
-    if (!behind_counter(town, i) || !awake_and_accessible(town, i)) continue;
+    if (!behind_counter(town, i) || !town.awake_and_accessible(i)) continue;
     const double d = distance(p, q);
     if (d < best_d) best = i, best_d = d;
   }
-  return best >= 0 ? best : shopkeeper(town);
+  return best >= 0 ? best : town.shopkeeper();
 }
 
 bool across_table_reach(const TownStage& town, int resident) {
   const auto q = drawn_point(town, resident);
-  if (!q || !awake_and_accessible(town, resident)) return false;
+  if (!q || !town.awake_and_accessible(resident)) return false;
   const MapPoint p = town.position_2d;
   if (town.room) {
     if (!town.room) return false;
@@ -403,7 +402,7 @@ bool across_table_reach(const TownStage& town, int resident) {
     }
     return false;
   }
-  if (resident == town.stall_seller && at_morning_stall(town)) return true;
+  if (resident == town.stall_seller && town.at_morning_stall()) return true;
   if (distance(p, *q) > 2.25) return false;
   for (int s = 0; s < 8; ++s) {
     const MapRect stall = stall_rect(s).grown(0.85);

@@ -17,6 +17,7 @@
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_panel.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
+#include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -59,6 +60,10 @@ struct AtlasTrip : SceneTest {
 
 TEST_F(AtlasTrip, FromTheManorThroughTheVillageToATownStreetPoint) {
   start();
+  // The town's arrival and board stories are behind the player: they would hold the walk until
+  // their pages are read.
+  Quests::mark_story_seen(scene->sim(), "S02");
+  Quests::mark_story_seen(scene->sim(), "board_intro");
   scene->enter_manor(false);
   ASSERT_EQ(scene->atlas_region(), "manor");
   const MapPoint street{60.0, 42.0};

@@ -22,7 +22,6 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -152,7 +151,7 @@ TEST_F(TownView, AShopsDoorCounterAndClosedHoursReachThePlayer) {
   EXPECT_EQ(heard("door_open"), 1);
   frame(0.02);
   EXPECT_NE(layer.heading->text().find(plot_title("smith")), std::string::npos);
-  town.speaker_id = shopkeeper(town);
+  town.speaker_id = town.shopkeeper();
   ASSERT_GE(town.speaker_id, 0);
   town.active_shop = "smith";
   sim().copper = 200;
@@ -184,7 +183,7 @@ TEST_F(TownView, AShopPageBuysWithTheCoinHeardAndTheCopperShown) {
   sim().copper = 200;
   ASSERT_TRUE(town.enter_room("smith"));
   frame(0.02);
-  town.speaker_id = shopkeeper(town);
+  town.speaker_id = town.shopkeeper();
   ASSERT_GE(town.speaker_id, 0);
   town.speaker_shop = "smith";
   // The keeper's "browse" opens the page over the town, holding the controls.
@@ -216,6 +215,33 @@ TEST_F(TownView, AShopPageBuysWithTheCoinHeardAndTheCopperShown) {
   frame(0.02);
   EXPECT_EQ(town.active_shop, "");
   EXPECT_FALSE(layer.panel->is_visible_in_tree());
+}
+
+// The tracked quest card's click in the town is the town's quest shortcut: the book's page opens
+// while the town runs as usual, and nothing opens while a town sheet holds the controls; the
+// shortcut dock's books do the same.
+TEST_F(TownView, TheQuestCardAndTheDockOpenTheTownsShortcutsOnlyWithTheControlsFree) {
+  TownStage& town = *scene->town;
+  for (int i = 0; i < 120 && town.arriving(); ++i) frame(0.05);
+  ASSERT_FALSE(town.arriving());
+  for (int i = 0; i < 60 && town.controls_blocked(); ++i) frame(0.05);
+  ASSERT_FALSE(town.controls_blocked());
+  ASSERT_NE(scene->quest_card, nullptr);
+  // Held by the well yard's sheet: the card opens nothing, nor does the dock.
+  town.visit(engine::Value{{"kind", "door"}, {"id", "yard"}});
+  ASSERT_TRUE(town.controls_blocked());
+  scene->quest_card->open_town_shortcut("任务");
+  town.layer->shortcuts[3]->pressed.emit();
+  EXPECT_EQ(scene->calls["tab 任务"], 0);
+  EXPECT_EQ(scene->calls["tab 科技"], 0);
+  town.close_panel();
+  frame(0.05);
+  ASSERT_FALSE(town.controls_blocked());
+  // Free: the card's "任务", then the dock's "科技".
+  scene->quest_card->open_town_shortcut("任务");
+  EXPECT_EQ(scene->calls["tab 任务"], 1);
+  town.layer->shortcuts[3]->pressed.emit();
+  EXPECT_EQ(scene->calls["tab 科技"], 1);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"

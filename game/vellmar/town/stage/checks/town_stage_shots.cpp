@@ -1,11 +1,13 @@
 // Screenshots of the market town in the village scene and the real renderer: the arrival at the
 // east gate at noon, at dusk and at night, in rain and in snow, the market at eight with its
 // residents, their bubbles and the prompt, the pupils chatting at the well, rooms, a shop closed
-// and a shop's prompt, shop pages (the fishing hut's tackle and fish market, the general store,
-// the eatery), and the title's showcase over its own village at three hours of its fast
-// day; one PNG each, with the draw calls and triangles of the town's picture printed for each.
+// and a shop's prompt, the well yard's sheet, shop pages (the fishing hut's tackle and fish
+// market, the general store, the eatery), a talk, a story with its cast, the acquaintances book,
+// and the title's showcase over its own village at three hours of its fast day; one PNG each,
+// with the draw calls and triangles of the town's picture printed for each.
 //
 //   town_stage_shots --offscreen --window 1280x720 --lang zh_CN [--touch] --out=DIR
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -22,11 +24,11 @@
 #include "game/vellmar/scene/hud/quest_card_link.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/town_residents.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -157,6 +159,19 @@ class Shots final : public SceneShots {
                       },
                       nullptr, nullptr, 12});
     shots_.push_back(room("shop_prompt", "smith", 600.0, {0.0, -0.6}));
+    // The well yard's door at its court: the small sheet that fills the watering can, over the
+    // street with the vitals, the sundial and the prompt put away.
+    shots_.push_back({"well_yard", [](VillageScene& s) {
+                        find_weather(s.sim(), 4, false, false);
+                        s.sim().clock = std::floor(s.sim().clock) + 600.0 / 1440.0;
+                        TownStage& t = *s.town;
+                        const vellmar::PlotRecord* yard = t.layout->plots.find("yard");
+                        t.position_2d = {double(yard->door.x), double(yard->door.y) + 0.4};
+                        t.camera_pose(true);
+                        t.stream(true);
+                        t.visit(engine::Value{{"kind", "door"}, {"id", "yard"}});
+                      },
+                      [](VillageScene& s) { s.town->close_panel(); }, nullptr, 12});
     // Shop pages at the counter: the fishing hut's tackle with a level-2 rod on the belt and
     // two others in the bag, its fish market with the day's catch, and the general store's
     // stock with its discount and the message of a purchase.
@@ -174,7 +189,7 @@ class Shots final : public SceneShots {
             t.position_2d = {0.0, -0.6};
             t.camera_pose(true);
             vellmar::refresh_residents(t, 0.0);
-            t.speaker_id = vellmar::shopkeeper(t);
+            t.speaker_id = t.shopkeeper();
             t.speaker_shop = plot;
             std::string said;
             if (*bought) {
@@ -208,6 +223,71 @@ class Shots final : public SceneShots {
     shots_.push_back(page("shop_page_fish_market", "fish", 400.0, "SHOP_FISH_TAB", ""));
     shots_.push_back(page("shop_page_goods", "goods", 600.0, "SHOP_STOCK_TAB", "watering_can"));
     shots_.push_back(page("shop_page_food", "food", 720.0, "SHOP_STOCK_TAB", ""));
+    // A talk at the market square: the nearest resident drawn, picked with the pointer while a
+    // gift is held, the page with every choice; a story there with its cast of three; the
+    // acquaintances book with three neighbours met, one given a gift today.
+    shots_.push_back({"talk", [](VillageScene& s) {
+                        Village& v = s.sim();
+                        find_weather(v, 4, false, false);
+                        v.clock = std::floor(v.clock) + 600.0 / 1440.0;
+                        v.player["hotbar"]["pieces"] = engine::Value::array();
+                        vellmar::Grid::place(v.player["hotbar"], "cloth",
+                                             vellmar::Grid::next_id(v.player["hotbar"]), {0, 0});
+                        v.player["hotbar_slot"] = 0;
+                        TownStage& t = *s.town;
+                        t.position_2d = {vellmar::TownLayout::NOTICE_BOARD.x + 1.5,
+                                         vellmar::TownLayout::NOTICE_BOARD.y + 2.5};
+                        t.camera_pose(true);
+                        t.stream(true);
+                        vellmar::refresh_residents(t, 0.0);
+                        int nearest = -1;
+                        double best = 1e9;
+                        for (const auto& [i, at] : t.actor_points) {
+                          const double d = std::hypot(at.x - t.position_2d.x, at.y - t.position_2d.y);
+                          if (d < best) best = d, nearest = i;
+                        }
+                        if (nearest < 0) return;
+                        // A step from the partner, so the talk's close-up holds the pair.
+                        const vellmar::MapPoint at = t.actor_points[nearest];
+                        t.position_2d = {at.x + 0.8, at.y + 0.6};
+                        t.camera_pose(true);
+                        t.speak(nearest, true);
+                      },
+                      [](VillageScene& s) {
+                        if (s.town->dialogue) s.town->dialogue->dismiss();
+                        s.town->end_conversation();
+                      },
+                      nullptr, 40});
+    shots_.push_back({"story_cast", [](VillageScene& s) {
+                        TownStage& t = *s.town;
+                        t.position_2d = {vellmar::TownLayout::NOTICE_BOARD.x + 1.5,
+                                         vellmar::TownLayout::NOTICE_BOARD.y + 2.5};
+                        t.camera_pose(true);
+                        t.play_town_story("S15", engine::Value::object(), "shots_S15");
+                      },
+                      [](VillageScene& s) {
+                        TownStage& t = *s.town;
+                        t.stop_story_fade();
+                        if (t.dialogue) t.dialogue->dismiss();
+                        t.clear_story_actors();
+                        t.clear_departing_actors();
+                        t.playing_story = false;
+                        t.story_points.clear();
+                      },
+                      nullptr, 110});
+    // The story's dialogue closes before the book may open.
+    shots_.push_back({"", [](VillageScene&) {}, nullptr, nullptr, 40});
+    shots_.push_back({"acquaintances", [](VillageScene& s) {
+                        Village& v = s.sim();
+                        TownStage& t = *s.town;
+                        engine::Value& bonds = v.player["town_bonds"];
+                        const auto& people = t.residents->people;
+                        bonds[people[1].id] = engine::Value{{"points", 12}, {"gift_day", v.day}};
+                        bonds[people[4].id] = engine::Value{{"points", 40}, {"gift_day", -1}};
+                        bonds[people[7].id] = engine::Value{{"points", 100}, {"gift_day", -1}};
+                        t.show_friends();
+                      },
+                      [](VillageScene& s) { s.town->close_panel(); }, nullptr, 12});
     // The title's showcase: a town of its own over the village it alone drives.
     shots_.push_back({"", [this](VillageScene& s) {
                         s.return_from_town();

@@ -62,8 +62,10 @@ TEST(TownBoardScene, TheBoardAndTheCommonsOpenInTheRealTown) {
   EXPECT_TRUE(town.controls_blocked());
   EXPECT_TRUE(shown(town.weekly_plaques));
   EXPECT_TRUE(Quests::story_seen(v, "S15"));
-  // A new village has met nobody yet: the weekly lane offers nothing, its card open, not locked.
-  EXPECT_NE(layer->panel->find_named<ui::Control>("EmptyCard_weekly"), nullptr);
+  // The story's cast are acquaintances now (the board's clerk among them), so the weekly lane
+  // offers their commissions rather than its empty card.
+  EXPECT_TRUE(engine::has(v.player["town_bonds"], "home08_1"));
+  EXPECT_EQ(layer->panel->find_named<ui::Control>("EmptyCard_weekly"), nullptr);
   EXPECT_NE(layer->panel->find_named<ui::Control>("FeedbackBanner"), nullptr);
 
   // The commons tab, and the donation that meets the last quota.

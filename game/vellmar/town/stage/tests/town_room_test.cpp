@@ -13,7 +13,6 @@
 #include "engine/render/world.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/town_footprint.hpp"
 #include "game/vellmar/town/town_layout.hpp"

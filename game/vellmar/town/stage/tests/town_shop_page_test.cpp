@@ -27,7 +27,6 @@
 #include "game/vellmar/skills/skills.hpp"
 #include "game/vellmar/testing/snapshot_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
@@ -109,7 +108,7 @@ struct ShopPage : ::testing::Test {
     v.clock = std::floor(v.clock) + minute / 1440.0;
     ASSERT_TRUE(town.enter_room(shop)) << shop;
     refresh_residents(town, 0.0);
-    town.speaker_id = shopkeeper(town);
+    town.speaker_id = town.shopkeeper();
     ASSERT_GE(town.speaker_id, 0) << "the keeper of " << shop << " is at the counter";
     town.speaker_shop = shop;
     town.open_shop(shop);

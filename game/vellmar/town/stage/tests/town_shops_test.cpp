@@ -18,7 +18,6 @@
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/snapshot_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
@@ -109,7 +108,7 @@ struct TownCounters : ::testing::Test {
     at_minute(minute);
     ASSERT_TRUE(town().enter_room(shop)) << shop;
     refresh_residents(town(), 0.0);
-    town().speaker_id = shopkeeper(town());
+    town().speaker_id = town().shopkeeper();
     ASSERT_GE(town().speaker_id, 0) << "the keeper of " << shop << " is at the counter";
     town().speaker_shop = shop;
     town().active_shop = shop;

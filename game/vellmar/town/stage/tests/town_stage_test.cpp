@@ -45,6 +45,8 @@ struct TownVisit : ::testing::Test {
 };
 
 TEST_F(TownVisit, ASecondStartRebuildsNothingAndBeginsAtTheGateOrTheMineMouth) {
+  // The arrival story (due west of the gate, the mine mouth too) would frame its cast instead.
+  Quests::mark_story_seen(village, "S02");
   TownStage town(pool);
   town.start(village, false, false);
   ASSERT_TRUE(town.initialized);

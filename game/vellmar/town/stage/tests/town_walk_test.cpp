@@ -16,7 +16,6 @@
 #include "game/vellmar/models/village_view/river/river_skiff.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
 #include "game/vellmar/town/town_residents.hpp"
@@ -49,7 +48,7 @@ struct TownWalking : ::testing::Test {
     town.room->notice = "柜台";
     town.room_id = id;
   }
-  double pace() const { return figure::WALK_PACE * travel_rate(town); }
+  double pace() const { return figure::WALK_PACE * town.travel_rate(); }
 };
 
 TEST_F(TownWalking, AFrameWalksAtMostThreeFortiethsOfASecondAndSlidesAlongWhatBlocks) {
@@ -101,7 +100,7 @@ TEST_F(TownWalking, TheClickPathRunsFallsBackToSlidingAndIsDroppedWhenStuck) {
   town.position_2d = OPEN;
   town.click_walk.points = {{OPEN.x, OPEN.y + 2.0}};
   move_hero(town, 0.05);
-  EXPECT_NEAR(town.position_2d.y - OPEN.y, figure::RUN_PACE * travel_rate(town) * 0.05, 1e-6);
+  EXPECT_NEAR(town.position_2d.y - OPEN.y, figure::RUN_PACE * town.travel_rate() * 0.05, 1e-6);
   // The next point lies behind a post: the hero slides along the free axis instead.
   town.position_2d = OPEN;
   town.structures = {{{OPEN.x + 0.125, OPEN.y + 0.05}, {0.3, 0.3}}};
@@ -271,7 +270,7 @@ TEST_F(TownWalking, ABedroomDoorNamesItsOwnerAndWhatTheDoorWillDo) {
   bed.return_x = -1.5;
   town.room->bedrooms = {bed};
   town.position_2d = {-1.0, -0.4};
-  const std::string owner = room_owner(town, 0);
+  const std::string owner = town.room_owner(0);
   ASSERT_FALSE(owner.empty());
   struct Case {
     bool open, locked;
