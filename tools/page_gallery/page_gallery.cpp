@@ -45,7 +45,7 @@ namespace {
 
 using engine::ui::vec2;
 
-// The map's scene: a village at work with its view, the town stand-in and a goal on the coast.
+// The map's scene: a village at work with its view, the town's layout and a goal on the coast.
 struct GalleryMapHost final : vellmar::MapPageHost {
   vellmar::Village* village = nullptr;
   const vellmar::IsometricView* view = nullptr;

@@ -1,5 +1,5 @@
-// What the village scene's screens share with it: the platform's cancel test, and the services
-// other subsystems give the scene, whose stand-ins are in scene_stand_ins.hpp until they are built.
+// What the village scene's screens share with it: the platform's cancel test and the services
+// other subsystems give the scene.
 #pragma once
 
 #include "engine/scene/input_event.hpp"

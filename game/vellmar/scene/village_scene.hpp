@@ -374,7 +374,7 @@ class VillageScene : public engine::ui::Control,
   int last_frame_end = 0;
   std::int64_t steps_run = 0;  // simulation steps since the scene was made
 
-  // --- Operations of the other Parts of this scene, called in their order (stand_ins.cpp) -----
+  // --- The work hold and the goods receipt, called in the frame's order ----------------------
   virtual bool can_continue_work_hold();
   virtual void update_receipt(double dt);
   virtual void clear_work_hold();
@@ -501,10 +501,9 @@ class VillageScene : public engine::ui::Control,
   std::vector<std::string> cues;
   // The hero's footsteps heard in the town, for tests.
   int town_footsteps = 0;
-  // Calls into later parts (stand_ins.cpp): the work walk of the tap-to-act walker and the
-  // controls guide's road keys; moving an order and the site tools' branch of applying a tool
-  // are relocation.cpp's and demolition.cpp's. The field-removal label is the field shortcuts'
-  // bar text (placement.cpp).
+  // The work walk of the tap-to-act walker and the controls guide's road keys; moving an order
+  // and the site tools' branch of applying a tool are relocation.cpp's and demolition.cpp's. The
+  // field-removal label is the field shortcuts' bar text (placement.cpp).
   virtual void begin_relocate_order(std::int64_t order_id);
   virtual void begin_work_walk(const engine::Value& target);
   virtual void invest_site_tool(int plot);
@@ -516,7 +515,7 @@ class VillageScene : public engine::ui::Control,
   void cancel_placement();
   std::int64_t placement_cancels = 0;
 
-  // --- Operations of the interaction, tool, placement and page Parts (stand_ins.cpp) -------------
+  // --- Interaction, tools, placement and pages ------------------------------------------------
   virtual engine::Value interaction_target(const std::string& action);
   virtual void interact(const engine::Value& target, int source);
   virtual void begin_work_hold(const std::string& kind, int id, int source, bool tap_opens_sheet);

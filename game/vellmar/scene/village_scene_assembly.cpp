@@ -76,8 +76,8 @@ void VillageScene::_ready() {
 
 void VillageScene::_enter_tree() {
   Control::_enter_tree();
-  // Stands in for the title screen's forwarding (title screen): while the village runs inside
-  // the menu shell, the touch layer's questions come to this scene.
+  // While the village runs, alone or inside the menu shell, the touch layer's questions come to
+  // this scene.
   if (game::ControlsOverlay* layer = game::Controls::instance())
     layer->set_scene_source([this] { return static_cast<engine::Node*>(this); });
 }

@@ -140,8 +140,8 @@ ActiveToolbar* VillageScene::active_meal_toolbar() const {
     return nullptr;
   if (engine::get_bool(sim_->player, "passed_out") || engine::get_real(sim_->player, "hp", 1) <= 0)
     return nullptr;
-  // In the town only its own belt offers meals, and only while the town runs as usual: the
-  // stand-in town has no showcase, so its controls and the world's modals decide.
+  // In the town only its own belt offers meals, and only while the town runs as usual: its
+  // controls and the world's modals decide.
   if (town && town->visible) {
     if (!town->belt || town->controls_blocked() || has_world_modal()) return nullptr;
     return town->belt;

@@ -20,7 +20,6 @@
 #include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/player/fishing.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"

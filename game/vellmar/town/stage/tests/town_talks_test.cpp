@@ -22,7 +22,6 @@
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/story/system_stories.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
-#include "game/vellmar/town/stage/stand_ins.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
