@@ -60,6 +60,7 @@ void drop_page_file_options(engine::LaunchOptions& options) {
   drop(options.user_data, "--user-data");
   drop(options.screenshot, "--screenshot");
   drop(options.input_script, "--input-script");
+  drop(options.checkpoint, "--checkpoint");
 }
 
 bool user_folder_ready() {

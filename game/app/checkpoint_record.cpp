@@ -1,0 +1,96 @@
+// What a test script's checkpoint records of the running program: the state line a player could
+// read off the screen (day, clock, copper, the screen shown, the quest tracked) and the window
+// positions of the buttons a click would reach now, so a script aims by name, never by pixels.
+#include "game/app/checkpoint_record.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "engine/core/value.hpp"
+#include "engine/scene/scene_tree.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/gui.hpp"
+#include "framework/frontend/game_menu_shell.hpp"
+#include "game/vellmar/scene/title/title_screen.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/village/village.hpp"
+
+namespace game {
+
+namespace {
+
+const char* shell_screen(framework::GameMenuShell::Screen screen) {
+  using Screen = framework::GameMenuShell::Screen;
+  switch (screen) {
+    case Screen::SPLASH: return "splash";
+    case Screen::TITLE: return "title";
+    case Screen::LOADING: return "loading";
+    case Screen::PLAY: return "play";
+    case Screen::PAUSE: return "pause";
+    case Screen::SETTINGS: return "settings";
+  }
+  return "?";
+}
+
+std::string clock_text(double fraction) {
+  const int minutes = static_cast<int>(std::floor(fraction * 24.0 * 60.0)) % (24 * 60);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", minutes / 60, minutes % 60);
+  return text;
+}
+
+// Buttons a press at their centre would reach now: shown, enabled, topmost there.
+void collect_buttons(const engine::ui::Gui& gui, engine::Node* node,
+                     std::vector<engine::CheckpointRecord::Target>& out,
+                     std::map<std::string, int>& seen) {
+  for (std::size_t i = 0; i < node->child_count(); ++i) {
+    engine::Node* child = node->child(i);
+    auto* control = dynamic_cast<engine::ui::Control*>(child);
+    if (control && !control->is_visible_in_tree()) continue;
+    auto* button = dynamic_cast<engine::ui::BaseButton*>(child);
+    if (button && !button->disabled() && !button->name().empty()) {
+      const engine::ui::Rect2 r = button->global_rect();
+      const engine::ui::vec2 centre = r.position + r.size * 0.5f;
+      engine::ui::Control* top = gui.control_at(centre);
+      const bool reached = top && (top == button || button->is_ancestor_of(top));
+      if (reached) {
+        // A second button of one name is "name#2", and so on, in the tree's order.
+        const int n = ++seen[button->name()];
+        const std::string name = n == 1 ? button->name() : button->name() + "#" + std::to_string(n);
+        out.push_back({name, centre * gui.scale() + gui.canvas_offset()});
+      }
+    }
+    collect_buttons(gui, child, out, seen);
+  }
+}
+
+}  // namespace
+
+void record_checkpoint(engine::SceneTree& tree, const framework::GameMenuShell* shell,
+                       engine::CheckpointRecord& out) {
+  std::string screen = shell ? shell_screen(shell->screen()) : "none";
+  if (const auto* title = dynamic_cast<const vellmar::TitleScreen*>(shell); title && title->creator())
+    screen = "creator";
+  std::string day = "-", clock = "-", copper = "-", quest = "-";
+  auto* scene = shell ? dynamic_cast<vellmar::VillageScene*>(shell->game()) : nullptr;
+  if (scene && scene->sim_) {
+    const vellmar::Village& v = *scene->sim_;
+    day = std::to_string(v.day);
+    clock = clock_text(v.clock);
+    copper = std::to_string(v.copper);
+    if (const engine::Value* book = engine::find(v.player, "quests")) {
+      const std::string tracked = engine::get_text(*book, "tracked");
+      if (!tracked.empty()) quest = tracked;
+    }
+    if (!scene->tab.empty()) screen += ":book-" + scene->tab;
+  }
+  out.state = "day=" + day + " clock=" + clock + " copper=" + copper + " screen=" + screen +
+              " quest=" + quest;
+  if (const engine::ui::Gui* gui = engine::ui::Gui::of(&tree)) {
+    std::map<std::string, int> seen;
+    collect_buttons(*gui, tree.root(), out.targets, seen);
+  }
+}
+
+}  // namespace game
