@@ -12,6 +12,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
+#include "game/presentation/controls.hpp"
+#include "game/presentation/touch_controls.hpp"
 #include "game/vellmar/scene/title/title_screen.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -48,6 +50,19 @@ void collect_buttons(const engine::ui::Gui& gui, engine::Node* node,
     engine::Node* child = node->child(i);
     auto* control = dynamic_cast<engine::ui::Control*>(child);
     if (control && !control->is_visible_in_tree()) continue;
+    // The touch overlay draws its buttons itself: each is a target by its caption's key
+    // ("INPUT_PANEL"), at its centre on the interface's canvas, taken to window pixels as the
+    // interface's buttons are.
+    // They are drawn, so shown, only while touch is the way the player plays.
+    const auto* touch = dynamic_cast<const TouchControls*>(child);
+    if (touch && Controls::mode() == Controls::TOUCH) {
+      const engine::ui::vec2 origin = touch->global_drawn_rect().position;
+      for (const TouchControls::ButtonPlace& place : touch->buttons()) {
+        const int n = ++seen[place.caption];
+        out.push_back({n == 1 ? place.caption : place.caption + "#" + std::to_string(n),
+                       (origin + place.centre) * gui.scale() + gui.canvas_offset()});
+      }
+    }
     auto* button = dynamic_cast<engine::ui::BaseButton*>(child);
     if (button && !button->disabled() && !button->name().empty()) {
       const engine::ui::Rect2 r = button->global_rect();
