@@ -64,15 +64,23 @@ void collect_buttons(const engine::ui::Gui& gui, engine::Node* node,
       }
     }
     auto* button = dynamic_cast<engine::ui::BaseButton*>(child);
-    if (button && !button->disabled() && !button->name().empty()) {
+    // A button left with its class's name is known by its text (a book's page tabs).
+    std::string own = button ? button->name() : std::string();
+    if (auto* text_button = dynamic_cast<engine::ui::Button*>(child);
+        text_button && own == "Button" && !text_button->text().empty()) {
+      own = text_button->text();
+      for (char& c : own)
+        if (c == ' ') c = '_';
+    }
+    if (button && !button->disabled() && !own.empty()) {
       const engine::ui::Rect2 r = button->global_rect();
       const engine::ui::vec2 centre = r.position + r.size * 0.5f;
       engine::ui::Control* top = gui.control_at(centre);
       const bool reached = top && (top == button || button->is_ancestor_of(top));
       if (reached) {
         // A second button of one name is "name#2", and so on, in the tree's order.
-        const int n = ++seen[button->name()];
-        const std::string name = n == 1 ? button->name() : button->name() + "#" + std::to_string(n);
+        const int n = ++seen[own];
+        const std::string name = n == 1 ? own : own + "#" + std::to_string(n);
         out.push_back({name, centre * gui.scale() + gui.canvas_offset()});
       }
     }
@@ -85,7 +93,8 @@ void collect_buttons(const engine::ui::Gui& gui, engine::Node* node,
 void record_checkpoint(engine::SceneTree& tree, const framework::GameMenuShell* shell,
                        engine::CheckpointRecord& out) {
   std::string screen = shell ? shell_screen(shell->screen()) : "none";
-  if (const auto* title = dynamic_cast<const vellmar::TitleScreen*>(shell); title && title->creator())
+  if (const auto* title = dynamic_cast<const vellmar::TitleScreen*>(shell);
+      title && title->creator() && title->screen() == framework::GameMenuShell::Screen::TITLE)
     screen = "creator";
   std::string day = "-", clock = "-", copper = "-", quest = "-";
   auto* scene = shell ? dynamic_cast<vellmar::VillageScene*>(shell->game()) : nullptr;
