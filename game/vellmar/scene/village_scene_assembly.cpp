@@ -459,15 +459,12 @@ void VillageScene::_build_drawer() {
   CurvedModalHeader* header = HudArt::modal_header(column, "BOOK_TITLE");
   heading = header->subtitle_label;
   drawer_close_button = button(column, "BOOK_CLOSE", [this] { close_page(); });
-  // Named like the rail's buttons, so a test script can aim at a page's tab ("Tab退出").
-  drawer_close_button->set_name("BookClose");
   auto* tabs = column->add_child(std::make_unique<engine::ui::HFlowContainer>("Tabs"));
   for (const BookPage& page : PAGES) {
     const std::string id(page.id);
     auto it = HudArt::TAB_LABELS.find(id);
     auto* b = button(tabs, it == HudArt::TAB_LABELS.end() ? id : it->second,
                      [this, id] { id == "行囊" ? open_pack() : change_tab(id); });
-    b->set_name("Tab" + id);
     page_tabs[id] = b;
   }
   auto scroll = std::make_unique<engine::ui::ScrollContainer>("PageScroll");
