@@ -178,6 +178,8 @@ bool FrameLoop::step() {
   return true;
 }
 
+double FrameLoop::seconds() const { return state_->clock; }
+
 void FrameLoop::_record_checkpoints() {
   State& s = *state_;
   if (s.checkpoints.empty()) return;

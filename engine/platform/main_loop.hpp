@@ -95,6 +95,8 @@ class FrameLoop {
 
   // Runs one frame; false once that was the last one (nothing more may be run then).
   bool step();
+  // Seconds the frames run so far have moved the game on: the clock a script's times count on.
+  double seconds() const;
   // The process exit code: 0, or 1 when a screenshot or a checkpoint could not be written or a
   // script's target was not on screen.
   int exit_code() const { return failed_ ? 1 : 0; }
