@@ -105,16 +105,18 @@ class Journey:
             "typeof Module == 'object' && Module.villageRecord || ''"))
 
     def wait_until(self, when):
+        """Until the game clock reaches `when`. A screen loading takes the page longer than the
+        desktop's counted frames: its game time does not count, so the script goes on after it
+        as the desktop's does."""
         deadline = time.monotonic() + ACTION_TIMEOUT
-        # A screen still loading takes the page longer than the desktop's counted frames: the
-        # script waits for it, and moves on later by the game time that took.
-        began = self.clock()
-        while self.page.screen() == "LOADING":
-            if time.monotonic() > deadline:
-                raise TimeoutError("the screen did not finish loading")
-            time.sleep(0.05)
-        self.offset -= self.clock() - began
-        while self.clock() + self.offset < when:
+        last = self.clock()
+        while True:
+            now = self.clock()
+            if self.page.screen() == "LOADING":
+                self.offset -= now - last
+            last = now
+            if now + self.offset >= when:
+                return
             if time.monotonic() > deadline:
                 raise TimeoutError(f"the game clock did not reach {when:.2f} s")
             if self.page.eval("typeof Module == 'object' && !!Module.villageAborted"):
