@@ -173,6 +173,9 @@ class Journey:
     def checkpoint(self, name):
         self.count += 1
         numbered = f"{self.count:02d}-{name}"
+        # Two more frames: the page shows what the last events did, as the desktop's picture
+        # does (its events arrive before the frame it saves).
+        self.page.frames(2)
         state, targets = self.record()
         self.page.screenshot(os.path.join(self.out, numbered + ".png"))
         self.blocks.append(f"checkpoint {numbered}\nstate {state}\n" + "".join(
