@@ -75,8 +75,9 @@ std::string parse_action(std::string_view line_text, const std::vector<std::stri
                        verb == "touch_move";
   const bool aimed = pointer && [&] {
     for (std::size_t i = 2; i < w.size(); ++i) {
-      if (w[i].size() > 1 && w[i][0] == '@') {
+      if (!w[i].empty() && w[i][0] == '@') {
         a.target = std::string(w[i].substr(1));
+        a.here = a.target.empty();
         return true;
       }
     }
@@ -85,7 +86,7 @@ std::string parse_action(std::string_view line_text, const std::vector<std::stri
   if (aimed) {
     std::vector<std::string_view> expanded;
     for (std::string_view word : w) {
-      if (word.size() > 1 && word[0] == '@') {
+      if (!word.empty() && word[0] == '@') {
         expanded.push_back("0");
         expanded.push_back("0");
       } else {
@@ -95,6 +96,7 @@ std::string parse_action(std::string_view line_text, const std::vector<std::stri
     ScriptAction plain;
     std::string why = parse_action(line_text, expanded, plain);
     plain.target = a.target;
+    plain.here = a.here;
     plain.time = a.time;
     plain.line = a.line;
     a = std::move(plain);
@@ -309,6 +311,11 @@ void ScriptPlayer::take(double now, std::vector<InputEvent>& events,
       case ScriptAction::Kind::INPUT:
         for (InputEvent e : a.events) {
           if (!a.target.empty()) e.position = at;
+          if (a.here) {
+            const bool finger =
+                e.type == InputType::SCREEN_TOUCH || e.type == InputType::SCREEN_DRAG;
+            e.position = finger ? fingers_[e.index] : mouse_;
+          }
           complete(e);
           events.push_back(e);
         }

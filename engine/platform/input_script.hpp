@@ -25,6 +25,9 @@ struct ScriptAction {
   // A pointer action aimed at a named target ("@name" in place of X Y): its position is looked
   // up when the action fires, from what the program shows then.
   std::string target;
+  // A pointer action at "@" alone: where the pointer (or that finger) is now, as a release lands
+  // where its press did even when the target has gone in between.
+  bool here = false;
   bool background = false;  // LIFECYCLE
 };
 

@@ -165,7 +165,7 @@ TEST(InputScript, AimedActionsTakeTheTargetsPositionWhenTheyFire) {
   std::string error;
   ASSERT_TRUE(parse_input_script("0.1 mouse_move @start\n"
                                  "0.1 mouse_down left @start\n"
-                                 "0.2 mouse_up left @start\n"
+                                 "0.2 mouse_up left @\n"
                                  "0.2 touch_down 3 @start\n"
                                  "0.3 text @start is typed\n"
                                  "0.3 checkpoint title-1\n"
@@ -198,7 +198,7 @@ TEST(InputScript, AimedActionsTakeTheTargetsPositionWhenTheyFire) {
   events.clear();
   player.take(0.3, events, shots, quit, nullptr, &checkpoints, lookup);
   ASSERT_GE(events.size(), 2u);
-  EXPECT_EQ(events[0].position, glm::vec2(30, 40));
+  EXPECT_EQ(events[0].position, glm::vec2(10, 20));  // "@": released where it was pressed
   EXPECT_FALSE(events[0].pressed);
   EXPECT_EQ(events[1].type, InputType::SCREEN_TOUCH);
   EXPECT_EQ(events[1].position, glm::vec2(30, 40));
