@@ -96,6 +96,7 @@ class Journey:
         self.blocks = []
         self.states = {}
         self.buttons = 0
+        self.pointer = (0, 0)
 
     def clock(self):
         return self.page.eval("typeof Module == 'object' && Module.villageClock || 0")
@@ -124,6 +125,8 @@ class Journey:
             time.sleep(0.02)
 
     def position(self, args, line):
+        if args and args[0] == "@":  # where the pointer is now
+            return self.pointer, args[1:]
         if args and args[0].startswith("@"):
             name = args[0][1:]
             # The page loads its screens in real time, often slower than the desktop's counted
@@ -156,6 +159,7 @@ class Journey:
                 button, bit = BUTTONS[args[0]]
                 args = args[1:]
             (x, y), _ = self.position(args, line)
+            self.pointer = (x, y)
             if action == "mouse_move":
                 self.page.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y,
                                buttons=self.buttons)
