@@ -1,6 +1,7 @@
 // Input script parsing (one action per line) and playback.
 #include "engine/platform/input_script.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -67,6 +68,40 @@ std::string parse_action(std::string_view line_text, const std::vector<std::stri
     if (n < lo || n > hi) return std::string(verb) + " wants: " + usage;
     return {};
   };
+  // A position is X Y, or "@name" for a target the program names at play time: the action is
+  // read as if at 0, 0 and takes the target's position when it fires.
+  const bool pointer = verb == "mouse_move" || verb == "mouse_down" || verb == "mouse_up" ||
+                       verb == "wheel" || verb == "touch_down" || verb == "touch_up" ||
+                       verb == "touch_move";
+  const bool aimed = pointer && [&] {
+    for (std::size_t i = 2; i < w.size(); ++i) {
+      if (!w[i].empty() && w[i][0] == '@') {
+        a.target = std::string(w[i].substr(1));
+        a.here = a.target.empty();
+        return true;
+      }
+    }
+    return false;
+  }();
+  if (aimed) {
+    std::vector<std::string_view> expanded;
+    for (std::string_view word : w) {
+      if (!word.empty() && word[0] == '@') {
+        expanded.push_back("0");
+        expanded.push_back("0");
+      } else {
+        expanded.push_back(word);
+      }
+    }
+    ScriptAction plain;
+    std::string why = parse_action(line_text, expanded, plain);
+    plain.target = a.target;
+    plain.here = a.here;
+    plain.time = a.time;
+    plain.line = a.line;
+    a = std::move(plain);
+    return why;
+  }
   const auto point = [&](std::size_t i, glm::vec2& p) {
     double x = 0, y = 0;
     if (!to_double(w[i], x) || !to_double(w[i + 1], y)) return false;
@@ -147,6 +182,15 @@ std::string parse_action(std::string_view line_text, const std::vector<std::stri
     if (auto e = want(0, 0, "nothing more"); !e.empty()) return e;
     a.kind = ScriptAction::Kind::LIFECYCLE;
     a.background = verb == "background";
+  } else if (verb == "checkpoint") {
+    if (auto e = want(1, 1, "NAME"); !e.empty()) return e;
+    for (char c : w[2]) {
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
+        return "a checkpoint's name is letters, digits, '_' and '-', not \"" + std::string(w[2]) +
+               "\"";
+    }
+    a.kind = ScriptAction::Kind::CHECKPOINT;
+    a.path = std::string(w[2]);
   } else if (verb == "quit") {
     if (auto e = want(0, 0, "nothing more"); !e.empty()) return e;
     a.kind = ScriptAction::Kind::QUIT;
@@ -251,16 +295,33 @@ void ScriptPlayer::complete(InputEvent& e) {
 
 void ScriptPlayer::take(double now, std::vector<InputEvent>& events,
                         std::vector<std::string>& screenshots, bool& quit,
-                        std::vector<bool>* lifecycle) {
+                        std::vector<bool>* lifecycle, std::vector<std::string>* checkpoints,
+                        const TargetLookup& lookup) {
+  if (!failure_.empty()) return;
   // A small tolerance so "0.05" fires on the frame whose clock reads 3 x (1/60).
   while (next_ < script_.actions.size() && script_.actions[next_].time <= now + 1e-9) {
-    ScriptAction& a = script_.actions[next_++];
+    ScriptAction& a = script_.actions[next_];
+    glm::vec2 at{0.0f};
+    if (!a.target.empty() && !(lookup && lookup(a.target, at))) {
+      failure_ = "line " + std::to_string(a.line) + ": no target \"" + a.target + "\" on screen";
+      return;
+    }
+    ++next_;
     switch (a.kind) {
       case ScriptAction::Kind::INPUT:
         for (InputEvent e : a.events) {
+          if (!a.target.empty()) e.position = at;
+          if (a.here) {
+            const bool finger =
+                e.type == InputType::SCREEN_TOUCH || e.type == InputType::SCREEN_DRAG;
+            e.position = finger ? fingers_[e.index] : mouse_;
+          }
           complete(e);
           events.push_back(e);
         }
+        break;
+      case ScriptAction::Kind::CHECKPOINT:
+        if (checkpoints) checkpoints->push_back(a.path);
         break;
       case ScriptAction::Kind::SCREENSHOT:
         screenshots.push_back(a.path);

@@ -45,7 +45,7 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
     const std::string name = arg.substr(0, eq);
     const bool takes_value = name == "--user-data" || name == "--frames" ||
                              name == "--screenshot" || name == "--input-script" ||
-                             name == "--lang" || name == "--window";
+                             name == "--lang" || name == "--window" || name == "--checkpoint";
     if (!takes_value) {
       if (name == "--offscreen" || name == "--headless" || name == "--help") {
         if (eq != std::string::npos) {
@@ -94,6 +94,7 @@ bool parse_launch_options(const std::vector<std::string>& args, LaunchOptions& o
       }
       (name == "--user-data"    ? o.user_data
        : name == "--screenshot" ? o.screenshot
+       : name == "--checkpoint" ? o.checkpoint
                                 : o.input_script) = value;
     }
   }
@@ -118,6 +119,7 @@ std::string launch_usage() {
          "  --frames N           quit after N frames\n"
          "  --screenshot PATH    write the last frame as a PNG\n"
          "  --input-script FILE  inject the timed input events of FILE\n"
+         "  --checkpoint FILE    record the script's checkpoints in FILE (pictures beside it)\n"
          "  --lang zh_CN|en      interface language\n"
          "  --window WxH         window size (the screen size when offscreen)\n"
          "  --help               show this text\n"

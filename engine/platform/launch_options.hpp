@@ -15,6 +15,7 @@ struct LaunchOptions {
   int frames = 0;                  // --frames; 0: run until asked to quit
   std::string screenshot;          // --screenshot: PNG of the last frame
   std::string input_script;        // --input-script
+  std::string checkpoint;          // --checkpoint: where the script's checkpoints are recorded
   std::string lang;                // --lang; empty: the default locale
   int width = 1280, height = 720;  // --window WxH
   bool window_given = false;

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <optional>
 #include <thread>
 
+#include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
@@ -27,12 +30,40 @@ void FrameRate::tick(double seconds) {
   ++frames_;
 }
 
+const CheckpointRecord::Target* CheckpointRecord::find(std::string_view name) const {
+  for (const Target& t : targets)
+    if (t.name == name) return &t;
+  return nullptr;
+}
+
+namespace {
+
+// One checkpoint's block: its numbered name, the state line, then a line per target.
+std::string checkpoint_block(const std::string& numbered, const CheckpointRecord& record) {
+  std::string out = "checkpoint " + numbered + "\nstate " + record.state + "\n";
+  for (const CheckpointRecord::Target& t : record.targets) {
+    out += "target " + t.name + " " + std::to_string(static_cast<int>(std::lround(t.at.x))) + " " +
+           std::to_string(static_cast<int>(std::lround(t.at.y))) + "\n";
+  }
+  return out;
+}
+
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
 struct FrameLoop::State {
   explicit State(InputScript script) : player(std::move(script)) {}
   ScriptPlayer player;
   std::vector<InputEvent> input;
   std::vector<WindowEvent> window;
   std::vector<std::string> screenshots;
+  std::vector<std::string> checkpoints;
+  std::string recorded;  // every checkpoint block so far, as the file holds them
+  int checkpoint_count = 0;
   double clock = 0.0;
   int frames = 0;
   const Clock::time_point began = Clock::now();
@@ -44,7 +75,14 @@ FrameLoop::FrameLoop(Platform& platform, FrameClient& client, LoopSettings setti
     : platform_(platform),
       client_(client),
       settings_(std::move(settings)),
-      state_(std::make_unique<State>(std::move(settings_.script))) {}
+      state_(std::make_unique<State>(std::move(settings_.script))) {
+  // A run records only its own checkpoints, never those of an earlier run.
+  if (!settings_.checkpoint_file.empty() &&
+      write_file_atomic(settings_.checkpoint_file, "") != Error::OK) {
+    log_error("INPUT cannot write the checkpoint file " + settings_.checkpoint_file);
+    failed_ = true;
+  }
+}
 
 FrameLoop::~FrameLoop() {
   if (!state_->player.finished()) {
@@ -76,8 +114,27 @@ bool FrameLoop::step() {
 
   bool script_quit = false;
   s.input.clear();
+  s.checkpoints.clear();
   std::vector<bool> lifecycle;
-  s.player.take(s.clock, s.input, s.screenshots, script_quit, &lifecycle);
+  // Aimed actions take the positions of what the last frame showed, as a player's eye would.
+  std::optional<CheckpointRecord> shown;
+  const TargetLookup lookup = [&](const std::string& name, glm::vec2& at) {
+    if (!shown) client_.checkpoint(shown.emplace());
+    const CheckpointRecord::Target* t = shown->find(name);
+    if (t) at = t->at;
+    return t != nullptr;
+  };
+  s.player.take(s.clock, s.input, s.screenshots, script_quit, &lifecycle, &s.checkpoints, lookup);
+  if (!s.player.failure().empty()) {
+    std::string names;
+    if (shown)
+      for (const CheckpointRecord::Target& t : shown->targets) names += " " + t.name;
+    log_error("INPUT script " + s.player.failure() + " (shown:" + names + ")");
+    std::fprintf(stderr, "input script %s\nshown now:%s\n", s.player.failure().c_str(),
+                 names.c_str());
+    failed_ = true;
+    script_quit = true;
+  }
   for (bool away : lifecycle)
     client_.window_event({away ? WindowEvent::Kind::BACKGROUND : WindowEvent::Kind::FOREGROUND, 0});
   for (InputEvent& e : s.input) client_.input(e);
@@ -89,7 +146,8 @@ bool FrameLoop::step() {
 
   if (Renderer* renderer = platform_.renderer()) {
     const Size size = platform_.drawable_size();
-    const bool saved = !s.screenshots.empty() || (last_frame && !settings_.screenshot.empty());
+    const bool saved = !s.screenshots.empty() || !s.checkpoints.empty() ||
+                       (last_frame && !settings_.screenshot.empty());
     const bool unseen = settings_.draw_only_saved && !saved;
     renderer->begin_frame(size.width, size.height);
     renderer->set_unseen(unseen);
@@ -105,6 +163,7 @@ bool FrameLoop::step() {
   } else if (!s.screenshots.empty()) {
     log_warning("INPUT screenshot skipped: nothing is drawn without a renderer");
   }
+  _record_checkpoints();
   platform_.present();
   if (last_frame) {
     ended_ = true;
@@ -117,6 +176,30 @@ bool FrameLoop::step() {
                                       std::chrono::duration<double>(settings_.fixed_dt)));
   }
   return true;
+}
+
+double FrameLoop::seconds() const { return state_->clock; }
+
+void FrameLoop::_record_checkpoints() {
+  State& s = *state_;
+  if (s.checkpoints.empty()) return;
+  // After the frame's step and drawing: the state and positions of the picture saved.
+  CheckpointRecord record;
+  client_.checkpoint(record);
+  for (const std::string& name : s.checkpoints) {
+    ++s.checkpoint_count;
+    const std::string number = (s.checkpoint_count < 10 ? "0" : "") +
+                               std::to_string(s.checkpoint_count);
+    const std::string numbered = number + "-" + name;
+    log_info("INPUT checkpoint " + numbered + ": " + record.state);
+    if (settings_.checkpoint_file.empty()) continue;
+    s.recorded += checkpoint_block(numbered, record);
+    failed_ |= write_file_atomic(settings_.checkpoint_file, s.recorded) != Error::OK;
+    if (Renderer* renderer = platform_.renderer()) {
+      const std::string png = folder_of(settings_.checkpoint_file) + numbered + ".png";
+      failed_ |= renderer->save_screenshot(png) != Error::OK;
+    }
+  }
 }
 
 int run_loop(Platform& platform, FrameClient& client, LoopSettings settings) {

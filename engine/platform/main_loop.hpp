@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,19 @@ struct FrameFigures {
   RenderStats render;
 };
 
+// What a checkpoint records of the program: one line of its state (words "key=value"), and the
+// window positions of the named things on screen that a script may aim at ("@name").
+struct CheckpointRecord {
+  struct Target {
+    std::string name;
+    glm::vec2 at{0.0f};
+  };
+  std::string state;
+  std::vector<Target> targets;
+  // The target of that name, or nullptr.
+  const Target* find(std::string_view name) const;
+};
+
 // What the loop drives. The application shell (a scene tree and its interface) implements it.
 class FrameClient {
  public:
@@ -49,6 +63,8 @@ class FrameClient {
   virtual void frame_drawn(const FrameFigures& figures) { (void)figures; }
   // True to end the loop after this frame.
   virtual bool wants_quit() const { return false; }
+  // Fills in the state and the targets shown now (for checkpoints and aimed script actions).
+  virtual void checkpoint(CheckpointRecord& out) { (void)out; }
 };
 
 struct LoopSettings {
@@ -59,6 +75,10 @@ struct LoopSettings {
   bool pace = false;
   std::string screenshot;  // PNG of the last frame drawn
   InputScript script;
+  // Where the script's checkpoints are recorded: each appends its block to this file (emptied at
+  // the start) and saves its frame beside it as "NN-name.png" (NN counts from 01). Empty: the
+  // checkpoints are only logged.
+  std::string checkpoint_file;
   // Draw only the frames that are saved (a run without a display): the others are stepped and
   // their interface is laid out and listed, but the renderer draws nothing (Renderer::unseen).
   bool draw_only_saved = false;
@@ -75,11 +95,16 @@ class FrameLoop {
 
   // Runs one frame; false once that was the last one (nothing more may be run then).
   bool step();
-  // The process exit code: 0, or 1 when a screenshot could not be written.
+  // Seconds the frames run so far have moved the game on: the clock a script's times count on.
+  double seconds() const;
+  // The process exit code: 0, or 1 when a screenshot or a checkpoint could not be written or a
+  // script's target was not on screen.
   int exit_code() const { return failed_ ? 1 : 0; }
 
  private:
   struct State;
+  // Records the checkpoints due this frame: the file and the saved frames.
+  void _record_checkpoints();
   Platform& platform_;
   FrameClient& client_;
   LoopSettings settings_;
@@ -89,7 +114,8 @@ class FrameLoop {
 };
 
 // Runs until the platform or the client asks to quit, the frame limit is reached, or the script
-// says quit. Answers the process exit code: 0, or 1 when a screenshot could not be written.
+// says quit or aims at a target that is not there. Answers the process exit code (as
+// FrameLoop::exit_code).
 int run_loop(Platform& platform, FrameClient& client, LoopSettings settings);
 
 }  // namespace engine

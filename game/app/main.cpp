@@ -34,6 +34,7 @@ struct PageProgram {
     }
     const bool more = frames->step();
     game::publish_frame(client.get());
+    game::publish_checkpoint(*client, frames->seconds());
     return more ? game::PageStep::MORE : game::PageStep::ENDED;
   }
 };

@@ -16,6 +16,7 @@
 #include "framework/settings/menu_settings.hpp"
 #include "framework/storage/browser_storage.hpp"
 #include "game/app/app.hpp"
+#include "game/app/checkpoint_record.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/audio_buses.hpp"
 #include "game/presentation/controls.hpp"
@@ -212,5 +213,9 @@ void MenuProgram::draw(engine::Renderer& renderer, int width, int height) {
 }
 
 bool MenuProgram::wants_quit() const { return tree_.quit_requested(); }
+
+void MenuProgram::checkpoint(engine::CheckpointRecord& out) {
+  record_checkpoint(tree_, shell_, out);
+}
 
 }  // namespace game

@@ -46,6 +46,7 @@ class MenuProgram final : public engine::FrameClient {
   void draw(engine::Renderer& renderer, int width, int height) override;
   void frame_drawn(const engine::FrameFigures& figures) override { drawn_ = figures; }
   bool wants_quit() const override;
+  void checkpoint(engine::CheckpointRecord& out) override;
 
   // The figures of the last drawn frame, as the debug overlay shows them.
   const engine::FrameFigures& drawn() const { return drawn_; }

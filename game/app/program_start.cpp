@@ -90,6 +90,7 @@ int open_program(const char* program, ProgramStart& out) {
   }
   out.loop.max_frames = options.frames;
   out.loop.screenshot = options.screenshot;
+  out.loop.checkpoint_file = options.checkpoint;
   return -1;
 }
 

@@ -3,6 +3,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -21,6 +22,11 @@ EM_JS(void, village_page_publish, (const char* screen, int frames, const char* s
   Module.villageFrames = frames;
   Module.villageUserStorage = UTF8ToString(storage);
   if (first && Module.villageStarted) Module.villageStarted();
+});
+
+EM_JS(void, village_page_record, (double seconds, const char* record), {
+  Module.villageClock = seconds;
+  Module.villageRecord = UTF8ToString(record);
 });
 
 EM_JS(void, village_page_failed, (), {
@@ -60,6 +66,7 @@ void drop_page_file_options(engine::LaunchOptions& options) {
   drop(options.user_data, "--user-data");
   drop(options.screenshot, "--screenshot");
   drop(options.input_script, "--input-script");
+  drop(options.checkpoint, "--checkpoint");
 }
 
 bool user_folder_ready() {
@@ -101,6 +108,19 @@ void publish_frame(const MenuProgram* program) {
   const bool kept = engine::user_storage() == engine::UserStorage::PERSISTENT;
   village_page_publish(shell ? screen_name(shell->screen()) : "", ++g_frames,
                        kept ? "PERSISTENT" : "VOLATILE");
+}
+
+void publish_checkpoint(MenuProgram& program, double seconds) {
+  static const bool wanted = engine::has_start_argument("--page-checkpoints");
+  if (!wanted) return;
+  engine::CheckpointRecord record;
+  program.checkpoint(record);
+  std::string text = "state " + record.state + "\n";
+  for (const engine::CheckpointRecord::Target& t : record.targets) {
+    text += "target " + t.name + " " + std::to_string(std::lround(t.at.x)) + " " +
+            std::to_string(std::lround(t.at.y)) + "\n";
+  }
+  village_page_record(seconds, text.c_str());
 }
 
 }  // namespace game

@@ -32,6 +32,11 @@ void run_in_page(std::function<PageStep()> step);
 // Module.villageFrames and Module.villageUserStorage ("PERSISTENT" or "VOLATILE"). The first call
 // also calls Module.villageStarted().
 void publish_frame(const MenuProgram* program);
+// With the start argument "--page-checkpoints" (a browser test's, naming no file): after each
+// frame Module.villageClock holds the seconds the game has run (a script's clock) and
+// Module.villageRecord what a checkpoint records now ("state ..." and "target NAME X Y" lines), so
+// a driver outside the page aims at buttons by name and reads the state as a desktop script does.
+void publish_checkpoint(MenuProgram& program, double seconds);
 
 }  // namespace game
 

@@ -96,6 +96,10 @@ TEST(InputScript, ErrorsNameTheLine) {
       {"0.5 screenshot", "line 1: screenshot wants: PATH"},
       {"0.5 quit now", "line 1: quit wants"},
       {"1.0 quit\n0.5 quit", "line 2: time 0.5 is earlier"},
+      {"0.5 checkpoint", "line 1: checkpoint wants: NAME"},
+      {"0.5 checkpoint ../up", "line 1: a checkpoint's name is letters"},
+      {"0.5 mouse_down left @ok 3", "line 1: mouse_down wants"},
+      {"0.5 mouse_down thumb @ok", "line 1: unknown mouse button"},
   };
   for (const Case& c : cases) {
     InputScript s;
@@ -152,6 +156,61 @@ TEST(InputScript, PlaybackKeepsDeviceStateAndTime) {
   player.take(0.7, events, shots, quit);
   EXPECT_TRUE(quit);
   EXPECT_TRUE(player.finished());
+}
+
+// Pointer actions aimed at a named target take its position when they fire, as the program
+// shows it then; a target it does not show stops the script there, naming the line.
+TEST(InputScript, AimedActionsTakeTheTargetsPositionWhenTheyFire) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(parse_input_script("0.1 mouse_move @start\n"
+                                 "0.1 mouse_down left @start\n"
+                                 "0.2 mouse_up left @\n"
+                                 "0.2 touch_down 3 @start\n"
+                                 "0.3 text @start is typed\n"
+                                 "0.3 checkpoint title-1\n"
+                                 "0.4 mouse_down left @gone\n"
+                                 "0.5 quit\n",
+                                 s, error))
+      << error;
+  EXPECT_EQ(s.actions[0].target, "start");
+  EXPECT_EQ(s.actions[4].target, "");  // text types its words, '@' and all
+  EXPECT_EQ(s.actions[4].events.size(), 15u);
+  EXPECT_EQ(s.actions[5].kind, ScriptAction::Kind::CHECKPOINT);
+  EXPECT_EQ(s.actions[5].path, "title-1");
+
+  ScriptPlayer player(std::move(s));
+  glm::vec2 start{10.0f, 20.0f};
+  const TargetLookup lookup = [&](const std::string& name, glm::vec2& at) {
+    if (name != "start") return false;
+    at = start;
+    return true;
+  };
+  std::vector<InputEvent> events;
+  std::vector<std::string> shots, checkpoints;
+  bool quit = false;
+  player.take(0.1, events, shots, quit, nullptr, &checkpoints, lookup);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].position, glm::vec2(10, 20));
+  EXPECT_EQ(events[1].position, glm::vec2(10, 20));
+  EXPECT_EQ(events[1].button_mask, 1);
+  start = {30.0f, 40.0f};  // the layout moved it between the frames
+  events.clear();
+  player.take(0.3, events, shots, quit, nullptr, &checkpoints, lookup);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0].position, glm::vec2(10, 20));  // "@": released where it was pressed
+  EXPECT_FALSE(events[0].pressed);
+  EXPECT_EQ(events[1].type, InputType::SCREEN_TOUCH);
+  EXPECT_EQ(events[1].position, glm::vec2(30, 40));
+  EXPECT_EQ(checkpoints, std::vector<std::string>{"title-1"});
+  EXPECT_TRUE(player.failure().empty());
+
+  events.clear();
+  player.take(1.0, events, shots, quit, nullptr, &checkpoints, lookup);
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(quit);  // nothing after the missing target is handed out
+  EXPECT_EQ(player.failure(), "line 7: no target \"gone\" on screen");
+  EXPECT_FALSE(player.finished());
 }
 
 TEST(Keys, NamesRoundTrip) {

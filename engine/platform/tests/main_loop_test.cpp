@@ -95,6 +95,58 @@ TEST(MainLoop, HeadlessRunsFixedFramesAndDeliversScriptOnTime) {
   EXPECT_TRUE(client.events[0].event.pressed);
 }
 
+// A client that names one target and counts its frames in its state line.
+class Named final : public FrameClient {
+ public:
+  void input(InputEvent& e) override { seen.push_back(e); }
+  void frame(double) override { ++frames; }
+  void draw(Renderer&, int, int) override {}
+  void checkpoint(CheckpointRecord& out) override {
+    out.state = "frames=" + std::to_string(frames);
+    out.targets.push_back({"ok", {12.4f, 7.6f}});
+  }
+  std::vector<InputEvent> seen;
+  int frames = 0;
+};
+
+// Checkpoints append their numbered blocks to the file, which a run starts empty; an aimed
+// click lands on the target; a target not shown ends the run as a failure.
+TEST(MainLoop, CheckpointsRecordStateAndTargetsAndAMissingTargetFails) {
+  PlatformConfig config;
+  config.backend = Backend::HEADLESS;
+  auto platform = make_platform(config);
+  ASSERT_TRUE(platform->start(nullptr));
+  const std::string dir = ::testing::TempDir() + "/checkpoints";
+  std::filesystem::create_directories(dir);
+  const std::string file = dir + "/run.txt";
+  ASSERT_EQ(write_file_atomic(file, "from an earlier run\n"), Error::OK);
+
+  Named client;
+  LoopSettings settings;
+  settings.max_frames = 30;
+  settings.fixed_dt = 1.0 / 60.0;
+  settings.checkpoint_file = file;
+  settings.script = script("0.05 checkpoint first\n0.05 mouse_down left @ok\n"
+                           "0.1 checkpoint second\n");
+  EXPECT_EQ(run_loop(*platform, client, std::move(settings)), 0);
+  std::string text;
+  ASSERT_EQ(read_file(file, text), Error::OK);
+  EXPECT_EQ(text,
+            "checkpoint 01-first\nstate frames=3\ntarget ok 12 8\n"
+            "checkpoint 02-second\nstate frames=6\ntarget ok 12 8\n");
+  ASSERT_EQ(client.seen.size(), 1u);
+  EXPECT_EQ(client.seen[0].position, glm::vec2(12.4f, 7.6f));
+
+  Named lost;
+  LoopSettings missing;
+  missing.max_frames = 30;
+  missing.fixed_dt = 1.0 / 60.0;
+  missing.script = script("0.05 mouse_down left @elsewhere\n0.1 key_down A\n");
+  EXPECT_EQ(run_loop(*platform, lost, std::move(missing)), 1);
+  EXPECT_EQ(lost.frames, 3);  // the run ends on the frame the target was wanted
+  EXPECT_TRUE(lost.seen.empty());
+}
+
 TEST(MainLoop, OffscreenScreenshotsMidRunAndAtTheEnd) {
   PlatformConfig config;
   config.backend = Backend::OFFSCREEN;

@@ -40,4 +40,13 @@ if(VILLAGE_TESTS)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/checks/browser_check.py
                    ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_BINARY_DIR}/test-out)
   set_tests_properties(village.browser PROPERTIES TIMEOUT 900)
+  # The keyboard-and-mouse journey's first legs played into the page, the page reloaded after
+  # the save and the village continued from IndexedDB: look at the pictures in
+  # test-out/playthrough/browser.
+  add_test(NAME village.browser_journey
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/checks/browser_journey.py
+                   ${CMAKE_CURRENT_BINARY_DIR}
+                   ${CMAKE_CURRENT_SOURCE_DIR}/checks/browser_journey.txt
+                   ${PROJECT_BINARY_DIR}/test-out/playthrough/browser)
+  set_tests_properties(village.browser_journey PROPERTIES TIMEOUT 1200)
 endif()
