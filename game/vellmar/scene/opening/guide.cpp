@@ -229,7 +229,10 @@ void VillageScene::clamp_camera() {
   const MapPoint offset{(half.x - before.x) / s, (half.y - before.y) / s};
   const double x = 0.5 * (offset.y / Land::HALF_Y + offset.x / Land::HALF_X);
   const double y = 0.5 * (offset.y / Land::HALF_Y - offset.x / Land::HALF_X);
-  const MapPoint clamped{std::clamp(x, 0.0, double(Land::W - 1)),
+  // The town path runs off the land's west edge: the centre follows the player out along it, so
+  // the way home from town comes back with him in the middle of the view.
+  const double west = sim_ ? std::min(0.0, engine::get_real(sim_->player, "x")) : 0.0;
+  const MapPoint clamped{std::clamp(x, west, double(Land::W - 1)),
                          std::clamp(y, 0.0, double(Land::H - 1))};
   // A centre over the land stays exactly where it is (the round trip would move it by rounding).
   if (clamped.x == x && clamped.y == y) return;

@@ -120,6 +120,9 @@ void VillageScene::return_from_town() {
   v.player["x"] = RETURN_X;
   v.player["y"] = town_trail_row();
   v.player["facing"] = std::numbers::pi / 2.0;
+  // The village view comes back framed on the player: a pan left from before the trip would
+  // leave him off to a corner under the HUD.
+  pan = {0.0f, 0.0f};
   if (world) {
     world->focus = pioneer.point();
     refit();

@@ -37,6 +37,8 @@ void ManorStage::begin_bed_rest() {
   bed_origin = hero ? hero->position : BEDSIDE;
   bed_yaw = hero ? hero->yaw : 0.0;
   if (hero) pose = gesture(*hero, "bed");
+  carried_shown_ = false;
+  show_carried(carried_);  // put away while in bed
   set_bed_pose(0.0);
   rest_transition.emit(true);
 }
@@ -78,6 +80,8 @@ void ManorStage::wake_at_bed(double from_closure) {
   bed_origin = BEDSIDE;
   bed_yaw = 0.0;
   mode = "waking";
+  carried_shown_ = false;
+  show_carried(carried_);  // no piece in hand while lying in bed
   seconds = 0.0;
   wake_start = from_closure;
   set_bed_pose(1.0);
@@ -105,6 +109,8 @@ void ManorStage::_wake_frame(double) {
   pose.reset();
   mode = "home";
   controls_enabled = true;
+  carried_shown_ = false;
+  show_carried(carried_);  // the held piece is back in hand
   _place_hero(bed_origin, bed_yaw);
   tick_home(0.0);
   slide_home_hud(true);

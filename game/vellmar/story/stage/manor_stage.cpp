@@ -349,8 +349,10 @@ void ManorStage::show_carried(const std::string& item) {
   if (hero && item == carried_ && carried_shown_) return;
   carried_ = item;
   if (!hero) return;
-  hero->show_carried(item);
-  carried_shown_ = true;
+  // In bed the hands are empty; the piece comes back when he is up again.
+  const bool in_bed = mode == "bed_rest" || mode == "bed_cancel" || mode == "waking";
+  hero->show_carried(in_bed ? std::string() : item);
+  carried_shown_ = !in_bed;
 }
 
 void ManorStage::set_closure(double amount) {

@@ -3,6 +3,7 @@
 // the streets lands on the town's picture through the town's lens; the way home hides it all.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/ui/button.hpp"
@@ -22,6 +23,8 @@
 #include "engine/ui/label.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/land/land.hpp"
+#include "game/vellmar/life/world.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/village/quests.hpp"
@@ -87,6 +90,27 @@ TEST_F(TownView, TheTripShowsTheTownsLayerWithItsPictureBeltVitalsAndDock) {
   scene->return_from_town();
   EXPECT_FALSE(layer->is_visible_in_tree());
   EXPECT_FALSE(town.belt->is_visible_in_tree());
+}
+
+TEST_F(TownView, TheWayHomeComesBackWithThePlayerInTheMiddleOfTheVillageView) {
+  // A pan left over from before the trip, and the return spot west of the land on the town path.
+  scene->pan = {-260.0f, 140.0f};
+  scene->return_from_town();
+  ASSERT_NE(scene->world, nullptr);
+  const auto off_centre = [&] {
+    const MapPoint at = Land::iso({engine::get_real(sim().player, "x"),
+                                   engine::get_real(sim().player, "y")});
+    const double s = scene->world->scale;
+    // Where the village view frames the player: across the middle, a little above it.
+    const engine::ui::vec2 area = scene->map_frame->size();
+    return std::hypot(scene->world->position.x + at.x * s - 0.5 * area.x,
+                      scene->world->position.y + at.y * s - 0.47 * area.y);
+  };
+  ASSERT_LT(engine::get_real(sim().player, "x"), 0.0) << "the return spot is off the land";
+  EXPECT_LT(off_centre(), 1.0);
+  // The camera stays on him as the frames follow.
+  for (int i = 0; i < 10; ++i) frame(0.05);
+  EXPECT_LT(off_centre(), 1.0);
 }
 
 TEST_F(TownView, AQuestPinInTheStreetsLandsOnTheTownsPicture) {

@@ -157,6 +157,34 @@ TEST_F(StageTest, BedRestClimbsInClosesTheEyesAndAsksForTheNightOnce) {
   EXPECT_TRUE(stage->controls_enabled);
 }
 
+TEST_F(StageTest, TheHeldPieceIsPutAwayInBedAndBackInHandOnceUp) {
+  home();
+  stage->show_carried("watering_can");
+  const std::string held = stage->hero->carried_key;
+  ASSERT_FALSE(held.empty());
+  // Lying down, asleep and waking: empty hands, even when the hotbar changes meanwhile.
+  stage->begin_bed_rest();
+  EXPECT_EQ(stage->hero->carried_key, "");
+  run(ManorStage::CLOSE_TIME + 0.3, 0.01);
+  ASSERT_EQ(stage->mode, "waking");
+  EXPECT_EQ(stage->hero->carried_key, "");
+  stage->show_carried("watering_can");
+  EXPECT_EQ(stage->hero->carried_key, "");
+  run(3.0, 0.01);
+  ASSERT_EQ(stage->mode, "home");
+  EXPECT_EQ(stage->hero->carried_key, held);
+  EXPECT_EQ(stage->carried(), "watering_can");
+  // Getting up before the eyes shut brings it back too.
+  stage->begin_bed_rest();
+  run(1.0, 0.01);
+  key(engine::KEY_W);
+  ASSERT_EQ(stage->mode, "bed_cancel");
+  EXPECT_EQ(stage->hero->carried_key, "");
+  run(1.5, 0.01);
+  ASSERT_EQ(stage->mode, "home");
+  EXPECT_EQ(stage->hero->carried_key, held);
+}
+
 TEST_F(StageTest, WGetsUpBeforeTheEyesAreShutAndNothingCancelsOnceTheyAre) {
   home();
   int asked = 0;
