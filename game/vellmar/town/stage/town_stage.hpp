@@ -193,7 +193,7 @@ class TownStage {
   // The dialogue shows a new speaker's line: the cast performs it.
   void _on_story_speaker_changed(const std::string& aid);
   // A story figure for the cast entry (id, name, sex, bond_id, role, ink, appearance).
-  std::unique_ptr<Actor> _build_town_actor(const engine::Value& spec);
+  std::unique_ptr<Actor> _build_town_actor(const engine::Value& entry);
   // A fade to near black: `on_black` under it, `on_done` once it has cleared; without a display
   // both run at once.
   void _run_story_fade(std::function<void()> on_black, std::function<void()> on_done = {},

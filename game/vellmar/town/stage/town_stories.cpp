@@ -91,8 +91,8 @@ MapPoint centre_of(Cell c) { return {double(c.x), double(c.y)}; }
 
 Cell rounded(MapPoint p) { return {int(std::lround(p.x)), int(std::lround(p.y))}; }
 
-engine::Color ink_of(const Value& spec) {
-  const Value* ink = engine::find(spec, "ink");
+engine::Color ink_of(const Value& entry) {
+  const Value* ink = engine::find(entry, "ink");
   if (!ink || !ink->is_array() || ink->size() < 3) return DEFAULT_INK;
   const auto at = [&](std::size_t i, double fallback) {
     return i < ink->size() && (*ink)[i].is_number() ? (*ink)[i].get<double>() : fallback;
@@ -169,19 +169,19 @@ void TownStage::play_town_story(const std::string& story_id, const engine::Value
     const glm::dvec3 hero_at{position_2d.x, outdoors_story ? height_at(position_2d) : 0.0,
                              position_2d.y};
     for (std::size_t i = 0; i < actors.size(); ++i) {
-      const Value& spec = actors[i];
-      if (!spec.is_object()) continue;
-      const std::string aid = engine::get_text(spec, "id");
-      std::string name = engine::get_text(spec, "name");
+      const Value& entry = actors[i];
+      if (!entry.is_object()) continue;
+      const std::string aid = engine::get_text(entry, "id");
+      std::string name = engine::get_text(entry, "name");
       if (name.empty()) name = aid;
-      if (aid != "player") (*participants)[aid] = {name, {}, ink_of(spec)};
-      const std::string bond = engine::get_text(spec, "bond_id");
+      if (aid != "player") (*participants)[aid] = {name, {}, ink_of(entry)};
+      const std::string bond = engine::get_text(entry, "bond_id");
       if (!bond.empty()) {
         Quests::register_town_bond(*sim, bond);
         story_hidden_bonds.insert(bond);
       }
       if (aid == "player") continue;
-      std::unique_ptr<Actor> figure = _build_town_actor(spec);
+      std::unique_ptr<Actor> figure = _build_town_actor(entry);
       if (!figure) continue;
       const MapPoint at = i < points.size() ? points[i] : position_2d;
       if (!figure->entered()) figure->enter(world, room ? space : outdoors);
@@ -325,10 +325,10 @@ std::vector<MapPoint> TownStage::_place_story_actors(const std::string& story_id
 
 // --- The cast's figures ------------------------------------------------------------------------
 
-std::unique_ptr<Actor> TownStage::_build_town_actor(const engine::Value& spec) {
-  const std::string id = engine::get_text(spec, "id");
-  const std::string role = engine::get_text(spec, "role");
-  const std::string sex = engine::get_text(spec, "sex");
+std::unique_ptr<Actor> TownStage::_build_town_actor(const engine::Value& entry) {
+  const std::string id = engine::get_text(entry, "id");
+  const std::string role = engine::get_text(entry, "role");
+  const std::string sex = engine::get_text(entry, "sex");
   std::unique_ptr<Actor> made;
   if (role == "duvivo") {
     auto guide = std::make_unique<GuideActor>();
@@ -345,9 +345,9 @@ std::unique_ptr<Actor> TownStage::_build_town_actor(const engine::Value& spec) {
     made->set_trim_covered_skin(true);
     Value look = Value::object();
     bool hide_headwear = false, gear = false;
-    const std::string bond = engine::get_text(spec, "bond_id");
+    const std::string bond = engine::get_text(entry, "bond_id");
     // 1. Its own look, whole.
-    if (const Value* own = engine::find(spec, "appearance"); own && own->is_object() && !own->empty()) {
+    if (const Value* own = engine::find(entry, "appearance"); own && own->is_object() && !own->empty()) {
       look = *own;
     } else if (const Value* merchant_look = [&]() -> const Value* {
                  if (id != "liu" || !sim) return nullptr;
@@ -372,7 +372,7 @@ std::unique_ptr<Actor> TownStage::_build_town_actor(const engine::Value& spec) {
       gear = true;
     } else {
       // 4. A look drawn from the name, the same for the same name.
-      std::string name = engine::get_text(spec, "name");
+      std::string name = engine::get_text(entry, "name");
       if (name.empty()) name = std::string(NEIGHBOUR);
       const std::int64_t h = std::int64_t(engine::stable_hash(name));
       Value drawn = Appearance::random_for_seed(std::llabs(h) + LOOK_SEED);
