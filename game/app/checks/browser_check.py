@@ -378,6 +378,17 @@ def _play_template(page, url, out, check):
           f"{saved['clock']} {saved['copper']}, clock at most {ran:.4f} later)")
 
 
+def close_session(browser, server, profile):
+    """Prints what the page aborted on or threw, then closes the browser, the server and the
+    browser's profile folder."""
+    errors = [line for line in browser.console if "Aborted" in line or "exception" in line]
+    for line in errors:
+        print("console:", line)
+    browser.close()
+    server.shutdown()
+    shutil.rmtree(profile, ignore_errors=True)
+
+
 def main():
     site, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
@@ -477,12 +488,7 @@ def main():
     except Exception as e:  # a broken page must fail the check, not hang it
         check(False, f"the browser run: {e}")
     finally:
-        errors = [line for line in browser.console if "Aborted" in line or "exception" in line]
-        for line in errors:
-            print("console:", line)
-        browser.close()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
+        close_session(browser, server, profile)
     print(f"{checks - len(failures)} passed, {len(failures)} failed")
     return 1 if failures else 0
 

@@ -19,7 +19,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser_check import (READ_RECORD_OF, SLOTS, START_TIMEOUT, Browser, Page,  # noqa: E402
-                           find_chromium, serve, slot_files, village_facts)
+                           close_session, find_chromium, serve, slot_files, village_facts)
 
 # The checkpoint after which the page is reloaded (the title after the save), and the two whose
 # villages must agree.
@@ -264,12 +264,7 @@ def main():
     except Exception as e:  # a broken page must fail the journey, not hang it
         check(False, f"the browser journey: {e}")
     finally:
-        errors = [line for line in browser.console if "Aborted" in line or "exception" in line]
-        for line in errors:
-            print("console:", line)
-        browser.close()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
+        close_session(browser, server, profile)
     print(f"browser_journey: {time.monotonic() - started:.0f} s, {len(failures)} failed")
     return 1 if failures else 0
 
