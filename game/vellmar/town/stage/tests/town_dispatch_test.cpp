@@ -222,7 +222,7 @@ TEST_F(TownDispatch, TheGrainStallSellsInItsHoursInsideItsGrownRectangle) {
       {end, {62.4, 29.0}, false},
       {end - 1.0, {60.6, 29.0}, false},
       // The stall's 2.02 grown by 0.73 on each side reaches from 60.66 to 64.14.
-      {TownResidents::MARKET_START(), {60.67, 29.0}, true},
+      {double(TownResidents::MARKET_START()), {60.67, 29.0}, true},
       {end - 1.0, {64.13, 29.0}, true},
       {end - 1.0, {64.15, 29.0}, false},
       {end - 1.0, {62.4, 29.05 - 0.485 - 0.74}, false},
