@@ -22,6 +22,7 @@
 #include "engine/ui/control.hpp"
 #include "framework/dialogue/dialogue_records.hpp"
 #include "game/vellmar/land/map_geometry.hpp"
+#include "game/vellmar/town/stage/cast_dress.hpp"
 
 namespace engine {
 class Tween;
@@ -61,40 +62,6 @@ struct DepartingVisitorRecord {
   std::vector<MapPoint> path;  // ground points to walk through, the first the visitor's start
   std::size_t index = 0;       // the last point of `path` reached
 };
-
-// The town's looks as the cast reads them: whether a bond id is one of the town's people, the
-// look of a person {id, sex}, and whether a look's trade headpiece leaves the hair whole.
-struct TownWardrobe {
-  std::function<bool(std::string_view bond_id)> knows;
-  std::function<engine::Value(const engine::Value& person)> look;
-  std::function<bool(const engine::Value& look)> keeps_full_hair;
-  // The town attire's own.
-  static TownWardrobe town();
-};
-
-// How a cast member other than the guide and the hunter is dressed.
-struct CastDress {
-  engine::Value appearance = engine::Value::object();  // applied whole
-  // The hair takes its covered form under a cap that stays unseen; the trade's headpiece is
-  // worn in its place.
-  bool hide_headwear = false;
-  bool gear = false;                                  // the trade gear is put on
-  engine::Value town_look = engine::Value::object();  // the look the gear is chosen by
-};
-
-// Puts a look's trade gear on an actor (the profession gear's dressing by default).
-using GearDressing = std::function<void(Actor& actor, const engine::Value& look,
-                                        std::shared_ptr<const engine::MeshData> helm_mesh)>;
-
-// The look of a cast entry: its own `appearance`; for "liu" the wharf merchant's while the
-// village has one; a town person's look for a `bond_id` the town knows, with its skin and hair
-// colours and, when the trade headpiece covers the hair, the cap; else a look drawn from the
-// name's hash.
-CastDress dress_for(const engine::Value& spec, Village& sim, const TownWardrobe& town);
-// Dresses an entered actor: the look, covered skin trimmed, the cap's slot hidden, the gear.
-void wear(Actor& actor, const CastDress& dress, const GearDressing& gear);
-// Colour `from` blended toward `to` by t, channel by channel, as six hex digits.
-std::string blend_hex(std::string_view from, std::string_view to, double t);
 
 // Where the guide runs from and stops, and where she and the player walk back.
 struct TurnbackPoints {

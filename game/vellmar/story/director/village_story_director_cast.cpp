@@ -42,100 +42,9 @@ constexpr std::array<MapPoint, 11> OPENING_OFFSETS = {{{1.2, 0.2},
 // front of the player, and the second spot keeps this far from the first.
 constexpr double OPENING_ACROSS = 0.55, OPENING_SPREAD = 0.85;
 
-constexpr std::string_view SKIN_DARK = "b68a73", SKIN_LIGHT = "f8d9c8", SILVER = "c9c4bc";
-constexpr std::array<std::string_view, 5> HAIR_TINTS = {"493833", "332926", "5a3629", "383447",
-                                                        "634832"};
-constexpr double SUN_TONE = 0.85;
-constexpr std::string_view COVERING_CAP = "Headwear_H01", HELMET = "Headwear_H03";
-constexpr std::string_view NEIGHBOUR = "乡邻";
-constexpr std::int64_t LOOK_SEED = 17;
-
 double distance(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-int hex_channel(std::string_view hex, std::size_t at) {
-  if (hex.size() < at + 2) return 0;
-  const std::string pair(hex.substr(at, 2));
-  return int(std::strtol(pair.c_str(), nullptr, 16));
-}
-
 }  // namespace
-
-TownWardrobe TownWardrobe::town() {
-  TownWardrobe w;
-  w.knows = [](std::string_view bond) { return TownAttire::person(bond) != nullptr; };
-  w.look = [](const Value& person) { return TownAttire::look(person); };
-  w.keeps_full_hair = [](const Value& look) { return TownAttire::keeps_full_hair(look); };
-  return w;
-}
-
-std::string blend_hex(std::string_view from, std::string_view to, double t) {
-  char out[7];
-  int channels[3];
-  for (int i = 0; i < 3; ++i) {
-    const int a = hex_channel(from, std::size_t(i) * 2), b = hex_channel(to, std::size_t(i) * 2);
-    channels[i] = std::clamp(int(std::lround(a + (b - a) * t)), 0, 255);
-  }
-  std::snprintf(out, sizeof out, "%02x%02x%02x", channels[0], channels[1], channels[2]);
-  return out;
-}
-
-CastDress dress_for(const Value& spec, Village& sim, const TownWardrobe& town) {
-  CastDress dress;
-  const std::string id = engine::get_text(spec, "id");
-  const std::string sex = engine::get_text(spec, "sex");
-  // 1. Its own look, whole.
-  if (const Value* own = engine::find(spec, "appearance"); own && own->is_object() && !own->empty()) {
-    dress.appearance = *own;
-    return dress;
-  }
-  // 2. The wharf merchant as she is.
-  if (id == "liu") {
-    const ResidentRecord& merchant = sim.wharf_merchant();
-    if (merchant.is_object() && !merchant.empty()) {
-      if (const Value* look = engine::find(merchant, "appearance"); look && look->is_object()) {
-        dress.appearance = *look;
-        return dress;
-      }
-    }
-  }
-  // 3. One of the town's people, as the town dresses them.
-  const std::string bond = engine::get_text(spec, "bond_id");
-  if (!bond.empty() && town.knows && town.look && town.knows(bond)) {
-    Value look = town.look({{"id", bond}, {"sex", sex.empty() ? "M" : sex}});
-    if (!look.is_object()) look = Value::object();
-    const double sun = engine::get_real(look, "sun_tone", SUN_TONE);
-    const std::int64_t tint = engine::get_int(look, "hair_tint", 1);
-    const double silver = engine::get_real(look, "silver", 0.0);
-    look["skin_color"] = blend_hex(SKIN_DARK, SKIN_LIGHT, sun);
-    look["hair_color"] = blend_hex(HAIR_TINTS[std::size_t(((tint % 5) + 5) % 5)], SILVER, silver);
-    const bool full_hair = !town.keeps_full_hair || town.keeps_full_hair(look);
-    if (!full_hair) look["headwear"] = COVERING_CAP;
-    dress.appearance = look;
-    dress.hide_headwear = !full_hair;
-    dress.gear = true;
-    dress.town_look = look;
-    return dress;
-  }
-  // 4. A look drawn from the name, the same for the same name.
-  std::string name = engine::get_text(spec, "name");
-  if (name.empty()) name = id;
-  const std::int64_t h = std::int64_t(engine::stable_hash(name));
-  Value look = Appearance::random_for_seed(std::llabs(h) + LOOK_SEED);
-  look["sex"] = sex == "F" ? "F" : "M";
-  dress.appearance = Appearance::normalize(look);
-  return dress;
-}
-
-void wear(Actor& actor, const CastDress& dress, const GearDressing& gear) {
-  actor.apply_appearance(dress.appearance);
-  actor.set_trim_covered_skin(true);
-  if (dress.hide_headwear && actor.entered()) {
-    if (engine::Node3D* cap = actor.world()->node(actor.slot("headwear").node)) cap->visible = false;
-  }
-  if (!dress.gear || !gear) return;
-  const FigurePart* helmet = FigureLibrary::shared().part(HELMET);
-  gear(actor, dress.town_look, helmet ? helmet->mesh : nullptr);
-}
 
 MapPoint VillageStoryDirector::ring_candidate(MapPoint p, int i) {
   const double a = RING_ANGLES[std::size_t(i % 5)];
@@ -214,8 +123,8 @@ VillageFigure* VillageStoryDirector::_spawn_actor(const Value& spec, MapPoint at
     made->look = Hunter::look();
   } else {
     const std::string name = engine::get_text(spec, "name");
-    _hide_duplicate_resident(name.empty() ? std::string(NEIGHBOUR) : name, id);
-    const CastDress dress = dress_for(spec, sim(), wardrobe);
+    _hide_duplicate_resident(name.empty() ? std::string(UNNAMED_NEIGHBOUR) : name, id);
+    const CastDress dress = dress_for(spec, &sim(), wardrobe);
     made = std::make_unique<VillageFigure>("story");
     made->look = dress.appearance;
     made->dress = [dress, gear = gear](Actor& actor) { wear(actor, dress, gear); };

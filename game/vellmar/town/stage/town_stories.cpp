@@ -23,6 +23,7 @@
 #include "game/vellmar/characters/figure_names.hpp"
 #include "game/vellmar/models/village_view/figures/hunter_figure.hpp"
 #include "game/vellmar/story/system_stories.hpp"
+#include "game/vellmar/town/stage/cast_dress.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
@@ -58,14 +59,12 @@ constexpr double NEAR_START = 1.2;
 constexpr MapPoint BOARD_GUIDE_FALLBACK{0.0, 1.05};  // from the notice board
 constexpr MapPoint GATE_GUIDE_FALLBACK{79.8, 44.0};
 
-// The town's dressing of a cast member (the village's own story director dresses by the same
-// rules).
+// A cast member's dressing (cast_dress.hpp).
 constexpr std::string_view SKIN_DARK = "b68a73", SKIN_LIGHT = "f8d9c8", SILVER = "c9c4bc";
-constexpr std::array<std::string_view, 5> HAIR_BASES = {"493833", "332926", "5a3629", "383447",
+constexpr std::array<std::string_view, 5> HAIR_TINTS = {"493833", "332926", "5a3629", "383447",
                                                         "634832"};
 constexpr double SUN_TONE = 0.85;
 constexpr std::string_view COVERING_CAP = "Headwear_H01", HELMET = "Headwear_H03";
-constexpr std::string_view NEIGHBOUR = "乡邻";
 constexpr std::int64_t LOOK_SEED = 17;
 
 double distance(MapPoint a, MapPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
@@ -74,17 +73,6 @@ int hex_channel(std::string_view hex, std::size_t at) {
   if (hex.size() < at + 2) return 0;
   const std::string pair(hex.substr(at, 2));
   return int(std::strtol(pair.c_str(), nullptr, 16));
-}
-
-std::string blend_colour(std::string_view from, std::string_view to, double t) {
-  char out[7];
-  int channels[3];
-  for (int i = 0; i < 3; ++i) {
-    const int a = hex_channel(from, std::size_t(i) * 2), b = hex_channel(to, std::size_t(i) * 2);
-    channels[i] = std::clamp(int(std::lround(a + (b - a) * t)), 0, 255);
-  }
-  std::snprintf(out, sizeof out, "%02x%02x%02x", channels[0], channels[1], channels[2]);
-  return out;
 }
 
 MapPoint centre_of(Cell c) { return {double(c.x), double(c.y)}; }
@@ -104,6 +92,84 @@ engine::Color ink_of(const Value& entry) {
 glm::dvec3 world_point(const Actor& a) { return {a.position.x, a.position.y, a.position.z}; }
 
 }  // namespace
+
+TownWardrobe TownWardrobe::town() {
+  TownWardrobe w;
+  w.knows = [](std::string_view bond) { return TownAttire::person(bond) != nullptr; };
+  w.look = [](const Value& person) { return TownAttire::look(person); };
+  w.keeps_full_hair = [](const Value& look) { return TownAttire::keeps_full_hair(look); };
+  return w;
+}
+
+std::string blend_hex(std::string_view from, std::string_view to, double t) {
+  char out[7];
+  int channels[3];
+  for (int i = 0; i < 3; ++i) {
+    const int a = hex_channel(from, std::size_t(i) * 2), b = hex_channel(to, std::size_t(i) * 2);
+    channels[i] = std::clamp(int(std::lround(a + (b - a) * t)), 0, 255);
+  }
+  std::snprintf(out, sizeof out, "%02x%02x%02x", channels[0], channels[1], channels[2]);
+  return out;
+}
+
+CastDress dress_for(const Value& spec, Village* sim, const TownWardrobe& town,
+                    std::string_view unnamed) {
+  CastDress dress;
+  const std::string id = engine::get_text(spec, "id");
+  const std::string sex = engine::get_text(spec, "sex");
+  // 1. Its own look, whole.
+  if (const Value* own = engine::find(spec, "appearance"); own && own->is_object() && !own->empty()) {
+    dress.appearance = *own;
+    return dress;
+  }
+  // 2. The wharf merchant as she is.
+  if (id == "liu" && sim) {
+    const ResidentRecord& merchant = sim->wharf_merchant();
+    if (merchant.is_object() && !merchant.empty()) {
+      if (const Value* look = engine::find(merchant, "appearance"); look && look->is_object()) {
+        dress.appearance = *look;
+        return dress;
+      }
+    }
+  }
+  // 3. One of the town's people, as the town dresses them.
+  const std::string bond = engine::get_text(spec, "bond_id");
+  if (!bond.empty() && town.knows && town.look && town.knows(bond)) {
+    Value look = town.look({{"id", bond}, {"sex", sex.empty() ? "M" : sex}});
+    if (!look.is_object()) look = Value::object();
+    const double sun = engine::get_real(look, "sun_tone", SUN_TONE);
+    const std::int64_t tint = engine::get_int(look, "hair_tint", 1);
+    const double silver = engine::get_real(look, "silver", 0.0);
+    look["skin_color"] = blend_hex(SKIN_DARK, SKIN_LIGHT, sun);
+    look["hair_color"] = blend_hex(HAIR_TINTS[std::size_t(((tint % 5) + 5) % 5)], SILVER, silver);
+    const bool full_hair = !town.keeps_full_hair || town.keeps_full_hair(look);
+    if (!full_hair) look["headwear"] = COVERING_CAP;
+    dress.appearance = look;
+    dress.hide_headwear = !full_hair;
+    dress.gear = true;
+    dress.town_look = look;
+    return dress;
+  }
+  // 4. A look drawn from the name, the same for the same name.
+  std::string name = engine::get_text(spec, "name");
+  if (name.empty()) name = unnamed.empty() ? id : std::string(unnamed);
+  const std::int64_t h = std::int64_t(engine::stable_hash(name));
+  Value look = Appearance::random_for_seed(std::llabs(h) + LOOK_SEED);
+  look["sex"] = sex == "F" ? "F" : "M";
+  dress.appearance = Appearance::normalize(look);
+  return dress;
+}
+
+void wear(Actor& actor, const CastDress& dress, const GearDressing& gear) {
+  actor.apply_appearance(dress.appearance);
+  actor.set_trim_covered_skin(true);
+  if (dress.hide_headwear && actor.entered()) {
+    if (engine::Node3D* cap = actor.world()->node(actor.slot("headwear").node)) cap->visible = false;
+  }
+  if (!dress.gear || !gear) return;
+  const FigurePart* helmet = FigureLibrary::shared().part(HELMET);
+  gear(actor, dress.town_look, helmet ? helmet->mesh : nullptr);
+}
 
 // --- Playing a story ---------------------------------------------------------------------------
 
@@ -342,51 +408,11 @@ std::unique_ptr<Actor> TownStage::_build_town_actor(const engine::Value& entry) 
     made = std::make_unique<Actor>();
     made->village_lighting = true;
     made->scale = figure::WORLD_SCALE;
-    made->set_trim_covered_skin(true);
-    Value look = Value::object();
-    bool hide_headwear = false, gear = false;
-    const std::string bond = engine::get_text(entry, "bond_id");
-    // 1. Its own look, whole.
-    if (const Value* own = engine::find(entry, "appearance"); own && own->is_object() && !own->empty()) {
-      look = *own;
-    } else if (const Value* merchant_look = [&]() -> const Value* {
-                 if (id != "liu" || !sim) return nullptr;
-                 const ResidentRecord& merchant = sim->wharf_merchant();
-                 if (!merchant.is_object() || merchant.empty()) return nullptr;
-                 const Value* l = engine::find(merchant, "appearance");
-                 return l && l->is_object() ? l : nullptr;
-               }()) {
-      // 2. The wharf merchant as she is.
-      look = *merchant_look;
-    } else if (!bond.empty() && TownAttire::person(bond)) {
-      // 3. One of the town's people, as the town dresses them.
-      look = TownAttire::look({{"id", bond}, {"sex", sex.empty() ? "M" : sex}});
-      if (!look.is_object()) look = Value::object();
-      const double sun = engine::get_real(look, "sun_tone", SUN_TONE);
-      const std::int64_t tint = engine::get_int(look, "hair_tint", 1);
-      const double silver = engine::get_real(look, "silver", 0.0);
-      look["skin_color"] = blend_colour(SKIN_DARK, SKIN_LIGHT, sun);
-      look["hair_color"] = blend_colour(HAIR_BASES[std::size_t(((tint % 5) + 5) % 5)], SILVER, silver);
-      hide_headwear = !TownAttire::keeps_full_hair(look);
-      if (hide_headwear) look["headwear"] = COVERING_CAP;
-      gear = true;
-    } else {
-      // 4. A look drawn from the name, the same for the same name.
-      std::string name = engine::get_text(entry, "name");
-      if (name.empty()) name = std::string(NEIGHBOUR);
-      const std::int64_t h = std::int64_t(engine::stable_hash(name));
-      Value drawn = Appearance::random_for_seed(std::llabs(h) + LOOK_SEED);
-      drawn["sex"] = sex == "F" ? "F" : "M";
-      look = Appearance::normalize(drawn);
-    }
-    made->apply_appearance(look);
     made->enter(world, room ? space : outdoors);
-    if (hide_headwear)
-      if (engine::Node3D* cap = world.node(made->slot("headwear").node)) cap->visible = false;
-    if (gear) {
-      const FigurePart* helmet = FigureLibrary::shared().part(HELMET);
-      ProfessionGear::apply_to_actor(*made, look, helmet ? helmet->mesh : nullptr);
-    }
+    const CastDress dress = dress_for(entry, sim, TownWardrobe::town(), UNNAMED_NEIGHBOUR);
+    wear(*made, dress, [](Actor& actor, const Value& look, std::shared_ptr<const engine::MeshData> helm) {
+      ProfessionGear::apply_to_actor(actor, look, std::move(helm));
+    });
   }
   if (made) made->play_motion("Idle");
   return made;

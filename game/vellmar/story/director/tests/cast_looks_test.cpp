@@ -49,7 +49,7 @@ struct CastLooks : ::testing::Test {
 
 TEST_F(CastLooks, ATownPersonWearsTheTownLookWithItsTonesAndCoveredHair) {
   const TownWardrobe town = fixture_town();
-  const CastDress doctor = dress_for({{"id", "doc"}, {"bond_id", "row_doctor"}}, sim, town);
+  const CastDress doctor = dress_for({{"id", "doc"}, {"bond_id", "row_doctor"}}, &sim, town);
   // Skin b68a73 halfway to f8d9c8; hair tint 7 is the third colour, 5a3629, a quarter grey.
   EXPECT_EQ(doctor.appearance["skin_color"], "d7b29e");
   EXPECT_EQ(doctor.appearance["hair_color"], "765a4e");
@@ -59,7 +59,7 @@ TEST_F(CastLooks, ATownPersonWearsTheTownLookWithItsTonesAndCoveredHair) {
   EXPECT_TRUE(doctor.gear);
   EXPECT_EQ(doctor.town_look, doctor.appearance);
   const CastDress maker =
-      dress_for({{"id", "c"}, {"bond_id", "row_carpenter"}, {"sex", "F"}}, sim, town);
+      dress_for({{"id", "c"}, {"bond_id", "row_carpenter"}, {"sex", "F"}}, &sim, town);
   EXPECT_EQ(maker.appearance["skin_color"], blend_hex("b68a73", "f8d9c8", 0.85));
   EXPECT_EQ(maker.appearance["hair_color"], "332926") << "tint 1, no grey";
   EXPECT_EQ(maker.appearance["sex"], "F");
@@ -74,13 +74,13 @@ TEST_F(CastLooks, OthersWearTheirOwnTheMerchantsOrALookSeededByTheirName) {
   const TownWardrobe town = fixture_town();
   // Its own look, whole, before anything else.
   const Value own{{"sex", "F"}, {"outfit", "Outfit_F01"}};
-  EXPECT_EQ(dress_for({{"id", "x"}, {"appearance", own}, {"bond_id", "row_doctor"}}, sim, town)
+  EXPECT_EQ(dress_for({{"id", "x"}, {"appearance", own}, {"bond_id", "row_doctor"}}, &sim, town)
                 .appearance,
             own);
   // An unknown bond: the seeded look; equal names, equal looks, the sex as asked.
-  const CastDress a = dress_for({{"id", "a"}, {"name", "过路客"}, {"bond_id", "nobody"}}, sim, town);
-  const CastDress b = dress_for({{"id", "b"}, {"name", "过路客"}}, sim, town);
-  const CastDress f = dress_for({{"id", "c"}, {"name", "过路客"}, {"sex", "F"}}, sim, town);
+  const CastDress a = dress_for({{"id", "a"}, {"name", "过路客"}, {"bond_id", "nobody"}}, &sim, town);
+  const CastDress b = dress_for({{"id", "b"}, {"name", "过路客"}}, &sim, town);
+  const CastDress f = dress_for({{"id", "c"}, {"name", "过路客"}, {"sex", "F"}}, &sim, town);
   EXPECT_EQ(a.appearance, b.appearance);
   EXPECT_FALSE(a.gear || a.hide_headwear);
   EXPECT_EQ(a.appearance["sex"], "M");
@@ -88,20 +88,20 @@ TEST_F(CastLooks, OthersWearTheirOwnTheMerchantsOrALookSeededByTheirName) {
   Value expected = Appearance::random_for_seed(std::int64_t(engine::stable_hash("过路客")) + 17);
   expected["sex"] = "M";
   EXPECT_EQ(a.appearance, Appearance::normalize(expected));
-  EXPECT_NE(dress_for({{"id", "d"}, {"name", "货郎"}}, sim, town).appearance, a.appearance);
+  EXPECT_NE(dress_for({{"id", "d"}, {"name", "货郎"}}, &sim, town).appearance, a.appearance);
   // The wharf merchant as she is, while the village has her.
-  const CastDress liu = dress_for(SystemStories::actor_spec("liu"), sim, town);
+  const CastDress liu = dress_for(SystemStories::actor_spec("liu"), &sim, town);
   EXPECT_FALSE(liu.gear);
   EXPECT_NE(liu.appearance, Village::wharf_merchant_appearance()) << "no merchant yet";
   sim.MARKET = Land::index({14, 20});
   sim.add_house(sim.MARKET, "market");
   ASSERT_FALSE(sim.wharf_merchant().empty());
-  EXPECT_EQ(dress_for(SystemStories::actor_spec("liu"), sim, town).appearance,
+  EXPECT_EQ(dress_for(SystemStories::actor_spec("liu"), &sim, town).appearance,
             sim.wharf_merchant()["appearance"]);
 }
 
 TEST_F(CastLooks, TheActorHidesTheCapOverCoveredHairAndPutsTheGearOnOnce) {
-  const CastDress doctor = dress_for({{"id", "doc"}, {"bond_id", "row_doctor"}}, sim, fixture_town());
+  const CastDress doctor = dress_for({{"id", "doc"}, {"bond_id", "row_doctor"}}, &sim, fixture_town());
   engine::World world;
   Actor actor;
   actor.scale = 1.0f;
@@ -125,14 +125,14 @@ TEST_F(CastLooks, TheActorHidesTheCapOverCoveredHairAndPutsTheGearOnOnce) {
   // Full hair: the cap slot stays as the look has it.
   Actor plain;
   plain.enter(world);
-  const CastDress maker = dress_for({{"id", "c"}, {"bond_id", "row_carpenter"}}, sim, fixture_town());
+  const CastDress maker = dress_for({{"id", "c"}, {"bond_id", "row_carpenter"}}, &sim, fixture_town());
   wear(plain, maker, [&](Actor&, const Value&, std::shared_ptr<const engine::MeshData>) { ++calls; });
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(plain.slot("hair").part, "Hair_M03");
   // A seeded look gets no gear.
   Actor passer;
   passer.enter(world);
-  wear(passer, dress_for({{"id", "p"}, {"name", "过路客"}}, sim, fixture_town()),
+  wear(passer, dress_for({{"id", "p"}, {"name", "过路客"}}, &sim, fixture_town()),
        [&](Actor&, const Value&, std::shared_ptr<const engine::MeshData>) { ++calls; });
   EXPECT_EQ(calls, 2);
 }
@@ -151,7 +151,7 @@ TEST_F(CastLooks, EveryBondOfTheCastIsATownResidentOfTheSameNameAndSex) {
     EXPECT_NE(TownAttire::person(row.bond_id), nullptr) << "dressed by the town";
     // The town's own wardrobe dresses them as the town does.
     const CastDress dress =
-        dress_for(SystemStories::actor_spec(row.id), sim, TownWardrobe::town());
+        dress_for(SystemStories::actor_spec(row.id), &sim, TownWardrobe::town());
     EXPECT_TRUE(dress.gear);
     EXPECT_EQ(dress.appearance["sex"], std::string(row.sex));
   }
