@@ -222,9 +222,13 @@ bool parse_input_script(std::string_view text, InputScript& out, std::string& er
     };
     ScriptAction action;
     action.line = line_number;
-    if (!to_double(words[0], action.time) || action.time < 0.0) {
+    // "+D" is D seconds after the line before: a long script can take a new step in its middle
+    // without every later time moving.
+    const bool relative = words[0].size() > 1 && words[0].front() == '+';
+    if (!to_double(relative ? words[0].substr(1) : words[0], action.time) || action.time < 0.0) {
       return fail("expected a time in seconds, not \"" + std::string(words[0]) + "\"");
     }
+    if (relative) action.time += previous;
     if (action.time < previous) {
       return fail("time " + std::string(words[0]) + " is earlier than the line before");
     }

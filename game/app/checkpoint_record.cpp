@@ -2,6 +2,7 @@
 // read off the screen (day, clock, copper, the screen shown, the quest tracked) and the window
 // positions of the buttons a click would reach now, so a script aims by name, never by pixels.
 #include "game/app/checkpoint_record.hpp"
+#include "game/app/checkpoint_places.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -94,22 +95,6 @@ void collect_buttons(const engine::ui::Gui& gui, engine::Node* node,
   }
 }
 
-// A point of a control's own space in window pixels.
-engine::ui::vec2 window_point(const engine::ui::Gui& gui, const engine::ui::Control& host,
-                              engine::ui::vec2 local) {
-  return (host.global_rect().position + local) * gui.scale() + gui.canvas_offset();
-}
-
-// On the window and not under a panel: a press there reaches `host`, the picture showing it, or
-// passes through what lies over it (a control that lets presses pass) to the scene's own clicks.
-bool on_window(const engine::ui::Gui& gui, engine::ui::vec2 at, const engine::ui::Control& host) {
-  const engine::ui::vec2 size = gui.window_size();
-  if (at.x < 0.0f || at.y < 0.0f || at.x >= size.x || at.y >= size.y) return false;
-  const engine::ui::Control* top = gui.control_at(gui.to_canvas(at));
-  return !top || top == &host || host.is_ancestor_of(top) || top->is_ancestor_of(&host) ||
-         top->mouse_filter() != engine::ui::MouseFilter::STOP;
-}
-
 // Places of the running village a player points at, while each shows on screen: "player", the
 // avatar's feet; "quest", the spot the tracked quest's marker points at; "hand", the lot the
 // tilling lesson's hand taps on; "door" and "mailbox", the manor's gate and its mailbox;
@@ -159,6 +144,19 @@ void collect_world(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
 }
 
 }  // namespace
+
+engine::ui::vec2 window_point(const engine::ui::Gui& gui, const engine::ui::Control& host,
+                              engine::ui::vec2 local) {
+  return (host.global_rect().position + local) * gui.scale() + gui.canvas_offset();
+}
+
+bool on_window(const engine::ui::Gui& gui, engine::ui::vec2 at, const engine::ui::Control& host) {
+  const engine::ui::vec2 size = gui.window_size();
+  if (at.x < 0.0f || at.y < 0.0f || at.x >= size.x || at.y >= size.y) return false;
+  const engine::ui::Control* top = gui.control_at(gui.to_canvas(at));
+  return !top || top == &host || host.is_ancestor_of(top) || top->is_ancestor_of(&host) ||
+         top->mouse_filter() != engine::ui::MouseFilter::STOP;
+}
 
 void record_checkpoint(engine::SceneTree& tree, const framework::GameMenuShell* shell,
                        engine::CheckpointRecord& out) {

@@ -71,6 +71,19 @@ TEST(InputScript, ParsesEveryAction) {
   EXPECT_EQ(a[15].kind, ScriptAction::Kind::QUIT);
 }
 
+TEST(InputScript, APlusTimeCountsFromTheLineBefore) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(parse_input_script("+0.5 key_down A\n2 key_up A\n# note\n+0.25 quit\n+0 quit", s,
+                                 error))
+      << error;
+  ASSERT_EQ(s.actions.size(), 4u);
+  EXPECT_DOUBLE_EQ(s.actions[0].time, 0.5);
+  EXPECT_DOUBLE_EQ(s.actions[1].time, 2.0);
+  EXPECT_DOUBLE_EQ(s.actions[2].time, 2.25);
+  EXPECT_DOUBLE_EQ(s.actions[3].time, 2.25);
+}
+
 TEST(InputScript, ErrorsNameTheLine) {
   struct Case {
     const char* text;
@@ -80,6 +93,8 @@ TEST(InputScript, ErrorsNameTheLine) {
       {"abc key_down A", "line 1: expected a time"},
       {"-1 key_down A", "line 1: expected a time"},
       {"nan key_down A", "line 1: expected a time"},
+      {"1.0 quit\n+-0.5 quit", "line 2: expected a time"},
+      {"1.0 quit\n+ quit", "line 2: expected a time"},
       {"0.5", "line 1: missing action"},
       {"# x\n0.5 jump", "line 2: unknown action \"jump\""},
       {"0.5 key_down Escap", "line 1: unknown key \"Escap\""},

@@ -61,7 +61,11 @@ def read_script(path):
             line = line.split("#", 1)[0].strip()
             if line:
                 words = line.split()
-                actions.append((float(words[0]), words[1].lower(), words[2:]))
+                # "+D" counts from the line before, as the game reads it.
+                at = float(words[0])
+                if words[0].startswith("+"):
+                    at += actions[-1][0] if actions else 0.0
+                actions.append((at, words[1].lower(), words[2:]))
     return actions
 
 

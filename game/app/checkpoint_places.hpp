@@ -1,0 +1,20 @@
+// What the checkpoint record shares with the files that name the places of one part of the game
+// (the village, the town, a floor of the mountain...) for scripts to aim at.
+#pragma once
+
+#include <vector>
+
+#include "engine/platform/main_loop.hpp"
+#include "engine/ui/gui.hpp"
+
+namespace game {
+
+// A point of a control's own space in window pixels.
+engine::ui::vec2 window_point(const engine::ui::Gui& gui, const engine::ui::Control& host,
+                              engine::ui::vec2 local);
+
+// On the window and not under a panel: a press there reaches `host`, the picture showing it, or
+// passes through what lies over it (a control that lets presses pass) to the scene's own clicks.
+bool on_window(const engine::ui::Gui& gui, engine::ui::vec2 at, const engine::ui::Control& host);
+
+}  // namespace game
