@@ -1,6 +1,8 @@
 // Worker pool with completion handles polled from the main thread.
 #include "engine/core/thread_pool.hpp"
 
+#include <atomic>
+
 namespace engine {
 
 bool JobHandle::done() const {
@@ -67,13 +69,32 @@ void ThreadPool::run() {
   }
 }
 
-ThreadPool& ThreadPool::shared() {
+namespace {
+
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  static ThreadPool pool(0);  // no threads in this build: jobs run when submitted
+std::size_t shared_workers = 0;  // no threads in this build: jobs run when submitted
 #else
-  static ThreadPool pool(2);
+std::size_t shared_workers = 2;
 #endif
+std::atomic<bool> shared_made{false};
+
+}  // namespace
+
+ThreadPool& ThreadPool::shared() {
+  static ThreadPool pool([] {
+    shared_made = true;
+    return shared_workers;
+  }());
   return pool;
+}
+
+bool ThreadPool::set_shared_workers(std::size_t workers) {
+  if (shared_made) return false;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  workers = 0;
+#endif
+  shared_workers = workers;
+  return true;
 }
 
 }  // namespace engine

@@ -48,6 +48,11 @@ class ThreadPool {
 
   // The program's shared pool.
   static ThreadPool& shared();
+  // The number of workers the shared pool is made with, before its first use (false after it:
+  // the pool is made once). 0 runs every shared job on the thread that submits it, so loads
+  // finish in the frame that asks for them: what a run that counts its frames needs to play the
+  // same way on a busy machine as on an idle one.
+  static bool set_shared_workers(std::size_t workers);
 
  private:
   void run();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <fstream>
 #include <thread>
@@ -129,3 +130,21 @@ TEST(ResourceLoader, AWorkerFinishingAfterTheLoaderIsGoneIsHarmless) {
 }
 
 }  // namespace
+
+// The shared pool is made once: its size can be chosen only before the first use. A run that
+// counts its frames asks for none, so the shared loader then reads every load at once.
+TEST(ResourceLoader, TheSharedPoolTakesItsSizeOnlyBeforeItsFirstUse) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "no child processes in the browser build";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool chosen = engine::ThreadPool::set_shared_workers(0);
+        const bool none = engine::ThreadPool::shared().workers() == 0;
+        const bool later = engine::ThreadPool::set_shared_workers(3);
+        std::exit(chosen && none && !later && engine::ThreadPool::shared().workers() == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+#endif
+}
