@@ -69,7 +69,9 @@ TEST_F(VisitTest, TheFanIntoTheTownHoldsUntilTheTownStandsWhileItsDayGoesOn) {
     frame(1.0 / 60);
   }
   ASSERT_FALSE(visit->town->arriving());
-  if (frames >= 10) EXPECT_GT(visit->steps_run, steps) << "the day goes on behind the fan";
+  if (frames >= 10) {
+    EXPECT_GT(visit->steps_run, steps) << "the day goes on behind the fan";
+  }
   // The couplet's hold and the fold come after, over the town standing.
   EXPECT_TRUE(visit->travel_fan->can_continue());
   const double held = run_until([this] { return !visit->travel_fan->visible(); }, 5.0, 1.0 / 60);
