@@ -99,7 +99,9 @@ TEST_F(TownView, TheTownsPictureHandsItsCutAwaysToTheRendererThatDrawsIt) {
   if (!gl) GTEST_SKIP() << "no GL ES 3 context here: " << gl.error;
   TownStage& town = *scene->town;
   ASSERT_FALSE(town.arriving());
+  gui.layout();
   frame(0.05);
+  ASSERT_GT(town.layer->map_view->size().x, 2.0f);
   town.layer->map_view->render_picture(gl.renderer());
   ASSERT_FALSE(town.foliage_cutaway.bound().empty()) << "the town's trees and bamboo see through";
   ASSERT_FALSE(town.foliage_cutaway.circles().empty()) << "a circle round the hero";
