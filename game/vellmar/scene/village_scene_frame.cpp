@@ -34,6 +34,16 @@ bool is_road(const std::string& tool) {
          Village::ROAD_KINDS.end();
 }
 
+// The trip into the town under the fan: the town starts behind it, and the fan folds only once
+// the town stands (at once when it was ready, or when the scene has no town of its own).
+void enter_town_behind_fan(VillageScene& scene, bool at_mine_mouth, const TravelFan::Done& done) {
+  scene.enter_town(at_mine_mouth);
+  if (scene.town && scene.visiting_town())
+    scene.town->when_arrived(done);
+  else
+    done();
+}
+
 }  // namespace
 
 void VillageScene::advance_village(double seconds) {
@@ -92,8 +102,9 @@ bool VillageScene::_exits(MapPoint before, MapPoint after) {
     if (needs_farming_turnback()) {
       trigger_turnback("town");
     } else {
-      travel_fan->travel(
-          "market", [this] { enter_town(false); }, MARKET_HOLD);
+      travel_fan->travel_waiting(
+          "market", [this](TravelFan::Done done) { enter_town_behind_fan(*this, false, done); },
+          MARKET_HOLD);
     }
     return true;
   }
@@ -146,6 +157,12 @@ void VillageScene::frame(double dt) {
   if (stage_initial_terrain || (travel_fan && travel_fan->visible())) {
     clear_work_hold();
     if (order_cancel_markers) order_cancel_markers->hide();
+    // A town still loading behind the fan goes on loading, and its day goes on with it as it
+    // would with the fan down: the fan's own seconds are the only ones the trip takes.
+    if (!stage_initial_terrain && visiting_town() && town->arriving()) {
+      _advance_capped(dt);
+      town->tick(dt, clock_accum);
+    }
     return end(5);
   }
   // 6. The opening owns the scene.
@@ -159,7 +176,8 @@ void VillageScene::frame(double dt) {
   // 8. A trip that starts at the mine mouth.
   if (engine::find(v.player, "start_at_mine_mouth")) {
     v.player.erase("start_at_mine_mouth");
-    travel_fan->travel("market", [this] { enter_town(true); });
+    travel_fan->travel_waiting(
+        "market", [this](TravelFan::Done done) { enter_town_behind_fan(*this, true, done); });
     return end(8);
   }
   // 9. Atlas trip. 10. Notice dots.

@@ -53,6 +53,10 @@ void TownPicture::render_picture(engine::Renderer& renderer) {
   if (!town_ || s.x < 2.0f || s.y < 2.0f || !town_->visible || !town_->render_always) return;
   renderer_ = &renderer;
   if (town_->paints) town_->paints->resolve(renderer);
+  // The cut-aways' circles reach the GPU through the renderer that draws them: without it the
+  // trees and houses before the hero never open.
+  town_->foliage_cutaway.use_renderer(renderer);
+  town_->occlusion.use_renderer(renderer);
   if (town_->terrain_nodes)
     for (const auto& [name, value] : town_->terrain_nodes->globals) renderer.set_global(name, value);
   engine::RenderTargetSettings settings;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "engine/render/camera.hpp"
@@ -203,6 +204,13 @@ void TownStage::finish_arrival() {
   arriving_ = false;
   set_exploration_hud_visible(true);
   tick(0.0, clock_remainder);
+  if (std::function<void()> fn = std::exchange(on_arrived_, nullptr)) fn();
+}
+
+void TownStage::when_arrived(std::function<void()> fn) {
+  if (!fn) return;
+  if (!arriving_) return fn();
+  on_arrived_ = std::move(fn);
 }
 
 void TownStage::end_conversation() {
@@ -238,6 +246,7 @@ void TownStage::close() {
   arriving_ = false;
   show_layer(false);
   set_exploration_hud_visible(false);
+  if (std::function<void()> fn = std::exchange(on_arrived_, nullptr)) fn();
 }
 
 void TownStage::frame(double width, double height) {

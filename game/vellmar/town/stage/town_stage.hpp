@@ -120,6 +120,10 @@ class TownStage {
   // sampled over the next frames, `arriving` until it is in.
   void start(Village& village, bool spread, bool at_mine_mouth);
   bool arriving() const { return arriving_; }
+  // Runs `fn` once the town stands: at once when it is not arriving, else when the arrival ends
+  // (or the visit closes first, so nothing waits on a town that went away). A later call replaces
+  // a waiting one.
+  void when_arrived(std::function<void()> fn);
   // Ends talks and stories, leaves a room silently and hides the town; the built town, the
   // position, the zoom and a running chunk task are kept.
   void close();
@@ -795,6 +799,7 @@ class TownStage {
   std::unique_ptr<framework::FrameClock> tree_clock_;
   engine::Tracker links_;  // ends the dialogue's connections to the stage with it
   bool arriving_ = false;
+  std::function<void()> on_arrived_;  // waiting for the arrival's end
   bool low_detail_ = false;
   double width_ = DEFAULT_WIDTH, height_ = DEFAULT_HEIGHT;
 };

@@ -1,5 +1,6 @@
 // Trips to the market town and back, and building drags dropped on the village map.
 #include <any>
+#include <cstdint>
 #include <numbers>
 #include <optional>
 
@@ -47,6 +48,35 @@ TEST_F(VisitTest, TheTownTripParksThePlayerAndBringsItBackFacingEast) {
   EXPECT_EQ(visit->town.get(), kept);
   EXPECT_EQ(visit->town->position_2d, TownStage::MINE_MOUTH);
   EXPECT_EQ(visit->town->starts, 3);
+}
+
+TEST_F(VisitTest, TheFanIntoTheTownHoldsUntilTheTownStandsWhileItsDayGoesOn) {
+  mount_visit();
+  sim().player["training"] = "skip";
+  // Standing at the end of the town path starts the trip.
+  place_player(-3.9, visit->town_trail_row());
+  frame(1.0 / 60);
+  ASSERT_TRUE(visit->travel_fan->visible());
+  EXPECT_EQ(visit->travel_fan->destination, "market");
+  run_until([this] { return visit->town != nullptr; }, 2.0, 1.0 / 60);
+  ASSERT_TRUE(visit->town);
+  ASSERT_TRUE(visit->town->arriving()) << "a first visit loads behind the fan";
+  const std::int64_t steps = visit->steps_run;
+  int frames = 0;
+  for (; visit->town->arriving() && frames < 20000; ++frames) {
+    EXPECT_TRUE(visit->travel_fan->covered());
+    EXPECT_FALSE(visit->travel_fan->can_continue()) << "the fan keeps still while the town loads";
+    frame(1.0 / 60);
+  }
+  ASSERT_FALSE(visit->town->arriving());
+  if (frames >= 10) {
+    EXPECT_GT(visit->steps_run, steps) << "the day goes on behind the fan";
+  }
+  // The couplet's hold and the fold come after, over the town standing.
+  EXPECT_TRUE(visit->travel_fan->can_continue());
+  const double held = run_until([this] { return !visit->travel_fan->visible(); }, 5.0, 1.0 / 60);
+  EXPECT_NEAR(held, VillageScene::MARKET_HOLD + 0.32, 0.1);
+  EXPECT_TRUE(visit->visiting_town());
 }
 
 struct DragTest : VisitTest {

@@ -10,6 +10,7 @@
 #include "engine/ui/containers.hpp"
 #include "framework/runtime/frame_clock.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
+#include "game/vellmar/scene/tests/offscreen_gl.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
@@ -90,6 +91,34 @@ TEST_F(TownView, TheTripShowsTheTownsLayerWithItsPictureBeltVitalsAndDock) {
   scene->return_from_town();
   EXPECT_FALSE(layer->is_visible_in_tree());
   EXPECT_FALSE(town.belt->is_visible_in_tree());
+}
+
+TEST_F(TownView, TheTownsPictureHandsItsCutAwaysToTheRendererThatDrawsIt) {
+  // The trees and houses before the hero open only once their circles are on the GPU.
+  OffscreenGl gl;
+  if (!gl) GTEST_SKIP() << "no GL ES 3 context here: " << gl.error;
+  TownStage& town = *scene->town;
+  ASSERT_FALSE(town.arriving());
+  gui.layout();
+  frame(0.05);
+  ASSERT_GT(town.layer->map_view->size().x, 2.0f);
+  town.layer->map_view->render_picture(gl.renderer());
+  ASSERT_FALSE(town.foliage_cutaway.bound().empty()) << "the town's trees and bamboo see through";
+  ASSERT_FALSE(town.foliage_cutaway.circles().empty()) << "a circle round the hero";
+  const engine::TextureId circles = town.foliage_cutaway.texture().id();
+  EXPECT_NE(circles, 0u);
+  const engine::NodeId tree = town.foliage_cutaway.bound().front();
+  const engine::Node3D* n = town.world.node(tree);
+  ASSERT_NE(n, nullptr);
+  int reading = 0;
+  for (const auto& copy : n->surface_overrides) {
+    if (!copy) continue;
+    const auto at = copy->textures.find("actor_circles");
+    ASSERT_NE(at, copy->textures.end());
+    EXPECT_EQ(at->second, circles);
+    ++reading;
+  }
+  EXPECT_GT(reading, 0);
 }
 
 TEST_F(TownView, TheWayHomeComesBackWithThePlayerInTheMiddleOfTheVillageView) {

@@ -471,6 +471,40 @@ TEST_F(TownWorld, ASpreadArrivalBuildsInSlicesBeforeTheGroundComesIn) {
   EXPECT_EQ(snapshot(town), snapshot(direct));
 }
 
+TEST_F(TownWorld, WhatWaitsForTheArrivalRunsOnceWhenTheTownStandsOrTheVisitCloses) {
+  // The trip's fan holds until the town stands: the wait ends exactly once, at the arrival's end.
+  framework::ManualClock clock;
+  TownStage town(pool);
+  town.frame_clock = &clock;
+  town.start(village, true, false);
+  ASSERT_TRUE(town.arriving());
+  int ended = 0;
+  town.when_arrived([&] { ++ended; });
+  int frames = 0;
+  for (; town.arriving() && frames < 20000; ++frames) {
+    EXPECT_EQ(ended, 0) << "frame " << frames;
+    clock.advance(1.0 / 60.0);
+    town.tick(1.0 / 60.0);
+  }
+  ASSERT_FALSE(town.arriving());
+  EXPECT_GT(frames, 1);
+  EXPECT_EQ(ended, 1);
+  town.tick(1.0 / 60.0);
+  EXPECT_EQ(ended, 1) << "no second call";
+  // A town already standing answers at once.
+  town.when_arrived([&] { ++ended; });
+  EXPECT_EQ(ended, 2);
+  // A visit closed while still arriving lets its waiter go rather than hold it for ever.
+  TownStage closing(pool);
+  closing.frame_clock = &clock;
+  closing.start(village, true, false);
+  ASSERT_TRUE(closing.arriving());
+  closing.when_arrived([&] { ++ended; });
+  closing.close();
+  EXPECT_EQ(ended, 3);
+  EXPECT_FALSE(closing.arriving());
+}
+
 // Two plots' pre-baked houses in a content root of the test's own, searched first.
 struct BakedHomes {
   std::vector<std::string> saved = engine::resource_roots();
