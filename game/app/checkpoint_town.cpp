@@ -71,6 +71,13 @@ void collect_places(const engine::ui::Gui& gui, const vellmar::TownStage& town, 
         if (!plot.kind.empty())
           place("door_" + plot.id, {double(plot.door.x), double(plot.door.y)}, 0.0);
   }
+  // The guides at the gate and at the notice board stand in for their residents.
+  const auto guide = [&](const char* resident, std::optional<engine::Vec3> at) {
+    if (at) place(std::string("resident_") + resident, {at->x, at->z},
+                  vellmar::ResidentsView::FIGURE_HEIGHT * 0.5);
+  };
+  guide(vellmar::TownStage::GATE_GUIDE, vellmar::gate_guide_point(town));
+  guide(vellmar::TownStage::BOARD_GUIDE, vellmar::board_guide_point(town));
   const int keeper = town.shopkeeper();
   for (const auto& [index, point] : town.actor_points) {
     if (!town.residents || index < 0 || index >= int(town.residents->people.size())) continue;
