@@ -3,10 +3,12 @@
 // the dialogue's keys, closing the panel and book pages, the shortcut books, eating, the hotbar
 // and the street camera's zoom.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/translation.hpp"
 #include "engine/input/input.hpp"
@@ -105,6 +107,29 @@ bool ray_meets(const engine::Ray& ray, engine::Vec3 origin, engine::Vec3 extent)
   return engine::ray_box(ray, engine::Aabb::of(origin, extent)) >= 0.0f;
 }
 
+// The resident drawn under a render pixel, the one whose feet are nearest the camera among
+// several; -1 for none.
+int resident_at(const TownStage& town, MapPoint pixel) {
+  const vec2 p{float(pixel.x), float(pixel.y)};
+  const engine::Vec3 forward = engine::camera_forward(town.lens());
+  int picked = -1;
+  float picked_depth = std::numeric_limits<float>::infinity();
+  for (const auto& [index, point] : town.actor_points) {
+    const double lift = town.room ? 0.0 : town.height_at(point);
+    const double tall =
+        ResidentsView::FIGURE_HEIGHT * (is_pupil(town, index) ? PUPIL_HEIGHT : 1.0);
+    const engine::Vec3 foot{float(point.x), float(lift), float(point.y)};
+    const engine::Vec3 head{foot.x, float(lift + tall), foot.z};
+    const auto a = on_screen(town, foot), b = on_screen(town, head);
+    if (!a || !b) continue;
+    const double length = glm::length(*b - *a);
+    if (segment_distance(p, *a, *b) > std::max(PICK_PIXELS, PICK_SHARE * length)) continue;
+    const float depth = engine::dot(foot - town.lens().position, forward);
+    if (depth < picked_depth) picked = index, picked_depth = depth;
+  }
+  return picked;
+}
+
 }  // namespace
 
 std::optional<MapPoint> TownStage::plane_point(MapPoint pixel) const {
@@ -155,6 +180,15 @@ bool TownStage::on_map_input(InputEvent& e) {
     const std::optional<engine::ui::vec2> from = walk_press;
     walk_press.reset();
     if (e.canceled || !from || glm::length(at - *from) >= float(CLICK_SLOP)) return false;
+    counter_walk_keeper = -1;
+    // A keeper behind a counter is met at the counter's front: the floor under the pointer lies
+    // behind it, where the keeper stands.
+    if (const int keeper = room ? resident_at(*this, pixel) : -1;
+        keeper >= 0 && behind_counter(*this, keeper)) {
+      if (host.cancel_atlas_trip) host.cancel_atlas_trip();
+      if (!walk_to_counter(keeper)) notice(engine::tr("CLICK_UNREACHABLE"));
+      return true;
+    }
     const std::optional<MapPoint> p = plane_point(pixel);
     if (!p) return true;
     // Water under the rod was cast at on the press.
@@ -191,23 +225,7 @@ bool TownStage::on_map_input(InputEvent& e) {
     }
   }
   // 4.2 The resident under the pointer, the one nearest the camera among several.
-  const vec2 p{float(pixel.x), float(pixel.y)};
-  const engine::Vec3 forward = engine::camera_forward(lens());
-  int picked = -1;
-  float picked_depth = std::numeric_limits<float>::infinity();
-  for (const auto& [index, point] : actor_points) {
-    const double lift = room ? 0.0 : height_at(point);
-    const double tall = ResidentsView::FIGURE_HEIGHT * (is_pupil(*this, index) ? PUPIL_HEIGHT : 1.0);
-    const engine::Vec3 foot{float(point.x), float(lift), float(point.y)};
-    const engine::Vec3 head{foot.x, float(lift + tall), foot.z};
-    const auto a = on_screen(*this, foot), b = on_screen(*this, head);
-    if (!a || !b) continue;
-    const double length = glm::length(*b - *a);
-    if (segment_distance(p, *a, *b) > std::max(PICK_PIXELS, PICK_SHARE * length)) continue;
-    const float depth = engine::dot(foot - lens().position, forward);
-    if (depth < picked_depth) picked = index, picked_depth = depth;
-  }
-  if (picked >= 0) {
+  if (const int picked = resident_at(*this, pixel); picked >= 0) {
     const MapPoint q = actor_points.at(picked);
     if (std::hypot(q.x - position_2d.x, q.y - position_2d.y) > TALK_REACH &&
         !across_table_reach(*this, picked)) {
@@ -252,6 +270,52 @@ bool TownStage::on_map_input(InputEvent& e) {
   // 4.5 What the prompt offers now.
   visit(current_interaction(*this));
   return true;
+}
+
+// --- The walk to a counter ---------------------------------------------------------------------
+
+namespace {
+
+// The front of the counter is this far out from its edge, or farther where furniture stands.
+constexpr std::array<double, 3> COUNTER_FRONT{0.4, 0.6, 0.8};
+// The walk has ended at its point within this distance.
+constexpr double COUNTER_ARRIVAL = 0.2;
+
+}  // namespace
+
+bool TownStage::walk_to_counter(int keeper) {
+  counter_walk_keeper = -1;
+  const auto at = actor_points.find(keeper);
+  if (!room || at == actor_points.end() || room->counter_bounds.size.x <= 0.0) return false;
+  if (!awake_and_accessible(keeper)) {
+    notice(engine::tr("TOWN_RESIDENT_ASLEEP"));
+    return true;
+  }
+  // Already within reach across the counter: the talk opens at once.
+  if (across_table_reach(*this, keeper)) {
+    click_walk.clear();
+    speak(keeper, false);
+    return true;
+  }
+  const MapRect& c = room->counter_bounds;
+  const double x = std::clamp(at->second.x, c.left() + TownRoom::FOOT, c.right() - TownRoom::FOOT);
+  for (const double gap : COUNTER_FRONT) {
+    const MapPoint front{x, c.bottom() + gap};
+    if (!walkable(*this, front) || !walk_to(front)) continue;
+    counter_walk_keeper = keeper;
+    counter_walk_end = front;
+    return true;
+  }
+  return false;
+}
+
+void TownStage::finish_counter_walk() {
+  if (counter_walk_keeper < 0 || click_walk.active()) return;
+  const int keeper = std::exchange(counter_walk_keeper, -1);
+  if (!room || controls_blocked() || !actor_points.contains(keeper)) return;
+  const MapPoint end = counter_walk_end;
+  if (std::hypot(position_2d.x - end.x, position_2d.y - end.y) > COUNTER_ARRIVAL) return;
+  if (across_table_reach(*this, keeper)) speak(keeper, false);
 }
 
 // --- Keys and the wheel --------------------------------------------------------------------------

@@ -126,6 +126,7 @@ void TownStage::refresh_prompt() {
 bool TownStage::enter_room(const std::string& plot_id) {
   // 1-2.
   click_walk.clear();
+  counter_walk_keeper = -1;
   if (!layout || !paints) return false;
   const PlotRecord* plot = layout->plots.find(plot_id);
   if (!plot || plot->kind.empty()) return false;
@@ -170,6 +171,7 @@ bool TownStage::enter_room(const std::string& plot_id) {
 
 void TownStage::leave_room(bool audible) {
   click_walk.clear();
+  counter_walk_keeper = -1;
   if (audible && cue)
     cue("door_close", {float(position_2d.x), 0.0f, float(position_2d.y)});
   end_conversation();

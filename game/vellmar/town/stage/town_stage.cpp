@@ -449,6 +449,7 @@ void TownStage::tick(double dt, double remainder) {
   apply_light();
   set_exploration_hud_visible(!controls_blocked());
   move_hero(*this, dt);
+  finish_counter_walk();
   if (outside && take_east_exit(*this)) return;
   // The hunter at the camp gate follows the player with his eyes; inside, he looks at nothing.
   if (gate_hunter) {

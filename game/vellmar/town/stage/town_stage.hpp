@@ -317,6 +317,15 @@ class TownStage {
   std::optional<MapPoint> plane_point(MapPoint pixel) const;
   // The last left press on the picture (its pixels); none: no press pending.
   std::optional<engine::ui::vec2> walk_press;
+  // A left click on a keeper behind a counter walks to the counter's front before the keeper
+  // (never round behind it) and talks once the walk ends there; false when no such point can be
+  // reached. `counter_walk_keeper` is that keeper (-1 for none), `counter_walk_end` the point.
+  bool walk_to_counter(int keeper);
+  // After the frame's step: the walk to the counter ended at its point, so the talk opens; a walk
+  // left or stopped short opens none.
+  void finish_counter_walk();
+  int counter_walk_keeper = -1;
+  MapPoint counter_walk_end;
 
   // --- Modal sheets, the notice board, the commons and fairs (town_ledger, town_board,
   // town_commons) -------------------------------------------------------------------------------

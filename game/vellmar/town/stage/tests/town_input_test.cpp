@@ -1,10 +1,12 @@
 // The player's pointer, keys and wheel on a real town stage: short clicks walk and drags do not,
 // the rod casts at water outdoors only, right-button picks of residents (too far, the nearer of
-// two), the dialogue's and the panel's keys, the pack and book keys, the hotbar keys and wheel,
+// two), a left click on a shop's keeper walking to the counter's front to talk, the dialogue's
+// and the panel's keys, the pack and book keys, the hotbar keys and wheel,
 // and the street camera's zoom.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/tests/started_town.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
+#include "game/vellmar/town/stage/town_room.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/village/player_items.hpp"
@@ -192,6 +195,69 @@ TEST_F(TownInput, ARightClickPicksTheNearerResidentAndRefusesOneTooFar) {
   town.actor_points = {{adults[0], behind}, {adults[1], front}};
   EXPECT_TRUE(mouse(engine::MOUSE_BUTTON_RIGHT, true, mid(front)));
   EXPECT_EQ(town.speaker_id, adults[1]);
+}
+
+TEST_F(TownInput, ALeftClickOnAKeeperBehindTheCounterWalksToItsFrontAndTalks) {
+  // The seed shop at ten: its keeper stands behind the counter, the player at the door.
+  ASSERT_TRUE(town.enter_room("seeds"));
+  refresh_residents(town, 0.0);
+  town.camera_pose(true);
+  const int keeper = town.shopkeeper();
+  ASSERT_GE(keeper, 0);
+  ASSERT_TRUE(behind_counter(town, keeper));
+  const MapRect counter = town.room->counter_bounds;
+  const MapPoint k = town.actor_points.at(keeper);
+  const engine::ui::vec2 waist =
+      pixel_of(engine::Vec3{float(k.x), float(ResidentsView::FIGURE_HEIGHT / 2), float(k.y)});
+  // The floor under the pointer lies behind the counter, where no player should go.
+  const std::optional<MapPoint> floor = town.plane_point(town.render_pixel(waist));
+  ASSERT_TRUE(floor.has_value());
+  EXPECT_LT(floor->y, counter.top());
+  const auto walk_up = [&](int frames) {
+    for (int i = 0; i < frames && town.speaker_id < 0; ++i) {
+      town.tick(1.0 / 60.0);
+      ASSERT_GT(town.position_2d.y, counter.bottom()) << "the hero keeps before the counter";
+    }
+  };
+  const struct {
+    const char* what;
+    std::function<void()> meanwhile;  // what the player does while the hero walks
+    bool talks;
+  } cases[] = {
+      {"left to walk there", [] {}, true},
+      {"another click on the floor", [&] {
+         const engine::ui::vec2 at = pixel_of(TownRoom::ENTRY);
+         click(at, at);
+       }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stand(TownRoom::ENTRY);
+    town.camera_pose(true);
+    town.end_conversation();
+    if (box->visible()) box->dismiss();
+    EXPECT_TRUE(click(waist, waist));
+    ASSERT_TRUE(town.click_walk.active());
+    EXPECT_EQ(town.counter_walk_keeper, keeper);
+    EXPECT_GT(town.counter_walk_end.y, counter.bottom());
+    EXPECT_LT(town.counter_walk_end.y, counter.bottom() + 0.95);
+    EXPECT_EQ(town.speaker_id, -1) << "no talk across the room";
+    town.tick(1.0 / 60.0);
+    c.meanwhile();
+    walk_up(600);
+    EXPECT_FALSE(town.click_walk.active());
+    EXPECT_EQ(town.speaker_id, c.talks ? keeper : -1);
+    if (c.talks) EXPECT_TRUE(box->visible());
+  }
+  // Where the walk ended, the keeper is in reach: a click talks at once, with the shop's browse.
+  town.end_conversation();
+  box->dismiss();
+  frame();
+  stand(town.counter_walk_end);
+  EXPECT_TRUE(click(waist, waist));
+  EXPECT_FALSE(town.click_walk.active());
+  EXPECT_EQ(town.speaker_id, keeper);
+  EXPECT_EQ(town.speaker_shop, "seeds");
 }
 
 TEST_F(TownInput, TheDialoguesKeysThePanelsEscapeAndTheInteractKeyInAFade) {
