@@ -95,6 +95,15 @@ void collect_buttons(const engine::ui::Gui& gui, engine::Node* node,
   }
 }
 
+// Whether `node` is `root` or under it, by address alone (it may point at a freed node).
+bool in_tree(engine::Node* root, const void* node) {
+  if (!root) return false;
+  if (root == node) return true;
+  for (std::size_t i = 0; i < root->child_count(); ++i)
+    if (in_tree(root->child(i), node)) return true;
+  return false;
+}
+
 // Places of the running village a player points at, while each shows on screen: "player", the
 // avatar's feet; "quest", the spot the tracked quest's marker points at; "hand", the lot the
 // tilling lesson's hand taps on; "door" and "mailbox", the manor's gate and its mailbox;
@@ -129,9 +138,11 @@ void collect_world(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
       if (on_window(gui, at, *room->viewport_panel)) out.push_back({std::string(mark.name), at});
     }
   }
+  // The marker's host is the one it was handed this frame, which may have been freed since (a
+  // floor left for home): it is read only while still in the tree.
   const auto& marked = scene.waypoint_shown;
   if (scene.waypoint && scene.waypoint->active && !scene.waypoint->is_offscreen && marked.host &&
-      !marked.behind && marked.host->is_visible_in_tree()) {
+      !marked.behind && scene.tree() && in_tree(scene.tree()->root(), marked.host) && marked.host->is_visible_in_tree()) {
     const engine::ui::vec2 at = window_point(gui, *marked.host, marked.point);
     if (on_window(gui, at, *marked.host)) out.push_back({"quest", at});
   }
@@ -182,10 +193,12 @@ void record_checkpoint(engine::SceneTree& tree, const framework::GameMenuShell* 
   if (const engine::ui::Gui* gui = engine::ui::Gui::of(&tree)) {
     std::map<std::string, int> seen;
     collect_buttons(*gui, tree.root(), out.targets, seen);
-    if (scene && scene->sim_ && shell->screen() == framework::GameMenuShell::Screen::PLAY)
+    if (scene && scene->sim_ && shell->screen() == framework::GameMenuShell::Screen::PLAY) {
       collect_world(*gui, *scene, out.targets);
-    if (scene && scene->sim_ && shell->screen() == framework::GameMenuShell::Screen::PLAY)
       collect_town(*gui, *scene, out.targets);
+      collect_map(*gui, *scene, out.targets);
+      collect_mountain(*gui, *scene, out.targets);
+    }
   }
 }
 

@@ -66,6 +66,17 @@ TEST_F(CardTest, BiomeFloorAndPictogramFollowTheFloor) {
   EXPECT_EQ(card.landmark->redraws, redraws);
 }
 
+// The card's and the minimap's lines read in both languages, never as their keys.
+TEST(RangeStatusTexts, TheFloorAndItsCountsReadInBothLanguages) {
+  if (engine::translation_locales().empty()) engine::load_translations();
+  for (const char* lang : {"zh_CN", "en"})
+    for (const char* key :
+         {"MINE_STATUS_FLOOR", "MINE_STATUS_ARROWS", "RANGE_UI_ENEMIES", "RANGE_UI_CHARGE"})
+      EXPECT_NE(engine::tr_in(lang, key), key) << lang;
+  EXPECT_EQ(engine::format(engine::tr_in("zh_CN", "MINE_STATUS_FLOOR"), {1}), "第1层");
+  EXPECT_EQ(engine::format(engine::tr_in("en", "MINE_STATUS_FLOOR"), {1}), "Floor 1");
+}
+
 TEST_F(CardTest, TheAmmunitionRowShowsWithTheBowAndTheDrawStopsAtFull) {
   on(3);
   EXPECT_FALSE(card.ammo_row->visible()) << "no bow in hand";
