@@ -17,7 +17,7 @@ bool SceneLibrary::exists(std::string_view path) const {
   return loaders_.find(path) != loaders_.end();
 }
 
-bool SceneLibrary::has_threads() const { return pool_ && pool_->workers() > 0; }
+bool SceneLibrary::has_threads() const { return threads_ && pool_ && pool_->workers() > 0; }
 
 PackedSceneRef SceneLibrary::load(std::string_view path) {
   Loader loader;

@@ -41,6 +41,10 @@ class SceneLibrary {
   void add(std::string path, Loader loader);
   bool exists(std::string_view path) const;
   bool has_threads() const;
+  // Loads only on the calling thread from now on (false) or on the pool again (true). A run
+  // that counts its frames does so: a threaded load would end in a frame that depends on the
+  // machine's speed, and two runs of one script would part there.
+  void use_threads(bool on) { threads_ = on; }
 
   // Loads on the calling thread; null when missing or failed.
   PackedSceneRef load(std::string_view path);
@@ -61,6 +65,7 @@ class SceneLibrary {
     PackedSceneRef result;
   };
   engine::ThreadPool* pool_;
+  bool threads_ = true;
   std::map<std::string, Loader, std::less<>> loaders_;
   std::map<std::string, std::shared_ptr<Job>, std::less<>> jobs_;
   mutable std::mutex mutex_;

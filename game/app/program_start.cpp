@@ -10,6 +10,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/ui/gui.hpp"
+#include "framework/frontend/scene_library.hpp"
 
 #if defined(__EMSCRIPTEN__)
 #include "game/app/web_page.hpp"
@@ -87,6 +88,8 @@ int open_program(const char* program, ProgramStart& out) {
   if (options.backend != engine::Backend::SDL || options.frames > 0) {
     out.loop.fixed_dt = 1.0 / 60.0;
     out.loop.pace = options.frames == 0;
+    // The village loads in the frame that asks for it, the same frame in every run.
+    framework::SceneLibrary::shared().use_threads(false);
   }
   out.loop.max_frames = options.frames;
   out.loop.screenshot = options.screenshot;

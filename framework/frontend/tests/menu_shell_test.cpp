@@ -256,6 +256,27 @@ TEST_F(ShellTest, ThreadedLoadsArePolledUntilDone) {
   EXPECT_EQ(shell->screen(), Screen::PLAY);
 }
 
+TEST_F(ShellTest, ALibraryKeptToTheCallingThreadLoadsInTheFrameAlsoWithAPool) {
+  engine::ThreadPool pool(1);
+  SceneLibrary library(&pool);
+  library.use_threads(false);
+  EXPECT_FALSE(library.has_threads());
+  EXPECT_EQ(library.request("test/field"), engine::Error::ERR_FILE_NOT_FOUND);
+  library.add("test/field", [] {
+    auto packed = std::make_shared<PackedScene>();
+    packed->instantiate = [] { return std::make_unique<Field>(); };
+    return PackedSceneRef(packed);
+  });
+  EXPECT_EQ(library.request("test/field"), engine::Error::ERR_UNAVAILABLE);
+  open();
+  shell->scenes = &library;
+  click(el("New"));
+  frames(2);  // the loading screen's frame, then the load itself
+  EXPECT_EQ(shell->screen(), Screen::PLAY);
+  library.use_threads(true);
+  EXPECT_EQ(library.has_threads(), pool.workers() > 0);
+}
+
 TEST_F(ShellTest, LoadFailuresReturnToTheTitleWithTheirNames) {
   struct Case {
     const char* scene;
