@@ -193,6 +193,7 @@ void record_checkpoint(engine::SceneTree& tree, const framework::GameMenuShell* 
   if (const engine::ui::Gui* gui = engine::ui::Gui::of(&tree)) {
     std::map<std::string, int> seen;
     collect_buttons(*gui, tree.root(), out.targets, seen);
+    if (scene && scene->sim_) collect_lesson_places(*gui, *scene, out.targets);
     if (scene && scene->sim_ && shell->screen() == framework::GameMenuShell::Screen::PLAY) {
       collect_world(*gui, *scene, out.targets);
       collect_town(*gui, *scene, out.targets);

@@ -225,6 +225,13 @@ void VillageScene::_key_commands(InputEvent& e) {
   }
   const bool cancel = _is_cancel(e);
   if (!tab.empty() && (pack_key(key) || cancel)) return change_tab(""), _consume();
+  // With a page of the book open and nothing else over the village, a page key does what its
+  // button beside the book does: it turns to its page, or closes the book on its own page.
+  if (!tab.empty() && !game_paused() && !has_world_modal(false, true) &&
+      !(manor_stage && manor_stage->visible())) {
+    if (const std::string page = page_for_key(key); !page.empty())
+      return change_tab(page), _consume();
+  }
   if (manor_stage && manor_stage->visible()) {
     if (pack_key(key) && player_inside_manor() && !rescue_in_progress && !has_world_modal())
       open_pack(), _consume();

@@ -64,7 +64,9 @@ bool HotbarTutorialOverlay::handle_input(const engine::InputEvent& event) {
     }
     case OPEN_TAB:
       if (!key || !press) return false;
-      if (is_cancel(event)) return cancel(), true;
+      // The tip holds nothing back: the cancel key ends it. By touch that key is the corner's
+      // Menu button (or the cancel button), whose tap must still do what it says.
+      if (is_cancel(event)) return cancel(), Controls::mode() != Controls::TOUCH;
       if ((command == engine::KEY_E && target_tab == "行囊") ||
           (!target_tab.empty() && host_->page_for_key(command) == target_tab))
         cancel();

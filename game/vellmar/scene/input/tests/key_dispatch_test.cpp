@@ -96,6 +96,27 @@ TEST_F(KeyDispatch, WhileTheLessonWaitsForASlotKeyOnlyThatSlotDoesAnything) {
   EXPECT_EQ(s->take(), (Log{"tab 乡民"}));
 }
 
+TEST_F(KeyDispatch, WithTheBookOpenItsPageKeysTurnItsPagesAsTheButtonsBesideItDo) {
+  start();
+  tap(engine::KEY_J);
+  EXPECT_EQ(s->take(), (Log{"tab 任务"}));
+  ASSERT_NE(s->drawer_panel, nullptr);
+  s->drawer_panel->opened = true;  // the book has slid in over the village
+  ASSERT_TRUE(s->has_world_modal());
+  for (const auto& [code, page] : {std::pair{engine::KEY_H, "乡民"}, std::pair{engine::KEY_N, "营造"},
+                                   std::pair{engine::KEY_J, "任务"}}) {
+    EXPECT_TRUE(tap(code)) << page;
+    EXPECT_EQ(s->take(), (Log{std::string("tab ") + page}));
+  }
+  // Not while something else lies over the book, nor the hotbar keys.
+  EXPECT_FALSE(tap(engine::KEY_3));
+  EXPECT_EQ(slot(), 0);
+  s->ended = true;  // the ending's screen over everything
+  tap(engine::KEY_H);
+  EXPECT_TRUE(s->take().empty());
+  s->ended = false;
+}
+
 TEST_F(KeyDispatch, NothingActsWhileTheOpeningWaitsOrTheManorWaitsForItsCheckpoint) {
   start();
   s->set_tool("house");

@@ -393,6 +393,18 @@ TEST_F(LessonTest, ATabGuideEndsOnTimePageCardPressOrItsRulesAndIsRefusedWhenHid
        [](LessonTest& t) {
          EXPECT_FALSE(t.lesson->handle_input(engine::InputEvent::key(engine::KEY_J, true)));
        }},
+      {"the cancel key, which it keeps",
+       [](LessonTest& t) {
+         EXPECT_TRUE(t.lesson->handle_input(engine::InputEvent::key(engine::KEY_ESCAPE, true)));
+       }},
+      // By touch the cancel key is the Menu button's tap: it ends the tip and still opens the
+      // book, at the first tap.
+      {"the Menu button's tap, which goes on",
+       [](LessonTest& t) {
+         t.switch_to(game::Controls::TOUCH);
+         EXPECT_FALSE(t.lesson->handle_input(engine::InputEvent::key(engine::KEY_ESCAPE, true)));
+         t.switch_to(game::Controls::KEYBOARD);
+       }},
   };
   const engine::Value before = v.player;
   for (const Case& c : ends) {
