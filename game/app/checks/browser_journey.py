@@ -169,7 +169,8 @@ class Journey:
         while time.monotonic() < deadline:
             if self.page.eval("typeof Module == 'object' && !!Module.villageAborted"):
                 return False
-            if self.page.eval("typeof Module == 'object' && "
+            # (The mark is left on a page about to be reloaded: that page is not the new one.)
+            if self.page.eval("!window.villageLeaving && typeof Module == 'object' && "
                               "typeof Module.villageFrames == 'number'"):
                 self.hold(0.0)
                 return True
@@ -278,8 +279,8 @@ def reload_and_read_back(page, journey, check):
     if not check(stored is not None and stored == written,
                  f"IndexedDB holds the saved village: {stored}"):
         return False
+    page.eval("window.villageLeaving = true")
     page.call("Page.reload", ignoreCache=True)
-    time.sleep(0.2)
     if not check(journey.wait_ready(), "the reloaded page starts the program"):
         return False
     began = journey.clock
