@@ -2,6 +2,7 @@
 // starts the platform back end and runs the frame loop. In a browser the command line is the
 // page's address, the user folder is loaded from IndexedDB first, and the page's animation frames
 // drive the loop.
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -50,7 +51,15 @@ struct PageProgram {
     const game::PageHold hold = game::page_hold();
     if (hold.id == 0) return game::PageStep::WAIT;
     const double before = frames->seconds();
-    const engine::FrameLoop::Paced paced = frames->run_until(hold.until, hold.through, 0.05);
+    // One frame at a time, and none while the user folder is being copied to the browser's
+    // database: a desktop's save is written within its frame, so the game must not see frames
+    // pass while the page's copy takes real time (a save that waits for it would seem slower).
+    const auto began = std::chrono::steady_clock::now();
+    engine::FrameLoop::Paced paced = engine::FrameLoop::Paced::MORE;
+    while (paced == engine::FrameLoop::Paced::MORE && !game::page_storage_busy() &&
+           std::chrono::steady_clock::now() - began < std::chrono::milliseconds(50)) {
+      paced = frames->run_until(hold.until, hold.through, 0.0);
+    }
     if (frames->seconds() != before) game::publish_frame(client.get());
     if (paced == engine::FrameLoop::Paced::ENDED) return game::PageStep::ENDED;
     if (paced == engine::FrameLoop::Paced::HELD && hold.id != held) {

@@ -42,6 +42,11 @@ EM_JS(void, village_page_held, (int id, double seconds, double next), {
   Module.villageHeld = id;
 });
 
+EM_JS(int, village_page_storage_busy, (), {
+  var state = Module.villageUserfs;
+  return state && (state.syncing || state.again) ? 1 : 0;
+});
+
 EM_JS(void, village_page_failed, (), {
   Module.villageAborted = true;
   if (Module.onAbort) Module.onAbort('the program could not start (see the console)');
@@ -149,6 +154,8 @@ PageHold page_hold() {
   hold.through = through != 0;
   return hold;
 }
+
+bool page_storage_busy() { return village_page_storage_busy() != 0; }
 
 void publish_held(int id, double seconds, double next_seconds) {
   village_page_held(id, seconds, next_seconds);

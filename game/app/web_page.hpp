@@ -54,6 +54,8 @@ struct PageHold {
 };
 PageHold page_hold();
 void publish_held(int id, double seconds, double next_seconds);
+// Whether the user folder's changes are being copied to the browser's database now.
+bool page_storage_busy();
 
 }  // namespace game
 
