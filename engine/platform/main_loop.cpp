@@ -92,7 +92,7 @@ FrameLoop::~FrameLoop() {
   }
 }
 
-bool FrameLoop::step() {
+bool FrameLoop::step(bool drawn) {
   if (ended_) return false;
   State& s = *state_;
   const Clock::time_point frame_start = Clock::now();
@@ -148,7 +148,7 @@ bool FrameLoop::step() {
     const Size size = platform_.drawable_size();
     const bool saved = !s.screenshots.empty() || !s.checkpoints.empty() ||
                        (last_frame && !settings_.screenshot.empty());
-    const bool unseen = settings_.draw_only_saved && !saved;
+    const bool unseen = settings_.draw_only_saved && !saved && !drawn;
     renderer->begin_frame(size.width, size.height);
     renderer->set_unseen(unseen);
     client_.draw(*renderer, size.width, size.height);
@@ -179,6 +179,25 @@ bool FrameLoop::step() {
 }
 
 double FrameLoop::seconds() const { return state_->clock; }
+
+double FrameLoop::next_seconds() const { return state_->clock + settings_.fixed_dt; }
+
+FrameLoop::Paced FrameLoop::run_until(double until, bool through, double budget) {
+  // The same slack as a script's lines fire with (ScriptPlayer::take).
+  constexpr double REACHED = 1e-9;
+  const auto due = [&] {
+    return (through ? seconds() : next_seconds()) + REACHED < until;
+  };
+  const Clock::time_point began = Clock::now();
+  const auto spent = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
+  do {
+    if (ended_) return Paced::ENDED;
+    if (settings_.fixed_dt <= 0.0 || !due()) return Paced::HELD;
+    const bool reaches = through && next_seconds() + REACHED >= until;
+    if (!step(reaches)) return Paced::ENDED;
+  } while (spent() < budget);
+  return ended_ ? Paced::ENDED : due() ? Paced::MORE : Paced::HELD;
+}
 
 void FrameLoop::_record_checkpoints() {
   State& s = *state_;

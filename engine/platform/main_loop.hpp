@@ -93,10 +93,23 @@ class FrameLoop {
   FrameLoop(const FrameLoop&) = delete;
   FrameLoop& operator=(const FrameLoop&) = delete;
 
-  // Runs one frame; false once that was the last one (nothing more may be run then).
-  bool step();
+  // Runs one frame; false once that was the last one (nothing more may be run then). `drawn`:
+  // the frame is drawn even when the loop draws only the frames it saves.
+  bool step(bool drawn = false);
   // Seconds the frames run so far have moved the game on: the clock a script's times count on.
   double seconds() const;
+  // The clock the next frame will have (with a fixed step; the clock now without one).
+  double next_seconds() const;
+
+  // For a host whose frames are paced from outside, as a browser test's driver does (it sends
+  // each event only once the frames before the event's time have run, so the event arrives on
+  // the frame a script's line would fire on). Runs fixed steps while the next frame's clock has
+  // not reached `until` or, with `through`, until a frame has reached it; that frame is drawn,
+  // the others only when the loop draws every frame. Stops after `budget` real seconds (one
+  // frame at least when one is due). "Reached" is a script's rule: within 1e-9 s. Without a
+  // fixed step nothing is run (HELD).
+  enum class Paced { HELD, MORE, ENDED };  // HELD: no frame is due before `until` moves on
+  Paced run_until(double until, bool through, double budget);
   // The process exit code: 0, or 1 when a screenshot or a checkpoint could not be written or a
   // script's target was not on screen.
   int exit_code() const { return failed_ ? 1 : 0; }

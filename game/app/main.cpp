@@ -2,6 +2,7 @@
 // starts the platform back end and runs the frame loop. In a browser the command line is the
 // page's address, the user folder is loaded from IndexedDB first, and the page's animation frames
 // drive the loop.
+#include <chrono>
 #include <memory>
 #include <utility>
 
@@ -25,17 +26,48 @@ struct PageProgram {
     game::finish_program(start);
   }
 
+  int held = 0;  // the driver's last hold the page stopped at (--page-steps)
+
   game::PageStep step() {
     if (!frames) {
       if (!game::user_folder_ready()) return game::PageStep::WAIT;
       if (game::open_program("village", start) >= 0) return game::PageStep::FAILED;
+      // Paced by a driver, only the frames it looks at are drawn, as in a run without a display.
+      start.loop.draw_only_saved = game::page_paced();
       client = std::make_unique<game::MenuProgram>(*start.platform, start.options.lang);
       frames = std::make_unique<engine::FrameLoop>(*start.platform, *client, std::move(start.loop));
+      if (game::page_paced()) game::publish_frame(client.get());
     }
+    if (game::page_paced()) return paced_step();
     const bool more = frames->step();
     game::publish_frame(client.get());
     game::publish_checkpoint(*client, frames->seconds());
     return more ? game::PageStep::MORE : game::PageStep::ENDED;
+  }
+
+  // The frames due up to the driver's hold, as many as fit in an animation frame's share of
+  // time, so the browser still takes the driver's messages and events between them.
+  game::PageStep paced_step() {
+    const game::PageHold hold = game::page_hold();
+    if (hold.id == 0) return game::PageStep::WAIT;
+    const double before = frames->seconds();
+    // One frame at a time, and none while the user folder is being copied to the browser's
+    // database: a desktop's save is written within its frame, so the game must not see frames
+    // pass while the page's copy takes real time (a save that waits for it would seem slower).
+    const auto began = std::chrono::steady_clock::now();
+    engine::FrameLoop::Paced paced = engine::FrameLoop::Paced::MORE;
+    while (paced == engine::FrameLoop::Paced::MORE && !game::page_storage_busy() &&
+           std::chrono::steady_clock::now() - began < std::chrono::milliseconds(50)) {
+      paced = frames->run_until(hold.until, hold.through, 0.0);
+    }
+    if (frames->seconds() != before) game::publish_frame(client.get());
+    if (paced == engine::FrameLoop::Paced::ENDED) return game::PageStep::ENDED;
+    if (paced == engine::FrameLoop::Paced::HELD && hold.id != held) {
+      held = hold.id;
+      game::publish_checkpoint(*client, frames->seconds());
+      game::publish_held(hold.id, frames->seconds(), frames->next_seconds());
+    }
+    return game::PageStep::MORE;
   }
 };
 

@@ -89,10 +89,16 @@ int open_program(const char* program, ProgramStart& out) {
   // Without a display, and in any run that counts its frames, every frame is 1/60 s long so runs
   // repeat exactly: a counted run on a busy machine would otherwise see more of the game's time
   // in its frames than on an idle one (the title's day turned to dusk, a reveal at another
-  // point). A run without a display that does not count frames still keeps to real time.
-  if (options.backend != engine::Backend::SDL || options.frames > 0) {
+  // point). A run without a display that does not count frames still keeps to real time. A page
+  // whose frames a test's driver paces steps as a counted run does, as fast as it is let.
+#if defined(__EMSCRIPTEN__)
+  const bool paced = page_paced();
+#else
+  const bool paced = false;
+#endif
+  if (options.backend != engine::Backend::SDL || options.frames > 0 || paced) {
     out.loop.fixed_dt = 1.0 / 60.0;
-    out.loop.pace = options.frames == 0;
+    out.loop.pace = options.frames == 0 && !paced;
   }
   out.loop.max_frames = options.frames;
   out.loop.screenshot = options.screenshot;

@@ -29,6 +29,24 @@ EM_JS(void, village_page_record, (double seconds, const char* record), {
   Module.villageRecord = UTF8ToString(record);
 });
 
+EM_JS(double, village_page_run_to, (int* id, int* through), {
+  var to = Module.villageRunTo;
+  HEAP32[id >> 2] = to && to.id > 0 ? to.id : 0;
+  HEAP32[through >> 2] = to && to.through ? 1 : 0;
+  return to && typeof to.until == 'number' ? to.until : 0;
+});
+
+EM_JS(void, village_page_held, (int id, double seconds, double next), {
+  Module.villageClock = seconds;
+  Module.villageNextClock = next;
+  Module.villageHeld = id;
+});
+
+EM_JS(int, village_page_storage_busy, (), {
+  var state = Module.villageUserfs;
+  return state && (state.syncing || state.again) ? 1 : 0;
+});
+
 EM_JS(void, village_page_failed, (), {
   Module.villageAborted = true;
   if (Module.onAbort) Module.onAbort('the program could not start (see the console)');
@@ -121,6 +139,26 @@ void publish_checkpoint(MenuProgram& program, double seconds) {
             std::to_string(std::lround(t.at.y)) + "\n";
   }
   village_page_record(seconds, text.c_str());
+}
+
+bool page_paced() {
+  static const bool paced = engine::has_start_argument("--page-steps");
+  return paced;
+}
+
+PageHold page_hold() {
+  int id = 0, through = 0;
+  PageHold hold;
+  hold.until = village_page_run_to(&id, &through);
+  hold.id = id;
+  hold.through = through != 0;
+  return hold;
+}
+
+bool page_storage_busy() { return village_page_storage_busy() != 0; }
+
+void publish_held(int id, double seconds, double next_seconds) {
+  village_page_held(id, seconds, next_seconds);
 }
 
 }  // namespace game

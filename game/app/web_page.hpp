@@ -38,6 +38,25 @@ void publish_frame(const MenuProgram* program);
 // a driver outside the page aims at buttons by name and reads the state as a desktop script does.
 void publish_checkpoint(MenuProgram& program, double seconds);
 
+// With the start argument "--page-steps" (a browser test's driver): the frames are fixed 1/60 s
+// steps, as in a desktop run that counts its frames, drawn only where the driver looks, and they
+// run only as far as the driver lets them. It sets Module.villageRunTo = {until, through, id}
+// (engine::FrameLoop::run_until's time and mode, id counting up from 1) and waits until
+// Module.villageHeld is that id: the frames due have run, Module.villageClock and
+// Module.villageNextClock hold the clock now and the next frame's, and (with
+// --page-checkpoints) Module.villageRecord what the last frame shows. An event the driver sends
+// then reaches the next frame, as a script's line of a time between the two clocks does.
+bool page_paced();
+struct PageHold {
+  int id = 0;  // 0: the driver has not let any frame run yet
+  double until = 0.0;
+  bool through = false;
+};
+PageHold page_hold();
+void publish_held(int id, double seconds, double next_seconds);
+// Whether the user folder's changes are being copied to the browser's database now.
+bool page_storage_busy();
+
 }  // namespace game
 
 #endif

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/core/files.hpp"
 #include "engine/platform/platform.hpp"
@@ -95,6 +96,58 @@ TEST(MainLoop, HeadlessRunsFixedFramesAndDeliversScriptOnTime) {
   EXPECT_TRUE(client.events[0].event.pressed);
 }
 
+// A host pacing the frames from outside (a browser test's driver) sends an event once the frames
+// before its time have run: that is exactly how many frames a script line of that time sees
+// before it fires, and running through the time runs the frame it fires on.
+TEST(MainLoop, PacedFramesStopWhereAScriptLineOfThatTimeWouldFire) {
+  PlatformConfig config;
+  config.backend = Backend::HEADLESS;
+  auto platform = make_platform(config);
+  ASSERT_TRUE(platform->start(nullptr));
+  using Paced = FrameLoop::Paced;
+  for (const char* time : {"0.0001", "0.0166666666667", "0.05", "0.1", "0.25", "1.3"}) {
+    Recorder scripted;
+    LoopSettings by_script;
+    by_script.max_frames = 200;
+    by_script.fixed_dt = 1.0 / 60.0;
+    by_script.script = script((std::string(time) + " key_down A\n").c_str());
+    run_loop(*platform, scripted, std::move(by_script));
+    ASSERT_EQ(scripted.events.size(), 1u) << time;
+
+    Recorder paced;
+    LoopSettings settings;
+    settings.fixed_dt = 1.0 / 60.0;
+    FrameLoop loop(*platform, paced, std::move(settings));
+    const double until = std::stod(time);
+    EXPECT_EQ(loop.run_until(until, false, 60.0), Paced::HELD) << time;
+    EXPECT_EQ(paced.frames, scripted.events[0].frame_before) << time;
+    EXPECT_EQ(loop.run_until(until, false, 60.0), Paced::HELD) << time;  // nothing more is due
+    EXPECT_EQ(paced.frames, scripted.events[0].frame_before) << time;
+    EXPECT_EQ(loop.run_until(until, true, 60.0), Paced::HELD) << time;
+    EXPECT_EQ(paced.frames, scripted.events[0].frame_before + 1) << time;
+    EXPECT_NEAR(loop.next_seconds(), loop.seconds() + 1.0 / 60.0, 1e-12);
+  }
+
+  // Out of time, the loop answers that frames are still due; at its frame limit, that it ended.
+  Recorder client;
+  LoopSettings settings;
+  settings.fixed_dt = 1.0 / 60.0;
+  settings.max_frames = 10;
+  FrameLoop loop(*platform, client, std::move(settings));
+  EXPECT_EQ(loop.run_until(1.0, false, 0.0), Paced::MORE);
+  EXPECT_EQ(client.frames, 1);
+  EXPECT_EQ(loop.run_until(1.0, false, 60.0), Paced::ENDED);
+  EXPECT_EQ(client.frames, 10);
+  EXPECT_EQ(loop.run_until(1.0, false, 60.0), Paced::ENDED);
+  EXPECT_EQ(client.frames, 10);
+
+  // Without a fixed step there is no frame to pace.
+  Recorder real_time;
+  FrameLoop free_loop(*platform, real_time, LoopSettings{});
+  EXPECT_EQ(free_loop.run_until(1.0, true, 60.0), Paced::HELD);
+  EXPECT_EQ(real_time.frames, 0);
+}
+
 // A client that names one target and counts its frames in its state line.
 class Named final : public FrameClient {
  public:
@@ -180,6 +233,18 @@ TEST(MainLoop, OffscreenScreenshotsMidRunAndAtTheEnd) {
     EXPECT_EQ(img.width, 200);
     EXPECT_EQ(img.pixel(100, 50)[2], 0x99);
   }
+
+  // Paced from outside, a loop that draws only what it saves draws the frame that reaches a
+  // time run through (a checkpoint's), and none of the frames before it.
+  Recorder paced;
+  LoopSettings unseen;
+  unseen.fixed_dt = 1.0 / 60.0;
+  unseen.draw_only_saved = true;
+  FrameLoop loop(*platform, paced, std::move(unseen));
+  EXPECT_EQ(loop.run_until(0.1, false, 60.0), FrameLoop::Paced::HELD);
+  EXPECT_EQ(loop.run_until(0.1, true, 60.0), FrameLoop::Paced::HELD);
+  EXPECT_EQ(paced.frames, 6);
+  EXPECT_EQ(paced.figures.size(), 1u);  // the one frame drawn
 
   // A screenshot that cannot be written makes the run fail.
   Recorder again;

@@ -1,20 +1,29 @@
 #!/usr/bin/env python3
 """The keyboard-and-mouse journey in the browser build under headless Chromium: the desktop
-journey's input script played into the page as the browser's own input events, from an empty
-profile. Each script time waits for the page's game clock (so a slow software renderer sees the
-same game as the desktop); @NAME positions and the checkpoints' state lines come from the record
-the page publishes with --page-checkpoints. Once the village is saved and the title shown again
-the page is reloaded: the save must come back from IndexedDB, and the rest of the script
-continues it. The continued village must show the day, copper and quest it was saved with.
+journey's own input script played into the page as the browser's own input events, from an empty
+profile, with a checkpoint picture and state line at each of its checkpoints.
+
+The page runs with --page-steps: its frames are the desktop's fixed 1/60 s steps, and they run
+only as far as this driver lets them. Each script line is sent once the frames before its time
+have run, so it reaches the frame the desktop's script player fires it on, however slowly the
+software renderer draws and however long the driver takes; a checkpoint runs the frame that
+reaches its time, drawn, and records what it shows. @NAME positions and the state lines come from
+the record the page publishes (--page-checkpoints). A target that is not shown yet is waited for
+frame by frame, as a player would wait for a button to appear, and the rest of the script moves
+on by the game time that took (the wait is logged: in step with the desktop there is none).
+
+Once the village is saved and the title shown again (the checkpoint title_again) the slot must be
+in IndexedDB; the page is reloaded, the save must come back from there, and the rest of the
+script continues it: the continued village must show the state it was saved with.
 
 Usage: browser_journey.py SITE_DIR SCRIPT OUT_DIR
 Pictures (NN-name.png) and checkpoints.txt go into OUT_DIR."""
 
 import json
 import os
+import shutil
 import sys
 import tempfile
-import shutil
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -22,22 +31,37 @@ from browser_check import (READ_RECORD_OF, SLOTS, START_TIMEOUT, Browser, Page, 
                            close_session, find_chromium, serve, slot_files, village_facts)
 
 # The checkpoint after which the page is reloaded (the title after the save), and the two whose
-# villages must agree.
+# villages must agree (as the desktop's playthrough.py compares them).
 RELOAD_AFTER = "title_again"
 SAVED, CONTINUED = "before_save", "continued"
-# Game minutes the continued village may run on before its checkpoint: the browser's frames are
-# longer than the desktop's, so the first frame in play comes a little later on the game clock.
-CLOCK_SLACK_MINUTES = 10
-ACTION_TIMEOUT = 600.0  # real seconds an action may wait for the game clock (SwiftShader is slow)
-TARGET_WAIT = 60.0  # real seconds an aimed action may wait for its button to be shown
+# The fields of the two state lines that must be equal. The clock must be too: the page runs the
+# desktop's frames, the save keeps the clock and the continued village runs the same frames to
+# its checkpoint; only a wait for a target inside the continued village (logged) may add game
+# time, and it adds at most the minutes it waited.
+SAME_FIELDS = ("day", "clock", "copper", "screen", "quest")
+REACHED = 1e-9  # a script line fires on the first frame whose clock is within this of its time
+HOLD_TIMEOUT = 900.0  # real seconds the page may take to run the frames up to one line
+TARGET_WAIT = 30.0  # game seconds an aimed line may wait for its target to be shown
+TITLE_WAIT = 60.0  # game seconds the reloaded page may take to show its title
+SYNC_TIMEOUT = 60.0  # real seconds IndexedDB may take to hold the saved slot
 
 NAMED_KEYS = {"enter": ("Enter", "Enter", 13), "escape": ("Escape", "Escape", 27),
               "space": (" ", "Space", 32), "tab": ("Tab", "Tab", 9),
               "backspace": ("Backspace", "Backspace", 8), "left": ("ArrowLeft", "ArrowLeft", 37),
               "up": ("ArrowUp", "ArrowUp", 38), "right": ("ArrowRight", "ArrowRight", 39),
               "down": ("ArrowDown", "ArrowDown", 40), "shift": ("Shift", "ShiftLeft", 16),
-              "ctrl": ("Control", "ControlLeft", 17), "alt": ("Alt", "AltLeft", 18)}
+              "ctrl": ("Control", "ControlLeft", 17), "alt": ("Alt", "AltLeft", 18),
+              "meta": ("Meta", "MetaLeft", 91), "insert": ("Insert", "Insert", 45),
+              "delete": ("Delete", "Delete", 46), "home": ("Home", "Home", 36),
+              "end": ("End", "End", 35), "pageup": ("PageUp", "PageUp", 33),
+              "pagedown": ("PageDown", "PageDown", 34), "minus": ("-", "Minus", 189),
+              "equal": ("=", "Equal", 187), "comma": (",", "Comma", 188),
+              "period": (".", "Period", 190), "slash": ("/", "Slash", 191),
+              "backslash": ("\\", "Backslash", 220), "semicolon": (";", "Semicolon", 186),
+              "apostrophe": ("'", "Quote", 222), "bracketleft": ("[", "BracketLeft", 219),
+              "bracketright": ("]", "BracketRight", 221), "quoteleft": ("`", "Backquote", 192)}
 BUTTONS = {"left": ("left", 1), "right": ("right", 2), "middle": ("middle", 4)}
+WHEEL = {"up": (0, -100), "down": (0, 100), "left": (-100, 0), "right": (100, 0)}  # per notch
 
 
 def key_of(name):
@@ -54,19 +78,20 @@ def key_of(name):
 
 
 def read_script(path):
-    """The script's actions: (time, action, arguments), comments and blank lines left out."""
-    actions = []
+    """The script's lines: (time, action, arguments, line number), comments and blank lines left
+    out. "+D" counts from the line before, as the game's script reader does (the same sums of
+    the same doubles, so a line fires on the same frame)."""
+    lines = []
     with open(path, encoding="utf-8") as f:
-        for line in f:
+        for number, line in enumerate(f, 1):
             line = line.split("#", 1)[0].strip()
             if line:
                 words = line.split()
-                # "+D" counts from the line before, as the game reads it.
                 at = float(words[0])
                 if words[0].startswith("+"):
-                    at += actions[-1][0] if actions else 0.0
-                actions.append((at, words[1].lower(), words[2:]))
-    return actions
+                    at += lines[-1][0] if lines else 0.0
+                lines.append((at, words[1].lower(), words[2:], number))
+    return lines
 
 
 def parse_record(text):
@@ -86,71 +111,96 @@ def state_fields(state):
     return dict(word.split("=", 1) for word in state.split() if "=" in word)
 
 
-def minutes(clock):
-    hours, mins = clock.split(":")
-    return int(hours) * 60 + int(mins)
+# Lets the page run to a hold and answers once it has stopped there: its clocks, screen and
+# record (or that it aborted).
+HOLD = """new Promise(function (done) {
+  Module.villageRunTo = {until: %r, through: %s, id: %d};
+  (function wait() {
+    if (Module.villageAborted) return done({aborted: true});
+    if (Module.villageHeld === %d) return done({clock: Module.villageClock,
+        next: Module.villageNextClock, screen: Module.villageScreen || '',
+        record: Module.villageRecord || ''});
+    setTimeout(wait, 4);
+  })();
+})"""
 
 
 class Journey:
     def __init__(self, page, out):
         self.page = page
         self.out = out
+        self.holds = 0
+        self.offset = 0.0  # page clock minus script time (waits for targets, the reload)
+        self.clock = self.next = 0.0
+        self.screen = ""
+        self.state, self.targets = "", {}
+        self.due = []  # checkpoints that fire on the next frame
         self.count = 0
-        self.offset = 0.0  # script seconds minus page clock seconds (after a reload)
         self.blocks = []
         self.states = {}
+        self.waits = []  # (script line, game seconds waited for its target)
         self.buttons = 0
         self.pointer = (0, 0)
 
-    def clock(self):
-        return self.page.eval("typeof Module == 'object' && Module.villageClock || 0")
+    def hold(self, until, through=False):
+        """Lets the page run the frames due before `until` (with `through`, the frame that
+        reaches it too, drawn) and waits until it has stopped there."""
+        self.holds += 1
+        expression = HOLD % (float(until), "true" if through else "false", self.holds,
+                             self.holds)
+        result = self.page.b.call("Runtime.evaluate", session=self.page.session,
+                                  timeout=HOLD_TIMEOUT, expression=expression,
+                                  returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"the page did not run its frames: {result['exceptionDetails']}")
+        got = result["result"].get("value") or {}
+        if got.get("aborted"):
+            raise RuntimeError("the program aborted")
+        self.clock, self.next, self.screen = got["clock"], got["next"], got["screen"]
+        self.state, self.targets = parse_record(got["record"])
 
-    def record(self):
-        return parse_record(self.page.eval(
-            "typeof Module == 'object' && Module.villageRecord || ''"))
+    def one_frame(self, drawn=False):
+        """Runs just the next frame (drawn, or only stepped)."""
+        self.hold(self.next if drawn else self.next + 1e-6, through=drawn)
 
-    def wait_until(self, when):
-        """Until the game clock reaches `when`. A screen loading takes the page longer than the
-        desktop's counted frames: its game time does not count, so the script goes on after it
-        as the desktop's does."""
-        deadline = time.monotonic() + ACTION_TIMEOUT
-        last = self.clock()
-        while True:
-            now = self.clock()
-            if self.page.screen() == "LOADING":
-                self.offset -= now - last
-            last = now
-            if now + self.offset >= when:
-                return
-            if time.monotonic() > deadline:
-                raise TimeoutError(f"the game clock did not reach {when:.2f} s")
+    def wait_ready(self):
+        """Until the program in the page has started and waits for its first hold."""
+        deadline = time.monotonic() + START_TIMEOUT
+        while time.monotonic() < deadline:
             if self.page.eval("typeof Module == 'object' && !!Module.villageAborted"):
-                raise RuntimeError("the program aborted")
-            time.sleep(0.02)
+                return False
+            # (The mark is left on a page about to be reloaded: that page is not the new one.)
+            if self.page.eval("!window.villageLeaving && typeof Module == 'object' && "
+                              "typeof Module.villageFrames == 'number'"):
+                self.hold(0.0)
+                return True
+            time.sleep(0.1)
+        return False
 
     def position(self, args, line):
         if args and args[0] == "@":  # where the pointer is now
             return self.pointer, args[1:]
         if args and args[0].startswith("@"):
             name = args[0][1:]
-            # The page loads its screens in real time, often slower than the desktop's counted
-            # frames: a button still to come is waited for as a player would, and the rest of
-            # the script moves on by the game time that took.
-            began = self.clock()
-            deadline = time.monotonic() + TARGET_WAIT
-            state, targets = self.record()
-            while name not in targets and time.monotonic() < deadline:
-                time.sleep(0.05)
-                state, targets = self.record()
-            if name not in targets:
-                raise RuntimeError(f"{line}: no target {name!r} on screen (shown: "
-                                   f"{' '.join(targets)}; {state})")
-            self.offset -= self.clock() - began
-            return targets[name], args[1:]
+            if name not in self.targets and self.due:
+                self.record()  # what is due on the next frame comes before the wait
+            began = self.clock
+            while name not in self.targets and self.clock - began < TARGET_WAIT:
+                self.one_frame()
+            if name not in self.targets:
+                raise RuntimeError(f"line {line}: no target {name!r} on screen after "
+                                   f"{self.clock - began:.2f} s (shown: {' '.join(self.targets)}; "
+                                   f"{self.state})")
+            if self.clock != began:
+                waited = self.clock - began
+                self.offset += waited
+                self.waits.append((line, waited))
+                print(f"line {line}: waited {waited:.3f} s of game time for @{name}")
+            return self.targets[name], args[1:]
         return (int(args[0]), int(args[1])), args[2:]
 
-    def play(self, when, action, args):
-        line = f"{when:.2f} {action} {' '.join(args)}"
+    def play(self, action, args, line):
+        """Sends one input line to the page (its frame is the next one)."""
         if action in ("key_down", "key_up"):
             key, code, vk = key_of(args[0])
             kind = "rawKeyDown" if action == "key_down" else "keyUp"
@@ -173,71 +223,111 @@ class Journey:
                 self.page.call("Input.dispatchMouseEvent",
                                type="mousePressed" if action == "mouse_down" else "mouseReleased",
                                x=x, y=y, button=button, buttons=self.buttons, clickCount=1)
-        elif action == "checkpoint":
-            self.checkpoint(args[0])
-        elif action != "quit":
-            raise ValueError(f"{line}: the browser journey does not play {action}")
+        elif action == "wheel":
+            dx, dy = WHEEL[args[0]]
+            (x, y), rest = self.position(args[1:], line)
+            notches = float(rest[0]) if rest else 1.0
+            self.pointer = (x, y)
+            self.page.call("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y,
+                           deltaX=dx * notches, deltaY=dy * notches, buttons=self.buttons)
+        else:
+            raise ValueError(f"line {line}: the browser journey does not play {action}")
 
-    def checkpoint(self, name):
-        self.count += 1
-        numbered = f"{self.count:02d}-{name}"
-        # Two more frames: the page shows what the last events did, as the desktop's picture
-        # does (its events arrive before the frame it saves).
-        self.page.frames(2)
-        state, targets = self.record()
-        self.page.screenshot(os.path.join(self.out, numbered + ".png"))
-        self.blocks.append(f"checkpoint {numbered}\nstate {state}\n" + "".join(
-            f"target {n} {x} {y}\n" for n, (x, y) in targets.items()))
-        self.states[name] = state
-        print(f"{numbered}: {state}")
+    def record(self):
+        """The checkpoints due on the next frame: it is run and drawn, and each records it.
+        Answers their names."""
+        names, self.due = self.due, []
+        self.one_frame(drawn=True)
+        picture = None
+        for name in names:
+            self.count += 1
+            numbered = f"{self.count:02d}-{name}"
+            path = os.path.join(self.out, numbered + ".png")
+            if picture:
+                shutil.copyfile(picture, path)
+            else:
+                self.page.screenshot(path)
+                picture = path
+            self.blocks.append(f"checkpoint {numbered}\nstate {self.state}\n" + "".join(
+                f"target {n} {x} {y}\n" for n, (x, y) in self.targets.items()))
+            self.states[name] = self.state
+            print(f"{numbered}: {self.state}", flush=True)
         with open(os.path.join(self.out, "checkpoints.txt"), "w", encoding="utf-8") as f:
             f.write("".join(self.blocks))
+        return names
+
+
+def reload_and_read_back(page, journey, check):
+    """After the save: IndexedDB holds the slot, the page is reloaded, shows its title and has
+    read the slot back. Answers whether all of that held."""
+    if not check(journey.screen == "TITLE", "saving from the book returns to the title"):
+        return False
+    slots = slot_files(page)
+    if not check(len(slots) == 1, f"the village is kept in one slot: {slots}"):
+        return False
+    slot = f"{SLOTS}/{slots[0]}"
+    written = village_facts(page.eval(f"FS.readFile('{slot}', {{encoding: 'utf8'}})"))
+    # The page copies its writes to IndexedDB in the background: a player reloading at once
+    # could lose them, so the reload waits for the copy, as the game's own confirmation does.
+    deadline = time.monotonic() + SYNC_TIMEOUT
+    stored = None
+    while time.monotonic() < deadline:
+        stored = village_facts(page.eval(READ_RECORD_OF % slot, wait_promise=True))
+        if stored is not None and stored == written:
+            break
+        time.sleep(0.2)
+    if not check(stored is not None and stored == written,
+                 f"IndexedDB holds the saved village: {stored}"):
+        return False
+    page.eval("window.villageLeaving = true")
+    page.call("Page.reload", ignoreCache=True)
+    if not check(journey.wait_ready(), "the reloaded page starts the program"):
+        return False
+    began = journey.clock
+    while journey.screen != "TITLE" and journey.clock - began < TITLE_WAIT:
+        journey.hold(journey.clock + 0.25)
+    if not check(journey.screen == "TITLE", "the title is shown after the page is reloaded"):
+        return False
+    loaded = village_facts(page.eval(f"FS.readFile('{slot}', {{encoding: 'utf8'}})"))
+    return check(loaded == stored, f"the reloaded page read the village back: {loaded}")
 
 
 def run(browser, url, script, out, check):
     page = Page(browser)
     try:
         page.call("Page.navigate", url=url)
-        if not check(page.wait_screen("TITLE", START_TIMEOUT), "the title is shown"):
-            return
         journey = Journey(page, out)
-        slot = None
-        for when, action, args in read_script(script):
-            journey.wait_until(when)
-            journey.play(when, action, args)
+        if not check(journey.wait_ready(), "the page starts the program"):
+            return
+        reloaded = False
+        lines = read_script(script)
+        for index, (when, action, args, line) in enumerate(lines):
+            journey.hold(when + journey.offset)
+            if action == "checkpoint":
+                journey.due.append(args[0])
+            elif action != "quit":
+                journey.play(action, args, line)
+            # The next frame is run once nothing more fires on it.
+            later = lines[index + 1][0] + journey.offset if index + 1 < len(lines) else None
+            if journey.due and (later is None or later > journey.next + REACHED):
+                if RELOAD_AFTER in journey.record():
+                    if not reload_and_read_back(page, journey, check):
+                        return
+                    # The rest of the script counts on from the reloaded page's clock.
+                    journey.offset = journey.clock - when
+                    reloaded = True
             if action == "quit":
                 break
-            if action == "checkpoint" and args[0] == RELOAD_AFTER:
-                if not check(page.wait_screen("TITLE", START_TIMEOUT),
-                             "saving from the book returns to the title"):
-                    return
-                slots = slot_files(page)
-                if not check(len(slots) == 1, f"the village is kept in one slot: {slots}"):
-                    return
-                slot = f"{SLOTS}/{slots[0]}"
-                stored = village_facts(page.eval(READ_RECORD_OF % slot, wait_promise=True))
-                if not check(stored is not None, f"IndexedDB holds the saved village: {stored}"):
-                    return
-                page.call("Page.reload", ignoreCache=True)
-                time.sleep(0.2)
-                if not check(page.wait_screen("TITLE", START_TIMEOUT),
-                             "the title is shown after the page is reloaded"):
-                    return
-                loaded = village_facts(page.eval(
-                    f"FS.readFile('{slot}', {{encoding: 'utf8'}})"))
-                check(loaded == stored, f"the reloaded page read the village back: {loaded}")
-                # The rest of the script counts on from the reloaded page's clock.
-                journey.offset = when - journey.clock()
-        check(slot is not None, f"the script reached {RELOAD_AFTER}")
+        check(reloaded, f"the script reached {RELOAD_AFTER}")
         saved, continued = journey.states.get(SAVED), journey.states.get(CONTINUED)
         if not check(bool(saved and continued), f"the script has {SAVED} and {CONTINUED}"):
             return
         a, b = state_fields(saved), state_fields(continued)
-        same = all(a.get(k) == b.get(k) for k in ("day", "copper", "quest", "screen"))
-        later = a.get("clock", "-") != "-" and b.get("clock", "-") != "-" and \
-            0 <= minutes(b["clock"]) - minutes(a["clock"]) <= CLOCK_SLACK_MINUTES
-        check(same and later, f"the continued village is the saved one: saved {saved!r}, "
-              f"continued {continued!r}")
+        check(all(a.get(k) == b.get(k) for k in SAME_FIELDS),
+              f"the continued village is the saved one: saved {saved!r}, continued {continued!r}")
+        if journey.waits:
+            print("waited for targets at lines " +
+                  ", ".join(f"{line} ({s:.3f} s)" for line, s in journey.waits))
     finally:
         page.close()
 
@@ -251,13 +341,14 @@ def main():
         print("browser_journey: no chromium on PATH (scripts/setup installs it)")
         return 1
     server = serve(site)
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html?--page-checkpoints&--lang=zh_CN"
+    url = (f"http://127.0.0.1:{server.server_address[1]}/index.html"
+           "?--page-steps&--page-checkpoints&--lang=zh_CN")
     profile = tempfile.mkdtemp(prefix="village-chromium-")
     browser = Browser(exe, profile)
     failures = []
 
     def check(ok, what):
-        print(("ok   " if ok else "FAIL ") + what)
+        print(("ok   " if ok else "FAIL ") + what, flush=True)
         if not ok:
             failures.append(what)
         return ok

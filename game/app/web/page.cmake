@@ -40,13 +40,14 @@ if(VILLAGE_TESTS)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/checks/browser_check.py
                    ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_BINARY_DIR}/test-out)
   set_tests_properties(village.browser PROPERTIES TIMEOUT 900)
-  # The keyboard-and-mouse journey's first legs played into the page, the page reloaded after
-  # the save and the village continued from IndexedDB: look at the pictures in
-  # test-out/playthrough/browser.
+  # The desktop's keyboard-and-mouse journey played into the page in the desktop's own frames,
+  # the page reloaded after the save and the village continued from IndexedDB. Its pictures go
+  # beside the desktop journeys' (test-out/playthrough/browser of the desktop build): look at
+  # them there.
   add_test(NAME village.browser_journey
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/checks/browser_journey.py
                    ${CMAKE_CURRENT_BINARY_DIR}
-                   ${CMAKE_CURRENT_SOURCE_DIR}/checks/browser_journey.txt
-                   ${PROJECT_BINARY_DIR}/test-out/playthrough/browser)
+                   ${CMAKE_CURRENT_SOURCE_DIR}/checks/playthrough_desktop.txt
+                   ${VILLAGE_HOST_BUILD_DIR}/test-out/playthrough/browser)
   set_tests_properties(village.browser_journey PROPERTIES TIMEOUT 1200)
 endif()
