@@ -21,7 +21,6 @@ engine::ui::vec2 window_point(const engine::ui::Gui& gui, const engine::ui::Cont
 // passes through what lies over it (a control that lets presses pass) to the scene's own clicks.
 bool on_window(const engine::ui::Gui& gui, engine::ui::vec2 at, const engine::ui::Control& host);
 
-<<<<<<< HEAD
 // The places of each part of the game, added to `out` while they show (one file each).
 void collect_town(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
                   std::vector<engine::CheckpointRecord::Target>& out);
@@ -29,10 +28,8 @@ void collect_map(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
                  std::vector<engine::CheckpointRecord::Target>& out);
 void collect_mountain(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
                       std::vector<engine::CheckpointRecord::Target>& out);
-=======
 // The places the hotbar lesson lights (checkpoint_lesson.cpp).
 void collect_lesson_places(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
                            std::vector<engine::CheckpointRecord::Target>& out);
->>>>>>> pt-touch3
 
 }  // namespace game
