@@ -7,6 +7,10 @@
 #include "engine/platform/main_loop.hpp"
 #include "engine/ui/gui.hpp"
 
+namespace vellmar {
+class VillageScene;
+}
+
 namespace game {
 
 // A point of a control's own space in window pixels.
@@ -16,5 +20,9 @@ engine::ui::vec2 window_point(const engine::ui::Gui& gui, const engine::ui::Cont
 // On the window and not under a panel: a press there reaches `host`, the picture showing it, or
 // passes through what lies over it (a control that lets presses pass) to the scene's own clicks.
 bool on_window(const engine::ui::Gui& gui, engine::ui::vec2 at, const engine::ui::Control& host);
+
+// The village's first building and household: the visitor, the free plot, the building sites.
+void collect_village(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
+                     std::vector<engine::CheckpointRecord::Target>& out);
 
 }  // namespace game

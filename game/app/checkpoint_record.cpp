@@ -184,6 +184,8 @@ void record_checkpoint(engine::SceneTree& tree, const framework::GameMenuShell* 
     collect_buttons(*gui, tree.root(), out.targets, seen);
     if (scene && scene->sim_ && shell->screen() == framework::GameMenuShell::Screen::PLAY)
       collect_world(*gui, *scene, out.targets);
+    if (scene && scene->sim_ && shell->screen() == framework::GameMenuShell::Screen::PLAY)
+      collect_village(*gui, *scene, out.targets);
   }
 }
 
