@@ -1,7 +1,8 @@
 // Places of the village's first building and its first household for scripts to aim at, while
 // each shows on screen: "visitor", the household waiting at the manor's gate; "lot", the nearest
-// plot to the avatar where the building being placed would be accepted with room around it;
-// "site", the plot of each construction order (a second one "site#2", and so on).
+// plot to the first field (or the avatar) where the building being placed would be accepted with
+// room around it; "field", open ground beside the first field, where the avatar stands to look
+// after it; "site", the plot of each construction order (a second one "site#2", and so on).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/vellmar/construction/construction_quote.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/player/field_nodes.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -21,7 +23,7 @@ namespace game {
 
 namespace {
 
-// How far from the avatar's cell a plot is looked for, in cells.
+// How far from its origin a plot is looked for, in cells.
 constexpr int LOT_REACH = 7;
 
 // Tools that place one building on one plot (roads, bridges and the site tools go otherwise).
@@ -65,7 +67,11 @@ void collect_village(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
       visitor && visitor->visible() && scene.household_visitor_waiting())
     place("visitor", visitor->point, 0.22);
   if (places_building(scene.tool())) {
-    const vellmar::MapPoint me = scene.pioneer.point();
+    // Beside the first field when there is one (the manor's front and the roads stay open),
+    // else beside the avatar.
+    const std::vector<int> fields = v.sites("farm");
+    const vellmar::MapPoint me =
+        fields.empty() ? scene.pioneer.point() : vellmar::Land::lot_point(fields.front());
     const vellmar::Cell from{int(std::lround(me.x)), int(std::lround(me.y))};
     std::vector<std::pair<int, int>> near;  // squared distance, tile
     for (int dy = -LOT_REACH; dy <= LOT_REACH; ++dy)
@@ -78,6 +84,22 @@ void collect_village(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
       if (!roomy_lot(v, scene.tool(), tile)) continue;
       const std::size_t before = out.size();
       place("lot", vellmar::Land::lot_point(tile));
+      if (out.size() > before) break;
+    }
+  }
+  // Open ground beside the first field, near enough to look after the field from there.
+  if (const std::vector<int> fields = v.sites("farm"); !fields.empty()) {
+    const vellmar::MapPoint c = vellmar::Land::lot_point(fields.front());
+    for (const vellmar::MapPoint d : {vellmar::MapPoint{0.0, 0.9}, vellmar::MapPoint{0.9, 0.0},
+                                      vellmar::MapPoint{-0.9, 0.0}, vellmar::MapPoint{0.0, -0.9}}) {
+      const vellmar::MapPoint p{c.x + d.x, c.y + d.y};
+      const int quarter = vellmar::Land::quarter_at(p);
+      const int cell = vellmar::Land::index({int(std::lround(p.x)), int(std::lround(p.y))});
+      if (quarter < 0 || cell < 0 || v.building_at(quarter) >= 0 || v.building_at(cell) >= 0 ||
+          !vellmar::FieldNodes::kind_at(cell).empty() || v.land.nav.is_solid(vellmar::Land::cell(cell)))
+        continue;
+      const std::size_t before = out.size();
+      place("field", p);
       if (out.size() > before) break;
     }
   }
