@@ -87,16 +87,27 @@ void collect_village(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
       if (out.size() > before) break;
     }
   }
+  // A tree or rock in the cell or around it stands over the ground and would take the click.
+  const auto near_spot = [](int cell) {
+    const vellmar::Cell c = vellmar::Land::cell(cell);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int n = vellmar::Land::index({c.x + dx, c.y + dy});
+        const std::string& kind = n >= 0 ? vellmar::FieldNodes::kind_at(n) : std::string();
+        if (!kind.empty() && kind != "weed") return true;
+      }
+    return !vellmar::FieldNodes::kind_at(cell).empty();
+  };
   // Open ground beside the first field, near enough to look after the field from there.
   if (const std::vector<int> fields = v.sites("farm"); !fields.empty()) {
     const vellmar::MapPoint c = vellmar::Land::lot_point(fields.front());
-    for (const vellmar::MapPoint d : {vellmar::MapPoint{0.0, 0.9}, vellmar::MapPoint{0.9, 0.0},
-                                      vellmar::MapPoint{-0.9, 0.0}, vellmar::MapPoint{0.0, -0.9}}) {
+    for (const vellmar::MapPoint d : {vellmar::MapPoint{0.0, -0.9}, vellmar::MapPoint{-0.9, 0.0},
+                                      vellmar::MapPoint{0.9, 0.0}, vellmar::MapPoint{0.0, 0.9}}) {
       const vellmar::MapPoint p{c.x + d.x, c.y + d.y};
       const int quarter = vellmar::Land::quarter_at(p);
       const int cell = vellmar::Land::index({int(std::lround(p.x)), int(std::lround(p.y))});
       if (quarter < 0 || cell < 0 || v.building_at(quarter) >= 0 || v.building_at(cell) >= 0 ||
-          !vellmar::FieldNodes::kind_at(cell).empty() || v.land.nav.is_solid(vellmar::Land::cell(cell)))
+          v.land.nav.is_solid(vellmar::Land::cell(cell)) || near_spot(cell))
         continue;
       const std::size_t before = out.size();
       place("field", p);
