@@ -25,6 +25,8 @@ namespace {
 
 // How far from its origin a plot is looked for, in cells.
 constexpr int LOT_REACH = 7;
+// How far a plot keeps from the manor's gate, in cells.
+constexpr double GATE_ROOM = 3.5;
 
 // Tools that place one building on one plot (roads, bridges and the site tools go otherwise).
 bool places_building(const std::string& tool) {
@@ -34,12 +36,14 @@ bool places_building(const std::string& tool) {
 }
 
 // A plot a player would choose: accepted, and a cell clear of every building all around, so that
-// nothing stands wall to wall with the manor, its gate or the fields.
-bool roomy_lot(vellmar::Village& v, const std::string& kind, int tile) {
+// nothing stands wall to wall with the manor or the fields, nor in the way to the manor's gate.
+bool roomy_lot(vellmar::Village& v, const std::string& kind, int tile, vellmar::MapPoint gate) {
   if (!vellmar::placement_error(v, kind, {tile}, false).empty()) return false;
   for (const int cell : vellmar::placement_cells(v, kind, {tile}, false)) {
     if (cell < 0) return false;
     const vellmar::Cell c = vellmar::Land::cell(cell);
+    // The way to the manor's gate stays open.
+    if (std::abs(c.x - gate.x) < GATE_ROOM && std::abs(c.y - gate.y) < GATE_ROOM) return false;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
         const int n = vellmar::Land::index({c.x + dx, c.y + dy});
@@ -81,7 +85,7 @@ void collect_village(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
       }
     std::sort(near.begin(), near.end());
     for (const auto& [distance, tile] : near) {
-      if (!roomy_lot(v, scene.tool(), tile)) continue;
+      if (!roomy_lot(v, scene.tool(), tile, scene.manor_gate())) continue;
       const std::size_t before = out.size();
       place("lot", vellmar::Land::lot_point(tile));
       if (out.size() > before) break;
