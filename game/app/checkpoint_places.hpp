@@ -31,5 +31,8 @@ void collect_mountain(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
 // The places the hotbar lesson lights (checkpoint_lesson.cpp).
 void collect_lesson_places(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
                            std::vector<engine::CheckpointRecord::Target>& out);
+// The village's first building and household: the visitor, the free plot, the building sites.
+void collect_village(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
+                     std::vector<engine::CheckpointRecord::Target>& out);
 
 }  // namespace game
