@@ -109,7 +109,8 @@ bool FrameLoop::step(bool drawn) {
     dt = std::min(0.25, std::chrono::duration<double>(frame_start - s.last).count());
   }
   s.last = frame_start;
-  s.clock += dt;
+  // As the last frame left it: the frame that ends a load still counts as loading.
+  if (!client_.holds_script()) s.clock += dt;
   s.rate.tick(std::chrono::duration<double>(frame_start - s.began).count());
 
   bool script_quit = false;
@@ -180,7 +181,9 @@ bool FrameLoop::step(bool drawn) {
 
 double FrameLoop::seconds() const { return state_->clock; }
 
-double FrameLoop::next_seconds() const { return state_->clock + settings_.fixed_dt; }
+double FrameLoop::next_seconds() const {
+  return state_->clock + (client_.holds_script() ? 0.0 : settings_.fixed_dt);
+}
 
 FrameLoop::Paced FrameLoop::run_until(double until, bool through, double budget) {
   // The same slack as a script's lines fire with (ScriptPlayer::take).

@@ -63,6 +63,10 @@ class FrameClient {
   virtual void frame_drawn(const FrameFigures& figures) { (void)figures; }
   // True to end the loop after this frame.
   virtual bool wants_quit() const { return false; }
+  // True while a load runs behind the program's loading screen: a script's clock stands still
+  // meanwhile. A load takes as many frames as the machine needs for it; the script's next line
+  // then comes as many frames after it as on any other machine.
+  virtual bool holds_script() const { return false; }
   // Fills in the state and the targets shown now (for checkpoints and aimed script actions).
   virtual void checkpoint(CheckpointRecord& out) { (void)out; }
 };
@@ -96,7 +100,8 @@ class FrameLoop {
   // Runs one frame; false once that was the last one (nothing more may be run then). `drawn`:
   // the frame is drawn even when the loop draws only the frames it saves.
   bool step(bool drawn = false);
-  // Seconds the frames run so far have moved the game on: the clock a script's times count on.
+  // Seconds the frames run so far have moved the game on, loading screens left out: the clock a
+  // script's times count on.
   double seconds() const;
   // The clock the next frame will have (with a fixed step; the clock now without one).
   double next_seconds() const;

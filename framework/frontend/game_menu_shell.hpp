@@ -69,6 +69,9 @@ class GameMenuShell : public engine::Node {
   ~GameMenuShell() override;
 
   Screen screen() const { return screen_; }
+  // The loading screen has begun its load (after any cover it draws first): the frames from here
+  // until play are as many as the machine needs, not a set number.
+  bool load_underway() const { return screen_ == Screen::LOADING && _frames_before_load == 0; }
   FrameworkSettings* preferences() const { return preferences_; }
   engine::Node* game() const { return game_; }
   // Takes in a game scene that was started without the menu and shows play.

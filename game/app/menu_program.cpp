@@ -214,6 +214,10 @@ void MenuProgram::draw(engine::Renderer& renderer, int width, int height) {
 
 bool MenuProgram::wants_quit() const { return tree_.quit_requested(); }
 
+bool MenuProgram::holds_script() const {
+  return shell_ && shell_->load_underway();
+}
+
 void MenuProgram::checkpoint(engine::CheckpointRecord& out) {
   record_checkpoint(tree_, shell_, out);
 }

@@ -47,6 +47,7 @@ class MenuProgram final : public engine::FrameClient {
   void frame_drawn(const engine::FrameFigures& figures) override { drawn_ = figures; }
   bool wants_quit() const override;
   void checkpoint(engine::CheckpointRecord& out) override;
+  bool holds_script() const override;
 
   // The figures of the last drawn frame, as the debug overlay shows them.
   const engine::FrameFigures& drawn() const { return drawn_; }

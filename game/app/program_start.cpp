@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/thread_pool.hpp"
+#include "engine/core/work_clock.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/ui/gui.hpp"
 
@@ -67,8 +68,10 @@ int open_program(const char* program, ProgramStart& out) {
   // A counted run loads its scenes in the frame that asks for them (no worker threads): a load on a
   // worker would take real time, so a busy machine would show a loading screen where an idle one
   // shows the village, and the same script would meet different frames.
-  if (options.backend != engine::Backend::SDL || options.frames > 0)
+  if (options.backend != engine::Backend::SDL || options.frames > 0) {
     engine::ThreadPool::set_shared_workers(0);
+    engine::count_work_clock();
+  }
   engine::open_log_file();
 #if defined(__EMSCRIPTEN__)
   engine::set_resource_roots({PAGE_CONTENT});  // the page's data file

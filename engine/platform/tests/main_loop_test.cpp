@@ -96,6 +96,51 @@ TEST(MainLoop, HeadlessRunsFixedFramesAndDeliversScriptOnTime) {
   EXPECT_TRUE(client.events[0].event.pressed);
 }
 
+// While the client shows a loading screen the script's clock stands still, so a line comes as
+// many frames after the load as it would after a load of one frame, however long this one took.
+TEST(MainLoop, AScriptsClockStandsStillWhileTheClientLoads) {
+  PlatformConfig config;
+  config.backend = Backend::HEADLESS;
+  auto platform = make_platform(config);
+  ASSERT_TRUE(platform->start(nullptr));
+  class Loading final : public FrameClient {
+   public:
+    void input(InputEvent&) override { fired_before.push_back(frames); }
+    void frame(double) override { ++frames; }
+    void draw(Renderer&, int, int) override {}
+    bool holds_script() const override { return frames >= 1 && frames < 1 + loading; }
+    int frames = 0, loading = 0;
+    std::vector<int> fired_before;
+  };
+  for (int loading : {0, 3, 40}) {
+    Loading client;
+    client.loading = loading;
+    LoopSettings settings;
+    settings.max_frames = 100;
+    settings.fixed_dt = 1.0 / 60.0;
+    settings.script = script("0.05 key_down A\n");
+    run_loop(*platform, client, std::move(settings));
+    ASSERT_EQ(client.fired_before.size(), 1u) << loading;
+    EXPECT_EQ(client.fired_before[0], 2 + loading) << loading;  // 0.05 s is the third frame
+  }
+
+  class Paced final : public FrameClient {
+   public:
+    void frame(double) override { ++frames; }
+    void draw(Renderer&, int, int) override {}
+    bool holds_script() const override { return frames >= 1 && frames < 4; }
+    int frames = 0;
+  };
+  Paced paced;
+  LoopSettings settings;
+  settings.fixed_dt = 1.0 / 60.0;
+  FrameLoop loop(*platform, paced, std::move(settings));
+  while (loop.run_until(0.05, false, 10.0) == FrameLoop::Paced::MORE) {
+  }
+  EXPECT_EQ(paced.frames, 5);  // one frame, three loading, one more: the next frame is at 0.05
+  EXPECT_NEAR(loop.seconds(), 2.0 / 60.0, 1e-12);
+}
+
 // A host pacing the frames from outside (a browser test's driver) sends an event once the frames
 // before its time have run: that is exactly how many frames a script line of that time sees
 // before it fires, and running through the time runs the frame it fires on.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/hash.hpp"
+#include "engine/core/work_clock.hpp"
 #include "game/vellmar/land/land_math.hpp"
 #include "game/vellmar/land/river_cut.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
@@ -38,8 +39,7 @@ Terrain::~Terrain() = default;
 
 std::int64_t Terrain::now_us() const {
   if (clock_us) return clock_us();
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+  return engine::work_clock_us();
 }
 
 void Terrain::check_revision() const {

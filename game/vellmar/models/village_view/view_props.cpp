@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "engine/core/hash.hpp"
+#include "engine/core/work_clock.hpp"
 #include "engine/render/math3d.hpp"
 #include "engine/render/primitives.hpp"
 #include "game/vellmar/life/world.hpp"
@@ -27,11 +28,7 @@ bool among(const std::string& kind, std::initializer_list<const char*> kinds) {
   return false;
 }
 
-std::int64_t now_us() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+std::int64_t now_us() { return engine::work_clock_us(); }
 
 // A size as text: whole numbers without a fraction, halves as "0.5".
 std::string number_text(double v) {

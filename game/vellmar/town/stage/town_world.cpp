@@ -9,6 +9,7 @@
 #include <numbers>
 #include <optional>
 
+#include "engine/core/work_clock.hpp"
 #include "engine/core/hash.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/land/land.hpp"
@@ -76,11 +77,7 @@ void TownStands::clear() {
 }
 
 WorkSlices::WorkSlices() {
-  now_us = [] {
-    return std::int64_t(std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count());
-  };
+  now_us = [] { return engine::work_clock_us(); };
 }
 
 void WorkSlices::add(std::function<void()> unit) { units_.push_back(std::move(unit)); }

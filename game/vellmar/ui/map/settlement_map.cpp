@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine/core/work_clock.hpp"
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/render/draw_list.hpp"
@@ -336,9 +337,11 @@ void SettlementMap::build(std::function<bool()> still_open, std::function<void()
     }
   }
   const auto make_meshes = [this, wanted](std::size_t& next, bool whole) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t start = engine::work_clock_us();
+    const std::int64_t budget_us =
+        std::chrono::duration_cast<std::chrono::microseconds>(MESH_BUDGET).count();
     for (; next < wanted.size(); ++next) {
-      if (!whole && std::chrono::steady_clock::now() - start > MESH_BUDGET) break;
+      if (!whole && engine::work_clock_us() - start > budget_us) break;
       const auto& [kind, level] = wanted[next];
       kit_meshes_[wanted[next]] = materials_->mesh(VillageMesh::make(kind, level));
     }
