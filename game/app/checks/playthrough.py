@@ -14,16 +14,26 @@ import sys
 village, script, out, lang, size = sys.argv[1:6]
 
 
-def run(folder):
+def start(folder):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     record = os.path.join(folder, "checkpoints.txt")
-    done = subprocess.run([village, "--offscreen", "--frames", "10000000", "--window", size,
-                           "--lang", lang, "--input-script", script, "--checkpoint", record,
-                           "--user-data", os.path.join(folder, "user")],
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    if done.returncode != 0:
-        sys.exit(f"the run in {folder} failed ({done.returncode}):\n{done.stdout[-4000:]}")
+    log = open(os.path.join(folder, "run.log"), "w+", encoding="utf-8")
+    run = subprocess.Popen([village, "--offscreen", "--frames", "10000000", "--window", size,
+                            "--lang", lang, "--input-script", script, "--checkpoint", record,
+                            "--user-data", os.path.join(folder, "user")],
+                           stdout=log, stderr=subprocess.STDOUT, text=True)
+    return folder, record, run, log
+
+
+def finish(started):
+    folder, record, run, log = started
+    code = run.wait()
+    log.seek(0)
+    output = log.read()
+    log.close()
+    if code != 0:
+        sys.exit(f"the run in {folder} failed ({code}):\n{output[-4000:]}")
     blocks, name = {}, None
     for line in open(record, encoding="utf-8").read().splitlines():
         word, _, rest = line.partition(" ")
@@ -40,8 +50,12 @@ def run(folder):
     return blocks
 
 
-first = run(out)
-again = run(os.path.join(out, "again"))
+# The two runs play side by side: each counts its own frames, so neither depends on the other's
+# speed, and the journey takes the time of one.
+first_run = start(out)
+again_run = start(os.path.join(out, "again"))
+first = finish(first_run)
+again = finish(again_run)
 if first != again:
     for name in sorted(set(first) | set(again)):
         if first.get(name) != again.get(name):
