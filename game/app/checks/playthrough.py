@@ -54,8 +54,15 @@ def finish(started):
 # speed, and the journey takes the time of one.
 first_run = start(out)
 again_run = start(os.path.join(out, "again"))
-first = finish(first_run)
-again = finish(again_run)
+try:
+    first = finish(first_run)
+    again = finish(again_run)
+finally:
+    # A run that failed ends the check: the other is not left playing on its own.
+    for started in (first_run, again_run):
+        if started[2].poll() is None:
+            started[2].kill()
+            started[2].wait()
 if first != again:
     for name in sorted(set(first) | set(again)):
         if first.get(name) != again.get(name):
