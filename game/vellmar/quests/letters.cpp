@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/translation.hpp"
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/skills/skills.hpp"
@@ -123,6 +124,13 @@ LetterRecord mail_entry(const Village& village, std::string_view key) {
   r.expired = is_mail_expired(village, key);
   r.actionable = is_mail_actionable(village, key);
   return r;
+}
+
+LetterRecord shown_letter(LetterRecord letter) {
+  letter.title = engine::tr(letter.title);
+  letter.sender = engine::tr(letter.sender);
+  letter.body = engine::tr(letter.body);
+  return letter;
 }
 
 std::vector<std::string> sorted_mail_keys(const Village& village, std::string_view filter) {

@@ -205,6 +205,9 @@ struct LetterRecord {
   bool read = false, expired = false, actionable = false;
 };
 LetterRecord mail_entry(const Village& village, std::string_view key);
+// The letter in the reader's language: its title, sender and body are stored in the words they
+// were sent in, and each is shown translated where the language has a translation of it.
+LetterRecord shown_letter(LetterRecord letter);
 // "all", "unread" (neither read nor expired) or "action" (actionable): unread first, then read
 // and actionable, then read, then expired; within a rank the newer day, then the later sent.
 std::vector<std::string> sorted_mail_keys(const Village& village, std::string_view filter = "all");

@@ -194,7 +194,7 @@ void VillageScene::_journal_letters(ui::Control* parent) {
   const std::vector<std::string> keys = Quests::sorted_mail_keys(v, "all");
   if (keys.empty()) SheetKit::label(parent, engine::tr("JOURNAL_NO_LETTERS"), 14, HudArt::MUTED);
   for (const std::string& key : keys) {
-    const Quests::LetterRecord r = Quests::mail_entry(v, key);
+    const Quests::LetterRecord r = Quests::shown_letter(Quests::mail_entry(v, key));
     const char* status = !r.read && !r.expired ? "MAILBOX_STATUS_UNREAD"
                          : r.expired           ? "MAILBOX_STATUS_EXPIRED"
                          : r.actionable        ? "MAILBOX_STATUS_ACTION"

@@ -271,7 +271,7 @@ void MailboxView::refresh() {
   ui::Button* selected_row = nullptr;
   ui::Button* previous = nullptr;
   for (const std::string& key : keys) {
-    const Quests::LetterRecord letter = Quests::mail_entry(sim, key);
+    const Quests::LetterRecord letter = Quests::shown_letter(Quests::mail_entry(sim, key));
     const bool chosen = key == selected_;
     auto* row = list->add_child(std::make_unique<ui::Button>("Letter_" + key));
     row->set_custom_minimum_size({0.0f, ROW_HEIGHT});
@@ -338,7 +338,7 @@ void MailboxView::render_detail() {
     return;
   }
   Village& sim = host_->mail_sim();
-  const Quests::LetterRecord letter = Quests::mail_entry(sim, selected_);
+  const Quests::LetterRecord letter = Quests::shown_letter(Quests::mail_entry(sim, selected_));
   detail_title->set_text(letter.title);
   detail_meta->set_text(engine::format(engine::tr("MAILBOX_DETAIL_META"),
                                        {letter.sender, Calendar::date_text(letter.day)}));

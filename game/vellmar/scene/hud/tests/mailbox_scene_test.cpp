@@ -97,6 +97,28 @@ TEST_F(MailboxScene, OpeningOnALetterMarksItReadAndLowersTheCounts) {
   EXPECT_EQ(box->detail_title->text(), engine::tr("MAILBOX_NO_SELECTION_TITLE"));
 }
 
+// The dawn's letters are stored in the words they were sent in; the mailbox shows an English
+// reader their title, sender and body in English, and the stored letter stays as it was.
+TEST_F(MailboxScene, ADawnLetterReadsInTheReadersLanguageWhileItsRecordKeepsItsWords) {
+  start();
+  sim().day = 2;
+  Quests::dawn(sim());
+  ASSERT_TRUE(Quests::has_mail(sim(), "rod"));
+  const std::string stored = Quests::mail_entry(sim(), "rod").body;
+  scene->open_mailbox("rod");
+  EXPECT_EQ(box->detail_title->text(), "An Old Rod at the River Steps");
+  EXPECT_NE(box->detail_meta->text().find("Shen Aqin"), std::string::npos) << box->detail_meta->text();
+  EXPECT_EQ(box->detail_body->text().rfind("Shen Aqin sends word: ", 0), 0u) << box->detail_body->text();
+  auto* title = dynamic_cast<ui::Label*>(row("rod")->find_child("Title", true));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text().rfind("An Old Rod", 0), 0u) << title->text();
+  EXPECT_EQ(Quests::mail_entry(sim(), "rod").body, stored) << "the record keeps its words";
+  engine::set_locale("zh_CN");
+  box->refresh();
+  EXPECT_EQ(box->detail_title->text(), "河埠赠竿之约");
+  EXPECT_EQ(box->detail_body->text(), stored);
+}
+
 TEST_F(MailboxScene, MarkAllAndAClosedStorysLetterThatTracksItsFirstOpenPrior) {
   start();
   // The storehouse plan names a story that waits behind its priors: the button tracks the first
