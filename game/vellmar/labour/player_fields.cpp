@@ -88,19 +88,19 @@ BuildingRecord* farm(Village& village, int site) {
 std::string player_build_problem(const Village& village, const OrderRecord& order) {
   const std::string kind = get_text(order, "kind");
   const int anchor = static_cast<int>(get_int(order, "anchor", -1));
-  if (kind == "market" && Harbor::berth(village, anchor) < 0) return "码头工地已断流";
+  if (kind == "market" && Harbor::berth(village, anchor) < 0) return engine::tr("BUILD_DOCK_CUT_OFF");
   const MapPoint me{get_real(village.player, "x"), get_real(village.player, "y")};
   if (kind == "locker") {
     const MapPoint chest = Land::lot_point(anchor);
-    if (std::hypot(me.x - chest.x, me.y - chest.y) < 0.33) return "请站到工地边再动工";
+    if (std::hypot(me.x - chest.x, me.y - chest.y) < 0.33) return engine::tr("BUILD_STAND_BESIDE_SITE");
   } else if (!walkable_while_built(kind) && lists(order, current(village, village.player))) {
-    return "请站到工地边再动工";
+    return engine::tr("BUILD_STAND_BESIDE_SITE");
   }
   const std::int64_t wood = get_int(order, "wood");
   const std::int64_t rock = get_int(order, "rock");
   if ((wood > 0 || rock > 0) &&
       (construction_stock(village, "wood") < wood || construction_stock(village, "rock") < rock)) {
-    return engine::format("旧工程尚缺木料 %d、石料 %d", {wood, rock});
+    return engine::format(engine::tr("BUILD_OLD_WORK_SHORT"), {wood, rock});
   }
   return "";
 }

@@ -405,6 +405,7 @@ class HandBuildTest : public testing::ConstructionTest {
 };
 
 TEST_F(HandBuildTest, StrokesCostStaminaAndAnswerProgressThenTheCompletionNews) {
+  engine::set_locale("zh_CN");
   ASSERT_TRUE(place_order(village, "home", {tile(3, 13)}).ok);
   const std::int64_t id = village.serial;
   const OrderRecord copy = *find_order(village, id);
@@ -468,6 +469,7 @@ TEST_F(HandBuildTest, AStrokeAtThePassOutLevelAnswersPassedOutAndLeavesTheOrder)
 }
 
 TEST_F(HandBuildTest, AChestIsWorkedFromBesideItsLotAndADockNeedsItsWater) {
+  engine::set_locale("zh_CN");
   const int lot = quarter(3, 13);
   ASSERT_TRUE(place_order(village, "locker", {lot}).ok)
       << place_order(village, "locker", {lot}).key;
@@ -485,6 +487,13 @@ TEST_F(HandBuildTest, AChestIsWorkedFromBesideItsLotAndADockNeedsItsWater) {
   ASSERT_LT(dry, Land::CELL_COUNT);
   const Value dock{{"id", 99}, {"kind", "market"}, {"anchor", dry}, {"cells", Value::array({dry})}};
   EXPECT_EQ(player_build_problem(village, dock), "码头工地已断流");
+
+  // The same answers in the player's language.
+  engine::set_locale("en");
+  village.player["x"] = chest.x + 0.2;
+  EXPECT_EQ(player_build_problem(village, order), "Stand at the edge of the site to start work.");
+  EXPECT_EQ(player_build_problem(village, dock), "The dock's site is cut off from the water.");
+  engine::set_locale("zh_CN");
 }
 
 TEST(Rest, AnIdleResidentStrolls) {
