@@ -496,7 +496,7 @@ class RangeExpedition : public engine::ui::Control {
 
   // --- Input, hand, camera, light and the frame loop (range_expedition_input.cpp, --------
   // range_expedition_loop.cpp) ------------------------------------------------------------
-  static constexpr float TAP_SLOP = 9.0f;  // pixels a tap may drift from its press
+  static constexpr float TAP_SLOP = 9.0f;  // window pixels a tap may drift from its press
   static constexpr double ROLL_USE_BUFFER = 0.24, USE_BUFFER = 0.2, DODGE_BUFFER = 0.16;
   static constexpr double DODGE_COOLDOWN = 0.44, COMBO_WINDOW = 0.44, EAT_BUSY = 0.28;
   static constexpr double CAMERA_LIMIT = 45.5, CAMERA_JUMP = 4.5, CLOCK_BATCH = 0.25;

@@ -194,21 +194,27 @@ void RangeExpedition::_input(engine::InputEvent& event) {
   if (!button) return;
   const int b = event.button;
   const bool left = b == engine::MOUSE_BUTTON_LEFT;
+  // The event comes in window pixels, the field and its buttons lie in the interface's canvas:
+  // they differ whenever the window is not the interface's design size (a phone, a large screen).
+  const ui::Gui* gui = ui::Gui::of(tree());
+  const vec2 at = gui ? gui->to_canvas(event.position) : event.position;
   // 3.1 The gate and chest buttons take their own presses.
   if (event.pressed && (left || b == engine::MOUSE_BUTTON_RIGHT)) {
     for (const GateAction* g : {gate_action, chest_action})
-      if (shown(g) && g->global_rect().has_point(event.position)) {
+      if (shown(g) && g->global_rect().has_point(at)) {
         cancel_held_action();
         return;
       }
   }
   // 3.2 A release near its press is a tap on the field; either way the press is over.
   if (left && !event.pressed && draw_time < 0.0) {
-    const bool near = _press_pending() && std::hypot(event.position.x - walk_press.x,
-                                                     event.position.y - walk_press.y) < TAP_SLOP;
+    // The slop is the hand's drift on the screen, so it is measured in window pixels.
+    const float scale = gui ? gui->scale() : 1.0f;
+    const bool near = _press_pending() &&
+                      std::hypot(at.x - walk_press.x, at.y - walk_press.y) * scale < TAP_SLOP;
     if (!event.canceled && near && field_press_age < FIELD_HOLD_DELAY) {
       if (game) game->cancel_atlas_trip();
-      tap_field(_field_pixel(event.position));
+      tap_field(_field_pixel(at));
     }
     _drop_press();
     return;
@@ -216,7 +222,6 @@ void RangeExpedition::_input(engine::InputEvent& event) {
   // 3.3 The interface's own controls.
   const bool wheel = b == engine::MOUSE_BUTTON_WHEEL_UP || b == engine::MOUSE_BUTTON_WHEEL_DOWN;
   if (event.pressed && !wheel) {
-    const ui::Gui* gui = ui::Gui::of(tree());
     const ui::Control* over = gui ? gui->hovered() : nullptr;
     if (over && (dynamic_cast<const ui::BaseButton*>(over) || within(over, belt) ||
                  within(over, minimap)))
@@ -229,7 +234,7 @@ void RangeExpedition::_input(engine::InputEvent& event) {
       _end_draw();
       buffer = 0.0;
     } else if (event.pressed) {
-      walk_press = event.position;
+      walk_press = at;
       field_press_age = 0.0;
     } else {
       _drop_press();

@@ -201,6 +201,32 @@ TEST_P(RatedPlay, ADragOfNinePixelsIsNoTapAndAZoomDropsThePress) {
   EXPECT_NEAR(screen->camera.ortho_height, RangeExpedition::COMBAT_CAMERA_SPAN * zoom, 1e-4);
 }
 
+TEST_P(RatedPlay, ATapWalksToThePointUnderItAtAnyWindowSize) {
+  play(GetParam());
+  hold("");
+  // The interface's canvas is the window only at its design size: on a phone held sideways and
+  // on a large screen a tap's window pixel lies elsewhere in the canvas the field is laid in.
+  gui.set_scaling(engine::ui::ScaleMode::EXPAND, {1280, 720});
+  for (const engine::ui::vec2 window : {engine::ui::vec2{1280, 720}, engine::ui::vec2{844, 390},
+                                        engine::ui::vec2{1920, 1080}}) {
+    gui.set_window_size(window);
+    gui.layout();
+    run(0.1);
+    screen->click_walk.clear();
+    const MapPoint goal{screen->pos.x + 1.5, screen->pos.y - 1.5};
+    const engine::ui::vec2 at = pixel_of(goal) * gui.scale() + gui.canvas_offset();
+    mouse(true, at);
+    run(0.05);
+    // A drift just inside the slop, which is the hand's drift on the screen in any window.
+    mouse(false, {at.x + 8.9f, at.y});
+    ASSERT_TRUE(screen->click_walk.active()) << window.x << "x" << window.y;
+    const MapPoint end = screen->click_walk.points.back();
+    EXPECT_LT(std::hypot(end.x - goal.x, end.y - goal.y), 0.35)
+        << window.x << "x" << window.y << ": walks to " << end.x << "," << end.y << " for "
+        << goal.x << "," << goal.y;
+  }
+}
+
 // --- The frame loop ------------------------------------------------------------------------------
 
 TEST_F(PlayTest, TheVillageRunsFourBatchesASecondAndHoldsUnderADialogue) {
