@@ -185,7 +185,7 @@ TEST(BattleShapes, StatsShowHealthThenProtectionAndAttack) {
     const char* bare;
   };
   for (const Case& c : {Case{"zh_CN", "血42\n防2 攻7", "血0\n防0 攻0"},
-                        Case{"en", "HP 42\nDef 2 Atk 7", "HP 0\nDef 0 Atk 0"}}) {
+                        Case{"en", "HP 42\nDef 2\nAtk 7", "HP 0\nDef 0\nAtk 0"}}) {
     engine::set_locale(c.lang);
     EXPECT_EQ(BS::stats_text(armoured, false), c.armoured) << c.lang;
     EXPECT_EQ(BS::stats_text(Value::object(), false), c.bare) << c.lang;
