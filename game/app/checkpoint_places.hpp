@@ -8,6 +8,7 @@
 #include "engine/ui/gui.hpp"
 
 namespace vellmar {
+class TitleScreen;
 class VillageScene;
 }
 
@@ -20,6 +21,10 @@ engine::ui::vec2 window_point(const engine::ui::Gui& gui, const engine::ui::Cont
 // On the window and not under a panel: a press there reaches `host`, the picture showing it, or
 // passes through what lies over it (a control that lets presses pass) to the scene's own clicks.
 bool on_window(const engine::ui::Gui& gui, engine::ui::vec2 at, const engine::ui::Control& host);
+
+// The slot cards' buttons by the slot each opens, while the title's slot page shows.
+void collect_title(const engine::ui::Gui& gui, const vellmar::TitleScreen& title,
+                   std::vector<engine::CheckpointRecord::Target>& out);
 
 // The places of each part of the game, added to `out` while they show (one file each).
 void collect_town(const engine::ui::Gui& gui, vellmar::VillageScene& scene,

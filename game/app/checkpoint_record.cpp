@@ -23,6 +23,7 @@
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"
 #include "game/vellmar/ui/hud/till_hand_guide.hpp"
+#include "game/vellmar/ui/militia/battle_report.hpp"
 #include "game/vellmar/village/village.hpp"
 
 namespace game {
@@ -111,6 +112,10 @@ bool in_tree(engine::Node* root, const void* node) {
 // manor's room its marks: "bed", "workbench", "exit", "chest".
 void collect_world(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
                    std::vector<engine::CheckpointRecord::Target>& out) {
+  // The coastal watch covers the village from its beacon to its march home, and the battle
+  // report after it: each takes the presses there itself (a press beside the report closes it).
+  if (scene.coastal_watch && scene.coastal_watch->is_visible_in_tree()) return;
+  if (scene.battle_report && scene.battle_report->is_visible_in_tree()) return;
   vellmar::ManorStage* room = scene.manor_stage;
   const bool in_room = room && room->visible() && room->mode == "home";
   if (const vellmar::IsometricView* view = scene.view3d;
@@ -193,6 +198,8 @@ void record_checkpoint(engine::SceneTree& tree, const framework::GameMenuShell* 
   if (const engine::ui::Gui* gui = engine::ui::Gui::of(&tree)) {
     std::map<std::string, int> seen;
     collect_buttons(*gui, tree.root(), out.targets, seen);
+    if (const auto* title = dynamic_cast<const vellmar::TitleScreen*>(shell))
+      collect_title(*gui, *title, out.targets);
     if (scene && scene->sim_) collect_lesson_places(*gui, *scene, out.targets);
     if (scene && scene->sim_ && shell->screen() == framework::GameMenuShell::Screen::PLAY) {
       collect_world(*gui, *scene, out.targets);

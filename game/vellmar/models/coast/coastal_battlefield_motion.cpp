@@ -5,6 +5,7 @@
 
 #include "engine/core/format.hpp"
 #include "engine/core/steady_math.hpp"
+#include "engine/core/translation.hpp"
 #include "game/vellmar/defense/board.hpp"
 #include "game/vellmar/models/coast/coastal_battlefield.hpp"
 
@@ -33,7 +34,7 @@ std::string board_clip(const engine::Value& board, const engine::Value& piece, b
 float clip_speed(const std::string& clip) { return clip.starts_with("work/") ? 1.5f : 1.0f; }
 
 std::string stats_text(const engine::Value& piece, bool enemy) {
-  return engine::format("血%d\n防%d 攻%d",
+  return engine::format(engine::tr("COAST_PIECE_STATS"),
                         {engine::get_int(piece, "hp"), Defense::protection(piece, enemy),
                          engine::get_int(piece, "power")});
 }

@@ -155,6 +155,7 @@ void BattleReport::open(const Village& village, const Value& outcome,
 
   return_ = SheetKit::small_button(
       page_, engine::tr("BATTLE_REPORT_RETURN"), [this] { request_close(); }, "jade");
+  return_->set_name("CloseReport");
   return_->set_size_flags_horizontal(ui::SIZE_SHRINK_CENTER);
   HudArt::pad_badge(return_, "B");
 

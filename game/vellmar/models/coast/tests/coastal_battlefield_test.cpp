@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/translation.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
 
 namespace vellmar {
@@ -171,11 +172,25 @@ TEST(BattleShapes, ClipsFollowTheSwingTheHitAndTheHeldGate) {
   EXPECT_EQ(BS::troop_key(true, 3), "foes3");
 }
 
+// The label over each piece reads in the game's language: the English board once showed the
+// Chinese words.
 TEST(BattleShapes, StatsShowHealthThenProtectionAndAttack) {
   testing::ConfigScope config;
+  if (engine::translation_locales().empty()) engine::load_translations();
+  const std::string before = engine::locale();
   const Value armoured{{"hp", 42}, {"power", 7}, {"body", "armor"}, {"head", ""}};
-  EXPECT_EQ(BS::stats_text(armoured, false), "血42\n防2 攻7");
-  EXPECT_EQ(BS::stats_text(Value::object(), false), "血0\n防0 攻0");
+  struct Case {
+    const char* lang;
+    const char* armoured;
+    const char* bare;
+  };
+  for (const Case& c : {Case{"zh_CN", "血42\n防2 攻7", "血0\n防0 攻0"},
+                        Case{"en", "HP 42\nDef 2\nAtk 7", "HP 0\nDef 0\nAtk 0"}}) {
+    engine::set_locale(c.lang);
+    EXPECT_EQ(BS::stats_text(armoured, false), c.armoured) << c.lang;
+    EXPECT_EQ(BS::stats_text(Value::object(), false), c.bare) << c.lang;
+  }
+  engine::set_locale(before);
 }
 
 TEST(BattleShapes, TheBoatSailsInAndTheRaidersComeAshoreInTurn) {

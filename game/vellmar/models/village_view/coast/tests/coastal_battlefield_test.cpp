@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/translation.hpp"
 #include "engine/render/camera.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/defense/defense.hpp"
@@ -134,6 +135,10 @@ TEST_F(BattlefieldTest, AFallenPieceDissolvesOnceAndIsNeverRebuilt) {
 }
 
 TEST_F(BattlefieldTest, TheGridShowsOnlyInDeploymentAndLabelsOnceIntroduced) {
+  // The labels read in the game's language, here the Chinese of a default run.
+  if (engine::translation_locales().empty()) engine::load_translations();
+  const std::string before = engine::locale();
+  engine::set_locale("zh_CN");
   const struct {
     Value board;
     bool grid;
@@ -158,6 +163,7 @@ TEST_F(BattlefieldTest, TheGridShowsOnlyInDeploymentAndLabelsOnceIntroduced) {
   board["allies"][0]["hp"] = 12;
   field.display(board, Value::array());
   EXPECT_EQ(world.node(label)->label.text, "血12\n防0 攻6");
+  engine::set_locale(before);
 }
 
 TEST_F(BattlefieldTest, MissilesShareTwoMeshesInAPoolThatOnlyGrows) {
