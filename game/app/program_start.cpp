@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/files.hpp"
+#include "engine/core/fresh_seed.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/thread_pool.hpp"
@@ -102,6 +103,9 @@ int open_program(const char* program, ProgramStart& out) {
   if (options.backend != engine::Backend::SDL || options.frames > 0 || paced) {
     out.loop.fixed_dt = 1.0 / 60.0;
     out.loop.pace = options.frames == 0 && !paced;
+    // The same frames meet the same village: a new game's weather and mountain trails are drawn
+    // from seeds that such a run takes from a fixed sequence.
+    engine::repeat_fresh_seeds();
   }
   out.loop.max_frames = options.frames;
   out.loop.screenshot = options.screenshot;

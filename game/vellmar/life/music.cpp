@@ -6,6 +6,8 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/fresh_seed.hpp"
+
 namespace vellmar {
 
 namespace {
@@ -23,11 +25,7 @@ const std::map<std::string, double, std::less<>> trims = {
     {"mountain_mist", -12.3}, {"stone_echo", -10.5}, {"deep_lantern", -10.6},
     {"tide_drums", -14.1},    {"beacon_gong", -5.4},
 };
-std::uint64_t unrepeatable_seed() {
-  std::random_device device;
-  auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  return (std::uint64_t(device()) << 32) ^ std::uint64_t(now);
-}
+std::uint64_t unrepeatable_seed() { return engine::fresh_seed(); }
 }  // namespace
 
 const std::map<std::string, std::vector<std::string>, std::less<>>& MusicPlayer::POOLS = pools;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/core/fresh_seed.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/config_db.hpp"
@@ -24,9 +25,7 @@ constexpr std::array<Extent, 3> DEFAULT_LOCKERS = {{{4, 6}, {6, 6}, {6, 9}}};
 constexpr std::array<Extent, 3> DEFAULT_OLD_LOCKERS = {{{4, 3}, {6, 4}, {6, 6}}};
 
 std::int64_t random_seed() {
-  std::random_device device;
-  const std::uint64_t bits = (static_cast<std::uint64_t>(device()) << 32) ^ device();
-  return static_cast<std::int64_t>(bits & 0x7FFFFFFFu);
+  return static_cast<std::int64_t>(engine::fresh_seed() & 0x7FFFFFFFu);
 }
 
 std::vector<std::vector<int>> spans_of(const engine::Value& spans) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <tuple>
 
+#include "engine/core/fresh_seed.hpp"
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/input/input.hpp"
@@ -97,8 +98,7 @@ ui::Control* spring(ui::Control* parent) {
 Workshop::Workshop(LookStore& store, std::string name) : Control(std::move(name)), store_(store) {
   set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
   set_mouse_filter(ui::MouseFilter::IGNORE);
-  std::random_device seed;
-  rng.set_seed((std::uint64_t(seed()) << 32) ^ seed());
+  rng.set_seed(engine::fresh_seed());
 }
 
 Workshop::~Workshop() = default;
