@@ -2,9 +2,11 @@
 // (the village, the town, a floor of the mountain...) for scripts to aim at.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/platform/main_loop.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/gui.hpp"
 
 namespace vellmar {
@@ -21,6 +23,9 @@ engine::ui::vec2 window_point(const engine::ui::Gui& gui, const engine::ui::Cont
 // On the window and not under a panel: a press there reaches `host`, the picture showing it, or
 // passes through what lies over it (a control that lets presses pass) to the scene's own clicks.
 bool on_window(const engine::ui::Gui& gui, engine::ui::vec2 at, const engine::ui::Control& host);
+// The window pixel of a button's centre when a press there reaches it (nothing lies over it).
+std::optional<engine::ui::vec2> button_target(const engine::ui::Gui& gui,
+                                              const engine::ui::BaseButton& button);
 
 // The slot cards' buttons by the slot each opens, while the title's slot page shows.
 void collect_title(const engine::ui::Gui& gui, const vellmar::TitleScreen& title,

@@ -81,15 +81,10 @@ void collect_buttons(const engine::ui::Gui& gui, engine::Node* node,
         if (c == ' ') c = '_';
     }
     if (button && !button->disabled() && !own.empty()) {
-      const engine::ui::Rect2 r = button->global_rect();
-      const engine::ui::vec2 centre = r.position + r.size * 0.5f;
-      engine::ui::Control* top = gui.control_at(centre);
-      const bool reached = top && (top == button || button->is_ancestor_of(top));
-      if (reached) {
+      if (const std::optional<engine::ui::vec2> at = button_target(gui, *button)) {
         // A second button of one name is "name#2", and so on, in the tree's order.
         const int n = ++seen[own];
-        const std::string name = n == 1 ? own : own + "#" + std::to_string(n);
-        out.push_back({name, centre * gui.scale() + gui.canvas_offset()});
+        out.push_back({n == 1 ? own : own + "#" + std::to_string(n), *at});
       }
     }
     collect_buttons(gui, child, out, seen);
@@ -164,6 +159,15 @@ void collect_world(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
 engine::ui::vec2 window_point(const engine::ui::Gui& gui, const engine::ui::Control& host,
                               engine::ui::vec2 local) {
   return (host.global_rect().position + local) * gui.scale() + gui.canvas_offset();
+}
+
+std::optional<engine::ui::vec2> button_target(const engine::ui::Gui& gui,
+                                              const engine::ui::BaseButton& button) {
+  const engine::ui::Rect2 r = button.global_rect();
+  const engine::ui::vec2 centre = r.position + r.size * 0.5f;
+  const engine::ui::Control* top = gui.control_at(centre);
+  if (!top || (top != &button && !button.is_ancestor_of(top))) return std::nullopt;
+  return centre * gui.scale() + gui.canvas_offset();
 }
 
 bool on_window(const engine::ui::Gui& gui, engine::ui::vec2 at, const engine::ui::Control& host) {

@@ -23,11 +23,8 @@ void collect_title(const engine::ui::Gui& gui, const vellmar::TitleScreen& title
     const auto* enter =
         dynamic_cast<const engine::ui::BaseButton*>(card->find_child("EnterVillage", true));
     if (!enter || enter->disabled() || !enter->is_visible_in_tree()) continue;
-    const engine::ui::Rect2 r = enter->global_rect();
-    const engine::ui::vec2 centre = r.position + r.size * 0.5f;
-    const engine::ui::Control* top = gui.control_at(centre);
-    if (top && (top == enter || enter->is_ancestor_of(top)))
-      out.push_back({"EnterVillage_" + *slot, centre * gui.scale() + gui.canvas_offset()});
+    if (const std::optional<engine::ui::vec2> at = button_target(gui, *enter))
+      out.push_back({"EnterVillage_" + *slot, *at});
   }
 }
 

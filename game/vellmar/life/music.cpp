@@ -2,9 +2,7 @@
 #include "game/vellmar/life/music.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <random>
 
 #include "engine/core/fresh_seed.hpp"
 

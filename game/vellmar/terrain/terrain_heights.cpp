@@ -1,7 +1,6 @@
 // The terrain's height model: ground kinds, river bed, roads, hills, the pass, furrows, normals.
 #include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>

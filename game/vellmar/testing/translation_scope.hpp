@@ -1,5 +1,6 @@
-// Test helper: the translation tables emptied for the length of a scope, so every text reads as
-// its key whatever other tests of the same program loaded or added before.
+// Test helpers over the translation tables: emptied for the length of a scope, so every text
+// reads as its key whatever other tests of the same program loaded or added before; or the
+// shipped tables read in a chosen locale.
 #pragma once
 
 #include <string>
@@ -26,6 +27,22 @@ class KeysOnlyScope {
  private:
   std::string locale_;
   bool loaded_;
+};
+
+// The shipped tables loaded (when no test of the program has yet) and a locale selected for the
+// length of a scope; the locale in force before comes back when it ends.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const std::string& locale) : before_(engine::locale()) {
+    if (engine::translation_locales().empty()) engine::load_translations();
+    engine::set_locale(locale);
+  }
+  ~LocaleScope() { engine::set_locale(before_); }
+  LocaleScope(const LocaleScope&) = delete;
+  LocaleScope& operator=(const LocaleScope&) = delete;
+
+ private:
+  std::string before_;
 };
 
 }  // namespace vellmar::testing

@@ -3,7 +3,6 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "engine/core/fresh_seed.hpp"
 #include "game/vellmar/characters/appearance.hpp"

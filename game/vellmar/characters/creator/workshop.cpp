@@ -3,7 +3,6 @@
 #include "game/vellmar/characters/creator/workshop.hpp"
 
 #include <cmath>
-#include <random>
 #include <tuple>
 
 #include "engine/core/fresh_seed.hpp"

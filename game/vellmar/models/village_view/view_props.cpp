@@ -2,7 +2,6 @@
 // while their identity holds and rebuilt when the world layer's map changes; ruins, embankments,
 // natural variants, pick bodies and building lamps.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <numbers>

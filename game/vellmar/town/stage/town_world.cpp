@@ -2,7 +2,6 @@
 #include "game/vellmar/town/stage/town_world.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/translation.hpp"
 #include "game/vellmar/testing/config_fixture.hpp"
+#include "game/vellmar/testing/translation_scope.hpp"
 
 namespace vellmar {
 namespace {
@@ -176,8 +176,6 @@ TEST(BattleShapes, ClipsFollowTheSwingTheHitAndTheHeldGate) {
 // Chinese words.
 TEST(BattleShapes, StatsShowHealthThenProtectionAndAttack) {
   testing::ConfigScope config;
-  if (engine::translation_locales().empty()) engine::load_translations();
-  const std::string before = engine::locale();
   const Value armoured{{"hp", 42}, {"power", 7}, {"body", "armor"}, {"head", ""}};
   struct Case {
     const char* lang;
@@ -186,11 +184,10 @@ TEST(BattleShapes, StatsShowHealthThenProtectionAndAttack) {
   };
   for (const Case& c : {Case{"zh_CN", "血42\n防2 攻7", "血0\n防0 攻0"},
                         Case{"en", "HP 42\nDef 2\nAtk 7", "HP 0\nDef 0\nAtk 0"}}) {
-    engine::set_locale(c.lang);
+    const testing::LocaleScope lang(c.lang);
     EXPECT_EQ(BS::stats_text(armoured, false), c.armoured) << c.lang;
     EXPECT_EQ(BS::stats_text(Value::object(), false), c.bare) << c.lang;
   }
-  engine::set_locale(before);
 }
 
 TEST(BattleShapes, TheBoatSailsInAndTheRaidersComeAshoreInTurn) {

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/translation.hpp"
 #include "engine/render/camera.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/defense/defense.hpp"
@@ -17,6 +16,7 @@
 #include "game/vellmar/models/crowd/village_crowd_bake.hpp"
 #include "game/vellmar/models/crowd/village_crowd_rules.hpp"
 #include "game/vellmar/models/view/coast/coastal_fort.hpp"
+#include "game/vellmar/testing/translation_scope.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 
 namespace vellmar {
@@ -136,9 +136,7 @@ TEST_F(BattlefieldTest, AFallenPieceDissolvesOnceAndIsNeverRebuilt) {
 
 TEST_F(BattlefieldTest, TheGridShowsOnlyInDeploymentAndLabelsOnceIntroduced) {
   // The labels read in the game's language, here the Chinese of a default run.
-  if (engine::translation_locales().empty()) engine::load_translations();
-  const std::string before = engine::locale();
-  engine::set_locale("zh_CN");
+  const testing::LocaleScope lang("zh_CN");
   const struct {
     Value board;
     bool grid;
@@ -163,7 +161,6 @@ TEST_F(BattlefieldTest, TheGridShowsOnlyInDeploymentAndLabelsOnceIntroduced) {
   board["allies"][0]["hp"] = 12;
   field.display(board, Value::array());
   EXPECT_EQ(world.node(label)->label.text, "血12\n防0 攻6");
-  engine::set_locale(before);
 }
 
 TEST_F(BattlefieldTest, MissilesShareTwoMeshesInAPoolThatOnlyGrows) {
