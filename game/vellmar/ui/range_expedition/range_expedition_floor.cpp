@@ -10,6 +10,7 @@
 #include "engine/render/math3d.hpp"
 #include "engine/render/primitives.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/carry_pose.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/actor/combat_motions.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
@@ -240,7 +241,12 @@ void RangeExpedition::enter_range(int next, bool returning) {
     figure->enter(w, world);
     figure->scale = Stature::WORLD_SCALE;
     // The cuts, the bow and the roll play from the fighting clips ("combat/Slash1", ...).
-    if (engine::Animator* animator = figure->animator()) CombatMotions::install(animator->player());
+    sword_carry.reset();
+    if (engine::Animator* animator = figure->animator()) {
+      CombatMotions::install(animator->player());
+      sword_carry = std::make_shared<CarryPose>();
+      animator->add_hook(sword_carry);
+    }
     hero_figure = figure.get();
     hero = figure->root();
     figures[hero] = std::move(figure);
@@ -444,10 +450,10 @@ void RangeExpedition::tick_floor(double dt) {
       n->transform = engine::compose(at, engine::Mat4{}, {across, 1.0f, across});
     }
   }
-  tick_finds(dt);
   chest.tick(*this, dt);
   if (effects) effects->advance_animals(float(dt));
   animate_raiders(dt);
+  viewport3->world.update(float(dt));
 }
 
 void RangeExpedition::_sync_gate_beacon() {
