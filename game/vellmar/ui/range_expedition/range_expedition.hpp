@@ -253,6 +253,9 @@ class RangeExpedition : public engine::ui::Control {
   }
   template <class Stone>
   void _restore_stone(Stone& stone, const std::map<int, int>& stored, double minimum_scale);
+  // Whether a 3D point lies in the camera's view or just round it (every point does before the
+  // field has a size). The figures out of view keep their last skin while their clips run on.
+  bool in_view(engine::Vec3 at) const;
   // The floor's world moves on by dt, on every step the floor plays: the rings pulse, a taken
   // chest shrinks away, the animals' and raiders' figures pose, and the world's bursts and timed
   // animations (trails, stars, sparks, soil, a stone's shrink, the defeat dissolve) run and free.

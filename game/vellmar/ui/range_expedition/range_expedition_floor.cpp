@@ -177,6 +177,9 @@ void RangeExpedition::enter_range(int next, bool returning) {
     terrain = std::make_unique<TerrainNodes>(w, ground, *paints);
     build = std::make_unique<view::RangeLandscapeBuild>(land, w, *materials, *terrain);
     effects = std::make_unique<view::RangeEffects>(w, *materials);
+    effects->seen = [this](engine::NodeId holder) {
+      return in_view(engine::translation_of(viewport3->world.global_transform(holder)));
+    };
     viewport3->resolve = [this](engine::Renderer& r) {
       if (materials->pending()) materials->resolve(r);
       if (paints->pending()) paints->resolve(r);
@@ -454,6 +457,19 @@ void RangeExpedition::tick_floor(double dt) {
   if (effects) effects->advance_animals(float(dt));
   animate_raiders(dt);
   viewport3->world.update(float(dt));
+}
+
+bool RangeExpedition::in_view(engine::Vec3 at) const {
+  const vec2 view = viewport3 ? viewport3->size() : vec2{0.0f, 0.0f};
+  // Nothing drawn yet: every figure counts as seen.
+  if (view.x <= 0.0f || view.y <= 0.0f) return true;
+  engine::Vec2 out;
+  if (!engine::world_to_screen(camera, at, view.x, view.y, out)) return false;
+  // A quarter of the view's height round it: a figure's whole body, and the camera's glide of a
+  // step, stay inside.
+  const float margin = 0.25f * view.y;
+  return out.x >= -margin && out.y >= -margin && out.x <= view.x + margin &&
+         out.y <= view.y + margin;
 }
 
 void RangeExpedition::_sync_gate_beacon() {

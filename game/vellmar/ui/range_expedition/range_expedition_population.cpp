@@ -535,6 +535,7 @@ void RangeExpedition::animate_raiders(double dt) {
   for (auto& [root, model] : raiders) {
     (void)root;
     if (!model.figure || !model.figure->entered()) continue;
+    model.figure->pose_meshes = in_view(model.figure->position);
     model.figure->process(float(dt));
     if (model.gear) model.gear->follow();
   }

@@ -1,7 +1,7 @@
 // A floor played through the screen's own frames alone, never its ticks, layouts or the world's
 // update by hand: a cut's trail and a roll's streaks end and free, a raider's figure walks where
 // its record goes, the beaten and the taken chest leave the floor, the gate and chest buttons
-// stand apart and centre again, a walk from the map keeps clear of a boulder and stops tapped
+// stand apart and centre again, only the figures in view are skinned, a walk from the map keeps clear of a boulder and stops tapped
 // mining, a walk elsewhere disarms the walk to the chest, the sword trails behind a walker, and
 // the same blow twice does not sound the same.
 #include <gtest/gtest.h>
@@ -131,6 +131,43 @@ TEST_F(FloorPlay, ARaiderWalksWhereItsRecordGoesAndAnAnimalsClipRuns) {
   // A chase at 1.22 cells a second is half the gait's full walk.
   EXPECT_GT(model.mixer->blend_amount("gait"), 0.4f) << "walking, not standing";
   EXPECT_NE(clips->position(), clip_at) << "the animal's clip moved on";
+}
+
+TEST_F(FloorPlay, OnlyTheFiguresInViewArePosedVertexByVertex) {
+  fixed_village(41);
+  play(60, 41);
+  run(0.2);
+  const auto raider = std::find_if(screen->tracks.begin(), screen->tracks.end(),
+                                   [](const Enemy& e) { return e.kind >= 4; });
+  ASSERT_NE(raider, screen->tracks.end());
+  const RangeExpedition::RaiderModel& model = screen->raiders.at(raider->node);
+  const engine::Mesh& outfit = *model.figure->slot("outfit").mesh.live();
+  const auto animal = std::find_if(screen->tracks.begin(), screen->tracks.end(),
+                                   [](const Enemy& e) { return e.kind < 4; });
+  ASSERT_NE(animal, screen->tracks.end());
+  struct Case {
+    const char* where;
+    bool seen;
+  };
+  for (const Case c : {Case{"far off", false}, Case{"beside it", true}, Case{"far off again", false}}) {
+    SCOPED_TRACE(c.where);
+    // Far off is the entry, out of sight of the camp; beside it the camera stands over it.
+    stand(c.seen ? MapPoint{raider->p.x + 1.0, raider->p.y + 1.0} : screen->retreat);
+    run(0.3);
+    ASSERT_EQ(screen->in_view(model.figure->position), c.seen);
+    const std::uint64_t before = outfit.revision();
+    const engine::Pose& pose = model.figure->animator()->pose();
+    std::vector<engine::Quat> bones;
+    for (int b = 0; b < int(pose.size()); ++b) bones.push_back(pose.local(b).rotation);
+    run(0.2);
+    EXPECT_EQ(outfit.revision() != before, c.seen) << "skinned only when seen";
+    float moved = 0.0f;
+    for (int b = 0; b < int(pose.size()); ++b) {
+      const engine::Quat q = pose.local(b).rotation, p = bones[std::size_t(b)];
+      moved = std::max(moved, 1.0f - std::abs(p.x * q.x + p.y * q.y + p.z * q.z + p.w * q.w));
+    }
+    EXPECT_GT(moved, 0.0f) << "its graph runs on, seen or not";
+  }
 }
 
 TEST_F(FloorPlay, TheBeatenAndTheTakenChestAreGoneASecondLater) {
