@@ -55,11 +55,12 @@ void BM_ExpeditionStepBusyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpeditionStepBusyFloor)->Unit(benchmark::kMicrosecond);
 
-// What the step spends on the floor's world, once the raiders have closed in on the hero: 0 the
-// raiders' figures (their graphs, poses and skins), 1 the animals' clips and skins, 2 the world's
-// bursts and timed animations.
+// What the step spends on the floor's world three seconds into the fight: 0 the raiders'
+// figures (their graphs, poses and skins), 1 the animals' clips and skins, 2 the world's bursts
+// and timed animations; with the raiders started round the floor's middle (second argument 0,
+// mostly out of view) or round the hero (1, all in view).
 void BM_BusyFloorWorldParts(benchmark::State& state) {
-  BusyFloor floor;
+  BusyFloor floor(state.range(1) == 1, state.range(1) == 1 ? 3.0 : 6.0);
   RangeExpedition& screen = *floor.screen;
   for (int i = 0; i < 180; ++i) {
     floor.keep_fighting();
@@ -74,7 +75,9 @@ void BM_BusyFloorWorldParts(benchmark::State& state) {
   }
   state.counters["raiders"] = double(screen.raiders.size());
 }
-BENCHMARK(BM_BusyFloorWorldParts)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFloorWorldParts)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
