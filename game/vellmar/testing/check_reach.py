@@ -247,22 +247,22 @@ def main(args):
 
     list_name = os.path.relpath(allow_path, root)
     if missing:
-        print(f'{len(missing)} functions of the shipped code are reached only by tests, benchmarks '
-              'or picture programs. Call each where the running game needs it, or add its line '
-              f'to {list_name} with the reason the game never calls it:')
+        print(f'Reached only by tests, benchmarks or picture programs ({len(missing)}): call each '
+              'where the running game needs it, or add its line to '
+              f'{list_name} with the reason the game never calls it:')
         for key in missing:
             print(f'{key[0]}  {key[1]}  {PLACEHOLDER}')
     if stale:
-        print(f'Lines of {list_name} to take out:')
-        for s in stale:
-            print(s)
+        print(f'Lines of {list_name} to take out ({len(stale)}):')
+        for line in stale:
+            print(line)
     if problems:
-        print(f'Lines of {list_name} to mend:')
-        for p in problems:
-            print(p)
+        print(f'Lines of {list_name} to mend ({len(problems)}):')
+        for line in problems:
+            print(line)
     print(f'{len(functions)} functions of the shipped code, {len(only_tests)} reached only by '
-          f'tests, {len(entries)} allowed; {len(missing)} to wire or allow, {len(stale)} stale '
-          f'entries, {len(problems)} malformed')
+          f'tests; allowed {len(entries)}, to wire or allow {len(missing)}, stale lines '
+          f'{len(stale)}, malformed lines {len(problems)}')
     return 1 if missing or stale or problems else 0
 
 
