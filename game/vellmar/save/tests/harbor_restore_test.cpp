@@ -2,6 +2,7 @@
 // current form, the story skiff moored again, and old docks on dry land moved to the river.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/tests/test_support.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
@@ -306,6 +308,7 @@ TEST_F(HarborRestoreTest, OldDocksOnDryLandMoveToTheNearestBank) {
     d["fleet"] = json::array({timetabled_ship(), stranded});
   });
   Village loaded(0);
+  framework::testing::LogCapture log;
   ASSERT_EQ(install(loaded, section), Error::OK);
   const int bank = tile(4, 6);
   EXPECT_EQ(loaded.house(Snapshot::LEGACY_DOCK), nullptr);
@@ -331,6 +334,10 @@ TEST_F(HarborRestoreTest, OldDocksOnDryLandMoveToTheNearestBank) {
   EXPECT_TRUE(loaded.fleet[0].contains("phase"));
   EXPECT_FALSE(loaded.fleet[0].contains("cargo"));
   EXPECT_TRUE(testing::saves_as_current(loaded));
+  // The dropped ship is not lost in silence: the log names the dock and the saved entry.
+  const std::string expected = "HARBOR_DOCK_MOVED dock " + std::to_string(Snapshot::LEGACY_DOCK) +
+                               " moved to " + std::to_string(bank) + ", ships dropped: #1";
+  EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), expected), 1) << ::testing::PrintToString(log.lines);
 }
 
 TEST(HarborGeometry, PositionAndTangentAlongASpline) {
