@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,12 +11,12 @@
 #include "engine/core/log.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/config_db.hpp"
-#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/village/village.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/village/village.hpp"
 
 namespace vellmar::Harbor {
 namespace {

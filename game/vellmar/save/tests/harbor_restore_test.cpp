@@ -337,7 +337,8 @@ TEST_F(HarborRestoreTest, OldDocksOnDryLandMoveToTheNearestBank) {
   // The dropped ship is not lost in silence: the log names the dock and the saved entry.
   const std::string expected = "HARBOR_DOCK_MOVED dock " + std::to_string(Snapshot::LEGACY_DOCK) +
                                " moved to " + std::to_string(bank) + ", ships dropped: #1";
-  EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), expected), 1) << ::testing::PrintToString(log.lines);
+  EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), expected), 1)
+      << ::testing::PrintToString(log.lines);
 }
 
 TEST(HarborGeometry, PositionAndTangentAlongASpline) {
