@@ -215,6 +215,39 @@ TEST_F(HarborRestoreTest, TimetabledShipsTakeTheirPlaceFromTheClock) {
   }
 }
 
+// The oldest cargo forms still load: eight slots and an 8 by 6 hold at version 5, a 6 by 3 hold
+// at version 6. Each ship loses its cargo and takes its place on the river from the clock.
+TEST_F(HarborRestoreTest, ShipsOfVersionsFiveAndSixLoadInTodaysForm) {
+  testing::old_layout(village);
+  json slots = json::array({json{{"item", "rock"}, {"amount", 3}}});
+  for (int i = 1; i < 8; ++i) slots.push_back(json::object());
+  struct Case {
+    const char* name;
+    std::int64_t version;
+    json cargo;
+  };
+  for (const Case& c : {Case{"eight slots at 5", 5, slots},
+                        Case{"an 8 by 6 hold at 5", 5, hold(8, 6, json::array({rock(1, 0)}))},
+                        Case{"a 6 by 3 hold at 6", 6, hold(6, 3, json::array({rock(1, 2)}))}}) {
+    SCOPED_TRACE(c.name);
+    const json section = aged(village, c.version, [&](json& d) {
+      d["clock"] = Harbor::DAWN + 4.0 / Calendar::DAY;  // halfway down an 8-second voyage
+      json ship = timetabled_ship();
+      ship["cargo"] = c.cargo;
+      d["fleet"] = json::array({ship});
+    });
+    Village loaded(0);
+    ASSERT_EQ(install(loaded, section), Error::OK);
+    ASSERT_EQ(loaded.fleet.size(), 1U);
+    const json& ship = loaded.fleet[0];
+    EXPECT_EQ(ship["site"], dock);
+    EXPECT_EQ(ship["phase"], "inbound");
+    EXPECT_NEAR(ship["distance"].get<double>(), 5.0, 1e-6);
+    EXPECT_FALSE(ship.contains("cargo"));
+    EXPECT_TRUE(testing::saves_as_current(loaded));
+  }
+}
+
 TEST_F(HarborRestoreTest, StorySkiffOfTodayMooredAgainDuringHarbourHours) {
   struct Case {
     const char* name;
