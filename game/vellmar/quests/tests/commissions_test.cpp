@@ -180,6 +180,28 @@ TEST_F(Commissions, RowsWithRulesOfTheirOwnNeedEachOfTheirConditions) {
   }
 }
 
+// No carp commission ships, but the rod rule covers carp as it does crucian.
+TEST(CommissionRules, ACarpRowWaitsForTheRodLikeCrucian) {
+  testing::VillageScope config{testing::set_row("vl_tbcommission", "daily_carp",
+                                                {{"lane", "daily"},
+                                                 {"title", "鲤鱼一尾"},
+                                                 {"recipient", "board"},
+                                                 {"item", "carp"},
+                                                 {"quantity", 1},
+                                                 {"reward", 9},
+                                                 {"fresh", true}})};
+  for (const bool rod : {false, true}) {
+    Village v{7};
+    v.player["received_rod"] = rod;
+    bool offered = false;
+    for (v.day = 2; v.day <= 40; ++v.day) {
+      const Ids ids = Quests::offers(v, "daily");
+      offered |= std::find(ids.begin(), ids.end(), "daily_carp") != ids.end();
+    }
+    EXPECT_EQ(offered, rod);
+  }
+}
+
 // Offers saved in a stamp are kept, but a sea catch whose fish went out of season is pruned on
 // the next read; when nothing is left the stamp draws afresh.
 TEST_F(Commissions, ASavedSeaCatchOutOfSeasonIsPruned) {
