@@ -308,7 +308,7 @@ void RangeExpedition::_resolve_tool_contact() {
     return break_container(id, face);
   };
   if (action == "hoe") {
-    const double c = std::max(1.0, 3.0 - 0.4 * std::max(0, tier - 1));
+    const double c = Rural::field_cost(3.0, tier);
     Homestead::exert(player, Skills::effort(player, "farm", c));
     pending_lode = pending_boulder = engine::Value::object();
     if (break_box()) return;
