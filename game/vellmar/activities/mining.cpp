@@ -150,8 +150,13 @@ void recheck_index(const Village& village) {
 }
 
 int site_for(const Village& village, const ResidentRecord& resident) {
-  if (!resident.is_object() || !engine::has(resident, "id")) return -1;
-  return site_for(village, engine::get_int(resident, "id"));
+  const MinerIndex& index = fresh_index(village);
+  // Asked for every resident in the shift: with no miner anywhere his record is not read.
+  if (index.site_of.empty()) return -1;
+  const engine::Value* id = engine::find(resident, "id");
+  if (id == nullptr) return -1;
+  const auto it = index.site_of.find(engine::to_int(*id));
+  return it != index.site_of.end() ? it->second : -1;
 }
 
 std::vector<std::int64_t> candidates(Village& village, int site) {
