@@ -93,6 +93,10 @@ TEST(TownTerrainSampler, SlicesAndWholeChunksAgreeAndANewChunkStartsOver) {
   TerrainSampler slow(shown.terrain);
   EXPECT_FALSE(slow.prepare_slice({4, 2}));
   EXPECT_EQ(slow.next_row(), 1);
+  // A clock the shown terrain takes after its sampler was made measures the next slice: the
+  // town's stream makes its sampler on the arrival's frame.
+  shown.terrain.clock_us = [] { return std::int64_t{0}; };
+  EXPECT_TRUE(slow.prepare_slice({4, 2}));
 }
 
 TEST(TownTerrainSampler, CopiesAreItsOwn) {
