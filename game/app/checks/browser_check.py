@@ -235,17 +235,20 @@ class Page:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
+    # Each event reaches a frame of its own, as a player's do, however slowly a busy machine
+    # runs the page's frames (a press and its release in one frame would be a different input).
+    # For a page that runs its frames itself; a paced page is given its frames by its driver.
     def click(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       buttons=1 if kind == "mousePressed" else 0, clickCount=1)
-            time.sleep(0.05)
+            self.frames(1)
 
     def key(self, key, code, vk):
         for kind in ("rawKeyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code,
                       windowsVirtualKeyCode=vk)
-            time.sleep(0.05)
+            self.frames(1)
 
     def frames(self, n):
         """Waits until the program has drawn `n` more frames (or aborted, or stopped)."""
@@ -553,19 +556,38 @@ def _paced_save(page, url, out, check):
             waited += 0.25
         return state.get("screen") == want
 
+    # Input reaches the next frame: a press and its release go to frames of their own, as a
+    # player's do.
+    def click(x, y):
+        for kind in ("mouseMoved", "mousePressed"):
+            page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      buttons=1 if kind == "mousePressed" else 0, clickCount=1)
+        run(0.1)
+        page.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left",
+                  buttons=0, clickCount=1)
+
+    def key(name, code, vk):
+        page.call("Input.dispatchKeyEvent", type="rawKeyDown", key=name, code=code,
+                  windowsVirtualKeyCode=vk)
+        run(0.1)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key=name, code=code,
+                  windowsVirtualKeyCode=vk)
+
     run(0.0)
     for _ in range(4):  # the splash: Escape skips it
         if run_to_screen("TITLE", 5.0):
             break
-        page.key("Escape", "Escape", 27)
+        key("Escape", "Escape", 27)
     if not check(state.get("screen") == "TITLE", "the paced page shows its title"):
         return
-    page.click(*TITLE_SETTINGS)
+    run(1.0)  # the title's reveal
+    click(*TITLE_SETTINGS)
     if not check(run_to_screen("SETTINGS", 5.0), "the paced page opens its settings"):
         return
-    page.key("ArrowLeft", "ArrowLeft", 37)  # the volume slider has the focus
-    run(1.0)
-    page.click(*APPLY)
+    run(1.0)  # the page slides in
+    key("ArrowLeft", "ArrowLeft", 37)  # the volume slider has the focus
+    run(0.5)
+    click(*APPLY)
     run(5.0, through=True)
     page.screenshot(os.path.join(out, "browser-paced-apply.png"))
     lookups = page.eval("window.villageLookups") or []

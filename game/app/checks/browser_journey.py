@@ -34,6 +34,10 @@ from browser_check import (LOOKUP_WATCH, READ_RECORD_OF, SLOTS, STALL_TIMEOUT,  
 # villages must agree (as the desktop's playthrough.py compares them).
 RELOAD_AFTER = "title_again"
 SAVED, CONTINUED = "before_save", "continued"
+# From the checkpoint after this one until RELOAD_AFTER the player is in the village it made:
+# a checkpoint there on the title or the creator means the new village was taken back.
+PROLOGUE = "prologue"
+LEFT_VILLAGE = ("creator", "title")
 # The fields of the two state lines that must be equal. The clock must be too: the page runs the
 # desktop's frames, the save keeps the clock and the continued village runs the same frames to
 # its checkpoint; only a wait for a target inside the continued village (logged) may add game
@@ -124,6 +128,7 @@ class Journey:
         self.blocks = []
         self.states = {}
         self.waits = []  # (script line, game seconds waited for its target)
+        self.in_village = False  # after PROLOGUE, before RELOAD_AFTER
         self.buttons = 0
         self.pointer = (0, 0)
 
@@ -159,7 +164,7 @@ class Journey:
             if name not in self.targets:
                 raise RuntimeError(f"line {line}: no target {name!r} on screen after "
                                    f"{self.clock - began:.2f} s (shown: {' '.join(self.targets)}; "
-                                   f"{self.state})")
+                                   f"{self.state}; {self.last_said()})")
             if self.clock != began:
                 waited = self.clock - began
                 self.offset += waited
@@ -221,9 +226,27 @@ class Journey:
                 f"target {n} {x} {y}\n" for n, (x, y) in self.targets.items()))
             self.states[name] = self.state
             print(f"{numbered}: {self.state}", flush=True)
+            if name == RELOAD_AFTER:
+                self.in_village = False
+            screen = state_fields(self.state).get("screen", "")
+            if self.in_village and screen in LEFT_VILLAGE:
+                self.write_checkpoints()
+                raise RuntimeError(f"checkpoint {numbered} is on the {screen}, not in the new "
+                                   f"village ({self.last_said()})")
+            if name == PROLOGUE:
+                self.in_village = True
+        self.write_checkpoints()
+        return names
+
+    def last_said(self):
+        # What the page last warned of is most often why (a load that failed, a save the browser
+        # did not keep).
+        said = "; ".join(self.page.b.warnings[-3:])
+        return f"the page last said: {said}" if said else "the page warned of nothing"
+
+    def write_checkpoints(self):
         with open(os.path.join(self.out, "checkpoints.txt"), "w", encoding="utf-8") as f:
             f.write("".join(self.blocks))
-        return names
 
 
 # Answers once the page copies nothing to IndexedDB (the paced page runs no frame meanwhile, so
@@ -271,17 +294,22 @@ def reload_and_read_back(page, journey, check):
     return check(loaded == stored, f"the reloaded page read the village back: {loaded}")
 
 
-def late_lookups(page):
-    """The save check's lookups in the page that had a frame run while they waited."""
-    return [x for x in page.eval("window.villageLookups || []")
-            if x.get("answered") is None or x.get("asked") is None or
+def lookups_of(page):
+    """The save check's lookups in the page: the page's frame counts when each was asked and
+    when its answer came."""
+    return page.eval("window.villageLookups || []") or []
+
+
+def late(lookups):
+    """The lookups that had a frame run while they waited (or were never answered)."""
+    return [x for x in lookups if x.get("answered") is None or x.get("asked") is None or
             x["answered"] - x["asked"] > 1]
 
 
 def run(browser, url, script, out, check):
     # Each lookup of the save check is watched (answered as soon as the browser answers it).
     page = Page(browser, before_load=LOOKUP_WATCH % 0)
-    late = []
+    lookups = []
     try:
         page.call("Page.navigate", url=url)
         journey = Journey(page, out)
@@ -299,7 +327,7 @@ def run(browser, url, script, out, check):
             later = lines[index + 1][0] + journey.offset if index + 1 < len(lines) else None
             if journey.due and (later is None or later > journey.next + REACHED):
                 if RELOAD_AFTER in journey.record():
-                    late += late_lookups(page)
+                    lookups += lookups_of(page)
                     if not reload_and_read_back(page, journey, check):
                         return
                     # The rest of the script counts on from the reloaded page's clock.
@@ -308,8 +336,12 @@ def run(browser, url, script, out, check):
             if action == "quit":
                 break
         check(reloaded, f"the script reached {RELOAD_AFTER}")
-        late += late_lookups(page)
-        check(not late, f"no frame ran while a lookup of the save check waited: {late}")
+        lookups += lookups_of(page)
+        waits = [x["answered"] - x["asked"] for x in lookups
+                 if x.get("answered") is not None and x.get("asked") is not None]
+        check(bool(lookups) and not late(lookups),
+              f"no frame ran while a lookup of the save check waited: {len(lookups)} lookups, "
+              f"the longest wait {max(waits, default=0)} frames, late {late(lookups)}")
         saved, continued = journey.states.get(SAVED), journey.states.get(CONTINUED)
         if not check(bool(saved and continued), f"the script has {SAVED} and {CONTINUED}"):
             return
