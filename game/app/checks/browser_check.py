@@ -236,19 +236,22 @@ class Page:
             f.write(base64.b64decode(data))
 
     # Each event reaches a frame of its own, as a player's do, however slowly a busy machine
-    # runs the page's frames (a press and its release in one frame would be a different input).
-    # For a page that runs its frames itself; a paced page is given its frames by its driver.
+    # runs the page's frames (a press and its release in one frame would be a different input);
+    # what follows the release waits as its caller says. For a page that runs its frames itself:
+    # a paced page is given its frames by its driver.
     def click(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            if kind != "mouseMoved":
+                self.frames(1)
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       buttons=1 if kind == "mousePressed" else 0, clickCount=1)
-            self.frames(1)
 
     def key(self, key, code, vk):
         for kind in ("rawKeyDown", "keyUp"):
+            if kind == "keyUp":
+                self.frames(1)
             self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code,
                       windowsVirtualKeyCode=vk)
-            self.frames(1)
 
     def frames(self, n):
         """Waits until the program has drawn `n` more frames (or aborted, or stopped)."""
