@@ -185,6 +185,8 @@ double FrameLoop::next_seconds() const {
   return state_->clock + (client_.holds_script() ? 0.0 : settings_.fixed_dt);
 }
 
+int FrameLoop::frames_run() const { return state_->frames; }
+
 FrameLoop::Paced FrameLoop::run_until(double until, bool through, double budget) {
   // The same slack as a script's lines fire with (ScriptPlayer::take).
   constexpr double REACHED = 1e-9;

@@ -105,6 +105,8 @@ class FrameLoop {
   double seconds() const;
   // The clock the next frame will have (with a fixed step; the clock now without one).
   double next_seconds() const;
+  // Frames run so far, loading screens included.
+  int frames_run() const;
 
   // For a host whose frames are paced from outside, as a browser test's driver does (it sends
   // each event only once the frames before the event's time have run, so the event arrives on

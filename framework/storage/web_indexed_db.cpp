@@ -110,6 +110,16 @@ EM_JS(void, village_idb_close, (int id), {
 
 EM_JS(void, village_idb_release, (int id), { delete Module.villageIdb.items[id]; });
 
+EM_JS(int, village_idb_pending, (), {
+  var t = Module.villageIdb;
+  if (!t) return 0;
+  for (var id in t.items) {
+    var req = t.items[id].req;
+    if (req && req.readyState != 'done') return 1;
+  }
+  return 0;
+});
+
 class IdbLookup final : public BrowserLookup {
  public:
   explicit IdbLookup(int id) : id_(id) {}
@@ -158,6 +168,8 @@ class IdbDatabase final : public BrowserDatabase {
 };
 
 }  // namespace
+
+bool indexed_db_request_pending() { return village_idb_pending(); }
 
 bool IndexedDbStorage::has_indexed_db() const { return village_idb_available(); }
 

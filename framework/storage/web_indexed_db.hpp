@@ -28,6 +28,10 @@ class IndexedDbStorage final : public BrowserStorage {
   bool persistent_;
   std::function<void()> sync_;
 };
+
+// Whether a request of the durability check (a database opening or a lookup) still waits for the
+// browser's answer. The browser answers only between the page's animation frames.
+bool indexed_db_request_pending();
 #endif
 
 }  // namespace framework

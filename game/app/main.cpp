@@ -50,17 +50,20 @@ struct PageProgram {
   game::PageStep paced_step() {
     const game::PageHold hold = game::page_hold();
     if (hold.id == 0) return game::PageStep::WAIT;
-    const double before = frames->seconds();
     // One frame at a time, and none while the user folder is being copied to the browser's
-    // database: a desktop's save is written within its frame, so the game must not see frames
-    // pass while the page's copy takes real time (a save that waits for it would seem slower).
+    // database or a save's check waits for the database's answer: a desktop's save is written
+    // within its frame, so the game must not see frames pass while the browser takes real time.
+    // The browser answers only between animation frames, so a check asked mid-slice would
+    // otherwise watch a whole slice of frames (hundreds while a load holds the clock) run out its
+    // deadline before its answer could arrive.
     const auto began = std::chrono::steady_clock::now();
     engine::FrameLoop::Paced paced = engine::FrameLoop::Paced::MORE;
     while (paced == engine::FrameLoop::Paced::MORE && !game::page_storage_busy() &&
            std::chrono::steady_clock::now() - began < std::chrono::milliseconds(50)) {
+      const int before = frames->frames_run();
       paced = frames->run_until(hold.until, hold.through, 0.0);
+      if (frames->frames_run() != before) game::publish_frame(client.get());
     }
-    if (frames->seconds() != before) game::publish_frame(client.get());
     if (paced == engine::FrameLoop::Paced::ENDED) return game::PageStep::ENDED;
     if (paced == engine::FrameLoop::Paced::HELD && hold.id != held) {
       held = hold.id;

@@ -10,6 +10,7 @@
 #include "engine/platform/launch_options.hpp"
 #include "engine/platform/web.hpp"
 #include "framework/frontend/game_menu_shell.hpp"
+#include "framework/storage/web_indexed_db.hpp"
 #include "game/app/menu_program.hpp"
 
 namespace game {
@@ -155,7 +156,9 @@ PageHold page_hold() {
   return hold;
 }
 
-bool page_storage_busy() { return village_page_storage_busy() != 0; }
+bool page_storage_busy() {
+  return village_page_storage_busy() != 0 || framework::indexed_db_request_pending();
+}
 
 void publish_held(int id, double seconds, double next_seconds) {
   village_page_held(id, seconds, next_seconds);

@@ -28,9 +28,10 @@ void drop_page_file_options(engine::LaunchOptions& options);
 bool user_folder_ready();
 // Runs `step` on each animation frame until it answers ENDED or FAILED (the page then says so).
 void run_in_page(std::function<PageStep()> step);
-// Tells the page what the program shows: Module.villageScreen (the menu's screen, "TITLE", ...),
-// Module.villageFrames and Module.villageUserStorage ("PERSISTENT" or "VOLATILE"). The first call
-// also calls Module.villageStarted().
+// After each frame, tells the page what the program shows: Module.villageScreen (the menu's
+// screen, "TITLE", ...), Module.villageFrames (the frames run so far) and
+// Module.villageUserStorage ("PERSISTENT" or "VOLATILE"). The first call also calls
+// Module.villageStarted().
 void publish_frame(const MenuProgram* program);
 // With the start argument "--page-checkpoints" (a browser test's, naming no file): after each
 // frame Module.villageClock holds the seconds the game has run (a script's clock) and
@@ -54,7 +55,8 @@ struct PageHold {
 };
 PageHold page_hold();
 void publish_held(int id, double seconds, double next_seconds);
-// Whether the user folder's changes are being copied to the browser's database now.
+// Whether the user folder's changes are being copied to the browser's database now, or a save's
+// check of that database waits for the browser's answer.
 bool page_storage_busy();
 
 }  // namespace game

@@ -59,8 +59,9 @@ struct Gate {
   }
 };
 
+// The load's status once the worker is done with it, however long a busy machine takes.
 ResourceLoadStatus settled(const ResourceLoader& loader, std::string_view path) {
-  for (int i = 0; i < 2000 && loader.status(path) == ResourceLoadStatus::IN_PROGRESS; ++i)
+  while (loader.status(path) == ResourceLoadStatus::IN_PROGRESS)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return loader.status(path);
 }

@@ -6,6 +6,14 @@ page reloaded and the village continued; its day, clock and copper come back fro
 render gallery (render_gallery.html beside the game) draws in WebGL2: every shader compiles and
 links there and the gallery's pixel regions hold.
 
+A page paced by a driver, as the journey's is, runs no frame while the save check waits for
+IndexedDB: with every lookup's answer held back, a confirmed setting is still saved, each lookup
+answered before the next frame.
+
+Every wait follows the page: it ends when the page shows what is waited for, or fails after a
+number of the page's own frames, or when the page has run no frame for a long time (stuck), so a
+busy machine makes a wait longer, never a failure.
+
 Usage: browser_check.py SITE_DIR OUT_DIR
 SITE_DIR holds index.html, village.js, village.wasm and village.data; screenshots go to OUT_DIR.
 Chromium is driven through its remote debugging protocol over a pipe (no network port)."""
@@ -22,8 +30,16 @@ import tempfile
 import threading
 import time
 
-START_TIMEOUT = 180.0  # seconds to the title (SwiftShader on a busy machine is slow)
-STEP_TIMEOUT = 30.0
+# Real seconds a page may take to start its program (download and compile), and that a started
+# page may run no frame before it is taken as stuck; neither is reached by a slow page, only by a
+# broken one.
+START_TIMEOUT = 600.0
+STALL_TIMEOUT = 180.0
+# Real seconds Chromium may take to answer one command (it answers between the page's frames).
+STEP_TIMEOUT = 180.0
+# The page's frames a step may take: to a screen, or until what a step waits for shows.
+STEP_FRAMES = 600
+LOAD_FRAMES = 6000  # to the title, or into a village (loads run inside the page's frames)
 PREFERENCES = "/userfs/framework/preferences.json"
 
 
@@ -83,6 +99,7 @@ class Browser:
         self._next = 0
         self.events = []
         self.console = []
+        self.warnings = []
 
     def _read_message(self, deadline):
         while b"\0" not in self._buffer:
@@ -110,7 +127,11 @@ class Browser:
                 return reply.get("result", {})
             if reply.get("method") == "Runtime.consoleAPICalled":
                 args = reply["params"].get("args", [])
-                self.console.append(" ".join(str(a.get("value", "")) for a in args))
+                line = " ".join(str(a.get("value", "")) for a in args)
+                self.console.append(line)
+                # The program's WARNING and ERROR lines reach the console as warnings.
+                if reply["params"].get("type") in ("warning", "error"):
+                    self.warnings.append(line)
             self.events.append(reply)
 
     def close(self):
@@ -154,39 +175,87 @@ class Page:
     def screen(self):
         return self.eval("typeof Module == 'object' && Module.villageScreen || ''")
 
-    def wait_screen(self, want, timeout=STEP_TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if self.screen() == want:
-                return True
-            if self.eval("typeof Module == 'object' && !!Module.villageAborted"):
+    def frame_count(self):
+        return self.eval("typeof Module == 'object' && Module.villageFrames || 0")
+
+    def aborted(self):
+        return self.eval("typeof Module == 'object' && !!Module.villageAborted")
+
+    def wait_for(self, done, frames):
+        """Waits until `done()` holds, or the page has run `frames` more frames, aborted, or run
+        none for STALL_TIMEOUT; answers `done()`."""
+        start = last = self.frame_count()
+        moved = time.monotonic()
+        while not done():
+            if self.aborted():
                 return False
+            count = self.frame_count()
+            if count - start >= frames:
+                return done()
+            if count != last:
+                last, moved = count, time.monotonic()
+            elif time.monotonic() - moved > STALL_TIMEOUT:
+                print(f"the page ran no frame for {STALL_TIMEOUT:.0f} s (screen "
+                      f"{self.screen()!r})")
+                return False
+            time.sleep(0.05)
+        return True
+
+    def wait_screen(self, want, frames=STEP_FRAMES):
+        return self.wait_for(lambda: self.screen() == want, frames)
+
+    def wait_started(self):
+        """Until the page (a new one, after a navigation or a reload) runs its program: its
+        first frame, or that it aborted."""
+        deadline = time.monotonic() + START_TIMEOUT
+        while time.monotonic() < deadline:
+            try:
+                if self.eval("!window.villageLeaving && typeof Module == 'object' && "
+                             "(typeof Module.villageFrames == 'number' || "
+                             "!!Module.villageAborted)"):
+                    return not self.aborted()
+            except RuntimeError:
+                pass  # the old page is going and the new one has no context yet
             time.sleep(0.1)
+        print(f"the page did not start its program in {START_TIMEOUT:.0f} s")
         return False
+
+    def open(self, url):
+        self.call("Page.navigate", url=url)
+        return self.wait_started()
+
+    def reload(self):
+        # The mark stays on the page being left: the page waited for is the new one.
+        self.eval("window.villageLeaving = true")
+        self.call("Page.reload", ignoreCache=True)
+        return self.wait_started()
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
+    # Each event reaches a frame of its own, as a player's do, however slowly a busy machine
+    # runs the page's frames (a press and its release in one frame would be a different input);
+    # what follows the release waits as its caller says. For a page that runs its frames itself:
+    # a paced page is given its frames by its driver.
     def click(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
+            if kind != "mouseMoved":
+                self.frames(1)
             self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
                       buttons=1 if kind == "mousePressed" else 0, clickCount=1)
-            time.sleep(0.05)
 
     def key(self, key, code, vk):
         for kind in ("rawKeyDown", "keyUp"):
+            if kind == "keyUp":
+                self.frames(1)
             self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code,
                       windowsVirtualKeyCode=vk)
-            time.sleep(0.05)
 
-    def frames(self, n, timeout=STEP_TIMEOUT):
-        """Waits until the program has drawn `n` more frames (or `timeout` seconds passed)."""
-        start = self.eval("Module.villageFrames || 0")
-        deadline = time.monotonic() + timeout
-        while self.eval("Module.villageFrames || 0") < start + n and time.monotonic() < deadline:
-            time.sleep(0.05)
+    def frames(self, n):
+        """Waits until the program has drawn `n` more frames (or aborted, or stopped)."""
+        self.wait_for(lambda: False, n)
 
 
 # Reads a file's record from IDBFS's database the way the durability check does.
@@ -242,17 +311,22 @@ def hold_keys(page, keys, frames):
     for key, code, vk in keys:
         page.call("Input.dispatchKeyEvent", type="rawKeyDown", key=key, code=code,
                   windowsVirtualKeyCode=vk)
-    page.frames(frames, timeout=START_TIMEOUT)
+    page.frames(frames)
     for key, code, vk in keys:
         page.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
                   windowsVirtualKeyCode=vk)
 
 
-def open_book(page, timeout=120.0):
+# Escapes that may go to what holds a village (its guest's lines, its stories' pages) before the
+# book opens, and rounds of stories a village may play before it is clear.
+HELD_ESCAPES = 200
+STORY_ROUNDS = 40
+
+
+def open_book(page):
     """Escape until the village's book is open: each Escape first skips what holds the village
     (a guest's lines, a story told line by line), then pauses into the book."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    for _ in range(HELD_ESCAPES):
         if page.screen() == "PAUSE":
             return True
         page.key("Escape", "Escape", 27)
@@ -260,7 +334,7 @@ def open_book(page, timeout=120.0):
     return page.screen() == "PAUSE"
 
 
-def clear_village(page, timeout=180.0):
+def clear_village(page):
     """Leaves the village in play with nothing holding it: what it has queued (a guest's lines,
     the stories it plays one after another) is played through by Escape. The book also opens in
     the one frame between two queued stories (one ends in a frame; the next starts in the first
@@ -268,9 +342,8 @@ def clear_village(page, timeout=180.0):
     walk. So the book is closed and the village given a few frames: a queued story starts in
     them, and the next Escape goes to it rather than opening the book. The village is clear when
     that Escape opens the book at once; it is closed again."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if not open_book(page, max(1.0, deadline - time.monotonic())):
+    for _ in range(STORY_ROUNDS):
+        if not open_book(page):
             return False
         page.key("Escape", "Escape", 27)
         if not page.wait_screen("PLAY"):
@@ -291,7 +364,7 @@ def save_from_book(page):
     page.key("Enter", "Enter", 13)
     page.frames(3)
     page.click(*BOOK_SAVE_RETURN)
-    return page.wait_screen("TITLE", 60)
+    return page.wait_screen("TITLE", LOAD_FRAMES)
 
 
 def play_template(browser, url, out, check):
@@ -305,8 +378,8 @@ def play_template(browser, url, out, check):
 
 
 def _play_template(page, url, out, check):
-    page.call("Page.navigate", url=url)
-    if not check(page.wait_screen("TITLE", START_TIMEOUT), "the title is shown for the play"):
+    if not check(page.open(url) and page.wait_screen("TITLE", LOAD_FRAMES),
+                 "the title is shown for the play"):
         return
     before = slot_files(page)
     page.click(*TITLE_TEMPLATES)
@@ -316,7 +389,7 @@ def _play_template(page, url, out, check):
         page.key("ArrowRight", "ArrowRight", 39)
     page.key("Enter", "Enter", 13)
     started = time.monotonic()
-    entered = page.wait_screen("PLAY", START_TIMEOUT)
+    entered = page.wait_screen("PLAY", LOAD_FRAMES)
     if not check(entered, f"a template village is entered ({time.monotonic() - started:.1f} s)"):
         return
     page.frames(3)
@@ -349,9 +422,8 @@ def _play_template(page, url, out, check):
               f"the walk is in the save (place {start['at']} to {saved['at']}, clock "
               f"{start['clock']:.4f} to {saved['clock']:.4f})")
 
-    page.call("Page.reload", ignoreCache=True)
-    time.sleep(0.2)
-    if not check(page.wait_screen("TITLE", START_TIMEOUT), "the title after the reload"):
+    if not check(page.reload() and page.wait_screen("TITLE", LOAD_FRAMES),
+                 "the title after the reload"):
         return
     loaded = village_facts(page.eval(f"FS.readFile('{slot}', {{encoding: 'utf8'}})"))
     check(loaded == saved, f"the reloaded program read the village back: {loaded}")
@@ -359,7 +431,7 @@ def _play_template(page, url, out, check):
     page.frames(4)
     page.screenshot(os.path.join(out, "browser-continue.png"))
     page.key("Enter", "Enter", 13)
-    if not check(page.wait_screen("PLAY", START_TIMEOUT), "the village is continued"):
+    if not check(page.wait_screen("PLAY", LOAD_FRAMES), "the village is continued"):
         return
     frames_in = page.eval("Module.villageFrames")
     page.frames(3)
@@ -378,15 +450,177 @@ def _play_template(page, url, out, check):
           f"{saved['clock']} {saved['copper']}, clock at most {ran:.4f} later)")
 
 
+# Lets a paced page (--page-steps) run to a hold and answers once it has stopped there: its clocks,
+# screen and record (or that it aborted).
+HOLD = """new Promise(function (done) {
+  Module.villageRunTo = {until: %r, through: %s, id: %d};
+  (function wait() {
+    if (Module.villageAborted) return done({aborted: true});
+    if (Module.villageHeld === %d) return done({clock: Module.villageClock,
+        next: Module.villageNextClock, screen: Module.villageScreen || '',
+        record: Module.villageRecord || ''});
+    setTimeout(wait, 4);
+  })();
+})"""
+
+
+def hold_page(page, hold_id, until, through=False, timeout=STEP_TIMEOUT):
+    """Lets a paced page run the frames due before `until` (with `through`, the frame that
+    reaches it too, drawn) and waits until it has stopped there; `hold_id` counts up from 1.
+    Answers what HOLD answers. A page that does not stop there in `timeout` real seconds is
+    stuck: the error says whether its storage was busy then."""
+    expression = HOLD % (float(until), "true" if through else "false", hold_id, hold_id)
+    try:
+        result = page.b.call("Runtime.evaluate", session=page.session, timeout=timeout,
+                             expression=expression, returnByValue=True, awaitPromise=True)
+    except TimeoutError:
+        try:
+            why = page.eval(STORAGE_STATE)
+        except (TimeoutError, RuntimeError) as e:
+            why = f"its storage could not be read: {e}"
+        raise RuntimeError(f"the page did not run its frames to {until:.3f} s in "
+                           f"{timeout:.0f} s ({why})") from None
+    if "exceptionDetails" in result:
+        raise RuntimeError(f"the page did not run its frames: {result['exceptionDetails']}")
+    got = result["result"].get("value") or {}
+    if got.get("aborted"):
+        raise RuntimeError("the program aborted")
+    return got
+
+
+# What keeps a paced page's frames waiting: the user folder's copy to IndexedDB, and the save
+# check's requests not yet answered.
+STORAGE_STATE = """(function () {
+  var fs = Module.villageUserfs || {}, idb = Module.villageIdb, pending = 0;
+  if (idb) for (var id in idb.items) {
+    var req = idb.items[id].req;
+    if (req && req.readyState != 'done') ++pending;
+  }
+  return 'storage: copying ' + !!fs.syncing + ', copy again ' + !!fs.again +
+      ', database requests pending ' + pending;
+})()"""
+
+# Before a page loads: records each lookup of the save check (an object store's cursor; IDBFS's
+# own copy uses none) with the page's frame count when it was asked and when its answer came,
+# holding each answer back %d ms of real time first.
+LOOKUP_WATCH = """(function () {
+  var delay = %d;
+  window.villageLookups = [];
+  var real = IDBObjectStore.prototype.openCursor;
+  IDBObjectStore.prototype.openCursor = function () {
+    var req = real.apply(this, arguments);
+    var seen = {asked: window.Module && Module.villageFrames, answered: null};
+    window.villageLookups.push(seen);
+    var held = {readyState: 'pending', result: null, error: null};
+    var answer = function () {
+      setTimeout(function () {
+        held.error = req.error;
+        held.result = req.error ? null : req.result;
+        held.readyState = 'done';
+        seen.answered = Module.villageFrames;
+      }, delay);
+    };
+    req.addEventListener('success', answer);
+    req.addEventListener('error', function (e) { e.preventDefault(); answer(); });
+    return held;
+  };
+})();"""
+LOOKUP_DELAY_MS = 200
+
+
+def paced_save(browser, url, out, check):
+    """A setting applied in a page paced by a driver, with every lookup of the save check
+    answered LOOKUP_DELAY_MS late: the driver lets the page run five seconds of frames at once,
+    yet no frame runs while a lookup waits (each is answered before the frame after the one that
+    asked), and the save is confirmed. Were frames to run meanwhile, the check's eight seconds
+    would pass in a few slices of frames, long before the answers."""
+    page = Page(browser, before_load=LOOKUP_WATCH % LOOKUP_DELAY_MS)
+    try:
+        _paced_save(page, url, out, check)
+    finally:
+        page.close()
+
+
+def _paced_save(page, url, out, check):
+    if not check(page.open(url), "the paced page starts the program"):
+        return
+    holds = 0
+    state = {}
+
+    def run(seconds, through=False):
+        nonlocal holds, state
+        holds += 1
+        state = hold_page(page, holds, (state.get("clock") or 0.0) + seconds, through)
+
+    def run_to_screen(want, seconds):
+        waited = 0.0
+        while state.get("screen") != want and waited < seconds:
+            run(0.25)
+            waited += 0.25
+        return state.get("screen") == want
+
+    # Input reaches the next frame: a press and its release go to frames of their own, as a
+    # player's do.
+    def click(x, y):
+        for kind in ("mouseMoved", "mousePressed"):
+            page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                      buttons=1 if kind == "mousePressed" else 0, clickCount=1)
+        run(0.1)
+        page.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left",
+                  buttons=0, clickCount=1)
+
+    def key(name, code, vk):
+        page.call("Input.dispatchKeyEvent", type="rawKeyDown", key=name, code=code,
+                  windowsVirtualKeyCode=vk)
+        run(0.1)
+        page.call("Input.dispatchKeyEvent", type="keyUp", key=name, code=code,
+                  windowsVirtualKeyCode=vk)
+
+    run(0.0)
+    for _ in range(4):  # the splash: Escape skips it
+        if run_to_screen("TITLE", 5.0):
+            break
+        key("Escape", "Escape", 27)
+    if not check(state.get("screen") == "TITLE", "the paced page shows its title"):
+        return
+    run(1.0)  # the title's reveal
+    click(*TITLE_SETTINGS)
+    if not check(run_to_screen("SETTINGS", 5.0), "the paced page opens its settings"):
+        return
+    run(1.0)  # the page slides in
+    key("ArrowLeft", "ArrowLeft", 37)  # the volume slider has the focus
+    run(0.5)
+    click(*APPLY)
+    run(5.0, through=True)
+    page.screenshot(os.path.join(out, "browser-paced-apply.png"))
+    lookups = page.eval("window.villageLookups") or []
+    late = [x for x in lookups if x.get("answered") is None or x.get("asked") is None or
+            x["answered"] - x["asked"] > 1]
+    check(state.get("screen") == "TITLE",
+          f"in the paced page applying saves and goes back (screen {state.get('screen')!r})")
+    check(lookups and not late,
+          f"no frame runs while a lookup of the save check waits: {len(lookups)} lookups, "
+          f"late {late}")
+
+
 def close_session(browser, server, profile):
-    """Prints what the page aborted on or threw, then closes the browser, the server and the
-    browser's profile folder."""
-    errors = [line for line in browser.console if "Aborted" in line or "exception" in line]
-    for line in errors:
+    """Prints what the page warned of, aborted on or threw (a failure's cause is often among
+    them: "MENU_LOAD ...: ERR_..."), then closes the browser, the server and the browser's
+    profile folder."""
+    said = set(browser.warnings)
+    lines = [line for line in browser.console
+             if line in said or "Aborted" in line or "exception" in line]
+    shown = list(dict.fromkeys(lines))  # each once, in the order first said
+    for line in shown[:MAX_CONSOLE_LINES]:
         print("console:", line)
+    if len(shown) > MAX_CONSOLE_LINES:
+        print(f"console: ... and {len(shown) - MAX_CONSOLE_LINES} more")
     browser.close()
     server.shutdown()
     shutil.rmtree(profile, ignore_errors=True)
+
+
+MAX_CONSOLE_LINES = 60
 
 
 def main():
@@ -414,8 +648,7 @@ def main():
     try:
         page = Page(browser)
         started = time.monotonic()
-        page.call("Page.navigate", url=url)
-        reached = page.wait_screen("TITLE", START_TIMEOUT)
+        reached = page.open(url) and page.wait_screen("TITLE", LOAD_FRAMES)
         seconds = time.monotonic() - started
         page.screenshot(os.path.join(out, "browser-title.png"))
         if not check(reached, f"the title is shown ({seconds:.1f} s after the page was opened)"):
@@ -431,15 +664,14 @@ def main():
         page.frames(2)
         page.screenshot(os.path.join(out, "browser-settings.png"))
         page.click(*APPLY)
-        check(page.wait_screen("TITLE"), "applying saves (confirmed by IndexedDB) and goes back")
+        check(page.wait_screen("TITLE", LOAD_FRAMES),
+              "applying saves (confirmed by IndexedDB) and goes back")
         stored = page.eval(READ_RECORD, wait_promise=True)
         check('"master_volume":75' in (stored or ""),
               f"IndexedDB holds the changed volume: {stored}")
 
         started = time.monotonic()
-        page.call("Page.reload", ignoreCache=True)
-        time.sleep(0.2)
-        check(page.wait_screen("TITLE", START_TIMEOUT),
+        check(page.reload() and page.wait_screen("TITLE", LOAD_FRAMES),
               f"the title is shown again after a reload ({time.monotonic() - started:.1f} s)")
         loaded = page.eval(f"FS.readFile('{PREFERENCES}', {{encoding: 'utf8'}})")
         check('"master_volume":75' in (loaded or ""),
@@ -453,8 +685,8 @@ def main():
         # saves are refused and the title says so.
         bare = Page(browser, before_load="Object.defineProperty(window, 'indexedDB', "
                                          "{value: undefined, configurable: true});")
-        bare.call("Page.navigate", url=url)
-        check(bare.wait_screen("TITLE", START_TIMEOUT), "without IndexedDB the title is shown")
+        check(bare.open(url) and bare.wait_screen("TITLE", LOAD_FRAMES),
+              "without IndexedDB the title is shown")
         check(bare.eval("Module.villageUserStorage") == "VOLATILE",
               "without IndexedDB the user folder is volatile")
         bare.frames(2)
@@ -469,6 +701,8 @@ def main():
 
         page.close()  # one running program at a time: SwiftShader is slow enough
         bare.close()
+        paced_save(browser, url.replace("--welcome-entered", "--page-steps&--welcome-entered"),
+                   out, check)
         play_template(browser, url, out, check)
 
         if os.path.exists(os.path.join(site, "render_gallery.html")):

@@ -19,7 +19,6 @@ script continues it: the continued village must show the state it was saved with
 Usage: browser_journey.py SITE_DIR SCRIPT OUT_DIR
 Pictures (NN-name.png) and checkpoints.txt go into OUT_DIR."""
 
-import json
 import os
 import shutil
 import sys
@@ -27,13 +26,18 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_check import (READ_RECORD_OF, SLOTS, START_TIMEOUT, Browser, Page,  # noqa: E402
-                           close_session, find_chromium, serve, slot_files, village_facts)
+from browser_check import (LOOKUP_WATCH, READ_RECORD_OF, SLOTS, STALL_TIMEOUT,  # noqa: E402
+                           STORAGE_STATE, Browser, Page, close_session, find_chromium,
+                           hold_page, serve, slot_files, village_facts)
 
 # The checkpoint after which the page is reloaded (the title after the save), and the two whose
 # villages must agree (as the desktop's playthrough.py compares them).
 RELOAD_AFTER = "title_again"
 SAVED, CONTINUED = "before_save", "continued"
+# From the checkpoint after this one until RELOAD_AFTER the player is in the village it made:
+# a checkpoint there on the title or the creator means the new village was taken back.
+PROLOGUE = "prologue"
+LEFT_VILLAGE = ("creator", "title")
 # The fields of the two state lines that must be equal. The clock must be too: the page runs the
 # desktop's frames, the save keeps the clock and the continued village runs the same frames to
 # its checkpoint; only a wait for a target inside the continued village (logged) may add game
@@ -43,7 +47,6 @@ REACHED = 1e-9  # a script line fires on the first frame whose clock is within t
 HOLD_TIMEOUT = 900.0  # real seconds the page may take to run the frames up to one line
 TARGET_WAIT = 30.0  # game seconds an aimed line may wait for its target to be shown
 TITLE_WAIT = 60.0  # game seconds the reloaded page may take to show its title
-SYNC_TIMEOUT = 60.0  # real seconds IndexedDB may take to hold the saved slot
 
 NAMED_KEYS = {"enter": ("Enter", "Enter", 13), "escape": ("Escape", "Escape", 27),
               "space": (" ", "Space", 32), "tab": ("Tab", "Tab", 9),
@@ -111,20 +114,6 @@ def state_fields(state):
     return dict(word.split("=", 1) for word in state.split() if "=" in word)
 
 
-# Lets the page run to a hold and answers once it has stopped there: its clocks, screen and
-# record (or that it aborted).
-HOLD = """new Promise(function (done) {
-  Module.villageRunTo = {until: %r, through: %s, id: %d};
-  (function wait() {
-    if (Module.villageAborted) return done({aborted: true});
-    if (Module.villageHeld === %d) return done({clock: Module.villageClock,
-        next: Module.villageNextClock, screen: Module.villageScreen || '',
-        record: Module.villageRecord || ''});
-    setTimeout(wait, 4);
-  })();
-})"""
-
-
 class Journey:
     def __init__(self, page, out):
         self.page = page
@@ -139,6 +128,7 @@ class Journey:
         self.blocks = []
         self.states = {}
         self.waits = []  # (script line, game seconds waited for its target)
+        self.in_village = False  # after PROLOGUE, before RELOAD_AFTER
         self.buttons = 0
         self.pointer = (0, 0)
 
@@ -146,16 +136,7 @@ class Journey:
         """Lets the page run the frames due before `until` (with `through`, the frame that
         reaches it too, drawn) and waits until it has stopped there."""
         self.holds += 1
-        expression = HOLD % (float(until), "true" if through else "false", self.holds,
-                             self.holds)
-        result = self.page.b.call("Runtime.evaluate", session=self.page.session,
-                                  timeout=HOLD_TIMEOUT, expression=expression,
-                                  returnByValue=True, awaitPromise=True)
-        if "exceptionDetails" in result:
-            raise RuntimeError(f"the page did not run its frames: {result['exceptionDetails']}")
-        got = result["result"].get("value") or {}
-        if got.get("aborted"):
-            raise RuntimeError("the program aborted")
+        got = hold_page(self.page, self.holds, until, through, timeout=HOLD_TIMEOUT)
         self.clock, self.next, self.screen = got["clock"], got["next"], got["screen"]
         self.state, self.targets = parse_record(got["record"])
 
@@ -165,17 +146,10 @@ class Journey:
 
     def wait_ready(self):
         """Until the program in the page has started and waits for its first hold."""
-        deadline = time.monotonic() + START_TIMEOUT
-        while time.monotonic() < deadline:
-            if self.page.eval("typeof Module == 'object' && !!Module.villageAborted"):
-                return False
-            # (The mark is left on a page about to be reloaded: that page is not the new one.)
-            if self.page.eval("!window.villageLeaving && typeof Module == 'object' && "
-                              "typeof Module.villageFrames == 'number'"):
-                self.hold(0.0)
-                return True
-            time.sleep(0.1)
-        return False
+        if not self.page.wait_started():
+            return False
+        self.hold(0.0)
+        return True
 
     def position(self, args, line):
         if args and args[0] == "@":  # where the pointer is now
@@ -190,7 +164,7 @@ class Journey:
             if name not in self.targets:
                 raise RuntimeError(f"line {line}: no target {name!r} on screen after "
                                    f"{self.clock - began:.2f} s (shown: {' '.join(self.targets)}; "
-                                   f"{self.state})")
+                                   f"{self.state}; {self.last_said()})")
             if self.clock != began:
                 waited = self.clock - began
                 self.offset += waited
@@ -252,9 +226,38 @@ class Journey:
                 f"target {n} {x} {y}\n" for n, (x, y) in self.targets.items()))
             self.states[name] = self.state
             print(f"{numbered}: {self.state}", flush=True)
+            if name == RELOAD_AFTER:
+                self.in_village = False
+            screen = state_fields(self.state).get("screen", "")
+            if self.in_village and screen in LEFT_VILLAGE:
+                self.write_checkpoints()
+                raise RuntimeError(f"checkpoint {numbered} is on the {screen}, not in the new "
+                                   f"village ({self.last_said()})")
+            if name == PROLOGUE:
+                self.in_village = True
+        self.write_checkpoints()
+        return names
+
+    def last_said(self):
+        # What the page last warned of is most often why (a load that failed, a save the browser
+        # did not keep).
+        said = "; ".join(self.page.b.warnings[-3:])
+        return f"the page last said: {said}" if said else "the page warned of nothing"
+
+    def write_checkpoints(self):
         with open(os.path.join(self.out, "checkpoints.txt"), "w", encoding="utf-8") as f:
             f.write("".join(self.blocks))
-        return names
+
+
+# Answers once the page copies nothing to IndexedDB (the paced page runs no frame meanwhile, so
+# no new write starts a copy).
+STORAGE_IDLE = """new Promise(function (done) {
+  (function wait() {
+    var fs = Module.villageUserfs || {};
+    if (!fs.syncing && !fs.again) return done(true);
+    setTimeout(wait, 20);
+  })();
+})"""
 
 
 def reload_and_read_back(page, journey, check):
@@ -268,21 +271,20 @@ def reload_and_read_back(page, journey, check):
     slot = f"{SLOTS}/{slots[0]}"
     written = village_facts(page.eval(f"FS.readFile('{slot}', {{encoding: 'utf8'}})"))
     # The page copies its writes to IndexedDB in the background: a player reloading at once
-    # could lose them, so the reload waits for the copy, as the game's own confirmation does.
-    deadline = time.monotonic() + SYNC_TIMEOUT
-    stored = None
-    while time.monotonic() < deadline:
-        stored = village_facts(page.eval(READ_RECORD_OF % slot, wait_promise=True))
-        if stored is not None and stored == written:
-            break
-        time.sleep(0.2)
+    # could lose them, so the reload waits for the copy (the game's own confirmation waited for
+    # the save's), however long the browser takes.
+    idle = page.b.call("Runtime.evaluate", session=page.session, timeout=STALL_TIMEOUT,
+                       expression=STORAGE_IDLE, returnByValue=True, awaitPromise=True)
+    if not check(idle.get("result", {}).get("value") is True,
+                 f"the page's copy to IndexedDB ends ({page.eval(STORAGE_STATE)})"):
+        return False
+    stored = village_facts(page.eval(READ_RECORD_OF % slot, wait_promise=True))
     if not check(stored is not None and stored == written,
                  f"IndexedDB holds the saved village: {stored}"):
         return False
-    page.eval("window.villageLeaving = true")
-    page.call("Page.reload", ignoreCache=True)
-    if not check(journey.wait_ready(), "the reloaded page starts the program"):
+    if not check(page.reload(), "the reloaded page starts the program"):
         return False
+    journey.hold(0.0)
     began = journey.clock
     while journey.screen != "TITLE" and journey.clock - began < TITLE_WAIT:
         journey.hold(journey.clock + 0.25)
@@ -292,8 +294,22 @@ def reload_and_read_back(page, journey, check):
     return check(loaded == stored, f"the reloaded page read the village back: {loaded}")
 
 
+def lookups_of(page):
+    """The save check's lookups in the page: the page's frame counts when each was asked and
+    when its answer came."""
+    return page.eval("window.villageLookups || []") or []
+
+
+def late(lookups):
+    """The lookups that had a frame run while they waited (or were never answered)."""
+    return [x for x in lookups if x.get("answered") is None or x.get("asked") is None or
+            x["answered"] - x["asked"] > 1]
+
+
 def run(browser, url, script, out, check):
-    page = Page(browser)
+    # Each lookup of the save check is watched (answered as soon as the browser answers it).
+    page = Page(browser, before_load=LOOKUP_WATCH % 0)
+    lookups = []
     try:
         page.call("Page.navigate", url=url)
         journey = Journey(page, out)
@@ -311,6 +327,7 @@ def run(browser, url, script, out, check):
             later = lines[index + 1][0] + journey.offset if index + 1 < len(lines) else None
             if journey.due and (later is None or later > journey.next + REACHED):
                 if RELOAD_AFTER in journey.record():
+                    lookups += lookups_of(page)
                     if not reload_and_read_back(page, journey, check):
                         return
                     # The rest of the script counts on from the reloaded page's clock.
@@ -319,6 +336,12 @@ def run(browser, url, script, out, check):
             if action == "quit":
                 break
         check(reloaded, f"the script reached {RELOAD_AFTER}")
+        lookups += lookups_of(page)
+        waits = [x["answered"] - x["asked"] for x in lookups
+                 if x.get("answered") is not None and x.get("asked") is not None]
+        check(bool(lookups) and not late(lookups),
+              f"no frame ran while a lookup of the save check waited: {len(lookups)} lookups, "
+              f"the longest wait {max(waits, default=0)} frames, late {late(lookups)}")
         saved, continued = journey.states.get(SAVED), journey.states.get(CONTINUED)
         if not check(bool(saved and continued), f"the script has {SAVED} and {CONTINUED}"):
             return

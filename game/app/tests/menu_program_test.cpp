@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -47,12 +46,13 @@ TEST(MenuProgram, DebugOverlayShowsTheRealFiguresOfTheLastDrawnFrame) {
              std::to_string(f.render.draw_calls);
     };
     // Each refresh reads the figures of the frame drawn just before it. Run until one has shown
-    // a frame rate (a whole second of real frames), or give up after thirty seconds: the title's
-    // first frames build the town behind it, which takes seconds on a busy machine.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // a frame rate (a whole second of real frames). However slow the machine, that takes only
+    // the frames of a second, and no machine draws the title's frames so fast that a second
+    // holds the frames allowed here.
+    constexpr int MOST_FRAMES = 100000;
     int refreshes = 0;
     bool rate_shown = false;
-    while (!rate_shown && std::chrono::steady_clock::now() < give_up) {
+    for (int frame = 0; !rate_shown && frame < MOST_FRAMES; ++frame) {
       const engine::FrameFigures before = program.drawn();
       const std::string was = label->text();
       ASSERT_TRUE(loop.step());

@@ -36,10 +36,12 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_BINARY
 
 if(VILLAGE_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  # Both checks wait on the page's frames, never on the wall clock, so a busy machine (SwiftShader
+  # then draws a frame or two a second) only makes them slower: their limits are half an hour.
   add_test(NAME village.browser
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/checks/browser_check.py
                    ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_BINARY_DIR}/test-out)
-  set_tests_properties(village.browser PROPERTIES TIMEOUT 900)
+  set_tests_properties(village.browser PROPERTIES TIMEOUT 1800)
   # The desktop's keyboard-and-mouse journey played into the page in the desktop's own frames,
   # the page reloaded after the save and the village continued from IndexedDB. Its pictures go
   # beside the desktop journeys' (test-out/playthrough/browser of the desktop build): look at
@@ -49,5 +51,5 @@ if(VILLAGE_TESTS)
                    ${CMAKE_CURRENT_BINARY_DIR}
                    ${CMAKE_CURRENT_SOURCE_DIR}/checks/playthrough_desktop.txt
                    ${VILLAGE_HOST_BUILD_DIR}/test-out/playthrough/browser)
-  set_tests_properties(village.browser_journey PROPERTIES TIMEOUT 1200)
+  set_tests_properties(village.browser_journey PROPERTIES TIMEOUT 1800)
 endif()

@@ -56,10 +56,12 @@ Render render_scene(std::optional<Bus> solo) {
   sounds.music()->rng().set_seed(7);
   auto owner = std::make_shared<int>(0);
   sounds.music()->scene_cue = {[] { return std::string("day"); }, owner};
-  // Let the first track load before time starts, so every render is the same.
-  for (int i = 0; i < 5000 && sounds.music()->current_track().empty(); ++i) {
-    sounds.frame(0.0);
+  // Let the first track load before time starts, so every render is the same: for as long as
+  // its load runs, however long a busy machine takes to read it.
+  sounds.frame(0.0);
+  while (sounds.music()->current_track().empty() && !sounds.music()->pending_path().empty()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sounds.frame(0.0);
   }
   Render out;
   out.track = sounds.music()->current_track();

@@ -169,6 +169,9 @@ Value VillageProfile::slot_summary() const {
 }
 
 Error VillageProfile::continue_status() {
+  // No slot chosen (a new village whose reservation was taken back empties it): there is nothing
+  // to continue, which is not a save that cannot be read.
+  if (slot.empty()) return Error::ERR_FILE_NOT_FOUND;
   return static_cast<Error>(engine::get_int(slot_summary(), "error"));
 }
 

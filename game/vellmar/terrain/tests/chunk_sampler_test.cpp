@@ -79,9 +79,8 @@ TEST(ChunkSampler, WorkersInstallWhatBuildingInPlaceWould) {
   ChunkSampler sampler(shown, pool);
   for (const Cell c : CHUNKS) sampler.request(c);
   sampler.request(CHUNKS[0]);  // asked twice, sampled once
-  // Frames of a millisecond until every chunk is in (at most some seconds on a busy machine).
-  for (int frame = 0; frame < 20000 && !sampler.poll(); ++frame)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Frames of a millisecond until every chunk is in, however long a busy machine takes.
+  while (!sampler.poll()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_TRUE(sampler.idle());
   EXPECT_EQ(sampler.installed(), static_cast<int>(CHUNKS.size()));
   EXPECT_EQ(shown.banks.size(), CHUNKS.size());

@@ -7,7 +7,8 @@
 
 namespace vellmar {
 
-TerrainSampler::TerrainSampler(const Terrain& shown) : mesher_(std::make_unique<Terrain>()) {
+TerrainSampler::TerrainSampler(const Terrain& shown)
+    : shown_(shown), mesher_(std::make_unique<Terrain>()) {
   // Copies, not shared: the worker reads them while the shown terrain may change its own.
   ChunkSampler::configure_like(*mesher_, shown);
   mesher_->village_edges = false;
@@ -34,7 +35,9 @@ bool TerrainSampler::prepare_slice(Cell chunk, std::int64_t budget_us) {
     surfaces_ = mesher_->begin_surface_sample();
     grass_ = {};
   }
-  const std::int64_t deadline = mesher_->now_us() + budget_us;
+  // The shown terrain's clock, not the copy taken when the sampler was made: the stream makes its
+  // sampler on its first frame, and a clock given to the town later must still reach it.
+  const std::int64_t deadline = shown_.now_us() + budget_us;
   const int rows = mesher_->chunk_size;
   while (next_row_ < rows) {
     mesher_->sample_surface_rows(chunk, *surfaces_, next_row_, 1);
@@ -42,7 +45,7 @@ bool TerrainSampler::prepare_slice(Cell chunk, std::int64_t budget_us) {
     grass_.poses.insert(grass_.poses.end(), row.poses.begin(), row.poses.end());
     grass_.inks.insert(grass_.inks.end(), row.inks.begin(), row.inks.end());
     ++next_row_;
-    if (next_row_ < rows && mesher_->now_us() >= deadline) return false;
+    if (next_row_ < rows && shown_.now_us() >= deadline) return false;
   }
   ChunkSample out;
   out.surfaces = mesher_->finish_surface_sample(*surfaces_);

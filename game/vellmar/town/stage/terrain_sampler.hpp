@@ -14,7 +14,8 @@
 namespace vellmar {
 
 // The town's chunk sampler over a second terrain mesher configured like the shown one, with
-// private copies of its tilled cells and grass exclusions.
+// private copies of its tilled cells and grass exclusions. Its slices are measured by the shown
+// terrain's clock as it is when each slice runs.
 class TerrainSampler : public ChunkSampling {
  public:
   explicit TerrainSampler(const Terrain& shown);
@@ -26,6 +27,7 @@ class TerrainSampler : public ChunkSampling {
   std::optional<Cell> slice_chunk() const { return slice_chunk_; }
 
  private:
+  const Terrain& shown_;
   std::unique_ptr<Terrain> mesher_;
   std::optional<Cell> slice_chunk_;
   int next_row_ = 0;

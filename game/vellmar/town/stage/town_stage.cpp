@@ -90,6 +90,7 @@ void TownStage::build_town() {
   layout = std::make_unique<TownLayout>();
   terrain = std::make_unique<Terrain>();
   configure_town_terrain(*terrain, *layout);
+  terrain->clock_us = work_clock_us;
   for (const CellRect& g : TownLayout::GARDENS) {
     for (int y = g.position.y; y < g.position.y + g.size.y; ++y) {
       for (int x = g.position.x; x < g.position.x + g.size.x; ++x) {

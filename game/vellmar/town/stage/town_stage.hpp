@@ -602,6 +602,9 @@ class TownStage {
   view::ActorOcclusion occlusion{world};
   // The frame clock pre-baked houses load on during a spread arrival (none: read at once).
   framework::FrameClock* frame_clock = nullptr;
+  // What the ground's sampling measures its slices by, in microseconds, from the town's first
+  // frame on (the terrain's `clock_us`); empty: the work clock. Set before the first start.
+  std::function<std::int64_t()> work_clock_us;
   // Gives the town the frames of the tree it is drawn in as its `frame_clock`; the clock is the
   // stage's own, and a load still polling when the stage goes is dropped.
   void use_frames_of(engine::SceneTree& tree);

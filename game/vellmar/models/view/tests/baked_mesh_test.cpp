@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <mutex>
 
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
@@ -358,11 +357,13 @@ TEST(BakedHouse, OnAFrameClockItLoadsInTheBackgroundAndAnswersAfterTheLoadsFrame
   EXPECT_TRUE(again.called);
   EXPECT_FALSE(again.mesh.has_value());
   worker.release();
+  // Both reads are done once a job queued behind them on the one worker ends, however busy the
+  // machine; the answers then come on the frames' polls.
+  worker.pool.submit([] {}).wait();
   int frames = 0;
-  while ((!found.called || !damaged.called) && frames < 2000) {
+  while ((!found.called || !damaged.called) && frames < 100) {
     clock.advance(0.016);
     ++frames;
-    if (!found.called) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_TRUE(found.called);
   ASSERT_TRUE(found.mesh.has_value());

@@ -266,5 +266,35 @@ TEST_F(TitleWebFlowTest, ASecondLeaveDuringTheSaveIsIgnoredAndTheFirstReturns) {
   EXPECT_TRUE(title->village_profile().checkpoint_allowed());
 }
 
+// A new village whose reservation the browser never confirms: the reservation is taken back and
+// the title says why the load failed, then and each time the title is shown again, without a
+// note about a slot that was never chosen.
+TEST_F(TitleWebFlowTest, ANewVillageTheBrowserNeverConfirmsReturnsToTheTitleWithTheLoadsError) {
+  browser.sync_delay = framework::testing::FakeBrowser::NEVER;
+  open();
+  const auto open_creator = [this] {
+    title->_begin(false);
+    for (int i = 0; i < 600 && !title->creator(); ++i) frames(1);
+    ASSERT_NE(title->creator(), nullptr);
+  };
+  open_creator();
+  title->_confirm_creation();
+  ASSERT_EQ(title->screen(), Screen::LOADING);
+  // Eight seconds of the check's deadline, and the fan's cover before them.
+  for (int i = 0; i < 1200 && title->screen() == Screen::LOADING; ++i) frames(1);
+  ASSERT_EQ(title->screen(), Screen::TITLE);
+  EXPECT_EQ(el<engine::ui::Label>("TitleNote")->text(),
+            failed("MENU_LOAD_FAILED", Error::ERR_FILE_CANT_WRITE));
+  EXPECT_EQ(instances, 0);
+  EXPECT_TRUE(title->village_profile().opening_record().empty());
+  EXPECT_TRUE(el<engine::ui::BaseButton>("Continue")->disabled());
+  // The creator opened and closed again: a plain title.
+  open_creator();
+  title->_cancel_creation();
+  ASSERT_EQ(title->screen(), Screen::TITLE);
+  EXPECT_EQ(el<engine::ui::Label>("TitleNote")->text(), "");
+  EXPECT_TRUE(el<engine::ui::BaseButton>("Continue")->disabled());
+}
+
 }  // namespace
 }  // namespace vellmar::testing

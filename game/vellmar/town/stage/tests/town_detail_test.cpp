@@ -237,11 +237,11 @@ TEST_F(TownDetail, TheLighterGroundKeepsTheHeightsAndHasNoCracks) {
 
 TEST_F(TownDetail, TheQualitySwitchesWhileTheTownRunsAndBack) {
   TownStage town(pool);
-  town.start(village, false, false);
   // The stream samples a chunk in slices cut by the wall clock, so on a loaded machine a chunk
   // takes more frames and the two towns below would stream different rings. A clock that never
-  // moves lets every frame finish its chunk, on any machine.
-  town.terrain->clock_us = still_clock;
+  // moves lets every frame finish its chunk, on any machine: from the first, the arrival's own.
+  town.work_clock_us = still_clock;
+  town.start(village, false, false);
   look_at(town, {63.5, 36.5}, 13.0);
   const auto [triangles, tufts] = ground_of(town);
   const std::size_t chunks = town.terrain->banks.size();
@@ -293,8 +293,8 @@ TEST_F(TownDetail, TheQualitySwitchesWhileTheTownRunsAndBack) {
   for (const TownStage::LightStand& s : town.light_stands)
     EXPECT_EQ(town.world.node(s.node)->multimesh->mesh, s.full);
   TownStage again(pool);
+  again.work_clock_us = still_clock;
   again.start(village, false, false);
-  again.terrain->clock_us = still_clock;
   look_at(again, {20.0, 40.0}, 13.0);
   look_at(again, {63.5, 36.5}, 13.0);
   // Back at high, the same ground and grass as a town that never switched, chunk by chunk (the

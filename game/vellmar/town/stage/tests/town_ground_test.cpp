@@ -3,9 +3,6 @@
 // walking height on and off the bridges.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "game/vellmar/land/bridge.hpp"
 #include "game/vellmar/terrain/ground_flora.hpp"
 #include "game/vellmar/terrain/tests/recording_terrain_stage.hpp"
@@ -93,6 +90,10 @@ TEST(TownTerrainSampler, SlicesAndWholeChunksAgreeAndANewChunkStartsOver) {
   TerrainSampler slow(shown.terrain);
   EXPECT_FALSE(slow.prepare_slice({4, 2}));
   EXPECT_EQ(slow.next_row(), 1);
+  // A clock the shown terrain takes after its sampler was made measures the next slice: the
+  // town's stream makes its sampler on the arrival's frame.
+  shown.terrain.clock_us = [] { return std::int64_t{0}; };
+  EXPECT_TRUE(slow.prepare_slice({4, 2}));
 }
 
 TEST(TownTerrainSampler, CopiesAreItsOwn) {
@@ -126,9 +127,11 @@ TEST(TownStreamOnTheRealGround, WorkerChunksMatchChunksBuiltInPlace) {
   EXPECT_EQ(streamed.terrain.cached_entries(), 0u);
   EXPECT_TRUE(block_shown.at({5, 2}));
   EXPECT_FALSE(block_shown.at({0, 0}));
-  for (int i = 0; i < 40000 && (stream.task_running() || !stream.chunk_queue().empty()); ++i) {
+  // Each call first lets the one worker finish the chunk it holds (a job queued behind it ends
+  // after it), so the calls are those of any machine, however busy.
+  for (int i = 0; i < 100 && (stream.task_running() || !stream.chunk_queue().empty()); ++i) {
+    pool.submit([] {}).wait();
     stream.stream(at, 10.4, 2.0, false, false);
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   ASSERT_EQ(streamed.terrain.banks.size(), 25u);
   // Built in place by another terrain: the same ground and grass for the ring's chunks too.

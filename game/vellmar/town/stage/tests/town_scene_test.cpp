@@ -5,9 +5,7 @@
 // title, the dock by input mode, the shortcuts, the status texts, the panel and its backdrop.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
@@ -46,12 +44,14 @@ struct TownPictureTest : ::testing::Test {
   engine::ThreadPool pool{1};
 #endif
   TownPictureTest() { village.player["training"] = "skip"; }
+  // Frames until the ground around the player is in; each lets the one worker finish the chunk
+  // it holds first, so they are the frames of any machine, however busy.
   void settle(TownStage& town) {
     for (int i = 0; i < 20000 && (town.streaming->task_running() ||
-                                  !town.streaming->chunk_queue().empty());
+                                 !town.streaming->chunk_queue().empty());
          ++i) {
+      pool.submit([] {}).wait();
       town.tick(1.0 / 60.0);
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   }
   // A day (and a clock near noon) that is dry, or wet, in winter or out of it.

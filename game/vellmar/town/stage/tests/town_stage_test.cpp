@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
@@ -34,13 +32,15 @@ struct TownVisit : ::testing::Test {
   engine::ThreadPool pool{1};
 #endif
   TownVisit() { village.player["training"] = "guided"; }
-  // Frames of a sixtieth until the ground around the player is in (a few seconds at most).
+  // Frames of a sixtieth until the ground around the player is in. Each frame first lets the
+  // one worker finish the chunk it holds (a job queued behind it ends after it), so the frames
+  // are those of any machine, however busy.
   void settle(TownStage& town) {
     for (int i = 0; i < 20000 && (town.streaming->task_running() ||
-                                  !town.streaming->chunk_queue().empty());
+                                 !town.streaming->chunk_queue().empty());
          ++i) {
+      pool.submit([] {}).wait();
       town.tick(1.0 / 60.0);
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   }
 };
@@ -307,8 +307,8 @@ TEST_F(TownVisit, ASpreadArrivalWaitsForTheVisibleGroundAndMayBeClosedMidway) {
     EXPECT_TRUE(town.arriving());
     EXPECT_LT(town.terrain->banks.size(), 9u);
     for (int i = 0; i < 20000 && town.arriving(); ++i) {
+      pool.submit([] {}).wait();
       town.tick(1.0 / 60.0);
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     EXPECT_FALSE(town.arriving());
     const ChunkBounds seen = town.streaming->streamed_bounds();

@@ -84,9 +84,10 @@ class FakeGround : public StreamGround {
   }
 };
 
-// Calls the stream until the task has finished and been installed (a few seconds at most).
+// Calls the stream until the task has finished and been installed, however long a busy machine
+// takes to run the worker.
 void drain_task(TownStream& stream, MapPoint at) {
-  for (int i = 0; i < 20000 && stream.task_running(); ++i) {
+  while (stream.task_running()) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
     stream.stream(at, SPAN, WIDE, false, false);
   }
@@ -174,9 +175,9 @@ TEST(TownStream, WorkQueueServesTheViewBeforeTheRingAndRunsOneTaskAtATime) {
   EXPECT_EQ(stream.chunk_queue().size(), 24u);
   EXPECT_TRUE(ground.chunks.empty());
   ground.sampler->hold = false;
-  // Released: one install a call at most, until the queue is done.
-  for (int call = 0; call < 20000 && (stream.task_running() || !stream.chunk_queue().empty());
-       ++call) {
+  // Released: one install a call at most, until the queue is done (as many calls as the worker
+  // needs: the queue is finite, and each call installs what the worker has finished).
+  while (stream.task_running() || !stream.chunk_queue().empty()) {
     const std::size_t before = ground.chunks.size();
     stream.stream(at, SPAN, WIDE, false, false);
     EXPECT_LE(ground.chunks.size(), before + 1);

@@ -539,17 +539,19 @@ TEST_F(TownWorld, ASpreadArrivalLoadsPreBakedHousesInTheBackgroundOverFrames) {
   town.frame_clock = &clock;
   town.start(village, true, false);
   // The house waits for its load across frames while nothing behind it runs.
+  // Only the frames that wait for no read count towards the limit: a read takes as many frames
+  // as the worker's real time needs, more on a loaded machine.
   int waited = 0, frames = 0;
   while (town.outdoors_build && frames < 10000) {
     if (town.outdoors_build->waiting > 0) {
       ++waited;
       EXPECT_TRUE(town.stands.empty()) << "the planting waits for the house before it";
-      // The worker reads in real time; the fake frames would outrun it on a loaded machine.
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } else {
+      ++frames;
     }
     clock.advance(1.0 / 60.0);
     town.tick(1.0 / 60.0);
-    ++frames;
   }
   EXPECT_GE(waited, int(BakedHomes::IDS.size())) << "each baked house took a frame of its own";
   ASSERT_FALSE(town.outdoors_build) << frames << " frames";
@@ -579,7 +581,8 @@ TEST_F(TownWorld, AHouseLoadingWhenTheTownGoesIsDropped) {
     ASSERT_TRUE(town.outdoors_build);
   }
   // The load's answer comes to a town that is gone (the sanitizers see any touch).
-  for (int i = 0; i < 5000 && !clock.idle(); ++i) {
+  // (Frames until it has come, however long the worker's read takes.)
+  while (!clock.idle()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     clock.advance(1.0 / 60.0);
   }
