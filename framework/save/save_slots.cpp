@@ -93,8 +93,8 @@ Error SaveSlots::remove_slot(std::string_view slot) {
   return _usable(slot) ? store_->remove(key_of(slot)) : Error::ERR_INVALID_PARAMETER;
 }
 
-Error SaveSlots::quarantine_slot(std::string_view slot) {
-  return _usable(slot) ? store_->quarantine(key_of(slot)) : Error::ERR_INVALID_PARAMETER;
+Error SaveSlots::quarantine_slot(std::string_view slot, bool previous) {
+  return _usable(slot) ? store_->quarantine(key_of(slot), previous) : Error::ERR_INVALID_PARAMETER;
 }
 
 Error SaveSlots::restore_previous(std::string_view slot) {
@@ -106,19 +106,15 @@ void SaveSlots::remove_slot_confirmed(std::string_view slot, Completion done) {
   store_->remove_confirmed(key_of(slot), std::move(done));
 }
 
-void SaveSlots::remove_current_confirmed(std::string_view slot, Completion done) {
-  if (!_usable(slot)) return answer(done, Error::ERR_INVALID_PARAMETER);
-  store_->remove_current_confirmed(key_of(slot), std::move(done));
-}
-
 void SaveSlots::confirm_durable(std::string_view slot, Completion done) {
   if (!_usable(slot)) return answer(done, Error::ERR_INVALID_PARAMETER);
   store_->confirm_durable(key_of(slot), std::move(done));
 }
 
-void SaveSlots::mutate_confirmed(std::string_view slot, Mutation mutation, Completion done) {
+void SaveSlots::mutate_confirmed(std::string_view slot, Mutation mutation, bool removed,
+                                 Completion done) {
   if (!_usable(slot)) return answer(done, Error::ERR_INVALID_PARAMETER);
-  store_->mutate_confirmed(key_of(slot), std::move(mutation), false, std::move(done));
+  store_->mutate_confirmed(key_of(slot), std::move(mutation), removed, std::move(done));
 }
 
 }  // namespace framework

@@ -51,14 +51,17 @@ class SaveSlots : public FrameworkModule {
   engine::Error commit(std::string_view slot, const engine::Value& sections,
                        const SectionValidator& validate_previous = nullptr);
   engine::Error remove_slot(std::string_view slot);
-  engine::Error quarantine_slot(std::string_view slot);
+  // Sets the slot's document (its backup when `previous`) aside as the store's damaged copies.
+  engine::Error quarantine_slot(std::string_view slot, bool previous = false);
   engine::Error restore_previous(std::string_view slot);
   // Awaited like the store's operations of the same names, on the slot's document.
   void remove_slot_confirmed(std::string_view slot, Completion done);
-  // The slot's current document only; its backup stays (a missing document counts as removed).
-  void remove_current_confirmed(std::string_view slot, Completion done);
   void confirm_durable(std::string_view slot, Completion done);
-  void mutate_confirmed(std::string_view slot, Mutation mutation, Completion done);
+  // `removed`: the mutation leaves no current document, which is then confirmed absent.
+  void mutate_confirmed(std::string_view slot, Mutation mutation, bool removed, Completion done);
+  void mutate_confirmed(std::string_view slot, Mutation mutation, Completion done) {
+    mutate_confirmed(slot, std::move(mutation), false, std::move(done));
+  }
 
   // The document key of a slot ("slot_" + id).
   static std::string key_of(std::string_view slot);

@@ -262,13 +262,6 @@ Error DocumentStore::remove(std::string_view key) {
   return engine::remove_file(path);
 }
 
-Error DocumentStore::remove_current(std::string_view key) {
-  if (!valid_key(key)) return Error::ERR_INVALID_PARAMETER;
-  const std::string path = path_of(key);
-  if (!engine::file_exists(path)) return Error::ERR_FILE_NOT_FOUND;
-  return engine::remove_file(path);
-}
-
 Error DocumentStore::_quarantine_name(std::string_view key, std::string& out) const {
   const std::string base = path_of(key) + ".invalid-" + std::to_string(engine::unix_time());
   out = base;
@@ -279,9 +272,9 @@ Error DocumentStore::_quarantine_name(std::string_view key, std::string& out) co
   return Error::OK;
 }
 
-Error DocumentStore::quarantine(std::string_view key) {
+Error DocumentStore::quarantine(std::string_view key, bool previous) {
   if (!valid_key(key)) return Error::ERR_INVALID_PARAMETER;
-  const std::string path = path_of(key);
+  const std::string path = previous ? backup_path_of(key) : path_of(key);
   if (!engine::file_exists(path)) return Error::ERR_FILE_NOT_FOUND;
   std::string aside;
   if (Error e = _quarantine_name(key, aside); e != Error::OK) return e;

@@ -66,10 +66,9 @@ class DocumentStore : public FrameworkModule {
   // Deletes the backup, then the document. OK when only a backup existed; ERR_FILE_NOT_FOUND
   // when neither did.
   engine::Error remove(std::string_view key);
-  // Deletes the document only; its backup stays. ERR_FILE_NOT_FOUND when there is no document.
-  engine::Error remove_current(std::string_view key);
-  // Renames the document aside as "<key>.json.invalid-<unix>[-n]" (never over an earlier one).
-  engine::Error quarantine(std::string_view key);
+  // Renames the document (its backup when `previous`) aside as "<key>.json.invalid-<unix>[-n]"
+  // (never over an earlier one). ERR_FILE_NOT_FOUND when there is no such copy.
+  engine::Error quarantine(std::string_view key, bool previous = false);
   // Copies the document aside as damaged (it stays in place), then puts a copy of the backup in
   // its place. ERR_FILE_NOT_FOUND when there is no backup (after the copy aside). A folder in the
   // document's place is moved aside instead, when there is a backup.
@@ -89,8 +88,6 @@ class DocumentStore : public FrameworkModule {
   }
   // remove() under mutate_confirmed; a missing document counts as success.
   void remove_confirmed(std::string_view key, Completion done);
-  // remove_current() under mutate_confirmed; a missing document counts as success.
-  void remove_current_confirmed(std::string_view key, Completion done);
   bool pending(std::string_view key) const;
 
   // An identifier: ASCII letter or "_" first, then letters, digits or "_".

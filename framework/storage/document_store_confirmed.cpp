@@ -120,15 +120,4 @@ void DocumentStore::remove_confirmed(std::string_view key, Completion done) {
       true, std::move(done));
 }
 
-void DocumentStore::remove_current_confirmed(std::string_view key, Completion done) {
-  std::string k(key);
-  mutate_confirmed(
-      key,
-      [this, k] {
-        Error e = remove_current(k);
-        return e == Error::ERR_FILE_NOT_FOUND ? Error::OK : e;
-      },
-      true, std::move(done));
-}
-
 }  // namespace framework

@@ -239,16 +239,22 @@ TEST_F(StoreTest, RemoveDeletesBackupThenDocument) {
   EXPECT_EQ(store.remove("a.b"), Error::ERR_INVALID_PARAMETER);
 }
 
-TEST_F(StoreTest, RemovingTheCurrentCopyKeepsTheBackup) {
-  EXPECT_EQ(store.remove_current("doc"), Error::ERR_FILE_NOT_FOUND);
+// The backup set aside goes under a damaged copy's name; the current document stays.
+TEST_F(StoreTest, SettingTheBackupAsideKeepsTheCurrentCopy) {
+  EXPECT_EQ(store.quarantine("doc", true), Error::ERR_FILE_NOT_FOUND);
   ASSERT_EQ(store.write("doc", 1, Value{{"v", 1}}), Error::OK);
   ASSERT_EQ(store.write("doc", 1, Value{{"v", 2}}, true), Error::OK);
-  EXPECT_EQ(store.remove_current("doc"), Error::OK);
-  EXPECT_EQ(engine::list_dir(dir()), std::vector<std::string>{"doc.json.bak"});
-  EXPECT_EQ(engine::get_int(*store.read("doc", true).data, "v"), 1);
+  EXPECT_EQ(store.quarantine("doc", true), Error::OK);
+  const std::vector<std::string> names = engine::list_dir(dir());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], "doc.json");
+  EXPECT_TRUE(names[1].starts_with("doc.json.invalid-")) << names[1];
+  EXPECT_EQ(slurp(dir() + "/" + names[1]), R"({"data":{"v":1},"version":1})");
+  EXPECT_EQ(engine::get_int(*store.read("doc").data, "v"), 2);
+  EXPECT_EQ(store.read("doc", true).error, Error::ERR_FILE_NOT_FOUND);
   EXPECT_EQ(store.keys(true), std::vector<std::string>{"doc"});
-  EXPECT_EQ(store.remove_current("doc"), Error::ERR_FILE_NOT_FOUND);
-  EXPECT_EQ(store.remove_current("a.b"), Error::ERR_INVALID_PARAMETER);
+  EXPECT_EQ(store.quarantine("doc", true), Error::ERR_FILE_NOT_FOUND);
+  EXPECT_EQ(store.quarantine("a.b", true), Error::ERR_INVALID_PARAMETER);
 }
 
 // A save killed between its two renames leaves the document and its backup as two names of one

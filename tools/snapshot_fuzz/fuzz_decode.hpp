@@ -21,12 +21,13 @@ inline void load_tables() {
   vellmar::Village::init();
 }
 
-// Decodes the section and installs what the decoder accepts, as a load does.
-inline void decode_and_restore(engine::Value section) {
+// Decodes the section and installs what the decoder accepts, as a load does; true when the
+// village is installed.
+inline bool decode_and_restore(engine::Value section) {
   vellmar::Snapshot::DecodedSectionRecord r = vellmar::Snapshot::decode_section(std::move(section));
-  if (r.error != engine::Error::OK) return;
+  if (r.error != engine::Error::OK) return false;
   vellmar::Village sim(0);
-  vellmar::Migration::restore_sim(sim, r, "vellmar");
+  return vellmar::Migration::restore_sim(sim, r, "vellmar");
 }
 
 }  // namespace fuzz

@@ -25,9 +25,15 @@ using engine::Value;
 
 constexpr std::string_view PREFIX = "vellmar_";
 
+// A copy that is missing, damaged or of a newer build gives way to the other copy. A newer copy
+// is never overwritten for it: promoting the backup sets the newer copy aside first.
 bool fall_back(Error e) {
   return e == Error::ERR_FILE_NOT_FOUND || e == Error::ERR_FILE_CORRUPT ||
-         e == Error::ERR_INVALID_DATA;
+         e == Error::ERR_INVALID_DATA || e == Error::ERR_FILE_UNRECOGNIZED;
+}
+
+std::string copy_name(std::string_view slot, bool previous) {
+  return std::string(slot) + (previous ? ".bak" : "");
 }
 
 Value error_record(Error e) { return {{"error", static_cast<int>(e)}}; }
@@ -105,18 +111,43 @@ bool VillageProfile::restore_sim(Village& sim, Snapshot::DecodedSectionRecord& r
   return Migration::restore_sim(sim, result, slot);
 }
 
-Snapshot::DecodedSectionRecord VillageProfile::read_game(bool previous) const {
-  const framework::SlotReadRecord read = slots_.read_slot(slot, previous);
+Snapshot::DecodedSectionRecord VillageProfile::read_game(bool previous, Value* sections) const {
+  framework::SlotReadRecord read = slots_.read_slot(slot, previous);
   if (read.error != Error::OK) return read.error;
-  return Snapshot::decode_section(village_section(*read.sections));
+  Snapshot::DecodedSectionRecord decoded =
+      Snapshot::decode_section(village_section(*read.sections));
+  if (sections != nullptr) *sections = std::move(*read.sections);
+  return decoded;
 }
 
 VillageStartRecord VillageProfile::load(bool previous) const {
-  Snapshot::DecodedSectionRecord decoded = read_game(previous);
-  if (decoded.error != Error::OK) return {decoded.error, nullptr};
-  auto world = std::make_unique<Village>(0);
-  if (!restore_sim(*world, decoded)) return {Error::ERR_INVALID_DATA, nullptr};
-  return {Error::OK, std::move(world)};
+  Value sections;
+  Snapshot::DecodedSectionRecord decoded = read_game(previous, &sections);
+  Error e = decoded.error;
+  // A copy that could not be read has no sections to remember.
+  if (sections.is_null()) return {e, nullptr};
+  std::unique_ptr<Village> world;
+  if (e == Error::OK) {
+    world = std::make_unique<Village>(0);
+    if (!restore_sim(*world, decoded)) e = Error::ERR_INVALID_DATA;
+  }
+  const std::string name = copy_name(slot, previous);
+  if (e == Error::OK) {
+    failed_->erase(name);
+    return {Error::OK, std::move(world)};
+  }
+  if (std::string fingerprint = Snapshot::checksum(sections); !fingerprint.empty()) {
+    (*failed_)[name] = {std::move(fingerprint), e};
+  }
+  return {e, nullptr};
+}
+
+Error VillageProfile::known_failure(bool previous, const Value& sections) const {
+  const auto it = failed_->find(copy_name(slot, previous));
+  if (it == failed_->end() || it->second.fingerprint != Snapshot::checksum(sections)) {
+    return Error::OK;
+  }
+  return it->second.error;
 }
 
 bool VillageProfile::valid_previous(const Value& sections) const {
@@ -132,6 +163,11 @@ bool VillageProfile::valid_previous(const Value& sections) const {
 Value VillageProfile::read_summary(bool previous) const {
   const framework::SlotReadRecord read = slots_.read_slot(slot, previous);
   if (read.error != Error::OK) return error_record(read.error);
+  // The fast path trusts a summary; a copy whose load has failed since is not trusted again
+  // until its file changes.
+  if (const Error known = known_failure(previous, *read.sections); known != Error::OK) {
+    return error_record(known);
+  }
   const Value section = village_section(*read.sections);
   const Value* summary = engine::find(section, "summary");
   const Value* version = engine::find(section, "version");
@@ -462,12 +498,20 @@ void VillageProfile::save_confirmed(engine::Node* game, Done done) {
   save_confirmed(*scene, std::move(done));
 }
 
-void VillageProfile::delete_slot(Done done) {
-  const bool unreadable = engine::get_int(slot_summary(), "error", 0) != int(Error::OK);
-  if (unreadable && engine::get_int(read_summary(true), "error", 0) == int(Error::OK)) {
-    return slots_.remove_current_confirmed(slot, std::move(done));
+Error VillageProfile::discard_slot() {
+  for (const bool previous : {false, true}) {
+    const Error e = load(previous).error;
+    if (e == Error::OK || e == Error::ERR_FILE_NOT_FOUND) continue;
+    if (Error q = slots_.quarantine_slot(slot, previous); q != Error::OK) return q;
   }
-  slots_.remove_slot_confirmed(slot, std::move(done));
+  const Error e = slots_.remove_slot(slot);
+  return e == Error::ERR_FILE_NOT_FOUND ? Error::OK : e;
+}
+
+void VillageProfile::delete_slot(Done done) {
+  // The mutation runs before `mutate_confirmed` returns; only the browser's answer comes later.
+  slots_.mutate_confirmed(
+      slot, [this] { return discard_slot(); }, true, std::move(done));
 }
 
 void VillageProfile::open_trial(std::string_view key, Done done) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,8 +103,10 @@ class VillageProfile : public framework::ProjectMenuProfile {
   // Village slots present (document or backup), highest number first.
   std::vector<std::string> villages() const;
 
-  // The decoded "village" section of the current slot (or of its backup).
-  Snapshot::DecodedSectionRecord read_game(bool previous = false) const;
+  // The decoded "village" section of the current slot (or of its backup); with `sections`, the
+  // section map read is kept there, as it was on disk.
+  Snapshot::DecodedSectionRecord read_game(bool previous = false,
+                                           engine::Value* sections = nullptr) const;
   // Read, decode and install into a fresh village.
   VillageStartRecord load(bool previous = false) const;
   // The title screen's summary of the current slot, or {"error": code}.
@@ -112,8 +115,9 @@ class VillageProfile : public framework::ProjectMenuProfile {
   engine::Value opening_record() const;
   // Copies a template village into the next village slot and makes it the current slot.
   void open_trial(std::string_view key, Done done);
-  // Deletes the current slot, awaited: both copies, except that a slot the game cannot read
-  // whose backup reads loses only its current copy, and then opens from the backup.
+  // Deletes the current slot, awaited: the copies the game reads are removed, and a copy it
+  // cannot read (damaged, or written by a newer build) is set aside as a damaged copy is, so no
+  // bytes that another build might still read are destroyed.
   void delete_slot(Done done);
   bool checkpoint_allowed() const;
   static engine::Value disk_value(const engine::Value& value);
@@ -154,6 +158,10 @@ class VillageProfile : public framework::ProjectMenuProfile {
  private:
   using StartDone = std::function<void(std::shared_ptr<VillageStartRecord>)>;
   engine::Value read_summary(bool previous) const;
+  // The error a copy of the current slot gave when it last failed to load, while it still holds
+  // the very sections it held then; OK otherwise.
+  engine::Error known_failure(bool previous, const engine::Value& sections) const;
+  engine::Error discard_slot();
   engine::Error start_opening(const engine::Value& look);
   engine::Error reserve_new();
   void attempt(bool continuing, StartDone done);
@@ -170,6 +178,15 @@ class VillageProfile : public framework::ProjectMenuProfile {
   // is exactly this, it is known to load and needs no second decoding.
   framework::ValueBox verified_;
   std::string verified_slot_;
+  // Copies that failed to load in this run ("<slot>" or "<slot>.bak") with the fingerprint of
+  // the sections they held and the error, shared with the profile's copies: a card's summary may
+  // pass while its data does not, and once a load has shown that, the card no longer offers it.
+  struct FailedCopy {
+    std::string fingerprint;
+    engine::Error error = engine::Error::OK;
+  };
+  std::shared_ptr<std::map<std::string, FailedCopy>> failed_ =
+      std::make_shared<std::map<std::string, FailedCopy>>();
   engine::Tracker alive_;  // awaited steps that outlive the profile do nothing more with it
 };
 

@@ -45,9 +45,10 @@ Value* saved_offers(Village& v, std::string_view lane, std::int64_t stamp) {
   return entry;
 }
 
+// A stamp read back from a save may be a whole real (3.0), which counts as the stamp 3.
 bool lane_used(Village& v, std::string_view lane, std::int64_t stamp) {
   const Value* period = engine::find(state(v)["period"], lane);
-  return period != nullptr && period->is_number_integer() && period->get<std::int64_t>() == stamp;
+  return period != nullptr && engine::is_whole(*period) && engine::to_int(*period) == stamp;
 }
 
 // The days left in the lane's stamp after today: 1 for "daily", the rest of the week else.

@@ -84,6 +84,7 @@ Error run(Value& section, Value& data, std::int64_t& version) {
   }
   // 4. Structure.
   if (!detail::legacy_stage(4, data, version)) return BAD;
+  detail::complete_quest_book(data);
   if (!valid(data, version)) return BAD;
   // 5. Player flags.
   if (Value* p = engine::find(data, "player"); p && p->is_object() && !detail::player_flags(*p)) {

@@ -1,9 +1,7 @@
 // Snapshot stages of older versions: the rules and conversions of sections below the current one.
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "game/vellmar/data/grid.hpp"
-#include "game/vellmar/quests/quest_book.hpp"
 #include "game/vellmar/save/save_legacy.hpp"
 #include "game/vellmar/save/snapshot_detail.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
@@ -42,14 +40,7 @@ bool structure(Value& data, std::int64_t version) {
   if (version < 9) data["player"] = Village(0).player;
   if (version < 48) idle_statuses(data);
   if (version < 44) SaveLegacy::repair_legacy_cargo(data);
-  if (Value* p = player_of(data)) {
-    SaveLegacy::backfill_player_flags(*p, version);
-    // Quest books saved before version 59 lacked parts that later builds only made on use, and
-    // kept claims as a list: they are completed, the listed claims dated the section's day.
-    if (Value* book = engine::find(*p, "quests"); book != nullptr && version < 59) {
-      Quests::complete_older(*book, std::max<std::int64_t>(1, engine::get_int(data, "day", 1)));
-    }
-  }
+  if (Value* p = player_of(data)) SaveLegacy::backfill_player_flags(*p, version);
   return true;
 }
 

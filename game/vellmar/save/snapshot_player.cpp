@@ -97,6 +97,17 @@ bool player_name(const Value& p) {
   return Pack::normalize_name(text) == text;
 }
 
+void complete_quest_book(Value& data) {
+  // Earlier builds made a book's parts only on first use and kept claims as a list; the book is
+  // completed by its shape, the listed claims dated the section's day, so a book of any version
+  // reaches the quest check whole.
+  Value* p = engine::find(data, "player");
+  if (p == nullptr || !p->is_object()) return;
+  if (Value* book = engine::find(*p, "quests")) {
+    Quests::complete_older(*book, std::max<std::int64_t>(1, engine::get_int(data, "day", 1)));
+  }
+}
+
 bool player_ledgers(const Value& p) {
   if (!Visits::valid(p)) return false;
   const Value* bonds = engine::find(p, "town_bonds");

@@ -18,7 +18,7 @@ class Village;
 namespace vellmar::Snapshot {
 
 // Format version the writer stores. Sections of versions 1 to CURRENT_VERSION are read.
-inline constexpr std::int64_t CURRENT_VERSION = 59;
+inline constexpr std::int64_t CURRENT_VERSION = 58;
 // The checksum guards the data from this version on.
 inline constexpr std::int64_t CHECKSUM_VERSION = 44;
 

@@ -192,7 +192,7 @@ TEST_F(ProfileMenuTest, NewGameIntoASlotThenSaveAndReturnThenContinue) {
   frames(1);
   ASSERT_EQ(shell->screen(), Screen::TITLE);
   const json stored = json::parse(file("vellmar"));
-  EXPECT_EQ(stored["data"]["village"]["version"], Snapshot::CURRENT_VERSION);
+  EXPECT_EQ(stored["data"]["village"]["version"], 58);
   EXPECT_EQ(stored["data"]["village"]["summary"]["copper"], 777);
   EXPECT_EQ(stored["data"]["village"]["data"]["copper"], 777);
   EXPECT_TRUE(profile.checkpoint_allowed());
@@ -235,7 +235,7 @@ TEST_F(ProfileMenuTest, DamagedSlotsOnTheTitleAndOnContinue) {
   json edited = json::parse(current);
   edited["data"]["village"]["data"]["copper"] = 5;  // the checksum no longer matches
   json newer = json::parse(current);
-  newer["data"]["village"]["version"] = Snapshot::CURRENT_VERSION + 1;
+  newer["data"]["village"]["version"] = 59;  // as the builds between wrote it
   struct Case {
     const char* name;
     std::string bytes;
@@ -245,7 +245,7 @@ TEST_F(ProfileMenuTest, DamagedSlotsOnTheTitleAndOnContinue) {
   const Case cases[] = {
       {"edited data with an intact summary", edited.dump(), "", 100},
       {"truncated", current.substr(0, current.size() / 3), "", 100},
-      {"newer format", newer.dump(), failed("SAVE_READ_FAILED", Error::ERR_FILE_UNRECOGNIZED), -1},
+      {"newer format", newer.dump(), "", 100},
   };
   for (const Case& c : cases) {
     put("vellmar", c.bytes);
@@ -264,7 +264,7 @@ TEST_F(ProfileMenuTest, DamagedSlotsOnTheTitleAndOnContinue) {
     EXPECT_EQ(scene()->sim().copper, c.continued_copper) << c.name;
     EXPECT_EQ(scene()->message, engine::tr("SAVE_PREVIOUS_RESTORED")) << c.name;
     EXPECT_TRUE(profile.checkpoint_allowed()) << c.name;
-    // The backup was promoted; the damaged copy is kept aside, not deleted.
+    // The backup was promoted; the damaged or newer copy is kept aside, not deleted.
     EXPECT_EQ(file("vellmar"), backup) << c.name;
     bool kept_aside = false;
     for (const std::string& name : engine::list_dir(store.folder())) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -19,12 +20,12 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/profile/template_villages.hpp"
+#include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
-#include "game/vellmar/village/stock.hpp"
-#include "game/vellmar/profile/village_profile.hpp"
 #include "game/vellmar/testing/snapshot_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
+#include "game/vellmar/village/stock.hpp"
 
 namespace vellmar {
 namespace {
@@ -81,6 +82,18 @@ class ProfileTest : public ::testing::Test {
     game.sim().copper += 5;
     ASSERT_EQ(profile.save(game), Error::OK);
     ASSERT_TRUE(fs::exists(path(profile.slot, true)));
+  }
+  // The bytes of every copy of `slot` set aside, in name order.
+  std::vector<std::string> set_aside(std::string_view slot) const {
+    std::vector<std::string> names;
+    const std::string stem = fs::path(path(slot)).filename().string() + ".invalid-";
+    for (const auto& e : fs::directory_iterator(folder_)) {
+      if (e.path().filename().string().starts_with(stem)) names.push_back(e.path().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> out;
+    for (const std::string& n : names) out.push_back(read_bytes(n));
+    return out;
   }
   std::size_t quarantined(std::string_view slot) const {
     std::size_t n = 0;
@@ -216,21 +229,96 @@ TEST_F(ProfileTest, UnreadableCurrentCopyLoadsFromTheBackupPromotesItAndSaysSo) 
   }
 }
 
-TEST_F(ProfileTest, NewerFormatIsReportedWithoutConsultingTheBackup) {
+// A copy of version 59 (the builds between wrote it) is of a newer format. With a backup that
+// loads, the slot continues from the backup and the newer copy is set aside whole, never written
+// over; with both copies newer, the slot reports it and nothing on disk changes.
+TEST_F(ProfileTest, ANewerCopyGivesWayToTheBackupAndIsSetAsideWhole) {
+  const auto newer = [&](bool previous) {
+    json doc = json::parse(read_bytes(path("vellmar", previous)));
+    doc["data"]["village"]["version"] = 59;
+    write_bytes(path("vellmar", previous), doc.dump());
+    return doc.dump();
+  };
   VillageProfile profile(slots_);
   FakeGame game;
   save_twice(profile, game);
-  json doc = json::parse(read_bytes(path("vellmar")));
-  doc["data"]["village"]["version"] = Snapshot::CURRENT_VERSION + 1;
-  write_bytes(path("vellmar"), doc.dump());
+  const std::string newer_current = newer(false);
   const std::string backup = read_bytes(path("vellmar", true));
-  EXPECT_EQ(profile.continue_status(), Error::ERR_FILE_UNRECOGNIZED);
+  EXPECT_EQ(profile.continue_status(), Error::OK);
+  EXPECT_EQ(profile.slot_summary()["copper"], game.sim().copper - 5) << "the backup's summary";
+  VillageProfile fresh(slots_);
   FakeGame loaded;
   Error code = Error::FAILED;
-  profile.prepare_confirmed(loaded, true, [&](Error e) { code = e; });
+  fresh.prepare_confirmed(loaded, true, [&](Error e) { code = e; });
+  ASSERT_EQ(code, Error::OK);
+  EXPECT_EQ(loaded.sim().copper, game.sim().copper - 5);
+  EXPECT_TRUE(fresh.recovered_previous);
+  EXPECT_TRUE(fresh.checkpoint_allowed());
+  EXPECT_EQ(read_bytes(path("vellmar")), backup);
+  EXPECT_EQ(set_aside("vellmar"), std::vector<std::string>{newer_current});
+  loaded.sim().copper += 3;
+  EXPECT_EQ(fresh.save(loaded), Error::OK) << "saving goes on over the promoted copy";
+
+  // Both copies newer: nothing to fall back to.
+  newer(false);
+  const std::string newer_backup = newer(true);
+  const std::string newer_now = read_bytes(path("vellmar"));
+  EXPECT_EQ(profile.continue_status(), Error::ERR_FILE_UNRECOGNIZED);
+  fresh.prepare_confirmed(loaded, true, [&](Error e) { code = e; });
   EXPECT_EQ(code, Error::ERR_FILE_UNRECOGNIZED);
-  EXPECT_FALSE(profile.recovered_previous);
-  EXPECT_EQ(read_bytes(path("vellmar", true)), backup);
+  EXPECT_FALSE(fresh.recovered_previous);
+  EXPECT_EQ(read_bytes(path("vellmar")), newer_now);
+  EXPECT_EQ(read_bytes(path("vellmar", true)), newer_backup);
+  EXPECT_EQ(set_aside("vellmar").size(), 1u);
+}
+
+// Deleting a slot removes the copies the game reads and sets aside, byte for byte, every copy it
+// cannot read: damaged, of a newer build, or one whose summary reads but whose data does not.
+TEST_F(ProfileTest, DeletingASlotSetsAsideEveryCopyTheGameCannotRead) {
+  struct Case {
+    const char* name;
+    const char* current;  // "good", "newer", "corrupt", "unloadable" or "" (no such copy)
+    const char* backup;
+  };
+  for (const Case& c :
+       {Case{"both good", "good", "good"}, Case{"newer over good", "newer", "good"},
+        Case{"both newer", "newer", "newer"}, Case{"corrupt over good", "corrupt", "good"},
+        Case{"good over newer", "good", "newer"},
+        Case{"summary without its data, no backup", "unloadable", ""},
+        Case{"only a backup", "", "good"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    VillageProfile profile(slots_);
+    FakeGame game;
+    save_twice(profile, game);
+    std::vector<std::string> kept;
+    for (const bool previous : {false, true}) {
+      const std::string kind = previous ? c.backup : c.current;
+      json doc = json::parse(read_bytes(path("vellmar", previous)));
+      if (kind.empty()) {
+        fs::remove(path("vellmar", previous));
+        continue;
+      }
+      if (kind == "good") continue;
+      if (kind == "newer") doc["data"]["village"]["version"] = 59;
+      if (kind == "unloadable") {
+        doc["data"]["village"]["data"]["consignment"] = json::array();
+        doc["data"]["village"]["checksum"] = Snapshot::checksum(doc["data"]["village"]["data"]);
+      }
+      const std::string bytes = kind == "corrupt" ? std::string("{\"data\":{\"vil") : doc.dump();
+      write_bytes(path("vellmar", previous), bytes);
+      kept.push_back(bytes);
+    }
+    Error code = Error::FAILED;
+    profile.delete_slot([&](Error e) { code = e; });
+    EXPECT_EQ(code, Error::OK);
+    EXPECT_TRUE(slots_.list_slots().empty());
+    std::vector<std::string> aside = set_aside("vellmar");
+    std::sort(aside.begin(), aside.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(aside, kept);
+  }
 }
 
 TEST_F(ProfileTest, OpeningReservationIsCreatedSpentAndQuarantined) {
@@ -428,7 +516,7 @@ TEST_F(ProfileTest, CorpusOfDamagedSlots) {
       {"newer version",
        [&] {
          json d = doc;
-         d["data"]["village"]["version"] = Snapshot::CURRENT_VERSION + 1;
+         d["data"]["village"]["version"] = 59;
          return d.dump();
        }(),
        Error::ERR_FILE_UNRECOGNIZED},

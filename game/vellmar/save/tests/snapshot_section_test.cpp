@@ -36,13 +36,13 @@ TEST(SnapshotSection, RoundTripGivesIdenticalDataAndChecksum) {
   live.copper = 1234;
   live.day = 3;
   const json first = section_of(live);
-  EXPECT_EQ(first["version"], Snapshot::CURRENT_VERSION);
+  EXPECT_EQ(first["version"], 58);
   ASSERT_EQ(first.size(), 3u);
 
   // Through the text of a file, decoded and installed into a fresh village.
   Snapshot::DecodedSectionRecord decoded = Snapshot::decode_section(testing::through_text(first));
   ASSERT_EQ(decoded.error, Error::OK);
-  EXPECT_EQ(decoded.version, Snapshot::CURRENT_VERSION);
+  EXPECT_EQ(decoded.version, 58);
   Village candidate(0);
   ASSERT_TRUE(Migration::restore_sim(candidate, decoded, "vellmar"));
   const json second = section_of(candidate);
@@ -127,9 +127,9 @@ TEST(SnapshotSection, VersionGate) {
     Error want;
   };
   for (const Case& c :
-       {Case{59.0, Error::OK}, Case{59, Error::OK}, Case{58, Error::OK},
-        Case{0, Error::ERR_FILE_UNRECOGNIZED}, Case{60, Error::ERR_FILE_UNRECOGNIZED},
-        Case{-1, Error::ERR_FILE_UNRECOGNIZED}, Case{"59", Error::ERR_FILE_UNRECOGNIZED},
+       {Case{58.0, Error::OK}, Case{58, Error::OK}, Case{0, Error::ERR_FILE_UNRECOGNIZED},
+        Case{59, Error::ERR_FILE_UNRECOGNIZED}, Case{59.0, Error::ERR_FILE_UNRECOGNIZED},
+        Case{-1, Error::ERR_FILE_UNRECOGNIZED}, Case{"58", Error::ERR_FILE_UNRECOGNIZED},
         Case{nullptr, Error::ERR_FILE_UNRECOGNIZED}}) {
     json s = section;
     if (c.version.is_null()) {
@@ -249,8 +249,11 @@ TEST(SnapshotRules, BoundaryTable) {
        Error::ERR_INVALID_DATA},
       {"a claim of a story the game does not have",
        quest_book([](json& q) { q["claimed"]["no_such_story"] = 2; }), Error::ERR_INVALID_DATA},
+      // A book lacking a part, as earlier builds saved it, is completed by what it lacks.
       {"a quest book without its commissions", quest_book([](json& q) { q.erase("active"); }),
-       Error::ERR_INVALID_DATA},
+       Error::OK},
+      {"a quest book whose commissions are a list",
+       quest_book([](json& q) { q["active"] = json::array(); }), Error::ERR_INVALID_DATA},
       {"home chest one row short",
        [](json& d) { d["home_chest"]["h"] = d["home_chest"]["h"].get<int>() - 1; },
        Error::ERR_INVALID_DATA},

@@ -1,9 +1,12 @@
 // The slot page's cards over kept villages: rows and widths by count, deleting (the last village,
-// a failing store, an unreadable card, one over a good backup), template copies past a reserved
-// slot and a double press.
+// a failing store, an unreadable card, one over a good backup), a card whose load failed, a slot
+// of a newer build, template copies past a reserved slot and a double press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/files.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
 #include "game/vellmar/scene/title/tests/title_fixture.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 
@@ -52,59 +55,80 @@ class TitleSlotCardsTest : public TitleFixture {
     title->delete_dialog()->confirmed.emit();
     frames(2);
   }
-  // "vellmar" kept twice (a current copy and its backup), its current copy then damaged: of a
-  // newer format the game does not read past, or corrupt. Deleting its card must take the
-  // village shown: a card that could not be read takes only its current copy, so the good backup
-  // stays and the slot opens from it; a card showing the backup's village takes both copies.
-  void delete_over_backup() {
-    const std::string path = store.path_of(framework::SaveSlots::key_of("vellmar"));
-    struct Case {
-      const char* what;
-      bool newer;
-      bool card_reads, backup_kept;
-    };
-    for (const Case& c : {Case{"newer format", true, false, true},
-                          Case{"corrupt", false, true, false}}) {
-      SCOPED_TRACE(c.what);
-      keep("vellmar");
-      keep("vellmar");
-      ASSERT_TRUE(engine::file_exists(path + ".bak"));
-      if (c.newer) {
-        std::string text;
-        ASSERT_EQ(engine::read_file(path, text), Error::OK);
-        engine::Value doc = engine::Value::parse(text);
-        doc["data"]["village"]["version"] = 999;
-        put("vellmar", doc.dump());
-      } else {
-        put("vellmar", "{ half a village");
-      }
-      open();
-      frames(60);
-      title->open_slots(false);
-      frames(20);
-      ASSERT_EQ(title->cards()->child_count(), 1u);
-      EXPECT_EQ(in_card(0, "EnterVillage")->disabled(), !c.card_reads);
-      confirm_delete(0);
-      frames(90);  // the browser's confirmation lands half a second later
-      EXPECT_FALSE(stored("vellmar"));
-      EXPECT_EQ(engine::file_exists(path + ".bak"), c.backup_kept);
-      VillageProfile reader(slots);
-      EXPECT_EQ(reader.continue_status(), c.backup_kept ? Error::OK : Error::ERR_FILE_NOT_FOUND);
-      if (c.backup_kept) {
-        // The page stays open on the village the backup holds, and it can be entered.
-        ASSERT_NE(title->cards(), nullptr);
-        ASSERT_EQ(title->cards()->child_count(), 1u);
-        EXPECT_FALSE(in_card(0, "EnterVillage")->disabled());
-        EXPECT_EQ(reader.prepare_start(true).error, Error::OK);
-        EXPECT_TRUE(stored("vellmar"));
-      } else {
-        EXPECT_EQ(title->slot_page(), nullptr);
-      }
+  std::string path_of(std::string_view slot, bool backup = false) {
+    const std::string key = framework::SaveSlots::key_of(slot);
+    return backup ? store.backup_path_of(key) : store.path_of(key);
+  }
+  std::string bytes_of(const std::string& path) {
+    std::string text;
+    EXPECT_EQ(engine::read_file(path, text), Error::OK) << path;
+    return text;
+  }
+  // The copy of "vellmar" (or its backup) as the builds between wrote it: version 59, which
+  // this build does not read.
+  std::string make_newer(bool backup) {
+    engine::Value doc = engine::Value::parse(bytes_of(path_of("vellmar", backup)));
+    doc["data"]["village"]["version"] = 59;
+    const std::string text = doc.dump();
+    EXPECT_EQ(engine::write_file_atomic(path_of("vellmar", backup), text), Error::OK);
+    return text;
+  }
+  // The bytes of every copy of "vellmar" set aside, sorted.
+  std::vector<std::string> set_aside() {
+    std::vector<std::string> out;
+    for (const std::string& name : engine::list_dir(store.folder()))
+      if (name.starts_with("slot_vellmar.json.invalid-"))
+        out.push_back(bytes_of(store.folder() + "/" + name));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  void reopen_page() {
+    if (title) {
       title->close_slots();
       frames(20);
       tree.root()->remove_child(title);
       title = nullptr;
-      for (const std::string& key : slots.list_slots()) slots.remove_slot(key);
+    }
+    open();
+    frames(60);
+    title->open_slots(false);
+    frames(20);
+    ASSERT_NE(title->cards(), nullptr);
+  }
+  void clear_store() {
+    if (title) {
+      tree.root()->remove_child(title);
+      title = nullptr;
+    }
+    for (const std::string& name : engine::list_dir(store.folder()))
+      engine::remove_file(store.folder() + "/" + name);
+  }
+  // "vellmar" kept twice (a current copy and its backup), its current copy then made unreadable:
+  // of a newer format, or corrupt. The card shows the backup's village, and deleting it removes
+  // that village while the unreadable copy is set aside, never destroyed.
+  void delete_over_backup() {
+    for (const bool newer : {true, false}) {
+      SCOPED_TRACE(newer ? "newer format" : "corrupt");
+      keep("vellmar");
+      keep("vellmar");
+      ASSERT_TRUE(engine::file_exists(path_of("vellmar", true)));
+      std::string unreadable = "{ half a village";
+      if (newer) {
+        unreadable = make_newer(false);
+      } else {
+        put("vellmar", unreadable);
+      }
+      reopen_page();
+      ASSERT_EQ(title->cards()->child_count(), 1u);
+      EXPECT_FALSE(in_card(0, "EnterVillage")->disabled()) << "the backup's village";
+      confirm_delete(0);
+      frames(90);  // the browser's confirmation lands half a second later
+      EXPECT_FALSE(stored("vellmar"));
+      EXPECT_FALSE(engine::file_exists(path_of("vellmar", true)));
+      EXPECT_EQ(set_aside(), std::vector<std::string>{unreadable});
+      EXPECT_EQ(VillageProfile(slots).continue_status(), Error::ERR_FILE_NOT_FOUND);
+      EXPECT_EQ(title->slot_page(), nullptr);
+      clear_store();
     }
   }
   // The centre of a control on screen, after a layout.
@@ -239,7 +263,85 @@ TEST_F(TitleSlotCardsTest, AnUnreadableVillageCanBeDeletedButNeverEntered) {
   EXPECT_EQ(title->cards()->child_count(), 1u);
 }
 
-TEST_F(TitleSlotCardsTest, DeletingAnUnreadableSlotKeepsAGoodBackup) { delete_over_backup(); }
+TEST_F(TitleSlotCardsTest, DeletingASlotOverAGoodBackupSetsTheUnreadableCopyAside) {
+  delete_over_backup();
+}
+
+// A slot whose summary reads while its data does not (the crate emptied to a list, re-sealed, no
+// backup) is offered once; the failed load shows on the title, and from then on its card says it
+// cannot be read, until the file changes.
+TEST_F(TitleSlotCardsTest, AVillageThatFailedToLoadIsNotOfferedAgainUntilItsFileChanges) {
+  keep("vellmar");
+  ASSERT_FALSE(engine::file_exists(path_of("vellmar", true)));
+  engine::Value doc = engine::Value::parse(bytes_of(path_of("vellmar")));
+  engine::Value& section = doc["data"]["village"];
+  section["data"]["consignment"] = engine::Value::array();
+  section["checksum"] = Snapshot::checksum(section["data"]);
+  put("vellmar", doc.dump());
+  const std::string damaged = bytes_of(path_of("vellmar"));
+
+  reopen_page();
+  auto* enter = in_card(0, "EnterVillage");
+  ASSERT_FALSE(enter->disabled()) << "the stored summary is trusted";
+  engine::ui::testing::click_on(tree, centre_of(enter));
+  for (int i = 0; i < 300 && title->screen() != Screen::TITLE; ++i) frames(1);
+  frames(30);
+  ASSERT_EQ(title->screen(), Screen::TITLE);
+  EXPECT_EQ(loads, 1);
+  EXPECT_EQ(el<engine::ui::Label>("TitleNote")->text(),
+            failed("MENU_LOAD_FAILED", Error::ERR_INVALID_DATA));
+  EXPECT_EQ(bytes_of(path_of("vellmar")), damaged) << "nothing was written over it";
+
+  // The same title, its page opened again: the card reads as unreadable and cannot be entered.
+  title->open_slots(false);
+  frames(20);
+  ASSERT_EQ(title->cards()->child_count(), 1u);
+  EXPECT_TRUE(in_card(0, "EnterVillage")->disabled());
+  EXPECT_EQ(in_card<engine::ui::Label>(0, "Unreadable")->text(), engine::tr("SAVE_UNREADABLE"));
+  EXPECT_EQ(gui.focus_owner(), title->slots_back());
+  engine::ui::testing::click_on(tree, centre_of(in_card(0, "EnterVillage")));
+  frames(30);
+  EXPECT_EQ(loads, 1);
+
+  // Saved over (here by the profile, as a player's game would), the file loads again.
+  keep("vellmar");
+  reopen_page();
+  EXPECT_FALSE(in_card(0, "EnterVillage")->disabled());
+}
+
+// A slot of a newer format over a good backup: the card offers the backup's village, and entering
+// it sets the newer copy aside whole before the backup takes its place. With both copies newer the
+// card cannot be entered, and deleting it sets both aside.
+TEST_F(TitleSlotCardsTest, ANewerSlotOffersItsBackupAndKeepsTheNewerCopies) {
+  keep("vellmar");
+  keep("vellmar");
+  const std::string backup = bytes_of(path_of("vellmar", true));
+  const std::string newer = make_newer(false);
+  reopen_page();
+  auto* enter = in_card(0, "EnterVillage");
+  ASSERT_FALSE(enter->disabled());
+  engine::ui::testing::click_on(tree, centre_of(enter));
+  for (int i = 0; i < 300 && title->screen() != Screen::PLAY; ++i) frames(1);
+  ASSERT_EQ(title->screen(), Screen::PLAY);
+  EXPECT_EQ(play->alert, engine::tr("SAVE_PREVIOUS_RESTORED"));
+  EXPECT_EQ(bytes_of(path_of("vellmar")), backup);
+  EXPECT_EQ(set_aside(), std::vector<std::string>{newer});
+  title->_leave();
+  frames(20);
+  clear_store();
+
+  keep("vellmar");
+  keep("vellmar");
+  std::vector<std::string> both = {make_newer(false), make_newer(true)};
+  std::sort(both.begin(), both.end());
+  reopen_page();
+  EXPECT_TRUE(in_card(0, "EnterVillage")->disabled());
+  EXPECT_EQ(in_card<engine::ui::Label>(0, "Unreadable")->text(), engine::tr("SAVE_UNREADABLE"));
+  confirm_delete(0);
+  frames(90);
+  EXPECT_TRUE(slots.list_slots().empty());
+  EXPECT_EQ(set_aside(), both);
+}
 
 TEST_F(TitleSlotCardsTest, ATemplateGoesPastTheSlotAPendingOpeningReserved) {
   keep("vellmar");
@@ -266,8 +368,10 @@ class TitleSlotCardsWebTest : public TitleSlotCardsTest {
   TitleSlotCardsWebTest() : TitleSlotCardsTest(true) {}
 };
 
-// The browser confirms the removed current copy and the backup that stays.
-TEST_F(TitleSlotCardsWebTest, DeletingAnUnreadableSlotKeepsAGoodBackup) { delete_over_backup(); }
+// The browser confirms both copies gone, the unreadable one under its new name.
+TEST_F(TitleSlotCardsWebTest, DeletingASlotOverAGoodBackupSetsTheUnreadableCopyAside) {
+  delete_over_backup();
+}
 
 TEST_F(TitleSlotCardsTest, ADoublePressOnATemplateCopiesOnce) {
   open();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/format.hpp"
+#include "engine/core/json.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
@@ -21,6 +22,7 @@
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/quests/quest_book.hpp"
+#include "game/vellmar/testing/legacy_fixture.hpp"
 #include "game/vellmar/testing/snapshot_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
@@ -293,6 +295,44 @@ TEST_F(TownBoard, ATakenDailyShowsAloneAndTheWeeklyLaneIsLockedThenEmptied) {
   EXPECT_EQ(tag_text(emptied->find_named<ui::Control>("EmptyTag")), engine::tr("SHOP_BOARD_EMPTY"));
   EXPECT_EQ(emptied->find_named<ui::Label>("EmptyLine")->text(),
             engine::tr("SHOP_BOARD_WEEKLY_NEXT"));
+}
+
+// A save's numbers may come back as whole reals: a file edited by hand, or written by another
+// writer, holds the week's stamp as 3.0. Loaded, it still closes the week's lane, so no second
+// weekly commission is taken in that week.
+TEST_F(TownBoard, AWeeklyStampReadBackAsARealStillClosesTheLane) {
+  bond("home05_0");
+  v.day = 22;  // week 3, opened early by the first defence
+  v.player["economy"]["achieved"]["defense"] = 1;
+  offer("weekly", {"weekly_cloth"});
+  town.open_quest_board();
+  frame();
+  button(one("CommissionCard_weekly_weekly_cloth"), "Accept")->pressed.emit();
+  frame();
+  to_bag("cloth", 4);
+  town.deliver_commission("weekly", "home05_0");
+  ASSERT_EQ(Quests::state(v)["period"]["weekly"], 3);
+
+  std::string text = engine::canonical(testing::section_of(v));
+  const std::string stamp = R"("period":{"weekly":3})";
+  const std::size_t at = text.find(stamp);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, stamp.size(), R"("period":{"weekly":3.0})");
+  Value section;
+  ASSERT_EQ(engine::parse_json(text, section), engine::Error::OK);
+  Village loaded(0);
+  ASSERT_EQ(testing::install(loaded, section), engine::Error::OK) << "3.0 reads as the stamp 3";
+  ASSERT_TRUE(Quests::state(loaded)["period"]["weekly"].is_number_float());
+  EXPECT_TRUE(Quests::offers(loaded, "weekly").empty());
+  EXPECT_FALSE(Quests::take(loaded, "weekly", "weekly_cloth"));
+
+  town.sim = &loaded;
+  town.open_quest_board();
+  frame();
+  EXPECT_TRUE(all("CommissionCard_weekly_").empty());
+  ui::Control* emptied = one("EmptyCard_weekly");
+  ASSERT_NE(emptied, nullptr);
+  EXPECT_EQ(tag_text(emptied->find_named<ui::Control>("EmptyTag")), engine::tr("SHOP_BOARD_EMPTY"));
 }
 
 TEST_F(TownBoard, DeliveringToTheBoardPaysAndReopensWithTheReport) {
