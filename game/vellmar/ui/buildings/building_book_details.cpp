@@ -133,7 +133,7 @@ void BuildingBook::_refresh_details(BuildingRecord& house) {
   inputs["summary"] = BuildingSummary::summary_for(v, site, house);
   inputs["pending"] = BuildingSummary::pending_stock(v, site);
   const engine::Value* miners = engine::find(house, "miners");
-  inputs["miners"] = miners ? *miners : engine::Value::array();
+  inputs["miners"] = miners ? *miners : engine::Value::object();
   engine::Value rows = kind == "freight" ? FreightDispatch::of(v).snapshot(v, site)
                                          : engine::Value::array();
   inputs["rows"] = rows;

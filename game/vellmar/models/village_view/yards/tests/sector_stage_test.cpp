@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/ui/polygon.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/land/land.hpp"
@@ -136,6 +138,43 @@ TEST_F(SectorStageTest, OutlinesAreConvexAndCrossingsStayAboveTheWater) {
     EXPECT_GE(r.position.y, 0.0f) << kind;
     EXPECT_LE(r.end().x, 640.0f) << kind;
     EXPECT_LE(r.end().y, 400.0f) << kind;
+  }
+}
+
+// A crossing's piers reach under the water: their points below the ground take no part in its
+// outline, which is the hull of the model's points above it; the market's, standing on the
+// ground, is the hull of all its points.
+TEST_F(SectorStageTest, OutlinesLeaveOutThePointsUnderTheWater) {
+  auto s = stage("河工");
+  for (const auto& [kind, p] : s->preset->sites) s->add_site(kind, true);
+  const auto near = [](const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (glm::distance(a[i], b[i]) > 1e-4f) return false;
+    return true;
+  };
+  const struct {
+    const char* kind;
+    int variant;
+    bool piers;  // reaches under the water
+  } cases[] = {{"bridge", 1, true}, {"arch", 1, true}, {"market", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(s->site_nodes.contains(c.kind));
+    const glm::mat4 at = glm::make_mat4(s->world.global_transform(s->site_nodes.at(c.kind)).m);
+    std::vector<glm::vec2> above, all;
+    for (const MeshSurface& surface : yard_model_mesh(c.kind, c.variant).surfaces)
+      for (const MeshVertex& v : surface.vertices) {
+        const glm::vec3 w = glm::vec3(at * glm::vec4(v.position, 1.0f));
+        all.push_back(s->camera_plane(w));
+        if (w.y >= -0.001f) above.push_back(all.back());
+      }
+    EXPECT_EQ(above.size() < all.size(), c.piers);
+    const std::vector<glm::vec2> cut = engine::ui::convex_hull(above);
+    EXPECT_TRUE(near(s->outlines.at(c.kind), cut));
+    if (c.piers) {
+      EXPECT_FALSE(near(engine::ui::convex_hull(all), cut)) << "the piers would show";
+    }
   }
 }
 
