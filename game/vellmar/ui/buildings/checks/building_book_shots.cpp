@@ -6,6 +6,7 @@
 //   building_book_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/vellmar/activities/visits.hpp"
@@ -128,9 +129,14 @@ class Shots final : public SceneShots {
          [this, kind, dress, page](vellmar::VillageScene& s) {
            vellmar::Village& v = s.sim();
            const vellmar::Cell manor = vellmar::Land::cell(v.manor_site % vellmar::Land::CELL_COUNT);
-           const int site = free_lot(v, kind, manor);
+           // The village has one mine, on its eastern side: the one there, else one built there.
+           const bool mine = std::string_view(kind) == "mine";
+           const std::vector<int> mines = v.sites("mine");
+           const int site = mine && !mines.empty()
+                                ? mines.front()
+                                : free_lot(v, kind, mine ? vellmar::Cell{vellmar::Land::W * 3 / 4, manor.y} : manor);
            if (site < 0) return fail(std::string("no lot for ") + kind);
-           v.add_house(site, kind);
+           if (!v.house(site)) v.add_house(site, kind);
            dress(v, site);
            s.selected = site;
            s.open_building_page(page);

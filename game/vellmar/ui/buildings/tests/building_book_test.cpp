@@ -433,6 +433,30 @@ TEST_F(BookTest, GranaryLinesAreSpacedApart) {
   }
 }
 
+// A home's rows of people each hold their card's lines, one under the other.
+TEST_F(BookTest, OccupantRowsHoldTheirCards) {
+  const int site = build(12, 14, "home");
+  std::vector<std::int64_t> ids;
+  for (const char* name : {"阿福", "秀兰", "石头"}) {
+    ResidentRecord& p = testing::add_resident(*village, name);
+    p["home_site"] = site;
+    ids.push_back(engine::get_int(p, "id"));
+  }
+  open(site);
+  settle();
+  float below = -1.0f;
+  for (const std::int64_t id : ids) {
+    auto* row = named("Resident" + std::to_string(id));
+    ASSERT_NE(row, nullptr) << id;
+    const ui::Rect2 r = row->global_rect();
+    auto* lines = row->find_named<ui::Control>("CardLines");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_LE(lines->global_rect().end().y, r.end().y) << id << ": its lines inside it";
+    EXPECT_GE(r.position.y, below) << id << ": under the row before";
+    below = r.end().y;
+  }
+}
+
 // The craft station's guide card holds the page's help back until it is dismissed for good.
 TEST_F(BookTest, DismissingTheCraftCardShowsTheEconomyHelp) {
   const int site = build(12, 14, "timber");
