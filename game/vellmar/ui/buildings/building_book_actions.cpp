@@ -43,7 +43,7 @@ bool is_post(std::string_view kind) {
 bool waterworks(std::string_view kind) { return kind == "water_pestle" || kind == "irrigator"; }
 
 // The dish of the batch on the fire; its materials were taken when it began.
-std::string cooking(const BuildingRecord& house) {
+std::string dish_on_fire(const BuildingRecord& house) {
   const engine::Value* batch = engine::find(house, "batch");
   return batch && batch->is_object() ? engine::get_text(*batch, "item") : std::string();
 }
@@ -221,7 +221,7 @@ void BuildingBook::_refresh_orders(const BuildingRecord& house) {
     BuildingRecord& mutable_house = *v.house(site);
     if (!worker || !Canteen::by_dish(house) || Canteen::target(house, dish) == 0) {
       state = "DINING_MANUAL";
-    } else if (cooking(house) == dish || Canteen::can_supply(v, site, mutable_house, dish)) {
+    } else if (dish_on_fire(house) == dish || Canteen::can_supply(v, site, mutable_house, dish)) {
       state = "DINING_PREP";
     } else {
       state = "DINING_SHORT";
