@@ -447,8 +447,7 @@ bool Control::has_theme_constant(std::string_view name) const {
   if (constant_overrides_.find(name) != constant_overrides_.end()) return true;
   const float absent = std::numeric_limits<float>::quiet_NaN();
   return !std::isnan(_theme_lookup<float>(
-      name, [&](const Theme& t, std::string_view type) { return t.constant(type, name); },
-      absent));
+      name, [&](const Theme& t, std::string_view type) { return t.constant(type, name); }, absent));
 }
 
 float Control::theme_font_size(std::string_view name) const {

@@ -12,7 +12,6 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_layer.hpp"
 #include "engine/ui/containers.hpp"
-#include "engine/ui/containers.hpp"
 #include "engine/ui/control.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
@@ -485,7 +484,8 @@ bool Gui::_route_pointer(Control* target, InputEvent& event) {
       // A wheel that a row of the list left alone turns the list it stands in, as it does over
       // the gaps between the rows; it goes no further than that list.
       if (wheel)
-        for (Control* p = c->top_level() ? nullptr : c->parent_control(); p; p = p->parent_control()) {
+        for (Control* p = c->top_level() ? nullptr : c->parent_control(); p;
+             p = p->parent_control()) {
           if (auto* scroll = dynamic_cast<ScrollContainer*>(p)) {
             InputEvent at_list = event;
             at_list.position = canvas_pos - scroll->global_drawn_rect().position;

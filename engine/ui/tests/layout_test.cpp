@@ -108,7 +108,6 @@ TEST_F(UiTest, GridMarginCentreAndPanelContainers) {
   EXPECT_EQ(content->position(), vec2(box->content_margin[0], box->content_margin[1]));
 }
 
-
 // Three children of 40 by 10 in a flow 100 wide: two fit the first row, the third wraps.
 TEST_F(UiTest, FlowRowsAreSpacedByTheirOwnGapsOrTheCommonOne) {
   const struct Case {

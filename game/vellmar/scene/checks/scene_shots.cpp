@@ -43,7 +43,8 @@ SceneShots::SceneShots(engine::Platform& platform, ShotArgs args, std::string pr
 }
 
 SceneShots::~SceneShots() {
-  if (settings_ && game::viewport_settings() == settings_.get()) game::set_viewport_settings(nullptr);
+  if (settings_ && game::viewport_settings() == settings_.get())
+    game::set_viewport_settings(nullptr);
   game::Controls::reset_state();
 }
 

@@ -25,7 +25,7 @@ constexpr Color GOAL_TEXT = Color::rgb8(0xFFE39B);
 constexpr Color DIVIDER = Color::rgb8(0xC7AE85);
 constexpr Color LEGEND = Color::rgb8(0x615342);
 const char* const GOAL_MARK = "◆ ";
-constexpr float PLAYER_DOT = 6.0f;               // the dot's outer radius
+constexpr float PLAYER_DOT = 6.0f;                 // the dot's outer radius
 constexpr float PLAYER_CLEAR = PLAYER_DOT + 2.0f;  // kept free of names around its centre
 
 engine::Font* sans(float size) { return engine::fonts().font(engine::FontFace::SANS, size); }
@@ -118,7 +118,8 @@ void AtlasLabels::layout() {
   }
   // So is the player's dot: a name laid over it would hide where the player stands.
   vec2 player;
-  if (project(atlas_->player, player)) occupied.push_back({player - vec2(PLAYER_CLEAR), vec2(2.0f * PLAYER_CLEAR)});
+  if (project(atlas_->player, player))
+    occupied.push_back({player - vec2(PLAYER_CLEAR), vec2(2.0f * PLAYER_CLEAR)});
   const bool zoomed_out = atlas_->zoom < ZOOMED_OUT;
   std::vector<vec2> minor_anchors;
   for (const bool major : {true, false}) {

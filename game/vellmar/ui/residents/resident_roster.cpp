@@ -3,8 +3,8 @@
 #include "game/vellmar/ui/residents/resident_roster.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <any>
+#include <cmath>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
@@ -259,10 +259,10 @@ void ResidentRoster::_fit_list_to_page() {
   ui::ScrollContainer* page = nullptr;
   for (ui::Control* c = parent_control(); c && !page; c = c->parent_control())
     page = dynamic_cast<ui::ScrollContainer*>(c);
-  auto* card = list_scroll->parent_control() ? list_scroll->parent_control()->parent_control() : nullptr;
+  auto* card =
+      list_scroll->parent_control() ? list_scroll->parent_control()->parent_control() : nullptr;
   if (!page || !card) return;
-  const ui::Rect2 view =
-      page->theme_stylebox("panel")->content_rect({{0.0f, 0.0f}, page->size()});
+  const ui::Rect2 view = page->theme_stylebox("panel")->content_rect({{0.0f, 0.0f}, page->size()});
   // Where the list starts in the page, unscrolled, and what the card keeps below it.
   const float top = list_scroll->global_rect().position.y - page->global_rect().position.y +
                     page->scroll_vertical();

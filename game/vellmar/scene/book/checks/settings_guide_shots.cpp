@@ -14,8 +14,8 @@
 #include "engine/platform/platform.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/settings/menu_settings.hpp"
-#include "game/presentation/controls.hpp"
 #include "game/app/village_rules.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -99,6 +99,7 @@ class Shots final : public SceneShots {
          }},
     };
   }
+
  private:
   engine::ui::Control* pause_ = nullptr;
 };

@@ -5,31 +5,31 @@
 
 #include <string>
 
-#include "engine/ui/button.hpp"
+#include "engine/core/format.hpp"
+#include "engine/core/translation.hpp"
 #include "engine/scene/input_event.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/line_edit.hpp"
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/clock/update.hpp"
+#include "game/vellmar/construction/construction_placement.hpp"
+#include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/economy/economy.hpp"
-#include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/economy/residents.hpp"
-#include "game/vellmar/ui/buildings/building_book.hpp"
+#include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/models/village_view/figures/staff_stage.hpp"
+#include "game/vellmar/prosperity/prosperity.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
+#include "game/vellmar/ui/buildings/building_book.hpp"
+#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/register/village_register.hpp"
 #include "game/vellmar/ui/residents/post_slots.hpp"
 #include "game/vellmar/ui/residents/resident_roster.hpp"
-#include "engine/core/format.hpp"
-#include "engine/core/translation.hpp"
-#include "engine/ui/label.hpp"
-#include "game/vellmar/construction/construction_placement.hpp"
-#include "game/vellmar/data/config_db.hpp"
-#include "game/vellmar/generated/code/vl_global_config.hpp"
-#include "game/vellmar/prosperity/prosperity.hpp"
-#include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/walking.hpp"
 
@@ -247,7 +247,8 @@ TEST_F(RosterScene, TheResidentsListScrollsOnItsOwn) {
   EXPECT_EQ(scene->page_scroll->scroll_vertical(), 0.0f) << "the page did not";
   const engine::ui::vec2 at = card->global_rect().center();
   for (const bool down : {true, false}) {
-    engine::InputEvent click = engine::InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, down, at);
+    engine::InputEvent click =
+        engine::InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, down, at);
     tree.input(click);
   }
   frame(0.05);
@@ -486,9 +487,9 @@ TEST_F(ArrivalScene, TheSummaryTellsWhatKeepsTheNextHouseholdAway) {
   const char* names[4] = {"ROSTER_SALES", "ROSTER_FOOD", "ROSTER_TRADES", "ROSTER_SERVICES"};
   for (std::size_t i = 0; i < 4; ++i)
     EXPECT_NE(shown.find(line(names[i], {parts[i]})), std::string::npos) << names[i];
-  EXPECT_NE(shown.find(line("ARRIVAL_RULES",
-                            {cfg.prosperity_arrive_min, cfg.prosperity_alarm_min, 40})),
-            std::string::npos);
+  EXPECT_NE(
+      shown.find(line("ARRIVAL_RULES", {cfg.prosperity_arrive_min, cfg.prosperity_alarm_min, 40})),
+      std::string::npos);
   page->find_named<Button>("ArrivalDetails")->pressed.emit();
   EXPECT_FALSE(block->visible());
 }

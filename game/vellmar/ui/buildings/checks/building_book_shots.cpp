@@ -132,9 +132,11 @@ class Shots final : public SceneShots {
            // The village has one mine, on its eastern side: the one there, else one built there.
            const bool mine = std::string_view(kind) == "mine";
            const std::vector<int> mines = v.sites("mine");
-           const int site = mine && !mines.empty()
-                                ? mines.front()
-                                : free_lot(v, kind, mine ? vellmar::Cell{vellmar::Land::W * 3 / 4, manor.y} : manor);
+           const int site =
+               mine && !mines.empty()
+                   ? mines.front()
+                   : free_lot(v, kind,
+                              mine ? vellmar::Cell{vellmar::Land::W * 3 / 4, manor.y} : manor);
            if (site < 0) return fail(std::string("no lot for ") + kind);
            if (!v.house(site)) v.add_house(site, kind);
            dress(v, site);

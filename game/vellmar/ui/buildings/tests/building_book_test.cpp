@@ -14,16 +14,16 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/activities/inn_visits.hpp"
 #include "game/vellmar/activities/visits.hpp"
-#include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/construction/upgrades.hpp"
-#include "game/vellmar/kitchen/granary_stock.hpp"
-#include "game/vellmar/supply/station_queries.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/kitchen/canteen.hpp"
+#include "game/vellmar/kitchen/granary_stock.hpp"
+#include "game/vellmar/supply/station_queries.hpp"
+#include "game/vellmar/testing/translation_scope.hpp"
 #include "game/vellmar/ui/buildings/tests/building_book_fixture.hpp"
 #include "game/vellmar/village/construction_budget.hpp"
-#include "game/vellmar/testing/translation_scope.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar {
@@ -48,27 +48,49 @@ TEST_F(BookTest, EachKindShowsItsHeaderActionsAndSections) {
   } cases[] = {
       {"home", false, {}, {}, {}},
       {"clinic", false, {}, {}, {"Summary"}},
-      {"inn", false, {"InnToggle", "BuildingStock"}, {"InnToggle"}, {"InnPrices", "RoomRates", "StockBoard"}},
+      {"inn",
+       false,
+       {"InnToggle", "BuildingStock"},
+       {"InnToggle"},
+       {"InnPrices", "RoomRates", "StockBoard"}},
       {"warehouse", false, {"BuildingStock", "GranaryToggle"}, {"BuildingStock"}, {"StockBoard"}},
-      {"warehouse", true, {"BuildingStock", "GranaryToggle"}, {"BuildingStock"}, {"GranaryReserve"}},
+      {"warehouse",
+       true,
+       {"BuildingStock", "GranaryToggle"},
+       {"BuildingStock"},
+       {"GranaryReserve"}},
       {"locker", false, {"BuildingStock"}, {"BuildingStock"}, {"StockBoard"}},
       {"market", false, {"BuildingConsign", "BuildingStock"}, {"BuildingConsign"}, {"StockBoard"}},
       {"mine", false, {"BuildingMiners", "BuildingMineStock"}, {"BuildingMiners"}, {"StockBoard"}},
       // A staffed mine: resident id -> the pick the miner works with.
-      {"mine", false, {"BuildingMiners", "BuildingMineStock"}, {"BuildingMineStock"}, {"StockBoard"},
+      {"mine",
+       false,
+       {"BuildingMiners", "BuildingMineStock"},
+       {"BuildingMineStock"},
+       {"StockBoard"},
        Value{{"miners", Value{{"1", "wood_pick"}}}}},
-      {"timber", false, {"BuildingPosts", "BuildingStock", "HandCraftButton", "BuildingWork"},
-       {"BuildingPosts"}, {"StationStatus", "StockBoard"}},
-      {"armory", false,
+      {"timber",
+       false,
+       {"BuildingPosts", "BuildingStock", "HandCraftButton", "BuildingWork"},
+       {"BuildingPosts"},
+       {"StationStatus", "StockBoard"}},
+      {"armory",
+       false,
        {"BuildingPosts", "BuildingOrders", "BuildingStock", "BuildingWork", "BuildingMuster",
         "BuildingPlatforms"},
-       {"BuildingPosts"}, {"StockBoard"}},
+       {"BuildingPosts"},
+       {"StockBoard"}},
       {"freight", false, {"BuildingPosts", "BuildingWork"}, {"BuildingPosts"}, {"FreightBoard"}},
-      {"canteen", false, {"BuildingPosts", "CanteenMenuButton", "BuildingStock", "BuildingWork"},
-       {"BuildingPosts"}, {"StockBoard"}},
-      {"restaurant", false,
+      {"canteen",
+       false,
+       {"BuildingPosts", "CanteenMenuButton", "BuildingStock", "BuildingWork"},
+       {"BuildingPosts"},
+       {"StockBoard"}},
+      {"restaurant",
+       false,
        {"BuildingPosts", "CanteenMenuButton", "RestaurantOrders", "BuildingStock", "BuildingWork"},
-       {"BuildingPosts"}, {"ServiceCard", "StockBoard"}},
+       {"BuildingPosts"},
+       {"ServiceCard", "StockBoard"}},
       {"water_pestle", false, {"BuildingWork"}, {}, {"MillRoute"}},
       {"irrigator", false, {"BuildingWork"}, {}, {}},
   };
@@ -388,8 +410,11 @@ TEST_F(BookTest, ABookedDishIsInPreparationWhileItCanBeOrIsBeingCooked) {
     ResidentRecord& cook = testing::add_resident(v, "厨娘");
     Economy::sign(v, cook, site);
     ASSERT_EQ(engine::get_int(cook, "contract", -1), site);
-    v.player["table_order"] = Value{{"npc", std::string(Visits::GUESTS[0])}, {"day", v.day},
-                                    {"dish", "steamed_rice"}, {"site", site}, {"held", false}};
+    v.player["table_order"] = Value{{"npc", std::string(Visits::GUESTS[0])},
+                                    {"day", v.day},
+                                    {"dish", "steamed_rice"},
+                                    {"site", site},
+                                    {"held", false}};
     v.clock = testing::hour(8);
     if (c.on_the_fire) {
       for (int i = 0; i < 4000 && !house(site).contains("batch"); ++i) update(v, 0.05);

@@ -155,10 +155,9 @@ TEST_F(CardTest, FiguresByItem) {
        format(tr("ITEM_PACK_CAPACITY"), {20, 5, 4}) + "\n" + format(tr("ITEM_PACK_USED"), {2})},
       {piece("seed_rice"),
        format(tr("ITEM_CROP_STATS"), {Crops::season_text("rice"), rice->days, rice->yield})},
-      {piece("seed_cucumber"),
-       format(tr("ITEM_CROP_STATS"),
-              {Crops::season_text("cucumber"), cucumber->days, cucumber->yield}) +
-           "\n" + format(tr("ITEM_CROP_REGROW"), {cucumber->regrow})},
+      {piece("seed_cucumber"), format(tr("ITEM_CROP_STATS"), {Crops::season_text("cucumber"),
+                                                              cucumber->days, cucumber->yield}) +
+                                   "\n" + format(tr("ITEM_CROP_REGROW"), {cucumber->regrow})},
       {piece("seed_wild"), tr("ITEM_WILD_SOURCE")},
       {piece("sword"), format(tr("ITEM_DEFENSE_WEAPON"), {sword})},
       {piece("steel_blade"), format(tr("ITEM_DEFENSE_WEAPON"), {steel})},
@@ -166,7 +165,8 @@ TEST_F(CardTest, FiguresByItem) {
        format(tr("ITEM_ROD_STATS"), {2, 3, tr("ITEM_FLOAT_WIDE")})},
       {piece("radish", 1, {{"stars", 2}}),
        format(tr("ITEM_STAMINA"), {std::int64_t(std::ceil(5 * two_stars))})},
-      {piece("fish_soup"), format(tr("ITEM_STAMINA"), {30}) + "\n" + format(tr("ITEM_HEALTH"), {12})},
+      {piece("fish_soup"),
+       format(tr("ITEM_STAMINA"), {30}) + "\n" + format(tr("ITEM_HEALTH"), {12})},
   };
   for (const auto& c : cases) {
     card->describe_piece(c.piece, 1, "", 1);

@@ -2,6 +2,8 @@
 // damaged days; the booking lines; closing by button, accept or cancel with the pause and focus
 // given back; and, with the real day's close, a night's sleep whose statement shows the day's
 // sales and wages and whose reports page then lists the day's news.
+#include "game/vellmar/ui/morning_accounts/morning_accounts.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,12 +16,11 @@
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/testing/translation_scope.hpp"
 #include "game/vellmar/ui/daily_reports/tests/book_page_fixture.hpp"
-#include "game/vellmar/ui/morning_accounts/morning_accounts.hpp"
 #include "game/vellmar/village/cash_book.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_news.hpp"
-#include "game/vellmar/testing/translation_scope.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -161,11 +162,16 @@ TEST_F(Accounts, TheFullestStatementStaysOnAPhonesScreen) {
     rows[std::string(c.id)] = amount;
     (amount > 0 ? in : out) += std::abs(amount);
   }
-  const json report = {
-      {"day", 27}, {"rows", rows}, {"income", in}, {"expense", out}, {"sold", 64},
-      {"pending", 18},
-      {"booking", {{"day", 27}, {"key", "DINING_MISSED"},
-                   {"args", {Visits::customer(guest), "bean_stew", -1}}}}};
+  const json report = {{"day", 27},
+                       {"rows", rows},
+                       {"income", in},
+                       {"expense", out},
+                       {"sold", 64},
+                       {"pending", 18},
+                       {"booking",
+                        {{"day", 27},
+                         {"key", "DINING_MISSED"},
+                         {"args", {Visits::customer(guest), "bean_stew", -1}}}}};
   for (const char* lang : {"zh_CN", "en"}) {
     SCOPED_TRACE(lang);
     const LocaleScope locale(lang);

@@ -82,11 +82,16 @@ class Shots final : public SceneShots {
       const char* page;
       int site;
     } pages[] = {
-        {"kiln_posts", "详情", kiln},           {"kiln_orders", "工位", kiln},
-        {"canteen_posts", "详情", canteen},     {"canteen_menu", "工位", canteen},
-        {"restaurant_menu", "工位", restaurant}, {"armory_posts", "详情", armory},
-        {"armory_orders", "工位", armory},       {"armory_muster", "编队", armory},
-        {"armory_platforms", "platforms", armory}, {"ruin_repair", "详情", home},
+        {"kiln_posts", "详情", kiln},
+        {"kiln_orders", "工位", kiln},
+        {"canteen_posts", "详情", canteen},
+        {"canteen_menu", "工位", canteen},
+        {"restaurant_menu", "工位", restaurant},
+        {"armory_posts", "详情", armory},
+        {"armory_orders", "工位", armory},
+        {"armory_muster", "编队", armory},
+        {"armory_platforms", "platforms", armory},
+        {"ruin_repair", "详情", home},
         {"granary_posts", "详情", granary},
     };
     for (const auto& p : pages) shots_.push_back({p.name, open(p.page, p.site)});

@@ -216,11 +216,13 @@ TEST_F(Pages, TheWalkToThePlatformWorkTriesTheStationThenItsEntrances) {
   } cases[] = {
       {"the station first", {}, station},
       {"no room at the station", {station}, -2},  // an entrance, in their order
-      {"no room anywhere", [&] {
+      {"no room anywhere",
+       [&] {
          std::vector<int> all{station};
          all.insert(all.end(), entrances.begin(), entrances.end());
          return all;
-       }(), -1},
+       }(),
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
