@@ -141,41 +141,55 @@ TEST_F(SectorStageTest, OutlinesAreConvexAndCrossingsStayAboveTheWater) {
   }
 }
 
-// A crossing's piers reach under the water: their points below the ground take no part in its
-// outline, which is the hull of the model's points above it; the market's, standing on the
-// ground, is the hull of all its points.
+// A crossing's piers reach under the water and the market's footing under the ground: their
+// points below the ground take no part in the outline, which is the hull of the model's points
+// above it. Every other building's outline is the hull of all its points.
 TEST_F(SectorStageTest, OutlinesLeaveOutThePointsUnderTheWater) {
-  auto s = stage("河工");
-  for (const auto& [kind, p] : s->preset->sites) s->add_site(kind, true);
   const auto near = [](const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
       if (glm::distance(a[i], b[i]) > 1e-4f) return false;
     return true;
   };
-  const struct {
-    const char* kind;
-    int variant;
-    bool piers;  // reaches under the water
-  } cases[] = {{"bridge", 1, true}, {"arch", 1, true}, {"market", 0, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.kind);
-    ASSERT_TRUE(s->site_nodes.contains(c.kind));
-    const glm::mat4 at = glm::make_mat4(s->world.global_transform(s->site_nodes.at(c.kind)).m);
-    std::vector<glm::vec2> above, all;
-    for (const MeshSurface& surface : yard_model_mesh(c.kind, c.variant).surfaces)
-      for (const MeshVertex& v : surface.vertices) {
-        const glm::vec3 w = glm::vec3(at * glm::vec4(v.position, 1.0f));
-        all.push_back(s->camera_plane(w));
-        if (w.y >= -0.001f) above.push_back(all.back());
+  const std::set<std::string> cut_kinds = {"bridge", "arch", "market"};
+  std::set<std::string> cut_seen;
+  int whole = 0;
+  for (const char* sector : {"河工", "经营"}) {
+    auto s = stage(sector);
+    for (const auto& [kind, p] : s->preset->sites) s->add_site(kind, true);
+    for (const auto& [kind, node] : s->site_nodes) {
+      // The waterworks' outlines take their mechanism and chutes too.
+      if (kind == "water_pestle" || kind == "irrigator") continue;
+      SCOPED_TRACE(std::string(sector) + " " + kind);
+      const bool cut = cut_kinds.contains(kind);
+      const int variant = kind == "bridge" || kind == "arch" ? 1 : 0;
+      const glm::mat4 at = glm::make_mat4(s->world.global_transform(node).m);
+      std::vector<glm::vec2> above, all;
+      for (const MeshSurface& surface : yard_model_mesh(kind, variant).surfaces)
+        for (const MeshVertex& v : surface.vertices) {
+          const glm::vec3 w = glm::vec3(at * glm::vec4(v.position, 1.0f));
+          all.push_back(s->camera_plane(w));
+          if (w.y >= -0.001f) above.push_back(all.back());
+        }
+      ASSERT_TRUE(s->outlines.contains(kind));
+      if (cut) {
+        cut_seen.insert(kind);
+        EXPECT_LT(above.size(), all.size()) << "it reaches below the ground";
+        const std::vector<glm::vec2> hull = engine::ui::convex_hull(above);
+        EXPECT_TRUE(near(s->outlines.at(kind), hull));
+        // A crossing's piers would stand out of its outline; the market's footing lies under it.
+        if (kind != "market") {
+          EXPECT_FALSE(near(engine::ui::convex_hull(all), hull)) << "the piers would show";
+        }
+        EXPECT_GE(s->bounds.at(kind).lo.y, 0.0f) << "its box is cut at the ground";
+      } else {
+        ++whole;
+        EXPECT_TRUE(near(s->outlines.at(kind), engine::ui::convex_hull(all)));
       }
-    EXPECT_EQ(above.size() < all.size(), c.piers);
-    const std::vector<glm::vec2> cut = engine::ui::convex_hull(above);
-    EXPECT_TRUE(near(s->outlines.at(c.kind), cut));
-    if (c.piers) {
-      EXPECT_FALSE(near(engine::ui::convex_hull(all), cut)) << "the piers would show";
     }
   }
+  EXPECT_EQ(cut_seen, cut_kinds);
+  EXPECT_GT(whole, 0) << "a building outlined whole";
 }
 
 TEST_F(SectorStageTest, NarrowStagesFitTheWidthAndWideOnesTheDepth) {
