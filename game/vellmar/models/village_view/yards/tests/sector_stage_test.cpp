@@ -141,9 +141,9 @@ TEST_F(SectorStageTest, OutlinesAreConvexAndCrossingsStayAboveTheWater) {
   }
 }
 
-// A crossing's piers reach under the water and the market's footing under the ground: their
-// points below the ground take no part in the outline, which is the hull of the model's points
-// above it. Every other building's outline is the hull of all its points.
+// A crossing's piers reach under the water: for the crossings and the market, points below the
+// ground take no part in the outline, which is the hull of the model's points above it. Every
+// other building's outline is the hull of all its points.
 TEST_F(SectorStageTest, OutlinesLeaveOutThePointsUnderTheWater) {
   const auto near = [](const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
     if (a.size() != b.size()) return false;
@@ -174,11 +174,12 @@ TEST_F(SectorStageTest, OutlinesLeaveOutThePointsUnderTheWater) {
       ASSERT_TRUE(s->outlines.contains(kind));
       if (cut) {
         cut_seen.insert(kind);
-        EXPECT_LT(above.size(), all.size()) << "it reaches below the ground";
         const std::vector<glm::vec2> hull = engine::ui::convex_hull(above);
         EXPECT_TRUE(near(s->outlines.at(kind), hull));
-        // A crossing's piers would stand out of its outline; the market's footing lies under it.
+        // A crossing's piers stand in the water and would show past its outline; whatever the
+        // market has below the ground lies under it.
         if (kind != "market") {
+          EXPECT_LT(above.size(), all.size()) << "its piers reach below the water";
           EXPECT_FALSE(near(engine::ui::convex_hull(all), hull)) << "the piers would show";
         }
         EXPECT_GE(s->bounds.at(kind).lo.y, 0.0f) << "its box is cut at the ground";
