@@ -30,7 +30,7 @@ struct QuietHost : vellmar::BuildingBookHost {
   void begin_relocate(int) override {}
   void prompt_demolish(int) override {}
   void begin_mill_chest_selection(int, bool) override {}
-  void inspect_actor(std::int64_t) override {}
+  void open_resident(std::int64_t) override {}
   bool in_reach(const std::string&, std::int64_t) override { return true; }
   void open_storage(int) override {}
   bool can_trade_at_dock() override { return true; }

@@ -93,19 +93,23 @@ void BoxContainer::_layout_children() {
 
 // --- Flow ----------------------------------------------------------------------------------------
 
+float HFlowContainer::_gap(std::string_view name) const {
+  return has_theme_constant(name) ? theme_constant(name) : theme_constant("separation");
+}
+
 std::vector<Rect2> HFlowContainer::_rows(float width, float& height) const {
-  const float sep = theme_constant("separation");
+  const float across = _gap("h_separation"), down = _gap("v_separation");
   std::vector<Rect2> out;
   float x = 0.0f, y = 0.0f, row = 0.0f;
   for (Control* c : _placed_children()) {
     const vec2 m = c->combined_minimum_size();
     if (x > 0.0f && x + m.x > width) {
       x = 0.0f;
-      y += row + sep;
+      y += row + down;
       row = 0.0f;
     }
     out.push_back({{x, y}, m});
-    x += m.x + sep;
+    x += m.x + across;
     row = std::max(row, m.y);
   }
   height = out.empty() ? 0.0f : y + row;

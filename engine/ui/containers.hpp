@@ -49,7 +49,9 @@ class HBoxContainer : public BoxContainer {
 };
 
 // Lays its children out left to right at their minimum sizes and starts a new row when the next
-// one would pass its width; its minimum height is that of the rows at its current width.
+// one would pass its width; its minimum height is that of the rows at its current width. The
+// constants "h_separation" (between the children of a row) and "v_separation" (between rows)
+// space them, each "separation" where it is not given.
 class HFlowContainer : public Container {
  public:
   explicit HFlowContainer(std::string name = {}) : Container(std::move(name)) {}
@@ -64,6 +66,7 @@ class HFlowContainer : public Container {
  private:
   // The rectangles of the children at `width`; the rows' total height in `height`.
   std::vector<Rect2> _rows(float width, float& height) const;
+  float _gap(std::string_view name) const;
 };
 
 class GridContainer : public Container {

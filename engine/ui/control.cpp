@@ -2,6 +2,8 @@
 #include "engine/ui/control.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/translation.hpp"
 #include "engine/render/font.hpp"
@@ -439,6 +441,13 @@ float Control::theme_constant(std::string_view name) const {
   if (auto it = constant_overrides_.find(name); it != constant_overrides_.end()) return it->second;
   return _theme_lookup<float>(
       name, [&](const Theme& t, std::string_view type) { return t.constant(type, name); }, 0.0f);
+}
+
+bool Control::has_theme_constant(std::string_view name) const {
+  if (constant_overrides_.find(name) != constant_overrides_.end()) return true;
+  const float absent = std::numeric_limits<float>::quiet_NaN();
+  return !std::isnan(_theme_lookup<float>(
+      name, [&](const Theme& t, std::string_view type) { return t.constant(type, name); }, absent));
 }
 
 float Control::theme_font_size(std::string_view name) const {

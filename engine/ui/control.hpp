@@ -199,6 +199,9 @@ class Control : public Node {
   StyleBoxRef theme_stylebox(std::string_view name) const;
   Color theme_color(std::string_view name) const;
   float theme_constant(std::string_view name) const;
+  // Whether an override or a theme on the way up gives the constant (theme_constant answers 0
+  // for one given nowhere).
+  bool has_theme_constant(std::string_view name) const;
   float theme_font_size(std::string_view name = "font_size") const;
   FontFace theme_font_face(std::string_view name = "font") const;
   // The font the control draws its text with, at the theme's size.

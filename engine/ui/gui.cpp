@@ -474,12 +474,28 @@ bool is_pointer(const InputEvent& e) {
 
 bool Gui::_route_pointer(Control* target, InputEvent& event) {
   const glm::vec2 canvas_pos = event.position;
+  const bool wheel = event.type == InputType::MOUSE_BUTTON && event.button >= MOUSE_BUTTON_WHEEL_UP;
   for (Control* c = target; c; c = c->parent_control()) {
     if (c->mouse_filter() == MouseFilter::IGNORE) continue;
     InputEvent local = event;
     local.position = canvas_pos - c->global_drawn_rect().position;
     if (c->deliver_input(local)) return true;
-    if (c->mouse_filter() == MouseFilter::STOP) return true;
+    if (c->mouse_filter() == MouseFilter::STOP) {
+      // A wheel that a row of the list left alone turns the list it stands in, as it does over
+      // the gaps between the rows; it goes no further than that list.
+      if (wheel)
+        for (Control* p = c->top_level() ? nullptr : c->parent_control(); p;
+             p = p->parent_control()) {
+          if (auto* scroll = dynamic_cast<ScrollContainer*>(p)) {
+            InputEvent at_list = event;
+            at_list.position = canvas_pos - scroll->global_drawn_rect().position;
+            scroll->deliver_input(at_list);
+            break;
+          }
+          if (p->top_level()) break;
+        }
+      return true;
+    }
     if (c->top_level()) break;
   }
   return false;

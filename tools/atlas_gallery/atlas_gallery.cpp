@@ -47,6 +47,9 @@ class Gallery final : public engine::FrameClient {
         village_(1),
         zoom_(zoom),
         town_(town_view) {
+    // The labels are laid out as the game lays its pages out: at its design size, scaled to the
+    // window.
+    game::use_game_scaling(gui_);
     platform.renderer()->set_global("village_leaf_tint",
                                     engine::ShaderParam::vec4({1.0f, 1.0f, 1.0f, 0.0f}));
     atlas_.build({&village_, village_models(), nullptr, 2});

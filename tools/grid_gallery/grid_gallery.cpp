@@ -43,10 +43,12 @@ void put(vellmar::ItemGridRecord& g, const char* item, Grid::Cell cell, int amou
 class Gallery final : public engine::FrameClient {
  public:
   explicit Gallery(engine::Platform& platform) : platform_(platform) {
+    // Laid out as the game lays its pages out: at its design size, scaled to the window.
+    game::use_game_scaling(gui_);
     fit();
     touch_ = gui_.window_size().y < 500;
     game::Controls::state().mode = touch_ ? game::Controls::TOUCH : game::Controls::PAD;
-    const int cell = touch_ ? 30 : 44;
+    const int cell = 44;
     auto root = std::make_unique<ui::Control>("Gallery");
     root->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
     root->set_mouse_filter(ui::MouseFilter::IGNORE);
@@ -175,9 +177,11 @@ class Gallery final : public engine::FrameClient {
       pad_->handle_pad_button(engine::PAD_BUTTON_DPAD_DOWN, true);
     }
   }
+  // An event at a point of the interface's canvas, given to the tree in window pixels.
   void input(engine::InputEvent e, int mask) {
     e.button_mask = mask;
-    // The interface works in window pixels here (no scaling).
+    e.position = e.position * gui_.scale() + gui_.canvas_offset();
+    e.relative *= gui_.scale();
     tree_.input(e);
   }
   void fit() {

@@ -61,6 +61,37 @@ TEST_F(UiTest, PointerFiltersDecideWhoSeesAPress) {
   }
 }
 
+// A wheel over a row of a list (a button, which stops the pointer) turns the list it stands in,
+// and only that one: not a list around it, nor a control past the list.
+TEST_F(UiTest, AWheelOverARowTurnsItsOwnList) {
+  std::vector<std::string> log;
+  auto* page = add(placed(std::make_unique<Probe>("Page", &log), 0, 0, 400, 400));
+  auto* outer = add(placed(std::make_unique<ScrollContainer>("Outer"), 0, 0, 300, 300), page);
+  auto* column = add(std::make_unique<VBoxContainer>("Column"), outer);
+  auto* inner = add(std::make_unique<ScrollContainer>("Inner"), column);
+  inner->set_custom_minimum_size({200, 100});
+  auto* rows = add(std::make_unique<VBoxContainer>("Rows"), inner);
+  for (int i = 0; i < 8; ++i)
+    add(std::make_unique<Button>("Row" + std::to_string(i), "row"), rows)
+        ->set_custom_minimum_size({200, 50});
+  add(std::make_unique<Control>("Tall"), column)->set_custom_minimum_size({10, 600});
+  auto* lone = add(placed(std::make_unique<Button>("Lone", "lone"), 320, 10, 60, 40), page);
+  frame();
+  const auto wheel = [&](glm::vec2 at) {
+    InputEvent e = InputEvent::mouse_button(MOUSE_BUTTON_WHEEL_DOWN, true, at);
+    const bool taken = send(e);
+    InputEvent up = InputEvent::mouse_button(MOUSE_BUTTON_WHEEL_DOWN, false, at);
+    send(up);
+    frame();
+    return taken;
+  };
+  EXPECT_TRUE(wheel({50, 20}));
+  EXPECT_GT(inner->scroll_vertical(), 0.0f) << "over a row: its list turns";
+  EXPECT_EQ(outer->scroll_vertical(), 0.0f) << "the list around it stays";
+  EXPECT_TRUE(wheel(lone->global_rect().center()));
+  EXPECT_TRUE(log.empty()) << "a button in no list keeps the wheel from the page";
+}
+
 TEST_F(UiTest, TopmostSiblingWinsAndDrawOffsetMovesTheTarget) {
   std::vector<std::string> log;
   add(placed(std::make_unique<Probe>("Under", &log), 0, 0, 100, 100));

@@ -108,6 +108,34 @@ TEST_F(UiTest, GridMarginCentreAndPanelContainers) {
   EXPECT_EQ(content->position(), vec2(box->content_margin[0], box->content_margin[1]));
 }
 
+// Three children of 40 by 10 in a flow 100 wide: two fit the first row, the third wraps.
+TEST_F(UiTest, FlowRowsAreSpacedByTheirOwnGapsOrTheCommonOne) {
+  const struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, float>> constants;
+    float across, down;
+  } cases[] = {
+      {"nothing given", {}, 0, 0},
+      {"a common gap", {{"separation", 5}}, 5, 5},
+      {"own gaps", {{"h_separation", 14}, {"v_separation", 4}}, 14, 4},
+      {"own gaps over the common one", {{"separation", 5}, {"h_separation", 14}}, 14, 5},
+      {"a gap of nought is a gap given", {{"separation", 5}, {"v_separation", 0}}, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* flow = add(placed(std::make_unique<HFlowContainer>("Flow"), 0, 0, 100, 200));
+    for (const auto& [name, value] : c.constants) flow->add_theme_constant_override(name, value);
+    Control* kids[3];
+    for (Control*& k : kids) k = add(std::make_unique<Fixed>(vec2(40, 10)), flow);
+    frame();
+    EXPECT_EQ(kids[0]->rect(), (Rect2{{0, 0}, {40, 10}}));
+    EXPECT_EQ(kids[1]->rect(), (Rect2{{40 + c.across, 0}, {40, 10}}));
+    EXPECT_EQ(kids[2]->rect(), (Rect2{{0, 10 + c.down}, {40, 10}}));
+    EXPECT_EQ(flow->combined_minimum_size().y, 20 + c.down);
+    flow->queue_free();
+    frame();
+  }
+}
 TEST_F(UiTest, WrappedLabelsTakeTheHeightOfTheirLines) {
   auto* box = add(placed(std::make_unique<VBoxContainer>("Box"), 0, 0, 120, 400));
   auto* label =

@@ -36,7 +36,11 @@ class SceneBuildingBook final : public BuildingBookHost {
   void begin_mill_chest_selection(int site, bool input) override {
     scene_.begin_mill_chest_selection(site, input);
   }
-  void inspect_actor(std::int64_t id) override { scene_.inspect_actor(id); }
+  // The resident chosen as the scene chooses anyone, then their dossier in the book.
+  void open_resident(std::int64_t id) override {
+    scene_.inspect_actor(id);
+    scene_.open_resident(id);
+  }
   bool in_reach(const std::string& kind, std::int64_t id) override {
     return scene_.pioneer.in_reach(kind, id);
   }

@@ -37,13 +37,7 @@ class ScenePeopleHost : public PeopleBookHost {
   void set_alert(const std::string& text) override { scene_.set_alert(text); }
   std::int64_t& selected_person() override { return scene_.selected_person; }
   void rebuild() override { scene_.rebuild(); }
-  void open_residents_tab(std::int64_t id) override {
-    scene_.selected_person = id;
-    if (scene_.tab == "乡民")
-      scene_.rebuild();
-    else
-      scene_.change_tab("乡民");
-  }
+  void open_residents_tab(std::int64_t id) override { scene_.open_resident(id); }
   void visit_mine_post(int site, std::int64_t id) override { scene_.visit_mine_post(site, id); }
   void open_village_book(const std::string& page, int site) override {
     scene_.open_village_book(page, site);
@@ -251,6 +245,14 @@ void VillageScene::inspect_actor(std::int64_t id) {
   selected_person = id;
   set_tool("");
   refresh_ui();
+}
+
+void VillageScene::open_resident(std::int64_t id) {
+  selected_person = id;
+  if (tab == "乡民")
+    rebuild();
+  else
+    change_tab("乡民");
 }
 
 void VillageScene::open_ship(int index) {

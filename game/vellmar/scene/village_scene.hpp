@@ -598,6 +598,8 @@ class VillageScene : public engine::ui::Control,
   void open_building_page(const std::string& page);
   void act_on_selection(const std::string& action);
   void inspect_actor(std::int64_t id);
+  // The book's residents tab with the resident chosen, its dossier showing.
+  void open_resident(std::int64_t id);
   // Greets street pet `index` (pets_link.cpp): the avatar stops and the pet's dialogue opens.
   virtual void greet_pet(int index);
   // Opens the pack on a page and its subject (pack_link.cpp).

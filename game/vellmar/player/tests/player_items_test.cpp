@@ -151,6 +151,20 @@ TEST(PlayerItems, TillingReasonsComeInOrder) {
   EXPECT_EQ(till_error(v, lot), "只能在草地和土路上耕地。");
 }
 
+// A free quarter lot of a grass tile beside flowing water that dips into the bank; -1 for none.
+int steep_bank_lot(const Village& v) {
+  for (int tile = 0; tile < Land::CELL_COUNT; ++tile) {
+    if (v.land.ground[tile] != Land::GRASS || Homestead::bank_turn(v, tile) < 0) continue;
+    for (int q = 1; q <= 4; ++q) {
+      const int lot = tile + q * Land::CELL_COUNT;
+      if (v.land.lot_bank_clear(Land::lot_point(lot), 0.18, -0.05, -0.16, 1)) continue;
+      if (v.building_at(lot) >= 0) continue;
+      return lot;
+    }
+  }
+  return -1;
+}
+
 // The same reasons in English carry no Chinese.
 TEST(PlayerItems, TillingReasonsReadEnglishInEnglish) {
   testing::VillageScope config;
@@ -175,8 +189,14 @@ TEST(PlayerItems, TillingReasonsReadEnglishInEnglish) {
   v.land.blocked.clear();
   v.land.ground[tile] = Land::STONE;
   told.push_back(till_error(v, lot));
+  // The river bank's refusal, on a village of its own.
+  const Village bank(1);
+  const int steep = steep_bank_lot(bank);
+  ASSERT_GE(steep, 0) << "the default map has a steep bank lot";
+  told.push_back(till_error(bank, steep));
+  EXPECT_EQ(told.back(), engine::tr("TILL_RIVER_SLOPE"));
   engine::set_locale("zh_CN");
-  EXPECT_EQ(told.size(), 9u);
+  EXPECT_EQ(told.size(), 10u);
   for (const std::string& t : told) {
     EXPECT_FALSE(t.empty());
     bool chinese = false;
@@ -188,18 +208,9 @@ TEST(PlayerItems, TillingReasonsReadEnglishInEnglish) {
 TEST(PlayerItems, TillingBesideTheRiverIsRefusedBySlope) {
   testing::VillageScope config;
   Village v(1);
-  // A grass tile beside flowing water whose lot dips into the bank.
-  for (int tile = 0; tile < Land::CELL_COUNT; ++tile) {
-    if (v.land.ground[tile] != Land::GRASS || Homestead::bank_turn(v, tile) < 0) continue;
-    for (int q = 1; q <= 4; ++q) {
-      const int lot = tile + q * Land::CELL_COUNT;
-      if (v.land.lot_bank_clear(Land::lot_point(lot), 0.18, -0.05, -0.16, 1)) continue;
-      if (v.building_at(lot) >= 0) continue;
-      EXPECT_EQ(till_error(v, lot), engine::tr("TILL_RIVER_SLOPE"));
-      return;
-    }
-  }
-  GTEST_SKIP() << "the default map has no steep bank lot";
+  const int lot = steep_bank_lot(v);
+  if (lot < 0) GTEST_SKIP() << "the default map has no steep bank lot";
+  EXPECT_EQ(till_error(v, lot), engine::tr("TILL_RIVER_SLOPE"));
 }
 
 TEST(PlayerItems, FarmsAndTheStarterChest) {

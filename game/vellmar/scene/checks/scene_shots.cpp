@@ -4,16 +4,21 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/translation.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/input_map.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui.hpp"
+#include "framework/settings/framework_settings.hpp"
+#include "framework/settings/menu_settings.hpp"
+#include "framework/storage/document_store.hpp"
 #include "game/app/figure_programs.hpp"
 #include "game/app/program_start.hpp"
 #include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
 #include "game/presentation/world_pictures.hpp"
+#include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
@@ -37,7 +42,23 @@ SceneShots::SceneShots(engine::Platform& platform, ShotArgs args, std::string pr
   if (!map.has_action(game::Controls::GAME_ACTIONS[0].action)) game::Controls::add_game_actions(map);
 }
 
-SceneShots::~SceneShots() { game::Controls::reset_state(); }
+SceneShots::~SceneShots() {
+  if (settings_ && game::viewport_settings() == settings_.get())
+    game::set_viewport_settings(nullptr);
+  game::Controls::reset_state();
+}
+
+void SceneShots::use_player_settings() {
+  settings_store_ = std::make_unique<framework::DocumentStore>();
+  engine::Value defaults = framework::MenuSettings::defaults();
+  defaults["language"] = engine::locale();
+  settings_ = std::make_unique<framework::FrameworkSettings>(defaults);
+  if (settings_->start({{"storage", settings_store_.get()}}) != engine::Error::OK)
+    return fail("the settings did not start");
+  // A document left by an earlier run keeps its language: this run's is the one asked for.
+  settings_->set_value("language", engine::locale());
+  game::set_viewport_settings(settings_.get());
+}
 
 VillageScene& SceneShots::mount(std::unique_ptr<VillageScene> scene) {
   scene->set_process(false);

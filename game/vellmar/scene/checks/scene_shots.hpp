@@ -19,6 +19,11 @@ class Platform;
 class Renderer;
 }  // namespace engine
 
+namespace framework {
+class DocumentStore;
+class FrameworkSettings;
+}  // namespace framework
+
 namespace vellmar {
 class VillageScene;
 }
@@ -67,6 +72,10 @@ class SceneShots : public engine::FrameClient {
   // Loads the village rules and mounts a new village past its opening, the player outdoors in
   // the morning (clock 0.4): where most pictures of the village start.
   VillageScene& mount_outdoor_village();
+  // The player's settings as the game keeps them (in the run's user data folder), in the run's
+  // language, handed to the game's views as the program hands them: the pause book's settings
+  // pages read them.
+  void use_player_settings();
   // Lays the interface out for the window's drawable size.
   void fit();
   // The tree's world pictures, then the paper backdrop and the interface over the window. A frame
@@ -96,6 +105,8 @@ class SceneShots : public engine::FrameClient {
 
  private:
   engine::DrawList list_;
+  std::unique_ptr<framework::DocumentStore> settings_store_;
+  std::unique_ptr<framework::FrameworkSettings> settings_;
   std::size_t next_ = 0;
   int waiting_ = 0, late_ = 0, warmed_ = 0;
   bool counts_ = false;  // this frame counts towards the shot's settle

@@ -48,7 +48,8 @@ class BuildingBookHost {
   virtual void prompt_demolish(int site) = 0;
   // Lets the player pick the pestle's input or output locker on the map.
   virtual void begin_mill_chest_selection(int site, bool input) = 0;
-  virtual void inspect_actor(std::int64_t id) = 0;
+  // The book's residents tab on the resident, its dossier showing.
+  virtual void open_resident(std::int64_t id) = 0;
   // The avatar can act on "site", "station" or "merchant" with that id.
   virtual bool in_reach(const std::string& kind, std::int64_t id) = 0;
   // The pack screen with the building's stock.

@@ -42,6 +42,12 @@ bool is_post(std::string_view kind) {
 
 bool waterworks(std::string_view kind) { return kind == "water_pestle" || kind == "irrigator"; }
 
+// The dish of the batch on the fire; its materials were taken when it began.
+std::string dish_on_fire(const BuildingRecord& house) {
+  const engine::Value* batch = engine::find(house, "batch");
+  return batch && batch->is_object() ? engine::get_text(*batch, "item") : std::string();
+}
+
 }  // namespace
 
 ui::Button* BuildingBook::_action(const std::string& key, const std::string& label,
@@ -93,7 +99,8 @@ void BuildingBook::_actions(BuildingRecord& house, const engine::Value& inputs,
   }
   if (kind == "mine") {
     const engine::Value* miners = engine::find(house, "miners");
-    const bool staffed = miners && miners->is_array() && !miners->empty();
+    // Resident id -> the pick the miner works with.
+    const bool staffed = miners && miners->is_object() && !miners->empty();
     _action("BuildingMiners", "BUILD_MINERS", [this] { game->open_register("详情", site); },
             !staffed);
     _action("BuildingMineStock", "BUILD_MINE_COLLECT", [this] { _mine_stock(); }, staffed);
@@ -214,8 +221,7 @@ void BuildingBook::_refresh_orders(const BuildingRecord& house) {
     BuildingRecord& mutable_house = *v.house(site);
     if (!worker || !Canteen::by_dish(house) || Canteen::target(house, dish) == 0) {
       state = "DINING_MANUAL";
-    } else if (engine::get_text(house, "batch") == dish ||
-               Canteen::can_supply(v, site, mutable_house, dish)) {
+    } else if (dish_on_fire(house) == dish || Canteen::can_supply(v, site, mutable_house, dish)) {
       state = "DINING_PREP";
     } else {
       state = "DINING_SHORT";
@@ -381,9 +387,11 @@ void BuildingBook::confirm_upgrade() {
   game->refresh_ui();
 }
 
+// The resident's dossier in the book, where the player can act on it; the side panel's short
+// view would show nothing here, with this window gone.
 void BuildingBook::inspect_person(std::int64_t id) {
   close();
-  game->inspect_actor(id);
+  game->open_resident(id);
 }
 
 }  // namespace vellmar

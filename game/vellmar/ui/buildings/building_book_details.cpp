@@ -47,6 +47,8 @@ namespace ui = engine::ui;
 
 namespace {
 
+constexpr ui::vec2 ROW_INSET{8.0f, 6.0f};  // a person's card lines inside its row
+
 const std::vector<std::string_view>& post_kinds() {
   static const std::vector<std::string_view> kinds = {
       "timber", "quarry", "kiln",    "smith",   "weaver",    "pasture",
@@ -133,7 +135,7 @@ void BuildingBook::_refresh_details(BuildingRecord& house) {
   inputs["summary"] = BuildingSummary::summary_for(v, site, house);
   inputs["pending"] = BuildingSummary::pending_stock(v, site);
   const engine::Value* miners = engine::find(house, "miners");
-  inputs["miners"] = miners ? *miners : engine::Value::array();
+  inputs["miners"] = miners ? *miners : engine::Value::object();
   engine::Value rows = kind == "freight" ? FreightDispatch::of(v).snapshot(v, site)
                                          : engine::Value::array();
   inputs["rows"] = rows;
@@ -366,6 +368,8 @@ void BuildingBook::_rebuild_details(BuildingRecord& house, const engine::Value& 
       button->pressed.connect(button->tracker(), [this, id] { inspect_person(id); });
       auto* inside = button->add_child(std::make_unique<ui::HBoxContainer>("Row"));
       inside->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
+      inside->set_offset(ui::SIDE_LEFT, ROW_INSET.x);
+      inside->set_offset(ui::SIDE_TOP, ROW_INSET.y);
       inside->set_mouse_filter(ui::MouseFilter::IGNORE);
       if (const ResidentRecord* person = Residents::find_resident(v, id); person && cards) {
         cards->fill(inside, *person, row[2].get<std::string>(),
@@ -373,6 +377,9 @@ void BuildingBook::_rebuild_details(BuildingRecord& house, const engine::Value& 
       } else {
         SheetKit::label(inside, row[1].get<std::string>(), 14);
       }
+      // The card's lines lie over the button, which is as tall as they are.
+      button->set_custom_minimum_size(
+          {0.0f, inside->combined_minimum_size().y + 2.0f * ROW_INSET.y});
     }
   }
 

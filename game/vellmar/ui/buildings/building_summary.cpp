@@ -47,7 +47,15 @@ std::string activity(const BuildingRecord& record) {
   return engine::tr(get_bool(record, "active", true) ? "BUILD_ENABLED" : "BUILD_INACTIVE");
 }
 
+// A mine's staff are its miners, one post for each level (the register counts them so); every
+// other workplace's are the residents under contract there, to its job capacity.
 std::string staffed(const Village& village, int site, const std::string& doing) {
+  const BuildingRecord* house = village.house(site);
+  if (house && get_text(*house, "kind") == "mine") {
+    const Value* miners = engine::find(*house, "miners");
+    const std::int64_t n = miners && miners->is_object() ? std::int64_t(miners->size()) : 0;
+    return line("BUILD_STAFFED", {n, get_int(*house, "level", 1), doing});
+  }
   return line("BUILD_STAFFED", {workers(village, site),
                                 std::int64_t{Residents::job_capacity(village, site)}, doing});
 }

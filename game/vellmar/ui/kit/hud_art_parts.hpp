@@ -87,8 +87,11 @@ class ShortcutFace : public engine::ui::Control {
   ShortcutFace(engine::ui::BaseButton* button, int key);
   engine::ui::TextureInfo icon;
   int key = 0;
-  // Whether the last draw showed the key cap.
+  // Whether the last draw showed the key cap, and where (in the face's own space).
   bool cap_drawn() const { return cap_drawn_; }
+  const engine::ui::Rect2& cap_rect() const { return cap_; }
+  // The size the key name was written at (11, smaller for a name too long for the button).
+  float cap_font_size() const { return cap_size_; }
 
  protected:
   void _draw(engine::ui::Canvas& canvas) override;
@@ -96,6 +99,8 @@ class ShortcutFace : public engine::ui::Control {
  private:
   engine::ui::BaseButton* button_;
   bool cap_drawn_ = false;
+  engine::ui::Rect2 cap_;
+  float cap_size_ = 11.0f;
 };
 
 }  // namespace vellmar

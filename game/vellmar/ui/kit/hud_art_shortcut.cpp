@@ -52,21 +52,33 @@ void ShortcutFace::_draw(engine::ui::Canvas& canvas) {
     canvas.texture({at, d}, icon.id, icon.uv,
                    button_->disabled() ? engine::Color{1, 1, 1, 0.55f} : engine::WHITE);
   }
-  cap_drawn_ = Controls::mode() == Controls::KEYBOARD;
+  // A page without a key has nothing to press: no cap, rather than the word for "unbound".
+  cap_drawn_ = Controls::mode() == Controls::KEYBOARD && Controls::bound_key(key) != 0;
   if (!cap_drawn_) return;
+  const std::string label = Controls::key_label(key);
+  // The disc, 9 in from the corner; a longer key name stretches it to the left into a pill,
+  // and one longer than the button is wide is written smaller, so that the name stays inside.
+  const float most = std::max(16.0f, s.x - 2.0f);
+  cap_size_ = 11.0f;
+  const engine::Font* font = engine::fonts().font(engine::FontFace::SANS, cap_size_);
+  engine::TextSize ts = font ? font->measure(label) : engine::TextSize{};
+  if (font && ts.width + 8.0f > most) {
+    cap_size_ = std::max(7.0f, std::floor(2.0f * cap_size_ * (most - 8.0f) / ts.width) / 2.0f);
+    font = engine::fonts().font(engine::FontFace::SANS, cap_size_);
+    ts = font ? font->measure(label) : engine::TextSize{};
+  }
   const vec2 c = s - vec2(9.0f);
+  const float width = std::clamp(std::ceil(ts.width) + 8.0f, 16.0f, most);
+  cap_ = {{c.x + 8.0f - width, c.y - 8.0f}, {width, 16.0f}};
   engine::RectStyle disc;
   disc.fill = {0.0f, 0.0f, 0.0f, 0.65f};
   disc.corner_radius = 8;
-  canvas.rect({c - vec2(8.0f), vec2(16.0f)}, disc);
-  const std::string label = Controls::key_label(key);
-  const engine::Font* font = engine::fonts().font(engine::FontFace::SANS, 11.0f);
+  canvas.rect(cap_, disc);
   if (!font || label.empty()) return;
   engine::TextStyle text;
-  text.size = 11.0f;
+  text.size = cap_size_;
   text.color = engine::WHITE;
-  const engine::TextSize ts = font->measure(label);
-  canvas.text(glm::round(c - vec2(ts.width, ts.height) * 0.5f), label, text);
+  canvas.text(glm::round(cap_.center() - vec2(ts.width, ts.height) * 0.5f), label, text);
 }
 
 void HudArt::dress_shortcut(engine::ui::Button* b, std::string title, std::string key) {

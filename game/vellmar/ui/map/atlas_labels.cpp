@@ -25,6 +25,8 @@ constexpr Color GOAL_TEXT = Color::rgb8(0xFFE39B);
 constexpr Color DIVIDER = Color::rgb8(0xC7AE85);
 constexpr Color LEGEND = Color::rgb8(0x615342);
 const char* const GOAL_MARK = "◆ ";
+constexpr float PLAYER_DOT = 6.0f;                 // the dot's outer radius
+constexpr float PLAYER_CLEAR = PLAYER_DOT + 2.0f;  // kept free of names around its centre
 
 engine::Font* sans(float size) { return engine::fonts().font(engine::FontFace::SANS, size); }
 
@@ -114,6 +116,10 @@ void AtlasLabels::layout() {
     occupied.push_back({goal + vec2(6.0f, -25.0f),
                         {width_of(GOAL_MARK + atlas_->goal->label, 16.0f) + 6.0f, 25.0f}});
   }
+  // So is the player's dot: a name laid over it would hide where the player stands.
+  vec2 player;
+  if (project(atlas_->player, player))
+    occupied.push_back({player - vec2(PLAYER_CLEAR), vec2(2.0f * PLAYER_CLEAR)});
   const bool zoomed_out = atlas_->zoom < ZOOMED_OUT;
   std::vector<vec2> minor_anchors;
   for (const bool major : {true, false}) {
@@ -234,7 +240,7 @@ void AtlasLabels::_draw(engine::ui::Canvas& canvas) {
   // The player.
   vec2 player;
   if (project(atlas_->player, player)) {
-    canvas.disc(player, 6.0f, PAPER);
+    canvas.disc(player, PLAYER_DOT, PAPER);
     canvas.disc(player, 4.0f, SEAL);
   }
   // The key box: seal, location, divider, legend.

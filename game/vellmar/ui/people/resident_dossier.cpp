@@ -259,6 +259,8 @@ void draw_resident(ResidentRoster& page, ui::Control* pane, const ResidentRecord
   words->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
   caption(words, Militia::label(v, person), 22)->set_name("DossierLabel");
   auto* tags = words->add_child(std::make_unique<ui::HFlowContainer>("DossierTags"));
+  tags->add_theme_constant_override("h_separation", 6);
+  tags->add_theme_constant_override("v_separation", 4);
   const std::string trait = get_text(person, "trait");
   const std::int64_t skill = std::max<std::int64_t>(1, get_int(person, "skill", 1));
   if (!Catalog::trait_name(trait).empty())
@@ -273,6 +275,8 @@ void draw_resident(ResidentRoster& page, ui::Control* pane, const ResidentRecord
       ->set_name("PostTag");
   // 8. Vitals and earnings.
   auto* vitals = pane->add_child(std::make_unique<ui::HFlowContainer>("DossierVitals"));
+  vitals->add_theme_constant_override("h_separation", 6);
+  vitals->add_theme_constant_override("v_separation", 4);
   SheetKit::pill(vitals,
                  engine::tr("VITAL_HEALTH") + " " +
                      std::to_string(std::lround(engine::get_real(person, "hp", 100.0))),

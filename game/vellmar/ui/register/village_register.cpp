@@ -118,8 +118,13 @@ void VillageRegister::open(VillageScene& scene, const std::string& page_word, in
   auto* column = sheet->add_child(std::make_unique<ui::VBoxContainer>("RegisterColumn"));
   column->add_theme_constant_override("separation", 8);
 
+  // The kind's catalogue title: a warehouse kept as a granary is still managed as a warehouse.
   std::string title = "REGISTER_TECH";
-  if (const BuildingRecord* house = record()) title = Catalog::building_name(*house);
+  if (const BuildingRecord* house = record()) {
+    const std::string kind = engine::get_text(*house, "kind");
+    const auto it = Catalog::BUILD().find(kind);
+    title = it == Catalog::BUILD().end() ? kind : it->second.title;
+  }
   header = HudArt::modal_header(column, site < 0 ? engine::tr("REGISTER_TECH") : title);
   if (site >= 0) {
     back_button = SheetKit::small_button(header->right_slot, engine::tr("REGISTER_BACK_DETAILS"),

@@ -164,11 +164,18 @@ void PostSlots::draw_slots() {
       if (const ResidentRecord* p = Residents::find_resident(v, ids[i])) occupants[i] = *p;
   }
 
+  // A low scene keeps its height for the slots and the pick list: at a mine the detail card
+  // drops its title, and the preview is made lower everywhere.
+  const bool low = roster_.host->scene_size().y < ResidentRoster::LOW;
+  if (roster_.detail && roster_.detail->child_count() > 0)
+    if (auto* title = dynamic_cast<ui::Control*>(roster_.detail->child(0));
+        title && title->name() == "SectionTitle")
+      title->set_visible(!(low && mine()));
   // The preview panel with the live picture of the workplace and its staff.
   auto* preview = add_child(std::make_unique<ui::PanelContainer>("PostPreview"));
   preview->add_theme_stylebox_override(
       "panel", SheetKit::flat_box(SheetKit::ROW_FILL, SheetKit::ROW_EDGE, 8, {6, 6}));
-  const float preview_height = roster_.host->scene_size().y < ResidentRoster::LOW ? 90.0f : 200.0f;
+  const float preview_height = low ? 90.0f : 200.0f;
   preview->set_custom_minimum_size({0, preview_height});
   stage = nullptr;
   {

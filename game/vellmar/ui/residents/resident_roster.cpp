@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "engine/scene/scene_tree.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
+#include "engine/ui/flow_container.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/line_edit.hpp"
 #include "engine/ui/option_button.hpp"
+#include "engine/ui/style_box.hpp"
 #include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_db.hpp"
@@ -197,15 +200,13 @@ void ResidentRoster::mount(RosterHost& on, int at_site, bool stacked) {
   for (int i = 0; i < 4; ++i) filter->add_item(FILTERS[i], i);
   filter->select(0);
   filter->item_selected.connect(tracker(), [this](int) { apply_filter(); });
-  if (post_mode()) {
-    list_scroll = list_card->add_child(std::make_unique<ui::ScrollContainer>("RosterScroll"));
-    list_scroll->set_horizontal_enabled(false);
-    const bool short_list = stacked || scene.y < LOW;
-    list_scroll->set_custom_minimum_size({0, short_list ? 180.0f : 360.0f});
-    list = list_scroll->add_child(std::make_unique<ui::VBoxContainer>("RosterList"));
-  } else {
-    list = list_card->add_child(std::make_unique<ui::VBoxContainer>("RosterList"));
-  }
+  // The list scrolls on its own, so that a card low in a long list is chosen with the detail
+  // beside it still in sight.
+  list_scroll = list_card->add_child(std::make_unique<ui::FollowScrollContainer>("RosterScroll"));
+  list_scroll->set_horizontal_enabled(false);
+  const bool short_list = stacked || scene.y < LOW;
+  list_scroll->set_custom_minimum_size({0, short_list ? LIST_LEAST : 360.0f});
+  list = list_scroll->add_child(std::make_unique<ui::VBoxContainer>("RosterList"));
   list->set_size_flags_horizontal(ui::SIZE_EXPAND_FILL);
   list->add_theme_constant_override("separation", 6);
 
@@ -246,6 +247,29 @@ void ResidentRoster::mount(RosterHost& on, int at_site, bool stacked) {
   if (!post_mode()) host->selected_person() = selected;
   reload();
   if (post_mode()) _show_selection();
+}
+
+void ResidentRoster::_layout_children() {
+  VBoxContainer::_layout_children();
+  if (!post_mode()) _fit_list_to_page();
+}
+
+void ResidentRoster::_fit_list_to_page() {
+  if (!list_scroll || !list_scroll->is_visible_in_tree()) return;
+  ui::ScrollContainer* page = nullptr;
+  for (ui::Control* c = parent_control(); c && !page; c = c->parent_control())
+    page = dynamic_cast<ui::ScrollContainer*>(c);
+  auto* card =
+      list_scroll->parent_control() ? list_scroll->parent_control()->parent_control() : nullptr;
+  if (!page || !card) return;
+  const ui::Rect2 view = page->theme_stylebox("panel")->content_rect({{0.0f, 0.0f}, page->size()});
+  // Where the list starts in the page, unscrolled, and what the card keeps below it.
+  const float top = list_scroll->global_rect().position.y - page->global_rect().position.y +
+                    page->scroll_vertical();
+  const float below = card->global_rect().end().y - list_scroll->global_rect().end().y;
+  const float want = std::max(LIST_LEAST, std::floor(view.end().y - top - below - 8.0f));
+  if (std::abs(want - list_scroll->custom_minimum_size().y) > 1.0f)
+    list_scroll->set_custom_minimum_size({0.0f, want});
 }
 
 void ResidentRoster::_show_selection() {

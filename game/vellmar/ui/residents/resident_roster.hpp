@@ -50,6 +50,7 @@ class ResidentRoster : public engine::ui::VBoxContainer {
   static constexpr const char* FILTERS[4] = {"ROSTER_ALL", "ROSTER_IDLE", "ROSTER_EMPLOYED",
                                              "MILITIA_FILTER"};
   static constexpr float NARROW = 910.0f, LOW = 540.0f;
+  static constexpr float LIST_LEAST = 180.0f;  // the list's height where little room is left
 
   ResidentRoster();
   ~ResidentRoster() override;
@@ -75,7 +76,7 @@ class ResidentRoster : public engine::ui::VBoxContainer {
   ResidentCards* studio = nullptr;
   engine::ui::LineEdit* search = nullptr;
   engine::ui::OptionButton* filter = nullptr;
-  engine::ui::ScrollContainer* list_scroll = nullptr;  // post mode; the tab scrolls with its book
+  engine::ui::ScrollContainer* list_scroll = nullptr;
   engine::ui::VBoxContainer* list = nullptr;
   engine::ui::VBoxContainer* detail = nullptr;
   engine::ui::Label* notice = nullptr;
@@ -97,8 +98,14 @@ class ResidentRoster : public engine::ui::VBoxContainer {
   // Scrolls the card into view when it is shown.
   void scroll_to(std::int64_t id);
 
+ protected:
+  void _layout_children() override;
+
  private:
   void build_arrival(engine::ui::Control* parent);
+  // The residents tab's list ends where the book's page does, so that every card can be reached
+  // by turning the list alone, with the dossier beside it in sight.
+  void _fit_list_to_page();
   void _show_selection();
   engine::FrameTasks tasks_{*this};
   // The detail pane's previous content, kept to the end of the frame: a press inside it may be

@@ -12,10 +12,12 @@
 #include "engine/core/translation.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/ui.hpp"
+#include "game/app/village_rules.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/tests/avatar_stand.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/ui/map/settlement_map.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
 
@@ -30,6 +32,10 @@ class Shots final : public SceneShots {
  public:
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "book_drawer_shots") {
+    // The game's rules and goods (the shortcuts' icons among them), and the player's settings,
+    // which the pause book's settings pages read, as in the game.
+    if (!game::load_village_rules()) fail("cannot load the village rules");
+    use_player_settings();
     auto made = std::make_unique<vellmar::VillageScene>();
     vellmar::Village& v = made->sim();
     v.player["intro_seen"] = true;
@@ -50,10 +56,17 @@ class Shots final : public SceneShots {
     pause_ = tree_.root()->add_child(std::move(pause));
     for (const vellmar::BookPage& page : vellmar::VillageScene::PAGES) {
       const std::string id(page.id);
-      shots_.push_back(
-          {"page_" + std::string(page.title),
-           [id](vellmar::VillageScene& s) { id == "行囊" ? s.open_pack() : s.change_tab(id); },
-           [](vellmar::VillageScene& s) { s.change_tab(""); }});
+      vellmar::checks::SceneShot shot{
+          "page_" + std::string(page.title),
+          [id](vellmar::VillageScene& s) { id == "行囊" ? s.open_pack() : s.change_tab(id); },
+          [](vellmar::VillageScene& s) { s.change_tab(""); }};
+      // The map is looked at once it is built and its fan has opened, as a player sees it.
+      if (id == "地图")
+        shot.ready = [](vellmar::VillageScene& s) {
+          return s.map_page && s.map_page->built() && s.map_page->fan &&
+                 !s.map_page->fan->visible();
+        };
+      shots_.push_back(std::move(shot));
     }
     shots_.push_back({"pause_book",
                       [this](vellmar::VillageScene& s) {

@@ -13,11 +13,9 @@
 #include "engine/core/translation.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/ui.hpp"
-#include "framework/settings/framework_settings.hpp"
 #include "framework/settings/menu_settings.hpp"
-#include "framework/storage/document_store.hpp"
+#include "game/app/village_rules.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/presentation/world_viewport.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -52,10 +50,10 @@ class Shots final : public SceneShots {
     settle_frames = 24;  // the drawer's and the guide's motions settle
     warm_frames = 5;     // the scene is laid out at the window's size first
     framework::MenuSettings::set_desktop_display(args.has("--desktop"));
-    // The settings the pages read, kept in the run's user data folder as the program keeps them.
-    settings_ = std::make_unique<framework::FrameworkSettings>(framework::MenuSettings::defaults());
-    if (settings_->start({{"storage", &store_}}) == engine::Error::OK)
-      game::set_viewport_settings(settings_.get());
+    // The game's rules and goods (the shortcuts' icons among them), and the player's settings,
+    // which the pause book's settings pages read, as in the game.
+    if (!game::load_village_rules()) fail("cannot load the village rules");
+    use_player_settings();
     auto made = std::make_unique<Scene>();
     made->sim().player["intro_seen"] = true;
     made->sim().player["training"] = "free";
@@ -101,12 +99,9 @@ class Shots final : public SceneShots {
          }},
     };
   }
-  ~Shots() override { game::set_viewport_settings(nullptr); }
 
  private:
   engine::ui::Control* pause_ = nullptr;
-  framework::DocumentStore store_;
-  std::unique_ptr<framework::FrameworkSettings> settings_;
 };
 
 }  // namespace

@@ -1,15 +1,20 @@
 // The scene's visitors: what the player can interact with at a spot, the guide's walks, the
 // household visitor's walk in, and the hunter's and smith's morning visits.
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/core/translation.hpp"
+#include "engine/ui/button.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/activities/hunter.hpp"
+#include "game/vellmar/construction/construction_placement.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"
 #include "game/vellmar/village/ground.hpp"
+#include "game/vellmar/village/walking.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -364,6 +369,70 @@ TEST_F(HouseholdTest, NoWayMeansATwoSecondWaitBeforeTheNextPlan) {
   EXPECT_GT(visit->household_retry, 0.0);
   frame(0.2);
   EXPECT_DOUBLE_EQ(visit->household_retry, 2.0);  // planned again, failed again
+}
+
+// The household's visitor waiting at the gate, the book's residents tab open on its offer.
+class StayScene : public VisitScene {
+ public:
+  void change_tab(const std::string& page) override { VillageScene::change_tab(page); }
+};
+
+struct HouseholdStayTest : HouseholdTest {
+  // A home on the first lot the player could build it on whose way from the manor is open, or
+  // closed.
+  int home_where(bool reached) {
+    for (int site = 0; site < Land::CELL_COUNT; ++site) {
+      if (sim().house(site) || site == sim().manor_site) continue;
+      if (!check_placement(sim(), "home", {site}, -1, -1, false, false).ok) continue;
+      if (cached_route(sim(), sim().manor_site, site, true).empty() == reached) continue;
+      sim().add_house(site, "home");
+      return site;
+    }
+    return -1;
+  }
+  void wait_at_the_gate() {
+    mount(std::make_unique<StayScene>());
+    visit = static_cast<VisitScene*>(scene);
+    ready_for_household();
+    stand_at({12.0, 30.0});
+    run_until([this] { return at_gate(); }, 60.0);
+    ASSERT_TRUE(at_gate());
+    sim().player["settlement_open"] = true;
+  }
+  engine::ui::Button* stay() {
+    visit->change_tab("乡民");
+    frame(0.05);
+    return visit->content->find_named<engine::ui::Button>("HouseholdStay");
+  }
+};
+
+TEST_F(HouseholdStayTest, StayingMovesTheHouseholdIntoAHomeOnTheRoad) {
+  wait_at_the_gate();
+  const int home = home_where(true);
+  ASSERT_GE(home, 0);
+  engine::ui::Button* button = stay();
+  ASSERT_NE(button, nullptr);
+  button->pressed.emit();
+  frame(0.05);
+  ASSERT_EQ(sim().people.size(), 1u);
+  EXPECT_EQ(engine::get_int(sim().people[0], "home_site", -1), home);
+  EXPECT_TRUE(engine::get_bool(sim().player, "first_household_settled"));
+  EXPECT_TRUE(visit->tab.empty()) << "the book closes on the new household";
+  frame(0.05);
+  EXPECT_EQ(visit->household_visitor, nullptr) << "the visitor has moved in";
+}
+
+TEST_F(HouseholdStayTest, AHomeOffTheRoadKeepsTheVisitorWaitingWithTheReason) {
+  wait_at_the_gate();
+  ASSERT_GE(home_where(false), 0) << "a lot the manor's roads do not reach";
+  engine::ui::Button* button = stay();
+  ASSERT_NE(button, nullptr);
+  button->pressed.emit();
+  frame(0.05);
+  EXPECT_TRUE(sim().people.empty());
+  EXPECT_EQ(visit->toolbar->toast_log.back(), engine::tr("HOUSEHOLD_ROAD"));
+  EXPECT_EQ(visit->tab, "乡民") << "the offer stays open";
+  EXPECT_TRUE(at_gate());
 }
 
 struct WelcomeTest : VisitTest {

@@ -1,11 +1,12 @@
 // Pictures of the building window over the running village, in the real renderer: a workshop
 // with its guide card, a granary with the village estimate, an inn with its rates, a
-// restaurant's booking, a water pestle between two lockers, a warehouse's upgrade page and a
-// ruin. One PNG each into the folder given.
+// restaurant's booking, a water pestle between two lockers, a warehouse's upgrade page, a home
+// with its occupants, a staffed mine and a ruin. One PNG each into the folder given.
 //
 //   building_book_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/vellmar/activities/visits.hpp"
@@ -46,7 +47,7 @@ void resident(vellmar::Village& v, const std::string& name, int home) {
   person["job"] = -1;
   person["cargo"] = "";
   person["load"] = 0;
-  person["home"] = home;
+  person["home_site"] = home;
   v.people.push_back(std::move(person));
 }
 
@@ -105,6 +106,17 @@ class Shots final : public SceneShots {
       }
     });
     add("upgrade", "warehouse", [](vellmar::Village&, int) {}, "upgrade");
+    // A home's occupants, each a row that leads to the resident's dossier.
+    add("home_occupants", "home", [](vellmar::Village& v, int site) {
+      for (const char* name : {"阿福", "秀兰", "石头"}) resident(v, name, site);
+    });
+    // A staffed mine: collecting its ore is the first thing to do.
+    add("mine_staffed", "mine", [](vellmar::Village& v, int site) {
+      resident(v, "阿福", -1);
+      const std::string id = std::to_string(engine::get_int(v.people.back(), "id"));
+      (*v.house(site))["miners"] = engine::Value{{id, "wood_pick"}};
+      vellmar::store_batch(v, *v.house(site), "ore", engine::Value::object(), 4);
+    });
     add("ruin", "home", [](vellmar::Village& v, int site) { (*v.house(site))["ruined"] = true; });
   }
 
@@ -117,9 +129,16 @@ class Shots final : public SceneShots {
          [this, kind, dress, page](vellmar::VillageScene& s) {
            vellmar::Village& v = s.sim();
            const vellmar::Cell manor = vellmar::Land::cell(v.manor_site % vellmar::Land::CELL_COUNT);
-           const int site = free_lot(v, kind, manor);
+           // The village has one mine, on its eastern side: the one there, else one built there.
+           const bool mine = std::string_view(kind) == "mine";
+           const std::vector<int> mines = v.sites("mine");
+           const int site =
+               mine && !mines.empty()
+                   ? mines.front()
+                   : free_lot(v, kind,
+                              mine ? vellmar::Cell{vellmar::Land::W * 3 / 4, manor.y} : manor);
            if (site < 0) return fail(std::string("no lot for ") + kind);
-           v.add_house(site, kind);
+           if (!v.house(site)) v.add_house(site, kind);
            dress(v, site);
            s.selected = site;
            s.open_building_page(page);

@@ -1,7 +1,8 @@
-// Pictures of a freight post's board in a test page over the running village, in the real
-// renderer: a level-3 post with one driver carrying, one on the way to a rack and one free, so
-// three jobs wait (straight to a short kiln, the weaver's cloth, a pile on the ground); once with
-// the priority list closed and once open. One PNG each into the folder given.
+// Pictures of a freight post's board as the player sees it, in its building window over the
+// running village, in the real renderer: a level-3 post with one driver carrying, one on the
+// way to a rack and one free, so three jobs wait (straight to a short kiln, the weaver's cloth, a
+// pile on the ground); once with the priority list closed and once open. One PNG each into the
+// folder given.
 //
 //   freight_board_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <memory>
@@ -11,17 +12,13 @@
 #include "engine/core/translation.hpp"
 #include "engine/ui/containers.hpp"
 #include "engine/ui/option_button.hpp"
-#include "engine/ui/panel.hpp"
 #include "game/vellmar/construction/construction_placement.hpp"
 #include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/economy/wages.hpp"
 #include "game/vellmar/freight/freight_dispatch.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
-#include "game/vellmar/ui/buildings/building_summary.hpp"
-#include "game/vellmar/ui/buildings/freight_board.hpp"
-#include "game/vellmar/ui/kit/hud_art.hpp"
-#include "game/vellmar/ui/kit/sheet_kit.hpp"
+#include "game/vellmar/ui/buildings/building_book.hpp"
 #include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/station_tiles.hpp"
 #include "game/vellmar/village/stock.hpp"
@@ -75,11 +72,13 @@ class Shots final : public SceneShots {
     // (buildings added before the scene's first frames leave its view unbuilt), and the board
     // is read once.
     shots_.push_back({"", [](vellmar::VillageScene&) {}, nullptr, nullptr, 60});
-    shots_.push_back({"board", [this](vellmar::VillageScene& s) { open_page(s); }, nullptr,
-                      nullptr, 20});
-    shots_.push_back({"board_priority_open", [](vellmar::VillageScene&) {}, nullptr,
-                      [this](vellmar::VillageScene&) {
-                        if (list_) list_->show_list();
+    shots_.push_back({"board", [this](vellmar::VillageScene& s) { open_window(s); }, nullptr,
+                      [this](vellmar::VillageScene& s) { show_board(s); }, 20});
+    shots_.push_back({"board_priority_open", [](vellmar::VillageScene&) {},
+                      [](vellmar::VillageScene& s) { s.building_book->close(true); },
+                      [this](vellmar::VillageScene& s) {
+                        show_board(s);
+                        if (ui::OptionButton* list = priority(s)) list->show_list();
                       },
                       20});
   }
@@ -135,42 +134,28 @@ class Shots final : public SceneShots {
     free["y"] = static_cast<double>(at.y);
   }
 
-  // A paper page over a dim village with the post's summary and its board.
-  void open_page(vellmar::VillageScene& s) {
-    vellmar::Village& v = s.sim();
-    set_up_post(v);
+  // The post's building window, opened as a press on the post opens it.
+  void open_window(vellmar::VillageScene& s) {
+    set_up_post(s.sim());
     if (post_ < 0) return;
-    auto* page = s.add_child(std::make_unique<ui::Control>("FreightTestPage"));
-    page->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
-    page->set_theme(vellmar::HudArt::theme());
-    page->set_z_index(40);
-    auto* dim = page->add_child(
-        std::make_unique<ui::ColorRect>("Dim", engine::Color{0.08f, 0.06f, 0.05f, 0.45f}));
-    dim->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
-    auto* center = page->add_child(std::make_unique<ui::CenterContainer>("Center"));
-    center->set_anchors_and_offsets_preset(ui::LayoutPreset::FULL_RECT);
-    auto* paper = center->add_child(std::make_unique<ui::PanelContainer>("Paper"));
-    vellmar::HudArt::paper_card(paper, {26, 20});
-    paper->set_custom_minimum_size({560, 0});
-    auto* column = paper->add_child(std::make_unique<ui::VBoxContainer>("Column"));
-    column->add_theme_constant_override("separation", 10);
-    vellmar::BuildingRecord& record = *v.house(post_);
-    vellmar::SheetKit::section_title(column, vellmar::Catalog::building_name(record), 19);
-    auto* summary = vellmar::SheetKit::label(
-        column, vellmar::BuildingSummary::summary_for(v, post_, record), 14,
-        vellmar::HudArt::MUTED);
-    summary->set_auto_translate(false);
-    summary->set_autowrap(true);
-    auto* badges = column->add_child(std::make_unique<ui::HBoxContainer>("Badges"));
-    badges->add_theme_constant_override("separation", 8);
-    vellmar::BuildingSummary::staff_badges(badges, v, post_, record);
-    const engine::Value rows = vellmar::FreightDispatch::of(v).snapshot(v, post_);
-    vellmar::FreightBoard::build(column, v, rows, post_, [] {});
-    list_ = column->find_named<ui::OptionButton>("FreightPriority");
+    s.selected = post_;
+    s.open_building_page("details");
+    if (!s.building_book || s.building_book->mode != "details") fail("the window did not open");
+  }
+  // The window's page scrolled so that the whole board is in sight, as a player scrolls to it.
+  void show_board(vellmar::VillageScene& s) {
+    if (!s.building_book) return;
+    if (auto* board = s.building_book->find_named<ui::Control>("FreightBoard"))
+      ui::ScrollContainer::reveal(board);
+    else
+      fail("no freight board in the window");
+  }
+  static ui::OptionButton* priority(vellmar::VillageScene& s) {
+    return s.building_book ? s.building_book->find_named<ui::OptionButton>("FreightPriority")
+                           : nullptr;
   }
 
   int post_ = -1;
-  ui::OptionButton* list_ = nullptr;
 };
 
 }  // namespace

@@ -45,7 +45,9 @@ struct BookHost : BuildingBookHost {
   void begin_mill_chest_selection(int site, bool input) override {
     calls.push_back("chest " + std::to_string(site) + (input ? " in" : " out"));
   }
-  void inspect_actor(std::int64_t id) override { calls.push_back("inspect " + std::to_string(id)); }
+  void open_resident(std::int64_t id) override {
+    calls.push_back("resident " + std::to_string(id));
+  }
   bool in_reach(const std::string&, std::int64_t) override { return reach; }
   void open_storage(int site) override { calls.push_back("storage " + std::to_string(site)); }
   bool can_trade_at_dock() override { return reach; }

@@ -14,14 +14,17 @@
 #include "engine/core/translation.hpp"
 #include "game/vellmar/activities/inn_visits.hpp"
 #include "game/vellmar/activities/visits.hpp"
-#include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/construction/upgrades.hpp"
+#include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/kitchen/granary_stock.hpp"
 #include "game/vellmar/supply/station_queries.hpp"
-#include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/testing/translation_scope.hpp"
 #include "game/vellmar/ui/buildings/tests/building_book_fixture.hpp"
 #include "game/vellmar/village/construction_budget.hpp"
+#include "game/vellmar/village/quests.hpp"
 
 namespace vellmar {
 namespace {
@@ -41,35 +44,62 @@ TEST_F(BookTest, EachKindShowsItsHeaderActionsAndSections) {
     std::vector<std::string> actions;
     std::set<std::string> primary;
     std::vector<std::string> sections;
+    Value keys = Value::object();  // more of the record
   } cases[] = {
       {"home", false, {}, {}, {}},
       {"clinic", false, {}, {}, {"Summary"}},
-      {"inn", false, {"InnToggle", "BuildingStock"}, {"InnToggle"}, {"InnPrices", "RoomRates", "StockBoard"}},
+      {"inn",
+       false,
+       {"InnToggle", "BuildingStock"},
+       {"InnToggle"},
+       {"InnPrices", "RoomRates", "StockBoard"}},
       {"warehouse", false, {"BuildingStock", "GranaryToggle"}, {"BuildingStock"}, {"StockBoard"}},
-      {"warehouse", true, {"BuildingStock", "GranaryToggle"}, {"BuildingStock"}, {"GranaryReserve"}},
+      {"warehouse",
+       true,
+       {"BuildingStock", "GranaryToggle"},
+       {"BuildingStock"},
+       {"GranaryReserve"}},
       {"locker", false, {"BuildingStock"}, {"BuildingStock"}, {"StockBoard"}},
       {"market", false, {"BuildingConsign", "BuildingStock"}, {"BuildingConsign"}, {"StockBoard"}},
       {"mine", false, {"BuildingMiners", "BuildingMineStock"}, {"BuildingMiners"}, {"StockBoard"}},
-      {"timber", false, {"BuildingPosts", "BuildingStock", "HandCraftButton", "BuildingWork"},
-       {"BuildingPosts"}, {"StationStatus", "StockBoard"}},
-      {"armory", false,
+      // A staffed mine: resident id -> the pick the miner works with.
+      {"mine",
+       false,
+       {"BuildingMiners", "BuildingMineStock"},
+       {"BuildingMineStock"},
+       {"StockBoard"},
+       Value{{"miners", Value{{"1", "wood_pick"}}}}},
+      {"timber",
+       false,
+       {"BuildingPosts", "BuildingStock", "HandCraftButton", "BuildingWork"},
+       {"BuildingPosts"},
+       {"StationStatus", "StockBoard"}},
+      {"armory",
+       false,
        {"BuildingPosts", "BuildingOrders", "BuildingStock", "BuildingWork", "BuildingMuster",
         "BuildingPlatforms"},
-       {"BuildingPosts"}, {"StockBoard"}},
+       {"BuildingPosts"},
+       {"StockBoard"}},
       {"freight", false, {"BuildingPosts", "BuildingWork"}, {"BuildingPosts"}, {"FreightBoard"}},
-      {"canteen", false, {"BuildingPosts", "CanteenMenuButton", "BuildingStock", "BuildingWork"},
-       {"BuildingPosts"}, {"StockBoard"}},
-      {"restaurant", false,
+      {"canteen",
+       false,
+       {"BuildingPosts", "CanteenMenuButton", "BuildingStock", "BuildingWork"},
+       {"BuildingPosts"},
+       {"StockBoard"}},
+      {"restaurant",
+       false,
        {"BuildingPosts", "CanteenMenuButton", "RestaurantOrders", "BuildingStock", "BuildingWork"},
-       {"BuildingPosts"}, {"ServiceCard", "StockBoard"}},
+       {"BuildingPosts"},
+       {"ServiceCard", "StockBoard"}},
       {"water_pestle", false, {"BuildingWork"}, {}, {"MillRoute"}},
       {"irrigator", false, {"BuildingWork"}, {}, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.kind) + (c.granary ? " (granary)" : ""));
+    SCOPED_TRACE(std::string(c.kind) + (c.granary ? " (granary)" : "") + " " + c.keys.dump());
     renew();
     const int site = build(12, 14, c.kind);
     if (c.granary) house(site)["granary"] = true;
+    for (const auto& [key, value] : c.keys.items()) house(site)[key] = value;
     open(site);
     ASSERT_EQ(book->mode, "details");
     EXPECT_NE(named("BuildingUpgrade"), nullptr) << "level 1 offers the next level";
@@ -345,6 +375,154 @@ TEST_F(BookTest, GranaryPageFollowsTwoDaysOfMeals) {
   const double last = Granary::estimate(v).days;
   EXPECT_LT(mornings[1], mornings[0]) << "the residents ate";
   EXPECT_LT(last, mornings[1]);
+}
+
+}  // namespace
+}  // namespace vellmar
+
+namespace vellmar {
+namespace {
+
+// A restaurant whose cook is contracted and cooks steamed rice by its target, the grain for it in
+// a warehouse down the lane; the player booked the rice there for today and none is on sale.
+TEST_F(BookTest, ABookedDishIsInPreparationWhileItCanBeOrIsBeingCooked) {
+  const struct Case {
+    const char* what;
+    int grain;
+    bool on_the_fire;  // the fixed step ran until the cook began a batch
+    const char* state;
+  } cases[] = {
+      {"the grain waits in store", 1, false, "DINING_PREP"},
+      {"the batch on the fire took the grain", 1, true, "DINING_PREP"},
+      {"nothing to cook it with", 0, false, "DINING_SHORT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    renew();
+    Village& v = *village;
+    const int site = build(12, 14, "restaurant");
+    const int store_site = build(15, 14, "warehouse");
+    if (c.grain > 0) store(store_site, "grain", c.grain);
+    Canteen::ensure_config(house(site));
+    house(site)["auto_cook"] = true;
+    ASSERT_TRUE(Canteen::by_dish(house(site)));
+    ASSERT_GT(Canteen::target(house(site), "steamed_rice"), 0);
+    ResidentRecord& cook = testing::add_resident(v, "厨娘");
+    Economy::sign(v, cook, site);
+    ASSERT_EQ(engine::get_int(cook, "contract", -1), site);
+    v.player["table_order"] = Value{{"npc", std::string(Visits::GUESTS[0])},
+                                    {"day", v.day},
+                                    {"dish", "steamed_rice"},
+                                    {"site", site},
+                                    {"held", false}};
+    v.clock = testing::hour(8);
+    if (c.on_the_fire) {
+      for (int i = 0; i < 4000 && !house(site).contains("batch"); ++i) update(v, 0.05);
+      ASSERT_TRUE(house(site).contains("batch"));
+      ASSERT_EQ(engine::get_text(house(site)["batch"], "item"), "steamed_rice");
+      ASSERT_EQ(stored(house(store_site), "grain"), 0) << "taken when the batch began";
+      ASSERT_FALSE(Canteen::can_supply(v, site, house(site), "steamed_rice"));
+    }
+    ASSERT_EQ(stored(house(site), "steamed_rice"), 0);
+    open(site, "orders");
+    auto* state = named("OrderState");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->find_named<ui::Label>("Text")->text(), c.state);
+    EXPECT_TRUE(named<ui::Button>("ReserveMeal")->disabled()) << "nothing on sale yet";
+  }
+}
+
+// The granary card's flows keep their gaps: the diners and the day's meals stand 14 apart on
+// one line, the pills 6 apart, in either language.
+TEST_F(BookTest, GranaryLinesAreSpacedApart) {
+  for (const char* lang : {"zh_CN", "en"}) {
+    SCOPED_TRACE(lang);
+    renew();
+    const testing::LocaleScope locale(lang);
+    const int granary = build(12, 14, "warehouse");
+    house(granary)["granary"] = true;
+    build(18, 14, "canteen");
+    store(granary, "steamed_rice", 6);
+    for (int i = 0; i < 2; ++i) testing::add_resident(*village, "阿" + std::to_string(i));
+    open(granary);
+    settle();
+    for (const auto& [flow, gap] : {std::pair{"GranaryLines", 14.0f}, {"GranarySupply", 6.0f}}) {
+      auto* box = named(flow);
+      ASSERT_NE(box, nullptr) << flow;
+      ASSERT_GE(box->child_count(), 2u) << flow;
+      auto* first = dynamic_cast<ui::Control*>(box->child(0));
+      auto* second = dynamic_cast<ui::Control*>(box->child(1));
+      EXPECT_EQ(second->position().y, first->position().y) << flow << ": one line";
+      EXPECT_EQ(second->position().x - first->rect().end().x, gap) << flow;
+    }
+  }
+}
+
+// A home's rows of people each hold their card's lines, one under the other.
+TEST_F(BookTest, OccupantRowsHoldTheirCards) {
+  const int site = build(12, 14, "home");
+  std::vector<std::int64_t> ids;
+  for (const char* name : {"阿福", "秀兰", "石头"}) {
+    ResidentRecord& p = testing::add_resident(*village, name);
+    p["home_site"] = site;
+    ids.push_back(engine::get_int(p, "id"));
+  }
+  open(site);
+  settle();
+  float below = -1.0f;
+  for (const std::int64_t id : ids) {
+    auto* row = named("Resident" + std::to_string(id));
+    ASSERT_NE(row, nullptr) << id;
+    const ui::Rect2 r = row->global_rect();
+    auto* lines = row->find_named<ui::Control>("CardLines");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_LE(lines->global_rect().end().y, r.end().y) << id << ": its lines inside it";
+    EXPECT_GE(r.position.y, below) << id << ": under the row before";
+    below = r.end().y;
+  }
+}
+
+// The craft station's guide card holds the page's help back until it is dismissed for good.
+TEST_F(BookTest, DismissingTheCraftCardShowsTheEconomyHelp) {
+  const int site = build(12, 14, "timber");
+  open(site);
+  ASSERT_NE(named("GuideCard_tip_craft_station"), nullptr);
+  EXPECT_EQ(named("EconomyHelp"), nullptr) << "the card speaks for now";
+  press("ToggleGuide");
+  EXPECT_EQ(named("EconomyHelp"), nullptr) << "reading the card does not dismiss it";
+  press("DismissGuide");
+  frame();
+  EXPECT_TRUE(Quests::story_seen(*village, "tip_craft_station"));
+  auto* help = named<ui::Button>("EconomyHelp");
+  ASSERT_NE(help, nullptr) << "the page rebuilt with its help";
+  EXPECT_EQ(help->text(), "ECON_RULES");
+  auto* text = named<ui::Label>("EconomyHelpText");
+  ASSERT_NE(text, nullptr);
+  EXPECT_FALSE(text->visible());
+  EXPECT_NE(text->text().find(engine::tr("ECON_HAND_MATS")), std::string::npos);
+  help->pressed.emit();
+  EXPECT_TRUE(text->visible());
+  // Opened again, the card stays away and the help is there at once.
+  book->close(true);
+  open(site);
+  EXPECT_EQ(named("GuideCard_tip_craft_station"), nullptr);
+  EXPECT_NE(named("EconomyHelp"), nullptr);
+}
+
+// The words under an upgrade quote and the page's subtitle fit every building, not one kind or
+// one use: no repair under an upgrade, no workshop over a granary.
+TEST_F(BookTest, TheSubtitleAndTheQuoteNoteFitEveryBuilding) {
+  const struct {
+    const char* lang;
+    const char* repair;
+    const char* workshop;
+  } langs[] = {{"zh_CN", "修缮", "作坊"}, {"en", "repair", "orkshop"}};
+  for (const auto& l : langs) {
+    SCOPED_TRACE(l.lang);
+    const testing::LocaleScope locale(l.lang);
+    EXPECT_EQ(engine::tr("BUDGET_LOCAL").find(l.repair), std::string::npos);
+    EXPECT_EQ(engine::tr("WORLD_WORK_DETAILS").find(l.workshop), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -83,6 +83,12 @@ TEST_F(SummaryTest, EachKindHasItsLineAndTheFirstRuleThatFitsWins) {
   EXPECT_EQ(summary(at(8, 30)), line("BUILD_STAFFED", {1, 1, engine::tr("BUILD_ENABLED")}));
   (*village.house(at(8, 30)))["active"] = false;
   EXPECT_EQ(summary(at(8, 30)), line("BUILD_STAFFED", {1, 1, engine::tr("BUILD_INACTIVE")}));
+  // A mine's staff are its miners, a post for each level; none is under contract there.
+  BuildingRecord& mine = build(20, 30, "mine");
+  mine["level"] = 2;
+  EXPECT_EQ(summary(at(20, 30)), line("BUILD_STAFFED", {0, 2, engine::tr("BUILD_ENABLED")}));
+  mine["miners"] = Value{{"7", "wood_pick"}};
+  EXPECT_EQ(summary(at(20, 30)), line("BUILD_STAFFED", {1, 2, engine::tr("BUILD_ENABLED")}));
 
   // A stocked kind without a product: its board's pieces of its cells.
   BuildingRecord& workshop = build(3, 30, "workshop");

@@ -10,6 +10,7 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "game/presentation/touch_marks.hpp"
+#include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/data/config_rows.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/economy/economy.hpp"
@@ -131,6 +132,14 @@ TEST_F(CardTest, FiguresByItem) {
   const double two_stars = Crops::QUALITY_MULTIPLIERS()[2];
   const Crops::Variety* rice = Crops::variety("rice");
   ASSERT_NE(rice, nullptr);
+  const Crops::Variety* cucumber = Crops::variety("cucumber");
+  ASSERT_NE(cucumber, nullptr);
+  ASSERT_GT(cucumber->regrow, 0) << "a crop that regrows";
+  ASSERT_EQ(rice->regrow, 0);
+  // Two weapons of different strength, each told by its own row.
+  const std::int64_t sword = Catalog::ITEMS.at("sword").weapon_bonus;
+  const std::int64_t steel = Catalog::ITEMS.at("steel_blade").weapon_bonus;
+  ASSERT_NE(sword, steel);
   Value pocket = Grid::create(5, 4);
   Grid::put_at(pocket, "wood", Value::object(), 3, {0, 0}, 1);
   Grid::put_at(pocket, "rock", Value::object(), 2, {1, 0}, 2);
@@ -146,17 +155,23 @@ TEST_F(CardTest, FiguresByItem) {
        format(tr("ITEM_PACK_CAPACITY"), {20, 5, 4}) + "\n" + format(tr("ITEM_PACK_USED"), {2})},
       {piece("seed_rice"),
        format(tr("ITEM_CROP_STATS"), {Crops::season_text("rice"), rice->days, rice->yield})},
+      {piece("seed_cucumber"), format(tr("ITEM_CROP_STATS"), {Crops::season_text("cucumber"),
+                                                              cucumber->days, cucumber->yield}) +
+                                   "\n" + format(tr("ITEM_CROP_REGROW"), {cucumber->regrow})},
       {piece("seed_wild"), tr("ITEM_WILD_SOURCE")},
+      {piece("sword"), format(tr("ITEM_DEFENSE_WEAPON"), {sword})},
+      {piece("steel_blade"), format(tr("ITEM_DEFENSE_WEAPON"), {steel})},
       {piece("fishing_rod", 1, {{"rod_level", 2}, {"bait", 3}, {"float", "wide"}}),
        format(tr("ITEM_ROD_STATS"), {2, 3, tr("ITEM_FLOAT_WIDE")})},
       {piece("radish", 1, {{"stars", 2}}),
        format(tr("ITEM_STAMINA"), {std::int64_t(std::ceil(5 * two_stars))})},
-      {piece("fish_soup"), format(tr("ITEM_STAMINA"), {30}) + "\n" + format(tr("ITEM_HEALTH"), {12})},
+      {piece("fish_soup"),
+       format(tr("ITEM_STAMINA"), {30}) + "\n" + format(tr("ITEM_HEALTH"), {12})},
   };
   for (const auto& c : cases) {
     card->describe_piece(c.piece, 1, "", 1);
     const std::string body = card->body_text();
-    EXPECT_TRUE(body.ends_with(c.figures)) << c.piece.dump() << "\n" << body;
+    EXPECT_TRUE(body.ends_with("\n" + c.figures)) << c.piece.dump() << "\n" << body;
   }
   EXPECT_EQ(std::ceil(5 * two_stars), 8.0) << "the shipped 2-star multiplier rounds up";
   card->describe_piece(piece("pack_hide"), 1, "", 1);

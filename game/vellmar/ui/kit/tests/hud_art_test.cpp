@@ -2,6 +2,8 @@
 // dialogue styles, the choice hint, pad badges, backdrop dismissal and the page shortcuts.
 #include "game/vellmar/ui/kit/hud_art.hpp"
 
+#include "engine/input/input.hpp"
+#include "engine/input/input_map.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/utf8.hpp"
@@ -335,6 +337,10 @@ TEST_F(KitTest, BackdropDismissesOnlyOutsideAShownCard) {
 }
 
 TEST_F(KitTest, ShortcutsShowCaptionsIconsAndCapsByMode) {
+  // The game's key bindings, as the program binds them.
+  engine::Input input;
+  engine::Input::Scope scope{input};
+  Controls::add_game_actions(input.map());
   engine::add_translation(engine::locale(), "BOOK_QUESTS", "Quests");
   engine::add_translation(engine::locale(), "BOOK_CONTACTS", "Friends");
   engine::add_translation(engine::locale(), "HINT_KEYBOARD", "%s [%s]");
@@ -360,6 +366,29 @@ TEST_F(KitTest, ShortcutsShowCaptionsIconsAndCapsByMode) {
   gui.layout();
   draw();
   EXPECT_TRUE(face(quests)->cap_drawn());
+  // A page without a key shows no cap (there is nothing to press) and never the word for it; a
+  // long key name stretches its cap into a pill that holds it, inside the button.
+  auto* keyless = add(std::make_unique<ui::Button>("Keyless"));
+  auto* leave = add(std::make_unique<ui::Button>("Leave"));
+  HudArt::dress_shortcut(keyless, "历法", "");
+  HudArt::dress_shortcut(leave, "退出", "Escape");
+  gui.layout();
+  draw();
+  EXPECT_FALSE(face(keyless)->cap_drawn());
+  EXPECT_EQ(drawn_texts(engine::tr("INPUT_UNBOUND")), 0);
+  ASSERT_TRUE(face(leave)->cap_drawn());
+  const std::string name = Controls::key_label(engine::KEY_ESCAPE);
+  const engine::Font* plain = engine::fonts().font(engine::FontFace::SANS, 11.0f);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_GT(plain->measure(name).width, face(leave)->size().x - 8.0f) << name << ": too long";
+  const engine::Font* font =
+      engine::fonts().font(engine::FontFace::SANS, face(leave)->cap_font_size());
+  const ui::Rect2 cap = face(leave)->cap_rect();
+  EXPECT_GE(cap.size.x, font->measure(name).width + 4.0f) << name << " at its size";
+  EXPECT_GE(cap.position.x, 0.0f);
+  EXPECT_LE(cap.end().x, face(leave)->size().x);
+  EXPECT_EQ(drawn_texts(name), 1);
+  EXPECT_EQ(face(quests)->cap_rect().size, (ui::vec2{16.0f, 16.0f})) << "one letter: the disc";
   switch_to(Controls::PAD);
   draw();
   EXPECT_FALSE(face(quests)->cap_drawn());

@@ -27,6 +27,7 @@ struct AtlasLabelsTest : testing::KitTest {
     host.camera = cam;
     host.view_size = {1280, 720};
     host.location = "Vellmar";
+    host.player = {1200 - 640.0f, 0.0f, 40 - 360.0f};  // out of the cases' way, top right
     auto l = std::make_unique<AtlasLabels>();
     l->set_size({1280, 720});
     labels = add(std::move(l));
@@ -74,6 +75,25 @@ TEST_F(AtlasLabelsTest, MajorsSurviveAnyCrowdAndTheGoalGetsNoName) {
   // Pushed far off their anchor, the later towns get elbowed leaders; the first sits on it.
   EXPECT_FALSE(labels->has_leader("town 0"));
   EXPECT_TRUE(labels->has_leader("town 11"));
+}
+
+// Standing at the manor's gate, under its name: the name moves off the dot, by a leader when
+// far, and a minor name beside it gives way too.
+TEST_F(AtlasLabelsTest, NoNameCoversThePlayersDot) {
+  const vec2 at{700, 400};
+  host.player = {at.x - 640.0f, 0.0f, at.y - 360.0f};
+  host.landmarks = {place("Manor", at + vec2(4, 2), true), place("well", at + vec2(-10, 6))};
+  for (const float zoom : {1.0f, 3.0f}) {
+    SCOPED_TRACE(zoom);
+    host.zoom = zoom;
+    labels->redraw();
+    ASSERT_TRUE(labelled("Manor"));
+    const engine::ui::Rect2 dot{at - vec2(6.0f), vec2(12.0f)};
+    for (const LabelHitRecord& h : labels->hit_labels()) {
+      const engine::ui::Rect2 over = h.rect.intersection(dot);
+      EXPECT_FALSE(over.size.x > 0.0f && over.size.y > 0.0f) << h.place.title;
+    }
+  }
 }
 
 TEST_F(AtlasLabelsTest, KeyBoxStacksOnANarrowLayer) {

@@ -2,8 +2,11 @@
 // damaged days; the booking lines; closing by button, accept or cancel with the pause and focus
 // given back; and, with the real day's close, a night's sleep whose statement shows the day's
 // sales and wages and whose reports page then lists the day's news.
+#include "game/vellmar/ui/morning_accounts/morning_accounts.hpp"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/input/input.hpp"
@@ -13,8 +16,8 @@
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/testing/translation_scope.hpp"
 #include "game/vellmar/ui/daily_reports/tests/book_page_fixture.hpp"
-#include "game/vellmar/ui/morning_accounts/morning_accounts.hpp"
 #include "game/vellmar/village/cash_book.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/village_news.hpp"
@@ -142,6 +145,60 @@ TEST_F(Accounts, BookingsConsignmentAndTheReminderShowTheirLines) {
   EXPECT_NE(named("IconTile", reminder), nullptr);
   EXPECT_EQ(text_of("Text"), line("DINING_REMINDER", {Calendar::date_text(6), Visits::customer(guest),
                                                       Catalog::NAMES().at("bean_stew")}));
+}
+
+// The fullest morning on a phone's window of 844 by 390, drawn as the game draws it (its design
+// size scaled to the window): all seven categories, a booking that fell due, the dock's sales and
+// a booking to come, in either language, stand on the screen with the button that starts the day.
+TEST_F(Accounts, TheFullestStatementStaysOnAPhonesScreen) {
+  gui.set_scaling(engine::ui::ScaleMode::EXPAND, {1280, 720});
+  gui.set_window_size({844, 390});
+  const std::string guest(Visits::GUESTS.front());
+  sim().player["table_order"] = {{"npc", guest}, {"day", 6}, {"dish", "bean_stew"}, {"site", 3}};
+  json rows = json::object();
+  std::int64_t in = 0, out = 0;
+  for (const auto& c : MorningAccounts::CATEGORIES) {
+    const std::int64_t amount = c.always ? 120 : -45;
+    rows[std::string(c.id)] = amount;
+    (amount > 0 ? in : out) += std::abs(amount);
+  }
+  const json report = {{"day", 27},
+                       {"rows", rows},
+                       {"income", in},
+                       {"expense", out},
+                       {"sold", 64},
+                       {"pending", 18},
+                       {"booking",
+                        {{"day", 27},
+                         {"key", "DINING_MISSED"},
+                         {"args", {Visits::customer(guest), "bean_stew", -1}}}}};
+  for (const char* lang : {"zh_CN", "en"}) {
+    SCOPED_TRACE(lang);
+    const LocaleScope locale(lang);
+    open(report);
+    for (int i = 0; i < 2; ++i) frame(0.05);
+    EXPECT_EQ(categories().size(), MorningAccounts::CATEGORIES.size());
+    for (const char* line : {"Booking", "Pending", "Reminder"})
+      EXPECT_NE(named(line, sheet), nullptr) << line;
+    const engine::ui::Rect2 screen{{0, 0}, gui.canvas_size()};
+    const auto on_screen = [&](const engine::ui::Control* c) {
+      const engine::ui::Rect2 r = c->global_rect();
+      return r.position.x >= screen.position.x && r.position.y >= screen.position.y &&
+             r.end().x <= screen.end().x && r.end().y <= screen.end().y;
+    };
+    EXPECT_TRUE(on_screen(sheet->statement));
+    EXPECT_TRUE(on_screen(sheet->begin_button));
+    EXPECT_TRUE(sheet->begin_button->has_focus());
+    // No line runs past the paper.
+    const engine::ui::Rect2 paper = sheet->statement->global_rect();
+    for (const char* name : {"Booking", "Pending", "Text", "Totals"}) {
+      auto* l = named<engine::ui::Label>(name, sheet);
+      ASSERT_NE(l, nullptr) << name;
+      EXPECT_LE(l->global_rect().end().x, paper.end().x) << name;
+    }
+    sheet->dismiss();
+    frame(0.05);
+  }
 }
 
 TEST_F(Accounts, ClosingGivesBackThePauseAndFocusAndConsumesTheKey) {

@@ -1,6 +1,6 @@
 // Pictures of the village register in the real renderer: each tab of a kiln, a canteen, a
-// restaurant and an armory, and the repair page of a ruined home; one PNG each into the folder
-// given.
+// restaurant and an armory, a granary's posts, and the repair page of a ruined home; one PNG
+// each into the folder given.
 //
 //   register_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <memory>
@@ -41,11 +41,14 @@ class Shots final : public SceneShots {
     const int kiln = vellmar::Land::index({12, 20}), canteen = vellmar::Land::index({16, 20});
     const int restaurant = vellmar::Land::index({16, 24}), armory = vellmar::Land::index({12, 24});
     const int home = vellmar::Land::index({10, 16});
+    const int granary = vellmar::Land::index({20, 20});
     v.add_house(kiln, "kiln");
     v.add_house(canteen, "canteen");
     v.add_house(restaurant, "restaurant");
     v.add_house(armory, "armory");
     v.add_house(home, "home");
+    v.add_house(granary, "warehouse");
+    if (vellmar::BuildingRecord* g = v.house(granary)) (*g)["granary"] = true;
     (*v.house(home))["ruined"] = true;
     vellmar::store_batch(v, *v.house(kiln), "wood", engine::Value::object(), 9);
     vellmar::store_batch(v, *v.house(canteen), "grain", engine::Value::object(), 6);
@@ -79,11 +82,17 @@ class Shots final : public SceneShots {
       const char* page;
       int site;
     } pages[] = {
-        {"kiln_posts", "详情", kiln},           {"kiln_orders", "工位", kiln},
-        {"canteen_posts", "详情", canteen},     {"canteen_menu", "工位", canteen},
-        {"restaurant_menu", "工位", restaurant}, {"armory_posts", "详情", armory},
-        {"armory_orders", "工位", armory},       {"armory_muster", "编队", armory},
-        {"armory_platforms", "platforms", armory}, {"ruin_repair", "详情", home},
+        {"kiln_posts", "详情", kiln},
+        {"kiln_orders", "工位", kiln},
+        {"canteen_posts", "详情", canteen},
+        {"canteen_menu", "工位", canteen},
+        {"restaurant_menu", "工位", restaurant},
+        {"armory_posts", "详情", armory},
+        {"armory_orders", "工位", armory},
+        {"armory_muster", "编队", armory},
+        {"armory_platforms", "platforms", armory},
+        {"ruin_repair", "详情", home},
+        {"granary_posts", "详情", granary},
     };
     for (const auto& p : pages) shots_.push_back({p.name, open(p.page, p.site)});
     shots_.push_back({"canteen_manual", [canteen](vellmar::VillageScene& sc) {

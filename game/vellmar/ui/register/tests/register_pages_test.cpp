@@ -3,6 +3,7 @@
 // armory's platforms and reserve devices, and the repair of a ruin.
 #include <gtest/gtest.h>
 
+#include "game/vellmar/construction/construction_placement.hpp"
 #include "game/vellmar/data/grid.hpp"
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/economy/residents.hpp"
@@ -10,7 +11,9 @@
 #include "game/vellmar/ui/kit/hud_art.hpp"
 #include "game/vellmar/ui/register/tests/register_fixture.hpp"
 #include "game/vellmar/village/player_items.hpp"
+#include "game/vellmar/village/station_tiles.hpp"
 #include "game/vellmar/village/stock.hpp"
+#include "game/vellmar/village/walking.hpp"
 
 namespace vellmar {
 namespace {
@@ -178,6 +181,87 @@ TEST_F(Pages, ThePlatformsFitDevicesAndShowTheWorkOnTheNext) {
   b->refresh();
   EXPECT_NE(named("PlatformsMaxed"), nullptr);
   EXPECT_EQ(named("PlatformExpansion"), nullptr);
+}
+
+// The walk to an armory's platform work: its station first, an entrance where the station has
+// no room to stand, and the banner's "CLICK_UNREACHABLE" when neither can be reached.
+TEST_F(Pages, TheWalkToThePlatformWorkTriesTheStationThenItsEntrances) {
+  // An armory on the first lot of the village's middle that the player could build it on;
+  // the avatar can stand on its station there.
+  int armory = -1;
+  for (int y = 20; y < 32 && armory < 0; ++y)
+    for (int x = 10; x < 22 && armory < 0; ++x)
+      if (check_placement(sim(), "armory", {Land::index({x, y})}, -1, -1, false, false).ok)
+        armory = Land::index({x, y});
+  ASSERT_GE(armory, 0);
+  sim().add_house(armory, "armory");
+  const int station = Economy::station(sim(), armory);
+  const Cell at = Land::cell(station);
+  ASSERT_TRUE(scene->pioneer._fits({double(at.x), double(at.y)})) << at.x << "," << at.y;
+  const auto found = sim().land.entrances.find(Land::index(Land::cell(armory)));
+  ASSERT_NE(found, sim().land.entrances.end());
+  ASSERT_TRUE(found->second && !found->second->empty());
+  std::vector<int> entrances;
+  for (const int tile : *found->second)
+    if (tile != station) entrances.push_back(tile);
+  ASSERT_FALSE(entrances.empty());
+  const auto close_off = [&](int tile) {
+    sim().land.footpaths.set_solid(Land::cell(tile), true);
+    ++sim().land.revision;
+  };
+  const struct Case {
+    const char* what;
+    std::vector<int> closed;
+    int goes_to;  // -1: nowhere
+  } cases[] = {
+      {"the station first", {}, station},
+      {"no room at the station", {station}, -2},  // an entrance, in their order
+      {"no room anywhere",
+       [&] {
+         std::vector<int> all{station};
+         all.insert(all.end(), entrances.begin(), entrances.end());
+         return all;
+       }(),
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const int tile : c.closed) close_off(tile);
+    Defense::state(sim())["expansion"] = {{"site", armory}, {"remaining", 30.0}};
+    far_from(*this, armory);
+    scene->village_click.cancel();
+    VillageRegister* b = open("platforms", armory);
+    ASSERT_NE(b, nullptr);
+    press("WalkToPlatform");
+    if (c.goes_to == -1) {
+      EXPECT_EQ(banner(), tr("CLICK_UNREACHABLE"));
+      EXPECT_EQ(scene->village_book, b) << "the register stays open";
+      EXPECT_FALSE(scene->village_click.has_pending());
+      continue;
+    }
+    EXPECT_EQ(scene->village_book, nullptr) << "the register closes for the walk";
+    ASSERT_TRUE(scene->village_click.has_pending());
+    const engine::Value& target = scene->village_click.pending;
+    EXPECT_EQ(engine::get_text(target, "kind"), "walk");
+    EXPECT_EQ(engine::get_text(target, "verb"), tr("BUDGET_PLATFORM_GO"));
+    const int tile = int(engine::get_int(target, "id", -1));
+    if (c.goes_to >= 0) {
+      EXPECT_EQ(tile, c.goes_to);
+    } else {
+      // The first entrance a player may stand on near the armory.
+      EXPECT_NE(tile, station);
+      EXPECT_NE(std::find(entrances.begin(), entrances.end(), tile), entrances.end());
+      for (const int before : entrances) {
+        if (before == tile) break;
+        ResidentRecord there = sim().player;
+        const Cell e = Land::cell(before);
+        there["x"] = double(e.x), there["y"] = double(e.y);
+        EXPECT_FALSE(scene->pioneer._fits({double(e.x), double(e.y)}) &&
+                     Economy::near(sim(), there, armory))
+            << "entrance " << before << " comes first and would do";
+      }
+    }
+  }
 }
 
 TEST_F(Pages, AReserveDeviceStaysWhenTheBagIsFull) {

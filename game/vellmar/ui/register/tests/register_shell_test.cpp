@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/gui.hpp"
+#include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/testing/translation_scope.hpp"
 #include "game/vellmar/ui/kit/hud_art_parts.hpp"
 #include "game/vellmar/ui/register/tests/register_fixture.hpp"
 #include "game/vellmar/ui/residents/resident_roster.hpp"
@@ -70,6 +72,23 @@ TEST_F(Shell, ARuinShowsOnlyItsRepairPage) {
     EXPECT_EQ(b->header->subtitle_label->text(), tr("REGISTER_RUINED_TITLE"));
     EXPECT_NE(button("RepairRuin"), nullptr) << word;
     EXPECT_EQ(named("PostRoster"), nullptr) << word;
+  }
+}
+
+// The register manages the kind: a warehouse kept as a granary keeps the warehouse's title here,
+// while its building window calls it a granary.
+TEST_F(Shell, AGranaryIsRegisteredUnderTheWarehousesTitle) {
+  const int store = house_of("warehouse");
+  (*sim().house(store))["granary"] = true;
+  for (const char* lang : {"zh_CN", "en"}) {
+    SCOPED_TRACE(lang);
+    const testing::LocaleScope locale(lang);
+    VillageRegister* b = open("详情", store);
+    ASSERT_NE(b, nullptr);
+    const std::string warehouse = Catalog::BUILD().at("warehouse").title;
+    EXPECT_EQ(b->header->title_label->text(), warehouse);
+    EXPECT_NE(warehouse, tr("GRAIN_TITLE"));
+    EXPECT_EQ(Catalog::building_name(*sim().house(store)), tr("GRAIN_TITLE"));
   }
 }
 

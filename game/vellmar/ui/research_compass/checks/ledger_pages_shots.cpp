@@ -1,7 +1,7 @@
 // Pictures of the village management pages in the real renderer: each tab of the research
-// compass (also in the register without a building), the morning accounts on a good day, a poor day with a missed booking and a day with a
-// kept booking and one to come, and the first and last pages of the daily reports; one PNG each
-// into the folder given.
+// compass (also in the register without a building), the morning accounts on a good day, a poor
+// day with a missed booking, a day with a kept booking and one to come, and the fullest day, and
+// the first and last pages of the daily reports; one PNG each into the folder given.
 //
 //   ledger_pages_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
 #include <memory>
@@ -127,6 +127,29 @@ class Shots final : public SceneShots {
                                              {"args", {vellmar::Visits::customer(guest), "bean_stew", 2}}}}},
                                Value{{"npc", guest}, {"day", 14}, {"dish", "fish_soup"}, {"site", 3}}),
                       close_accounts});
+    // The fullest morning: every category moved, a booking fell due, the dock sold and another
+    // booking is still to come.
+    shots_.push_back(
+        {"accounts_full",
+         accounts({{"day", 12},
+                   {"rows",
+                    {{"sales", 86},
+                     {"dock", 40},
+                     {"business", 22},
+                     {"other", 10},
+                     {"wages", -36},
+                     {"build", -20},
+                     {"cost", -12}}},
+                   {"income", 158},
+                   {"expense", 68},
+                   {"sold", 40},
+                   {"pending", 15},
+                   {"booking",
+                    {{"day", 12},
+                     {"key", "DINING_MISSED"},
+                     {"args", {vellmar::Visits::customer(guest), "bean_stew", -1}}}}},
+                  Value{{"npc", guest}, {"day", 14}, {"dish", "fish_soup"}, {"site", 3}}),
+         close_accounts});
     shots_.push_back({"reports_first", [](vellmar::VillageScene& sc) { show_page(sc, "日报"); }});
     shots_.push_back({"reports_last", [](vellmar::VillageScene& sc) {
                         show_page(sc, "日报");

@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/ui/polygon.hpp"
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/land/land.hpp"
@@ -137,6 +139,58 @@ TEST_F(SectorStageTest, OutlinesAreConvexAndCrossingsStayAboveTheWater) {
     EXPECT_LE(r.end().x, 640.0f) << kind;
     EXPECT_LE(r.end().y, 400.0f) << kind;
   }
+}
+
+// A crossing's piers reach under the water: for the crossings and the market, points below the
+// ground take no part in the outline, which is the hull of the model's points above it. Every
+// other building's outline is the hull of all its points.
+TEST_F(SectorStageTest, OutlinesLeaveOutThePointsUnderTheWater) {
+  const auto near = [](const std::vector<glm::vec2>& a, const std::vector<glm::vec2>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (glm::distance(a[i], b[i]) > 1e-4f) return false;
+    return true;
+  };
+  const std::set<std::string> cut_kinds = {"bridge", "arch", "market"};
+  std::set<std::string> cut_seen;
+  int whole = 0;
+  for (const char* sector : {"河工", "经营"}) {
+    auto s = stage(sector);
+    for (const auto& [kind, p] : s->preset->sites) s->add_site(kind, true);
+    for (const auto& [kind, node] : s->site_nodes) {
+      // The waterworks' outlines take their mechanism and chutes too.
+      if (kind == "water_pestle" || kind == "irrigator") continue;
+      SCOPED_TRACE(std::string(sector) + " " + kind);
+      const bool cut = cut_kinds.contains(kind);
+      const int variant = kind == "bridge" || kind == "arch" ? 1 : 0;
+      const glm::mat4 at = glm::make_mat4(s->world.global_transform(node).m);
+      std::vector<glm::vec2> above, all;
+      for (const MeshSurface& surface : yard_model_mesh(kind, variant).surfaces)
+        for (const MeshVertex& v : surface.vertices) {
+          const glm::vec3 w = glm::vec3(at * glm::vec4(v.position, 1.0f));
+          all.push_back(s->camera_plane(w));
+          if (w.y >= -0.001f) above.push_back(all.back());
+        }
+      ASSERT_TRUE(s->outlines.contains(kind));
+      if (cut) {
+        cut_seen.insert(kind);
+        const std::vector<glm::vec2> hull = engine::ui::convex_hull(above);
+        EXPECT_TRUE(near(s->outlines.at(kind), hull));
+        // A crossing's piers stand in the water and would show past its outline; whatever the
+        // market has below the ground lies under it.
+        if (kind != "market") {
+          EXPECT_LT(above.size(), all.size()) << "its piers reach below the water";
+          EXPECT_FALSE(near(engine::ui::convex_hull(all), hull)) << "the piers would show";
+        }
+        EXPECT_GE(s->bounds.at(kind).lo.y, 0.0f) << "its box is cut at the ground";
+      } else {
+        ++whole;
+        EXPECT_TRUE(near(s->outlines.at(kind), engine::ui::convex_hull(all)));
+      }
+    }
+  }
+  EXPECT_EQ(cut_seen, cut_kinds);
+  EXPECT_GT(whole, 0) << "a building outlined whole";
 }
 
 TEST_F(SectorStageTest, NarrowStagesFitTheWidthAndWideOnesTheDepth) {
