@@ -11,6 +11,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"
+#include "game/vellmar/town/stage/town_world.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(VisitTest, TheTownTripParksThePlayerAndBringsItBackFacingEast) {
   EXPECT_EQ(visit->town->starts, 3);
 }
 
-TEST_F(VisitTest, TheFanIntoTheTownHoldsUntilTheTownStandsWhileItsDayGoesOn) {
+TEST_F(VisitTest, TheFanIntoTheTownHoldsUntilTheTownStandsAndTheDayWaitsBehindIt) {
   mount_visit();
   sim().player["training"] = "skip";
   // Standing at the end of the town path starts the trip.
@@ -61,22 +62,39 @@ TEST_F(VisitTest, TheFanIntoTheTownHoldsUntilTheTownStandsWhileItsDayGoesOn) {
   run_until([this] { return visit->town != nullptr; }, 2.0, 1.0 / 60);
   ASSERT_TRUE(visit->town);
   ASSERT_TRUE(visit->town->arriving()) << "a first visit loads behind the fan";
+  // Every piece of the world's build spends a whole slice: a slow machine's arrival, spread
+  // over many frames whatever this machine's speed.
+  ASSERT_TRUE(visit->town->outdoors_build);
+  visit->town->outdoors_build->now_us = [t = std::int64_t{0}]() mutable {
+    return t += WorkSlices::SLICE_US + 1;
+  };
+  const double clock = sim().clock;
+  const std::int64_t day = sim().day;
   const std::int64_t steps = visit->steps_run;
   int frames = 0;
   for (; visit->town->arriving() && frames < 20000; ++frames) {
     EXPECT_TRUE(visit->travel_fan->covered());
     EXPECT_FALSE(visit->travel_fan->can_continue()) << "the fan keeps still while the town loads";
     frame(1.0 / 60);
+    ASSERT_EQ(sim().clock, clock) << "the day waits behind the fan, frame " << frames;
   }
   ASSERT_FALSE(visit->town->arriving());
-  if (frames >= 10) {
-    EXPECT_GT(visit->steps_run, steps) << "the day goes on behind the fan";
-  }
-  // The couplet's hold and the fold come after, over the town standing.
+  EXPECT_GE(frames, 20) << "the arrival was spread";
+  // The couplet's hold and the fold come after, over the town standing; the day still waits.
   EXPECT_TRUE(visit->travel_fan->can_continue());
-  const double held = run_until([this] { return !visit->travel_fan->visible(); }, 5.0, 1.0 / 60);
+  double held = 0.0;
+  for (; visit->travel_fan->visible() && held < 5.0; held += 1.0 / 60) {
+    frame(1.0 / 60);
+    ASSERT_EQ(sim().clock, clock) << "the day waits until the fan has folded";
+  }
   EXPECT_NEAR(held, VillageScene::MARKET_HOLD + 0.32, 0.1);
   EXPECT_TRUE(visit->visiting_town());
+  EXPECT_EQ(visit->steps_run, steps);
+  EXPECT_EQ(sim().day, day);
+  // With the fan gone and the controls free, the town's day goes on.
+  for (int i = 0; i < 30; ++i) frame(1.0 / 60);
+  EXPECT_GT(visit->steps_run, steps);
+  EXPECT_GT(sim().clock, clock);
 }
 
 struct DragTest : VisitTest {
