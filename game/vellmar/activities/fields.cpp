@@ -181,7 +181,7 @@ FarmGroupInfoRecord info(Village& village, int site) {
     status = Work::status_text(*first);
   }
   const std::string tool = get_text(hotbar_item(village), "item");
-  const double base = std::max(1.0, 3.0 - 0.4 * std::max(0, Rural::tier(tool) - 1));
+  const double base = Rural::field_cost(3.0, Rural::tier(tool));
   const double cost = static_cast<double>(tillable.size()) *
                       Skills::effort(village.player, "farm", base);
   return {{"lots", sites_value(block)},

@@ -36,7 +36,7 @@ constexpr double WATERLINE = -0.18;
 
 bool ends_with(std::string_view s, std::string_view tail) { return s.ends_with(tail); }
 bool is_scythe(std::string_view item) { return ends_with(item, "scythe"); }
-double hoe_whiff_cost(int tier) { return std::max(1.0, 3.0 - 0.4 * std::max(0, tier - 1)); }
+double hoe_whiff_cost(int tier) { return Rural::field_cost(3.0, tier); }
 int tile_of(MapPoint p) { return Land::index({int(std::lround(p.x)), int(std::lround(p.y))}); }
 
 engine::Value* hotbar_piece(Village& v, std::int64_t slot) {

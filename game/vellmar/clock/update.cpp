@@ -29,6 +29,7 @@
 #include "game/vellmar/player/homestead.hpp"
 #include "game/vellmar/village/crops.hpp"
 #include "game/vellmar/village/goods_handoff.hpp"
+#include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/walking.hpp"
 
@@ -49,14 +50,6 @@ void player_vitals(Village& village, double dt) {
   player["grace"] = std::max(0.0, engine::get_real(player, "grace") - dt);
   if (!(village.battle > 0.0)) {
     player["hp"] = std::min(100.0, engine::get_real(player, "hp") + 0.25 * dt);
-  }
-}
-
-void settle_piles(Village& village, double dt) {
-  if (!village.ground_piles.is_array()) return;
-  for (GroundPileRecord& pile : village.ground_piles) {
-    const double settle = std::min(engine::get_real(pile, "settle"), Village::DROP_SETTLE_SECONDS);
-    pile["settle"] = std::max(0.0, settle - dt);
   }
 }
 
@@ -108,7 +101,7 @@ void update(Village& village, double dt) {
     Craft::advance(village, dt);
   }
   player_vitals(village, dt);
-  settle_piles(village, dt);
+  settle_ground(village, dt);
   water_fields(village, dt);
   Homestead::advance_waterworks(village, dt, true);
 

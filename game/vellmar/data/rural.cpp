@@ -38,6 +38,10 @@ int Rural::tier(std::string_view item) {
 
 double Rural::gathering_cost(int tool_tier) { return 6.0 - std::clamp(tool_tier, 1, 4); }
 
+double Rural::field_cost(double base, int tool_tier) {
+  return std::max(1.0, base - 0.4 * std::max(0, tool_tier - 1));
+}
+
 bool Rural::is_hoe(std::string_view item) { return item == "hoe" || item.ends_with("_hoe"); }
 bool Rural::is_pick(std::string_view item) { return item.ends_with("_pick") && tier(item) > 0; }
 bool Rural::is_axe(std::string_view item) { return item.ends_with("_axe") && tier(item) > 0; }

@@ -31,6 +31,9 @@ class Rural {
   // Stamina effort of one gathering stroke before skill reductions: 6 - tier, the tier clamped
   // to 1..4 (no tool counts as tier 1).
   static double gathering_cost(int tool_tier);
+  // Stamina effort of a field stroke (tilling, reaping) of the given base cost before skill
+  // reductions: each tool tier above the first takes 0.4 off, never below 1.
+  static double field_cost(double base, int tool_tier);
   static bool is_hoe(std::string_view item);   // "hoe" or "..._hoe", whatever its tier
   static bool is_pick(std::string_view item);  // "..._pick" with a tier above 0
   static bool is_axe(std::string_view item);   // "..._axe" with a tier above 0

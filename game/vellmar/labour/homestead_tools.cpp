@@ -88,8 +88,7 @@ ToolAnswer apply_tool(Village& village, int site, const ItemPieceRecord& piece,
   const std::string item = engine::get_text(piece, "item");
   PlayerRecord& player = village.player;
   if (const Value* cost = engine::find(plan, "cost"); cost != nullptr && cost->is_number()) {
-    const double base =
-        std::max(1.0, cost->get<double>() - 0.4 * std::max(0, Rural::tier(item) - 1));
+    const double base = Rural::field_cost(cost->get<double>(), Rural::tier(item));
     if (!exert(player, Skills::effort(player, "farm", base))) {
       return Result(false, "TOOL_PASSED_OUT");
     }

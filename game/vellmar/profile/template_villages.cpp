@@ -10,8 +10,12 @@
 #include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/defense/militia.hpp"
 #include "game/vellmar/economy/wages.hpp"
+#include "game/vellmar/quests/quest_book.hpp"
+#include "game/vellmar/village/ground.hpp"
+#include "game/vellmar/village/player_items.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/village/quests.hpp"
+#include "game/vellmar/village/station_tiles.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
@@ -26,6 +30,19 @@ using engine::Value;
 // first seed to the first household.
 constexpr const char* FIRST_LESSONS[] = {"seed",   "plant_crop", "woodcraft", "storehouse",
                                          "market", "dock",       "first_home"};
+// The village's stories of a first building of a kind, by the kinds that bring them on: a grown
+// village that has the building has had its story.
+struct FirstBuilding {
+  const char* story;
+  std::vector<std::string_view> kinds;
+};
+const FirstBuilding FIRST_BUILDINGS[] = {
+    {"S29", {"warehouse"}},       {"S10", {"water_pestle", "irrigator"}},
+    {"S24", {"armory"}},          {"S12", {"clinic"}},
+    {"S08", {"kiln"}},            {"S09", {"smith"}},
+    {"S07", {"pasture", "weaver"}}, {"S20", {"mine"}},
+    {"S13_inn", {"inn", "restaurant"}}, {"S13_freight", {"freight"}},
+};
 // The raid template's alarm sounds at this point of its first day (its clock starts at 0.25).
 constexpr double RAID_DUE_CLOCK = 0.45;
 
@@ -90,6 +107,36 @@ void finish_first_lessons(Village& v) {
   for (const char* id : FIRST_LESSONS) book["claimed"][id] = v.day;
 }
 
+// What a village run for a while has behind it, so that it opens on no story of a beginning: the
+// hunter's call at the gate on the fifth day (he opened the mountain and left his sword), and the
+// story of each first it has reached: its first household, its first hand hired, its first
+// bigger pack, the first building of each kind it has.
+void past_beginnings(Village& v) {
+  Quests::set_count(v, "mountain_visit", 1);
+  Quests::set_count(v, "hunter_sword", 1);
+  if (!player_add_item(v, "sword")) {
+    const int station = Economy::station(v, v.manor_site);
+    drop_goods(v, station >= 0 ? station : v.manor_site, "sword", 1, v.manor_site);
+  }
+  const bool household = !v.people.empty() && !v.sites("home").empty();
+  bool hired = Quests::progress(v, "worker") > 0;
+  for (const ResidentRecord& person : v.people)
+    hired = hired || engine::get_int(person, "contract", -1) >= 0;
+  if (household) Quests::mark_story_seen(v, "S05");
+  if (hired) Quests::mark_story_seen(v, "S06");
+  if (Quests::progress(v, "made_pack") > 0) Quests::mark_story_seen(v, "S30");
+  bool business = false;
+  for (const FirstBuilding& first : FIRST_BUILDINGS) {
+    bool built = false;
+    for (const std::string_view kind : first.kinds) built = built || !v.sites(kind).empty();
+    if (!built) continue;
+    Quests::mark_story_seen(v, first.story);
+    business = business || std::string_view(first.story).starts_with("S13");
+  }
+  // The inn's or the freight yard's opening was the first of the businesses' visits.
+  if (business) Quests::mark_story_seen(v, "S13");
+}
+
 void grow(Village& v, std::string_view key) {
   if (key == "farm") {
     v.copper = 800;
@@ -130,10 +177,11 @@ void grow(Village& v, std::string_view key) {
     settle(v, 12);
     for (const int site : shops) staff(v, site, 1);
   } else if (key == "battle") {
-    // Raiders announced for this very day, the militia enlisted and posted at the armory.
+    // Raiders announced for this very day, the militia enlisted and posted at the armory: the
+    // village's first raid, its warning given days ago.
     v.copper = 2500;
     v.day = 18;
-    v.wave = 1;
+    v.wave = 0;
     const int armory = build_at(v, "armory", 360);
     build_at(v, "home", 300);
     settle(v, 4);
@@ -145,6 +193,7 @@ void grow(Village& v, std::string_view key) {
     for (const Value& id : roster) Militia::post(v, id.get<std::int64_t>(), armory, true);
     d["due"] = v.day;
     d["due_clock"] = RAID_DUE_CLOCK;
+    Quests::mark_story_seen(v, "S23");
   } else if (key == "defense") {
     v.copper = 4000;
     v.day = 40;
@@ -184,6 +233,7 @@ void grow(Village& v, std::string_view key) {
   v.player["settlement_open"] = true;
   v.player["hotbar_guided"] = true;
   finish_first_lessons(v);
+  past_beginnings(v);
 }
 
 }  // namespace

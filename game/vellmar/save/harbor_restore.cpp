@@ -2,19 +2,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/format.hpp"
+#include "engine/core/log.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/data/config_db.hpp"
-#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/data/grid.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/land/land.hpp"
-#include "game/vellmar/village/village.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
+#include "game/vellmar/village/village.hpp"
 
 namespace vellmar::Harbor {
 namespace {
@@ -168,7 +170,7 @@ void move_dry_docks(Village& village) {
     const int site = std::atoi(key.c_str());
     if (engine::get_text(h, "kind") == "market" && berth(village, site) < 0) docks.push_back(site);
   }
-  std::set<int> moved;
+  std::map<int, int> moved;  // old site -> new site
   for (const int from : docks) {
     const int to = nearest_bank(village, from);
     if (to < 0) continue;
@@ -180,7 +182,7 @@ void move_dry_docks(Village& village) {
     for (ResidentRecord& person : village.people) {
       if (engine::get_int(person, "depot", -1) == from) person["depot"] = to;
     }
-    moved.insert(from);
+    moved.emplace(from, to);
   }
   for (OrderRecord& order : village.orders) {
     if (engine::get_text(order, "kind") != "market") continue;
@@ -194,13 +196,27 @@ void move_dry_docks(Village& village) {
     order["cells"] = village.footprint(to, "market");
     order["started"] = false;
   }
-  // A ship's route led to the old dock, which it can no longer reach.
+  // A ship's route led to the old dock, which it can no longer reach. Kept, it would name a
+  // dock that is gone and fail the next save; dropped, the loss is written to the log so a
+  // player's report of a missing ship can be traced to the move.
   if (!moved.empty() && village.fleet.is_array()) {
     Value kept = Value::array();
-    for (Value& ship : village.fleet) {
-      if (!moved.contains(static_cast<int>(engine::get_int(ship, "site", -1)))) {
+    std::map<int, std::string> dropped;  // old site -> the saved fleet's entries, by position
+    for (std::size_t i = 0; i < village.fleet.size(); ++i) {
+      Value& ship = village.fleet[i];
+      const int site = static_cast<int>(engine::get_int(ship, "site", -1));
+      if (!moved.contains(site)) {
         kept.push_back(std::move(ship));
+        continue;
       }
+      std::string& list = dropped[site];
+      list += (list.empty() ? "#" : ", #") + std::to_string(i);
+      const std::string phase = engine::get_text(ship, "phase");
+      if (!phase.empty()) list += " (" + phase + ")";
+    }
+    for (const auto& [from, ships] : dropped) {
+      engine::log_warning(engine::format("HARBOR_DOCK_MOVED dock %d moved to %d, ships dropped: %s",
+                                         {from, moved.at(from), ships}));
     }
     village.fleet = std::move(kept);
   }

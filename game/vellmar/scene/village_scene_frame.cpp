@@ -170,6 +170,8 @@ void VillageScene::frame(double dt) {
   // 7. No world layer or no simulation: nothing runs.
   if (!world || !world->sim || !sim_) return end(7);
   Village& v = *sim_;
+  // A tapped plot's flash fades with the frame, whatever mode owns it.
+  world->tick_flash(dt);
   // 8. A trip that starts at the mine mouth.
   if (engine::find(v.player, "start_at_mine_mouth")) {
     v.player.erase("start_at_mine_mouth");
@@ -229,6 +231,7 @@ void VillageScene::frame(double dt) {
   if (cinema_active()) {
     if (order_cancel_markers) order_cancel_markers->hide();
     cinema->tick(dt);
+    update_world_signs();
     return end(15);
   }
   if (story_playing()) {
@@ -237,6 +240,8 @@ void VillageScene::frame(double dt) {
     // would stay where it last pointed.
     if (till_guide) till_guide->_clear();
     story_director->tick(dt);
+    // The story moves the camera under the vitals: the signs keep clear of them meanwhile.
+    update_world_signs();
     return end(16);
   }
   // 17. The merchant's arrival.
@@ -282,6 +287,7 @@ void VillageScene::frame(double dt) {
     // redo only what moved, so they are cheap to read every frame.
     if (vital_hud) vital_hud->update_state(v);
     if (sundial_hud) sundial_hud->update_state(v);
+    update_world_signs();
     return end(21);
   }
   // 22. Special stories. 23. The professions notice.

@@ -175,6 +175,15 @@ TEST_F(FieldsTest, TheSummaryOfAGroup) {
   EXPECT_EQ(sites(summary["tillable"]), (std::vector<int>{lot(3), lot(4)}));
   EXPECT_DOUBLE_EQ(engine::get_real(summary, "cost"),
                    2 * Skills::effort(village.player, "farm", 3.0));
+  // A hoe of tier 3 in hand: each stroke's base cost is 3.0 - 0.4 x 2.
+  village.player["hotbar"] = Grid::create(int(village.player["hotbar"]["w"]),
+                                          int(village.player["hotbar"]["h"]));
+  ASSERT_TRUE(Grid::store_piece(village.player["hotbar"], "steel_hoe", Value::object(), 1));
+  EXPECT_DOUBLE_EQ(engine::get_real(Fields::info(village, lot(4)), "cost"),
+                   2 * Skills::effort(village.player, "farm", 2.2));
+  village.player["hotbar"] = Grid::create(int(village.player["hotbar"]["w"]),
+                                          int(village.player["hotbar"]["h"]));
+  ASSERT_TRUE(Grid::store_piece(village.player["hotbar"], "hoe", Value::object(), 1));
   EXPECT_EQ(get_text(summary, "crop"), "wheat");
   EXPECT_EQ(get_int(summary, "seeds"), 3);
   EXPECT_EQ(get_int(summary, "worker"), -1);

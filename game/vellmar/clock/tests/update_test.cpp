@@ -13,6 +13,7 @@
 #include "game/vellmar/economy/residents.hpp"
 #include "game/vellmar/kitchen/canteen.hpp"
 #include "game/vellmar/land/land.hpp"
+#include "game/vellmar/village/ground.hpp"
 #include "game/vellmar/village/stock.hpp"
 #include "game/vellmar/testing/clock_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
@@ -103,6 +104,19 @@ TEST(FixedStep, PlayerRecoversAndGraceRunsOut) {
   v.battle = 1.0;  // no healing during a raid
   update(v, 0.05);
   EXPECT_NEAR(engine::get_real(v.player, "hp"), 90.0125, 1e-9);
+}
+
+TEST(FixedStep, AFreshPileLandsWithinItsSettlingTime) {
+  VillageScope config;
+  Village v(5);
+  drop_goods(v, Land::index({12, 20}), "wood", 3, -1);
+  ASSERT_EQ(v.ground_piles.size(), 1u);
+  const auto settle = [&v] { return engine::get_real(v.ground_piles[0], "settle"); };
+  EXPECT_DOUBLE_EQ(settle(), Village::DROP_SETTLE_SECONDS);
+  for (int i = 0; i < 5; ++i) update(v, 0.05);
+  EXPECT_NEAR(settle(), Village::DROP_SETTLE_SECONDS - 0.25, 1e-9) << "still falling";
+  update(v, 0.05);
+  EXPECT_EQ(settle(), 0.0) << "landed, and never below 0";
 }
 
 TEST(FixedStep, ResidentsHealFedAndWoundedAtZero) {

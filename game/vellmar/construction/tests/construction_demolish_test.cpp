@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/vellmar/construction/construction_orders.hpp"
+#include "game/vellmar/construction/construction_relocate.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/economy/residents.hpp"
@@ -151,6 +152,40 @@ TEST_F(ConstructionTest, CompletingSetsTheDockStoryTheInnOpeningAndTheGuideNews)
                                  {"key", "NEWS_INDUSTRY_GUIDE"},
                                  {"args", engine::Value::array({"inn"})}}));
   EXPECT_NE(village.report_line, last);  // the guide is no notice
+}
+
+// Only the primary dock is served by ships, so moving it or pulling it down empties the fleet at
+// once (a ship bound for a dock that is gone could not moor, nor pass the next save); pulling it
+// down also lets the next dock take over and a ship be tried again today.
+TEST_F(ConstructionTest, MovingOrPullingDownThePrimaryDockEmptiesTheFleet) {
+  const int dock = tile(9, 13), west_bank = tile(8, 20);
+  const auto docks = [&](std::initializer_list<int> sites) {
+    for (const int s : sites) village.add_house(s, "market");
+    village.MARKET = dock;
+    village.fleet = engine::Value::array({engine::Value{{"site", dock}, {"phase", "inbound"}}});
+    village.harbor_revision = 4;
+    village.harbor_attempt_day = village.day;
+  };
+  docks({dock});
+  ASSERT_TRUE(relocate_building(village, dock, west_bank, false).ok);
+  EXPECT_EQ(village.MARKET, west_bank);
+  EXPECT_TRUE(village.fleet.empty());
+  EXPECT_EQ(village.harbor_revision, -1);
+  ASSERT_TRUE(demolish(village, west_bank, west_bank, "market").ok);
+
+  docks({dock, west_bank});
+  village.MARKET = west_bank;  // the other dock is the primary one: the fleet stays
+  ASSERT_TRUE(demolish(village, dock, dock, "market").ok);
+  EXPECT_EQ(village.fleet.size(), 1U);
+  EXPECT_EQ(village.harbor_revision, 4);
+
+  docks({dock});
+  ASSERT_EQ(village.MARKET, dock);
+  ASSERT_TRUE(demolish(village, dock, dock, "market").ok);
+  EXPECT_EQ(village.MARKET, west_bank);
+  EXPECT_TRUE(village.fleet.empty());
+  EXPECT_EQ(village.harbor_revision, -1);
+  EXPECT_EQ(village.harbor_attempt_day, 0);
 }
 
 TEST_F(ConstructionTest, LevelThreeBuildingReturnsWhatItsUpgradesCost) {

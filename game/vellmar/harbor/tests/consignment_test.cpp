@@ -2,14 +2,19 @@
 // it, the sale when a merchant ship moors, the payout of the balance and the saved ledger's check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/defense/defense.hpp"
 #include "game/vellmar/economy/economy.hpp"
+#include "game/vellmar/generated/code/vl_global_config.hpp"
 #include "game/vellmar/harbor/dock_consignment.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/pack/pack.hpp"
+#include "game/vellmar/prosperity/prosperity.hpp"
 #include "game/vellmar/testing/construction_fixture.hpp"
 
 namespace vellmar {
@@ -274,6 +279,34 @@ TEST_F(ConsignmentTest, ADaysSalesThatAreNoWholeNumberCountFromNothing) {
     ship_moors();
     EXPECT_EQ(village.player["dock_sold"], 2 * price("wood", 3));
   }
+}
+
+// The crate's sale on mooring is the day's sales to the economy: it raises prosperity, and the
+// raid alarm is tested at once, so a sale that carries the village over the line sets the raid.
+TEST_F(ConsignmentTest, AMooringSaleCountsAsTodaysSalesAndCanSoundTheAlarm) {
+  village.add_house(tile(3, 13), "home");
+  village.add_house(tile(12, 2), "inn");
+  const std::int64_t line = ConfigDB::cfg().prosperity_alarm_min;
+  const std::int64_t others = Economy::prosperity(village);
+  ASSERT_GE(others, line - ConfigDB::cfg().prosperity_component_cap + 1) << "room for a sale";
+  Economy::record_sale(village, line - 1 - others);  // one copper short, earlier today
+  Economy::check_alarm(village);
+  ASSERT_EQ(engine::get_int(Defense::state(village), "due"), 0);
+
+  ASSERT_TRUE(consign("wood", 2));
+  const std::int64_t gain = Consignment::estimate(village);
+  ASSERT_GT(gain, 0);
+  ship_moors();
+  EXPECT_EQ(village.player["economy"]["sales"]["3"], line - 1 - others + gain);
+  EXPECT_EQ(Economy::prosperity(village), line - 1 + gain);
+  EXPECT_EQ(engine::get_int(Defense::state(village), "due"),
+            village.day + ConfigDB::cfg().alarm_delay_days);
+  ASSERT_EQ(news("FORT_ALARM_ANNOUNCEMENT").size(), 1U);
+  const auto key_at = [&](const char* key) {
+    return std::find_if(village.reports.begin(), village.reports.end(),
+                        [&](const json& e) { return e.value("key", "") == key; });
+  };
+  EXPECT_EQ(key_at("DOCK_SALE_SETTLED") + 1, key_at("FORT_ALARM_ANNOUNCEMENT"));
 }
 
 TEST(ConsignmentLedger, ASavedLedgerIsCheckedKeyByKey) {

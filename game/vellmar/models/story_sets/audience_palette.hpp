@@ -22,5 +22,9 @@ inline const glm::vec4 BRONZE = color_hex("554d39");
 inline const glm::vec4 CENSER_MARBLE = color_hex("d6d0c0");
 inline const glm::vec4 CENSER_DARK_MARBLE = color_hex("b0a997");
 inline const glm::vec4 CRANE_BRONZE = color_hex("464236");
+// The lanterns' paper, burning: the glowing hearts inside cannot be seen through it, so the paper
+// itself reads as lit.
+inline const glm::vec4 HANGING_PAPER = glow_color(color_hex("f0c670"), 0.85f);
+inline const glm::vec4 FLOOR_PAPER = glow_color(color_hex("f2ca78"), 0.85f);
 
 }  // namespace vellmar::audience_palette

@@ -73,7 +73,7 @@ void ManorSets::audience_hanging_lantern(glm::vec3 at) {
   Placed here(*this, at);
   box(0.0f, 0.2f, 0.0f, 0.016f, 0.26f, 0.016f, color_hex("3a322a"));
   round_form({0, 0.16f, 0}, 0.042f, 0.11f, 0.045f, LACQUER, 6);
-  round_form({0, 0.03f, 0}, 0.13f, 0.092f, 0.102f, color_hex("f0c670"), 6);
+  round_form({0, 0.03f, 0}, 0.13f, 0.092f, 0.102f, HANGING_PAPER, 6);
   for (int k = 0; k < 6; ++k) {
     const float a = 1.04719755f * float(k);
     box(0.096f * std::cos(a), 0.03f, 0.096f * std::sin(a), 0.016f, 0.135f, 0.016f, LACQUER);
@@ -87,7 +87,7 @@ void ManorSets::audience_floor_lantern(glm::vec3 at) {
   round_form({0, 0.0f, 0}, 0.03f, 0.11f, 0.09f, LACQUER, 6);
   round_form({0, 0.03f, 0}, 0.22f, 0.032f, 0.026f, LACQUER, 6);
   round_form({0, 0.25f, 0}, 0.03f, 0.095f, 0.115f, GILT, 6);
-  round_form({0, 0.28f, 0}, 0.2f, 0.105f, 0.115f, color_hex("f2ca78"), 6);
+  round_form({0, 0.28f, 0}, 0.2f, 0.105f, 0.115f, FLOOR_PAPER, 6);
   for (int k = 0; k < 6; ++k) {
     const float a = 1.04719755f * float(k);
     box(0.11f * std::cos(a), 0.28f, 0.11f * std::sin(a), 0.014f, 0.205f, 0.014f, LACQUER);

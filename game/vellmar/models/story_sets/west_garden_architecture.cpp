@@ -60,11 +60,12 @@ void WestGardenSets::palace_column(glm::vec3 foot, float h, float r) {
   round_form(foot + glm::vec3(0.0f, h - 0.14f, 0.0f), 0.035f, 1.06f * r, 1.06f * r, GILT, 10);
 }
 
-void WestGardenSets::palace_lantern(glm::vec3 p, float s) {
+void WestGardenSets::palace_lantern(glm::vec3 p, float s, bool burning) {
   const glm::vec3 up(0.0f, s, 0.0f);
   box(p.x, p.y + 0.18f * s, p.z, 0.016f * s, 0.14f * s, 0.016f * s, BRONZE_SOOT);
   round_form(p + 0.15f * up, 0.035f * s, 0.085f * s, 0.042f * s, PALACE_RED, 6);
-  round_form(p + 0.04f * up, 0.11f * s, 0.074f * s, 0.082f * s, LANTERN_WARM, 6);
+  round_form(p + 0.04f * up, 0.11f * s, 0.074f * s, 0.082f * s,
+             burning ? LANTERN_LIT : LANTERN_WARM, 6);
   round_form(p + 0.015f * up, 0.028f * s, 0.052f * s, 0.074f * s, GILT, 6);
   round_form(p - 0.055f * up, 0.07f * s, 0.014f * s, 0.022f * s, PALACE_RED, 6);
 }

@@ -18,7 +18,7 @@ void WestGardenSets::stone_garden_lantern(glm::vec3 foot) {
   round_form({0.0f, 0.0f, 0.0f}, 0.06f, 0.15f, 0.13f, MARBLE_SHADE, 6);
   round_form({0.0f, 0.06f, 0.0f}, 0.26f, 0.065f, 0.055f, MARBLE, 6);
   round_form({0.0f, 0.32f, 0.0f}, 0.045f, 0.125f, 0.135f, MARBLE_SHADE, 6);
-  round_form({0.0f, 0.365f, 0.0f}, 0.13f, 0.085f, 0.085f, LANTERN_WARM, 6);
+  round_form({0.0f, 0.365f, 0.0f}, 0.13f, 0.085f, 0.085f, LANTERN_LIT, 6);
   for (int k = 0; k < 6; ++k) {
     const float a = TAU * float(k) / 6.0f;
     box(0.088f * std::cos(a), 0.365f, 0.088f * std::sin(a), 0.016f, 0.13f, 0.016f, MARBLE_SHADE);

@@ -27,6 +27,7 @@ const glm::vec4 WestGardenSets::TAIHU = color_hex("8c918b");
 const glm::vec4 WestGardenSets::LOTUS_LEAF = color_hex("3e6e4d");
 const glm::vec4 WestGardenSets::LOTUS_BUD = color_hex("d99299");
 const glm::vec4 WestGardenSets::LANTERN_WARM = color_hex("f4c974");
+const glm::vec4 WestGardenSets::LANTERN_LIT = glow_color(LANTERN_WARM, 0.85f);
 const glm::vec4 WestGardenSets::EMBER = color_hex("df6d2d");
 const glm::vec4 WestGardenSets::SLATE_TILE = color_hex("4c616a");
 
@@ -110,7 +111,7 @@ void WestGardenSets::palace_gate() {
     box(s * 0.56f, 0.03f, g + 0.34f, 0.18f, 0.12f, 0.26f, MARBLE_SHADE);
     round_form({s * 0.56f, 0.14f, g + 0.34f}, 0.24f, 0.1f, 0.09f, MARBLE, 10);
     box(s * 0.75f, 0.08f, g, 0.3f, 0.92f, 0.14f, darken(PALACE_RED, 0.06f));
-    palace_lantern({s * 0.74f, 1.04f, g + 0.26f}, 0.92f);
+    palace_lantern({s * 0.74f, 1.04f, g + 0.26f}, 0.92f, false);  // the gate's stay dark
     // The door leaves stand open inward along z, their studs on the faces toward the passage.
     box(s * 0.5f, 0.14f, g - 0.34f, 0.055f, 1.02f, 0.42f, LACQUER_RED);
     for (int r = 0; r < 3; ++r) {

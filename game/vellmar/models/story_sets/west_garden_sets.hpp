@@ -34,6 +34,9 @@ class WestGardenSets : public VillageMesh {
   static const glm::vec4 LOTUS_LEAF;     // lotus pads and stems
   static const glm::vec4 LOTUS_BUD;      // lotus buds
   static const glm::vec4 LANTERN_WARM;   // lantern paper, the stone lanterns' light chambers
+  // The same paper and chambers where a lantern burns: their glowing hearts lie inside them and
+  // cannot be seen, so the paper itself reads as lit.
+  static const glm::vec4 LANTERN_LIT;
   static const glm::vec4 EMBER;          // furnace fire and censer embers
   static const glm::vec4 SLATE_TILE;     // roofs of side buildings and corridors
 
@@ -68,8 +71,9 @@ class WestGardenSets : public VillageMesh {
   void hexi_eave(float center_x, float y, float center_z, float w, float d, int brackets = 9);
   // A lacquered column, 10-sided, on a marble base under a gilt ring.
   void palace_column(glm::vec3 foot, float h, float r = 0.062f);
-  // A hanging palace lantern around `p`; its paper body spans p.y + 0.04 s to p.y + 0.15 s.
-  void palace_lantern(glm::vec3 p, float s = 1.0f);
+  // A hanging palace lantern around `p`; its paper body spans p.y + 0.04 s to p.y + 0.15 s and
+  // reads as lit while it burns.
+  void palace_lantern(glm::vec3 p, float s = 1.0f, bool burning = true);
   // Plinth, panel, handrail and `posts` posts from a to b (at a's height); nothing under 0.05.
   void marble_balustrade(glm::vec3 a, glm::vec3 b, int posts);
   // A red palace wall on a marble plinth under a jade and gold coping; its top is h + 0.205.

@@ -2,8 +2,12 @@
 // accepting, delivering with every refusal, and expiry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/vellmar/data/config_db.hpp"
@@ -94,6 +98,19 @@ TEST_F(Commissions, TheDrawIsFixedBySeedLaneAndStamp) {
   twin.player["town_bonds"] = v.player["town_bonds"];
   twin.day = 36;
   const Ids drawn = Quests::offers(v, "weekly");
+  // Pinned: the draw is part of every saved village's future, so a change of the hash, the
+  // pool's order or the formula shows here, not only as two villages agreeing with each other.
+  EXPECT_EQ(drawn, (Ids{"weekly_cloth", "weekly_charcoal"}));
+  Village daily{7};  // a pool of four: timber, rock, fruit and hay
+  daily.player["quests"]["claimed"]["ferry"] = 1;
+  Quests::record(daily, "fresh_wood");
+  for (const char* npc : {"home01_1", "home12_1"}) {
+    daily.player["town_bonds"][npc] = {{"points", 0}, {"gift_day", -1}};
+  }
+  Ids days;
+  for (daily.day = 9; daily.day <= 12; ++daily.day)
+    days.push_back(Quests::offers(daily, "daily")[0]);
+  EXPECT_EQ(days, (Ids{"timber", "timber", "timber", "daily_rock"}));
   EXPECT_EQ(Quests::offers(twin, "weekly"), drawn);
   // Saved with the stamp: a change within the stamp does not draw again, a loaded copy keeps it.
   v.player["town_bonds"].erase("home05_0");
@@ -110,6 +127,99 @@ TEST_F(Commissions, APoolOfOneGivesOneWeeklyOffer) {
   bond("home05_0");
   v.day = 30;
   EXPECT_EQ(Quests::offers(v, "weekly"), (Ids{"weekly_cloth"}));
+}
+
+// The rows with rules of their own are offered on some day once every condition holds, and on
+// no day while any one of them is missing. The daily lane draws one of its pool, so each case
+// walks enough stamps for the draw to reach the row.
+TEST_F(Commissions, RowsWithRulesOfTheirOwnNeedEachOfTheirConditions) {
+  using Setup = std::function<void(Village&)>;
+  const Setup ferry = [](Village& x) { x.player["quests"]["claimed"]["ferry"] = 1; };
+  const Setup fresh_wood = [](Village& x) { Quests::record(x, "fresh_wood"); };
+  const Setup bait = [](Village& x) { Quests::state(x)["mail"]["bait"] = "鱼饵"; };
+  const Setup sea = [](Village& x) { Quests::record(x, "sea"); };
+  const Setup rod = [](Village& x) { x.player["received_rod"] = true; };
+  const Setup bonded = [](Village& x) {
+    x.player["town_bonds"]["home06_0"] = {{"points", 0}, {"gift_day", -1}};
+  };
+  struct Case {
+    const char* id;
+    const char* lane;
+    std::int64_t first_day, last_day;
+    std::vector<std::pair<const char*, Setup>> conditions;
+  };
+  // Perch, the sea catch, is in season in summer, autumn and winter (days 29 to 112 of a year).
+  const std::vector<Case> cases = {
+      {"timber", "daily", 2, 40, {{"ferry claimed", ferry}, {"wood gathered", fresh_wood}}},
+      {"survey_catch", "weekly", 30, 112, {{"bait letter", bait}, {"sea fished", sea}}},
+      {"daily_crucian", "daily", 2, 40, {{"rod received", rod}, {"bond", bonded}}},
+  };
+  const auto offered_on_some_day = [](const Case& c, std::optional<std::size_t> missing) {
+    Village x{7};
+    for (std::size_t i = 0; i < c.conditions.size(); ++i) {
+      if (i != missing) c.conditions[i].second(x);
+    }
+    for (x.day = c.first_day; x.day <= c.last_day; ++x.day) {
+      const Ids ids = Quests::offers(x, c.lane);
+      if (std::find(ids.begin(), ids.end(), c.id) != ids.end()) return true;
+    }
+    return false;
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(offered_on_some_day(c, std::nullopt)) << c.id;
+    for (std::size_t i = 0; i < c.conditions.size(); ++i) {
+      EXPECT_FALSE(offered_on_some_day(c, i)) << c.id << " without " << c.conditions[i].first;
+    }
+  }
+  // Out of its fish's season the sea catch is not offered, every condition met.
+  Village spring{7};
+  bait(spring);
+  sea(spring);
+  for (spring.day = 113; spring.day <= 140; ++spring.day) {
+    EXPECT_TRUE(Quests::offers(spring, "weekly").empty()) << spring.day;
+  }
+}
+
+// No carp commission ships, but the rod rule covers carp as it does crucian.
+TEST(CommissionRules, ACarpRowWaitsForTheRodLikeCrucian) {
+  testing::VillageScope config{testing::set_row("vl_tbcommission", "daily_carp",
+                                                {{"lane", "daily"},
+                                                 {"title", "鲤鱼一尾"},
+                                                 {"recipient", "board"},
+                                                 {"item", "carp"},
+                                                 {"quantity", 1},
+                                                 {"reward", 9},
+                                                 {"fresh", true}})};
+  for (const bool rod : {false, true}) {
+    Village v{7};
+    v.player["received_rod"] = rod;
+    bool offered = false;
+    for (v.day = 2; v.day <= 40; ++v.day) {
+      const Ids ids = Quests::offers(v, "daily");
+      offered |= std::find(ids.begin(), ids.end(), "daily_carp") != ids.end();
+    }
+    EXPECT_EQ(offered, rod);
+  }
+}
+
+// Offers saved in a stamp are kept, but a sea catch whose fish went out of season is pruned on
+// the next read; when nothing is left the stamp draws afresh.
+TEST_F(Commissions, ASavedSeaCatchOutOfSeasonIsPruned) {
+  bond("home05_0");
+  v.day = 113;  // spring: perch is out of season; week 16
+  Quests::state(v)["offers"]["weekly"] = {{"stamp", 16}, {"ids", {"survey_catch", "weekly_iron"}}};
+  EXPECT_EQ(Quests::offers(v, "weekly"), (Ids{"weekly_iron"}));
+  EXPECT_EQ(Quests::state(v)["offers"]["weekly"]["ids"], Value::array({"weekly_iron"}));
+
+  Quests::state(v)["offers"]["weekly"] = {{"stamp", 16}, {"ids", {"survey_catch"}}};
+  EXPECT_EQ(Quests::offers(v, "weekly"), (Ids{"weekly_cloth"}));  // drawn again: the bond's row
+  EXPECT_EQ(Quests::state(v)["offers"]["weekly"]["ids"], Value::array({"weekly_cloth"}));
+
+  Village lone{7};
+  lone.day = 113;
+  Quests::state(lone)["offers"]["weekly"] = {{"stamp", 16}, {"ids", {"survey_catch"}}};
+  EXPECT_TRUE(Quests::offers(lone, "weekly").empty());
+  EXPECT_FALSE(engine::has(Quests::state(lone)["offers"], "weekly"));
 }
 
 TEST_F(Commissions, CropAvailability) {

@@ -123,6 +123,9 @@ TEST_F(Dawns, SixtyDaysOfLettersFairsAndOffers) {
       EXPECT_FALSE(news_today("NEWS_FAIR_NOTICE"));
       EXPECT_FALSE(engine::has(Quests::state(v)["counts"], "fair_deposit_0"));
       EXPECT_GE(v.copper, copper + 24 - 200);  // the day's own accounts also close at dawn
+      // The fair's gift is booked under "other" in the new day's accounts, which open at dawn.
+      EXPECT_EQ(engine::get_int(v.player["cash_today"], "other"), 24);
+      EXPECT_EQ(engine::get_int(v.player["cash_yesterday"]["rows"], "other"), 0);
     }
     const bool notice_day = Calendar::season_day(v.day) == 1 || Calendar::season_day(v.day) == 11;
     EXPECT_EQ(news_today("NEWS_FAIR_NOTICE"), notice_day) << "day " << v.day;

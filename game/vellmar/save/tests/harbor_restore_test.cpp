@@ -2,6 +2,7 @@
 // current form, the story skiff moored again, and old docks on dry land moved to the river.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/tests/test_support.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/economy/economy.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
@@ -213,6 +215,39 @@ TEST_F(HarborRestoreTest, TimetabledShipsTakeTheirPlaceFromTheClock) {
   }
 }
 
+// The oldest cargo forms still load: eight slots and an 8 by 6 hold at version 5, a 6 by 3 hold
+// at version 6. Each ship loses its cargo and takes its place on the river from the clock.
+TEST_F(HarborRestoreTest, ShipsOfVersionsFiveAndSixLoadInTodaysForm) {
+  testing::old_layout(village);
+  json slots = json::array({json{{"item", "rock"}, {"amount", 3}}});
+  for (int i = 1; i < 8; ++i) slots.push_back(json::object());
+  struct Case {
+    const char* name;
+    std::int64_t version;
+    json cargo;
+  };
+  for (const Case& c : {Case{"eight slots at 5", 5, slots},
+                        Case{"an 8 by 6 hold at 5", 5, hold(8, 6, json::array({rock(1, 0)}))},
+                        Case{"a 6 by 3 hold at 6", 6, hold(6, 3, json::array({rock(1, 2)}))}}) {
+    SCOPED_TRACE(c.name);
+    const json section = aged(village, c.version, [&](json& d) {
+      d["clock"] = Harbor::DAWN + 4.0 / Calendar::DAY;  // halfway down an 8-second voyage
+      json ship = timetabled_ship();
+      ship["cargo"] = c.cargo;
+      d["fleet"] = json::array({ship});
+    });
+    Village loaded(0);
+    ASSERT_EQ(install(loaded, section), Error::OK);
+    ASSERT_EQ(loaded.fleet.size(), 1U);
+    const json& ship = loaded.fleet[0];
+    EXPECT_EQ(ship["site"], dock);
+    EXPECT_EQ(ship["phase"], "inbound");
+    EXPECT_NEAR(ship["distance"].get<double>(), 5.0, 1e-6);
+    EXPECT_FALSE(ship.contains("cargo"));
+    EXPECT_TRUE(testing::saves_as_current(loaded));
+  }
+}
+
 TEST_F(HarborRestoreTest, StorySkiffOfTodayMooredAgainDuringHarbourHours) {
   struct Case {
     const char* name;
@@ -306,6 +341,7 @@ TEST_F(HarborRestoreTest, OldDocksOnDryLandMoveToTheNearestBank) {
     d["fleet"] = json::array({timetabled_ship(), stranded});
   });
   Village loaded(0);
+  framework::testing::LogCapture log;
   ASSERT_EQ(install(loaded, section), Error::OK);
   const int bank = tile(4, 6);
   EXPECT_EQ(loaded.house(Snapshot::LEGACY_DOCK), nullptr);
@@ -331,6 +367,11 @@ TEST_F(HarborRestoreTest, OldDocksOnDryLandMoveToTheNearestBank) {
   EXPECT_TRUE(loaded.fleet[0].contains("phase"));
   EXPECT_FALSE(loaded.fleet[0].contains("cargo"));
   EXPECT_TRUE(testing::saves_as_current(loaded));
+  // The dropped ship is not lost in silence: the log names the dock and the saved entry.
+  const std::string expected = "HARBOR_DOCK_MOVED dock " + std::to_string(Snapshot::LEGACY_DOCK) +
+                               " moved to " + std::to_string(bank) + ", ships dropped: #1";
+  EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), expected), 1)
+      << ::testing::PrintToString(log.lines);
 }
 
 TEST(HarborGeometry, PositionAndTangentAlongASpline) {

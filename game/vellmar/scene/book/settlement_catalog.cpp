@@ -273,7 +273,6 @@ void SettlementCatalog::mount(VillageScene& game, std::string sector, bool revea
   fan_amount = 1.0f;
   fan->show();
   checking = true;
-  yard->render_always = true;
   _take_input(false);
   _first_reveal();
 }
@@ -429,7 +428,6 @@ void SettlementCatalog::_first_reveal() {
     _arrange();
     game::when_frame_drawn(tasks_, [this] {
       if (!page_open()) return;
-      if (yard) yard->render_always = false;
       _under_cover();
     });
   });
@@ -463,7 +461,6 @@ void SettlementCatalog::_cover_loop() {
     const std::string next = requested;
     std::vector<std::pair<std::string, bool>> next_offers;
     candidate = _make_yard(next, next_offers);
-    candidate->render_always = true;
     game::when_frame_drawn(tasks_, [this, next, next_offers] {
       if (!candidate) return;
       if (!page_open() || requested != next) {
@@ -475,7 +472,6 @@ void SettlementCatalog::_cover_loop() {
       if (auto owned = sheet->remove_child(yard)) owned.reset();
       yard = candidate;
       candidate = nullptr;
-      yard->render_always = false;
       district = next;
       offers = next_offers;
       if (game_) game_->category = next;

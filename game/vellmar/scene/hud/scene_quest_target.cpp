@@ -5,6 +5,9 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
+#include "game/vellmar/town/stage/town_residents_view.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/town_residents.hpp"
 
 namespace vellmar {
 
@@ -32,6 +35,17 @@ std::optional<engine::Aabb> SceneQuestTargetHost::crop_box(int site) {
 
 std::optional<engine::Aabb> SceneQuestTargetHost::resource_box(int tile) {
   return scene_.view3d ? scene_.view3d->model_box(ViewModel::RESOURCE, tile) : std::nullopt;
+}
+
+std::optional<TownWhereabouts> SceneQuestTargetHost::resident_whereabouts(std::string_view key) {
+  const TownStage* town = scene_.town.get();
+  if (!town || !town->residents) return std::nullopt;
+  const TownResidentRecord* resident = town->residents->find(key);
+  if (!resident) return std::nullopt;
+  // Where the timetable has the resident at the town's minute: the room, or the street.
+  const std::optional<TownPoseRecord> pose = TownResidents::position(*resident, minute(*town));
+  if (!pose) return std::nullopt;
+  return TownWhereabouts{pose->room, pose->point};
 }
 
 std::optional<QuestPin> scene_quest_target(VillageScene& scene) {

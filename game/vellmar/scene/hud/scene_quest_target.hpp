@@ -1,5 +1,5 @@
 // What the tracked quest's pin reads of the running village scene: the manor gate, the world's
-// resource spots and the strokes left in them, the 3D view's models and the town.
+// resource spots and the strokes left in them, the 3D view's models and the town's residents.
 #pragma once
 
 #include "game/vellmar/scene/hud/quest_target.hpp"
@@ -19,6 +19,7 @@ class SceneQuestTargetHost final : public QuestTargetHost {
   std::optional<engine::Aabb> building_box(int site) override;
   std::optional<engine::Aabb> crop_box(int site) override;
   std::optional<engine::Aabb> resource_box(int tile) override;
+  std::optional<TownWhereabouts> resident_whereabouts(std::string_view key) override;
 
  private:
   VillageScene& scene_;

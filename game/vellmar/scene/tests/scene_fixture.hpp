@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -130,8 +131,9 @@ struct SceneTest : ::testing::Test {
     }
     return scene->manor_stage && scene->manor_stage->mode == "court";
   }
-  void play_opening(int frames = 4000) {
-    for (int i = 0; i < frames && scene->play_opening_on_mount; ++i) {
+  // `until`, when given, stops it early once it holds.
+  void play_opening(int frames = 4000, const std::function<bool()>& until = {}) {
+    for (int i = 0; i < frames && scene->play_opening_on_mount && !(until && until()); ++i) {
       if (scene->manor_stage && scene->manor_stage->mode == "field_visit")
         scene->manor_stage->advance_line();
       // The birth read through; the court skipped once it opens.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -154,6 +156,35 @@ TEST_F(FarmerTest, HarvestThenWaterThenSowThenFetchThenCarry) {
   for (int i = 0; i < 600 && get_text(me(), "cargo").empty(); ++i) step();
   EXPECT_EQ(get_text(me(), "cargo"), "wheat");
   EXPECT_EQ(get_int(me(), "depot"), store);  // produce of a managed block goes to the stores
+}
+
+// He works a lot from the cell beside it on its own side: the row above for the first two
+// bands, the row below for the others, leaning toward the lot; where that cell cannot be stood
+// on he works from the block's station.
+TEST_F(FarmerTest, HeStandsOnTheLotsSideOfTheBlockByBand) {
+  const Cell block_cell = Land::cell(block);
+  for (int b = 1; b <= 4; ++b) {
+    SCOPED_TRACE(b);
+    grow(b, "wheat", 1.0, Crops::WATERED);
+    ASSERT_EQ(next_beat(), "harvest " + std::to_string(b));
+    const Value& at = (*beat())["position"];
+    const MapPoint stand{at[0].get<double>(), at[1].get<double>()};
+    const double row = block_cell.y + (b <= 2 ? -1.0 : 1.0);
+    const MapPoint toward = Land::lot_point(lot(b));
+    EXPECT_NEAR(stand.x, block_cell.x + std::clamp(toward.x - block_cell.x, -0.34, 0.34), 1e-6);
+    EXPECT_NEAR(stand.y, row + std::clamp(toward.y - row, -0.34, 0.34), 1e-6);
+    finish();
+    grow(b, "wheat", 0.3, Crops::WATERED);
+  }
+  // The row above blocked: the first band's lot is worked from the station instead.
+  village.land.footpaths.set_solid({block_cell.x, block_cell.y - 1}, true);
+  grow(1, "wheat", 1.0, Crops::WATERED);
+  ASSERT_EQ(next_beat(), "harvest 1");
+  const Value& at = (*beat())["position"];
+  const int station = Supply::work_tile(village, block, tile(14, 22));
+  EXPECT_EQ(Land::index({int(std::lround(at[0].get<double>())), int(std::lround(at[1].get<double>()))}),
+            station);
+  EXPECT_NE(station, tile(block_cell.x, block_cell.y - 1));
 }
 
 TEST_F(FarmerTest, ThePlayersLotIsLeftAloneAndItsSeedIdlesTheFarmer) {

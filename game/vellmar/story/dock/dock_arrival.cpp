@@ -11,6 +11,7 @@
 #include "engine/core/translation.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/rowing.hpp"
 #include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
@@ -246,7 +247,7 @@ bool DockArrival::start_arrival() {
   prepare_stage();
   place_residents();
   if (host_) host_->show();
-  if (passenger_) passenger_->hide();  // she rows the skiff until she steps ashore
+  if (passenger_) passenger_->show();  // she rows the skiff in herself
 
   // The voyage: the route's last points (the whole route when it is shorter).
   voyage = *ship;
@@ -271,11 +272,6 @@ bool DockArrival::start_arrival() {
     skiff = std::make_unique<Ferry>(vv->world3d, vv->root, MerchantFleet::BLADE_DISTANCE,
                                     [vv](const MaterialDescription& d) { return vv->model_paint(d); });
     skiff->runs_cycle = false;
-    const DockCastRecord* cast = story.cast.contains(frame_of_dock.passenger)
-                                     ? &story.cast.at(frame_of_dock.passenger)
-                                     : nullptr;
-    skiff->embark_fisher(true, cast && cast->appearance ? *cast->appearance
-                                                        : Village::wharf_merchant_appearance());
     if (scene_->fleet_view && scene_->fleet_view->fleet_root)
       if (engine::Node3D* n = vv->world3d.node(scene_->fleet_view->fleet_root)) n->visible = false;
   }
@@ -396,7 +392,6 @@ void DockArrival::tick(double dt) {
   if (skiff) {
     skiff->place(skiff_at, float(skiff_yaw));
     skiff->set_stroke(4.6 * elapsed, 1.0 - smooth(0.84, 1.0, p));
-    if (skiff->fisher) skiff->fisher->process(float(dt));
     seat = engine::transform_point(skiff->world.global_transform(skiff->node), Ferry::ROWER_STANCE);
   } else {
     seat = skiff_at;
@@ -410,12 +405,8 @@ void DockArrival::tick(double dt) {
   const engine::Vec3 player_mark = mark(frame_of_dock.player);
   if (q > 0.0 && !stepping) {
     stepping = true;
-    if (skiff && skiff->fisher)
-      if (engine::Node3D* n = skiff->world.node(skiff->fisher->root())) n->visible = false;
-    if (passenger_) {
-      passenger_->show();
-      passenger_->play_travel(false, 1.0);
-    }
+    if (rowing) rowing->active = false;  // her hands leave the oars for the step ashore
+    if (passenger_) passenger_->play_travel(false, 1.0);
   }
   engine::Vec3 passenger_at = stepping ? lerp(seat, own_mark, q) : seat;
   if (stepping) passenger_at.y += float(DockShot::hop(q));
@@ -460,6 +451,8 @@ void DockArrival::tick(double dt) {
                                front * offset.z;
   if (host_) host_->sync_actor(dt);
   if (passenger_) passenger_->sync_actor(dt);
+  if (!stepping) take_the_oars();
+  if (rowing) rowing->stroke = float(4.6 * elapsed);
 
   if (b > 0.0) {
     shot = DockShot::blend(game, shot_at, aim, b);
@@ -574,6 +567,7 @@ void DockArrival::finish() {
     passenger_->end_dialogue_performance();
   }
   if (host_) host_->end_dialogue_performance();
+  leave_the_oars();
   restore_sightlines();
   shot_current = false;
   VillageView* vv = view();
@@ -602,6 +596,31 @@ void DockArrival::finish() {
   running_ = false;
   leave();
   scene_->sync_world_pause();
+}
+
+void DockArrival::take_the_oars() {
+  Actor* actor = passenger_ && skiff ? passenger_->actor() : nullptr;
+  if (!actor || actor == rower_ || !actor->animator()) return;
+  leave_the_oars();
+  rower_ = actor;
+  rower_trimmed_ = actor->trim_covered_skin;
+  rowing = std::make_shared<Rowing>();
+  Rowing::install(*actor, rowing);
+  rowing->left_grip = skiff->grips()[0];
+  rowing->right_grip = skiff->grips()[1];
+  rowing->stroke = float(4.6 * elapsed);
+  actor->process(0.0f);  // the grips taken at once, not a frame late
+}
+
+void DockArrival::leave_the_oars() {
+  // Only a character still her figure's is touched: one the view released has gone.
+  Actor* actor = passenger_ && !passenger_alive_.expired() ? passenger_->actor() : nullptr;
+  if (rowing && actor && actor == rower_ && actor->animator()) {
+    actor->animator()->remove_hook(rowing.get());
+    actor->set_trim_covered_skin(rower_trimmed_);
+  }
+  rowing.reset();
+  rower_ = nullptr;
 }
 
 // --- Host and passenger ----------------------------------------------------------------------------

@@ -22,7 +22,9 @@
 
 namespace vellmar {
 
+class Actor;
 class Ferry;
+class Rowing;
 class Village;
 class VillageFigure;
 class VillageScene;
@@ -126,6 +128,9 @@ class DockArrival : public framework::CinemaFrame {
   bool shot_current = false;  // the shot camera stands in for the game camera
   engine::Camera return_from;
   std::unique_ptr<Ferry> skiff;
+  // The passenger's own rowing, her hands on the skiff's oars, while she rows in (none while her
+  // figure is painted, or once she has stepped off).
+  std::shared_ptr<Rowing> rowing;
   engine::Vec3 skiff_at, seat;
   double skiff_yaw = 0.0, passenger_yaw = 0.0;
   double blend_amount = 0.0, sail_progress = 0.0, landing_step = 0.0;
@@ -146,6 +151,11 @@ class DockArrival : public framework::CinemaFrame {
   void stage_player();
   void turn_to(VillageFigure& figure, engine::Vec3 target, double dt, double rate = 5.0);
   void play_lines();
+  // Puts the rowing on the passenger's character once it has one; takes it off again.
+  void take_the_oars();
+  void leave_the_oars();
+  Actor* rower_ = nullptr;  // the character wearing `rowing`
+  bool rower_trimmed_ = false;  // whether it trimmed its covered skin before
   Village& sim() const;
   VillageView* view() const;
   std::weak_ptr<bool> view_life_;  // the view the skiff was put in

@@ -85,6 +85,7 @@ class HomecomingPrologue {
   NamePrompt* naming = nullptr;
   bool birth_sound_started = false;
   bool raining = false;  // the rain ambience plays for this scene
+  bool shore_heard = false;  // the sea ambience plays for this scene
   std::unique_ptr<Actor> father, mother, elder, baby;
   // The one running timed sequence (a walk, a fade, a dissolve): steps of a length, each
   // applying its progress and then its end; it advances with the director's frame.

@@ -121,6 +121,7 @@ void HomecomingPrologue::rain_at_window(double level_db) {
 }
 
 void HomecomingPrologue::shore_audio() {
+  shore_heard = true;
   if (ambience) ambience("amb_sea", SEA_AMOUNT);
 }
 
@@ -265,9 +266,11 @@ void HomecomingPrologue::stage_closed() {
   if (naming) naming->queue_free();
   naming = nullptr;
   _court_left();
-  // The rain belonged to the scene's audio: it falls silent with it.
+  // The rain and the sea belonged to the scene's audio: they fall silent with it. The sea is
+  // played without an emitter, so nothing else would ever set it back to 0.
   if (raining && ambience) ambience("amb_rain", 0.0);
-  raining = false;
+  if (shore_heard && ambience) ambience("amb_sea", 0.0);
+  raining = shore_heard = false;
   spare_lamp = wick = mother_pivot = baby_pivot = 0;
 }
 

@@ -13,6 +13,7 @@
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/story_pose.hpp"
 #include "game/vellmar/characters/appearance.hpp"
+#include "game/vellmar/models/kit/village_materials.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/story/stage/manor_room_lighting.hpp"
@@ -105,6 +106,11 @@ ManorStage::ManorStage() : Control("ManorStage") {
   black->hide();
   shot_black = add_child(std::move(black));
   shaft_paint_ = paints_.post("sun_shafts");
+  // The sets' trees and bamboo turn see-through round the people they would hide.
+  leaf_cutaway_.recognise(paints_.model(foliage_material()), "seasonal_foliage");
+  leaf_cutaway_.recognise(paints_.model(evergreen_foliage_material()), "evergreen_foliage");
+  leaf_cutaway_.adopt = [this](const std::shared_ptr<engine::Material>& m,
+                               const std::string& shader) { paints_.adopt(m, shader); };
   hide();
 }
 

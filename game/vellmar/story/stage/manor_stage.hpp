@@ -299,6 +299,8 @@ class ManorStage : public engine::ui::Control {
   void press_at(engine::ui::vec2 point);
   void release_at(engine::ui::vec2 point, bool cancelled = false);
   int clicks = 0;  // clicks taken (court taps and home walks)
+  // The see-through foliage of the stage's own sets, open round the scene's people.
+  const view::FoliageCutaway& leaf_cutaway() const { return leaf_cutaway_; }
 
   // --- The home ----------------------------------------------------------------------------
   static bool valid_home_point(engine::Vec2 point);
@@ -489,6 +491,9 @@ class ManorStage : public engine::ui::Control {
   void _shot_work(double dt);
   void _set_up_litter();
   void _after_dispatch();
+  // The points the cut-aways open round: 0.22 above the feet of each of the scene's people
+  // who stands shown.
+  std::vector<engine::Vec3> _people_centres(engine::World& world) const;
   void _rest_frame(double dt);
   void _wake_frame(double dt);
   void _furnish_room();

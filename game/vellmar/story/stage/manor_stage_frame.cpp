@@ -184,6 +184,32 @@ void ManorStage::_shot_work(double dt) {
   }
 }
 
+std::vector<engine::Vec3> ManorStage::_people_centres(engine::World& w) const {
+  // Everyone the scene stages: the hero, then on the stage's own sets the court's people and
+  // the travellers, in the village's world the guide and the litter's second bearer.
+  std::vector<const Actor*> people{hero.get()};
+  if (outdoor) {
+    people.insert(people.end(), {visit.guide.get(), arrival.guide.get(), rescue.guide.get(),
+                                 rescue.villager.get()});
+  } else {
+    people.insert(people.end(),
+                  {prologue.guard.get(), prologue.secretary.get(), prologue.minister});
+    for (const std::unique_ptr<Actor>& a : travel_party) people.push_back(a.get());
+  }
+  std::vector<engine::Vec3> out;
+  for (std::size_t i = 0; i < people.size(); ++i) {
+    const Actor* a = people[i];
+    if (!a || !a->entered() || !w.alive(a->root()) || !w.visible_in_tree(a->root())) continue;
+    // The minister is the guard once in the hall: one opening each.
+    if (std::find(people.begin(), people.begin() + std::ptrdiff_t(i), a) !=
+        people.begin() + std::ptrdiff_t(i))
+      continue;
+    out.push_back(engine::translation_of(w.global_transform(a->root())) +
+                  engine::Vec3{0.0f, 0.22f, 0.0f});
+  }
+  return out;
+}
+
 void ManorStage::_after_dispatch() {
   engine::World* w = world();
   if (!w || !scene) return;
@@ -191,9 +217,8 @@ void ManorStage::_after_dispatch() {
   const engine::Vec3 hero_at = hero && hero->entered()
                                    ? engine::translation_of(w->global_transform(hero->root()))
                                    : engine::Vec3{};
-  const engine::Vec3 raised = hero_at + engine::Vec3{0.0f, 0.22f, 0.0f};
   if (!outdoor && (mode == "court" || mode == "intro")) {
-    leaf_cutaway_.update(lens, s.x, s.y, {raised});
+    leaf_cutaway_.update(lens, s.x, s.y, _people_centres(*w));
   }
   if (!outdoor || viewport_panel->size().y <= 0.0f) {
     scene->effect.reset();
@@ -201,7 +226,7 @@ void ManorStage::_after_dispatch() {
     return;
   }
   std::vector<engine::Vec3> centres = outdoor->figure_centres();
-  if (hero) centres.push_back(raised);
+  for (const engine::Vec3& c : _people_centres(*w)) centres.push_back(c);
   outdoor->cut_away_for(lens, s.x, s.y, centres);
   shafts_on_ = sim && shafts_.update_light(sim->clock, precipitation_strength(*sim));
   if (shafts_on_ && shaft_paint_) {

@@ -39,6 +39,16 @@ void roam_street_pets(TownStage& town, double dt) {
   }
 }
 
+void show_street_pets_in_view(TownStage& town) {
+  const double aspect = town.aspect();
+  for (StreetPet* pet : town.pets) {
+    engine::Node3D* root = town.world.node(pet->root());
+    if (!root) continue;
+    const MapPoint p = pet->point();
+    root->visible = town.camera.near_view({p.x, town.height_at(p), p.y}, aspect);
+  }
+}
+
 engine::Value pet_target(const TownStage& town) {
   if (town.room) return engine::Value::object();
   return StreetPet::target(town.pets, town.position_2d);

@@ -273,6 +273,7 @@ CameraTarget TownStage::camera_target() const {
 bool TownStage::camera_pose(bool snap, double dt) {
   // A close-up at rest changes nothing, its cut-aways included.
   if (!camera.pose(camera_target(), snap, dt)) return false;
+  if (!room) show_street_pets_in_view(*this);
   const bool close_up =
       camera.framing == TownCamera::Framing::TALK || camera.framing == TownCamera::Framing::STORY;
   if (close_up && !room) update_close_up_cutaways();

@@ -11,6 +11,7 @@
 
 #include "game/vellmar/models/story_sets/manor_sets.hpp"
 #include "game/vellmar/models/kit/tests/mesh_probe.hpp"
+#include "game/vellmar/models/story_sets/audience_palette.hpp"
 
 namespace vellmar {
 namespace {
@@ -95,7 +96,9 @@ Ring ring_of(const std::vector<MeshVertex>& v, glm::vec4 color, float x, float z
   return r;
 }
 
-TEST(AudienceChamber, EveryLanternHeartLiesJustInsideItsPaperAndEveryEmberOnItsAsh) {
+// A heart inside its paper cannot be seen through it: the paper itself reads as lit, glowing in its
+// own colour.
+TEST(AudienceChamber, EveryLanternHeartLiesJustInsideItsLitPaperAndEveryEmberOnItsAsh) {
   const std::vector<MeshVertex> hall = set_vertices("audience");
   const std::vector<MeshVertex> glow = set_vertices("audience_glow");
   const struct {
@@ -105,7 +108,8 @@ TEST(AudienceChamber, EveryLanternHeartLiesJustInsideItsPaperAndEveryEmberOnItsA
   for (float side : {-1.0f, 1.0f}) {
     for (const auto& l : LANTERNS) {
       SCOPED_TRACE(::testing::Message() << l.paper << " side " << side);
-      const Ring paper = ring_of(hall, color_hex(l.paper), side * l.x, l.z);
+      EXPECT_EQ(testing::count_color(hall, color_hex(l.paper)), 0) << "no paper left unlit";
+      const Ring paper = ring_of(hall, glow_color(color_hex(l.paper), 0.85f), side * l.x, l.z);
       const Ring heart = ring_of(glow, color_hex(l.heart), side * l.x, l.z);
       ASSERT_LT(paper.bottom, paper.top);
       ASSERT_LT(heart.bottom, heart.top);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/vellmar/models/kit/tests/mesh_probe.hpp"
+#include "game/vellmar/models/story_sets/audience_palette.hpp"
 
 namespace vellmar {
 namespace {
@@ -56,9 +57,12 @@ TEST(ManorSets, EveryKindGivesTheSameMeshOnEveryBuildWithItsSurfacesAndMaterial)
         ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y) &&
                     std::isfinite(v.position.z));
         ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-        // Nothing of a shaded set glows under the architecture shader.
-        if (!glow) {
-          ASSERT_EQ(v.color.a, 1.0f);
+        // Nothing of a shaded set glows under the architecture shader but the chamber's
+        // burning lantern paper.
+        if (!glow && v.color.a != 1.0f) {
+          ASSERT_EQ(kind, "audience");
+          ASSERT_TRUE(same_color(v.color, audience_palette::HANGING_PAPER) ||
+                      same_color(v.color, audience_palette::FLOOR_PAPER));
         }
       }
     }

@@ -170,8 +170,9 @@ TEST(PalaceSets, CourtAnchorsStandWhereTheWalkExpectsThem) {
 
 TEST(PalaceSets, EveryGlowLiesOnThePartItLights) {
   const auto& glows = built("lantern_glows");
-  // What glows light: lantern paper and light chambers, window paper, the dark doorway, fire.
-  const std::array<glm::vec4, 4> lit = {Sets::LANTERN_WARM, color_hex("e9c77f"),
+  // What glows light: lantern paper and light chambers (lit themselves, for the glows inside
+  // them cannot be seen), window paper, the dark doorway, fire.
+  const std::array<glm::vec4, 4> lit = {Sets::LANTERN_LIT, color_hex("e9c77f"),
                                         color_hex("6b4124"), Sets::EMBER};
   std::vector<Bounds> parts;
   for (std::string_view kind : {"palace_gate", "palace_hall", "courtyard_wings", "fengshui_garden"}) {
@@ -202,6 +203,17 @@ TEST(PalaceSets, EveryGlowLiesOnThePartItLights) {
   for (const Bounds& lantern : gate_lanterns) {
     for (const Bounds& glow : shapes) EXPECT_FALSE(lantern.holds(glow, 0.05f));
   }
+  EXPECT_TRUE(pieces_of(built("palace_gate"), Sets::LANTERN_LIT).empty());
+  // Every other lantern burns: the hall door's two, the east wing's, the west pavilion's and the
+  // six stone lanterns, their paper and chambers lit and nothing of them left unlit.
+  std::vector<Bounds> burning;
+  for (std::string_view kind : {"palace_hall", "courtyard_wings", "fengshui_garden"}) {
+    for (const Bounds& b : pieces_of(built(kind), Sets::LANTERN_LIT)) burning.push_back(b);
+    EXPECT_TRUE(pieces_of(built(kind), Sets::LANTERN_WARM).empty()) << kind;
+  }
+  EXPECT_EQ(burning.size(), 10u);
+  EXPECT_LT(Sets::LANTERN_LIT.a, 1.0f) << "a glowing colour";
+  EXPECT_EQ(glm::vec3(Sets::LANTERN_LIT), glm::vec3(Sets::LANTERN_WARM)) << "the same paper";
 }
 
 TEST(PalaceSets, CensersMirrorEachOtherButTheirCranes) {

@@ -162,6 +162,9 @@ Battlefield::Battlefield(engine::World& world, ModelMaterials& materials, MaskMa
   paint->set("day_fraction", engine::ShaderParam::real(0.5f));  // the board's sun stands high
   crowd.setup(world_, root, engine::Mesh::make(engine::quad_mesh(0.98f, 0.98f)), paint);
   occlusion = std::make_unique<ActorOcclusion>(world_);
+  // The fort's gate tower lies many layers deep over its passage (roof, eaves, tower walls and
+  // battlements): opened without the wash, or the washes stack up and hide the player again.
+  occlusion->player_veil = false;
   occlusion->make_material = [&materials](const std::string& shader) {
     auto m = std::make_shared<engine::Material>();
     m->mode = engine::ShadingMode::SHADER;

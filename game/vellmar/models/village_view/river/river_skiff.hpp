@@ -75,6 +75,8 @@ class Ferry {
   engine::World& world;
   engine::NodeId node = 0, hull = 0, bench = 0;
   Pivots oars{};
+  // The oars' "Grip" markers, the -z side first: where a rower's hands close.
+  const Pivots& grips() const { return grips_; }
   std::unique_ptr<Actor> fisher;
   std::shared_ptr<Rowing> rowing;
   double cycle = 0.0;

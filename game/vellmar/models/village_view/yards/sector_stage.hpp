@@ -79,9 +79,6 @@ class SectorStage : public engine::ui::Control, public game::WorldPicture {
   };
   std::map<int, Bed> fields;
   double clock = 0.0;
-  // Every frame while a yard is being prepared, otherwise only while visible (the catalogue sets
-  // it; the picture is drawn only while the stage shows in either case).
-  bool render_always = false;
   int picture_width = 0, picture_height = 0;
 
   // What the stage placed, by name, for tests and pictures.

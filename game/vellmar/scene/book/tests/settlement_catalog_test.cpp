@@ -16,7 +16,9 @@
 #include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/models/village_view/yards/sector_stage.hpp"
 #include "game/vellmar/scene/book/settlement_catalog.hpp"
+#include "game/presentation/world_pictures.hpp"
 #include "game/vellmar/scene/placement/tests/placement_fixture.hpp"
+#include "game/vellmar/scene/tests/offscreen_gl.hpp"
 #include "game/vellmar/ui/kit/material_rows.hpp"
 #include "game/vellmar/village/stock.hpp"
 
@@ -63,13 +65,11 @@ TEST_F(CatalogTest, OpeningWaitsAFrameAndTwoDrawnFramesThenFoldsAwayWithNoClickM
   EXPECT_FLOAT_EQ(p->fan_amount, 1.0f);
   ASSERT_FALSE(p->sites.empty());
   EXPECT_EQ(p->sites.front()->mouse_filter(), ui::MouseFilter::IGNORE);
-  EXPECT_TRUE(p->yard->render_always);
   // One frame, one drawn frame, one more drawn frame: the fan has not moved yet.
   for (int i = 0; i < 3; ++i) {
     frame(0.0);
     EXPECT_FLOAT_EQ(p->fan_amount, 1.0f) << i;
   }
-  EXPECT_FALSE(p->yard->render_always);
   // A press while the fan is up chooses nothing.
   for (SiteButton* b : p->sites)
     if (b->affordable) b->pressed.emit();
@@ -134,6 +134,42 @@ TEST_F(CatalogTest, ClosingTheBookMidTurnKeepsTheOldYardAndHidesTheFan) {
   EXPECT_EQ(p->yard, shown);
   EXPECT_EQ(p->swaps, 0);
   EXPECT_EQ(p->sites.front()->mouse_filter(), ui::MouseFilter::STOP);
+}
+
+TEST_F(CatalogTest, AYardDrawsItsPictureOnEveryDrawnFrameItShowsAndNoneWhileHidden) {
+  // A small window keeps the pictures quick to draw on a software renderer.
+  OffscreenGl gl(640, 360);
+  if (!gl) GTEST_SKIP() << "no GL ES 3 context here: " << gl.error;
+  gui.set_window_size({640, 360});
+  start();
+  // The program's drawn frame: the tree and the scene, the pictures of what shows, the draw;
+  // the frames between only count as drawn, so that the page's waits for a drawn frame end.
+  const auto drawn_frame = [&] {
+    frame(0.02);
+    game::render_world_pictures(tree, gl.renderer());
+    game::note_frame_drawn();
+  };
+  const auto plain_frame = [&] {
+    frame(0.05);
+    game::note_frame_drawn();
+  };
+  SettlementCatalog* p = open();
+  ASSERT_NE(p, nullptr);
+  drawn_frame();
+  drawn_frame();
+  EXPECT_EQ(p->yard->pictures_drawn(), 2u) << "prepared under the fan";
+  for (int i = 0; i < 100 && p->fan_up(); ++i) plain_frame();
+  ASSERT_FALSE(p->fan_up());
+  drawn_frame();
+  EXPECT_EQ(p->yard->pictures_drawn(), 3u) << "shown";
+  // The book closed: the page and its yard stay, hidden once the drawer is in, and draw nothing.
+  s->VillageScene::change_tab("");
+  ASSERT_EQ(page(), p);
+  for (int i = 0; i < 100 && p->is_visible_in_tree(); ++i) plain_frame();
+  ASSERT_FALSE(p->yard->is_visible_in_tree());
+  for (int i = 0; i < 3; ++i) drawn_frame();
+  EXPECT_EQ(p->yard->pictures_drawn(), 3u);
+  game::reset_display();
 }
 
 TEST_F(CatalogTest, FarmingShowsItsPageAndALockedSectorItsText) {

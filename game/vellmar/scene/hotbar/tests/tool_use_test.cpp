@@ -133,6 +133,33 @@ TEST_F(ToolUseTest, TheGroundHighlightGoesOutWhenAWindowOpensOverTheVillage) {
   EXPECT_TRUE(marked());
 }
 
+TEST_F(ToolUseTest, ARefusedTapMarksItsPlotOnlyWhileItsFlashLasts) {
+  start();
+  ASSERT_NE(scene->view3d, nullptr);
+  int gx = -1, gy = -1;
+  for (int y = 14; y < 44 && gx < 0; ++y)
+    for (int x = 4; x < 28 && gx < 0; ++x)
+      if (open_grass(x, y) && open_grass(x, y + 1)) gx = x, gy = y;
+  ASSERT_GE(gx, 0);
+  stand(gx, gy, 0.0);
+  hold("hoe");
+  frame(0.05);
+  const int lit = scene->world->tool_target;
+  ASSERT_GE(lit, 0) << "the hoe lights the plot ahead";
+  // A tap refused elsewhere marks its plot as refused for the flash's 0.42 s, over the frames.
+  const int refused = Land::index({gx + 3, gy});
+  scene->world->flash(refused, true);
+  frame(0.05);
+  EXPECT_EQ(scene->world->tool_target, refused);
+  EXPECT_FALSE(scene->world->tool_valid);
+  for (int i = 0; i < 7; ++i) frame(0.05);
+  EXPECT_EQ(scene->world->tool_target, refused) << "0.4 s in";
+  frame(0.05);
+  EXPECT_EQ(scene->world->flash_left, 0.0);
+  EXPECT_EQ(scene->world->tool_target, lit) << "then the hoe's plot again";
+  EXPECT_TRUE(scene->world->tool_valid);
+}
+
 TEST_F(ToolUseTest, TheCanRefillsAtTheBankAndAHeldCanWatersAFieldOnce) {
   start();
   // A grass cell with the river right below it.

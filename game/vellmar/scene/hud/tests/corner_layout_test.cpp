@@ -95,6 +95,56 @@ TEST_F(SceneTest, AWorldSignUnderTheVitalsIsLeftOut) {
   EXPECT_TRUE(sign_drawn());
 }
 
+TEST_F(SceneTest, AWorldSignFollowsTheVitalsWhileAWindowIsOpenOrAStoryPlays) {
+  mount();
+  gui.layout();
+  frame(0.05);
+  auto* view = dynamic_cast<VillageView*>(scene->view3d);
+  ASSERT_NE(view, nullptr);
+  ASSERT_FALSE(view->sign_points().empty()) << "the town road's sign";
+  const auto sign_drawn = [&] {
+    bool drawn = false;
+    view->world3d.each([&](engine::NodeId id, const engine::Node3D& n) {
+      if (n.name == "Sign") drawn = view->world3d.visible_in_tree(id);
+    });
+    return drawn;
+  };
+  // The card stands beside the sign on a new game's first view: set aside, as in the case above.
+  scene->tracked_quest_hud->hide();
+  scene->vital_hud->set_anchors_preset(engine::ui::LayoutPreset::TOP_LEFT);
+  // The vitals over the sign's words where they are now, or well away from them.
+  const auto vitals = [&](bool over) {
+    const std::optional<engine::ui::Rect2> words = view->sign_rect(0);
+    ASSERT_TRUE(words.has_value());
+    const engine::ui::vec2 at = scene->map_frame->global_rect().position + words->center();
+    scene->vital_hud->set_position(at + (over ? engine::ui::vec2(-20.0f, -10.0f)
+                                              : engine::ui::vec2(400.0f, 300.0f)));
+    gui.layout();
+  };
+  // A window over the village (a world modal): the signs follow the vitals meanwhile.
+  scene->world_modal = true;
+  frame(0.05);
+  ASSERT_EQ(scene->last_frame_end, 21);
+  vitals(true);
+  frame(0.05);
+  EXPECT_FALSE(sign_drawn()) << "under the vitals, a window open";
+  vitals(false);
+  frame(0.05);
+  EXPECT_TRUE(sign_drawn()) << "clear of them, a window open";
+  scene->world_modal = false;
+  // In play the sign under the vitals is left out; a story takes the vitals away with the rest
+  // of the interface, and the sign shows while it plays.
+  vitals(true);
+  frame(0.05);
+  ASSERT_EQ(scene->last_frame_end, 0) << "a whole frame of play";
+  EXPECT_FALSE(sign_drawn());
+  scene->trigger_turnback("town");
+  frame(0.05);
+  ASSERT_EQ(scene->last_frame_end, 16);
+  ASSERT_FALSE(scene->vital_hud->is_visible_in_tree()) << "the story hides the interface";
+  EXPECT_TRUE(sign_drawn()) << "nothing covers it during the story";
+}
+
 TEST_F(SceneTest, ThePauseBookTakesTheTrackedCardAndTheWaypointAwayTillItCloses) {
   mount();
   frame(0.05);

@@ -9,6 +9,8 @@
 #include "engine/core/format.hpp"
 #include "engine/core/translation.hpp"
 #include "game/vellmar/data/catalog.hpp"
+#include "game/vellmar/data/config_db.hpp"
+#include "game/vellmar/generated/code/cfg_tables.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/pack/pack.hpp"
 #include "game/vellmar/player/field_nodes.hpp"
@@ -29,7 +31,8 @@ using engine::Value;
 testing::Patch open_stories() {
   std::vector<testing::Patch> rows;
   for (const char* id : {"errand", "rebuild", "plant_crop", "storehouse", "seed", "fish",
-                         "road_link", "inn_trade", "gift", "defend", "coast", "bronze_work"})
+                         "road_link", "inn_trade", "gift", "defend", "coast", "bronze_work",
+                         "coastal_atlas"})
     rows.push_back(testing::set_row("vl_tbstory", id,
                                     {{"prior", ""}, {"counter", "pin_test"}, {"target", 9}}));
   rows.push_back(testing::set_row("vl_tbstory", "lift", {{"prior", ""}, {"target", 50}}));
@@ -91,6 +94,13 @@ struct QuestTargetTest : ::testing::Test {
   }
   void hold(const char* item, int n) {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(player_add_item(sim, item)) << item;
+  }
+  // A rod in hand, eight in the morning, and every fish in the journal but the one left to find.
+  void journal_wants(const char* fish) {
+    hold("fishing_rod", 1);
+    sim.clock = 8.0 / 24.0;
+    for (const VlFish& f : ConfigDB::tables().tbFish.get_data_list())
+      if (f.id != fish) book()["guide"][f.id] = 1;
   }
 };
 
@@ -154,6 +164,14 @@ TEST_F(QuestTargetTest, EachKindOfQuestPointsAtItsPlace) {
       {"the fish story stands at the river on the hut's row", [](QuestTargetTest&) {}, "fish",
        "city", engine::tr("PIN_FISHING_SPOT"),
        MapPoint{double(TownLayout::river_span(hut.door.y).second), double(hut.door.y)}},
+      {"the atlas sends the player to the river bank on the hut's row for a river fish",
+       [](QuestTargetTest& t) { t.journal_wants("crucian"); }, "coastal_atlas", "city",
+       engine::tr("PIN_FISHING_SPOT") + "  " + Catalog::NAMES().find("crucian")->second,
+       MapPoint{double(TownLayout::river_span(hut.door.y).second), double(hut.door.y)}},
+      {"a fish that bites only downstream puts the spot on row 48, three quarters down",
+       [](QuestTargetTest& t) { t.journal_wants("icefish"); }, "coastal_atlas", "city",
+       engine::tr("PIN_FISHING_SPOT") + "  " + Catalog::NAMES().find("icefish")->second,
+       MapPoint{double(TownLayout::river_span(48).second), 48.0}},
       {"a friend's story goes to her home", [](QuestTargetTest&) {}, "gift", "city",
        resident_name("home06_0"), std::nullopt, "home06_0", "home06"},
       {"an unknown bronze recipe sends the player to the potter's door",
@@ -162,14 +180,18 @@ TEST_F(QuestTargetTest, EachKindOfQuestPointsAtItsPlace) {
       {"an unbuilt storehouse leaves the pin at the manor gate", [](QuestTargetTest&) {},
        "storehouse", "village", engine::tr("LOCATION_MANOR"), std::nullopt, "", "warehouse"},
   };
+  const double start_clock = sim.clock;
   for (const Case& c : cases) {
     QuestTargetTest& t = *this;
     book()["active"] = Value::object();
     book()["mail"] = Value::object();
     book()["mail_meta"] = Value::object();
+    book()["guide"] = Value::object();
     book().erase("survey_start");
     Quests::set_count(sim, "mountain_visit", 0);
     Pack::take_carried(sim.player["bag"], sim.player["hotbar"], "wheat", 99);
+    Pack::take_carried(sim.player["bag"], sim.player["hotbar"], "fishing_rod", 99);
+    sim.clock = start_clock;
     c.setup(t);
     track(c.tracked);
     const std::optional<QuestPin> got = pin();

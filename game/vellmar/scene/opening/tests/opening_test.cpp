@@ -3,6 +3,7 @@
 // game saved at the landing opening again on the coast road.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -16,6 +17,7 @@
 #include "framework/storage/document_store.hpp"
 #include "game/vellmar/scene/error_texts.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"
+#include "game/vellmar/scene/tests/heard_sounds.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 
 namespace vellmar::testing {
@@ -141,6 +143,32 @@ TEST_F(OpeningTest, ANewGamePlaysEveryPhaseInTurnAndSavesTwice) {
   EXPECT_EQ(scene->field_duvivo->actor(), kept) << "the same character walks home";
   EXPECT_EQ(phases, (std::vector<std::string>{"birth", "court", "journey", "landing", "ashore",
                                               "arrival", "welcome", "ended"}));
+}
+
+TEST_F(OpeningTest, TheOpeningsSeaFallsSilentWhenTheWelcomeEnds) {
+  HeardSounds sounds;
+  VillageProfile profile(slots);
+  profile.slot.clear();
+  ASSERT_NE(start(profile, false), nullptr);
+  // The prologue's sea has no emitter of its own: only its level can ever stop it.
+  const auto unplaced_sea = [&] {
+    return std::count_if(sounds.module->mixer()->voices().begin(),
+                         sounds.module->mixer()->voices().end(),
+                         [](const game::FoleyVoiceRecord& v) {
+                           return v.id == "amb_sea" && v.emitter == game::NO_OBJECT;
+                         });
+  };
+  play_opening(4000, [&] { return scene->manor_stage && scene->manor_stage->mode == "field_visit"; });
+  ASSERT_EQ(scene->manor_stage->mode, "field_visit");
+  EXPECT_EQ(unplaced_sea(), 1) << "the welcome is heard by the shore";
+  play_opening();
+  ASSERT_FALSE(scene->play_opening_on_mount) << "the welcome is over";
+  // The village's frames and the mixer's go on: the opening's sea fades and goes.
+  for (int i = 0; i < 40; ++i) {
+    frame(0.05);
+    sounds.module->frame(0.05);
+  }
+  EXPECT_EQ(unplaced_sea(), 0);
 }
 
 TEST_F(OpeningTest, TheSundialStandsBesideTheSkipButtonOnlyWhileTheOpeningCanBeSkipped) {

@@ -28,6 +28,7 @@
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
+#include "game/vellmar/scene/hud/scene_quest_target.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
@@ -47,6 +48,19 @@ struct TownView : SceneTest {
     frame(0.0);
     scene->VillageScene::enter_town(false);
     frame(0.05);
+  }
+  // Where the town's lens puts a point at a height on the town's picture.
+  engine::ui::vec2 on_picture(MapPoint p, double height) const {
+    const TownStage& town = *scene->town;
+    const engine::ui::vec2 s = town.map_view()->size();
+    const engine::Mat4 vp = engine::multiply(engine::projection_matrix(town.lens(), s.x / s.y),
+                                             engine::view_matrix(town.lens()));
+    const float* a = vp.m;
+    const float x = float(p.x), y = float(height), z = float(p.y);
+    const float w = a[3] * x + a[7] * y + a[11] * z + a[15];
+    const float nx = (a[0] * x + a[4] * y + a[8] * z + a[12]) / w;
+    const float ny = (a[1] * x + a[5] * y + a[9] * z + a[13]) / w;
+    return {(nx + 1.0f) * 0.5f * s.x, (1.0f - ny) * 0.5f * s.y};
   }
 };
 
@@ -163,16 +177,55 @@ TEST_F(TownView, AQuestPinInTheStreetsLandsOnTheTownsPicture) {
   EXPECT_EQ(scene->waypoint_shown.host, town.map_view());
   EXPECT_EQ(scene->waypoint->z_index(), TownLayer::LEVEL + 1);
   // Where the town's lens puts the point on the picture, the ground's height included.
-  const engine::ui::vec2 s = town.map_view()->size();
-  const engine::Mat4 vp = engine::multiply(engine::projection_matrix(town.lens(), s.x / s.y),
-                                           engine::view_matrix(town.lens()));
-  const float* a = vp.m;
-  const float x = 80.0f, y = float(town.height_at(pin.p)) + float(pin.height), z = 44.0f;
-  const float w = a[3] * x + a[7] * y + a[11] * z + a[15];
-  const float nx = (a[0] * x + a[4] * y + a[8] * z + a[12]) / w;
-  const float ny = (a[1] * x + a[5] * y + a[9] * z + a[13]) / w;
-  EXPECT_NEAR(scene->waypoint_shown.point.x, (nx + 1.0f) * 0.5f * s.x, 0.5f);
-  EXPECT_NEAR(scene->waypoint_shown.point.y, (1.0f - ny) * 0.5f * s.y, 0.5f);
+  const engine::ui::vec2 expected = on_picture(pin.p, town.height_at(pin.p) + pin.height);
+  EXPECT_NEAR(scene->waypoint_shown.point.x, expected.x, 0.5f);
+  EXPECT_NEAR(scene->waypoint_shown.point.y, expected.y, 0.5f);
+}
+
+TEST_F(TownView, AResidentsPinFollowsHerDayAndInTheRoomPointsAtHer) {
+  TownStage& town = *scene->town;
+  town.layer->layout({1280.0f, 720.0f});
+  for (int i = 0; i < 120 && town.arriving(); ++i) frame(0.05);
+  ASSERT_FALSE(town.arriving());
+  ASSERT_NE(town.residents, nullptr);
+  const TownResidentRecord* who = town.residents->find("home02_0");
+  ASSERT_NE(who, nullptr);
+  // The middle of her time in the fishing hut.
+  int first = -1, last = -1;
+  for (int m = 0; m < 1440; ++m) {
+    const std::optional<TownPoseRecord> pose = TownResidents::position(*who, m);
+    if (pose && pose->room == "fish") {
+      if (first < 0) first = m;
+      last = m;
+    }
+  }
+  ASSERT_GE(first, 0) << "she works at the fishing hut";
+  sim().clock = std::floor(sim().clock) + (first + last) / 2.0 / 1440.0;
+  // Her weekly commission tracked: the pin goes to her.
+  Quests::state(sim())["active"]["weekly"] = {{"id", "weekly_radish"}, {"due", sim().day},
+                                              {"start", 0}};
+  Quests::state(sim())["tracked"] = "weekly";
+  Quests::state(sim())["tracked_manual"] = true;
+  const std::optional<QuestPin> pin = scene_quest_target(*scene);
+  ASSERT_TRUE(pin.has_value());
+  EXPECT_EQ(pin->npc, "home02_0");
+  EXPECT_EQ(pin->site, "fish") << "where she is, not her home";
+  const PlotRecord* hut = town.layout->plots.find("fish");
+  ASSERT_NE(hut, nullptr);
+  EXPECT_EQ(pin->p, (MapPoint{double(hut->door.x), double(hut->door.y)}));
+  // In the hut the marker stands over her, not at the way out.
+  ASSERT_TRUE(town.enter_room("fish"));
+  scene->quest_card->waypoint_time = 0.0;
+  frame(0.02);
+  frame(0.02);
+  const auto drawn = town.actor_points.find(who->index);
+  ASSERT_NE(drawn, town.actor_points.end()) << "she is drawn in the room";
+  ASSERT_TRUE(scene->waypoint->active);
+  EXPECT_EQ(scene->waypoint_shown.title, pin->label);
+  EXPECT_NE(scene->waypoint_shown.title, engine::tr("TOWN_LEAVE_ROOM"));
+  const engine::ui::vec2 expected = on_picture(drawn->second, 1.0);
+  EXPECT_NEAR(scene->waypoint_shown.point.x, expected.x, 0.5f);
+  EXPECT_NEAR(scene->waypoint_shown.point.y, expected.y, 0.5f);
 }
 
 

@@ -17,6 +17,10 @@
 #include "game/vellmar/save/village_migration.hpp"
 #include "game/vellmar/save/village_snapshot.hpp"
 #include "game/vellmar/scene/stories/village_figure.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/rowing.hpp"
+#include "game/vellmar/models/village_view/river/river_skiff.hpp"
+#include "game/vellmar/scene/tests/offscreen_gl.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"
 #include "game/vellmar/story/dock/dock_arrival.hpp"
 
@@ -280,6 +284,73 @@ TEST_F(DockRun, TheSkiffSailsInTheMerchantHopsAshoreAndTheSubtitlesPlayToTheRetu
   if (view) {
     EXPECT_EQ(view->shot_camera, nullptr) << "the game camera draws again";
   }
+}
+
+// With the view drawn, the merchant is a character of the village's world: she rows the skiff in
+// herself, her hands on its oars, and lets go of them for the step ashore.
+struct DockRowing : DockRun {
+  OffscreenGl gl;
+  void SetUp() override {
+    if (!gl) GTEST_SKIP() << "no GL ES 3 context here: " << gl.error;
+    DockRun::SetUp();
+  }
+  void TearDown() override {
+    // The scene's characters go while the context that draws them still stands.
+    if (visit && visit->parent()) tree.root()->remove_child(visit->parent());
+  }
+  // Where a bone of the character stands in its world.
+  static engine::Vec3 bone_at(Actor& a, std::string_view bone) {
+    const engine::Pose& pose = a.animator()->pose();
+    const int b = pose.skeleton().find(bone);
+    return engine::transform_point(a.world()->global_transform(a.skeleton_node()), pose.origin(b));
+  }
+};
+
+TEST_F(DockRowing, TheMerchantRowsInWithHerHandsOnTheOarsAndLetsGoToStepAshore) {
+  auto* view = dynamic_cast<VillageView*>(visit->view3d);
+  ASSERT_NE(view, nullptr);
+  frame(0.05);
+  view->render_picture(gl.renderer());
+  send_ship(10);
+  ASSERT_TRUE(cut->start_arrival());
+  const DockStory& s = cut->story;
+  for (const double at : {0.3, 0.7}) {
+    SCOPED_TRACE(at);
+    run_cut(s.bars_seconds + s.sail_seconds * at - cut->elapsed);
+    ASSERT_FALSE(cut->stepping);
+    VillageFigure* merchant = cut->passenger();
+    ASSERT_NE(merchant, nullptr);
+    EXPECT_TRUE(merchant->visible()) << "she is on the river, not hidden";
+    ASSERT_NE(merchant->actor(), nullptr);
+    ASSERT_NE(cut->skiff, nullptr);
+    EXPECT_EQ(cut->skiff->fisher, nullptr) << "no stand-in rows in her place";
+    // Standing at the skiff's rowing place, the stroke's phase the oars'.
+    EXPECT_NEAR(merchant->point.x, cut->seat.x, 1e-4);
+    EXPECT_NEAR(merchant->point.y, cut->seat.z, 1e-4);
+    ASSERT_NE(cut->rowing, nullptr);
+    EXPECT_TRUE(cut->rowing->active);
+    EXPECT_EQ(merchant->actor()->animator()->hook("Rowing"), cut->rowing.get());
+    EXPECT_NEAR(cut->rowing->stroke, 4.6 * cut->elapsed, 1e-4);
+    // Each hand closes on its oar's grip.
+    Actor& her = *merchant->actor();
+    const Ferry::Pivots& grips = cut->skiff->grips();
+    ASSERT_EQ(cut->rowing->left_grip, grips[0]);
+    ASSERT_EQ(cut->rowing->right_grip, grips[1]);
+    for (const auto& [hand, grip] : {std::pair{"LeftHand", grips[0]}, {"RightHand", grips[1]}}) {
+      const engine::Vec3 marker = engine::translation_of(view->world3d.global_transform(grip));
+      EXPECT_LT(engine::length(bone_at(her, hand) - marker), 0.03f) << hand;
+    }
+  }
+  // The step ashore: her hands leave the oars; once she stands there, the rowing is gone.
+  run_cut(s.sail_seconds * 0.3 + s.landing_seconds * 0.5);
+  ASSERT_TRUE(cut->stepping);
+  ASSERT_NE(cut->rowing, nullptr);
+  EXPECT_FALSE(cut->rowing->active);
+  Actor* her = cut->passenger()->actor();
+  cut->skipped.emit();
+  EXPECT_EQ(cut->rowing, nullptr);
+  ASSERT_NE(her, nullptr);
+  EXPECT_EQ(her->animator()->hook("Rowing"), nullptr);
 }
 
 TEST_F(DockRun, SightlinesAreHiddenOnlyInTheWayAndRestoredExactly) {

@@ -31,6 +31,7 @@
 namespace {
 
 using vellmar::ManorStage;
+using vellmar::NamePrompt;
 using vellmar::VillageScene;
 using vellmar::checks::SceneShots;
 using vellmar::checks::ShotArgs;
@@ -71,8 +72,14 @@ std::string go_home_page() {
   return {};
 }
 
-// Reads the court's pages on (each with its first choice) until the page `id` shows; the
-// minister's walks and the dissolves between are waited out.
+// The dawn checkpoint's save over: its status gone and the stage no longer held.
+void end_dawn_save(VillageScene& s) {
+  s._show_dawn_saving(false);
+  s.manor_stage->waiting_for_checkpoint = false;
+}
+
+// Reads the prologue's pages on (each with its first choice) until the page `id` shows; the
+// walks and the dissolves between are waited out.
 bool read_on_to(VillageScene& s, const std::string& id) {
   ManorStage* st = s.manor_stage;
   if (!st || !st->speech->visible() || st->speech->closing()) return false;
@@ -118,7 +125,8 @@ class Shots final : public SceneShots {
                       nullptr, nullptr, 66});
     // The eyes shut, the night slept, and the morning's save under way over them.
     // Once the night was asked for, the waking holds for the save as the checkpoint has it.
-    shots_.push_back({"dawn_saving", [](VillageScene&) {}, nullptr, nullptr, 20,
+    // The save done, the status goes and the stage wakes, as the checkpoint leaves them.
+    shots_.push_back({"dawn_saving", [](VillageScene&) {}, end_dawn_save, nullptr, 20,
                       [](VillageScene& s) {
                         if (s.manor_stage->mode != "waking") return false;
                         if (!s.manor_stage->waiting_for_checkpoint) {
@@ -127,52 +135,41 @@ class Shots final : public SceneShots {
                         }
                         return true;
                       }});
-    // The prologue's birth, by its own director; the stage is told the loading cover still
-    // shows, so that its own frame leaves the birth to the director.
-    shots_.push_back({"birth_winter_card", [this](VillageScene& s) {
-                        ManorStage* st = s.manor_stage;
-                        st->close_stage();
-                        st->loading_cover_shown = [] { return true; };
-                        st->begin("birth", st->staged_look());
-                        director_ = std::make_unique<vellmar::HomecomingPrologue>();
-                        director_->birth(*st);
-                        director_->tick(*st, 0.9);
-                      },
-                      nullptr, nullptr, 1});
-    shots_.push_back({"birth_bedside", [this](VillageScene& s) {
-                        ManorStage* st = s.manor_stage;
-                        director_->tick(*st, 1.2);  // the card's end: the cry
-                        director_->advance(*st);
-                        director_->advance(*st);  // the father walks to the bed
-                        director_->finish_direction();
-                      },
-                      nullptr, nullptr, 30});
-    shots_.push_back({"name_prompt_keyboard", [this](VillageScene& s) {
-                        ManorStage* st = s.manor_stage;
-                        while (director_->cursor < 10) {
-                          director_->advance(*st);
-                          director_->finish_direction();
-                        }
+    // The prologue's birth as a new game plays it, by the stage's own director and frame: the
+    // winter card 0.9 s in, the father at the bedside once he has walked there, the name
+    // prompt with the keyboard and with the pad's letter grid.
+    shots_.push_back({"birth_winter_card",
+                      [](VillageScene& s) { s.manor_stage->play_birth(&s); }, nullptr, nullptr,
+                      54});
+    shots_.push_back({"birth_bedside", [](VillageScene&) {}, nullptr, nullptr, 30,
+                      [](VillageScene& s) { return read_on_to(s, "opening_3"); }});
+    shots_.push_back({"name_prompt_keyboard", [](VillageScene&) {}, nullptr, nullptr, 20,
+                      [](VillageScene& s) {
+                        if (s.manor_stage->prologue.naming) return true;
+                        read_on_to(s, "");  // the birth read on to the prompt
+                        return false;
                       }});
-    shots_.push_back({"name_prompt_pad", [this](VillageScene&) {
+    shots_.push_back({"name_prompt_pad", [](VillageScene& s) {
                         input_mode(game::Controls::PAD);
-                        if (director_->naming) director_->naming->toggle_grid();
+                        if (NamePrompt* naming = s.manor_stage->prologue.naming) naming->toggle_grid();
                       }});
-    // The court, by the stage's own director: the herald's summons at the entrance, the walk
+    // The court as the birth hands over to it: the name taken, the birth read to its end, and
+    // the herald's summons at the entrance once the court has lifted from black; then the walk
     // past the gate (cut away round the hero) and the bows in the audience hall.
-    shots_.push_back({"court_start", [this](VillageScene& s) {
-                        ManorStage* st = s.manor_stage;
-                        if (director_) director_->stage_closed();
-                        director_.reset();
+    shots_.push_back({"court_start",
+                      [this](VillageScene& s) {
                         input_mode(touch_ ? game::Controls::TOUCH : game::Controls::KEYBOARD);
-                        st->close_stage();
-                        st->waiting_for_checkpoint = false;
-                        s._show_dawn_saving(false);
-                        st->loading_cover_shown = nullptr;
-                        st->begin("birth", st->staged_look());
-                        st->prologue.court(*st);
+                        if (NamePrompt* naming = s.manor_stage->prologue.naming) naming->submit();
                       },
-                      nullptr, nullptr, 40});
+                      nullptr, nullptr, 20,
+                      [](VillageScene& s) {
+                        ManorStage* st = s.manor_stage;
+                        if (st->mode != "court") {
+                          read_on_to(s, "");  // the birth read to its end
+                          return false;
+                        }
+                        return read_on_to(s, "opening_0") && !st->prologue.directing();
+                      }});
     shots_.push_back({"court_walk", [](VillageScene& s) {
                         ManorStage* st = s.manor_stage;
                         st->speech->select("");  // the summons read: the walk begins
@@ -212,21 +209,15 @@ class Shots final : public SceneShots {
       shots_.push_back({name, [](VillageScene&) {}, nullptr, nullptr, frames});
   }
 
-  void frame(double dt) override {
-    SceneShots::frame(dt);
-    if (director_ && scene_ && scene_->manor_stage && scene_->manor_stage->mode == "birth")
-      director_->tick(*scene_->manor_stage, dt);
-  }
 
  private:
   bool touch_ = false;
-  std::unique_ptr<vellmar::HomecomingPrologue> director_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return vellmar::checks::run_scene_shots(
-      "stage_shots", argc, argv, 3000,
+      "stage_shots", argc, argv, 5000,
       [](engine::Platform& p, const ShotArgs& a) { return std::make_unique<Shots>(p, a); });
 }

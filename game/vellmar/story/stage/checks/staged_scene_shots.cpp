@@ -12,7 +12,6 @@
 #include "engine/core/translation.hpp"
 #include "framework/dialogue/dialogue_box.hpp"
 #include "game/presentation/controls.hpp"
-#include "game/vellmar/harbor/harbor.hpp"
 #include "game/vellmar/land/land.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
@@ -41,33 +40,23 @@ int market_dock(VillageScene& s) {
   return docks.empty() ? -1 : docks.front();
 }
 
-// A ship of today rowing in to the market dock with its first-arrival story still to play,
-// and the cut-scene started at once.
-void start_dock_story(VillageScene& s) {
+// A market dock whose first-arrival story is still to play, in harbour hours, on a day no merchant
+// came yet and the river empty: the scene's own frame offers the cut-scene after its delay, and
+// the harbour sends the ship up the river along its route.
+void await_dock_story(VillageScene& s) {
   vellmar::Village& v = s.sim();
   if (s.manor_stage && !s.manor_stage->mode.empty()) s.manor_stage->close_stage();
   s.set_homestead_covered(false);
   const int dock = market_dock(s);
-  if (dock < 0 || !s.cinema) return;
+  if (dock < 0) return;
   v.MARKET = dock;
   v.clock = 0.45;
   v.houses[std::to_string(dock)]["arrival_story"] = "pending";
-  const int berth = vellmar::Harbor::berth(v, dock);
-  if (berth < 0) return;
-  const vellmar::Cell at = vellmar::Land::cell(berth);
-  engine::Value path = engine::Value::array();
-  for (int k = 9; k >= 0; --k) path.push_back(engine::Value::array({double(at.x), double(at.y - k)}));
-  v.fleet = engine::Value::array({engine::Value{{"site", dock},
-                                                {"path", path},
-                                                {"phase", "inbound"},
-                                                {"distance", 0.0},
-                                                {"yaw", 0.0},
-                                                {"delay", 0.0},
-                                                {"held", false},
-                                                {"mooring", berth},
-                                                {"voyage_day", v.day}}});
-  s.cinema->start_arrival();
+  v.merchant_day = v.day - 1;
+  v.fleet = engine::Value::array();
 }
+
+bool dock_story_playing(VillageScene& s) { return s.cinema && s.cinema->is_active(); }
 
 // The cut-scene's lines read through (their subtitles shown), then its return to the village.
 void end_dock_story(VillageScene& s) {
@@ -141,7 +130,8 @@ class Shots final : public SceneShots {
     shots_.push_back({"welcome_chest", [](VillageScene&) {}, nullptr, nullptr, 240,
                       [](VillageScene& s) { return read_welcome_to(s, 3); }});
     // The dock's first merchant ship: the skiff on the river, the hop ashore, the subtitles.
-    shots_.push_back({"dock_sail", [](VillageScene& s) { start_dock_story(s); }, nullptr, nullptr, 150});
+    shots_.push_back({"dock_sail", [](VillageScene& s) { await_dock_story(s); }, nullptr, nullptr,
+                      150, dock_story_playing});
     shots_.push_back({"dock_landing", [](VillageScene&) {}, nullptr, nullptr, 330});
     shots_.push_back({"dock_subtitles", [](VillageScene&) {}, end_dock_story, nullptr, 40,
                       [](VillageScene& s) { return s.cinema && s.cinema->talking; }});

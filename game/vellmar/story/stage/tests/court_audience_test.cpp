@@ -129,6 +129,26 @@ TEST_F(CourtTest, TheGateOpensRoundTheHeroBehindItWithoutHidingHimUnderWashes) {
   EXPECT_FALSE(gate.cut);
 }
 
+// The court's trees stand over its people: the leaves open round the hero and the attendants in
+// the courtyard, and round the secretary and the minister in the hall.
+TEST_F(CourtTest, TheLeavesOpenRoundTheHeroAndTheAttendantsInTheCourtyardAndTheHall) {
+  play(0.1);
+  EXPECT_FALSE(stage->leaf_cutaway().bound().empty()) << "the court's plants can open";
+  for (const Actor* a : {stage->hero.get(), director.guard.get(), director.secretary.get()})
+    EXPECT_TRUE(leaves_open_round(opening_of(*a))) << a->root();
+  read();  // the summons
+  director.walk.at = {0.0, CourtWalk::DOOR_Z + 0.05};
+  push = {0.70710678f, -0.70710678f};
+  for (int i = 0; i < 60 && director.walking; ++i) frame(1.0 / 60);
+  push = {0.0f, 0.0f};
+  play(P::DISSOLVE_OUT + 0.02);
+  ASSERT_EQ(director.minister, director.guard.get()) << "in the hall";
+  play(0.1);
+  EXPECT_EQ(stage->leaf_cutaway().circles().size(), 3u) << "the minister opens once";
+  for (const Actor* a : {stage->hero.get(), director.secretary.get(), director.minister})
+    EXPECT_TRUE(leaves_open_round(opening_of(*a))) << a->root();
+}
+
 TEST_F(CourtTest, AScriptedPlayerWalksToTheDoorIsReceivedAnswersAndGoesSouth) {
   read();  // the summons
   ASSERT_TRUE(director.walking);

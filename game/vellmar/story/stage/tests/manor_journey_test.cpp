@@ -92,6 +92,24 @@ TEST_F(StageTest, TheWoodsWalkThenTheSkiffRowsDownTheBendUnderFourSetUps) {
   EXPECT_EQ(ManorStage::river_setup_at(8.8), 3);
 }
 
+// The woods' trees and bamboo stand between the camera and the path: they turn see-through round
+// the hero and each of his fellow travellers, wherever the walk has taken them.
+TEST_F(StageTest, TheWoodsOpenRoundTheHeroAndEveryTraveller) {
+  stage->approach_coast = [&] { stage->close_stage(); };
+  stage->start_south();
+  ASSERT_EQ(stage->travel_party.size(), 3u);
+  EXPECT_FALSE(stage->leaf_cutaway().bound().empty()) << "the woods' plants can open";
+  for (const double t : {0.3, 1.4, 2.5}) {
+    run(t - stage->seconds);
+    ASSERT_EQ(stage->shot, 1);
+    EXPECT_EQ(stage->leaf_cutaway().circles().size(), 4u) << t;
+    EXPECT_TRUE(leaves_open_round(opening_of(*stage->hero))) << t;
+    for (std::size_t i = 0; i < stage->travel_party.size(); ++i)
+      EXPECT_TRUE(leaves_open_round(opening_of(*stage->travel_party[i]))) << "traveller " << i
+                                                                           << " at " << t;
+  }
+}
+
 }  // namespace
 }  // namespace vellmar::testing
 

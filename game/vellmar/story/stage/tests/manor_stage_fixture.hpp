@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/input/input.hpp"
@@ -11,7 +12,9 @@
 #include "engine/input/keys.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/world.hpp"
+#include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
+#include "game/vellmar/story/stage/manor_stage_view.hpp"
 #include "game/vellmar/story/stage/manor_stage.hpp"
 #include "game/vellmar/ui/kit/tests/kit_fixture.hpp"
 #include "game/vellmar/ui/map/travel_fan.hpp"
@@ -36,13 +39,15 @@ class WorldOnlyView final : public IsometricView {
   engine::Camera camera;
   engine::NodeId figure = 0;
   int cutaways = 0;
+  std::vector<engine::Vec3> cut_centres;  // what the last cut-away opened round
 
   engine::World* world_3d() override { return &world; }
   engine::NodeId player_figure() const override { return figure; }
   engine::Camera* view_camera() override { return &camera; }
   void cut_away_for(const engine::Camera&, float, float,
-                    const std::vector<engine::Vec3>&) override {
+                    const std::vector<engine::Vec3>& centres) override {
     ++cutaways;
+    cut_centres = centres;
   }
   void start(World&, bool) override {}
   void sync(double, double) override {}
@@ -103,6 +108,21 @@ struct StageTest : KitTest {
     engine::world_to_screen(stage->lens, {floor.x, ManorStage::BEDSIDE.y, floor.y}, size.x, size.y,
                             px);
     return {px.x, px.y};
+  }
+  // Whether the stage's see-through leaves open round a point: one of their circles sits where
+  // the stage's lens shows it.
+  bool leaves_open_round(engine::Vec3 point) const {
+    const engine::ui::vec2 size = stage->scene->picture_size();
+    engine::Vec2 px;
+    if (!engine::world_to_screen(stage->lens, point, size.x, size.y, px)) return false;
+    for (const view::CutCircle& c : stage->leaf_cutaway().circles())
+      if (std::hypot(c.x - px.x, c.y - px.y) < 0.5f && c.radius > 0.0f) return true;
+    return false;
+  }
+  // 0.22 above where an actor stands in the stage's world, where its opening centres.
+  engine::Vec3 opening_of(const Actor& a) const {
+    return engine::translation_of(stage->world()->global_transform(a.root())) +
+           engine::Vec3{0.0f, 0.22f, 0.0f};
   }
   void stand_at(engine::Vec2 p) {
     stage->hero->position = {p.x, ManorStage::BEDSIDE.y, p.y};

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/label.hpp"
@@ -116,6 +119,23 @@ TEST_F(StageTest, ClosingMidSceneSilencesOpensTheLidsAndGivesTheFigureBack) {
   EXPECT_GT(built, 0);
   home();
   EXPECT_EQ(stage->meshes_built, built);
+  // A scene by the shore closed mid-shot leaves its sea silent, as the birth's close does its
+  // rain: the last level each ambience was asked for is 0.
+  std::map<std::string, double> level;
+  stage->prologue.ambience = [&](std::string_view id, double amount) {
+    level[std::string(id)] = amount;
+  };
+  stage->start_south();
+  run(0.5);
+  ASSERT_GT(level["amb_sea"], 0.0) << "the woods by the sea";
+  stage->close_stage();
+  EXPECT_EQ(level["amb_sea"], 0.0);
+  stage->play_birth(nullptr);
+  run(0.5);
+  ASSERT_GT(level["amb_rain"], 0.0) << "the rain at the window";
+  stage->close_stage();
+  EXPECT_EQ(level["amb_rain"], 0.0);
+  EXPECT_EQ(level["amb_sea"], 0.0);
 }
 
 TEST_F(StageTest, AClickIsAReleaseWithinNinePixelsOfItsPressThatWasNotCancelled) {

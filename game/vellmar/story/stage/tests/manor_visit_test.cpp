@@ -51,6 +51,37 @@ TEST_F(VisitStage, ANearGuideStopsWhereSheIsAFarOneRunsInToTheStop) {
   }
 }
 
+// The village's foliage opens round the stage's own guide as well as round the village's people
+// and the hero: as she runs in to a visit and as she waves at the arrival.
+TEST_F(VisitStage, TheVillageOpensRoundTheStagesGuideAsSheComesAndWaves) {
+  auto holds = [this](engine::Vec3 point) {
+    for (const engine::Vec3& c : view.cut_centres)
+      if (engine::length(c - point) < 1e-4f) return true;
+    return false;
+  };
+  auto above_feet = [this](const Actor& a) {
+    return engine::translation_of(view.world.global_transform(a.root())) +
+           engine::Vec3{0.0f, 0.22f, 0.0f};
+  };
+  visit_from({3.0, 0.0}, {"一"});
+  for (const double t : {0.3, 1.2, 2.5}) {
+    run(t - stage->seconds);
+    ASSERT_NE(stage->visit.guide, nullptr);
+    EXPECT_TRUE(holds(above_feet(*stage->visit.guide))) << "visit at " << t;
+    EXPECT_TRUE(holds(above_feet(*stage->hero))) << "visit at " << t;
+  }
+  stage->close_stage();
+  stage->fits = [](MapPoint) { return true; };
+  stage->arrival_view = &view;
+  stage->begin("intro", engine::Value::object(), &view);
+  stage->start_village_arrival();
+  run(1.0);
+  ASSERT_NE(stage->arrival.guide, nullptr);
+  EXPECT_TRUE(holds(above_feet(*stage->arrival.guide))) << "arrival";
+  EXPECT_TRUE(holds(above_feet(*stage->hero))) << "arrival";
+  stage->close_stage();
+}
+
 TEST_F(VisitStage, EachLineIsActedForItsLengthAndTheLastChoiceSaysNotedDown) {
   if (engine::translation_locales().empty()) engine::load_translations();
   const std::string was = engine::locale();

@@ -19,6 +19,7 @@
 #include "game/vellmar/characters/actor/pose_hooks.hpp"
 #include "game/vellmar/data/calendar.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
+#include "game/vellmar/town/stage/street_pet.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 #include "game/vellmar/town/stage/town_stream.hpp"
 #include "game/vellmar/town/stage/town_walk.hpp"
@@ -295,6 +296,55 @@ TEST_F(TownVisit, TheGateHunterWatchesThePlayerAndStoryWalkersLeaveAlongTheirPat
   town.close();
   EXPECT_TRUE(town.departing_actors.empty());
   EXPECT_TRUE(town.story_actors.empty());
+}
+
+TEST_F(TownVisit, StreetPetsShowOnlyNearThePictureAndACloseUpAtRestLeavesThem) {
+  Quests::mark_story_seen(village, "S02");
+  TownStage town(pool);
+  town.start(village, false, false);
+  ASSERT_EQ(town.pets.size(), 6u);
+  // The pets rest where they stand, so that only the camera moves.
+  for (StreetPet* pet : town.pets) pet->rest = 1e9;
+  const auto shown = [&town](const StreetPet* pet) {
+    const engine::Node3D* root = town.world.node(pet->root());
+    return root != nullptr && root->visible;
+  };
+  const StreetPet* cat = town.pets[0];
+  ASSERT_NE(town.world.node(cat->root()), nullptr);
+  const MapPoint at = cat->point();
+  const glm::dvec3 right = TownCamera::right();
+  const double edge = town.zoom / 2.0 * town.aspect();  // the picture's half width
+  struct Case {
+    const char* where;
+    double beyond;  // how far the cat lies past the right edge of the picture
+    bool shown;
+  };
+  for (const Case& c : {Case{"1.1 past the edge", 1.1, false}, Case{"0.9 past the edge", 0.9, true},
+                        Case{"in the middle", -edge, true}, Case{"1.1 past it again", 1.1, false}}) {
+    SCOPED_TRACE(c.where);
+    // The camera follows the player over the town's own frames until it rests on him.
+    town.position_2d = {at.x - right.x * (edge + c.beyond), at.y - right.z * (edge + c.beyond)};
+    for (int i = 0; i < 600; ++i) town.tick(1.0 / 60.0);
+    ASSERT_FALSE(town.playing_story);
+    ASSERT_NEAR(town.camera.focus.x, town.position_2d.x, 1e-9);
+    EXPECT_EQ(shown(cat), c.shown);
+  }
+  // A talk's close-up at rest moves nothing, the pets' visibility included.
+  town.position_2d = at;
+  for (int i = 0; i < 600; ++i) town.tick(1.0 / 60.0);
+  ASSERT_TRUE(shown(cat));
+  town.speaker_id = 4;
+  town.partner_point = glm::dvec3{at.x, town.height_at(at), at.y} + right;
+  town.say("早。");
+  glm::dvec3 before{-1.0};
+  for (int i = 0; i < 2000 && town.camera.focus != before; ++i) {
+    before = town.camera.focus;
+    town.update_conversation_view(1.0 / 60.0);
+  }
+  ASSERT_EQ(town.camera.framing, TownCamera::Framing::TALK);
+  town.world.node(cat->root())->visible = false;
+  for (int i = 0; i < 30; ++i) town.update_conversation_view(1.0 / 60.0);
+  EXPECT_FALSE(shown(cat)) << "the close-up rests: nothing runs";
 }
 
 TEST_F(TownVisit, ASpreadArrivalWaitsForTheVisibleGroundAndMayBeClosedMidway) {

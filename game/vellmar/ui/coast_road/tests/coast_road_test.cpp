@@ -123,6 +123,7 @@ TEST_F(CoastRoadTest, ThePierIsEnteredOnlyOnItsAxisAndEndsAtItsEnd) {
   EXPECT_NEAR(stored().y, 11.75, 1e-5);
 }
 
+// The player walking under the gate roof shows through the fort as a figure, not a pale blob.
 TEST_F(CoastRoadTest, TheFortOpensAroundThePlayerInItsGatePassageAndNotOnTheShore) {
   struct Case {
     const char* where;
@@ -140,6 +141,15 @@ TEST_F(CoastRoadTest, TheFortOpensAroundThePlayerInItsGatePassageAndNotOnTheShor
     const bool open = std::find(cut.active().begin(), cut.active().end(),
                                 watch->field->fort_body) != cut.active().end();
     EXPECT_EQ(open, c.opened);
+    if (open) {
+      // Opened round the player with no wash over the opening: the gate tower's many layers
+      // would stack their washes until the player was hidden again.
+      const view::ActorOcclusion::Blocker& fort = cut.blockers().at(watch->field->fort_body);
+      ASSERT_TRUE(fort.player.has_value());
+      EXPECT_GT(fort.player->radius, 0.0f);
+      ASSERT_NE(fort.material, nullptr);
+      EXPECT_EQ(fort.material->next_pass, nullptr);
+    }
     close_scene();
   }
 }
