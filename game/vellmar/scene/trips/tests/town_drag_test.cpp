@@ -1,4 +1,5 @@
-// Trips to the market town and back, and building drags dropped on the village map.
+// Trips to the market town and back (the day held behind the fan, the way home taken at the end of
+// a whole town frame), and building drags dropped on the village map.
 #include <any>
 #include <cstdint>
 #include <numbers>
@@ -11,6 +12,8 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/stage/town_stream.hpp"
 #include "game/vellmar/town/stage/town_world.hpp"
 
 namespace vellmar::testing {
@@ -95,6 +98,41 @@ TEST_F(VisitTest, TheFanIntoTheTownHoldsUntilTheTownStandsAndTheDayWaitsBehindIt
   for (int i = 0; i < 30; ++i) frame(1.0 / 60);
   EXPECT_GT(visit->steps_run, steps);
   EXPECT_GT(sim().clock, clock);
+}
+
+TEST_F(VisitTest, TheWalkDownTheTrailHomeEndsAWholeTownFrameAndTheFanTakesThePlayerBack) {
+  mount_visit();
+  sim().player["training"] = "skip";
+  visit->VillageScene::enter_town(false);
+  ASSERT_TRUE(visit->town);
+  TownStage& town = *visit->town;
+  run_until([&] { return !town.arriving() && !visit->travel_fan->visible(); }, 10.0, 1.0 / 60);
+  ASSERT_FALSE(visit->travel_fan->visible());
+  // Screen right and down is the town's east: from the gate down the trail.
+  visit->movement = [] { return engine::ui::vec2{0.70710678f, 0.70710678f}; };
+  struct Seen {
+    glm::dvec3 focus;
+    bool streamed;
+  };
+  std::optional<Seen> at_exit;
+  engine::Tracker links;
+  town.home_requested.connect(links, [&] {
+    at_exit = Seen{town.camera.focus, !town.streaming->streamed_bounds().empty()};
+  });
+  glm::dvec3 before;
+  for (int i = 0; i < 900 && !at_exit; ++i) {
+    before = town.camera.focus;
+    // An empty streamed view is filled again only by this frame's stream.
+    town.streaming->reset_bounds();
+    frame(1.0 / 60);
+  }
+  ASSERT_TRUE(at_exit) << "the hero reached the trail's end";
+  EXPECT_NE(at_exit->focus, before) << "the camera followed the last step before the exit";
+  EXPECT_TRUE(at_exit->streamed) << "the ground was streamed for the last frame's view";
+  visit->movement = [] { return engine::ui::vec2{0.0f}; };
+  run_until([this] { return !visit->visiting_town(); }, 5.0);
+  EXPECT_FALSE(visit->visiting_town());
+  EXPECT_EQ(engine::get_real(sim().player, "x"), -2.6);
 }
 
 struct DragTest : VisitTest {

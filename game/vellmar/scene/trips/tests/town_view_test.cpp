@@ -1,14 +1,17 @@
 // The town as the player sees it from the village scene: the trip puts the town's layer over the
 // covered village with its picture, its belt, its vitals and its shortcut dock; the quest pin in
-// the streets lands on the town's picture through the town's lens; the way home hides it all.
+// the streets lands on the town's picture through the town's lens; the gift picker's goods named
+// by the item card and one given; diners and pupils seated; the way home hides it all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
 #include "framework/runtime/frame_clock.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/scene/tests/offscreen_gl.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
@@ -405,6 +408,47 @@ TEST_F(TownView, TheGiftPickerNamesThePieceUnderThePointerAndGivesOneUnitWithARe
   ASSERT_TRUE(box.visible());
   box.finish_reveal();
   EXPECT_NE(box.line()->text().find(engine::tr("TOWN_GIFT_ALREADY")), std::string::npos);
+}
+
+TEST_F(TownView, TheEaterysDinersAndTheAcademysPupilsSitOnStoolsInThePlayedTown) {
+  TownStage& town = *scene->town;
+  for (int i = 0; i < 120 && town.arriving(); ++i) frame(0.05);
+  ASSERT_FALSE(town.arriving());
+  const auto& pupils = TownResidents::PUPILS();
+  const auto sits_in = [&](const std::string& room, const TownResidentRecord& r,
+                           const TownPoseRecord& pose) {
+    if (pose.room != room) return false;
+    return room == "food" ? pose.activity == "meal"
+                          : std::find(pupils.begin(), pupils.end(), r.id) != pupils.end();
+  };
+  for (const std::string room : {"food", "hall"}) {
+    SCOPED_TRACE(room);
+    // The first minute of the day with someone seated there, a little into it.
+    double minute = -1.0;
+    for (double m = 480.0; m < 1260.0 && minute < 0.0; m += 5.0)
+      for (const TownResidentRecord& r : town.residents->people)
+        if (const auto pose = TownResidents::position(r, m);
+            pose && !pose->moving && sits_in(room, r, *pose))
+          minute = m + 1.0;
+    ASSERT_GE(minute, 0.0);
+    sim().clock = minute / 1440.0;
+    ASSERT_TRUE(town.enter_room(room));
+    for (int i = 0; i < 10; ++i) frame(0.05);
+    int seated = 0;
+    for (const auto& [index, marker] : town.actor_nodes) {
+      const TownResidentRecord& r = town.residents->people[std::size_t(index)];
+      const auto pose = TownResidents::position(r, sim().clock * 1440.0);
+      ASSERT_TRUE(pose);
+      const CrowdMember* m = town.crowd->member(marker);
+      ASSERT_NE(m, nullptr) << r.id;
+      EXPECT_EQ(m->seated, sits_in(room, r, *pose)) << r.id;
+      EXPECT_EQ(m->seat, m->seated ? "stool" : "") << r.id;
+      seated += m->seated;
+    }
+    EXPECT_GE(seated, 1);
+    town.leave_room(false);
+    frame(0.05);
+  }
 }
 
 // The tracked quest card's click in the town is the town's quest shortcut: the book's page opens
