@@ -1,7 +1,8 @@
-// Clock benchmarks: fixed steps of 0.05 s per second of real time, new and large village, and the
-// large village's plan at four sizes.
+// Clock benchmarks: fixed steps of 0.05 s per second of real time, new and large village, the
+// large village's plan at four sizes and the cost of its doubling.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -81,6 +82,51 @@ BENCHMARK(BM_StepVillageByResidents)
     ->Arg(80)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
+
+// This thread's CPU time in seconds.
+double thread_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The cost of a doubling of the village as one figure: the 40- and the 80-resident villages of
+// the plan above, warmed up alike, step in turns of 20 steps each, timed on this thread's CPU
+// clock, so that the load of the machine weighs on both alike. "cost_80_over_40" is the
+// 80-resident step's cost over the 40-resident one's.
+void BM_StepCostOfADoubling(benchmark::State& state) {
+  vellmar::testing::VillageScope config(vellmar::testing::all_of(
+      {vellmar::testing::set_global("prosperity_alarm_min", 1000000000),
+       vellmar::testing::set_global("prosperity_arrive_min", 1000000000)}));
+  Village forty(5);
+  Village eighty(5);
+  vellmar::testing::build_village_of(forty, 40);
+  vellmar::testing::build_village_of(eighty, 80);
+  // The CPU time of the steps of one turn; the nights are not timed.
+  auto turn = [](Village& v, int steps) {
+    double spent = 0.0;
+    double start = thread_seconds();
+    for (int i = 0; i < steps; ++i) {
+      vellmar::update(v, 0.05);
+      if (bedtime(v)) {
+        spent += thread_seconds() - start;
+        vellmar::sleep_until_dawn(v, engine::get_bool(v.player, "passed_out"));
+        start = thread_seconds();
+      }
+    }
+    return spent + (thread_seconds() - start);
+  };
+  turn(forty, 2000);
+  turn(eighty, 2000);
+  double cost_forty = 0.0;
+  double cost_eighty = 0.0;
+  for (auto _ : state) {
+    cost_forty += turn(forty, 20);
+    cost_eighty += turn(eighty, 20);
+  }
+  state.counters["cost_80_over_40"] = cost_forty > 0.0 ? cost_eighty / cost_forty : 0.0;
+}
+BENCHMARK(BM_StepCostOfADoubling)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 // The end state of the large village after a number of steps, as a SHA-256 label: the saved data
 // and the walking plans and strolls, which are not saved. A change that only makes the step

@@ -1,7 +1,11 @@
 // The expedition's fixed-rate step on a busy floor: 22 raiders with their health bars, 24
-// projectiles in flight and 30 finds lying about, the hero walking; budget 1 ms a step on one
-// core. Also the HUD refresh that runs ten times a second on the same floor, with the status
-// card's every row showing (the bow drawn, enemies left) and the prompt changing each time.
+// projectiles in flight and 30 finds lying about, the hero walking, the floor's world moved on
+// with the step as in play (the figures posed and skinned, the effects run). The whole floor's
+// frame (this step, the display and the 3D frame plan) is measured in range_expedition_frame_bench
+// against the 4 ms of a 3D frame; the parts of the step below show where its time goes: the
+// raiders' figures, the animals', and the world's bursts and timed animations. Also the HUD
+// refresh that runs ten times a second on the same floor, with the status card's every row
+// showing (the bow drawn, enemies left) and the prompt changing each time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +15,7 @@
 
 #include "bench/expedition_floor.hpp"
 #include "engine/ui/label.hpp"
+#include "game/vellmar/models/view/range/range_effects.hpp"
 #include "game/vellmar/expedition/trips.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/ui/range_expedition/range_expedition.hpp"
@@ -20,32 +25,7 @@ namespace {
 using vellmar::MapPoint;
 using vellmar::RangeExpedition;
 
-struct BusyFloor : bench::ExpeditionFloor {
-  BusyFloor() {
-    for (int i = 0; i < 22; ++i) {
-      RangeExpedition::FloorEnemyRecord e;
-      e.id = 100 + i;
-      e.kind = 4 + i % 4;
-      e.node = screen->raider_model(e.kind);
-      e.p = screen->free_site({std::sin(i * 0.7) * 6.0, std::cos(i * 0.7) * 6.0});
-      e.max_hp = 12;
-      e.hp = e.hp_trail = 9;
-      e.hp_bar = screen->make_enemy_hp_bar();
-      screen->tracks.push_back(e);
-    }
-    for (int i = 0; i < 30; ++i)
-      screen->drop_icon(screen->free_site({std::cos(i * 1.3) * 4.0, std::sin(i * 1.3) * 4.0}),
-                        "bench_" + std::to_string(i), "reed_arrow", false, false, false);
-    top_up();
-  }
-  void top_up() {
-    int i = 0;
-    while (screen->arrows.size() < 24) {
-      const double a = 0.26 * ++i;
-      screen->launch(screen->pos, {std::cos(a), std::sin(a)}, 6.0, 2, i % 2 == 0, i % 3 == 0);
-    }
-  }
-};
+using bench::BusyFloor;
 
 void BM_ExpeditionStepBusyFloor(benchmark::State& state) {
   BusyFloor floor;
@@ -59,13 +39,7 @@ void BM_ExpeditionStepBusyFloor(benchmark::State& state) {
       screen.click_walk.plan(home, {home.x + 1.5, home.y - 1.5},
                              [&](MapPoint p) { return screen.nav_clear(p); });
     }
-    // Always midday and fresh: the night's forced rest would end the trip.
-    vellmar::Village& v = floor.mounted.scene->sim();
-    v.player["stamina"] = 100.0;
-    // The raiders really fight now: the hero is kept standing, or the step would stop at a faint.
-    v.player["hp"] = 100.0;
-    v.player["passed_out"] = false;
-    v.clock = 0.5;
+    floor.keep_fighting();
     screen.step(1.0 / 60.0);
     floor.top_up();
   }
@@ -80,6 +54,30 @@ void BM_ExpeditionStepBusyFloor(benchmark::State& state) {
   state.counters["finds"] = double(screen.finds.size());
 }
 BENCHMARK(BM_ExpeditionStepBusyFloor)->Unit(benchmark::kMicrosecond);
+
+// What the step spends on the floor's world three seconds into the fight: 0 the raiders'
+// figures (their graphs, poses and skins), 1 the animals' clips and skins, 2 the world's bursts
+// and timed animations; with the raiders started round the floor's middle (second argument 0,
+// mostly out of view) or round the hero (1, all in view).
+void BM_BusyFloorWorldParts(benchmark::State& state) {
+  BusyFloor floor(state.range(1) == 1, state.range(1) == 1 ? 3.0 : 6.0);
+  RangeExpedition& screen = *floor.screen;
+  for (int i = 0; i < 180; ++i) {
+    floor.keep_fighting();
+    screen.step(1.0 / 60.0);
+    floor.top_up();
+  }
+  const int part = int(state.range(0));
+  for (auto _ : state) {
+    if (part == 0) screen.animate_raiders(1.0 / 60.0);
+    if (part == 1) screen.effects->advance_animals(1.0f / 60.0f);
+    if (part == 2) screen.viewport3->world.update(1.0f / 60.0f);
+  }
+  state.counters["raiders"] = double(screen.raiders.size());
+}
+BENCHMARK(BM_BusyFloorWorldParts)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,13 @@
 // The places of a mountain floor a player points at, for a test script to aim at by name while
 // the floor shows: "floor_hero", the hero's feet; "floor_back", the way back down (home from the
-// first floor); "floor_gate", the exit gate up to the next floor.
+// first floor); "floor_gate", the exit gate up to the next floor; "floor_enemy", the living
+// enemy nearest the hero, at its feet; "floor_find", the nearest thing lying on the ground;
+// "floor_chest", the reward chest; and on the expanded minimap (a click there walks to explored
+// ground) "map_enemy", the nearest enemy's place, "map_back", the way back down, and "map_way",
+// the farthest explored point of the floor's main road.
 #include "game/app/checkpoint_places.hpp"
+
+#include <cmath>
 
 #include "engine/ui/button.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
@@ -52,6 +58,39 @@ void collect_mountain(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
   place("floor_hero", floor->pos);
   place("floor_back", floor->retreat);
   place("floor_gate", floor->gate);
+  const auto distance = [&](vellmar::MapPoint p) {
+    return std::hypot(p.x - floor->pos.x, p.y - floor->pos.y);
+  };
+  const vellmar::RangeExpedition::FloorEnemyRecord* enemy = nullptr;
+  for (const auto& e : floor->tracks)
+    if (e.hp > 0 && (!enemy || distance(e.p) < distance(enemy->p))) enemy = &e;
+  if (enemy) place("floor_enemy", enemy->p);
+  const vellmar::RangeExpedition::FloorFindRecord* find = nullptr;
+  for (const auto& f : floor->finds)
+    if (!find || distance(f.p) < distance(find->p)) find = &f;
+  if (find) place("floor_find", find->p);
+  if (floor->chest.available()) place("floor_chest", floor->chest.point);
+  // The expanded minimap walks the hero to explored ground a click on it picks.
+  const vellmar::RangeMinimap* map = floor->minimap;
+  if (!map || !map->expanded || !map->is_visible_in_tree()) return;
+  const auto on_map = [&](const char* name, vellmar::MapPoint p) {
+    if (!map->is_revealed(p)) return;
+    const engine::ui::Rect2 square = map->map_square();
+    const engine::ui::vec2 uv = vellmar::RangeMinimap::world_to_iso_uv(p);
+    const engine::ui::vec2 at = window_point(gui, *map, square.position + uv * square.size);
+    if (on_window(gui, at, *map)) out.push_back({name, at});
+  };
+  if (enemy) on_map("map_enemy", enemy->p);
+  on_map("map_back", floor->retreat);
+  // "map_way": the farthest explored point of the floor's main road, a few steps on at least.
+  if (const auto& data = floor->land.map_data) {
+    const std::vector<vellmar::MapPoint>& road = data->main_path;
+    for (std::size_t i = road.size(); i-- > 0;)
+      if (map->is_revealed(road[i]) && distance(road[i]) > 2.0) {
+        on_map("map_way", road[i]);
+        break;
+      }
+  }
 }
 
 }  // namespace game

@@ -38,6 +38,9 @@ void collect_map(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
                  std::vector<engine::CheckpointRecord::Target>& out);
 void collect_mountain(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
                       std::vector<engine::CheckpointRecord::Target>& out);
+// The bag's pieces and the belt's slots of the open pack (checkpoint_pack.cpp).
+void collect_pack(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
+                  std::vector<engine::CheckpointRecord::Target>& out);
 // The places the hotbar lesson lights (checkpoint_lesson.cpp).
 void collect_lesson_places(const engine::ui::Gui& gui, vellmar::VillageScene& scene,
                            std::vector<engine::CheckpointRecord::Target>& out);

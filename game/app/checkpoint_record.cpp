@@ -210,6 +210,7 @@ void record_checkpoint(engine::SceneTree& tree, const framework::GameMenuShell* 
       collect_town(*gui, *scene, out.targets);
       collect_map(*gui, *scene, out.targets);
       collect_mountain(*gui, *scene, out.targets);
+      collect_pack(*gui, *scene, out.targets);
       collect_village(*gui, *scene, out.targets);
     }
   }

@@ -2,7 +2,10 @@
 // hand over, the ore a miner digs in a day, and the check of the saved miners.
 #include "game/vellmar/activities/mining.hpp"
 
+#include <charconv>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/hash.hpp"
 #include "engine/core/value.hpp"
@@ -16,7 +19,10 @@
 namespace vellmar::Mining {
 namespace {
 
-bool is_mine(const engine::Value& house) { return engine::get_text(house, "kind") == "mine"; }
+bool is_mine(const engine::Value& house) {
+  const engine::Value* kind = engine::find(house, "kind");
+  return kind != nullptr && kind->is_string() && kind->get_ref<const std::string&>() == "mine";
+}
 
 // A whole number of at least 0 as the save writes it: digits only, no sign, no leading zero.
 bool id_text(std::string_view text) {
@@ -42,26 +48,115 @@ void add_options(std::vector<PickOptionRecord>& out, const engine::Value& grid, 
   }
 }
 
+// Who works which mine, asked for every resident in every step: built from the houses in one
+// pass and built again when the buildings, the land or the posts change, never saved. Each mine
+// keeps the keys of its miners as they were read, so a record written by hand shows in
+// recheck_index.
+struct MinerIndex {
+  std::int64_t land_revision = -1;
+  const void* members = nullptr;
+  std::size_t size = 0;
+  std::int64_t posts_revision = -1;
+  struct Mine {
+    std::string key;                  // the mine's key in the houses
+    std::vector<std::string> miners;  // the keys of its "miners", in their order
+  };
+  std::vector<Mine> mines;                         // every mine, ruined ones too, in house order
+  std::unordered_map<std::int64_t, int> site_of;  // resident id -> the first mine listing him
+};
+
+bool current(const MinerIndex& index, const Village& village) {
+  const engine::Value::object_t* members = village.houses.get_ptr<const engine::Value::object_t*>();
+  return index.posts_revision == village.posts_revision &&
+         index.land_revision == village.land.revision && index.members == members &&
+         index.size == (members != nullptr ? members->size() : 0);
+}
+
+bool same_miners(const engine::Value* miners, const std::vector<std::string>& keys) {
+  if (miners == nullptr || !miners->is_object()) return keys.empty();
+  const auto& members = miners->get_ref<const engine::Value::object_t&>();
+  if (members.size() != keys.size()) return false;
+  auto key = keys.begin();
+  for (const auto& member : members) {
+    if (member.first != *key++) return false;
+  }
+  return true;
+}
+
+// A site as the houses' keys write it: digits only, within the range of a site.
+int site_of_key(const std::string& key) {
+  int site = -1;
+  const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), site);
+  return error == std::errc() && end == key.data() + key.size() && site >= 0 ? site : -1;
+}
+
+const MinerIndex& fresh_index(const Village& village) {
+  MinerIndex& index = village.attached.get<MinerIndex>();
+  if (current(index, village)) return index;
+  index.mines.clear();
+  index.site_of.clear();
+  const engine::Value::object_t* members = village.houses.get_ptr<const engine::Value::object_t*>();
+  if (members != nullptr) {
+    for (const auto& [key, house] : *members) {
+      if (!is_mine(house)) continue;
+      MinerIndex::Mine& mine = index.mines.emplace_back();
+      mine.key = key;
+      const engine::Value* miners = engine::find(house, "miners");
+      if (miners == nullptr || !miners->is_object()) continue;
+      const int site = site_of_key(key);
+      for (const auto& member : miners->get_ref<const engine::Value::object_t&>()) {
+        mine.miners.push_back(member.first);
+        // A key names the resident whose id writes as that very text ("07" names nobody).
+        const std::string& text = member.first;
+        std::int64_t id = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+        if (site < 0 || error != std::errc() || end != text.data() + text.size() ||
+            std::to_string(id) != text) {
+          continue;
+        }
+        index.site_of.emplace(id, site);
+      }
+    }
+  }
+  index.land_revision = village.land.revision;
+  index.members = members;
+  index.size = members != nullptr ? members->size() : 0;
+  index.posts_revision = village.posts_revision;
+  return index;
+}
+
 }  // namespace
 
 const std::vector<std::string>& ORES() { return ConfigDB::cfg().mine_ores; }
 
 int site_for(const Village& village, std::int64_t id) {
-  if (!village.houses.is_object()) return -1;
-  const std::string key = std::to_string(id);
-  for (const auto& [site, house] : village.houses.items()) {
-    if (!is_mine(house)) continue;
-    const engine::Value* miners = engine::find(house, "miners");
-    if (miners != nullptr && miners->is_object() && miners->contains(key)) {
-      return static_cast<int>(std::stoll(site));
+  const MinerIndex& index = fresh_index(village);
+  const auto it = index.site_of.find(id);
+  return it != index.site_of.end() ? it->second : -1;
+}
+
+void recheck_index(const Village& village) {
+  MinerIndex& index = village.attached.get<MinerIndex>();
+  if (!current(index, village)) return;
+  for (const MinerIndex::Mine& listed : index.mines) {
+    const engine::Value* house = engine::find(village.houses, listed.key);
+    const engine::Value* miners = house != nullptr && is_mine(*house) ? engine::find(*house, "miners")
+                                                                      : nullptr;
+    if (!same_miners(miners, listed.miners)) {
+      index.posts_revision = -1;
+      return;
     }
   }
-  return -1;
 }
 
 int site_for(const Village& village, const ResidentRecord& resident) {
-  if (!resident.is_object() || !engine::has(resident, "id")) return -1;
-  return site_for(village, engine::get_int(resident, "id"));
+  const MinerIndex& index = fresh_index(village);
+  // Asked for every resident in the shift: with no miner anywhere his record is not read.
+  if (index.site_of.empty()) return -1;
+  const engine::Value* id = engine::find(resident, "id");
+  if (id == nullptr) return -1;
+  const auto it = index.site_of.find(engine::to_int(*id));
+  return it != index.site_of.end() ? it->second : -1;
 }
 
 std::vector<std::int64_t> candidates(Village& village, int site) {

@@ -39,9 +39,15 @@ int power_for_tier(int tier);
 int pick_power(std::string_view item);
 
 // The site of the first mine, in house order, whose miners list the resident; -1 for none.
-// Ruined mines count: their miners stay hired.
+// Ruined mines count: their miners stay hired. Read from an index of the mines, built again
+// when the buildings or the land change or when `posts_revision` is raised, which every change
+// of a mine's "miners" must do.
 int site_for(const Village& village, std::int64_t id);
 int site_for(const Village& village, const ResidentRecord& resident);
+// Compares the index with every mine's "miners" as they are now and drops it when one differs,
+// so that a record written without raising `posts_revision` is read right from here on. The
+// step runs it first.
+void recheck_index(const Village& village);
 // The residents who may be hired at the mine, in the residents' order: a home, no guard post, no
 // workplace contract, no mine post anywhere, fit for duty, and a dry-land way from the home to
 // the mine.

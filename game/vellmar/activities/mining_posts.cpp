@@ -102,6 +102,7 @@ std::string hire(Village& village, BuildingRecord& mine, int site, std::int64_t 
   Grid::take_units(*grid, piece, 1);
   if (miners == nullptr || !miners->is_object()) mine["miners"] = engine::Value::object();
   mine["miners"][std::to_string(id)] = pick;
+  ++village.posts_revision;
   village.fit_cache.clear();
   cancel_work(village, *person);
   Work::release(*person);
@@ -161,6 +162,7 @@ std::string release(Village& village, int site, std::int64_t id) {
   }
   const std::string pick = engine::get_text(*miners, key);
   miners->erase(key);
+  ++village.posts_revision;
   if (ResidentRecord* person = listed(village, id)) {
     const std::string status = engine::get_text(*person, "status");
     if (status == "RESIDENT_MINING" || status == "RESIDENT_TO_MINE") {
@@ -192,6 +194,7 @@ void resident_left(Village& village, std::int64_t id) {
     if (miners == nullptr || !miners->is_object() || !miners->contains(key)) continue;
     const std::string pick = engine::get_text(*miners, key);
     miners->erase(key);
+    ++village.posts_revision;
     give_back(village, static_cast<int>(std::stoll(site)), pick, false);
   }
 }

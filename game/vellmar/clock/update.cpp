@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/vellmar/activities/inn_visits.hpp"
+#include "game/vellmar/activities/mining.hpp"
 #include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/data/calendar.hpp"
@@ -91,6 +92,8 @@ void step_residents(Village& village, double dt) {
 
 void update(Village& village, double dt) {
   if (halted(village)) return;
+  // Every resident's step asks who works which mine: the index is held to the records first.
+  Mining::recheck_index(village);
   const double until_rest =
       std::max(0.0, (1.0 + Calendar::CUTOFF - Calendar::timeline(village.clock)) * Calendar::DAY);
   const bool forced = dt >= until_rest - 0.00001;

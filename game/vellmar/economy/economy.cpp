@@ -2,7 +2,9 @@
 #include "game/vellmar/economy/economy.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/vellmar/data/config_db.hpp"
 #include "game/vellmar/generated/code/cfg_tables.hpp"
@@ -24,6 +26,21 @@ bool station_scope(std::string_view scope) {
 
 void ensure() {
   if (!g_ready) init();
+}
+
+// The row of a technology by id. Every resident's step asks for the granary's: the row last
+// found is kept until the configuration is installed again.
+const VlTech* tech_row(std::string_view id) {
+  thread_local std::uint64_t generation = 0;
+  thread_local std::string last;
+  thread_local const VlTech* row = nullptr;
+  const std::uint64_t now = ConfigDB::generation();
+  if (generation != now || last != id) {
+    row = ConfigDB::tables().tbTech.get_item(id);
+    last.assign(id);
+    generation = ConfigDB::generation();
+  }
+  return row;
 }
 
 const engine::Value* ledger_part(const Village& village, std::string_view key) {
@@ -88,7 +105,7 @@ bool learned(const Village& village, std::string_view tech_id) {
       if (id.is_string() && id.get_ref<const std::string&>() == tech_id) return true;
     }
   }
-  const VlTech* row = ConfigDB::tables().tbTech.get_item(tech_id);
+  const VlTech* row = tech_row(tech_id);
   const engine::Value* done = book != nullptr ? engine::find(*book, "achieved") : nullptr;
   if (row == nullptr || done == nullptr || !engine::has(*done, row->achievement)) return false;
   if (row->building.empty() || engine::has(*done, "built_" + row->building)) return true;

@@ -1,13 +1,14 @@
 // Village life: residents' off-duty strolls, neighbour chats and news bubbles.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +39,26 @@ struct Bubble {
   std::string text;
 };
 
+// Resident ids kept in order in one block. The strollers of a step fill it and the step's end
+// empties it, so it keeps its storage from step to step instead of a tree node per stroller.
+class IdSet {
+ public:
+  IdSet() = default;
+  IdSet(std::initializer_list<std::int64_t> ids) {
+    for (const std::int64_t id : ids) insert(id);
+  }
+  void insert(std::int64_t id) {
+    const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+    if (at == ids_.end() || *at != id) ids_.insert(at, id);
+  }
+  bool contains(std::int64_t id) const { return std::binary_search(ids_.begin(), ids_.end(), id); }
+  void clear() { ids_.clear(); }
+  bool empty() const { return ids_.empty(); }
+
+ private:
+  std::vector<std::int64_t> ids_;
+};
+
 // One per village, never saved; a restored village starts with nobody strolling.
 class VillageLife {
  public:
@@ -61,7 +82,7 @@ class VillageLife {
   // Resident id -> the chat partner's record, for everyone in a chat.
   std::map<std::int64_t, ResidentRecord> talking;
   // Residents that strolled during the current step.
-  std::set<std::int64_t> off_duty;
+  IdSet off_duty;
 
   // The news timer has a generator of its own so the village's rolls stay untouched; tests seed it.
   std::mt19937_64 news_rng{std::random_device{}()};

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,24 @@ Layout& layout() {
   return table;
 }
 
+// Raised whenever a fixture changes the layout, which the obstacles of a village read.
+std::uint64_t g_layout_revision = 1;
+
+// The spots walkers go around, asked for every cell of every walk planned: an answer stands
+// until the land, the buildings, the player's strokes on the spots, the configuration or the
+// layout change, which are all it reads. Never saved.
+struct ObstacleMemo {
+  std::int64_t land_revision = -1;
+  const void* houses = nullptr;
+  std::size_t house_count = 0;
+  std::int64_t resource_revision = -1;
+  std::uint64_t configuration = 0;
+  std::uint64_t layout = 0;
+  // Per cell: 0 not asked yet, 1 no spot to go around, 2 the spot in `spots`.
+  std::vector<std::uint8_t> known;
+  std::vector<SpotObstacle> spots;
+};
+
 const VlResourceNode* row_of(std::string_view kind) {
   return kind.empty() ? nullptr : ConfigDB::tables().tbResourceNode.get_item(kind);
 }
@@ -139,11 +159,18 @@ const std::string& kind_at(int tile) {
 void set_spot(int tile, std::string_view kind) {
   if (tile < 0 || tile >= Land::CELL_COUNT) return;
   layout().kinds[static_cast<std::size_t>(tile)] = code_of(kind);
+  ++g_layout_revision;
 }
 
-void clear_spots() { layout().kinds.fill(NONE); }
+void clear_spots() {
+  layout().kinds.fill(NONE);
+  ++g_layout_revision;
+}
 
-void reset_spots() { layout().kinds = layout().generated; }
+void reset_spots() {
+  layout().kinds = layout().generated;
+  ++g_layout_revision;
+}
 
 bool giant(int tile, std::string_view kind) {
   return tile >= WILD_FROM && (kind == "tree" || kind == "outcrop") &&
@@ -278,9 +305,33 @@ std::array<std::array<double, 3>, 3> fit_cell(const CellModel& model) {
 }
 
 std::optional<SpotObstacle> obstacle(const Village& village, int tile) {
-  const double radius = solid_radius(kind_at(tile), tile);
-  if (radius <= 0.0 || !deposit_open(village, tile)) return std::nullopt;
-  return SpotObstacle{deposit_point(tile), radius};
+  // Off the map there is no spot.
+  if (tile < 0 || tile >= Land::CELL_COUNT) return std::nullopt;
+  ObstacleMemo& memo = village.attached.get<ObstacleMemo>();
+  const auto* houses = village.houses.get_ptr<const engine::Value::object_t*>();
+  const std::size_t house_count = houses != nullptr ? houses->size() : 0;
+  if (memo.land_revision != village.land.revision || memo.houses != houses ||
+      memo.house_count != house_count ||
+      memo.resource_revision != village.player_resource_revision ||
+      memo.configuration != ConfigDB::generation() || memo.layout != g_layout_revision) {
+    memo.known.assign(Land::CELL_COUNT, 0);
+    memo.spots.assign(Land::CELL_COUNT, SpotObstacle{});
+    memo.land_revision = village.land.revision;
+    memo.houses = houses;
+    memo.house_count = house_count;
+    memo.resource_revision = village.player_resource_revision;
+    memo.configuration = ConfigDB::generation();
+    memo.layout = g_layout_revision;
+  }
+  const auto cell = static_cast<std::size_t>(tile);
+  if (memo.known[cell] == 0) {
+    const double radius = solid_radius(kind_at(tile), tile);
+    const bool stands = radius > 0.0 && deposit_open(village, tile);
+    memo.known[cell] = stands ? 2 : 1;
+    if (stands) memo.spots[cell] = SpotObstacle{deposit_point(tile), radius};
+  }
+  if (memo.known[cell] == 1) return std::nullopt;
+  return memo.spots[cell];
 }
 
 }  // namespace vellmar::FieldNodes

@@ -49,7 +49,10 @@ MapPoint cell_point(Cell cell, int salt, double spread);
 // The spot's own point in its cell, a small fixed offset from the cell's centre that keeps the
 // spot's disc inside the cell.
 MapPoint deposit_point(int tile);
-// The spot walkers keep clear of at the tile: one that stands and can still be worked.
+// The spot walkers keep clear of at the tile: one that stands and can still be worked. The
+// village keeps each answer until its land, its buildings or the player's strokes on the spots
+// change (land.revision, the houses, player_resource_revision), or the configuration or the
+// layout do.
 std::optional<SpotObstacle> obstacle(const Village& village, int tile);
 // The day's regrowth, run once the day number has advanced: up to regrow_daily_limit worked-out
 // spots (in the text order of their keys) grow back by chance, more likely beside living plants.

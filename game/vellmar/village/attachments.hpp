@@ -3,6 +3,8 @@
 // and it goes with the village, so the village needs to know none of their types.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,32 +20,37 @@ class Attachments {
   // is working state, so a const village hands it out too.
   template <class T>
   T& get() const {
-    if (T* found = find<T>()) return *found;
-    slots_.push_back({key<T>(), Held(new T(), [](void* p) { delete static_cast<T*>(p); })});
-    return *static_cast<T*>(slots_.back().object.get());
+    const std::size_t at = slot<T>();
+    if (at >= held_.size()) held_.resize(at + 1);
+    Held& state = held_[at];
+    if (!state) state = Held(new T(), [](void* p) { delete static_cast<T*>(p); });
+    return *static_cast<T*>(state.get());
   }
 
   // The state of kind T if it was made.
   template <class T>
   T* find() const {
-    for (const Slot& slot : slots_) {
-      if (slot.key == key<T>()) return static_cast<T*>(slot.object.get());
-    }
-    return nullptr;
+    const std::size_t at = slot<T>();
+    return at < held_.size() ? static_cast<T*>(held_[at].get()) : nullptr;
   }
 
  private:
-  using Held = std::unique_ptr<void, void (*)(void*)>;
-  struct Slot {
-    const void* key;
-    Held object;
+  // Several kinds are asked for in every step and by every resident: each kind has its own
+  // place, numbered in the order the kinds are first asked for in the program.
+  struct Held : std::unique_ptr<void, void (*)(void*)> {
+    Held() : std::unique_ptr<void, void (*)(void*)>(nullptr, [](void*) {}) {}
+    Held(void* p, void (*drop)(void*)) : std::unique_ptr<void, void (*)(void*)>(p, drop) {}
   };
-  template <class T>
-  static const void* key() {
-    static const char tag = 0;
-    return &tag;
+  static std::size_t next_slot() {
+    static std::atomic<std::size_t> count{0};
+    return count.fetch_add(1, std::memory_order_relaxed);
   }
-  mutable std::vector<Slot> slots_;
+  template <class T>
+  static std::size_t slot() {
+    static const std::size_t at = next_slot();
+    return at;
+  }
+  mutable std::vector<Held> held_;
 };
 
 }  // namespace vellmar

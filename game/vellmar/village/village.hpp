@@ -95,6 +95,7 @@ class Village {
   std::int64_t player_resource_revision = 0;  // raised when the player's "nodes" change
   std::int64_t inventory_revision = 0;        // raised on any change of carried or stored goods
   std::map<std::string, bool> fit_cache;      // memo of fits_at, cleared on every stock change
+  std::int64_t posts_revision = 0;  // raised whenever a post outside the contracts changes holder
   ConsignmentRecord consignment;              // [saved]
   int field_claim = -1;                       // the field the player works by hand this frame
   int manor_site = 0;                         // the seat (Residence)

@@ -387,10 +387,12 @@ void Actor::process(float dt) {
   }
   animator_->update(dt);
   const engine::Pose& pose = animator_->pose();
-  for (auto& [name, s] : surfaces_)
-    if (world_->visible_in_tree(s.node)) s.mesh.update(pose);
-  for (Slot& s : slots_)
-    if (!s.mesh.empty() && world_->visible_in_tree(s.node)) s.mesh.update(pose);
+  if (pose_meshes) {
+    for (auto& [name, s] : surfaces_)
+      if (world_->visible_in_tree(s.node)) s.mesh.update(pose);
+    for (Slot& s : slots_)
+      if (!s.mesh.empty() && world_->visible_in_tree(s.node)) s.mesh.update(pose);
+  }
   for (const Attachment& a : attachments_)
     if (a.bone >= 0)
       world_->set_transform(a.node,

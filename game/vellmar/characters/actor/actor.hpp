@@ -114,6 +114,9 @@ class Actor {
   std::pair<float, float> lids{0.0f, 0.0f};
   std::string carried_key;
   bool processing = true;  // false after pose_in_swaddle
+  // Off, a processed figure's clips and bones run on but its skinned meshes keep their last pose:
+  // for a figure out of the camera's view, which nobody sees posed.
+  bool pose_meshes = true;
   FootstepSound footsteps;
   PropMaker make_prop;
   CarryKey carry_key;

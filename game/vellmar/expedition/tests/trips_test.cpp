@@ -141,6 +141,39 @@ TEST_F(Trips, TheLayoutShuffleStaysInTheFloorsBlockOfEight) {
   EXPECT_EQ(Mining::layout_depth(village, 9), 9) << "older records keep the floors' own maps";
 }
 
+TEST_F(Trips, EachRouteMovesTheBorrowedLayoutOnByItsOwnOffset) {
+  // On one day and floor the shuffle is the same for every room, so a room's answer is the
+  // plain one (a "coins" room, offset 0) moved on by the room's offset within the block of eight.
+  const struct {
+    const char* route;
+    int offset;
+  } rooms[] = {{"ore", 2}, {"forest", 4}, {"supply", 6}, {"coins", 0}, {"hunt", 1}, {"lift", 0}};
+  for (int day = 3; day < 11; ++day) {
+    // Today's record (a new day's reading starts it afresh).
+    village.day = day;
+    Value& data = record();
+    data["deepest"] = 20;
+    data["departure"] = 5;
+    data["reached"] = 13;
+    data["stops"] = Value::object();
+    for (const int floor : {9, 13}) {
+      SCOPED_TRACE("day " + std::to_string(day) + " floor " + std::to_string(floor));
+      const std::string before = std::to_string(floor - 1);
+      data["routes"][before] = {{"route", "coins"}};
+      ASSERT_EQ(Mining::branch_at(village, floor), "coins");
+      // 1 + (floor - 1 + shift) mod 8 + 8 (the block 9-16); the shift's last bit is the day's.
+      const int plain = (Mining::layout_depth(village, floor) - 1 - 8 - (floor - 1)) % 8;
+      const int shift = (plain + 8) % 8;
+      EXPECT_EQ(shift % 2, day % 2);
+      for (const auto& r : rooms) {
+        data["routes"][before] = {{"route", r.route}};
+        EXPECT_EQ(Mining::layout_depth(village, floor), 1 + (floor - 1 + shift + r.offset) % 8 + 8)
+            << r.route;
+      }
+    }
+  }
+}
+
 TEST_F(Trips, LodeKindsGrowRicherWithDepthAndTheFirstTwoSlotsStayCommon) {
   for (int day = 1; day < 30; ++day) {
     village.day = day;

@@ -126,7 +126,7 @@ TEST_F(LifeTest, AChatEndsWhenOnePartnerGoesBackToWorkOrARaidBegins) {
     person(5)["status"] = "RESIDENT_WORKING";
     advance(0.05);
     if (raid) village.battle = 1.0;
-    life.off_duty = raid ? std::set<std::int64_t>{4, 5} : std::set<std::int64_t>{4};
+    life.off_duty = raid ? IdSet{4, 5} : IdSet{4};
     life.update(village);
     EXPECT_TRUE(life.pairs.empty()) << raid;
     EXPECT_TRUE(life.talking.empty()) << raid;

@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/vellmar/clock/day.hpp"
 #include "game/vellmar/player/deposits.hpp"
+#include "game/vellmar/save/village_migration.hpp"
+#include "game/vellmar/save/village_snapshot.hpp"
 #include "game/vellmar/testing/bare_land.hpp"
+#include "game/vellmar/testing/snapshot_fixture.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/village.hpp"
 #include "game/vellmar/village/walking.hpp"
@@ -160,6 +166,61 @@ TEST(FieldNodesLayout, WalkersGoRoundTheTreesOfTheGeneratedMap) {
     }
   }
   EXPECT_TRUE(arrived);
+}
+
+// The village keeps what it answered for each cell between walks: after every kind of change an
+// answer reads, a spot is gone round exactly when it stands and can still be worked.
+TEST(FieldNodesLayout, TheSpotsToGoRoundAreAnsweredAsTheyStandAfterEveryChange) {
+  testing::VillageScope config;
+  Village v(1);
+  const int felled = tile(2, 23), built_over = tile(2, 24), paved = tile(4, 9);
+  const std::vector<int> watched = {felled, built_over, paved, tile(2, 9)};
+  for (const int t : watched) ASSERT_TRUE(FieldNodes::obstacle(v, t).has_value()) << t;
+  const engine::Value saved = testing::through_text(testing::section_of(v));
+  std::optional<testing::BareLand> bare;
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    std::vector<int> turned;  // the cells whose answer it changes
+  };
+  const std::vector<Change> changes = {
+      {"a stroke", [&] { ASSERT_GT(work_deposit(v, felled, tile(2, 22)), 0); }, {}},
+      {"the last stroke",
+       [&] { ASSERT_EQ(work_deposit(v, felled, tile(2, 22), false, 5), 0); }, {felled}},
+      {"a building over a spot", [&] { v.add_house(built_over, "warehouse"); }, {built_over}},
+      {"the ground paved",
+       [&] {
+         v.land.ground[std::size_t(paved)] = Land::STONE;
+         v.land.refresh();
+       },
+       {paved}},
+      {"a load of the village as it was",
+       [&] {
+         Snapshot::DecodedSectionRecord decoded = Snapshot::decode_section(saved);
+         ASSERT_EQ(decoded.error, engine::Error::OK);
+         ASSERT_TRUE(Migration::restore_sim(v, decoded, "vellmar"));
+       },
+       {felled, built_over, paved}},
+      {"the layout cleared", [&] { bare.emplace(); }, watched},
+  };
+  for (const Change& change : changes) {
+    std::vector<bool> before;
+    for (const int t : watched) before.push_back(FieldNodes::obstacle(v, t).has_value());
+    change.apply();
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+      const int t = watched[i];
+      const double radius = FieldNodes::solid_radius(FieldNodes::kind_at(t), t);
+      const bool stands = radius > 0.0 && deposit_open(v, t);
+      const std::optional<SpotObstacle> spot = FieldNodes::obstacle(v, t);
+      ASSERT_EQ(spot.has_value(), stands) << change.name << ": tile " << t;
+      const bool turned =
+          std::find(change.turned.begin(), change.turned.end(), t) != change.turned.end();
+      EXPECT_EQ(stands != before[i], turned) << change.name << ": tile " << t;
+      if (!stands) continue;
+      EXPECT_EQ(spot->point, FieldNodes::deposit_point(t)) << change.name << ": tile " << t;
+      EXPECT_EQ(spot->radius, radius) << change.name << ": tile " << t;
+    }
+  }
 }
 
 TEST(FieldNodesSeeds, TheFirstStarterWeedSeedsOnDayOneAndOthersByTheDailyRoll) {

@@ -78,6 +78,24 @@ void GateAction::setup(RangeExpedition& owner_stage, bool for_reward) {
   stage->resized.connect(tracker(), [this] { layout(); });
   visibility_changed.connect(tracker(), [this] { place_note(); });
   if (stage->note) stage->note->resized.connect(tracker(), [this] { place_note(); });
+  // The pair stands side by side: when the other one shows, hides or grows, this one moves.
+  if (GateAction* other = partner()) {
+    other->visibility_changed.connect(tracker(), [this] {
+      if (visible()) layout();
+    });
+    other->resized.connect(tracker(), [this] {
+      if (visible()) layout();
+    });
+  }
+  // What covers the field takes the buttons away at once, not at the next refresh.
+  const auto follow = [this](engine::ui::Control* cover) {
+    if (cover) cover->visibility_changed.connect(tracker(), [this] { sync(); });
+  };
+  follow(stage->dialogue);
+  if (stage->game) {
+    follow(stage->game->travel_fan);
+    follow(stage->game->fishing_panel);
+  }
   Controls::watch(*this, [this] { sync(); });
   hide();
 }
@@ -128,7 +146,9 @@ void GateAction::sync() {
 }
 
 void GateAction::layout() {
-  if (!stage) return;
+  // Each button's move tells the other; one pass is enough.
+  if (!stage || laying_out_) return;
+  laying_out_ = true;
   const float W = stage->size().x, H = stage->size().y;
   ui::vec2 s = combined_minimum_size();
   set_size(s);
@@ -154,6 +174,7 @@ void GateAction::layout() {
   const float y = std::min(CENTRE_SHARE * H - 0.5f * s.y, H - BOTTOM_CLEAR - s.y);
   set_position({std::round(x), std::round(y)});
   place_note();
+  laying_out_ = false;
 }
 
 void GateAction::place_note() {

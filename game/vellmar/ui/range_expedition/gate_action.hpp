@@ -43,6 +43,7 @@ class GateAction final : public engine::ui::Button {
  private:
   bool available() const;
   std::string cap_;
+  bool laying_out_ = false;
 };
 
 }  // namespace vellmar

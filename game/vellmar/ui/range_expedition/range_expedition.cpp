@@ -235,11 +235,8 @@ void RangeExpedition::open(VillageScene& owner_game, const std::string& page, in
 
 void RangeExpedition::_on_travel_request(MapPoint to) {
   if (game) game->cancel_atlas_trip();
-  const auto walkable = [this](MapPoint p) {
-    return !land.outside_fence(p, RangeLandscape::BODY_RADIUS) &&
-           !land.blocked(p, RangeLandscape::BODY_RADIUS);
-  };
-  if (minimap && minimap->is_revealed(to) && click_walk.plan(pos, to, walkable)) {
+  // The walk keeps clear of the stones and caches as a tap's does, and stops tapped mining.
+  if (minimap && minimap->is_revealed(to) && walk_to(to)) {
     if (minimap->expanded) minimap->toggle_size();
     return;
   }

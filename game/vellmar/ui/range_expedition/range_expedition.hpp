@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/anim/anim_math.hpp"
+#include "engine/core/fresh_seed.hpp"
 #include "engine/core/hash.hpp"
 #include "engine/core/value.hpp"
 #include "engine/render/camera.hpp"
@@ -64,6 +65,7 @@ class RangeEffects;
 }  // namespace view
 class Actor;
 class ActorGear;
+class CarryPose;
 class TrailAction;
 class GateAction;
 class VitalHud;
@@ -251,7 +253,12 @@ class RangeExpedition : public engine::ui::Control {
   }
   template <class Stone>
   void _restore_stone(Stone& stone, const std::map<int, int>& stored, double minimum_scale);
-  // Every frame the rings pulse and new finds settle.
+  // Whether a 3D point lies in the camera's view or just round it (every point does before the
+  // field has a size). The figures out of view keep their last skin while their clips run on.
+  bool in_view(engine::Vec3 at) const;
+  // The floor's world moves on by dt, on every step the floor plays: the rings pulse, a taken
+  // chest shrinks away, the animals' and raiders' figures pose, and the world's bursts and timed
+  // animations (trails, stars, sparks, soil, a stone's shrink, the defeat dissolve) run and free.
   void tick_floor(double dt);
 
   // --- Population ------------------------------------------------------------------------
@@ -679,7 +686,9 @@ class RangeExpedition : public engine::ui::Control {
   // --- The hero ------------------------------------------------------------------------------
   engine::NodeId hero = 0;
   engine::NodeId gear = 0;
-  engine::NodeId sword_carry = 0;
+  // The hero's own carry pose for the sword dragged behind a walker (the item poses carry the
+  // rest), on the hero's skeleton from floor entry.
+  std::shared_ptr<CarryPose> sword_carry;
   engine::NodeId bow_sight = 0;
   bool bow_variant = false;
   MapPoint pos = START;
@@ -733,6 +742,9 @@ class RangeExpedition : public engine::ui::Control {
   std::map<engine::NodeId, std::vector<engine::NodeId>> _flash_meshes;
   // Glints and streaks made, for the pictures' and tests' counts.
   int glints = 0, streak_bursts = 0;
+  // The draws of effects (a sound's pitch, a damage number's scatter): unseeded, so the same blow
+  // twice sounds and shows a little apart; never the day's rolls, which are hashed.
+  engine::Rng effect_draws{engine::fresh_seed()};
 
  private:
   double camera_scale_ = 1.0;

@@ -124,9 +124,8 @@ void RangeExpedition::resolve_cut() {
           ? engine::get_text(*engine::find(sim->player, "appearance"), "sex")
           : std::string();
   const int voice = (finisher || dash || step == 1) ? 2 : 1;
-  engine::Rng pitch;
   combat_sound(std::string("effort_") + (sex == "F" ? "f" : "m") + "_" + std::to_string(voice),
-               pos, pitch.range_real(0.96, 1.04), (finisher || dash) ? 0.0 : -2.0);
+               pos, effect_draws.range_real(0.96, 1.04), (finisher || dash) ? 0.0 : -2.0);
   // 5. Jars and crates in reach and in sight break away from the hero.
   const std::vector<FloorContainerRecord> standing = containers;
   for (const FloorContainerRecord& c : standing) {

@@ -10,6 +10,7 @@
 #include "engine/render/math3d.hpp"
 #include "engine/render/primitives.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
+#include "game/vellmar/characters/actor/carry_pose.hpp"
 #include "game/vellmar/characters/appearance.hpp"
 #include "game/vellmar/characters/actor/combat_motions.hpp"
 #include "game/vellmar/characters/figure_names.hpp"
@@ -176,6 +177,9 @@ void RangeExpedition::enter_range(int next, bool returning) {
     terrain = std::make_unique<TerrainNodes>(w, ground, *paints);
     build = std::make_unique<view::RangeLandscapeBuild>(land, w, *materials, *terrain);
     effects = std::make_unique<view::RangeEffects>(w, *materials);
+    effects->seen = [this](engine::NodeId holder) {
+      return in_view(engine::translation_of(viewport3->world.global_transform(holder)));
+    };
     viewport3->resolve = [this](engine::Renderer& r) {
       if (materials->pending()) materials->resolve(r);
       if (paints->pending()) paints->resolve(r);
@@ -240,7 +244,12 @@ void RangeExpedition::enter_range(int next, bool returning) {
     figure->enter(w, world);
     figure->scale = Stature::WORLD_SCALE;
     // The cuts, the bow and the roll play from the fighting clips ("combat/Slash1", ...).
-    if (engine::Animator* animator = figure->animator()) CombatMotions::install(animator->player());
+    sword_carry.reset();
+    if (engine::Animator* animator = figure->animator()) {
+      CombatMotions::install(animator->player());
+      sword_carry = std::make_shared<CarryPose>();
+      animator->add_hook(sword_carry);
+    }
     hero_figure = figure.get();
     hero = figure->root();
     figures[hero] = std::move(figure);
@@ -444,10 +453,23 @@ void RangeExpedition::tick_floor(double dt) {
       n->transform = engine::compose(at, engine::Mat4{}, {across, 1.0f, across});
     }
   }
-  tick_finds(dt);
   chest.tick(*this, dt);
   if (effects) effects->advance_animals(float(dt));
   animate_raiders(dt);
+  viewport3->world.update(float(dt));
+}
+
+bool RangeExpedition::in_view(engine::Vec3 at) const {
+  const vec2 view = viewport3 ? viewport3->size() : vec2{0.0f, 0.0f};
+  // Nothing drawn yet: every figure counts as seen.
+  if (view.x <= 0.0f || view.y <= 0.0f) return true;
+  engine::Vec2 out;
+  if (!engine::world_to_screen(camera, at, view.x, view.y, out)) return false;
+  // A quarter of the view's height round it: a figure's whole body, and the camera's glide of a
+  // step, stay inside.
+  const float margin = 0.25f * view.y;
+  return out.x >= -margin && out.y >= -margin && out.x <= view.x + margin &&
+         out.y <= view.y + margin;
 }
 
 void RangeExpedition::_sync_gate_beacon() {

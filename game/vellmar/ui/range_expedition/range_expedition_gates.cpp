@@ -127,7 +127,8 @@ void RangeExpedition::open_driver_dialogue() {
     if (engine::Node3D* n = viewport3->world.node(bow_sight)) n->visible = false;
   if (hero_figure) {
     hero_figure->roll = 0.0f;
-    if (CarryPose* carry = hero_figure->carry_pose()) {
+    for (CarryPose* carry : {hero_figure->carry_pose(), sword_carry.get()}) {
+      if (!carry) continue;
       carry->style.clear();
       carry->target_weight = carry->weight = 0.0f;
     }

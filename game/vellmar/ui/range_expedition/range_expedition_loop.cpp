@@ -378,9 +378,11 @@ void RangeExpedition::step(double dt) {
           step_clip.clear();
           player->set_paused(false);
           if (is_blade(weapon)) {
+            // The actor's own motions are its gaits only; the fighting idle plays on its player.
             if (player->current() != "combat/SwordIdle") {
               player->set_speed_scale(1.0f);
-              hero_figure->play_motion("combat/SwordIdle", 0.14f);
+              player->set_loop(true);
+              player->play("combat/SwordIdle", 0.14f);
             }
           } else if (player->current() != "Idle") {
             player->set_speed_scale(1.0f);
@@ -391,12 +393,12 @@ void RangeExpedition::step(double dt) {
     }
     if (hero_figure) hero_figure->yaw = float(_facing_angle);
   }
-  // 27. The blade trails behind a walker.
-  if (hero_figure && hero_figure->carry_pose() && hero_figure->animator()) {
+  // 27. The blade trails behind a walker; anything else lets the arm go back to its clip.
+  if (sword_carry && hero_figure && hero_figure->animator()) {
     const std::string& playing = hero_figure->animator()->player().current();
     const bool drag = (playing == "Walk" || playing == "ProjectWalk") && is_blade(weapon) &&
                       attack <= 0.0 && roll <= 0.0 && hurt_anim_t <= 0.0;
-    hero_figure->carry_pose()->style = drag ? "trail_sword" : "";
+    sword_carry->configure(drag ? "trail_sword" : "", playing);
   }
   // 28. The bow sight shows exactly while drawn.
   if (viewport3) {
@@ -438,6 +440,9 @@ void RangeExpedition::step(double dt) {
     });
     if (live != arrows.end()) tick_arrow(*live, dt);
   }
+  // The floor's world moves with the floor and stands with it: a hit-stop, a dialogue or the
+  // idle guard above leave the figures, trails, sparks, dissolves and rings where they are.
+  tick_floor(dt);
   // 33. Camera, minimap and overlay.
   follow_camera(dt);
   if (minimap) minimap->sync_state(dt, pos, face, gate_unlocked, boulders, rocks, containers, finds, tracks);

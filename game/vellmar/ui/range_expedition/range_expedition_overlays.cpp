@@ -124,9 +124,7 @@ void RangeExpedition::spawn_damage_popup(MapPoint at, int amount, bool heavy, bo
   label->add_theme_constant_override("outline_size", outline);
   label->add_theme_color_override("font_outline_color", engine::Color::rgba8(0x1f1612e6));
   // Each number lands a little apart from the last on the same point.
-  engine::Rng roll(
-      engine::stable_hash_of({engine::Value(std::int64_t(popups.size())), engine::Value(text),
-                              engine::Value(at.x), engine::Value(at.y)}));
+  engine::Rng& roll = effect_draws;
   DamagePopupRecord r;
   r.label = label;
   r.world = floor_point(at, POPUP_RISE);

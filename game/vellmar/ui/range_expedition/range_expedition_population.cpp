@@ -535,6 +535,7 @@ void RangeExpedition::animate_raiders(double dt) {
   for (auto& [root, model] : raiders) {
     (void)root;
     if (!model.figure || !model.figure->entered()) continue;
+    model.figure->pose_meshes = in_view(model.figure->position);
     model.figure->process(float(dt));
     if (model.gear) model.gear->follow();
   }
@@ -600,8 +601,7 @@ bool RangeExpedition::break_container(int id, MapPoint hit_dir) {
   Mining::mark(*sim, depth, Mining::CONTAINER_BIT + c.id);
   const bool crate = c.kind == "trail_crate";
   if (crate) Quests::record(*sim, "ridge_caches");
-  engine::Rng pitch(engine::stable_hash_of({depth, c.id, "break"}));
-  combat_sound(crate ? "wood_break" : "pot_break", c.p, pitch.range_real(0.95, 1.08));
+  combat_sound(crate ? "wood_break" : "pot_break", c.p, effect_draws.range_real(0.95, 1.08));
   const MapPoint push = normalised(hit_dir, face);
   debris.burst(crate ? "wood" : "soil", floor_point(c.p, 0.22),
                engine::normalize(engine::Vec3{float(push.x * 0.55), 1.0f, float(push.y * 0.55)}));
@@ -753,6 +753,8 @@ bool RangeExpedition::nav_clear(MapPoint p) const {
 }
 
 bool RangeExpedition::walk_to(MapPoint p) {
+  // A walk elsewhere is no longer a walk to open the chest (a chest tap arms it again after).
+  chest.approaching = false;
   _cancel_tapped_mining();
   return click_walk.plan(pos, p, [this](MapPoint q) { return nav_clear(q); });
 }

@@ -74,11 +74,6 @@ std::string key3(int floor, int x, int y) {
   return std::to_string(floor) + "/" + std::to_string(x) + "/" + std::to_string(y);
 }
 
-// A pitch drawn anew for every blow (repeatable from the blow's place and count).
-double pitch_between(double lo, double hi, std::initializer_list<engine::Value> seed) {
-  engine::Rng roll(engine::stable_hash_of(seed));
-  return roll.range_real(lo, hi);
-}
 
 // The flat target marker: a faint square with a bright frame, white, tinted by its material.
 std::shared_ptr<engine::Mesh> marker_mesh() {
@@ -313,7 +308,7 @@ void RangeExpedition::_resolve_tool_contact() {
     return break_container(id, face);
   };
   if (action == "hoe") {
-    const double c = std::max(1.0, 3.0 - 0.4 * std::max(0, tier - 1));
+    const double c = Rural::field_cost(3.0, tier);
     Homestead::exert(player, Skills::effort(player, "farm", c));
     pending_lode = pending_boulder = engine::Value::object();
     if (break_box()) return;
@@ -324,7 +319,7 @@ void RangeExpedition::_resolve_tool_contact() {
     dug_cells.insert(cell);
     _spawn_dug_patch(cell);
     combat_sound("soil_hit", point,
-                 pitch_between(0.94, 1.06, {depth, cell.first, cell.second, "soil_hit"}));
+                 effect_draws.range_real(0.94, 1.06));
     throw_soil(point, false, {-face.x, -face.y});
     debris.burst("soil", floor_point(point, 0.12));
     const std::string item = _roll_dig_loot(cell);
@@ -408,7 +403,7 @@ void RangeExpedition::_resolve_tool_contact() {
       show_note(engine::get_text(hit, "message"));
       return;
     }
-    combat_sound("pick_rock", it->p, pitch_between(0.92, 1.04, {depth, id, it->hp, "pick_rock"}));
+    combat_sound("pick_rock", it->p, effect_draws.range_real(0.92, 1.04));
     stone_burst(it->p);
     shake = std::max(shake, 0.032);
     shake_dir = face;
@@ -448,7 +443,7 @@ void RangeExpedition::_resolve_tool_contact() {
       show_note(engine::get_text(hit, "message"));
       return;
     }
-    combat_sound("pick_rock", it->p, pitch_between(0.95, 1.06, {depth, slot, it->hp, "pick_rock"}));
+    combat_sound("pick_rock", it->p, effect_draws.range_real(0.95, 1.06));
     stone_burst(it->p);
     shake = std::max(shake, 0.036);
     shake_dir = face;

@@ -325,7 +325,7 @@ void RangeEffects::advance_animals(float dt) {
     }
     Rig& rig = *it->second;
     rig.animator.update(dt);
-    if (world_.visible_in_tree(it->first))
+    if (world_.visible_in_tree(it->first) && (!seen || seen(it->first)))
       for (auto& [mesh, node] : rig.meshes) mesh.update(rig.animator.pose());
     ++it;
   }

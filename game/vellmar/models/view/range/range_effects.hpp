@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -66,9 +67,11 @@ class RangeEffects {
   bool animate(engine::NodeId animal, const std::string& action, float playback = 1.0f);
   // The holder's clip player (its "animator"); null for a node that is no animal.
   engine::ClipPlayer* animator(engine::NodeId animal);
-  // Moves every living animal's clips on by dt and poses its meshes. Animals whose holder left
-  // the world are forgotten.
+  // Moves every living animal's clips on by dt and poses its meshes, those of the animals `seen`
+  // answers false for (out of the camera's view) excepted: they keep their last pose until seen.
+  // Animals whose holder left the world are forgotten.
   void advance_animals(float dt);
+  std::function<bool(engine::NodeId holder)> seen;
   std::size_t animal_paint_count() const { return animal_paints_.size(); }
 
   // The two flat quads every mark shares, in the ground plane: the lane from x -0.5 to 0.5 and

@@ -3,13 +3,14 @@
 // vignette, the reward chest's boon offer, the list of boons held and the expanded minimap
 // after a walk, one PNG each into the folder given.
 //
-//   range_expedition_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR
+//   range_expedition_shots --offscreen --window 1280x720 --lang zh_CN --out=DIR [--touch]
 #include <memory>
 #include <string>
 
 #include "engine/core/translation.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/ui/label.hpp"
+#include "game/presentation/controls.hpp"
 #include "game/vellmar/scene/checks/scene_shots.hpp"
 #include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
@@ -59,6 +60,8 @@ class Shots final : public SceneShots {
   Shots(engine::Platform& platform, const ShotArgs& args)
       : SceneShots(platform, args, "range_expedition_shots") {
     mount_outdoor_village();
+    // The touch run's prompts and buttons are the touch layout's.
+    if (args.has("--touch")) game::Controls::state().mode = game::Controls::TOUCH;
     shots_.push_back({"floor_1", [](vellmar::VillageScene& s) { depart(s, 1); }});
     shots_.push_back({"floor_10_camp", [](vellmar::VillageScene& s) { depart(s, 10); }});
     shots_.push_back({"boon_offer", [](vellmar::VillageScene& s) {

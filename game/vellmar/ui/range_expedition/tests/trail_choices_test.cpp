@@ -402,10 +402,12 @@ TEST_F(BoonTest, OnARealFloorTheLastEnemyBringsTheChestAndTheMinimapRevealsTheWa
   EXPECT_FALSE(screen->chest.available());
   EXPECT_FALSE(map.chest_waiting);
   settle();
-  // Explored ground can be walked to from the expanded map; it then folds away.
+  // Explored ground can be walked to from the expanded map; it then folds away. The exit's side
+  // of the rockfall row (the entry lies beyond its unbroken stones, out of a walk's reach).
   screen->toggle_map_size();
   ASSERT_TRUE(map.expanded);
-  map.travel_requested(screen->retreat);
+  ASSERT_TRUE(map.is_revealed(screen->gate));
+  map.travel_requested(screen->gate);
   EXPECT_TRUE(screen->click_walk.active());
   EXPECT_FALSE(map.expanded);
 }
