@@ -1,11 +1,13 @@
 // The market town's places for a script to aim at, while each shows on screen: on the street
 // "player", the hero's feet, "road_home", the east trail's end that takes the road back to the
 // village, "door_<plot>", each building's door, and "resident_<id>", each resident drawn (at the
-// waist, where a pick meets the figure); in a room "keeper", the shop's keeper on duty, and
-// "exit", the mat inside the doorway; over the town, the talk's choices as "Choice_<id>" and the
-// gift picker's pieces as "Gift_<item>".
+// waist, where a pick meets the figure); in a room "keeper", the shop's keeper on duty,
+// "counter", the floor before the counter where the keeper stands behind it, and "exit", the mat
+// inside the doorway; over the town, the talk's choices as "Choice_<id>" and the gift picker's
+// pieces as "Gift_<item>".
 #include "game/app/checkpoint_places.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,6 +86,20 @@ void collect_places(const engine::ui::Gui& gui, const vellmar::TownStage& town, 
     const double waist = vellmar::ResidentsView::FIGURE_HEIGHT * 0.5;
     place("resident_" + town.residents->people[std::size_t(index)].id, point, waist);
     if (index == keeper) place("keeper", point, waist);
+  }
+  // The first floor before the counter, at the keeper's place along it, that the hero may stand
+  // on: from there the keeper is within reach across the counter.
+  if (town.room && keeper >= 0 && town.room->counter_bounds.size.x > 0.0) {
+    const vellmar::MapRect& c = town.room->counter_bounds;
+    const vellmar::MapPoint k = town.actor_points.at(keeper);
+    const double x =
+        std::clamp(k.x, c.left() + vellmar::TownRoom::FOOT, c.right() - vellmar::TownRoom::FOOT);
+    for (const double gap : {0.4, 0.6, 0.8}) {
+      const vellmar::MapPoint front{x, c.bottom() + gap};
+      if (!vellmar::walkable(town, front)) continue;
+      place("counter", front, 0.0);
+      break;
+    }
   }
 }
 

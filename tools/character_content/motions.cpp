@@ -293,8 +293,24 @@ std::vector<engine::Clip> build_motions() {
   bite["RightUpperArm"] = {-0.95f, 0, 0.3f};
   bite["RightLowerArm"] = {-2.0f, 0, 0};
   bite["Head"] = {0.12f, 0, 0};
-  const Vec3 sit{0, -0.2f, -0.02f};
+  const Vec3 sit{0, -f::SEAT_DROP, -0.02f};
   out.push_back(keyed("SitEat", 2.0f, {{0.0f, seat, sit}, {0.7f, bite, sit}, {1.0f, bite, sit}, {1.6f, seat, sit}, {2.0f, seat, sit}}, false));
+
+  // Seated on a low stool with nothing in the hands: the hands rest on the thighs and the chest
+  // rises and falls with the breath.
+  auto rest_seat = seat;
+  rest_seat["LeftUpperArm"] = {-0.35f, 0, -0.3f};
+  rest_seat["RightUpperArm"] = {-0.35f, 0, 0.3f};
+  rest_seat["LeftLowerArm"] = {-0.55f, 0, 0};
+  rest_seat["RightLowerArm"] = {-0.55f, 0, 0};
+  rest_seat["Spine"] = {0.03f, 0, 0};
+  rest_seat["Chest"] = {0.05f, 0, 0};
+  rest_seat["Head"] = {0.05f, 0, 0};
+  auto breath = rest_seat;
+  breath["Chest"] = {0.09f, 0, 0};
+  breath["Head"] = {0.02f, 0.03f, 0};
+  const Vec3 inhale = sit + Vec3{0, 0.003f, 0};
+  out.push_back(keyed("Sit", 3.0f, {{0.0f, rest_seat, sit}, {1.5f, breath, inhale}, {3.0f, rest_seat, sit}}, false));
 
   const std::map<std::string, Vec3> talk_a = {{"RightUpperArm", {-0.5f, 0, -0.15f}}, {"RightLowerArm", {-1.2f, 0, 0}},
                                               {"LeftUpperArm", {-0.1f, 0, 0.05f}}, {"Head", {0.05f, 0.05f, 0}},

@@ -1,5 +1,5 @@
 // The figure's clips: the gaits "Idle", "Walk" and "Run" (feet planted through each stance,
-// stride measured from the feet) and the work, combat, meal and talk motions, keyed densely
+// stride measured from the feet) and the work, combat, meal, seated and talk motions, keyed densely
 // from poses written as bone turns.
 #pragma once
 

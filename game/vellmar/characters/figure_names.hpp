@@ -142,9 +142,9 @@ inline constexpr int MOUTH_FRAME_SIZE = 128;
 // ---- Clips ---------------------------------------------------------------------------------
 inline constexpr std::string_view IDLE = "Idle", WALK = "Walk", RUN = "Run";
 inline constexpr std::array<std::string_view, 3> GAIT_CLIPS = {IDLE, WALK, RUN};
-inline constexpr std::array<std::string_view, 10> MOTION_CLIPS = {
-    "BuildHammer", "SwordSlash", "BowShoot", "Hit",    "PickUp",
-    "SetDown",     "CarryWalk",  "Hoe",      "SitEat", "Talk"};
+inline constexpr std::array<std::string_view, 11> MOTION_CLIPS = {
+    "BuildHammer", "SwordSlash", "BowShoot", "Hit",    "PickUp", "SetDown",
+    "CarryWalk",   "Hoe",        "SitEat",   "Talk",   "Sit"};
 // The clips of MOTIONS that the crowd and the previews play as "work/<clip>".
 inline constexpr std::array<std::string_view, 8> WORK_CLIPS = {
     "BuildHammer", "SwordSlash", "BowShoot", "Hit", "PickUp", "SetDown", "CarryWalk", "Hoe"};
@@ -175,11 +175,14 @@ constexpr float cadence(bool running, float clip_seconds, float stride, float sc
 // Part keys of the baked library take "/0" (detailed) or "/1" (coarse, about a quarter of the
 // triangles); "Base<eyes>" is the body with the head of that eye shape.
 inline constexpr std::string_view BASE_KEY = "Base";
-inline constexpr std::array<std::string_view, 12> CROWD_CLIPS = {
+inline constexpr std::array<std::string_view, 13> CROWD_CLIPS = {
     "Idle",          "travel/Walk", "work/CarryWalk", "work/BuildHammer", "work/SwordSlash",
     "work/PickUp",   "work/SetDown", "work/Hoe",      "work/BowShoot",    "work/Hit",
-    "SitEat",        "Talk"};
+    "SitEat",        "Talk",        "Sit"};
 inline constexpr int DYE_ROWS_PER_OUTFIT = 6;
+// The seated clips ("SitEat", "Sit") lower the hips this far (model units); the stool a seated
+// crowd member sits on stands this high.
+inline constexpr float SEAT_DROP = 0.2f, STOOL_HEIGHT = 0.2f;
 inline constexpr int CROWD_FRAMES_PER_SECOND = 24;
 // `poses`: one row per baked frame; each bone takes 12 floats (the first three rows of its
 // skinning matrix, bind pose included) in BONES order.

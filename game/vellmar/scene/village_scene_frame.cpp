@@ -157,12 +157,9 @@ void VillageScene::frame(double dt) {
   if (stage_initial_terrain || (travel_fan && travel_fan->visible())) {
     clear_work_hold();
     if (order_cancel_markers) order_cancel_markers->hide();
-    // A town still loading behind the fan goes on loading, and its day goes on with it as it
-    // would with the fan down: the fan's own seconds are the only ones the trip takes.
-    if (!stage_initial_terrain && visiting_town() && town->arriving()) {
-      _advance_capped(dt);
-      town->tick(dt, clock_accum);
-    }
+    // A town still loading behind the fan goes on loading, but its day waits: the fan holds the
+    // town's controls, and a slow load must not cost the player game minutes.
+    if (!stage_initial_terrain && visiting_town() && town->arriving()) town->tick(dt, clock_accum);
     return end(5);
   }
   // 6. The opening owns the scene.

@@ -1,7 +1,7 @@
 // The crowd's gear pieces: the hand tools, weapons and armour of the figure's own models, and the
 // village figures' pieces (the smith's forge hammer, the official's scroll, the wharf merchant's
-// ledger case and a diner's bowl), each merged into one rigid mesh in the figure's rest pose for
-// the character content to bake.
+// ledger case, a diner's bowl and a seated person's stool), each merged into one rigid mesh in the
+// figure's rest pose for the character content to bake.
 #include "game/vellmar/models/crowd/crowd_gear.hpp"
 
 #include <cmath>
@@ -20,7 +20,7 @@
 namespace vellmar {
 namespace {
 
-constexpr int CHEST = 2, LEFT_HAND = 8, RIGHT_HAND = 12;  // figure::BONES
+constexpr int HIPS = 0, CHEST = 2, LEFT_HAND = 8, RIGHT_HAND = 12;  // figure::BONES
 constexpr float PROP = figure::surface_code::PROP;
 
 float to_srgb(float c) { return std::pow(std::max(c, 0.0f), 1.0f / 2.2f); }
@@ -176,6 +176,19 @@ std::map<std::string, engine::MeshData> crowd_gear(const std::vector<engine::Mat
     box(d, hand, {0.0f, 0.052f, 0.06f}, {0.058f, 0.006f, 0.058f}, 0xf6f2e8, RIGHT_HAND);
     box(d, hand, {0.0f, -0.012f, 0.06f}, {0.04f, 0.006f, 0.04f}, 0x3f6f8c, RIGHT_HAND);
     put("meal_bowl", std::move(d));
+  }
+  // The low stool a seated person sits on. It rides on the hips, modelled where they rest
+  // standing: the seated poses lower the hips by SEAT_DROP, which brings its legs to the floor.
+  {
+    engine::MeshData d;
+    constexpr float STOOL_HEIGHT = figure::STOOL_HEIGHT;
+    const float drop = figure::SEAT_DROP, top = STOOL_HEIGHT + drop, z = -0.02f;
+    box(d, identity, {0.0f, top - 0.018f, z}, {0.13f, 0.018f, 0.11f}, 0x8a6446, HIPS);
+    for (const float x : {-0.1f, 0.1f})
+      for (const float dz : {-0.08f, 0.08f})
+        box(d, identity, {x, drop + (STOOL_HEIGHT - 0.036f) / 2.0f, z + dz},
+            {0.016f, (STOOL_HEIGHT - 0.036f) / 2.0f, 0.016f}, 0x6b4a33, HIPS);
+    put("stool", std::move(d));
   }
   return gear;
 }

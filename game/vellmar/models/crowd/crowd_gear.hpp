@@ -12,10 +12,10 @@
 namespace vellmar {
 
 // Part key ("armor", "bow", "hammer", "forge_hammer", "hoe", "wood_axe", the picks,
-// "fishing_rod", "blade", "sword", "scroll", "merchant_kit", "meal_bowl") to its mesh: unindexed
-// counter-clockwise triangles in sRGB vertex colours, each vertex's custom floats (bone, bone, 1,
-// the prop's surface code). `rest` holds every bone's rest transform in skeleton space, in the figure's bone
-// order; empty when it is short.
+// "fishing_rod", "blade", "sword", "scroll", "merchant_kit", "meal_bowl", "stool") to its mesh:
+// unindexed counter-clockwise triangles in sRGB vertex colours, each vertex's custom floats (bone,
+// bone, 1, the prop's surface code). `rest` holds every bone's rest transform in skeleton space,
+// in the figure's bone order; empty when it is short.
 std::map<std::string, engine::MeshData> crowd_gear(const std::vector<engine::Mat4>& rest);
 
 }  // namespace vellmar

@@ -170,7 +170,7 @@ void Crowd::assemble(CrowdMember& m, int tier, const engine::Value* town_look) {
   std::snprintf(brow, sizeof(brow), "Brow_%02d", int(engine::get_int(look, "brows")) + 1);
   add(brow, false);
   if (!m.hat.empty()) add(m.hat, false);
-  for (const std::string* item : {&m.armor, &m.hand}) {
+  for (const std::string* item : {&m.armor, &m.hand, &m.seat}) {
     if (item->empty()) continue;
     if (*item == "bronze_blade" || *item == "steel_blade") {
       const engine::Color tint = engine::Color::rgb8(*item == "bronze_blade" ? 0xdec09a : 0xb6d6e2);

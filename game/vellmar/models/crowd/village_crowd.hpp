@@ -46,6 +46,7 @@ struct CrowdMember {
   std::int64_t id = 0;
   AppearanceRecord look = engine::Value::object();  // normalised
   std::string hat, hand, armor;
+  std::string seat;  // the stool under a seated town walker, "" for none
   bool full_hair = true;
   int tier = -1;                 // -1 before the first assembly
   std::vector<int> parts;        // batch of each part
@@ -64,7 +65,7 @@ struct CrowdMember {
   bool chatting = false;
   double stature = 1.0, breadth = 1.0;
   double grey = 0.0, skin = 1.0;
-  bool sleeping = false;
+  bool sleeping = false, seated = false;
   engine::Mat4 basis;             // this frame's transform while shown
   std::uint64_t drawn_frame = 0;  // the frame whose slots these are
 };
@@ -123,10 +124,11 @@ class Crowd {
   void put(const CrowdAnchor& anchor, const Puppet& puppet, double delta, int day, MapPoint target,
            bool chatting);
   // One town walker; `look` is a town look (it may carry `uniform`, `height`, `width`,
-  // `hair_tint`, `silver`, `sun_tone` and `prop`).
+  // `hair_tint`, `silver`, `sun_tone` and `prop`). A sleeper lies down; a seated walker sits on
+  // a low stool at the anchor, its hands at rest.
   void put_walker(const CrowdAnchor& anchor, std::int64_t id, const engine::Value& look,
                   bool walking, bool young, double elapsed, bool sleeping, MapPoint target,
-                  double dt = 0.0);
+                  double dt = 0.0, bool seated = false);
   // One figure that plays clips of its own (a piece on the battle board): `look` its appearance
   // (its headwear worn), `body` and `hand` the worn and held gear keys, `clip` a clip of the
   // library at `position` (0..1) of its length. A new clip blends from the row shown before.
@@ -137,7 +139,8 @@ class Crowd {
   // Uploads every part batch. `finish` does that and then the shadows.
   void finish_bodies();
   void finish();
-  // After the upload: that person's instances this frame take the talk pose.
+  // After the upload: that person's instances this frame take the talk pose (a seated person
+  // talks where it sits).
   void talk_pose(engine::NodeId anchor, double beat, bool mouth_open, MapPoint target,
                  double dt = 0.0);
   // The anchor's visibility changed: its instances this frame are rewritten (zero scale when

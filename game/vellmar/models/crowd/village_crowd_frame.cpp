@@ -69,7 +69,7 @@ CrowdPose CrowdPose::unpack(engine::Color c) {
 
 void Crowd::put_walker(const CrowdAnchor& anchor, std::int64_t id, const engine::Value& look,
                        bool walking, bool young, double elapsed, bool sleeping, MapPoint target,
-                       double dt) {
+                       double dt, bool seated) {
   if (!world_ || !world_->alive(anchor.node)) return;
   const engine::Mat4 g = world_->global_transform(anchor.node);
   const engine::Vec3 at = engine::translation_of(g);
@@ -89,7 +89,8 @@ void Crowd::put_walker(const CrowdAnchor& anchor, std::int64_t id, const engine:
       aims ? Gaze::glance_angle({at.x, at.z}, float(m.yaw), {float(target.x), float(target.y)})
            : 0.0f;
   m.glance += (goal - m.glance) * (1.0 - std::exp(-6.0 * dt));
-  m.clip = walking ? "travel/Walk" : "Idle";
+  seated = seated && !walking && !sleeping;
+  m.clip = walking ? "travel/Walk" : seated ? "Sit" : "Idle";
   const CrowdClip* clip = bake_->clip(m.clip);
   const CrowdClip c = clip ? *clip : CrowdClip{};
   const double rate = walking ? figure::cadence(false, float(c.seconds), float(bake_->walk_stride),
@@ -102,8 +103,12 @@ void Crowd::put_walker(const CrowdAnchor& anchor, std::int64_t id, const engine:
   m.grey = engine::get_real(look, "hair_tint") + engine::get_real(look, "silver");
   m.skin = engine::get_real(look, "sun_tone", 1.0);
   m.sleeping = sleeping;
+  m.seated = seated;
+  // A library without the stool seats nobody on air: the body sits, the stool is left out.
+  const std::string seat = seated && bake_->has("stool") ? "stool" : "";
   const int tier = claim_tier();
-  if (m.tier != tier || m.parts.empty()) {
+  if (m.tier != tier || m.seat != seat || m.parts.empty()) {
+    m.seat = seat;
     const bool uniform = !engine::get_text(look, "uniform").empty();
     m.hat = uniform ? TownAttire::head_key_for(look) : "";
     m.armor = uniform ? TownAttire::gear_key_for(look) : "";
@@ -183,13 +188,17 @@ void Crowd::talk_pose(engine::NodeId anchor, double beat, bool mouth_open, MapPo
       aims ? Gaze::glance_angle({at.x, at.z}, float(yaw), {float(target.x), float(target.y)})
            : 0.0f;
   m.glance += (goal - m.glance) * (1.0 - std::exp(-6.0 * dt));
+  // One seated talks where it sits, its mouth moving over its seated row (a nod would rock the
+  // stool); a standing one plays the talking clip, or without one nods as it speaks.
   const CrowdClip* talk = bake_->clip("Talk");
   const CrowdClip* clip = talk ? talk : bake_->clip("Idle");
   const CrowdClip c = clip ? *clip : CrowdClip{};
-  const int row = crowd_rules::row_at(c, std::clamp(beat / std::max(1e-3, c.seconds), 0.0, 1.0));
-  // Without a talking clip the figure nods as it speaks.
+  const int row =
+      m.seated ? m.row
+               : crowd_rules::row_at(c, std::clamp(beat / std::max(1e-3, c.seconds), 0.0, 1.0));
   const double pitch =
-      talk ? 0.0 : 0.09 * smoothstep(0.05, 0.3, beat) * (1.0 - smoothstep(0.33, 0.77, beat));
+      talk || m.seated ? 0.0
+                       : 0.09 * smoothstep(0.05, 0.3, beat) * (1.0 - smoothstep(0.33, 0.77, beat));
   const float s = float(Stature::WORLD_SCALE * m.stature), b = float(m.breadth) * s;
   m.basis = engine::multiply(
       engine::translation(at),

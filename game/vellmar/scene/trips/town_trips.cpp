@@ -60,6 +60,7 @@ void VillageScene::enter_town(bool at_mine_mouth) {
     h.change_tab = [this](const std::string& page) { change_tab(page); };
     h.open_pack = [this] { open_pack(); };
     h.cancel_atlas_trip = [this] { cancel_atlas_trip(); };
+    h.item_card = [this] { return dock_item_detail; };
     h.travel = [this](const std::string& destination, std::function<void()> arrive) {
       if (travel_fan) {
         travel_fan->travel(destination, std::move(arrive));

@@ -26,6 +26,7 @@
 #include "game/vellmar/town/stage/town_walk.hpp"
 #include "game/vellmar/town/town_residents.hpp"
 #include "game/vellmar/town/town_social.hpp"
+#include "game/vellmar/ui/grid/item_detail_card.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/ui/kit/action_dialogue.hpp"
 #include "game/vellmar/ui/kit/sheet_kit.hpp"
@@ -438,10 +439,12 @@ void TownStage::show_bag_gifts() {
   panel_id = "bag_gifts";
   bag_gift_picker = true;
   if (!modal.body) return;
-  // 2.
+  // 2. The item card names the piece under the pointer, as it does over every grid of goods.
   auto* picker = modal.body->add_child(std::make_unique<BagGiftPicker>());
   picker->mount(*sim, modal.footer, modal.close_btn);
   gift_picker = picker;
+  if (ItemDetailCard* card = host.item_card ? host.item_card() : nullptr)
+    card->watch_grid(picker->grid, *sim);
   // 3. The first confirmation only, while the picker still shows.
   const std::weak_ptr<const char> alive = life_;
   picker->confirmed.connect(picker->tracker(), [this, alive, picker](int piece) {
@@ -449,8 +452,7 @@ void TownStage::show_bag_gifts() {
         !sim || !residents || speaker_id < 0 ||
         speaker_id >= std::int64_t(residents->people.size()))
       return;
-    bag_gift_picker = false;
-    gift_picker = nullptr;
+    forget_gift_picker();
     panel_id.clear();
     if (layer) layer->show_panel(false);
     const TownResidentRecord& partner = residents->people[std::size_t(speaker_id)];
@@ -459,6 +461,13 @@ void TownStage::show_bag_gifts() {
     page.speaker = engine::get_text(met, "speaker");
     say(page);
   });
+}
+
+void TownStage::forget_gift_picker() {
+  if (ItemDetailCard* card = gift_picker && host.item_card ? host.item_card() : nullptr)
+    card->unwatch(gift_picker->grid);
+  bag_gift_picker = false;
+  gift_picker = nullptr;
 }
 
 void TownStage::show_friends() {

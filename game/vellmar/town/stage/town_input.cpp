@@ -3,12 +3,10 @@
 // the dialogue's keys, closing the panel and book pages, the shortcut books, eating, the hotbar
 // and the street camera's zoom.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "engine/core/translation.hpp"
 #include "engine/input/input.hpp"
@@ -180,15 +178,6 @@ bool TownStage::on_map_input(InputEvent& e) {
     const std::optional<engine::ui::vec2> from = walk_press;
     walk_press.reset();
     if (e.canceled || !from || glm::length(at - *from) >= float(CLICK_SLOP)) return false;
-    counter_walk_keeper = -1;
-    // A keeper behind a counter is met at the counter's front: the floor under the pointer lies
-    // behind it, where the keeper stands.
-    if (const int keeper = room ? resident_at(*this, pixel) : -1;
-        keeper >= 0 && behind_counter(*this, keeper)) {
-      if (host.cancel_atlas_trip) host.cancel_atlas_trip();
-      if (!walk_to_counter(keeper)) notice(engine::tr("CLICK_UNREACHABLE"));
-      return true;
-    }
     const std::optional<MapPoint> p = plane_point(pixel);
     if (!p) return true;
     // Water under the rod was cast at on the press.
@@ -270,52 +259,6 @@ bool TownStage::on_map_input(InputEvent& e) {
   // 4.5 What the prompt offers now.
   visit(current_interaction(*this));
   return true;
-}
-
-// --- The walk to a counter ---------------------------------------------------------------------
-
-namespace {
-
-// The front of the counter is this far out from its edge, or farther where furniture stands.
-constexpr std::array<double, 3> COUNTER_FRONT{0.4, 0.6, 0.8};
-// The walk has ended at its point within this distance.
-constexpr double COUNTER_ARRIVAL = 0.2;
-
-}  // namespace
-
-bool TownStage::walk_to_counter(int keeper) {
-  counter_walk_keeper = -1;
-  const auto at = actor_points.find(keeper);
-  if (!room || at == actor_points.end() || room->counter_bounds.size.x <= 0.0) return false;
-  if (!awake_and_accessible(keeper)) {
-    notice(engine::tr("TOWN_RESIDENT_ASLEEP"));
-    return true;
-  }
-  // Already within reach across the counter: the talk opens at once.
-  if (across_table_reach(*this, keeper)) {
-    click_walk.clear();
-    speak(keeper, false);
-    return true;
-  }
-  const MapRect& c = room->counter_bounds;
-  const double x = std::clamp(at->second.x, c.left() + TownRoom::FOOT, c.right() - TownRoom::FOOT);
-  for (const double gap : COUNTER_FRONT) {
-    const MapPoint front{x, c.bottom() + gap};
-    if (!walkable(*this, front) || !walk_to(front)) continue;
-    counter_walk_keeper = keeper;
-    counter_walk_end = front;
-    return true;
-  }
-  return false;
-}
-
-void TownStage::finish_counter_walk() {
-  if (counter_walk_keeper < 0 || click_walk.active()) return;
-  const int keeper = std::exchange(counter_walk_keeper, -1);
-  if (!room || controls_blocked() || !actor_points.contains(keeper)) return;
-  const MapPoint end = counter_walk_end;
-  if (std::hypot(position_2d.x - end.x, position_2d.y - end.y) > COUNTER_ARRIVAL) return;
-  if (across_table_reach(*this, keeper)) speak(keeper, false);
 }
 
 // --- Keys and the wheel --------------------------------------------------------------------------

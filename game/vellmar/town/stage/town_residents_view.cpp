@@ -49,23 +49,25 @@ IntentEntryRecord fixed_bubble(engine::Vec3 at, std::string_view icon, std::stri
   return e;
 }
 
-// Where a resident stands in a room that is not its home, and which way it faces.
-void visitor_place(const TownStage& town, const TownResidentRecord& r, TownPoseRecord& pose) {
+// Where a resident is in a room that is not its home and which way it faces; true when it sits
+// there (a diner at the eating house's tables, a pupil in the academy).
+bool visitor_place(const TownStage& town, const TownResidentRecord& r, TownPoseRecord& pose) {
   if (town.room_id == "food" && pose.activity == "meal") {
     const int seat = std::max(0, place_in(TownResidents::BROWSERS(), r.id)) % 3;
     const double side = seat == 1 ? 1.0 : -1.0;
     pose.point = {1.36 * side, -0.25 + (seat == 2 ? 0.68 : 0.0)};
     pose.yaw = side * PI / 2.0;
-    return;
+    return true;
   }
   if (town.room_id == "hall") {
     if (const int p = place_in(TownResidents::PUPILS(), r.id); p >= 0) {
       pose.point = {-0.92 + 0.86 * (p % 3), -0.15 + 0.7 * (p / 3)};
       pose.yaw = PI;
-      return;
+      return true;
     }
   }
   pose.point = {-0.66 + 0.7 * r.slot, -1.76};
+  return false;
 }
 
 std::optional<engine::Vec3> shown_at(const TownStage& town, const std::unique_ptr<Actor>& figure) {
@@ -122,7 +124,7 @@ void refresh_residents(TownStage& town, double dt) {
   struct Placed {
     int index;
     TownPoseRecord pose;
-    bool sleeping;
+    bool sleeping, seated;
   };
   std::vector<Placed> placed;
   placed.reserve(town.residents->people.size());
@@ -153,7 +155,7 @@ void refresh_residents(TownStage& town, double dt) {
     std::optional<TownPoseRecord> found = TownResidents::position(r, render);
     if (!found) continue;
     TownPoseRecord pose = *found;
-    bool sleeping = false;
+    bool sleeping = false, seated = false;
     if (town.room) {
       // 4.4 Inside: at home by the waking hours, else seated or standing by the room's use.
       if (own_home) {
@@ -171,14 +173,14 @@ void refresh_residents(TownStage& town, double dt) {
       } else {
         if (pose.room != town.room_id) continue;
         pose.moving = false;
-        visitor_place(town, r, pose);
+        seated = visitor_place(town, r, pose);
       }
     } else {
       // 4.5 Outdoors: not while in a room, nor beyond the picture's reach.
       if (!pose.room.empty()) continue;
       if (std::hypot(pose.point.x - me.x, pose.point.y - me.y) > reach) continue;
     }
-    placed.push_back({i, std::move(pose), sleeping});
+    placed.push_back({i, std::move(pose), sleeping, seated});
   }
   for (Placed& p : placed) {
     const TownResidentRecord& r = town.residents->people[std::size_t(p.index)];
@@ -216,14 +218,15 @@ void refresh_residents(TownStage& town, double dt) {
     town.actor_nodes[p.index] = marker;
     town.actor_points[p.index] = p.pose.point;
     if (!town.room && p.pose.activity == TownResidents::MARKET_DUTY) town.stall_seller = p.index;
-    // 4.10 The crowd's body; walkers keep step with the village clock.
+    // 4.10 The crowd's body (a diner or a pupil on its stool); walkers keep step with the
+    // village clock.
     const bool pupil = is_pupil(r);
     const double motion = p.pose.moving ? render * Calendar::DAY / 1440.0 : town.seconds;
     CrowdAnchor anchor;
     anchor.node = marker;
     anchor.head = town.resident_centres[std::size_t(p.index)];
     town.crowd->put_walker(anchor, p.index, town.resident_looks[std::size_t(p.index)],
-                           p.pose.moving, pupil, motion, p.sleeping, glance, dt);
+                           p.pose.moving, pupil, motion, p.sleeping, glance, dt, p.seated);
     // 4.11 The bubble over the head.
     if (!bubbles) continue;
     const double dx = p.pose.point.x - me.x, dy = p.pose.point.y - me.y;

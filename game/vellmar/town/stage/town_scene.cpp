@@ -123,6 +123,9 @@ void TownStage::apply_scene_light() {
     terrain_nodes->globals["village_night"] = engine::ShaderParam::real(float(light.night));
     terrain_nodes->water_paint().set("rainfall", engine::ShaderParam::real(float(light.rainfall)));
   }
+}
+
+void TownStage::show_screen_weather() {
   // The screen weather while the low sun's shafts are lit or it rains or snows, outdoors in play.
   const bool lit = sim && shafts.update_light(sim->clock, light.precipitation);
   weather_shown = street_weather && !room && light.screen_weather(lit);

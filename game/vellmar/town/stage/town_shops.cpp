@@ -126,7 +126,6 @@ void TownStage::refresh_prompt() {
 bool TownStage::enter_room(const std::string& plot_id) {
   // 1-2.
   click_walk.clear();
-  counter_walk_keeper = -1;
   if (!layout || !paints) return false;
   const PlotRecord* plot = layout->plots.find(plot_id);
   if (!plot || plot->kind.empty()) return false;
@@ -171,7 +170,6 @@ bool TownStage::enter_room(const std::string& plot_id) {
 
 void TownStage::leave_room(bool audible) {
   click_walk.clear();
-  counter_walk_keeper = -1;
   if (audible && cue)
     cue("door_close", {float(position_2d.x), 0.0f, float(position_2d.y)});
   end_conversation();
@@ -345,8 +343,7 @@ void TownStage::close_panel() {
   if (layer) layer->show_panel(false);
   // 2. The gift picker goes back to the page that offered it.
   if (bag_gift_picker) {
-    bag_gift_picker = false;
-    gift_picker = nullptr;
+    forget_gift_picker();
     if (!bag_gift_return.empty()) panel_id = bag_gift_return;
     else if (speaker_id >= 0 && !bag_gift_page.text.empty()) say(bag_gift_page);
     return;

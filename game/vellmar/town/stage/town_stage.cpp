@@ -451,8 +451,6 @@ void TownStage::tick(double dt, double remainder) {
   apply_light();
   set_exploration_hud_visible(!controls_blocked());
   move_hero(*this, dt);
-  finish_counter_walk();
-  if (outside && take_east_exit(*this)) return;
   // The hunter at the camp gate follows the player with his eyes; inside, he looks at nothing.
   if (gate_hunter) {
     const float far = std::numeric_limits<float>::infinity();
@@ -468,11 +466,15 @@ void TownStage::tick(double dt, double remainder) {
   camera_pose(false, dt);
   sync_scene(dt);
   if (outside && !controls_blocked() && street_triggers()) return;
+  // The weather laid over the picture follows the camera of this frame.
+  show_screen_weather();
   if (outside) {
     stream();
     update_boat(*this, true);
     tick_departing_actors(dt);
     turn_wheel();
+    // The way home last: the street the player leaves is complete on the frame it is left.
+    if (take_east_exit(*this)) return;
   }
   refresh_residents(*this, dt);
   refresh_prompt();
@@ -484,9 +486,11 @@ void TownStage::start_showcase(Village& village) {
   if (layer) layer->set_showcase(true);
   set_exploration_hud_visible(false);
   if (!initialized) {
+    // The whole world at once and its ground cover, but no street navigation: nobody walks
+    // behind the title.
     build_town();
     build_outdoors(*this, false);
-    finish_outdoors();
+    install_town_ground_cover(*this);
     initialized = true;
   }
   // No hunter at the camp gate behind the title; the guides stay hidden there too.
@@ -511,6 +515,7 @@ void TownStage::tick_showcase(double dt) {
   position_2d = showcase_drift(seconds);
   camera_pose(false, dt);
   sync_scene(dt);
+  show_screen_weather();
   stream();
   update_boat(*this, false);
   turn_wheel();

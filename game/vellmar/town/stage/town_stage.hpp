@@ -64,6 +64,7 @@ namespace vellmar {
 class ActionDialogue;
 class BagGiftPicker;
 class HunterBounties;
+class ItemDetailCard;
 class MineStops;
 class ActiveToolbar;
 class Actor;
@@ -252,6 +253,8 @@ class TownStage {
     std::function<void(const std::string& destination, std::function<void()> arrive)> travel;
     // The fishing panel begins with the cast offer and the point its float lands on.
     std::function<void(const engine::Value& offer, engine::Vec3 water)> begin_fishing;
+    // The scene's item card, which names the goods of the town's grids (none: no card).
+    std::function<ItemDetailCard*()> item_card;
   };
   SceneHooks host;
   // Carries out an interaction target (the prompt's, or a click's); an empty one does nothing.
@@ -317,15 +320,6 @@ class TownStage {
   std::optional<MapPoint> plane_point(MapPoint pixel) const;
   // The last left press on the picture (its pixels); none: no press pending.
   std::optional<engine::ui::vec2> walk_press;
-  // A left click on a keeper behind a counter walks to the counter's front before the keeper
-  // (never round behind it) and talks once the walk ends there; false when no such point can be
-  // reached. `counter_walk_keeper` is that keeper (-1 for none), `counter_walk_end` the point.
-  bool walk_to_counter(int keeper);
-  // After the frame's step: the walk to the counter ended at its point, so the talk opens; a walk
-  // left or stopped short opens none.
-  void finish_counter_walk();
-  int counter_walk_keeper = -1;
-  MapPoint counter_walk_end;
 
   // --- Modal sheets, the notice board, the commons and fairs (town_ledger, town_board,
   // town_commons) -------------------------------------------------------------------------------
@@ -734,6 +728,8 @@ class TownStage {
   bool bag_gift_picker = false;
   std::string bag_gift_return;
   BagGiftPicker* gift_picker = nullptr;
+  // The picker is done with (given from or cancelled): the item card lets go of its grid.
+  void forget_gift_picker();
   // The talk page as the talk opened, shown again when the gift picker is cancelled.
   framework::DialoguePageRecord bag_gift_page;
   // The fish shop's keeper had been met before the first-rod offer.
@@ -799,6 +795,8 @@ class TownStage {
   void sync_quest_props();
   void show_layer(bool on);
   void apply_scene_light();
+  // Lays the street weather over the picture, aligned to this frame's camera, or takes it off.
+  void show_screen_weather();
   void build_town();
   void apply_light();
   CameraTarget camera_target() const;

@@ -1,6 +1,6 @@
 // The crowd's instance lists, headless: the detail tier across a zoom sweep and the detail
 // budget, walks that jump, looks drawn from the id, hidden anchors, clip blends decoded back from
-// the packed pose data, and the batches a frame draws.
+// the packed pose data, seated walkers on their stools, and the batches a frame draws.
 #include "game/vellmar/models/crowd/village_crowd.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/render/math3d.hpp"
@@ -325,6 +326,59 @@ TEST_F(CrowdTest, TownWalkersAndTheTalkPose) {
   EXPECT_NEAR(said.grey, 0.6, 1e-6);
   const CrowdSlot& s = m.slots.front();
   EXPECT_NEAR(crowd.batch_at(s.batch)->colors().at(std::size_t(s.index)).a, 0.5, 1e-6);
+}
+
+TEST_F(CrowdTest, ASeatedWalkerSitsOnAStoolOnTheFloorAndTalksWhereItSits) {
+  const CrowdBake& bake = crowd.bake();
+  const CrowdClip* sit = bake.clip("Sit");
+  const engine::Mesh* stool = bake.mesh("stool");
+  ASSERT_NE(sit, nullptr);
+  ASSERT_NE(stool, nullptr);
+  // Every row of the seated clip brings the stool, which rides on the hips, down onto the floor.
+  const auto& positions = stool->data().positions;
+  ASSERT_FALSE(positions.empty());
+  for (int row = sit->first; row < sit->first + sit->rows; ++row) {
+    const float* hips = &bake.poses[std::size_t(row * bake.floats_per_row)];  // bone 0
+    float low = std::numeric_limits<float>::infinity();
+    for (const engine::Vec3& p : positions)
+      low = std::min(low, hips[4] * p.x + hips[5] * p.y + hips[6] * p.z + hips[7]);
+    EXPECT_NEAR(low, 0.0f, 0.01f) << "row " << row;
+  }
+  const CrowdAnchor a = anchor({16.0, 24.0});
+  const engine::Value look = {{"sex", "F"}, {"prop", "scroll"}};
+  const auto has_stool = [&](const CrowdMember& m) {
+    return std::any_of(m.parts.begin(), m.parts.end(),
+                       [&](int b) { return crowd.batch_key(b) == "stool"; });
+  };
+  struct Case {
+    bool walking, sleeping, seated;  // asked
+    bool sits;                       // drawn
+  } cases[] = {{false, false, true, true},
+               {true, false, true, false},  // one walking to a seat is not yet on it
+               {false, true, true, false},  // a sleeper lies down
+               {false, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.walking) + std::to_string(c.sleeping) + std::to_string(c.seated));
+    crowd.begin(camera(60), 1280.0f, 720.0f);
+    crowd.put_walker(a, 7, look, c.walking, false, 2.0, c.sleeping, {NONE, NONE}, 0.05, c.seated);
+    crowd.finish_bodies();
+    const CrowdMember& m = *crowd.member(a.node);
+    EXPECT_EQ(m.seated, c.sits);
+    EXPECT_EQ(has_stool(m), c.sits);
+    EXPECT_EQ(m.hand, "scroll") << "the hand keeps its prop";
+    if (!c.sits) continue;
+    EXPECT_GE(m.row, sit->first);
+    EXPECT_LT(m.row, sit->first + sit->rows);
+    // Talking, it keeps its seat: the seated row with the mouth open, upright.
+    const int row = m.row;
+    crowd.talk_pose(a.node, 0.5, true, {NONE, NONE});
+    const CrowdPose said = CrowdPose::unpack(instance_custom(m));
+    EXPECT_EQ(said.row, row);
+    EXPECT_TRUE(said.mouth_open);
+    const engine::Vec3 up = engine::transform_vector(instance_transform(m), {0.0f, 1.0f, 0.0f});
+    EXPECT_NEAR(up.x, 0.0, 1e-6);
+    EXPECT_NEAR(up.z, 0.0, 1e-6);
+  }
 }
 
 // What a walker carries is drawn from the library, the fisher's rod as much as the clerk's scroll.

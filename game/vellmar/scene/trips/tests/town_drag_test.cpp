@@ -1,4 +1,5 @@
-// Trips to the market town and back, and building drags dropped on the village map.
+// Trips to the market town and back (the day held behind the fan, the way home taken at the end of
+// a whole town frame), and building drags dropped on the village map.
 #include <any>
 #include <cstdint>
 #include <numbers>
@@ -11,6 +12,9 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/isometric_view.hpp"
 #include "game/vellmar/scene/tests/visit_fixture.hpp"
+#include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/town/stage/town_stream.hpp"
+#include "game/vellmar/town/stage/town_world.hpp"
 
 namespace vellmar::testing {
 namespace {
@@ -50,7 +54,7 @@ TEST_F(VisitTest, TheTownTripParksThePlayerAndBringsItBackFacingEast) {
   EXPECT_EQ(visit->town->starts, 3);
 }
 
-TEST_F(VisitTest, TheFanIntoTheTownHoldsUntilTheTownStandsWhileItsDayGoesOn) {
+TEST_F(VisitTest, TheFanIntoTheTownHoldsUntilTheTownStandsAndTheDayWaitsBehindIt) {
   mount_visit();
   sim().player["training"] = "skip";
   // Standing at the end of the town path starts the trip.
@@ -61,22 +65,74 @@ TEST_F(VisitTest, TheFanIntoTheTownHoldsUntilTheTownStandsWhileItsDayGoesOn) {
   run_until([this] { return visit->town != nullptr; }, 2.0, 1.0 / 60);
   ASSERT_TRUE(visit->town);
   ASSERT_TRUE(visit->town->arriving()) << "a first visit loads behind the fan";
+  // Every piece of the world's build spends a whole slice: a slow machine's arrival, spread
+  // over many frames whatever this machine's speed.
+  ASSERT_TRUE(visit->town->outdoors_build);
+  visit->town->outdoors_build->now_us = [t = std::int64_t{0}]() mutable {
+    return t += WorkSlices::SLICE_US + 1;
+  };
+  const double clock = sim().clock;
+  const std::int64_t day = sim().day;
   const std::int64_t steps = visit->steps_run;
   int frames = 0;
   for (; visit->town->arriving() && frames < 20000; ++frames) {
     EXPECT_TRUE(visit->travel_fan->covered());
     EXPECT_FALSE(visit->travel_fan->can_continue()) << "the fan keeps still while the town loads";
     frame(1.0 / 60);
+    ASSERT_EQ(sim().clock, clock) << "the day waits behind the fan, frame " << frames;
   }
   ASSERT_FALSE(visit->town->arriving());
-  if (frames >= 10) {
-    EXPECT_GT(visit->steps_run, steps) << "the day goes on behind the fan";
-  }
-  // The couplet's hold and the fold come after, over the town standing.
+  EXPECT_GE(frames, 20) << "the arrival was spread";
+  // The couplet's hold and the fold come after, over the town standing; the day still waits.
   EXPECT_TRUE(visit->travel_fan->can_continue());
-  const double held = run_until([this] { return !visit->travel_fan->visible(); }, 5.0, 1.0 / 60);
+  double held = 0.0;
+  for (; visit->travel_fan->visible() && held < 5.0; held += 1.0 / 60) {
+    frame(1.0 / 60);
+    ASSERT_EQ(sim().clock, clock) << "the day waits until the fan has folded";
+  }
   EXPECT_NEAR(held, VillageScene::MARKET_HOLD + 0.32, 0.1);
   EXPECT_TRUE(visit->visiting_town());
+  EXPECT_EQ(visit->steps_run, steps);
+  EXPECT_EQ(sim().day, day);
+  // With the fan gone and the controls free, the town's day goes on.
+  for (int i = 0; i < 30; ++i) frame(1.0 / 60);
+  EXPECT_GT(visit->steps_run, steps);
+  EXPECT_GT(sim().clock, clock);
+}
+
+TEST_F(VisitTest, TheWalkDownTheTrailHomeEndsAWholeTownFrameAndTheFanTakesThePlayerBack) {
+  mount_visit();
+  sim().player["training"] = "skip";
+  visit->VillageScene::enter_town(false);
+  ASSERT_TRUE(visit->town);
+  TownStage& town = *visit->town;
+  run_until([&] { return !town.arriving() && !visit->travel_fan->visible(); }, 10.0, 1.0 / 60);
+  ASSERT_FALSE(visit->travel_fan->visible());
+  // Screen right and down is the town's east: from the gate down the trail.
+  visit->movement = [] { return engine::ui::vec2{0.70710678f, 0.70710678f}; };
+  struct Seen {
+    glm::dvec3 focus;
+    bool streamed;
+  };
+  std::optional<Seen> at_exit;
+  engine::Tracker links;
+  town.home_requested.connect(links, [&] {
+    at_exit = Seen{town.camera.focus, !town.streaming->streamed_bounds().empty()};
+  });
+  glm::dvec3 before;
+  for (int i = 0; i < 900 && !at_exit; ++i) {
+    before = town.camera.focus;
+    // An empty streamed view is filled again only by this frame's stream.
+    town.streaming->reset_bounds();
+    frame(1.0 / 60);
+  }
+  ASSERT_TRUE(at_exit) << "the hero reached the trail's end";
+  EXPECT_NE(at_exit->focus, before) << "the camera followed the last step before the exit";
+  EXPECT_TRUE(at_exit->streamed) << "the ground was streamed for the last frame's view";
+  visit->movement = [] { return engine::ui::vec2{0.0f}; };
+  run_until([this] { return !visit->visiting_town(); }, 5.0);
+  EXPECT_FALSE(visit->visiting_town());
+  EXPECT_EQ(engine::get_real(sim().player, "x"), -2.6);
 }
 
 struct DragTest : VisitTest {

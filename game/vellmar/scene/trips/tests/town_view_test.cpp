@@ -1,20 +1,24 @@
 // The town as the player sees it from the village scene: the trip puts the town's layer over the
 // covered village with its picture, its belt, its vitals and its shortcut dock; the quest pin in
-// the streets lands on the town's picture through the town's lens; the way home hides it all.
+// the streets lands on the town's picture through the town's lens; the gift picker's goods named
+// by the item card and one given; diners and pupils seated; the way home hides it all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/containers.hpp"
 #include "framework/runtime/frame_clock.hpp"
+#include "game/vellmar/models/crowd/village_crowd.hpp"
 #include "game/vellmar/models/village_view/terrain_nodes.hpp"
 #include "game/vellmar/scene/tests/offscreen_gl.hpp"
 #include "game/vellmar/scene/tests/scene_fixture.hpp"
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/town_layer.hpp"
 #include "game/vellmar/town/stage/town_stage.hpp"
+#include "game/vellmar/ui/grid/item_detail_card.hpp"
 #include "game/vellmar/ui/hotbar/active_toolbar.hpp"
 #include "game/vellmar/ui/hud/vital_hud.hpp"
 #include "game/vellmar/ui/hud/quest_waypoint.hpp"
@@ -30,6 +34,10 @@
 #include "game/vellmar/scene/hud/scene_quest_target.hpp"
 #include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/town/town_residents.hpp"
+#include "game/vellmar/ui/kit/action_dialogue.hpp"
+#include "game/vellmar/ui/pack/gift_picker.hpp"
+#include "framework/dialogue/dialogue_parts.hpp"
+#include "game/vellmar/data/catalog.hpp"
 #include "game/vellmar/village/quests.hpp"
 
 namespace vellmar::testing {
@@ -322,6 +330,125 @@ TEST_F(TownView, AShopPageBuysWithTheCoinHeardAndTheCopperShown) {
   frame(0.02);
   EXPECT_EQ(town.active_shop, "");
   EXPECT_FALSE(layer.panel->is_visible_in_tree());
+}
+
+TEST_F(TownView, TheGiftPickerNamesThePieceUnderThePointerAndGivesOneUnitWithAReply) {
+  TownStage& town = *scene->town;
+  TownLayer& layer = *town.layer;
+  for (int i = 0; i < 120 && town.arriving(); ++i) frame(0.05);
+  ASSERT_FALSE(town.arriving());
+  ItemDetailCard& card = *scene->dock_item_detail;
+  ItemGridRecord& bag = sim().player["bag"];
+  ASSERT_TRUE(Grid::put_at(bag, "cloth", engine::Value::object(), 3, {1, 0}, 801));
+  ++sim().inventory_revision;
+  const std::size_t watches = card.watch_count();
+  const TownResidentRecord* who = town.residents->find("home05_0");
+  ASSERT_NE(who, nullptr);
+  town.speak(who->index, false);
+  town.dialogue_choice("bag_gifts");
+  gui.layout();
+  frame(0.02);
+  ASSERT_TRUE(town.bag_gift_picker);
+  ASSERT_NE(town.gift_picker, nullptr);
+  GiftGrid* grid = town.gift_picker->grid;
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->is_visible_in_tree());
+  EXPECT_EQ(card.watch_count(), watches + 1) << "the card watches the picker's grid";
+  // Resting the pointer on the cloth names it, as over every grid of goods.
+  gui.layout();
+  const Grid::Cell at = grid->visual_cell({1, 0});
+  const float c = float(grid->cell_size());
+  const engine::ui::vec2 centre =
+      grid->global_rect().position + engine::ui::vec2(float(at.x) + 0.5f, float(at.y) + 0.5f) * c;
+  engine::InputEvent hover = engine::InputEvent::mouse_motion(centre, {1.0f, 0.0f});
+  tree.input(hover);
+  frame(0.02);
+  EXPECT_TRUE(card.visible());
+  EXPECT_EQ(card.shown_item(), "cloth");
+  // Chosen and confirmed: one unit goes and the partner's reply is the talk's next page.
+  engine::InputEvent press =
+      engine::InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, true, centre);
+  press.button_mask = 1;
+  tree.input(press);
+  engine::InputEvent release =
+      engine::InputEvent::mouse_button(engine::MOUSE_BUTTON_LEFT, false, centre);
+  tree.input(release);
+  frame(0.02);
+  ASSERT_EQ(town.gift_picker ? town.gift_picker->selected_item : "", "cloth");
+  ASSERT_NE(town.gift_picker->confirm_button, nullptr);
+  town.gift_picker->confirm_button->pressed.emit();
+  frame(0.02);
+  EXPECT_EQ(Grid::count(bag, "cloth"), 2) << "one unit given";
+  EXPECT_EQ(engine::get_int(sim().player["town_bonds"]["home05_0"], "gift_day"), sim().day);
+  EXPECT_FALSE(town.bag_gift_picker);
+  EXPECT_FALSE(layer.panel->is_visible_in_tree());
+  ActionDialogue& box = *town.dialogue;
+  ASSERT_TRUE(box.visible()) << "the reply is shown";
+  EXPECT_EQ(town.speaker_id, who->index) << "the talk goes on to its farewell";
+  box.finish_reveal();
+  const std::string cloth = Catalog::NAMES().at("cloth");
+  const std::string reply = box.line()->text();
+  const auto says = [&](const char* key) {
+    return reply.find(engine::format(engine::tr(key), {cloth})) != std::string::npos;
+  };
+  EXPECT_TRUE(says("TOWN_GIFT_THANKS") || says("TOWN_GIFT_FAVORITE")) << reply;
+  ASSERT_EQ(box.choice_count(), 1);
+  EXPECT_EQ(box.choice_button(0)->choice_id(), "farewell");
+  EXPECT_EQ(card.watch_count(), watches) << "the card lets the grid go with the picker";
+  // A second gift the same day is refused with nothing taken: the picker opens again and the
+  // partner says so.
+  town.dialogue_choice("bag_gifts");
+  gui.layout();
+  frame(0.02);
+  ASSERT_NE(town.gift_picker, nullptr);
+  town.gift_picker->select(801);
+  town.gift_picker->confirm_button->pressed.emit();
+  frame(0.02);
+  EXPECT_EQ(Grid::count(bag, "cloth"), 2);
+  ASSERT_TRUE(box.visible());
+  box.finish_reveal();
+  EXPECT_NE(box.line()->text().find(engine::tr("TOWN_GIFT_ALREADY")), std::string::npos);
+}
+
+TEST_F(TownView, TheEaterysDinersAndTheAcademysPupilsSitOnStoolsInThePlayedTown) {
+  TownStage& town = *scene->town;
+  for (int i = 0; i < 120 && town.arriving(); ++i) frame(0.05);
+  ASSERT_FALSE(town.arriving());
+  const auto& pupils = TownResidents::PUPILS();
+  const auto sits_in = [&](const std::string& room, const TownResidentRecord& r,
+                           const TownPoseRecord& pose) {
+    if (pose.room != room) return false;
+    return room == "food" ? pose.activity == "meal"
+                          : std::find(pupils.begin(), pupils.end(), r.id) != pupils.end();
+  };
+  for (const std::string room : {"food", "hall"}) {
+    SCOPED_TRACE(room);
+    // The first minute of the day with someone seated there, a little into it.
+    double minute = -1.0;
+    for (double m = 480.0; m < 1260.0 && minute < 0.0; m += 5.0)
+      for (const TownResidentRecord& r : town.residents->people)
+        if (const auto pose = TownResidents::position(r, m);
+            pose && !pose->moving && sits_in(room, r, *pose))
+          minute = m + 1.0;
+    ASSERT_GE(minute, 0.0);
+    sim().clock = minute / 1440.0;
+    ASSERT_TRUE(town.enter_room(room));
+    for (int i = 0; i < 10; ++i) frame(0.05);
+    int seated = 0;
+    for (const auto& [index, marker] : town.actor_nodes) {
+      const TownResidentRecord& r = town.residents->people[std::size_t(index)];
+      const auto pose = TownResidents::position(r, sim().clock * 1440.0);
+      ASSERT_TRUE(pose);
+      const CrowdMember* m = town.crowd->member(marker);
+      ASSERT_NE(m, nullptr) << r.id;
+      EXPECT_EQ(m->seated, sits_in(room, r, *pose)) << r.id;
+      EXPECT_EQ(m->seat, m->seated ? "stool" : "") << r.id;
+      seated += m->seated;
+    }
+    EXPECT_GE(seated, 1);
+    town.leave_room(false);
+    frame(0.05);
+  }
 }
 
 // The tracked quest card's click in the town is the town's quest shortcut: the book's page opens

@@ -1,6 +1,7 @@
 // Screenshots of the market town in the village scene and the real renderer: the arrival at the
 // east gate at noon, at dusk and at night, in rain and in snow, the market at eight with its
-// residents, their bubbles and the prompt, the pupils chatting at the well, rooms, a shop closed
+// residents, their bubbles and the prompt, the pupils chatting at the well, rooms (the eatery's
+// diners and the academy's pupils seated), a shop closed
 // and a shop's prompt, the well yard's sheet, shop pages (the fishing hut's tackle and fish
 // market, the general store, the eatery), a talk, a story with its cast, the acquaintances book,
 // and the title's showcase over its own village at three hours of its fast day; one PNG each,
@@ -70,6 +71,23 @@ double well_chat_minute() {
   return 900.0;
 }
 
+// The minute of the day when most pupils sit at their lessons in the academy.
+double lesson_minute() {
+  const vellmar::TownLayout layout;
+  const vellmar::TownResidents residents(layout);
+  double best = 600.0;
+  int most = 0;
+  for (double m = 360.0; m < 1260.0; m += 5.0) {
+    int seated = 0;
+    for (const std::string& id : vellmar::TownResidents::PUPILS()) {
+      const auto pose = vellmar::TownResidents::position(*residents.find(id), m);
+      if (pose && !pose->moving && pose->room == "hall") ++seated;
+    }
+    if (seated > most) most = seated, best = m + 2.0;
+  }
+  return best;
+}
+
 class Shots final : public SceneShots {
  public:
   Shots(engine::Platform& platform, const ShotArgs& args)
@@ -122,7 +140,7 @@ class Shots final : public SceneShots {
                              vellmar::TownLayout::GRAIN_STALL.y + 0.95}));
     shots_.push_back(street("pupils_at_well", well_chat_minute(), {17.5, 33.4}));
     // Inside: a home at night with its sleepers, a shop's counter and stock in the morning, the
-    // eatery at the noon meal with its diners.
+    // eatery at the noon meal with its diners, the academy with its pupils at their lesson.
     auto room = [](const char* name, const char* plot, double minute, vellmar::MapPoint at) {
       return vellmar::checks::SceneShot{
           name,
@@ -141,6 +159,7 @@ class Shots final : public SceneShots {
     shots_.push_back(room("home_night", "home01", 1380.0, {0.2, 0.9}));
     shots_.push_back(room("shop_counter", "cloth", 600.0, {0.0, -0.5}));
     shots_.push_back(room("eatery_diners", "food", 780.0, {0.0, 0.9}));
+    shots_.push_back(room("school_pupils", "hall", lesson_minute(), {0.0, 0.9}));
     // The smith's door before opening time: the prompt names the shop and going in tells its
     // hours in the message line; inside once open, the heading and the keeper's prompt.
     shots_.push_back({"shop_closed", [](VillageScene& s) {

@@ -1,10 +1,11 @@
 // The player's pointer, keys and wheel on a real town stage: short clicks walk and drags do not,
 // the rod casts at water outdoors only, right-button picks of residents (too far, the nearer of
-// two), a left click on a shop's keeper walking to the counter's front to talk, the dialogue's
+// two), every shop's keeper met across the counter once a click has walked there, the dialogue's
 // and the panel's keys, the pack and book keys, the hotbar keys and wheel,
 // and the street camera's zoom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -197,67 +198,85 @@ TEST_F(TownInput, ARightClickPicksTheNearerResidentAndRefusesOneTooFar) {
   EXPECT_EQ(town.speaker_id, adults[1]);
 }
 
-TEST_F(TownInput, ALeftClickOnAKeeperBehindTheCounterWalksToItsFrontAndTalks) {
-  // The seed shop at ten: its keeper stands behind the counter, the player at the door.
-  ASSERT_TRUE(town.enter_room("seeds"));
-  refresh_residents(town, 0.0);
-  town.camera_pose(true);
-  const int keeper = town.shopkeeper();
-  ASSERT_GE(keeper, 0);
-  ASSERT_TRUE(behind_counter(town, keeper));
-  const MapRect counter = town.room->counter_bounds;
-  const MapPoint k = town.actor_points.at(keeper);
-  const engine::ui::vec2 waist =
-      pixel_of(engine::Vec3{float(k.x), float(ResidentsView::FIGURE_HEIGHT / 2), float(k.y)});
-  // The floor under the pointer lies behind the counter, where no player should go.
-  const std::optional<MapPoint> floor = town.plane_point(town.render_pixel(waist));
-  ASSERT_TRUE(floor.has_value());
-  EXPECT_LT(floor->y, counter.top());
-  const auto walk_up = [&](int frames) {
-    for (int i = 0; i < frames && town.speaker_id < 0; ++i) {
-      town.tick(1.0 / 60.0);
-      ASSERT_GT(town.position_2d.y, counter.bottom()) << "the hero keeps before the counter";
+TEST_F(TownInput, EveryCounterKeeperIsMetByAClickBeforeTheCounterThenTheRightButtonOrTheKey) {
+  v.player["received_rod"] = true;  // the fish shop's keeper browses only after the first rod
+  int shops = 0;
+  for (const PlotRecord& plot : town.layout->plots) {
+    if (plot.keeper.empty()) continue;
+    SCOPED_TRACE(plot.id);
+    // A minute of its hours with its keeper behind the counter.
+    const auto [opens, closes] = town.shop_hours(plot.id);
+    const auto minutes = [](const std::string& hhmm) {
+      return std::stoi(hhmm.substr(0, 2)) * 60 + std::stoi(hhmm.substr(3, 2));
+    };
+    int keeper = -1;
+    for (int m = minutes(opens) + 15; m < minutes(closes) && keeper < 0; m += 30) {
+      at_minute(m);
+      if (town.room) town.leave_room(false);
+      ASSERT_TRUE(town.enter_room(plot.id));
+      refresh_residents(town, 0.0);
+      keeper = town.shopkeeper();
     }
-  };
-  const struct {
-    const char* what;
-    std::function<void()> meanwhile;  // what the player does while the hero walks
-    bool talks;
-  } cases[] = {
-      {"left to walk there", [] {}, true},
-      {"another click on the floor", [&] {
-         const engine::ui::vec2 at = pixel_of(TownRoom::ENTRY);
-         click(at, at);
-       }, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+    if (keeper < 0 || !behind_counter(town, keeper)) continue;
+    ++shops;
     stand(TownRoom::ENTRY);
-    town.camera_pose(true);
-    town.end_conversation();
-    if (box->visible()) box->dismiss();
-    EXPECT_TRUE(click(waist, waist));
-    ASSERT_TRUE(town.click_walk.active());
-    EXPECT_EQ(town.counter_walk_keeper, keeper);
-    EXPECT_GT(town.counter_walk_end.y, counter.bottom());
-    EXPECT_LT(town.counter_walk_end.y, counter.bottom() + 0.95);
-    EXPECT_EQ(town.speaker_id, -1) << "no talk across the room";
     town.tick(1.0 / 60.0);
-    c.meanwhile();
-    walk_up(600);
-    EXPECT_FALSE(town.click_walk.active());
-    EXPECT_EQ(town.speaker_id, c.talks ? keeper : -1);
-    if (c.talks) EXPECT_TRUE(box->visible());
+    const MapRect counter = town.room->counter_bounds;
+    const MapPoint k = town.actor_points.at(keeper);
+    const engine::ui::vec2 waist =
+        pixel_of(engine::Vec3{float(k.x), float(ResidentsView::FIGURE_HEIGHT / 2), float(k.y)});
+    const auto walk_on = [&] {
+      for (int i = 0; i < 900 && town.click_walk.active(); ++i) town.tick(1.0 / 60.0);
+      EXPECT_FALSE(town.click_walk.active());
+    };
+    // From the door the keeper is out of reach: the right button asks the player to come closer,
+    // and a left click on the keeper walks toward the floor there, opening no talk.
+    EXPECT_TRUE(mouse(engine::MOUSE_BUTTON_RIGHT, true, waist));
+    EXPECT_EQ(layer->message->text(), tr("TOWN_WALK_CLOSER"));
+    EXPECT_EQ(town.speaker_id, -1);
+    EXPECT_TRUE(click(waist, waist));
+    walk_on();
+    EXPECT_EQ(town.speaker_id, -1) << "a walk opens no talk";
+    // A click on the floor before the counter, at the keeper's place along it, walks there.
+    stand(TownRoom::ENTRY);
+    std::optional<MapPoint> front;
+    for (const double gap : {0.4, 0.6, 0.8}) {
+      const double x =
+          std::clamp(k.x, counter.left() + TownRoom::FOOT, counter.right() - TownRoom::FOOT);
+      const MapPoint p{x, counter.bottom() + gap};
+      if (walkable(town, p)) {
+        front = p;
+        break;
+      }
+    }
+    ASSERT_TRUE(front) << "the counter has a front to stand at";
+    EXPECT_TRUE(click(pixel_of(*front), pixel_of(*front)));
+    ASSERT_TRUE(town.click_walk.active());
+    walk_on();
+    EXPECT_LT(std::hypot(town.position_2d.x - front->x, town.position_2d.y - front->y), 0.2);
+    // There the right button on the keeper talks across the counter, with the shop to browse.
+    town.camera_pose(true);
+    const MapPoint k2 = town.actor_points.at(keeper);
+    const engine::ui::vec2 waist2 =
+        pixel_of(engine::Vec3{float(k2.x), float(ResidentsView::FIGURE_HEIGHT / 2), float(k2.y)});
+    EXPECT_TRUE(mouse(engine::MOUSE_BUTTON_RIGHT, true, waist2));
+    EXPECT_EQ(town.speaker_id, keeper);
+    EXPECT_EQ(town.speaker_shop, plot.id);
+    town.end_conversation();
+    box->dismiss();
+    for (int i = 0; i < 60 && box->visible(); ++i) frame();
+    // And the prompt names the keeper, whom the interact key talks to.
+    town.tick(1.0 / 60.0);
+    EXPECT_EQ(engine::get_text(town.old_prompt, "kind"), "talk");
+    EXPECT_EQ(engine::get_int(town.old_prompt, "id", -1), keeper);
+    EXPECT_TRUE(key(engine::KEY_X));
+    EXPECT_EQ(town.speaker_id, keeper);
+    town.end_conversation();
+    box->dismiss();
+    for (int i = 0; i < 60 && box->visible(); ++i) frame();
+    town.leave_room(false);
   }
-  // Where the walk ended, the keeper is in reach: a click talks at once, with the shop's browse.
-  town.end_conversation();
-  box->dismiss();
-  frame();
-  stand(town.counter_walk_end);
-  EXPECT_TRUE(click(waist, waist));
-  EXPECT_FALSE(town.click_walk.active());
-  EXPECT_EQ(town.speaker_id, keeper);
-  EXPECT_EQ(town.speaker_shop, "seeds");
+  EXPECT_GE(shops, 6) << "the shops with a keeper on duty behind the counter";
 }
 
 TEST_F(TownInput, TheDialoguesKeysThePanelsEscapeAndTheInteractKeyInAFade) {

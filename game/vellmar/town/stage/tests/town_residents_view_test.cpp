@@ -1,11 +1,13 @@
 // The residents on view in a started town over the real timetables: sleepers at their pillows
 // until six and up at their family places after, away residents never drawn with their bedrooms
-// shut, the outdoor reach by zoom and aspect, pupils chatting at the well, and a whole day at
-// the square hour by hour, and the market's residents in their trades' gear.
+// shut, the outdoor reach by zoom and aspect, pupils chatting at the well, diners and pupils seated
+// indoors, a whole day at the square hour by hour, and the market's residents in their trades'
+// gear.
 #include "game/vellmar/town/stage/town_residents_view.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -14,6 +16,7 @@
 #include "game/vellmar/activities/visits.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/models/crowd/village_crowd.hpp"
+#include "game/vellmar/models/crowd/village_crowd_bake.hpp"
 #include "game/vellmar/models/village_view/overlays/intent_bubble.hpp"
 #include "game/vellmar/models/village_view/world_paints.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
@@ -195,6 +198,62 @@ TEST_F(ResidentsOnView, PupilsAtTheWellTurnToEachOtherSlightlyOffTheLine) {
     ++checked;
   }
   EXPECT_GE(checked, 2);
+}
+
+TEST_F(ResidentsOnView, DinersAndPupilsSitOnTheirStoolsWhileOtherVisitorsStand) {
+  // The first minute from the morning at which someone is in the room for that use.
+  const auto first_minute = [&](const char* room, auto&& uses) {
+    for (double m = 480.0; m < 1260.0; m += 5.0)
+      for (const TownResidentRecord& r : town.residents->people) {
+        const auto pose = TownResidents::position(r, m);
+        if (pose && !pose->moving && pose->room == room && uses(r, *pose)) return m;
+      }
+    return -1.0;
+  };
+  const auto is_pupil = [](const TownResidentRecord& r, const TownPoseRecord&) {
+    const auto& pupils = TownResidents::PUPILS();
+    return std::find(pupils.begin(), pupils.end(), r.id) != pupils.end();
+  };
+  const struct {
+    const char* room;
+    double minute;
+    double facing;  // of a pupil; diners face their table
+  } cases[] = {
+      {"food", first_minute("food", [](const TownResidentRecord&, const TownPoseRecord& p) {
+         return p.activity == "meal";
+       }), 0.0},
+      {"hall", first_minute("hall", is_pupil), std::numbers::pi},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    ASSERT_GE(c.minute, 0.0) << "someone sits there some time of the day";
+    at_minute(c.minute);
+    ASSERT_TRUE(town.enter_room(c.room));
+    for (int i = 0; i < 60; ++i) town.tick(1.0 / 60.0);  // the facings have eased in
+    int seated = 0, standing = 0;
+    for (const auto& [index, marker] : town.actor_nodes) {
+      const TownResidentRecord& r = town.residents->people[std::size_t(index)];
+      const auto pose = TownResidents::position(r, minute(town));
+      ASSERT_TRUE(pose);
+      const bool sits =
+          std::string(c.room) == "food" ? pose->activity == "meal" : is_pupil(r, *pose);
+      const CrowdMember* m = town.crowd->member(marker);
+      ASSERT_NE(m, nullptr) << r.id << " is drawn";
+      EXPECT_EQ(m->seated, sits) << r.id;
+      const CrowdClip* clip = town.crowd->bake().clip(sits ? "Sit" : "Idle");
+      ASSERT_NE(clip, nullptr);
+      EXPECT_GE(m->row, clip->first) << r.id;
+      EXPECT_LT(m->row, clip->first + clip->rows) << r.id;
+      const bool stool = std::any_of(m->parts.begin(), m->parts.end(),
+                                     [&](int b) { return town.crowd->batch_key(b) == "stool"; });
+      EXPECT_EQ(stool, sits) << r.id << ": a stool under the seated only";
+      if (sits && std::string(c.room) == "hall")
+        EXPECT_NEAR(std::remainder(m->yaw - c.facing, 2.0 * std::numbers::pi), 0.0, 1e-3);
+      (sits ? seated : standing)++;
+    }
+    EXPECT_GE(seated, 1);
+    town.leave_room(false);
+  }
 }
 
 TEST_F(ResidentsOnView, AHeadlessDayAtTheSquare) {

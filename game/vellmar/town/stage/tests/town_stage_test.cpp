@@ -1,13 +1,16 @@
 // The town's visit over a real village and the real town ground: a second start rebuilds
 // nothing and begins at the gate or the mine mouth, a still frame moves nothing, the arrival
-// story west of the gate, a talk that holds the town still while the camera frames the pair,
-// a spread arrival and closing in the middle of it, and the showcase's day.
+// story west of the gate, the way home taken at the frame's end, a talk that holds the town still
+// while the camera frames the pair, a spread arrival and closing in the middle of it, and the
+// showcase's day over a world without street navigation.
 #include "game/vellmar/town/stage/town_stage.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/figure_kinds.hpp"
@@ -16,6 +19,9 @@
 #include "game/vellmar/terrain/terrain.hpp"
 #include "game/vellmar/town/stage/street_pet.hpp"
 #include "game/vellmar/town/stage/town_residents_view.hpp"
+#include "game/vellmar/town/stage/town_stream.hpp"
+#include "game/vellmar/town/stage/town_walk.hpp"
+#include "game/vellmar/town/town_layout.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 #include "game/vellmar/village/quests.hpp"
 #include "game/vellmar/village/village.hpp"
@@ -112,6 +118,47 @@ TEST_F(TownVisit, AStillFrameMovesNothingAndTheArrivalStoryWaitsForX815) {
   town.position_2d = {81.5, 44};
   town.tick(0.016);
   EXPECT_TRUE(Quests::story_seen(village, "S02"));
+}
+
+TEST_F(TownVisit, TheWayHomeIsTakenLastAfterTheFramesCameraStreamAndWheel) {
+  Quests::mark_story_seen(village, "S02");
+  TownStage town(pool);
+  town.start(village, false, false);
+  settle(town);
+  // Screen right and down is the town's east: from the gate onto the trail's last column.
+  town.movement = [] { return engine::ui::vec2{0.70710678f, 0.70710678f}; };
+  struct Seen {
+    glm::dvec3 focus;
+    bool streamed;
+    double wheel, seconds;
+  };
+  std::optional<Seen> at_exit;
+  engine::Tracker links;
+  town.home_requested.connect(links, [&] {
+    at_exit = Seen{town.camera.focus, !town.streaming->streamed_bounds().empty(),
+                   town.wheel_angle, town.seconds};
+  });
+  glm::dvec3 focus_before;
+  std::size_t prompts = 0;
+  for (int i = 0; i < 600 && !at_exit; ++i) {
+    focus_before = town.camera.focus;
+    // An empty streamed view is filled again only by this frame's stream.
+    town.streaming->reset_bounds();
+    town.tick(1.0 / 60.0);
+    if (!at_exit) ++prompts;
+  }
+  ASSERT_TRUE(at_exit) << "the hero reached the trail's end";
+  EXPECT_EQ(TownLayout::cell_from(town.position_2d.x, town.position_2d.y).x, TownWalk::HOME_COLUMN);
+  EXPECT_NE(at_exit->focus, focus_before) << "the camera followed the step before the exit";
+  EXPECT_TRUE(at_exit->streamed) << "the ground was streamed for this frame's view";
+  const double turned = std::fmod(at_exit->seconds * TownStage::WHEEL_TURN, 2.0 * std::numbers::pi);
+  EXPECT_NEAR(at_exit->wheel, turned, 1e-9) << "the wheel turned this frame";
+  EXPECT_GT(prompts, 0u);
+  // The frame ended there: one way home asked, and no more on the frames after.
+  int asked = 0;
+  town.home_requested.connect(links, [&] { ++asked; });
+  town.tick(1.0 / 60.0);
+  EXPECT_EQ(asked, 0);
 }
 
 TEST_F(TownVisit, ATalkHoldsTheTownStillAndTheCameraFramesThePair) {
@@ -344,6 +391,14 @@ TEST_F(TownVisit, TheShowcaseDayIsAnEighteenthAndWritesOnlyItsOwnVillage) {
   EXPECT_EQ(showcase.light.night, 0.0) << "early afternoon";
   const MapPoint drift = showcase_drift(showcase.seconds);
   EXPECT_EQ(showcase.position_2d, drift);
+  // Its world and ground cover, but no street navigation and no pets: nobody walks there.
+  EXPECT_TRUE(showcase.ground_cover_installed);
+  EXPECT_FALSE(showcase.terrain->grass_exclusions().empty());
+  EXPECT_EQ(showcase.streets.bakes, 0);
+  EXPECT_TRUE(showcase.pets.empty());
+  TownStage played(pool);
+  played.start(village, false, false);
+  EXPECT_EQ(played.streets.bakes, 1) << "a visit bakes the streets once";
   // No ring is sampled ahead around the square.
   for (const Cell c : showcase.streaming->chunk_queue())
     EXPECT_TRUE(showcase.streaming->streamed_bounds().contains(c));
