@@ -221,14 +221,30 @@ void BM_TownBuildOutdoors(benchmark::State& state) {
 BENCHMARK(BM_TownBuildOutdoors)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The graphics quality switched while the town is shown at the square: the first switch to the
-// low quality merges the street blocks' lighter meshes and rebuilds the ground in view; the
-// switch back finds the full blocks made and rebuilds the ground again.
+// low quality merges the street blocks' lighter meshes and samples the ground again; the switch
+// back finds the full blocks made and samples the ground again. The quality's switch while the town runs, to "low" and back: the frame that asks for it and
+// every frame after until the switch is done (the town's own frame with the ground streamed on
+// a worker), reported as the worst frame and the frames the switch takes each way.
 void BM_TownQualitySwitch(benchmark::State& state) {
   Scope scope;
   Village village{1};
   village.player["training"] = "skip";
   engine::ThreadPool pool(1);
-  double to_low = 0.0, to_high = 0.0, switches = 0.0;
+  double worst_low = 0.0, worst_back = 0.0, frames_low = 0.0, frames_back = 0.0, switches = 0.0;
+  // Frames from the one that switches until the switch has ended: the worst (ms) and how many.
+  const auto switch_to = [](TownStage& town, bool low, double& worst, double& frames) {
+    auto begun = std::chrono::steady_clock::now();
+    town.set_low_detail(low);
+    town.tick(1.0 / 60.0);
+    worst = std::max(worst, micros_since(begun) / 1000.0);
+    frames += 1.0;
+    for (int frame = 0; frame < 600 && town.quality_switching(); ++frame) {
+      begun = std::chrono::steady_clock::now();
+      town.tick(1.0 / 60.0);
+      worst = std::max(worst, micros_since(begun) / 1000.0);
+      frames += 1.0;
+    }
+  };
   for (auto _ : state) {
     state.PauseTiming();
     auto town = std::make_unique<TownStage>(pool);
@@ -237,19 +253,18 @@ void BM_TownQualitySwitch(benchmark::State& state) {
     town->camera_pose(true);
     town->stream(true);
     state.ResumeTiming();
-    auto begun = std::chrono::steady_clock::now();
-    town->set_low_detail(true);
-    to_low += micros_since(begun) / 1000.0;
-    begun = std::chrono::steady_clock::now();
-    town->set_low_detail(false);
-    to_high += micros_since(begun) / 1000.0;
+    switch_to(*town, true, worst_low, frames_low);
+    switch_to(*town, false, worst_back, frames_back);
     switches += 1.0;
     state.PauseTiming();
     town.reset();
     state.ResumeTiming();
   }
-  state.counters["to_low_ms"] = to_low / std::max(1.0, switches);
-  state.counters["back_ms"] = to_high / std::max(1.0, switches);
+  state.counters["worst_frame_ms"] = std::max(worst_low, worst_back);
+  state.counters["to_low_worst_ms"] = worst_low;
+  state.counters["back_worst_ms"] = worst_back;
+  state.counters["to_low_frames"] = frames_low / std::max(1.0, switches);
+  state.counters["back_frames"] = frames_back / std::max(1.0, switches);
 }
 BENCHMARK(BM_TownQualitySwitch)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -48,7 +48,8 @@ struct Stage {
 
 // The large village panned in a slow circle at `clock`, as a player dragging the map would:
 // the last frame's and the worst frame's draw calls, colour and shadow passes together, and the
-// worst once the view has stood a second (still shadow casters merged by then).
+// worst once the view has stood a second (still shadow casters merged by then); the last and
+// the worst frame's colour triangles.
 void pan(benchmark::State& state, double clock) {
   large_village().clock = clock;
   Stage stage;
@@ -70,6 +71,7 @@ void pan(benchmark::State& state, double clock) {
   engine::FramePlan plan;
   double t = 0.0;
   int calls = 0, most = 0, batched = 0, settled_most = 0, frames = 0;
+  std::uint64_t most_tris = 0;
   std::int64_t cutaway_us = 0;
   std::size_t most_open = 0;
   for (auto _ : state) {
@@ -81,6 +83,7 @@ void pan(benchmark::State& state, double clock) {
     most_open = std::max(most_open, stage.view.occlusion.active().size());
     engine::build_frame_plan(stage.view.world3d, stage.view.camera, 1280.0f / 720.0f, plan);
     calls = plan.color.stats.draw_calls;
+    most_tris = std::max<std::uint64_t>(most_tris, plan.color.stats.triangles);
     for (int s = 0; s < plan.shadow_count; ++s) calls += plan.shadows[s].pass.stats.draw_calls;
     if (calls > most) {
       most = calls;
@@ -95,6 +98,7 @@ void pan(benchmark::State& state, double clock) {
   std::uint64_t shadow_tris = 0;
   for (int s = 0; s < plan.shadow_count; ++s) shadow_tris += plan.shadows[s].pass.stats.triangles;
   state.counters["color_tris"] = double(plan.color.stats.triangles);
+  state.counters["most_color_tris"] = double(most_tris);
   state.counters["shadow_tris"] = double(shadow_tris);
   state.counters["draw_calls"] = calls;
   state.counters["most_calls"] = most;

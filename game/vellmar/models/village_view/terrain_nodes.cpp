@@ -13,6 +13,9 @@ namespace {
 
 // More than the grass program ever moves a tuft's top, so a tuft at the view's edge never pops.
 constexpr float TUFT_SWAY = 0.3f;
+// The woods' trees culled in squares of this many cells: a wood the view crosses draws the trees
+// in view, still in one draw.
+constexpr float WOOD_PART_CELLS = 8.0f;
 
 engine::Mat4 mat(const glm::mat4& m) {
   engine::Mat4 out;
@@ -114,6 +117,7 @@ void TerrainNodes::set_woods(const std::vector<WoodBatch>& batches) {
     auto batch = std::make_shared<engine::MultiMesh>(model, int(b.transforms.size()));
     for (std::size_t i = 0; i < b.transforms.size(); ++i)
       batch->set_transform(int(i), mat(b.transforms[i]));
+    batch->split_into_parts(WOOD_PART_CELLS);
     engine::Node3D n;
     n.kind = engine::Node3D::Kind::MULTIMESH;
     n.name = chunk_name("Woods", b.patch);

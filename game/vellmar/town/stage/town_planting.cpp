@@ -744,4 +744,55 @@ void show_street_blocks(TownStage& town) {
   for (TownStage::StreetBlock& b : town.street_blocks) show_quality(town, b, light);
 }
 
+void queue_quality_switch(TownStage& town, WorkSlices& work) {
+  const bool low = town.low_detail();
+  // Shared by the units: the light copies made once per piece mesh, and the merges under way.
+  struct Switch {
+    LightCopies light;
+    std::map<std::size_t, BlockMerge> merges;
+  };
+  auto state = std::make_shared<Switch>();
+  for (std::size_t i = 0; i < town.street_blocks.size(); ++i) {
+    const TownStage::StreetBlock& b = town.street_blocks[i];
+    if (low ? b.light_whole : b.whole) continue;
+    work.add([&town, &work, state, i, low] {
+      BlockMerge& m = state->merges[i];
+      const TownStage::StreetBlock& block = town.street_blocks[i];
+      for (const TownStage::StreetPiece& piece : block.pieces)
+        m.add(low ? light_copy(state->light, piece) : *piece.mesh, piece.transform);
+      // A block the low quality would leave empty keeps its full pieces.
+      if (low && m.whole.empty())
+        for (const TownStage::StreetPiece& piece : block.pieces) m.add(*piece.mesh, piece.transform);
+      work.add([state, i] { state->merges[i].make_cover(); });
+      for (std::size_t run = 0; run < m.runs(); ++run)
+        work.add([state, i, run] { state->merges[i].see(run); });
+      work.add([&town, state, i, low] {
+        store_quality(town, town.street_blocks[i], low, state->merges[i]);
+        state->merges.erase(i);
+      });
+    });
+  }
+  // Last, once every block's merge has run (their later units queue behind this one, so it
+  // waits its turn again while any is left): the town's look changes in one frame.
+  auto show = std::make_shared<std::function<void()>>();
+  // The unit knows itself only weakly: the queue holding it is what keeps it.
+  *show = [&town, &work, self = std::weak_ptr<std::function<void()>>(show), low] {
+    const bool merged = std::all_of(town.street_blocks.begin(), town.street_blocks.end(),
+                                    [low](const TownStage::StreetBlock& b) {
+                                      return bool(low ? b.light_whole : b.whole);
+                                    });
+    if (!merged) {
+      work.add([again = self.lock()] { (*again)(); });
+      return;
+    }
+    for (const engine::NodeId id : town.fine_scenery)
+      if (engine::Node3D* n = town.world.node(id)) n->visible = !low;
+    for (const TownStage::LightStand& s : town.light_stands)
+      if (engine::Node3D* n = town.world.node(s.node); n && n->multimesh)
+        n->multimesh->mesh = low ? s.light : s.full;
+    show_street_blocks(town);
+  };
+  work.add([show] { (*show)(); });
+}
+
 }  // namespace vellmar

@@ -36,6 +36,10 @@ void plant_groves_and_thicket(TownStage& town, WorkSlices& work);
 void batch_stands(TownStage& town, WorkSlices& work);
 // The block's node under the outdoors root, made on first use.
 engine::NodeId scenery_block(TownStage& town, Cell block);
+// Queues the street blocks', stands' and small planting's part of a switch to the graphics
+// quality in use: each block not yet merged at it in units (its pieces, its cover, its faces in
+// runs, its meshes), then one unit that shows every block, stand and plant at the new quality.
+void queue_quality_switch(TownStage& town, WorkSlices& work);
 // Queues the merging of the occluding bucket, then of the detail bucket.
 void batch_street(TownStage& town, WorkSlices& work);
 // Queues one bucket's merging at the graphics quality in use: a unit per prop, then for each

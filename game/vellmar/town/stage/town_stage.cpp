@@ -203,6 +203,8 @@ void TownStage::start(Village& village, bool spread, bool at_mine_mouth) {
 
 void TownStage::finish_arrival() {
   arriving_ = false;
+  // A switch asked for while the town was not shown, or while it arrived, ends with the arrival.
+  finish_quality_switch();
   set_exploration_hud_visible(true);
   tick(0.0, clock_remainder);
   if (std::function<void()> fn = std::exchange(on_arrived_, nullptr)) fn();
@@ -324,20 +326,39 @@ void TownStage::stream(bool first) {
 void TownStage::set_low_detail(bool low) {
   if (low == low_detail_) return;
   low_detail_ = low;
-  for (const engine::NodeId id : fine_scenery)
-    if (engine::Node3D* n = world.node(id)) n->visible = !low;
-  for (const LightStand& s : light_stands)
-    if (engine::Node3D* n = world.node(s.node); n && n->multimesh) n->multimesh->mesh = low ? s.light : s.full;
-  show_street_blocks(*this);
-  if (!terrain || !ground || !streaming) return;
-  // Nothing sampled with the old settings may arrive after the switch.
-  streaming->restart();
-  terrain->web_mesh = low || WEB_BUILD;
-  terrain->light_paving = low;
-  terrain->finish_rebuild();
-  ground->grass = !low;
-  for (const Cell chunk : ground->built_chunks()) ground->build_now(chunk);
-  terrain->finish_rebuild();
+  // A switch back before the last one ended drops its unfinished merges (those done are kept).
+  quality_work = std::make_unique<WorkSlices>();
+  quality_work->spread = true;
+  queue_quality_switch(*this, *quality_work);
+  if (terrain && ground && streaming) {
+    terrain->web_mesh = low || WEB_BUILD;
+    terrain->light_paving = low;
+    terrain->finish_rebuild();
+    ground->grass = !low;
+    streaming->resample();
+  }
+  // Before the build, or while an arrival builds behind the travel, the rest follows at once.
+  if (!initialized || arriving_ || outdoors_build) finish_quality_switch();
+}
+
+bool TownStage::quality_switching() const {
+  return quality_work || (streaming && streaming->resampling());
+}
+
+void TownStage::finish_quality_switch() {
+  if (quality_work) {
+    quality_work->spread = false;
+    quality_work->run();
+    quality_work.reset();
+  }
+  if (streaming && streaming->resampling() && initialized && !arriving_ && !outdoors_build) {
+    // The chunks in view at once, the rest as the ground streams.
+    stream(true);
+  }
+}
+
+void TownStage::advance_quality_switch() {
+  if (quality_work && quality_work->run()) quality_work.reset();
 }
 
 double TownStage::height_at(MapPoint p) const {
@@ -441,6 +462,7 @@ void TownStage::tick(double dt, double remainder) {
     if (!waiting) finish_arrival();
     return;
   }
+  advance_quality_switch();
   const bool outside = !room;
   if (outside && !controls_blocked()) roam_street_pets(*this, dt);
   seconds += dt;
@@ -513,6 +535,7 @@ void TownStage::tick_showcase(double dt) {
   advance_showcase_clock(*sim, dt);
   apply_light();
   position_2d = showcase_drift(seconds);
+  advance_quality_switch();
   camera_pose(false, dt);
   sync_scene(dt);
   show_screen_weather();

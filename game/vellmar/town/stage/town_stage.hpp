@@ -148,11 +148,19 @@ class TownStage {
   double height_at(MapPoint p) const;
   // The town drawn lighter for the "low" graphics quality: the ground meshed at half the cell
   // subdivision, flat square flagstones, no grass tufts, the small planting left out
-  // (`fine_scenery`) and the stands in lighter meshes (`light_stands`). A switch
-  // after the build rebuilds every built chunk at once, so no two chunks meet at different
-  // subdivisions.
+  // (`fine_scenery`) and the stands in lighter meshes (`light_stands`). `low_detail` answers the
+  // quality asked for at once; in a running town the switch is spread over the next frames (a
+  // slice of street merging a frame, the ground sampled again a chunk at a time, as it streams),
+  // the old look staying until the new one is ready: the street blocks, stands and planting
+  // change together in one frame, and every built chunk in another, so no two chunks meet at
+  // different subdivisions. A town not shown finishes the switch when it starts again (behind
+  // the travel), one still arriving at once.
   void set_low_detail(bool low);
   bool low_detail() const { return low_detail_; }
+  // A quality switch still under way.
+  bool quality_switching() const;
+  // Runs what is left of a quality switch in this frame.
+  void finish_quality_switch();
   double aspect() const { return width_ / std::max(1.0, height_); }
   double view_width() const { return width_; }
   double view_height() const { return height_; }
@@ -619,6 +627,8 @@ class TownStage {
   std::unique_ptr<Actor> gate_hunter;
   // A spread arrival's build still running.
   std::unique_ptr<WorkSlices> outdoors_build;
+  // The street blocks' and stands' part of a quality switch still running, a slice a frame.
+  std::unique_ptr<WorkSlices> quality_work;
   // How the finished build went: its frames, its longest frame and its longest unit (µs).
   struct SliceStats {
     int slices = 0;
@@ -801,6 +811,8 @@ class TownStage {
   void apply_light();
   CameraTarget camera_target() const;
   void finish_arrival();
+  // One frame's slice of a quality switch.
+  void advance_quality_switch();
   // True when the frame ended early (a story began).
   bool street_triggers();
 

@@ -46,33 +46,47 @@ void TownStream::stream(MapPoint centre, double span, double aspect, bool first,
     for (int cy = look.first.y; cy <= look.last.y; ++cy) {
       for (int cx = look.first.x; cx <= look.last.x; ++cx) {
         const Cell c{cx, cy};
-        if (ground_.built(c)) continue;
+        const bool stale = stale_.contains(c);
+        if (ground_.built(c) && !stale) continue;
         if (first && bounds.contains(c)) {
           ground_.build_now(c);
           ground_.set_chunk_visible(c, true);
-        } else if (!(chunk_task_.valid() && c == pending_chunk_)) {
+          stale_.erase(c);
+          held_.erase(c);
+        } else if (!(chunk_task_.valid() && c == pending_chunk_) && !held_.contains(c)) {
           chunk_queue_.push_back(c);
         }
       }
     }
+    // The stale chunks beyond the ring follow, so the resample completes wherever they lie.
+    for (const Cell c : stale_)
+      if (!look.contains(c) && !held_.contains(c) && !(chunk_task_.valid() && c == pending_chunk_))
+        chunk_queue_.push_back(c);
     // Visible chunks before the ring, nearest the centre's chunk first within each.
     const Cell home{floor_div(centre.x, size), floor_div(centre.y, size)};
     auto order = [&](Cell c) {
       const int dx = c.x - home.x, dy = c.y - home.y;
-      return std::pair{bounds.contains(c) ? 0 : 1, dx * dx + dy * dy};
+      return std::pair{bounds.contains(c) ? 0 : look.contains(c) ? 1 : 2, dx * dx + dy * dy};
     };
     std::stable_sort(chunk_queue_.begin(), chunk_queue_.end(),
                      [&](Cell a, Cell b) { return order(a) < order(b); });
   }
   if (first) {
+    install_held(bounds);
     ground_.clear_height_caches();
     return;
   }
+  // The view may have moved off the stale chunks still waiting.
+  install_held(bounds);
   if (chunk_task_.valid()) {
     if (!chunk_task_.done()) return;
     chunk_task_.wait();
     chunk_task_ = {};
-    install_sample(pending_chunk_, bounds);
+    take_sample(pending_chunk_, bounds);
+  }
+  if (sampler_outdated_) {
+    sampler_.reset();
+    sampler_outdated_ = false;
   }
   if (chunk_queue_.empty()) return;
   if (!sampler_) sampler_ = ground_.make_sampler();
@@ -80,7 +94,7 @@ void TownStream::stream(MapPoint centre, double span, double aspect, bool first,
     const Cell front = chunk_queue_.front();
     if (sampler_->prepare_slice(front, ChunkSampling::SLICE_US)) {
       chunk_queue_.erase(chunk_queue_.begin());
-      install_sample(front, bounds);
+      take_sample(front, bounds);
     }
     return;
   }
@@ -92,14 +106,55 @@ void TownStream::stream(MapPoint centre, double span, double aspect, bool first,
   });
 }
 
-void TownStream::restart() {
-  if (chunk_task_.valid()) {
-    chunk_task_.wait();
-    chunk_task_ = {};
-  }
-  sampler_.reset();
+void TownStream::resample() {
+  // The running task goes on with the old settings (waiting for it would hold up the frame); its
+  // sample is dropped when it is joined, and a new sampler takes the new settings. Its result
+  // is the task's to write until then.
+  if (chunk_task_.valid())
+    sampler_outdated_ = true;
+  else
+    sampler_.reset();
+  const std::vector<Cell> built = ground_.built_chunks();
+  stale_ = {built.begin(), built.end()};
+  held_.clear();
   chunk_queue_.clear();
   streamed_bounds_ = {};
+}
+
+void TownStream::take_sample(Cell chunk, const ChunkBounds& bounds) {
+  if (!sampler_) return;
+  if (sampler_outdated_ || sampler_->result.empty) {
+    sampler_->result = {};
+    return;
+  }
+  if (stale_.contains(chunk)) {
+    if (bounds.contains(chunk)) {
+      held_[chunk] = std::move(sampler_->result);
+    } else {
+      // Out of view nobody sees it meet its neighbours: it goes in at once.
+      ground_.install(chunk, sampler_->result);
+      ground_.set_chunk_visible(chunk, false);
+      stale_.erase(chunk);
+      ground_.clear_height_caches();
+    }
+    sampler_->result = {};
+    install_held(bounds);
+    return;
+  }
+  install_sample(chunk, bounds);
+}
+
+void TownStream::install_held(const ChunkBounds& bounds) {
+  if (held_.empty()) return;
+  for (const Cell c : stale_)
+    if (bounds.contains(c) && !held_.contains(c)) return;
+  for (auto& [chunk, sample] : held_) {
+    ground_.install(chunk, sample);
+    ground_.set_chunk_visible(chunk, bounds.contains(chunk));
+    stale_.erase(chunk);
+  }
+  held_.clear();
+  ground_.clear_height_caches();
 }
 
 void TownStream::install_sample(Cell chunk, const ChunkBounds& bounds) {

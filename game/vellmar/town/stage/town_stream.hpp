@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/core/thread_pool.hpp"
@@ -100,9 +102,15 @@ class TownStream {
   void set_chunk_visible(Cell chunk, bool active) { ground_.set_chunk_visible(chunk, active); }
   // Forgets the bounds, so the next call applies visibility to every chunk and block again.
   void reset_bounds() { streamed_bounds_ = {}; }
-  // Waits for a running task and drops its sample, the sampler, the queue and the bounds: the
-  // next call samples with the shown ground's settings as they are then.
-  void restart();
+  // The shown ground's settings changed (the graphics quality): every built chunk is sampled
+  // again with the new ones, a chunk at a time as new chunks are, those in view first. A new
+  // sample of a chunk in view is kept aside while the old chunk stays shown; once every chunk
+  // in view has one they go in together in one frame, so no two chunks in view meet at
+  // different subdivisions. One out of view goes in when sampled. A first call builds the stale
+  // chunks in view at once. A sample the running task took with the old settings is dropped.
+  void resample();
+  // Chunks are still shown with the old settings.
+  bool resampling() const { return !stale_.empty(); }
 
   const ChunkBounds& streamed_bounds() const { return streamed_bounds_; }
   const std::vector<Cell>& chunk_queue() const { return chunk_queue_; }
@@ -118,6 +126,15 @@ class TownStream {
   engine::JobHandle chunk_task_;
   Cell pending_chunk_{0, 0};
   std::unique_ptr<ChunkSampling> sampler_;
+  // The sampler took the shown ground's settings before the last resample: its samples, and the
+  // running task's, are dropped.
+  bool sampler_outdated_ = false;
+  std::set<Cell> stale_;
+  std::map<Cell, ChunkSample> held_;
+  // Hands a finished sample to the ground, or holds it while a resample is under way.
+  void take_sample(Cell chunk, const ChunkBounds& bounds);
+  // Once every stale chunk's new sample is held: all of them go in.
+  void install_held(const ChunkBounds& bounds);
 };
 
 }  // namespace vellmar

@@ -70,6 +70,30 @@ struct TownDetail : ::testing::Test {
     });
     return out;
   }
+  // The frames of a quality switch until it is done, each showing the chunks in view at one
+  // subdivision: every one of them still on its old ground mesh, or every one on a new one.
+  static void run_switch(TownStage& town) {
+    // A chunk's mesh is remade in place: its revision tells.
+    using Shown = std::pair<const engine::Mesh*, std::uint64_t>;
+    const auto shown = [](const engine::Node3D& n) {
+      return Shown{n.mesh.get(), n.mesh ? n.mesh->revision() : 0};
+    };
+    std::map<std::string, Shown> before;
+    town.world.each([&](engine::NodeId, const engine::Node3D& n) {
+      if (n.name.rfind("Ground_", 0) == 0) before[n.name] = shown(n);
+    });
+    for (int frame = 0; frame < 4000 && town.quality_switching(); ++frame) {
+      town.tick(1.0 / 60.0);
+      std::set<bool> remade;
+      town.world.each([&](engine::NodeId id, const engine::Node3D& n) {
+        const auto old = before.find(n.name);
+        if (old != before.end() && town.world.visible_in_tree(id))
+          remade.insert(shown(n) != old->second);
+      });
+      EXPECT_LE(remade.size(), 1u) << "frame " << frame << " shows both grounds";
+    }
+    ASSERT_FALSE(town.quality_switching());
+  }
   // Triangles of every ground chunk's earth, paving and water meshes, and grass batches.
   static std::pair<std::size_t, std::size_t> ground_of(const TownStage& town) {
     std::size_t triangles = 0, tufts = 0;
@@ -244,7 +268,7 @@ TEST_F(TownDetail, TheQualitySwitchesWhileTheTownRunsAndBack) {
   town.start(village, false, false);
   look_at(town, {63.5, 36.5}, 13.0);
   const auto [triangles, tufts] = ground_of(town);
-  const std::size_t chunks = town.terrain->banks.size();
+  const auto full = ground_nodes(town);
   ASSERT_GT(tufts, 0u);
   ASSERT_FALSE(town.fine_scenery.empty());
   const std::uint64_t high = colour_triangles(town);
@@ -253,10 +277,24 @@ TEST_F(TownDetail, TheQualitySwitchesWhileTheTownRunsAndBack) {
 
   town.set_low_detail(true);
   EXPECT_TRUE(town.low_detail());
-  const auto [low_triangles, low_tufts] = ground_of(town);
+  // The frame that asks for it still shows the full town; the switch runs over the next frames,
+  // the chunks in view going over to the lighter ground together, in one frame.
+  EXPECT_TRUE(town.quality_switching());
+  for (engine::NodeId id : town.fine_scenery) EXPECT_TRUE(town.world.node(id)->visible);
+  EXPECT_EQ(ground_of(town), (std::pair{triangles, tufts}));
+  run_switch(town);
+  // Every chunk built before is built again (the frames streamed more around it meanwhile).
+  const auto lighter = ground_nodes(town);
+  std::size_t low_triangles = 0;
+  for (const auto& [name, count] : full) {
+    if (name.rfind("GroundFlora_", 0) == 0) continue;
+    const auto it = lighter.find(name);
+    ASSERT_NE(it, lighter.end()) << name << ": every built chunk rebuilt, none lost";
+    low_triangles += it->second;
+  }
   EXPECT_LT(low_triangles, triangles * 3 / 4);
-  EXPECT_EQ(low_tufts, 0u);
-  EXPECT_EQ(town.terrain->banks.size(), chunks) << "every built chunk rebuilt, none lost";
+  EXPECT_EQ(ground_of(town).second, 0u);
+  const std::size_t chunks = town.terrain->banks.size();
   for (engine::NodeId id : town.fine_scenery) EXPECT_FALSE(town.world.node(id)->visible);
   // The stands take their lighter meshes: under two thirds of the triangles, in the same
   // bounds, with the same surfaces for the cut-away's overrides.
@@ -288,6 +326,7 @@ TEST_F(TownDetail, TheQualitySwitchesWhileTheTownRunsAndBack) {
   EXPECT_EQ(ground_of(town).second, 0u);
 
   town.set_low_detail(false);
+  run_switch(town);
   look_at(town, {63.5, 36.5}, 13.0);
   for (engine::NodeId id : town.fine_scenery) EXPECT_TRUE(town.world.node(id)->visible);
   for (const TownStage::LightStand& s : town.light_stands)

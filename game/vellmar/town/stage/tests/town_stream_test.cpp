@@ -1,5 +1,6 @@
 // The town's ground stream over a fake ground and sampler: the visible rectangle, the queue's
-// order, the one task, stale and doubled samples, sliced sampling and hiding what leaves the view.
+// order, the one task, stale and doubled samples, sliced sampling, hiding what leaves the view and
+// sampling everything again when the settings change.
 #include "game/vellmar/town/stage/town_stream.hpp"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,12 @@ class FakeSampler : public ChunkSampling {
   std::optional<Cell> slicing;
   int slices_done = 0;
   std::vector<Cell> slice_starts;  // chunks begun from their first row
+  int settings = 0;                // the ground's settings when the sampler was made
 
   void prepare(Cell chunk) override {
     while (hold.load()) std::this_thread::sleep_for(std::chrono::microseconds(100));
-    result.grass.inks.assign(1, glm::vec4(static_cast<float>(chunk.x), static_cast<float>(chunk.y), 0, 0));
+    result.grass.inks.assign(1, glm::vec4(static_cast<float>(chunk.x), static_cast<float>(chunk.y),
+                                          static_cast<float>(settings), 0));
     result.empty = false;
     ++prepared;
   }
@@ -57,6 +60,8 @@ class FakeGround : public StreamGround {
   int cache_clears = 0;
   FakeSampler* sampler = nullptr;
   bool start_held = false;  // the sampler's first task waits until released
+  int settings = 0;         // the shown ground's settings (the graphics quality)
+  std::map<Cell, int> installed_settings;  // the settings of each chunk's last sample
 
   int chunk_cells() const override { return 16; }
   bool built(Cell c) const override { return chunks.contains(c); }
@@ -67,8 +72,9 @@ class FakeGround : public StreamGround {
   }
   void install(Cell c, const ChunkSample& s) override {
     ASSERT_FALSE(s.empty);
-    ASSERT_EQ(s.grass.inks.at(0), glm::vec4(static_cast<float>(c.x), static_cast<float>(c.y), 0, 0))
+    ASSERT_EQ(glm::vec2(s.grass.inks.at(0)), glm::vec2(static_cast<float>(c.x), static_cast<float>(c.y)))
         << "a sample installed for another chunk";
+    installed_settings[c] = static_cast<int>(s.grass.inks.at(0).z);
     chunks.insert(c);
     ++installs[c];
   }
@@ -79,6 +85,7 @@ class FakeGround : public StreamGround {
   std::unique_ptr<ChunkSampling> make_sampler() override {
     auto s = std::make_unique<FakeSampler>();
     s->hold = start_held;
+    s->settings = settings;
     sampler = s.get();
     return s;
   }
@@ -284,6 +291,43 @@ TEST(TownStream, ShowcaseSamplesNoRingAndResetBoundsReappliesVisibility) {
   stream.reset_bounds();
   stream.stream({44, 32}, 13.0, WIDE, false, true);
   EXPECT_GE(ground.shown.size(), ground.chunks.size());
+}
+
+// The settings change while the worker samples a ring chunk with the old ones: that sample is
+// dropped, every built chunk is sampled again with the new settings, and the chunks in view keep
+// their old meshes until all of them have new ones, which go in together.
+TEST(TownStream, AResampleDropsTheOldSettingsAndRenewsTheViewInOneFrame) {
+  if (!has_threads()) GTEST_SKIP() << "built without threads";
+  FakeGround ground;
+  ground.start_held = true;
+  engine::ThreadPool pool(1);
+  TownStream stream(ground, pool);
+  const MapPoint at{86, 44};
+  stream.stream(at, SPAN, WIDE, true, false);
+  stream.stream(at, SPAN, WIDE, false, false);
+  ASSERT_TRUE(stream.task_running());
+  const std::set<Cell> seen = ground.chunks;
+  ASSERT_EQ(seen.size(), 9u);
+  ground.settings = 1;
+  ground.start_held = false;
+  stream.resample();
+  EXPECT_TRUE(stream.resampling());
+  ground.sampler->hold = false;
+  for (int i = 0; i < 20000 && stream.resampling(); ++i) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    stream.stream(at, SPAN, WIDE, false, false);
+    std::size_t renewed = 0;
+    for (const Cell c : seen) renewed += ground.installed_settings.contains(c);
+    ASSERT_TRUE(renewed == 0 || renewed == seen.size()) << renewed << " of the view renewed";
+  }
+  ASSERT_FALSE(stream.resampling());
+  for (const Cell c : seen) {
+    EXPECT_EQ(ground.installed_settings.at(c), 1);
+    EXPECT_TRUE(ground.shown.at(c));
+  }
+  drain_task(stream, at);
+  for (const auto& [chunk, settings] : ground.installed_settings)
+    EXPECT_EQ(settings, 1) << "the task's sample with the old settings went in";
 }
 
 }  // namespace

@@ -140,7 +140,9 @@ TEST_F(TownStreetFaces, EachBlockDrawsTheFacesTheCameraSeesAndShadowsWhole) {
     EXPECT_FALSE(b.light_whole || b.light_front);
   }
   town.set_low_detail(true);
+  town.finish_quality_switch();
   town.set_low_detail(false);
+  town.finish_quality_switch();
   std::size_t occluding = 0, dropped = 0, kept = 0, lighter = 0;
   for (const TownStage::StreetBlock& b : town.street_blocks) {
     ASSERT_TRUE(b.whole && b.front && b.light_whole && b.light_front);
@@ -233,6 +235,7 @@ TEST_F(TownStreetFaces, ACutBlockOpensWholeAndGivesBackItsFront) {
   town.occlusion.update(town.lens(), 1280.0f, 720.0f, {hidden}, 1.0);
   ASSERT_TRUE(town.occlusion.blockers().at(b.node).cut);
   town.set_low_detail(true);
+  town.finish_quality_switch();
   const TownStage::StreetBlock& low = town.street_blocks[index];
   ASSERT_TRUE(low.light_whole && low.light_front);
   EXPECT_EQ(n->mesh, low.light_front) << "given back its look, then the low one put on";
@@ -258,6 +261,7 @@ TEST_F(TownStreetFaces, AFullBlockMadeAtTheSwitchIsTheOneTheBuildMakes) {
     EXPECT_FALSE(b.whole || b.front);
   }
   low.set_low_detail(false);
+  low.finish_quality_switch();
   for (std::size_t i = 0; i < low.street_blocks.size(); ++i) {
     const TownStage::StreetBlock &made = low.street_blocks[i], &built = high.street_blocks[i];
     ASSERT_TRUE(made.whole && made.front);
@@ -272,6 +276,7 @@ TEST_F(TownStreetFaces, TheLowQualityShowsTheLighterBlocksAndSwitchingBackTheSam
   TownStage town(pool);
   town.start(village, false, false);
   town.set_low_detail(true);
+  town.finish_quality_switch();
   for (const TownStage::StreetBlock& b : town.street_blocks) {
     EXPECT_EQ(town.world.node(b.node)->mesh, b.light_front);
     if (!b.shadow) continue;
@@ -279,6 +284,7 @@ TEST_F(TownStreetFaces, TheLowQualityShowsTheLighterBlocksAndSwitchingBackTheSam
     EXPECT_EQ(town.occlusion.blockers().at(b.node).whole, b.light_whole);
   }
   town.set_low_detail(false);
+  town.finish_quality_switch();
   for (const TownStage::StreetBlock& b : town.street_blocks) {
     EXPECT_EQ(town.world.node(b.node)->mesh, b.front);
     if (!b.shadow) continue;

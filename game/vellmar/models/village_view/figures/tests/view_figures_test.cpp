@@ -1,5 +1,6 @@
 // The village view's people: each resident an anchor with torso and ground shadow, placed on the
-// ground, tilted to the slope only after moving, lifted when seated, gazing and cleaned up.
+// ground, tilted to the slope only after moving, lifted when seated, gazing and cleaned up, and
+// drawn by the frame's own camera.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +139,34 @@ TEST_F(ViewFiguresTest, GazeTurnsToThePlayerOrTheChatPartner) {
   EXPECT_NEAR(m->target->x, 8.0, 1e-4);
   EXPECT_TRUE(m->chatting);
   EXPECT_FALSE(view.crowd.member(view.actors.at(4).node)->target.has_value());
+}
+
+// The map jumps (a click on the minimap, a story's camera): the frame after the jump draws the
+// people on the new screen, as a frame that was there already does, not those of the old one.
+TEST_F(ViewFiguresTest, AJumpOfTheMapDrawsTheNewScreensPeopleInItsFirstFrame) {
+  const MapPoint p = dry();
+  ASSERT_GE(p.x, 0.0);
+  put(5, p);
+  put(6, {p.x + 1.0, p.y});
+  const auto look_at = [this](MapPoint q) {
+    const MapPoint iso = Land::iso(q);
+    world.scale = 1.0;
+    world.position = {640.0 - iso.x, 360.0 - iso.y};
+  };
+  const MapPoint far_off{p.x + 40.0, p.y - 40.0};
+  look_at(far_off);
+  view.sync(0.016);
+  view.sync(0.016);
+  const int away = view.crowd.drawn();
+  look_at(p);
+  view.sync(0.016);
+  const int jumped = view.crowd.drawn();
+  view.sync(0.016);
+  EXPECT_EQ(jumped, view.crowd.drawn()) << "the first frame at the new place culled by the old";
+  EXPECT_GE(jumped, away + 2) << "the two drawn";
+  look_at(far_off);
+  view.sync(0.016);
+  EXPECT_EQ(view.crowd.drawn(), away) << "the first frame away still draws the two";
 }
 
 }  // namespace
