@@ -12,6 +12,10 @@ way.
 The warm-up lasts `warmup` seconds, and with `warm-file` until the program has also written that
 file (relative to the folder it runs in, a fresh one): an input script's screenshot at its own
 clock, so a busy machine that runs the program's frames slowly does not cut its warm-up short.
+
+The program's own output goes to a file in that folder; when the check fails, its "MEMORY"
+lines (what the program holds at each of its script's checkpoints) are printed after the
+figures, to say what grew.
 """
 import argparse
 import os
@@ -43,7 +47,9 @@ def main():
     with tempfile.TemporaryDirectory(prefix="memory_soak_") as folder:
         mark = os.path.join(folder, args.warm_file) if args.warm_file else None
         started = time.monotonic()
-        program = subprocess.Popen(args.command, cwd=folder)
+        output = open(os.path.join(folder, "program.log"), "w+")
+        program = subprocess.Popen(args.command, cwd=folder, stdout=output,
+                                   stderr=subprocess.STDOUT)
         samples = []  # (seconds since start, kB, warm)
         warm_at = None
         while program.poll() is None:
@@ -56,11 +62,16 @@ def main():
             time.sleep(0.25)
         code = program.returncode
         ran = time.monotonic() - started
+        output.seek(0)
+        logged = output.read().splitlines()
+        output.close()
 
     after = [kb for t, kb, warm in samples if warm]
     if len(after) < 8:
         print(f"memory_soak: the run lasted {ran:.1f} s, too short to judge "
-              f"(warm after {warm_at if warm_at is not None else 'never'} s)")
+              f"(warm after {warm_at if warm_at is not None else 'never'} s); its last lines:")
+        for line in logged[-20:]:
+            print("  " + line)
         return 1
     # The largest rise above the lowest figure seen before it.
     low = after[0]
@@ -75,12 +86,17 @@ def main():
           f"{rise / 1024:.1f} MB (from {rise_from / 1024:.1f} to {rise_to / 1024:.1f} MB), "
           f"{args.allowed_mb} MB allowed")
     if code != 0:
-        print(f"memory_soak: the program ended with exit code {code}")
+        print(f"memory_soak: the program ended with exit code {code}; its last lines:")
+        for line in logged[-20:]:
+            print("  " + line)
         return 1
     if rise > args.allowed_mb * 1024:
         # Where it climbed: one figure per second.
         for t, kb, _ in samples[::4]:
             print(f"  {t:6.1f} s  {kb / 1024:8.1f} MB")
+        for line in logged:
+            if "MEMORY" in line:
+                print("  " + line)
         return 1
     return 0
 
