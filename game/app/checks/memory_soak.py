@@ -2,7 +2,7 @@
 """Runs a program until it ends and checks that its resident memory stays flat.
 
 usage: memory_soak.py [--warmup S] [--warm-file NAME] [--allowed-mb MB]
-                      [--held-from CHECKPOINT --held-margin N] -- program args...
+                      [--log FILE --held-from CHECKPOINT --held-margin N] -- program args...
 
 Samples the program's resident set size four times a second. After the warm-up (loading, first
 uses of the interface's caches) it must never rise more than `allowed-mb` above the smallest
@@ -14,7 +14,8 @@ The warm-up lasts `warmup` seconds, and with `warm-file` until the program has a
 file (relative to the folder it runs in, a fresh one): an input script's screenshot at its own
 clock, so a busy machine that runs the program's frames slowly does not cut its warm-up short.
 
-The program's own output goes to a file in that folder; when the check fails, its "MEMORY"
+The program's own output goes to a file in that folder, and its log is read from `log` (the
+log file in the folder the program keeps its data in); when the check fails, the log's "MEMORY"
 lines (what the program holds at each of its script's checkpoints) are printed after the
 figures, to say what grew. With `held-from`, those lines are judged too: at no checkpoint after
 the one of that name may the renderer hold more than `held-margin` textures, or any render target,
@@ -69,6 +70,7 @@ def main():
     parser.add_argument("--warmup", type=float, default=5.0)
     parser.add_argument("--warm-file")
     parser.add_argument("--allowed-mb", type=float, default=24.0)
+    parser.add_argument("--log")
     parser.add_argument("--held-from")
     parser.add_argument("--held-margin", type=int, default=0)
     parser.add_argument("command", nargs="+")
@@ -95,6 +97,9 @@ def main():
         output.seek(0)
         logged = output.read().splitlines()
         output.close()
+    if args.log and os.path.exists(args.log):
+        with open(args.log) as f:
+            logged += f.read().splitlines()
 
     after = [kb for t, kb, warm in samples if warm]
     if len(after) < 8:
