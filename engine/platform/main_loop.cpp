@@ -8,6 +8,10 @@
 #include <optional>
 #include <thread>
 
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
 #include "engine/core/files.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/platform.hpp"
@@ -44,6 +48,32 @@ std::string checkpoint_block(const std::string& numbered, const CheckpointRecord
   for (const CheckpointRecord::Target& t : record.targets) {
     out += "target " + t.name + " " + std::to_string(static_cast<int>(std::lround(t.at.x))) + " " +
            std::to_string(static_cast<int>(std::lround(t.at.y))) + "\n";
+  }
+  return out;
+}
+
+// The process's resident size in kB; -1 where the system does not tell it.
+long resident_kb() {
+#if defined(__linux__)
+  long pages = -1, resident = -1;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = -1;
+    std::fclose(f);
+  }
+  return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
+#else
+  return -1;
+#endif
+}
+
+// What a long run's memory is made of at a checkpoint, for the memory soak to read in the log.
+std::string memory_line(const Renderer* renderer) {
+  std::string out = "resident " + std::to_string(resident_kb()) + " kB";
+  if (renderer) {
+    const HeldObjects held = renderer->held();
+    out += ", held meshes " + std::to_string(held.meshes) + " batches " +
+           std::to_string(held.batches) + " textures " + std::to_string(held.textures) +
+           " targets " + std::to_string(held.targets);
   }
   return out;
 }
@@ -210,12 +240,14 @@ void FrameLoop::_record_checkpoints() {
   // After the frame's step and drawing: the state and positions of the picture saved.
   CheckpointRecord record;
   client_.checkpoint(record);
+  const std::string memory = memory_line(platform_.renderer());
   for (const std::string& name : s.checkpoints) {
     ++s.checkpoint_count;
     const std::string number = (s.checkpoint_count < 10 ? "0" : "") +
                                std::to_string(s.checkpoint_count);
     const std::string numbered = number + "-" + name;
     log_info("INPUT checkpoint " + numbered + ": " + record.state);
+    log_info("MEMORY checkpoint " + numbered + ": " + memory);
     if (settings_.checkpoint_file.empty()) continue;
     s.recorded += checkpoint_block(numbered, record);
     failed_ |= write_file_atomic(settings_.checkpoint_file, s.recorded) != Error::OK;

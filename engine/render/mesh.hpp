@@ -81,7 +81,9 @@ std::uint32_t triangle_count(const MeshData& data);
 // nothing for a size that is not positive.
 void split_into_parts(MeshData& data, float size);
 
-class Mesh {
+// Owned through a shared_ptr (see make): the renderer keeps a weak reference beside its uploaded
+// copy and frees the copy once the mesh is gone.
+class Mesh : public std::enable_shared_from_this<Mesh> {
  public:
   // A mesh of `data`, or nullptr with the reason in `error` when validate_mesh refuses it.
   static std::shared_ptr<Mesh> make(MeshData data, std::string* error = nullptr);

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-class MultiMesh {
+// Held by shared_ptr (a node's `multimesh`): the renderer frees its instance buffer once the
+// batch is gone.
+class MultiMesh : public std::enable_shared_from_this<MultiMesh> {
  public:
   MultiMesh();
   explicit MultiMesh(std::shared_ptr<Mesh> mesh, int capacity = 0);

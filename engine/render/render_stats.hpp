@@ -25,4 +25,13 @@ struct RenderStats {
   PassFigures shadows;  // both shadowed lights' passes
 };
 
+// The GL objects the renderer holds at a moment, which a long run's memory follows: world meshes
+// and instance batches uploaded, textures (render targets' pictures among them) and targets.
+struct HeldObjects {
+  int meshes = 0;
+  int batches = 0;
+  int textures = 0;
+  int targets = 0;
+};
+
 }  // namespace engine

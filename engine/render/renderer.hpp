@@ -90,6 +90,7 @@ class Renderer {
   int draw_calls() const { return draw_calls_; }
   // Everything counted since begin_frame.
   RenderStats stats() const;
+  HeldObjects held() const;
   // A frame nobody will see (an offscreen run's frame that is not saved): clearing, interface
   // lists, meshes and worlds are not drawn, so only the frames kept cost GPU work. A render
   // target's first picture is still drawn, since callers that draw a picture once rely on it.

@@ -4,10 +4,12 @@
 #include <GLES3/gl3.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/render/multimesh.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace engine {
@@ -39,12 +41,14 @@ struct GlWorldMesh {
   std::uint64_t revision = 0, last_used = 0;
   bool has[7] = {};
   bool indexed = false;
+  std::weak_ptr<const Mesh> owner;  // the copy is freed once its mesh is gone
 };
 
 struct GlInstances {
   GLuint buffer = 0;
   std::uint64_t revision = 0, last_used = 0;
   std::size_t bytes = 0;
+  std::weak_ptr<const MultiMesh> owner;  // the buffer is freed once its batch is gone
 };
 
 struct GlShadowMap {

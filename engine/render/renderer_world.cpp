@@ -48,6 +48,7 @@ void attribute(GlWorldMesh& g, int slot, const std::vector<T>& values, int compo
 GlWorldMesh& mesh_of(Renderer::Impl& impl, const Mesh& mesh, std::uint64_t frame) {
   GlWorldMesh& g = impl.world_meshes[mesh.serial()];
   g.last_used = frame;
+  if (g.owner.expired()) g.owner = mesh.weak_from_this();
   if (g.vao && g.revision == mesh.revision()) return g;
   if (g.vao) free_mesh(g);
   const MeshData& d = mesh.data();
@@ -89,6 +90,7 @@ GlInstances& batch_of(Renderer::Impl& impl, const MultiMesh& mm, std::uint64_t f
                       std::vector<InstanceRecord>& scratch) {
   GlInstances& b = impl.multimesh_buffers[mm.serial()];
   b.last_used = frame;
+  if (b.owner.expired()) b.owner = mm.weak_from_this();
   if (b.buffer && b.revision == mm.revision()) return b;
   const int n = mm.capacity();
   scratch.resize(n);
@@ -228,6 +230,30 @@ void release_world(Renderer::Impl& impl) {
   }
   release_sky_backdrop(impl);
 }
+
+namespace {
+
+// Frees the uploaded copies whose mesh or batch no longer exists.
+void free_orphans(Renderer::Impl& impl) {
+  for (auto it = impl.world_meshes.begin(); it != impl.world_meshes.end();) {
+    if (!it->second.owner.expired()) {
+      ++it;
+      continue;
+    }
+    free_mesh(it->second);
+    it = impl.world_meshes.erase(it);
+  }
+  for (auto it = impl.multimesh_buffers.begin(); it != impl.multimesh_buffers.end();) {
+    if (!it->second.owner.expired()) {
+      ++it;
+      continue;
+    }
+    glDeleteBuffers(1, &it->second.buffer);
+    it = impl.multimesh_buffers.erase(it);
+  }
+}
+
+}  // namespace
 
 // The per-pass submitter: remembers what is bound so equal state is not set twice.
 struct WorldSubmit {
@@ -473,6 +499,12 @@ RenderStats Renderer::stats() const {
   return s;
 }
 
+HeldObjects Renderer::held() const {
+  const Impl& impl = *impl_;
+  return {int(impl.world_meshes.size()), int(impl.multimesh_buffers.size()),
+          int(impl.textures.size()), int(impl.targets.size())};
+}
+
 void Renderer::render_world(const World& world, const Camera& camera, RenderTargetId target,
                             const PlanOptions& options) {
   Impl& impl = *impl_;
@@ -487,6 +519,11 @@ void Renderer::render_world(const World& world, const Camera& camera, RenderTarg
     impl.world_failed = !ok;
   }
   ++frame_;
+  // Every 60 worlds, those of frames nobody sees included (an offscreen run draws only the frames
+  // it keeps), the copies of meshes and batches that are gone are freed: a model dropped and
+  // built anew (the map's, at each opening) leaves nothing behind.
+  const bool sweep = frame_ % 60 == 0;
+  if (sweep) free_orphans(impl);
   GlTarget* t = nullptr;
   int x = viewport_[0], y = height_ - viewport_[1] - viewport_[3], w = viewport_[2],
       h = viewport_[3];
@@ -566,8 +603,8 @@ void Renderer::render_world(const World& world, const Camera& camera, RenderTarg
   glDepthMask(GL_TRUE);
   glFrontFace(GL_CCW);
 
-  // Buffers of meshes and batches no longer drawn are freed after a while.
-  if (frame_ % 60 == 0) {
+  // Buffers of meshes and batches still alive but no longer drawn are freed after a while.
+  if (sweep) {
     for (auto it = impl.world_meshes.begin(); it != impl.world_meshes.end();) {
       if (frame_ - it->second.last_used > KEEP_FRAMES) {
         free_mesh(it->second);

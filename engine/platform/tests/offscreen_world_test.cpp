@@ -1,7 +1,8 @@
 // The retained 3D world on a real GL ES 3 context: a kit box seen from outside, culled from
 // inside and seen from both sides with culling off; shadows; point lights; instancing below
 // capacity; a render target shown through a post-process material; library pictures drawn
-// through one, also as its second texture; failing shaders and bad input refused.
+// through one, also as its second texture; failing shaders and bad input refused; the copies of
+// meshes and batches gone freed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +139,48 @@ TEST_F(OffscreenWorld, InstancesBelowCapacity) {
   EXPECT_EQ(r_->world_stats().color.draw_calls, 1);
   EXPECT_EQ(r_->world_stats().color.instances, 160);
   EXPECT_EQ(r_->world_stats().color.triangles, 320u);
+}
+
+// A model dropped and built anew (the map's, at each opening) must not leave its uploaded
+// copies behind, also where nothing is drawn in between (an offscreen run's unseen frames),
+// while what is still shown keeps its copy.
+TEST_F(OffscreenWorld, CopiesOfMeshesAndBatchesGoneAreFreedEvenUnseen) {
+  const Color red = Color::rgb8(0xC03020);
+  auto unshaded = std::make_shared<Material>();
+  unshaded->mode = ShadingMode::UNSHADED;
+  add_mesh(kit_box(red), unshaded);
+  Camera cam;
+  cam.position = {0, 0, 6};
+  r_->render_world(world_, cam);
+  const HeldObjects kept = r_->held();
+  EXPECT_EQ(kept.meshes, 1);
+  EXPECT_EQ(kept.batches, 0);
+  // Ten models in turn, each a mesh and an instance batch of its own, drawn once and dropped,
+  // with the unseen worlds of a walk after each.
+  for (int model = 0; model < 10; ++model) {
+    auto card = Mesh::make(quad_mesh(0.2f, 0.2f));
+    auto batch = std::make_shared<MultiMesh>(card, 64);
+    for (int i = 0; i < 64; ++i) batch->set_transform(i, translation({i * 0.1f - 3.2f, -2, 0}));
+    Node3D n;
+    n.kind = Node3D::Kind::MULTIMESH;
+    n.multimesh = batch;
+    const NodeId id = world_.add(n);
+    r_->render_world(world_, cam);
+    EXPECT_EQ(r_->held().meshes, kept.meshes + 1) << model;
+    EXPECT_EQ(r_->held().batches, 1) << model;
+    world_.remove(id);
+    n.multimesh.reset();
+    batch.reset();
+    card.reset();
+    r_->set_unseen(true);
+    for (int frame = 0; frame < 60; ++frame) r_->render_world(world_, cam);
+    r_->set_unseen(false);
+    EXPECT_EQ(r_->held().meshes, kept.meshes) << model;
+    EXPECT_EQ(r_->held().batches, 0) << model;
+  }
+  r_->render_world(world_, cam);
+  EXPECT_TRUE(near(at(W / 2, H / 2), red)) << "the box still shown keeps its copy";
+  EXPECT_EQ(r_->held().meshes, kept.meshes);
 }
 
 TEST_F(OffscreenWorld, RenderTargetThroughPostProcess) {

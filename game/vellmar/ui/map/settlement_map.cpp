@@ -221,7 +221,18 @@ SettlementMap::SettlementMap() : Control("SettlementMap") {
 
 SettlementMap::~SettlementMap() {
   if (fan_tween_) fan_tween_->kill();
+  drop_atlas();
+}
+
+void SettlementMap::drop_atlas() {
   picture->atlas = nullptr;
+  atlas_.reset();
+  // Each opening builds its atlas anew: the pictures of the one before must not pile up.
+  engine::Renderer* renderer = game::picture_renderer();
+  if (renderer && renderer == textures_renderer_)
+    for (engine::TextureId id : atlas_textures_) renderer->destroy_texture(id);
+  atlas_textures_.clear();
+  textures_renderer_ = nullptr;
 }
 
 void SettlementMap::_ready() {
@@ -302,8 +313,7 @@ void SettlementMap::build(std::function<bool()> still_open, std::function<void()
   shown.camera.reset();
   shown.landmarks.clear();
   picture->camera.reset();
-  picture->atlas = nullptr;
-  atlas_.reset();
+  drop_atlas();
   engine::Renderer* renderer = game::picture_renderer();
   if (!materials_ || (renderer && !materials_made_with_renderer_)) {
     if (renderer) {
@@ -317,13 +327,18 @@ void SettlementMap::build(std::function<bool()> still_open, std::function<void()
     kit_meshes_.clear();
   }
   // 2. A new model, built with the page's check.
+  textures_renderer_ = renderer;
+  const auto kept = [this](engine::TextureId id) {
+    if (id) atlas_textures_.push_back(id);
+    return id;
+  };
   atlas_ = std::make_unique<view::RegionalAtlas>(
       *materials_,
-      [renderer](int w, int h, const std::vector<std::uint8_t>& rgba) {
-        return renderer ? renderer->create_texture(w, h, rgba.data()) : engine::TextureId(0);
+      [renderer, kept](int w, int h, const std::vector<std::uint8_t>& rgba) {
+        return kept(renderer ? renderer->create_texture(w, h, rgba.data()) : 0);
       },
-      [renderer](const std::string& path) {
-        return renderer ? renderer->load_texture(path) : engine::TextureId(0);
+      [renderer, kept](const std::string& path) {
+        return kept(renderer ? renderer->load_texture(path) : 0);
       });
   // The village's buildings as kit models: one mesh per kind and level, kept for later
   // openings; behind the fan they are made a few milliseconds' worth a frame.

@@ -160,6 +160,8 @@ class SettlementMap : public engine::ui::Control, public game::PadContext {
   void _exit_tree() override;
 
  private:
+  // Frees the atlas shown and the textures made for it.
+  void drop_atlas();
   // The regional atlas with the page's check; false when it stopped.
   void build(std::function<bool()> still_open, std::function<void()> then);
   void finish_build();
@@ -184,6 +186,9 @@ class SettlementMap : public engine::ui::Control, public game::PadContext {
   bool materials_made_with_renderer_ = false;
   std::map<std::pair<std::string, int>, std::shared_ptr<engine::Mesh>> kit_meshes_;
   std::unique_ptr<view::RegionalAtlas> atlas_;
+  // The atlas's ground pictures, made anew with each atlas, and the renderer that made them.
+  std::vector<engine::TextureId> atlas_textures_;
+  engine::Renderer* textures_renderer_ = nullptr;
   std::shared_ptr<engine::Tween> fan_tween_;
   engine::FrameTasks tasks_{*this};
 };
