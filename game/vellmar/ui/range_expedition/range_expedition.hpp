@@ -610,6 +610,8 @@ class RangeExpedition : public engine::ui::Control {
   RangeLandscape land;
   // The floor's models, paints and terrain, kept for the whole trip (their caches stay warm).
   std::unique_ptr<view::ModelMaterials> materials;
+  // The model of each kind of find, made once and shared by every find of it: one draw for all.
+  std::map<std::string, std::shared_ptr<engine::Mesh>> find_meshes;
   std::unique_ptr<WorldPaints> paints;
   std::unique_ptr<TerrainNodes> terrain;
   std::unique_ptr<view::RangeLandscapeBuild> build;

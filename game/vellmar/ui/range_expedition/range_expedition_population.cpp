@@ -653,7 +653,9 @@ void RangeExpedition::drop_icon(MapPoint p, const std::string& id, const std::st
     n.kind = engine::Node3D::Kind::MESH;
     n.name = "Find";
     n.parent = world;
-    n.mesh = materials->mesh(Goods::mesh(item, 1));
+    std::shared_ptr<engine::Mesh>& model = find_meshes[item];
+    if (!model) model = materials->mesh(Goods::mesh(item, 1));
+    n.mesh = model;
     const double turn =
         std::fmod(double(engine::stable_hash_of({depth, id, item})), TAU);
     const double lift = animate_drop ? 0.13 : 0.0;

@@ -3,7 +3,8 @@
 // its record goes, the beaten and the taken chest leave the floor, the gate and chest buttons
 // stand apart and centre again, only the figures in view are skinned, a walk from the map keeps clear of a boulder and stops tapped
 // mining, a walk elsewhere disarms the walk to the chest, the sword trails behind a walker, and
-// the same blow twice does not sound the same.
+// the same blow twice does not sound the same, and a band's blades and a floor's finds of a kind
+// draw in one call each.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/frame_plan.hpp"
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/carry_pose.hpp"
@@ -359,6 +361,59 @@ TEST_F(FloorPlay, TheSwordTrailsBehindAWalkerOnly) {
     run(0.5);
     EXPECT_LT(screen->sword_carry->weight, 0.01f) << "off once the walk ends";
   }
+}
+
+// A camp's band in view costs a draw call for each kind of blade and each kind of find, not one
+// for each raider or find: every figure's weapon of a kind is one mesh with one paint.
+TEST_F(FloorPlay, ABandInViewDrawsItsBladesAndItsFindsOfAKindInOneCallEach) {
+  fixed_village(41);
+  play(60, 41);
+  const auto raider = std::find_if(screen->tracks.begin(), screen->tracks.end(),
+                                   [](const Enemy& e) { return e.kind >= 4; });
+  ASSERT_NE(raider, screen->tracks.end());
+  stand({raider->p.x + 1.0, raider->p.y + 1.0});
+  for (int i = 0; i < 3; ++i)
+    screen->drop_icon(screen->free_site({screen->pos.x - 1.0 + 0.8 * i, screen->pos.y - 0.8}),
+                      "band_" + std::to_string(i), "reed_arrow", false, false, false);
+  run(0.3);
+  // What each raider holds in its hand: the one model under its hand socket.
+  const auto held = [&](const Enemy& e) -> const engine::Mesh* {
+    const engine::NodeId socket = screen->raiders.at(e.node).gear->gear.attachment("hand");
+    const engine::Mesh* mesh = nullptr;
+    world().each([&](engine::NodeId, const engine::Node3D& n) {
+      if (n.parent == socket && n.mesh) mesh = n.mesh.get();
+    });
+    return mesh;
+  };
+  std::vector<const engine::Mesh*> blades;
+  int seen = 0;
+  for (const Enemy& e : screen->tracks) {
+    if (e.kind < 4) continue;
+    const engine::Mesh* mesh = held(e);
+    ASSERT_NE(mesh, nullptr);
+    if (std::find(blades.begin(), blades.end(), mesh) == blades.end()) blades.push_back(mesh);
+    seen += screen->in_view(screen->raiders.at(e.node).figure->position);
+  }
+  ASSERT_GE(seen, 3) << "the camp's band stands in view";
+  EXPECT_LE(blades.size(), 2u) << "one sword and one bow among all the raiders";
+  engine::FramePlan plan;
+  engine::build_frame_plan(world(), screen->camera, 1280.0f / 720.0f, plan);
+  const auto draws_of = [&](const engine::Mesh* mesh, std::uint32_t& copies) {
+    int n = 0;
+    copies = 0;
+    for (const engine::DrawItem& item : plan.color.items)
+      if (item.mesh == mesh) ++n, copies += item.instance_count;
+    return n;
+  };
+  std::uint32_t copies = 0, drawn = 0;
+  for (const engine::Mesh* blade : blades) {
+    EXPECT_LE(draws_of(blade, copies), 1);
+    drawn += copies;
+  }
+  EXPECT_GE(drawn, 3u) << "every weapon in view drawn";
+  const engine::Mesh* find = screen->find_meshes.at("reed_arrow").get();
+  EXPECT_EQ(draws_of(find, copies), 1);
+  EXPECT_EQ(copies, 3u) << "the three finds in one draw";
 }
 
 // --- Effects' draws -------------------------------------------------------------------------------
