@@ -372,6 +372,19 @@ TEST_F(FloorPlay, ABandInViewDrawsItsBladesAndItsFindsOfAKindInOneCallEach) {
                                    [](const Enemy& e) { return e.kind >= 4; });
   ASSERT_NE(raider, screen->tracks.end());
   stand({raider->p.x + 1.0, raider->p.y + 1.0});
+  // A band of eight round the hero, two of each kind, as a fight brings them.
+  for (int k = 0; k < 8; ++k) {
+    Enemy e;
+    e.id = 200 + k;
+    e.kind = 4 + k % 4;
+    e.node = screen->raider_model(e.kind);
+    e.p = screen->free_site(
+        {screen->pos.x + std::sin(k * 0.8) * 1.8, screen->pos.y + std::cos(k * 0.8) * 1.8});
+    e.max_hp = 12;
+    e.hp = e.hp_trail = 12;
+    e.hp_bar = screen->make_enemy_hp_bar();
+    screen->tracks.push_back(e);
+  }
   for (int i = 0; i < 3; ++i)
     screen->drop_icon(screen->free_site({screen->pos.x - 1.0 + 0.8 * i, screen->pos.y - 0.8}),
                       "band_" + std::to_string(i), "reed_arrow", false, false, false);
@@ -394,7 +407,7 @@ TEST_F(FloorPlay, ABandInViewDrawsItsBladesAndItsFindsOfAKindInOneCallEach) {
     if (std::find(blades.begin(), blades.end(), mesh) == blades.end()) blades.push_back(mesh);
     seen += screen->in_view(screen->raiders.at(e.node).figure->position);
   }
-  ASSERT_GE(seen, 3) << "the camp's band stands in view";
+  ASSERT_GE(seen, 6) << "the band stands in view";
   EXPECT_LE(blades.size(), 2u) << "one sword and one bow among all the raiders";
   engine::FramePlan plan;
   engine::build_frame_plan(world(), screen->camera, 1280.0f / 720.0f, plan);
@@ -410,7 +423,7 @@ TEST_F(FloorPlay, ABandInViewDrawsItsBladesAndItsFindsOfAKindInOneCallEach) {
     EXPECT_LE(draws_of(blade, copies), 1);
     drawn += copies;
   }
-  EXPECT_GE(drawn, 3u) << "every weapon in view drawn";
+  EXPECT_GE(drawn, std::uint32_t(seen)) << "every weapon in view drawn";
   const engine::Mesh* find = screen->find_meshes.at("reed_arrow").get();
   EXPECT_EQ(draws_of(find, copies), 1);
   EXPECT_EQ(copies, 3u) << "the three finds in one draw";
