@@ -7,6 +7,7 @@
 // core, <= 150 colour draw calls and <= 250k colour triangles, as the village view's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "bench/expedition_floor.hpp"
@@ -89,12 +90,17 @@ void BM_RangeExpeditionBusyFrame(benchmark::State& state) {
     frame(screen, floor.mounted.gui, list, plan);
     floor.top_up();
   }
+  // The fight moves the raiders in and out of view, so the last frame's calls are one sample:
+  // the most of any timed frame is kept too.
+  int peak_calls = 0;
   for (auto _ : state) {
     floor.keep_fighting();
     frame(screen, floor.mounted.gui, list, plan);
     floor.top_up();
+    peak_calls = std::max(peak_calls, plan.color.stats.draw_calls);
   }
   bench::count_frame(state, plan);
+  state.counters["peak_color_calls"] = peak_calls;
   state.counters["ui_commands"] = double(list.commands().size());
   state.counters["enemies"] = double(screen.tracks.size());
   state.counters["projectiles"] = double(screen.arrows.size());

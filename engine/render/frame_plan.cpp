@@ -421,10 +421,17 @@ void finish_pass(PassPlan& pass, std::vector<FramePlan::Entry>& entries,
     const FramePlan::Entry& e = entries[i];
     if (e.transparent) draw_late();
     // Sprites and labels carry per-object data and transparent surfaces keep their far-to-near
-    // order, so only opaque material surfaces batch.
+    // order: opaque material surfaces batch, and blended ones only with the copies right behind
+    // them in that order and in the same space, as one instanced draw whose instances keep it, so
+    // they blend exactly as apart (a volley's wakes cost one call). A next pass would then come
+    // after all of them instead of after each, so those stay apart.
     std::size_t j = i + 1;
     if (e.program == DrawProgram::MATERIAL && !e.transparent)
       while (j < entries.size() && same_draw(entries[j], e)) ++j;
+    if (e.program == DrawProgram::MATERIAL && e.transparent && !e.material->next_pass)
+      while (j < entries.size() && same_draw(entries[j], e) &&
+             same_matrix(basis_of(entries[j], globals), basis_of(e, globals)))
+        ++j;
     // The run [i, j) draws alike; each transform the records are relative to makes one draw of
     // every visible node and batch in it, a lone batch from its own buffer, the rest from the
     // pass's instance stream.

@@ -111,16 +111,21 @@ TEST(FramePlanMerge, BatchesThatDrawAlikeShareADrawOfWhatTheyDrewApart) {
   for (NodeId id : nodes) w.node(id)->visible = true;
   build_frame_plan(w, camera, 1.5f, plan);
   const auto& items = plan.color.items;
-  ASSERT_EQ(items.size(), 5u) << "wood in one draw, wood under the moved node, stone, two glass";
+  ASSERT_EQ(items.size(), 4u)
+      << "wood in one draw, wood under the moved node, stone, the glass one behind the other";
   const auto wood_draw = std::find_if(items.begin(), items.end(), [&](const DrawItem& i) {
     return i.material == wood.get() && !i.multimesh;
   });
   ASSERT_NE(wood_draw, items.end());
   EXPECT_EQ(wood_draw->instance_count, 3u + 2u + 2u + 1u) << "three batches and the plain node";
-  EXPECT_EQ(std::count_if(items.begin(), items.end(),
-                          [&](const DrawItem& i) { return i.material == glass.get(); }),
-            2)
-      << "transparent batches keep their own draws, far to near";
+  const auto glass_draw = std::find_if(items.begin(), items.end(),
+                                       [&](const DrawItem& i) { return i.material == glass.get(); });
+  ASSERT_NE(glass_draw, items.end());
+  EXPECT_EQ(glass_draw->instance_count, 2u)
+      << "transparent batches one behind the other share a draw, far to near";
+  ASSERT_FALSE(glass_draw->multimesh);
+  EXPECT_EQ(plan.color.instances[glass_draw->first_instance].rows[11], -1.0f) << "far first";
+  EXPECT_EQ(plan.color.instances[glass_draw->first_instance + 1].rows[11], 1.0f);
   EXPECT_EQ(plan.color.stats.objects, 8) << "every visible node and batch counted once";
 }
 

@@ -99,13 +99,60 @@ TEST(FramePlan, TransparentOrderPrioritiesAndNextPass) {
   FramePlan plan;
   build_frame_plan(w, looking_down_z(), 1.5f, plan);
   const auto& items = plan.color.items;
-  ASSERT_EQ(items.size(), 5u);
+  ASSERT_EQ(items.size(), 4u) << "the two glass copies, one behind the other, in one draw";
   EXPECT_EQ(items[0].material, solid.get());
   EXPECT_EQ(items[1].material, outline.get()) << "the next pass right after its first";
+  ASSERT_EQ(items[2].instance_count, 2u);
   EXPECT_EQ(plan.color.instances[items[2].first_instance].rows[11], -4.0f) << "far glass first";
-  EXPECT_EQ(plan.color.instances[items[3].first_instance].rows[11], 4.0f);
-  EXPECT_EQ(items[4].material, front.get()) << "a higher priority draws last though farthest";
+  EXPECT_EQ(plan.color.instances[items[2].first_instance + 1].rows[11], 4.0f);
+  EXPECT_EQ(items[3].material, front.get()) << "a higher priority draws last though farthest";
   (void)near_glass, (void)far_glass, (void)top;
+}
+
+// Blended copies that follow each other far to near share one draw whose instances keep that
+// order; a surface between them in depth, a next pass or another mesh splits them.
+TEST(FramePlan, BlendedCopiesThatBatchDrawInOneCallFarToNear) {
+  World w;
+  auto quad = Mesh::make(quad_mesh(1, 1));
+  auto box = Mesh::make(box_mesh({0.5f, 0.5f, 0.5f}));
+  auto wake = std::make_shared<Material>();
+  wake->blend = BlendMode::ALPHA;
+  wake->depth_write = false;
+  auto glass = std::make_shared<Material>(*wake);
+  auto veiled = std::make_shared<Material>(*wake);
+  veiled->next_pass = std::make_shared<Material>(*glass);
+  // Far to near: three wakes, a pane of glass, two wakes, a box with the wake's paint, a wake.
+  for (float z : {-6.0f, -2.0f, -4.0f}) add(w, quad, {0, 0, z}, wake);
+  add(w, quad, {0, 0, -1}, glass);
+  for (float z : {0.0f, 1.0f}) add(w, quad, {1, 0, z}, wake);
+  add(w, box, {0, 0, 2}, wake);
+  add(w, quad, {0, 0, 3}, wake);
+  // Two veiled copies side by side: each draws with its veil right after it.
+  add(w, quad, {-1, 0, 4}, veiled);
+  add(w, quad, {-1, 0, 4.5f}, veiled);
+  FramePlan plan;
+  build_frame_plan(w, looking_down_z(), 1.5f, plan);
+  const auto& items = plan.color.items;
+  ASSERT_EQ(items.size(), 9u);
+  const auto z_of = [&](const DrawItem& item, std::uint32_t k) {
+    return plan.color.instances[item.first_instance + k].rows[11];
+  };
+  ASSERT_EQ(items[0].instance_count, 3u) << "the three far wakes in one draw";
+  EXPECT_EQ(items[0].material, wake.get());
+  EXPECT_EQ(z_of(items[0], 0), -6.0f);
+  EXPECT_EQ(z_of(items[0], 1), -4.0f);
+  EXPECT_EQ(z_of(items[0], 2), -2.0f) << "far to near within the draw";
+  EXPECT_EQ(items[1].material, glass.get()) << "the glass between them splits the run";
+  ASSERT_EQ(items[2].instance_count, 2u);
+  EXPECT_EQ(z_of(items[2], 0), 0.0f);
+  EXPECT_EQ(items[3].mesh, box.get()) << "another mesh draws on its own";
+  EXPECT_EQ(items[4].instance_count, 1u);
+  EXPECT_EQ(items[5].material, veiled.get()) << "a surface with a next pass does not batch";
+  EXPECT_EQ(items[6].material, veiled->next_pass.get());
+  EXPECT_EQ(items[7].material, veiled.get());
+  EXPECT_EQ(items[8].material, veiled->next_pass.get());
+  EXPECT_EQ(plan.color.stats.draw_calls, 9);
+  EXPECT_EQ(plan.color.stats.instances, 3 + 1 + 2 + 1 + 1 + 4);
 }
 
 TEST(FramePlan, ABlendedNextPassDrawsOnceEveryOpaqueSurfaceIs) {

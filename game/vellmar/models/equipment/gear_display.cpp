@@ -30,6 +30,30 @@ const std::shared_ptr<engine::Material>& paint() {
   return shared;
 }
 
+// Every figure's blades and bows share their paints too, so a band of raiders with one weapon
+// draws it in one call.
+const std::shared_ptr<engine::Material>& blade_paint() {
+  static const std::shared_ptr<engine::Material> shared = EquipMesh::weapon_material(0.12f, 0.44f);
+  return shared;
+}
+const std::shared_ptr<engine::Material>& bow_paint() {
+  static const std::shared_ptr<engine::Material> shared = EquipMesh::weapon_material(0.04f, 0.74f);
+  return shared;
+}
+
+// A blade is modelled in the hand, the same for every figure: each kind built once.
+std::shared_ptr<engine::Mesh> blade_mesh(std::string_view item) {
+  static std::map<std::string, std::shared_ptr<engine::Mesh>, std::less<>> blades;
+  auto it = blades.find(item);
+  if (it == blades.end())
+    it = blades
+             .emplace(std::string(item),
+                      engine::Mesh::make(item == "sword" ? EquipMesh::build_sword()
+                                                         : EquipMesh::build_blade(0, item)))
+             .first;
+  return it->second;
+}
+
 // Held tools and blades lie turned a little less than a quarter about the vertical.
 glm::mat4 held_turn() { return glm::rotate(glm::mat4(1.0f), -0.44f * PI, glm::vec3(0, 1, 0)); }
 
@@ -103,9 +127,7 @@ void GearDisplay::build(GearFigure& figure, NodeId attachment, int bone, std::st
     return;
   }
   if (item == "sword" || item == "blade" || item.ends_with("_blade")) {
-    auto mesh = engine::Mesh::make(item == "sword" ? EquipMesh::build_sword()
-                                                   : EquipMesh::build_blade(0, item));
-    add_mesh(world, attachment, item, mesh, EquipMesh::weapon_material(0.12f, 0.44f), held_turn());
+    add_mesh(world, attachment, item, blade_mesh(item), blade_paint(), held_turn());
     return;
   }
   const bool bow = item == "bow";
@@ -116,7 +138,7 @@ void GearDisplay::build(GearFigure& figure, NodeId attachment, int bone, std::st
   if (bone >= 0)
     own = glm::inverse(hand_parts::to_glm(figure.bone_rest(bone)));
   std::shared_ptr<const engine::Material> m =
-      bow ? EquipMesh::weapon_material(0.04f, 0.74f) : paint();
+      bow ? bow_paint() : paint();
   const NodeId node = add_mesh(world, attachment, item, mesh, m, own);
   if (bow) {
     const int left = figure.bone("LeftHand");

@@ -560,6 +560,8 @@ class RangeExpedition : public engine::ui::Control {
 
   // One physics step of the trip; the engine's fixed-rate callback runs it.
   void step(double dt);
+  // The step itself; step() then gathers the band again when a flash or a fall left it stale.
+  void step_floor(double dt);
   void _physics_process(double dt) override { step(dt); }
   void update_fx_overlay(double dt);
   bool _tool_held() const;
@@ -610,6 +612,8 @@ class RangeExpedition : public engine::ui::Control {
   RangeLandscape land;
   // The floor's models, paints and terrain, kept for the whole trip (their caches stay warm).
   std::unique_ptr<view::ModelMaterials> materials;
+  // The model of each kind of find, made once and shared by every find of it: one draw for all.
+  std::map<std::string, std::shared_ptr<engine::Mesh>> find_meshes;
   std::unique_ptr<WorldPaints> paints;
   std::unique_ptr<TerrainNodes> terrain;
   std::unique_ptr<view::RangeLandscapeBuild> build;
@@ -664,6 +668,40 @@ class RangeExpedition : public engine::ui::Control {
   };
   // By root node; cleared before `figures`, whose actors the gear follows.
   std::map<engine::NodeId, RaiderModel> raiders;
+  // The raiders in view drawn by paint. Every raider figure is its own skinned parts, each a
+  // draw; each frame the posed parts of the raiders in view are gathered, by materials of equal
+  // values, into one world-space mesh per paint, and the parts themselves sit out of the draw
+  // until the next frame. Parts under a flash (a hit, a wind-up) gather with parts under the same
+  // flash; a falling figure's parts, which the dissolve holds, are drawn on their own.
+  struct BandPaint {
+    std::shared_ptr<const engine::Material> material;
+    engine::Winding winding = engine::Winding::COUNTER_CLOCKWISE;
+    unsigned arrays = 0;  // the vertex arrays its parts carry
+    std::uint32_t layers = 0;
+    engine::ShadowCasting shadow = engine::ShadowCasting::ON;
+    int priority = 0;
+    std::shared_ptr<const engine::Material> overlay;  // a flash over all its parts, or none
+    engine::NodeId node = 0;
+    // This frame's parts and their placing, and the parts its mesh holds now: while those stay
+    // the same, only the points and normals are written again.
+    std::vector<std::pair<const engine::Mesh*, engine::Mat4>> parts;
+    std::vector<std::uint64_t> held;  // their serials
+  };
+  struct BandPart {
+    engine::NodeId node = 0;
+    std::shared_ptr<engine::Mesh> mesh;  // the node's mesh when set aside: its id not reused
+    std::uint32_t layers = 0;
+    engine::ShadowCasting shadow = engine::ShadowCasting::ON;
+  };
+  std::vector<BandPaint> band_paints;
+  std::vector<BandPart> band_parts;
+  // Puts last frame's parts back and gathers this frame's (the floor's tick, after the posing).
+  void draw_band_by_paint();
+  // Removes the gathered meshes (the floor goes).
+  void clear_band_paints();
+  // A flash put on or taken off a raider, or a raider fallen, since the band was gathered: the
+  // frame gathers it again even where the floor's tick does not run (a hit-stop).
+  bool band_stale = false;
   // The debris a broken jar or crate throws, under the floor's root.
   LaborFeedback debris;
   struct PortalRing {

@@ -104,6 +104,7 @@ void RangeExpedition::enter_range(int next, bool returning) {
   if (dialogue) dialogue->hide();
   // 6. The old scene goes at once, its figures first.
   engine::World& w = viewport3->world;
+  clear_band_paints();
   raiders.clear();
   hero_gear.reset();  // it holds the old hero
   for (auto& [node, figure] : figures) {
@@ -457,6 +458,7 @@ void RangeExpedition::tick_floor(double dt) {
   if (effects) effects->advance_animals(float(dt));
   animate_raiders(dt);
   viewport3->world.update(float(dt));
+  draw_band_by_paint();
 }
 
 bool RangeExpedition::in_view(engine::Vec3 at) const {

@@ -68,6 +68,11 @@ bool RangeExpedition::_tool_held() const {
 }
 
 void RangeExpedition::step(double dt) {
+  step_floor(dt);
+  if (band_stale) draw_band_by_paint();
+}
+
+void RangeExpedition::step_floor(double dt) {
   // A window that lost the focus never sends the release of what was held: the held action
   // ends here, before the released keys could loose an arrow.
   const bool focused = engine::Input::current().window_focused();

@@ -148,7 +148,7 @@ void RangeExpedition::_defeat(FloorEnemyRecord& enemy) {
       else w.remove(fallen.node);
     }
   }
-  raiders.erase(fallen.node);
+  if (raiders.erase(fallen.node) > 0) band_stale = true;
   if (const auto fig = figures.find(fallen.node); fig != figures.end()) {
     fig->second->abandon();
     figures.erase(fig);

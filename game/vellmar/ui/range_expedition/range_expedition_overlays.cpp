@@ -73,6 +73,7 @@ void RangeExpedition::set_actor_overlay(engine::NodeId figure,
     engine::Node3D* n = w.node(id);
     if (!n || n->material_overlay == material) continue;
     n->material_overlay = material;
+    if (raiders.contains(figure)) band_stale = true;
   }
 }
 

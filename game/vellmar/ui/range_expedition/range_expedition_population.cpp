@@ -541,6 +541,193 @@ void RangeExpedition::animate_raiders(double dt) {
   }
 }
 
+namespace {
+
+bool same_colour(engine::Color a, engine::Color b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Whether two materials paint alike: one program with equal values, textures and render state.
+bool same_paint(const engine::Material& a, const engine::Material& b) {
+  if (&a == &b) return true;
+  const auto same_param = [](const auto& x, const auto& y) {
+    return x.first == y.first && x.second.size == y.second.size &&
+           std::equal(x.second.v, x.second.v + x.second.size, y.second.v);
+  };
+  return a.mode == b.mode && a.shader == b.shader && a.albedo_source == b.albedo_source &&
+         same_colour(a.albedo, b.albedo) && a.albedo_texture == b.albedo_texture &&
+         a.roughness == b.roughness && a.metallic == b.metallic &&
+         same_colour(a.emission, b.emission) && a.emission_energy == b.emission_energy &&
+         a.normal_map == b.normal_map && a.normal_scale == b.normal_scale && a.blend == b.blend &&
+         a.depth_test == b.depth_test && a.depth_write == b.depth_write && a.cull == b.cull &&
+         a.render_priority == b.render_priority && a.next_pass == b.next_pass &&
+         a.textures == b.textures &&
+         std::equal(a.params.begin(), a.params.end(), b.params.begin(), b.params.end(), same_param);
+}
+
+unsigned arrays_of(const engine::MeshData& d) {
+  return (d.normals.empty() ? 0u : 1u) | (d.colors.empty() ? 0u : 2u) | (d.uvs.empty() ? 0u : 4u) |
+         (d.uv2s.empty() ? 0u : 8u) | (d.custom.empty() ? 0u : 16u);
+}
+
+// Appends the part `d`, placed by `m`, to `to`: its points and normals moved as the figure's
+// program moves them, its other arrays as they are, and its surfaces' triangles.
+void append_part(engine::MeshData& to, const engine::MeshData& d, const engine::Mat4& m) {
+  const auto base = static_cast<std::uint32_t>(to.positions.size());
+  for (const engine::Vec3& p : d.positions) to.positions.push_back(engine::transform_point(m, p));
+  for (const engine::Vec3& v : d.normals) to.normals.push_back(engine::transform_vector(m, v));
+  to.colors.insert(to.colors.end(), d.colors.begin(), d.colors.end());
+  to.uvs.insert(to.uvs.end(), d.uvs.begin(), d.uvs.end());
+  to.uv2s.insert(to.uv2s.end(), d.uv2s.begin(), d.uv2s.end());
+  to.custom.insert(to.custom.end(), d.custom.begin(), d.custom.end());
+  const auto run = [&](std::uint32_t first, std::uint32_t count) {
+    for (std::uint32_t k = first; k < first + count; ++k)
+      to.indices.push_back(base + (d.indices.empty() ? k : d.indices[k]));
+  };
+  if (d.surfaces.empty())
+    run(0, static_cast<std::uint32_t>(d.indices.empty() ? d.positions.size() : d.indices.size()));
+  for (const engine::MeshSurface& s : d.surfaces) run(s.first, s.count);
+}
+
+// The points and normals alone of the part `d` placed by `m`, appended.
+void append_points(std::vector<engine::Vec3>& points, std::vector<engine::Vec3>& normals,
+                   const engine::MeshData& d, const engine::Mat4& m) {
+  const std::size_t at = points.size(), normals_at = normals.size();
+  points.resize(at + d.positions.size());
+  normals.resize(normals_at + d.normals.size());
+  // transform_point and transform_vector, written out so the loops stay tight.
+  const float* a = m.m;
+  for (std::size_t i = 0; i < d.positions.size(); ++i) {
+    const engine::Vec3 v = d.positions[i];
+    points[at + i] = {a[0] * v.x + a[4] * v.y + a[8] * v.z + a[12],
+                      a[1] * v.x + a[5] * v.y + a[9] * v.z + a[13],
+                      a[2] * v.x + a[6] * v.y + a[10] * v.z + a[14]};
+  }
+  for (std::size_t i = 0; i < d.normals.size(); ++i) {
+    const engine::Vec3 v = d.normals[i];
+    normals[normals_at + i] = {a[0] * v.x + a[4] * v.y + a[8] * v.z,
+                               a[1] * v.x + a[5] * v.y + a[9] * v.z,
+                               a[2] * v.x + a[6] * v.y + a[10] * v.z};
+  }
+}
+
+}  // namespace
+
+void RangeExpedition::clear_band_paints() {
+  if (viewport3)
+    for (const BandPaint& p : band_paints)
+      if (p.node != 0 && viewport3->world.alive(p.node)) viewport3->world.remove(p.node);
+  band_paints.clear();
+  band_parts.clear();
+}
+
+void RangeExpedition::draw_band_by_paint() {
+  band_stale = false;
+  if (!viewport3) return;
+  engine::World& w = viewport3->world;
+  // 1. Last frame's parts draw again unless gathered below (a node freed and its id given to
+  // another since holds another mesh, and is left alone).
+  for (const BandPart& b : band_parts)
+    if (engine::Node3D* n = w.node(b.node); n != nullptr && n->mesh == b.mesh)
+      n->layers = b.layers, n->shadow = b.shadow;
+  band_parts.clear();
+  for (BandPaint& p : band_paints) p.parts.clear();
+  // 2. The parts of every raider posed this frame, by paint.
+  static constexpr std::string_view SURFACES[] = {figure::BODY, figure::EARS, figure::FACE,
+                                                  figure::LIDS, figure::EYES};
+  static constexpr std::string_view SLOTS[] = {"hair", "outfit", "brows", "headwear"};
+  const auto gather = [&](engine::NodeId id) {
+    engine::Node3D* n = w.node(id);
+    if (n == nullptr || n->kind != engine::Node3D::Kind::MESH || n->mesh == nullptr ||
+        n->material_override == nullptr || n->material_override->transparent() ||
+        !n->surface_overrides.empty() || n->layers == 0 ||
+        !w.visible_in_tree(id))
+      return;
+    const engine::MeshData& d = n->mesh->data();
+    if (d.positions.empty() || !d.tangents.empty()) return;
+    const unsigned arrays = arrays_of(d);
+    BandPaint* paint = nullptr;
+    for (BandPaint& p : band_paints)
+      if (p.winding == d.winding && p.arrays == arrays && p.layers == n->layers &&
+          p.shadow == n->shadow && p.priority == n->render_priority &&
+          (p.overlay == nullptr) == (n->material_overlay == nullptr) &&
+          same_paint(*p.material, *n->material_override) &&
+          (p.overlay == nullptr || same_paint(*p.overlay, *n->material_overlay))) {
+        paint = &p;
+        break;
+      }
+    if (paint == nullptr) {
+      BandPaint p;
+      p.material = n->material_override;
+      p.winding = d.winding;
+      p.arrays = arrays;
+      p.layers = n->layers;
+      p.shadow = n->shadow;
+      p.priority = n->render_priority;
+      p.overlay = n->material_overlay;
+      band_paints.push_back(std::move(p));
+      paint = &band_paints.back();
+    }
+    paint->parts.emplace_back(n->mesh.get(), w.global_transform(id));
+    band_parts.push_back({id, n->mesh, n->layers, n->shadow});
+    n->layers = 0;
+    n->shadow = engine::ShadowCasting::OFF;
+  };
+  for (auto& [root, model] : raiders) {
+    (void)root;
+    const Actor* f = model.figure;
+    if (f == nullptr || !f->entered() || !f->pose_meshes) continue;
+    for (std::string_view name : SURFACES)
+      if (const Actor::Surface* s = f->surface(name)) gather(s->node);
+    for (std::string_view key : SLOTS)
+      if (const Actor::Slot& s = f->slot(key); s.key == key && !s.mesh.empty()) gather(s.node);
+  }
+  // 3. One mesh a paint, under the scene's root (its points are in world space).
+  thread_local std::vector<engine::Vec3> points, normals;
+  for (BandPaint& p : band_paints) {
+    const bool used = !p.parts.empty();
+    engine::Node3D* n = p.node != 0 ? w.node(p.node) : nullptr;
+    if (n == nullptr) {
+      if (!used) continue;
+      engine::Node3D node;
+      node.kind = engine::Node3D::Kind::MESH;
+      node.name = "RaiderPaint";
+      node.layers = p.layers;
+      node.shadow = p.shadow;
+      node.render_priority = p.priority;
+      node.material_override = p.material;
+      node.material_overlay = p.overlay;
+      p.node = w.add(std::move(node));
+      n = w.node(p.node);
+    }
+    n->visible = used;
+    if (!used) continue;
+    const bool same = n->mesh != nullptr && p.held.size() == p.parts.size() &&
+                      std::equal(p.held.begin(), p.held.end(), p.parts.begin(),
+                                 [](std::uint64_t serial, const auto& part) {
+                                   return serial == part.first->serial();
+                                 });
+    if (same) {
+      points.clear();
+      normals.clear();
+      for (const auto& [mesh, m] : p.parts) append_points(points, normals, mesh->data(), m);
+      if (n->mesh->update_geometry(points, normals)) continue;
+    }
+    engine::MeshData data;
+    data.winding = p.winding;
+    p.held.clear();
+    for (const auto& [mesh, m] : p.parts) {
+      append_part(data, mesh->data(), m);
+      p.held.push_back(mesh->serial());
+    }
+    data.surfaces = {engine::MeshSurface{0, static_cast<std::uint32_t>(data.indices.size()),
+                                         p.material, {}}};
+    if (n->mesh == nullptr) n->mesh = engine::Mesh::make(std::move(data));
+    else if (!n->mesh->set(std::move(data))) p.held.clear();
+    if (n->mesh == nullptr) p.held.clear();
+  }
+}
+
 // --- Containers -------------------------------------------------------------------------------
 
 void RangeExpedition::place_containers() {
@@ -653,7 +840,9 @@ void RangeExpedition::drop_icon(MapPoint p, const std::string& id, const std::st
     n.kind = engine::Node3D::Kind::MESH;
     n.name = "Find";
     n.parent = world;
-    n.mesh = materials->mesh(Goods::mesh(item, 1));
+    std::shared_ptr<engine::Mesh>& model = find_meshes[item];
+    if (!model) model = materials->mesh(Goods::mesh(item, 1));
+    n.mesh = model;
     const double turn =
         std::fmod(double(engine::stable_hash_of({depth, id, item})), TAU);
     const double lift = animate_drop ? 0.13 : 0.0;

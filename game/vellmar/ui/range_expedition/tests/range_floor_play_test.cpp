@@ -3,7 +3,8 @@
 // its record goes, the beaten and the taken chest leave the floor, the gate and chest buttons
 // stand apart and centre again, only the figures in view are skinned, a walk from the map keeps clear of a boulder and stops tapped
 // mining, a walk elsewhere disarms the walk to the chest, the sword trails behind a walker, and
-// the same blow twice does not sound the same.
+// the same blow twice does not sound the same, and a band's blades and a floor's finds of a kind
+// draw in one call each, and a band's figures in one call a paint, a flashed one still flashing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/frame_plan.hpp"
 #include "engine/render/math3d.hpp"
 #include "game/vellmar/characters/actor/actor.hpp"
 #include "game/vellmar/characters/actor/carry_pose.hpp"
@@ -359,6 +361,166 @@ TEST_F(FloorPlay, TheSwordTrailsBehindAWalkerOnly) {
     run(0.5);
     EXPECT_LT(screen->sword_carry->weight, 0.01f) << "off once the walk ends";
   }
+}
+
+// A camp's band in view costs a draw call for each kind of blade and each kind of find, not one
+// for each raider or find: every figure's weapon of a kind is one mesh with one paint.
+TEST_F(FloorPlay, ABandInViewDrawsItsBladesAndItsFindsOfAKindInOneCallEach) {
+  fixed_village(41);
+  play(60, 41);
+  const auto raider = std::find_if(screen->tracks.begin(), screen->tracks.end(),
+                                   [](const Enemy& e) { return e.kind >= 4; });
+  ASSERT_NE(raider, screen->tracks.end());
+  stand({raider->p.x + 1.0, raider->p.y + 1.0});
+  // A band of eight round the hero, two of each kind, as a fight brings them.
+  for (int k = 0; k < 8; ++k) {
+    Enemy e;
+    e.id = 200 + k;
+    e.kind = 4 + k % 4;
+    e.node = screen->raider_model(e.kind);
+    e.p = screen->free_site(
+        {screen->pos.x + std::sin(k * 0.8) * 1.8, screen->pos.y + std::cos(k * 0.8) * 1.8});
+    e.max_hp = 12;
+    e.hp = e.hp_trail = 12;
+    e.hp_bar = screen->make_enemy_hp_bar();
+    screen->tracks.push_back(e);
+  }
+  for (int i = 0; i < 3; ++i)
+    screen->drop_icon(screen->free_site({screen->pos.x - 1.0 + 0.8 * i, screen->pos.y - 0.8}),
+                      "band_" + std::to_string(i), "reed_arrow", false, false, false);
+  run(0.3);
+  // What each raider holds in its hand: the one model under its hand socket.
+  const auto held = [&](const Enemy& e) -> const engine::Mesh* {
+    const engine::NodeId socket = screen->raiders.at(e.node).gear->gear.attachment("hand");
+    const engine::Mesh* mesh = nullptr;
+    world().each([&](engine::NodeId, const engine::Node3D& n) {
+      if (n.parent == socket && n.mesh) mesh = n.mesh.get();
+    });
+    return mesh;
+  };
+  std::vector<const engine::Mesh*> blades;
+  int seen = 0;
+  for (const Enemy& e : screen->tracks) {
+    if (e.kind < 4) continue;
+    const engine::Mesh* mesh = held(e);
+    ASSERT_NE(mesh, nullptr);
+    if (std::find(blades.begin(), blades.end(), mesh) == blades.end()) blades.push_back(mesh);
+    seen += screen->in_view(screen->raiders.at(e.node).figure->position);
+  }
+  ASSERT_GE(seen, 6) << "the band stands in view";
+  EXPECT_LE(blades.size(), 2u) << "one sword and one bow among all the raiders";
+  engine::FramePlan plan;
+  engine::build_frame_plan(world(), screen->camera, 1280.0f / 720.0f, plan);
+  const auto draws_of = [&](const engine::Mesh* mesh, std::uint32_t& copies) {
+    int n = 0;
+    copies = 0;
+    for (const engine::DrawItem& item : plan.color.items)
+      if (item.mesh == mesh) ++n, copies += item.instance_count;
+    return n;
+  };
+  std::uint32_t copies = 0, drawn = 0;
+  for (const engine::Mesh* blade : blades) {
+    EXPECT_LE(draws_of(blade, copies), 1);
+    drawn += copies;
+  }
+  EXPECT_GE(drawn, std::uint32_t(seen)) << "every weapon in view drawn";
+  const engine::Mesh* find = screen->find_meshes.at("reed_arrow").get();
+  EXPECT_EQ(draws_of(find, copies), 1);
+  EXPECT_EQ(copies, 3u) << "the three finds in one draw";
+}
+
+TEST_F(FloorPlay, ABandInViewDrawsItsFiguresByPaintAndAFlashedFigureStillFlashes) {
+  fixed_village(41);
+  play(60, 41);
+  const auto raider = std::find_if(screen->tracks.begin(), screen->tracks.end(),
+                                   [](const Enemy& e) { return e.kind >= 4; });
+  ASSERT_NE(raider, screen->tracks.end());
+  stand({raider->p.x + 1.0, raider->p.y + 1.0});
+  for (int k = 0; k < 8; ++k) {
+    Enemy e;
+    e.id = 300 + k;
+    e.kind = 4 + k % 4;
+    e.node = screen->raider_model(e.kind);
+    e.p = screen->free_site(
+        {screen->pos.x + std::sin(k * 0.8) * 1.8, screen->pos.y + std::cos(k * 0.8) * 1.8});
+    e.max_hp = 12;
+    e.hp = e.hp_trail = 12;
+    e.hp_bar = screen->make_enemy_hp_bar();
+    screen->tracks.push_back(e);
+  }
+  run(0.3);
+  // Every skinned part of the raiders in view, by its node.
+  const auto parts_of = [&](const Actor& f) {
+    std::vector<engine::NodeId> nodes;
+    for (std::string_view name : {figure::BODY, figure::EARS, figure::FACE, figure::LIDS, figure::EYES})
+      if (const Actor::Surface* s = f.surface(name)) nodes.push_back(s->node);
+    for (std::string_view key : {"hair", "outfit", "brows", "headwear"})
+      if (!f.slot(key).mesh.empty()) nodes.push_back(f.slot(key).node);
+    std::erase_if(nodes, [&](engine::NodeId id) { return !world().visible_in_tree(id); });
+    return nodes;
+  };
+  struct Count {
+    int figures = 0, parts = 0, part_draws = 0, paint_draws = 0;
+    std::uint64_t part_triangles = 0, paint_triangles = 0;
+  };
+  const auto count = [&] {
+    engine::FramePlan plan;
+    engine::build_frame_plan(world(), screen->camera, 1280.0f / 720.0f, plan);
+    std::vector<const engine::Mesh*> part_meshes, paint_meshes;
+    Count c;
+    for (const auto& [root, model] : screen->raiders) {
+      if (!screen->in_view(model.figure->position)) continue;
+      ++c.figures;
+      for (engine::NodeId id : parts_of(*model.figure)) {
+        const engine::Node3D& n = *world().node(id);
+        ++c.parts;
+        part_meshes.push_back(n.mesh.get());
+        // A part set aside is drawn in its paint's mesh, every triangle of it.
+        if (n.layers == 0) c.part_triangles += n.mesh->triangles();
+      }
+    }
+    world().each([&](engine::NodeId, const engine::Node3D& n) {
+      if (n.name == "RaiderPaint" && n.visible && n.mesh) {
+        paint_meshes.push_back(n.mesh.get());
+        c.paint_triangles += n.mesh->triangles();
+      }
+    });
+    for (const engine::DrawItem& item : plan.color.items) {
+      c.part_draws += std::count(part_meshes.begin(), part_meshes.end(), item.mesh) > 0;
+      c.paint_draws += std::count(paint_meshes.begin(), paint_meshes.end(), item.mesh) > 0;
+    }
+    return c;
+  };
+  const Count band = count();
+  ASSERT_GE(band.figures, 6) << "the band stands in view";
+  // Each part alone is a draw; the band by paint is a draw of each of its few paints.
+  EXPECT_EQ(band.part_draws, 0) << "no part of a figure in view drawn alone";
+  EXPECT_GT(band.paint_draws, 0);
+  EXPECT_LE(band.paint_draws * 3, band.parts) << band.paint_draws << " draws for " << band.parts;
+  EXPECT_EQ(band.paint_triangles, band.part_triangles) << "every part drawn, and once";
+  // A raider hit flashes white over all of it while the rest of the band draws as before, and
+  // after the flash it goes back to its paints.
+  Enemy& hit = screen->tracks.back();
+  screen->strike(hit, 1, {1.0, 0.0}, 0.0, true);
+  run(1.0 / hz);  // a frame of the hit-stop: the floor's tick is held, the flash is not
+  ASSERT_GT(screen->freeze, 0.0);
+  const Actor& flashed = *screen->raiders.at(hit.node).figure;
+  int white = 0;
+  for (engine::NodeId id : parts_of(flashed)) white += world().node(id)->material_overlay != nullptr;
+  EXPECT_GT(white, 0) << "the hit flashes its figure";
+  int white_paints = 0;
+  world().each([&](engine::NodeId, const engine::Node3D& n) {
+    white_paints += n.name == "RaiderPaint" && n.visible && n.material_overlay != nullptr;
+  });
+  EXPECT_GT(white_paints, 0) << "the flash drawn over its parts' paints";
+  const Count flashing = count();
+  EXPECT_EQ(flashing.paint_triangles, flashing.part_triangles);
+  run(0.5);
+  int still = 0;
+  world().each([&](engine::NodeId, const engine::Node3D& n) {
+    still += n.name == "RaiderPaint" && n.visible && n.material_overlay == screen->flash_white_mat;
+  });
+  EXPECT_EQ(still, 0) << "the flash over";
 }
 
 // --- Effects' draws -------------------------------------------------------------------------------
