@@ -70,6 +70,28 @@ struct FloorPlay : PlayTest {
       if (e.id == id) return &e;
     return nullptr;
   }
+  // On floor 41, the hero beside its camp's first raider and a band of eight round him, two of
+  // each kind, as a fight brings them; their ids start at `first_id`.
+  void band_round_the_hero(int first_id) {
+    fixed_village(41);
+    play(60, 41);
+    const auto raider = std::find_if(screen->tracks.begin(), screen->tracks.end(),
+                                     [](const Enemy& e) { return e.kind >= 4; });
+    ASSERT_NE(raider, screen->tracks.end());
+    stand({raider->p.x + 1.0, raider->p.y + 1.0});
+    for (int k = 0; k < 8; ++k) {
+      Enemy e;
+      e.id = first_id + k;
+      e.kind = 4 + k % 4;
+      e.node = screen->raider_model(e.kind);
+      e.p = screen->free_site(
+          {screen->pos.x + std::sin(k * 0.8) * 1.8, screen->pos.y + std::cos(k * 0.8) * 1.8});
+      e.max_hp = 12;
+      e.hp = e.hp_trail = 12;
+      e.hp_bar = screen->make_enemy_hp_bar();
+      screen->tracks.push_back(e);
+    }
+  }
 };
 
 struct RatedFloorPlay : FloorPlay, ::testing::WithParamInterface<int> {};
@@ -366,25 +388,7 @@ TEST_F(FloorPlay, TheSwordTrailsBehindAWalkerOnly) {
 // A camp's band in view costs a draw call for each kind of blade and each kind of find, not one
 // for each raider or find: every figure's weapon of a kind is one mesh with one paint.
 TEST_F(FloorPlay, ABandInViewDrawsItsBladesAndItsFindsOfAKindInOneCallEach) {
-  fixed_village(41);
-  play(60, 41);
-  const auto raider = std::find_if(screen->tracks.begin(), screen->tracks.end(),
-                                   [](const Enemy& e) { return e.kind >= 4; });
-  ASSERT_NE(raider, screen->tracks.end());
-  stand({raider->p.x + 1.0, raider->p.y + 1.0});
-  // A band of eight round the hero, two of each kind, as a fight brings them.
-  for (int k = 0; k < 8; ++k) {
-    Enemy e;
-    e.id = 200 + k;
-    e.kind = 4 + k % 4;
-    e.node = screen->raider_model(e.kind);
-    e.p = screen->free_site(
-        {screen->pos.x + std::sin(k * 0.8) * 1.8, screen->pos.y + std::cos(k * 0.8) * 1.8});
-    e.max_hp = 12;
-    e.hp = e.hp_trail = 12;
-    e.hp_bar = screen->make_enemy_hp_bar();
-    screen->tracks.push_back(e);
-  }
+  ASSERT_NO_FATAL_FAILURE(band_round_the_hero(200));
   for (int i = 0; i < 3; ++i)
     screen->drop_icon(screen->free_site({screen->pos.x - 1.0 + 0.8 * i, screen->pos.y - 0.8}),
                       "band_" + std::to_string(i), "reed_arrow", false, false, false);
@@ -430,24 +434,7 @@ TEST_F(FloorPlay, ABandInViewDrawsItsBladesAndItsFindsOfAKindInOneCallEach) {
 }
 
 TEST_F(FloorPlay, ABandInViewDrawsItsFiguresByPaintAndAFlashedFigureStillFlashes) {
-  fixed_village(41);
-  play(60, 41);
-  const auto raider = std::find_if(screen->tracks.begin(), screen->tracks.end(),
-                                   [](const Enemy& e) { return e.kind >= 4; });
-  ASSERT_NE(raider, screen->tracks.end());
-  stand({raider->p.x + 1.0, raider->p.y + 1.0});
-  for (int k = 0; k < 8; ++k) {
-    Enemy e;
-    e.id = 300 + k;
-    e.kind = 4 + k % 4;
-    e.node = screen->raider_model(e.kind);
-    e.p = screen->free_site(
-        {screen->pos.x + std::sin(k * 0.8) * 1.8, screen->pos.y + std::cos(k * 0.8) * 1.8});
-    e.max_hp = 12;
-    e.hp = e.hp_trail = 12;
-    e.hp_bar = screen->make_enemy_hp_bar();
-    screen->tracks.push_back(e);
-  }
+  ASSERT_NO_FATAL_FAILURE(band_round_the_hero(300));
   run(0.3);
   // Every skinned part of the raiders in view, by its node.
   const auto parts_of = [&](const Actor& f) {
