@@ -10,6 +10,8 @@
 #include "bench/render_standin.hpp"
 #include "engine/render/frame_plan.hpp"
 #include "game/presentation/world_viewport.hpp"
+#include "game/vellmar/life/world.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
 
 namespace {
 
@@ -40,11 +42,21 @@ void plan(benchmark::State& state, bench::Quality q, float zoom) {
   state.counters["msaa"] = target.msaa;
 }
 
-// Zoom 1 is the village view's default; 0.5 the widest the map allows here.
+// The stand-in's zoom is the village layer's scale. The widest is the scene's least zoom fitted
+// to a 1280 x 720 window as the scene fits the map (about 1.28). Zoom 1, the stand-in's default
+// and its budget test's, is wider still: more than any 16:9 window is shown, so it stays the
+// busier case (the scene's own default fits at about 2.5).
+float widest_zoom() {
+  vellmar::World world;
+  world.zoom = vellmar::VillageScene::MIN_ZOOM;
+  world.fit({1280.0, 720.0});
+  return float(world.scale);
+}
+
 void BM_PlanHigh(benchmark::State& s) { plan(s, bench::Quality::HIGH, 1.0f); }
 void BM_PlanLow(benchmark::State& s) { plan(s, bench::Quality::LOW, 1.0f); }
-void BM_PlanHighWidest(benchmark::State& s) { plan(s, bench::Quality::HIGH, 0.5f); }
-void BM_PlanLowWidest(benchmark::State& s) { plan(s, bench::Quality::LOW, 0.5f); }
+void BM_PlanHighWidest(benchmark::State& s) { plan(s, bench::Quality::HIGH, widest_zoom()); }
+void BM_PlanLowWidest(benchmark::State& s) { plan(s, bench::Quality::LOW, widest_zoom()); }
 void BM_PlanWeb(benchmark::State& s) { plan(s, bench::Quality::WEB, 1.0f); }
 BENCHMARK(BM_PlanHigh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanLow)->Unit(benchmark::kMillisecond);

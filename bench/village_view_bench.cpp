@@ -16,6 +16,7 @@
 #include "game/vellmar/life/world.hpp"
 #include "game/vellmar/models/village_view/village_view.hpp"
 #include "game/vellmar/avatar/pioneer.hpp"
+#include "game/vellmar/scene/village_scene.hpp"
 #include "game/vellmar/testing/large_village.hpp"
 #include "game/vellmar/testing/village_fixture.hpp"
 
@@ -46,13 +47,17 @@ struct Stage {
   }
 };
 
-// The large village panned in a slow circle at `clock`, as a player dragging the map would:
-// the last frame's and the worst frame's draw calls, colour and shadow passes together, and the
-// worst once the view has stood a second (still shadow casters merged by then); the last and
-// the worst frame's colour triangles.
+// The large village panned in a slow circle at `clock`, as a player dragging the map would, at
+// the widest the scene lets a 1280 x 720 window see (its least zoom, fitted as the scene fits
+// the map): the last frame's and the worst frame's draw calls, colour and shadow passes
+// together, and the worst once the view has stood a second (still shadow casters merged by
+// then); the last and the worst frame's colour triangles.
 void pan(benchmark::State& state, double clock) {
   large_village().clock = clock;
   Stage stage;
+  stage.world.zoom = vellmar::VillageScene::MIN_ZOOM;
+  stage.world.fit({1280.0, 720.0});
+  const double scale = stage.world.scale;
   if (getenv("COUNT")) {
     long plain_nodes = 0, plain_tris = 0, batches = 0, batch_tris = 0, batch_inst = 0;
     stage.view.world3d.each([&](engine::NodeId id, const engine::Node3D& n) {
@@ -76,7 +81,10 @@ void pan(benchmark::State& state, double clock) {
   std::size_t most_open = 0;
   for (auto _ : state) {
     t += 0.016;
-    stage.world.position = {-400.0 + 300.0 * std::cos(t * 0.7), -500.0 + 200.0 * std::sin(t * 0.7)};
+    // The screen's centre circles the same points of the map at any scale.
+    const vellmar::MapPoint centre{1040.0 - 300.0 * std::cos(t * 0.7),
+                                   860.0 - 200.0 * std::sin(t * 0.7)};
+    stage.world.position = {640.0 - scale * centre.x, 360.0 - scale * centre.y};
     stage.world.display(0.016, 0.5);
     stage.view.sync(0.016, 0.0);
     cutaway_us += stage.view.cutaway_us;
@@ -99,6 +107,7 @@ void pan(benchmark::State& state, double clock) {
   for (int s = 0; s < plan.shadow_count; ++s) shadow_tris += plan.shadows[s].pass.stats.triangles;
   state.counters["color_tris"] = double(plan.color.stats.triangles);
   state.counters["most_color_tris"] = double(most_tris);
+  state.counters["scale"] = scale;
   state.counters["shadow_tris"] = double(shadow_tris);
   state.counters["draw_calls"] = calls;
   state.counters["most_calls"] = most;

@@ -1,6 +1,7 @@
 // Batches of natural props per patch and mesh: append, move, swap-remove and prune.
 #include "game/vellmar/models/village_view/resource_batches.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -46,6 +47,7 @@ void ResourceBatches::update_prop(engine::NodeId prop) {
       g.batch->fixed_bounds = b;
       g.batch->set_transform(slot->second.index, at);
       slot->second.written = at;
+      _unsettle(g);
     }
     return;
   }
@@ -85,6 +87,7 @@ void ResourceBatches::update_prop(engine::NodeId prop) {
   }
   g.batch->set_transform(index, at);
   g.batch->set_visible_count(index + 1);
+  _unsettle(g);
   world_->node(g.node)->visible = true;
 }
 
@@ -111,8 +114,51 @@ void ResourceBatches::_remove(engine::NodeId prop, const Slot& slot) {
   }
   g.members.pop_back();
   g.batch->set_visible_count(int(g.members.size()));
+  _unsettle(g);
   if (g.members.empty())
     if (engine::Node3D* n = world_->node(g.node)) n->visible = false;
+}
+
+void ResourceBatches::_unsettle(Group& g) {
+  // The parts name runs of the old order: with them gone the batch draws every prop.
+  if (!g.batch->parts().empty()) g.batch->split_into_parts(0.0f);
+  g.unsettled = unsettled_ = true;
+}
+
+void ResourceBatches::settle() {
+  if (!unsettled_) return;
+  unsettled_ = false;
+  for (auto& [key, g] : groups) {
+    if (!g.unsettled) continue;
+    g.unsettled = false;
+    if (g.members.empty()) continue;
+    // The order split_into_parts sorts by (row x + z, then x, of each square), so its stable
+    // sort leaves every prop at the index its slot names.
+    struct Place {
+      long row, along;
+      engine::NodeId prop;
+    };
+    std::vector<Place> order;
+    order.reserve(g.members.size());
+    for (const engine::NodeId prop : g.members) {
+      const float* m = slots[prop].written.m;
+      const long gx = long(std::floor(m[12] / PART_CELLS)),
+                 gz = long(std::floor(m[14] / PART_CELLS));
+      order.push_back({gx + gz, gx, prop});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
+      return a.row != b.row ? a.row < b.row : a.along < b.along;
+    });
+    g.batch->resize(int(order.size()));
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      g.members[k] = order[k].prop;
+      Slot& s = slots[order[k].prop];
+      s.index = int(k);
+      g.batch->set_transform(int(k), s.written);
+    }
+    g.batch->set_visible_count(int(order.size()));
+    g.batch->split_into_parts(PART_CELLS);
+  }
 }
 
 void ResourceBatches::prune() {

@@ -1,6 +1,7 @@
 // Natural props (trees, bamboo, weeds, bushes, rocks) drawn in instanced batches, one per 16 x 16
 // cell patch and mesh: the props stay nodes of their own for visibility and transforms but are
-// no longer drawn themselves.
+// no longer drawn themselves. Within a batch the props are kept in squares of 8 cells, so a
+// batch the view only crosses draws the props in view, still in one draw.
 #pragma once
 
 #include <array>
@@ -16,12 +17,15 @@ namespace vellmar {
 class ResourceBatches {
  public:
   static constexpr int PATCH = 16;
+  static constexpr float PART_CELLS = 8.0f;
 
   using Key = std::pair<std::array<int, 2>, const engine::Mesh*>;
   struct Group {
     engine::NodeId node = 0;
     std::shared_ptr<engine::MultiMesh> batch;
     std::vector<engine::NodeId> members;
+    // Changed since it was last put in squares: drawn whole until `settle`.
+    bool unsettled = false;
   };
   struct Slot {
     Key key;
@@ -40,6 +44,9 @@ class ResourceBatches {
   void remove_prop(engine::NodeId prop);
   // Frees and forgets every empty group.
   void prune();
+  // Puts every changed group's props in order of their squares and parts the batch by them;
+  // the view calls it once a frame, before the frame is drawn.
+  void settle();
 
   // Whether a mesh's group casts shadows (all do when unset).
   std::function<bool(const std::shared_ptr<engine::Mesh>&)> casts_shadow = [](const auto&) {
@@ -54,8 +61,11 @@ class ResourceBatches {
 
  private:
   void _remove(engine::NodeId prop, const Slot& slot);
+  // Marks the group changed and draws it whole until it settles.
+  void _unsettle(Group& g);
   engine::World* world_ = nullptr;
   engine::NodeId parent_ = 0;
+  bool unsettled_ = false;
 };
 
 }  // namespace vellmar

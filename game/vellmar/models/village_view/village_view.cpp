@@ -174,6 +174,7 @@ void VillageView::sync(double dt, double remainder) {
                             s.finish < 0.0 ? -1.0 : ConstructionView::FINISH_SECONDS - s.finish,
                             {s.top.x, s.top.y, s.top.z}});
   construction_active = !construction.empty();
+  resource_batches.settle();
   // The camera first: the crowd picks the figures on screen, and their detail, by this frame's
   // camera, not the last one (a jump of the map would draw the old screen's people instead).
   sync_camera();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/hash.hpp"
+#include "engine/render/frame_plan.hpp"
 #include "engine/render/math3d.hpp"
 #include "engine/render/primitives.hpp"
 #include "game/vellmar/life/world.hpp"
@@ -272,6 +273,96 @@ TEST(ResourceBatches, SwapRemoveKeepsTheOthersWhereTheyWere) {
   batches.update_prop(props[4]);
   batches.prune();
   EXPECT_EQ(batches.groups.size(), 1u);
+}
+
+// Settled, a batch keeps its props in squares of PART_CELLS and the colour pass draws only the
+// squares in view; a change draws the whole batch until the next settle, never a stale square.
+TEST(ResourceBatches, ASettledBatchDrawsOnlyItsSquaresInViewAndAChangeDrawsAllUntilItSettles) {
+  engine::World world;
+  engine::Node3D r;
+  const engine::NodeId root = world.add(std::move(r));
+  ResourceBatches batches;
+  batches.attach(world, root);
+  std::string error;
+  auto mesh = engine::Mesh::make(engine::box_mesh({0.2f, 0.2f, 0.2f}), &error);
+  mesh->set_surface_material(0, std::make_shared<engine::Material>());
+  // Two squares of one patch, the far one listed first.
+  const float xs[5] = {12.0f, 1.0f, 13.0f, 3.0f, 2.0f};
+  std::vector<engine::NodeId> props;
+  for (float x : xs) {
+    engine::Node3D n;
+    n.kind = engine::Node3D::Kind::MESH;
+    n.mesh = mesh;
+    n.parent = root;
+    n.transform = engine::translation({x, 0.0f, 1.0f});
+    props.push_back(world.add(std::move(n)));
+    batches.track(props.back());
+    batches.update_prop(props.back());
+  }
+  engine::Camera camera;
+  camera.projection = engine::Camera::Projection::ORTHOGRAPHIC;
+  camera.ortho_height = 2.5f;
+  const engine::Vec3 aim{2.0f, 0.0f, 1.0f};
+  camera.position = aim + engine::Vec3{20, 20, 20};
+  camera.target = aim;
+  camera.far_plane = 150.0f;
+  auto drawn = [&] {
+    engine::FramePlan plan;
+    engine::build_frame_plan(world, camera, 1.0f, plan);
+    return plan.color.stats.instances;
+  };
+  EXPECT_EQ(drawn(), 5);  // not yet settled: the whole batch
+  batches.settle();
+  const ResourceBatches::Group& g = batches.groups.begin()->second;
+  ASSERT_EQ(g.batch->parts().size(), 2u);
+  for (const engine::NodeId p : props) {
+    const ResourceBatches::Slot& s = batches.slots.at(p);
+    EXPECT_EQ(g.members[std::size_t(s.index)], p);
+    EXPECT_FLOAT_EQ(engine::translation_of(g.batch->transforms()[std::size_t(s.index)]).x,
+                    engine::translation_of(world.global_transform(p)).x);
+  }
+  EXPECT_EQ(drawn(), 3);  // the near square only
+  // A prop swapped into a removed one's place is drawn at once, before the batch settles again.
+  batches.remove_prop(props[1]);
+  EXPECT_TRUE(g.batch->parts().empty());
+  EXPECT_EQ(drawn(), 4);
+  world.set_transform(props[4], engine::translation({2.0f, 0.3f, 1.0f}));
+  batches.update_prop(props[4]);
+  batches.settle();
+  EXPECT_EQ(drawn(), 2);
+  EXPECT_FLOAT_EQ(
+      engine::translation_of(g.batch->transforms()[std::size_t(batches.slots.at(props[4]).index)]).y,
+      0.3f);
+}
+
+// The view settles its batches in its own frame: after a felling the stump's batch is in squares
+// again, and the colour pass of the village leaves out the props off screen (and the batches with
+// none on screen) in no more draws.
+TEST_F(ViewPropsTest, TheViewsFrameSettlesItsBatchesAndDrawsLessThanItHolds) {
+  const int tree = spot("tree");
+  ASSERT_GE(tree, 0);
+  set_nodes(tree, 0);
+  frame();
+  std::size_t members = 0;
+  for (const auto& [key, g] : view.resource_batches.groups) {
+    if (g.members.empty()) continue;
+    members += g.members.size();
+    EXPECT_FALSE(g.batch->parts().empty());
+    EXPECT_EQ(g.batch->drawn_count(), g.batch->capacity());
+    for (std::size_t i = 0; i < g.members.size(); ++i)
+      EXPECT_EQ(view.resource_batches.slots.at(g.members[i]).index, int(i));
+  }
+  ASSERT_GT(members, 0u);
+  const engine::NodeId stump = view.natural_models.at(tree);
+  const ResourceBatches::Slot& s = view.resource_batches.slots.at(stump);
+  EXPECT_EQ(view.resource_batches.groups.at(s.key).members[std::size_t(s.index)], stump);
+  // The same frame drawn with every batch whole draws more.
+  engine::FramePlan settled, whole;
+  engine::build_frame_plan(view.world3d, view.camera, 1280.0f / 720.0f, settled);
+  for (auto& [key, g] : view.resource_batches.groups) g.batch->split_into_parts(0.0f);
+  engine::build_frame_plan(view.world3d, view.camera, 1280.0f / 720.0f, whole);
+  EXPECT_LT(settled.color.stats.triangles, whole.color.stats.triangles);
+  EXPECT_LE(settled.color.stats.draw_calls, whole.color.stats.draw_calls);
 }
 
 TEST_F(ViewPropsTest, BuildPreviewKeysAndTint) {
