@@ -220,17 +220,19 @@ void BM_TownBuildOutdoors(benchmark::State& state) {
 }
 BENCHMARK(BM_TownBuildOutdoors)->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// The graphics quality switched while the town is shown at the square: the first switch to the
-// low quality merges the street blocks' lighter meshes and samples the ground again; the switch
-// back finds the full blocks made and samples the ground again. The quality's switch while the town runs, to "low" and back: the frame that asks for it and
-// every frame after until the switch is done (the town's own frame with the ground streamed on
-// a worker), reported as the worst frame and the frames the switch takes each way.
+// The graphics quality switched while the town is shown at the square, to "low" and back: the
+// first switch to the low quality merges the street blocks' lighter meshes and samples the ground
+// again; the switch back finds the full blocks made and samples the ground again. Timed are the
+// frame that asks for it and every frame after until the switch is done (the town's own frame
+// with the ground streamed on a worker), reported as the worst frame and the frames the switch
+// takes each way, beside the worst of as many frames with no switch.
 void BM_TownQualitySwitch(benchmark::State& state) {
   Scope scope;
   Village village{1};
   village.player["training"] = "skip";
   engine::ThreadPool pool(1);
   double worst_low = 0.0, worst_back = 0.0, frames_low = 0.0, frames_back = 0.0, switches = 0.0;
+  double worst_plain = 0.0;
   // Frames from the one that switches until the switch has ended: the worst (ms) and how many.
   const auto switch_to = [](TownStage& town, bool low, double& worst, double& frames) {
     auto begun = std::chrono::steady_clock::now();
@@ -256,6 +258,14 @@ void BM_TownQualitySwitch(benchmark::State& state) {
     switch_to(*town, true, worst_low, frames_low);
     switch_to(*town, false, worst_back, frames_back);
     switches += 1.0;
+    // As many frames again with no switch: what a frame costs on this machine at this moment,
+    // so a worst frame taken under load can be told from the switch's own cost.
+    const int plain = int(frames_back / switches + frames_low / switches);
+    for (int frame = 0; frame < plain; ++frame) {
+      const auto begun = std::chrono::steady_clock::now();
+      town->tick(1.0 / 60.0);
+      worst_plain = std::max(worst_plain, micros_since(begun) / 1000.0);
+    }
     state.PauseTiming();
     town.reset();
     state.ResumeTiming();
@@ -265,6 +275,7 @@ void BM_TownQualitySwitch(benchmark::State& state) {
   state.counters["back_worst_ms"] = worst_back;
   state.counters["to_low_frames"] = frames_low / std::max(1.0, switches);
   state.counters["back_frames"] = frames_back / std::max(1.0, switches);
+  state.counters["plain_worst_ms"] = worst_plain;
 }
 BENCHMARK(BM_TownQualitySwitch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
