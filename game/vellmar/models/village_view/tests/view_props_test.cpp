@@ -233,25 +233,34 @@ TEST_F(ViewPropsTest, WallsAndTheWellOpenAroundPeopleBehindThemAndBridgesDoNot) 
   EXPECT_FALSE(view.occlusion.blockers().contains(wall_model));
 }
 
-TEST(ResourceBatches, SwapRemoveKeepsTheOthersWhereTheyWere) {
+// A world of box props at z = 1, tracked by one set of batches.
+struct BatchWorld {
   engine::World world;
-  engine::Node3D r;
-  const engine::NodeId root = world.add(std::move(r));
+  engine::NodeId root = world.add(engine::Node3D{});
   ResourceBatches batches;
-  batches.attach(world, root);
-  std::string error;
-  auto mesh = engine::Mesh::make(engine::box_mesh({0.2f, 0.2f, 0.2f}), &error);
+  std::shared_ptr<engine::Mesh> mesh = engine::Mesh::make(engine::box_mesh({0.2f, 0.2f, 0.2f}));
   std::vector<engine::NodeId> props;
-  for (int i = 0; i < 5; ++i) {
-    engine::Node3D n;
-    n.kind = engine::Node3D::Kind::MESH;
-    n.mesh = mesh;
-    n.parent = root;
-    n.transform = engine::translation({float(i), 0.0f, 1.0f});
-    props.push_back(world.add(std::move(n)));
-    batches.track(props.back());
-    batches.update_prop(props.back());
+  explicit BatchWorld(const std::vector<float>& xs) {
+    batches.attach(world, root);
+    mesh->set_surface_material(0, std::make_shared<engine::Material>());
+    for (float x : xs) {
+      engine::Node3D n;
+      n.kind = engine::Node3D::Kind::MESH;
+      n.mesh = mesh;
+      n.parent = root;
+      n.transform = engine::translation({x, 0.0f, 1.0f});
+      props.push_back(world.add(std::move(n)));
+      batches.track(props.back());
+      batches.update_prop(props.back());
+    }
   }
+};
+
+TEST(ResourceBatches, SwapRemoveKeepsTheOthersWhereTheyWere) {
+  BatchWorld w({0.0f, 1.0f, 2.0f, 3.0f, 4.0f});
+  engine::World& world = w.world;
+  ResourceBatches& batches = w.batches;
+  const std::vector<engine::NodeId>& props = w.props;
   ASSERT_EQ(batches.groups.size(), 1u);
   const ResourceBatches::Group& g = batches.groups.begin()->second;
   EXPECT_EQ(g.batch->capacity(), 8);  // grown by powers of two
@@ -278,27 +287,11 @@ TEST(ResourceBatches, SwapRemoveKeepsTheOthersWhereTheyWere) {
 // Settled, a batch keeps its props in squares of PART_CELLS and the colour pass draws only the
 // squares in view; a change draws the whole batch until the next settle, never a stale square.
 TEST(ResourceBatches, ASettledBatchDrawsOnlyItsSquaresInViewAndAChangeDrawsAllUntilItSettles) {
-  engine::World world;
-  engine::Node3D r;
-  const engine::NodeId root = world.add(std::move(r));
-  ResourceBatches batches;
-  batches.attach(world, root);
-  std::string error;
-  auto mesh = engine::Mesh::make(engine::box_mesh({0.2f, 0.2f, 0.2f}), &error);
-  mesh->set_surface_material(0, std::make_shared<engine::Material>());
   // Two squares of one patch, the far one listed first.
-  const float xs[5] = {12.0f, 1.0f, 13.0f, 3.0f, 2.0f};
-  std::vector<engine::NodeId> props;
-  for (float x : xs) {
-    engine::Node3D n;
-    n.kind = engine::Node3D::Kind::MESH;
-    n.mesh = mesh;
-    n.parent = root;
-    n.transform = engine::translation({x, 0.0f, 1.0f});
-    props.push_back(world.add(std::move(n)));
-    batches.track(props.back());
-    batches.update_prop(props.back());
-  }
+  BatchWorld w({12.0f, 1.0f, 13.0f, 3.0f, 2.0f});
+  engine::World& world = w.world;
+  ResourceBatches& batches = w.batches;
+  const std::vector<engine::NodeId>& props = w.props;
   engine::Camera camera;
   camera.projection = engine::Camera::Projection::ORTHOGRAPHIC;
   camera.ortho_height = 2.5f;
