@@ -11,6 +11,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/core/tests/test_dir.hpp"
 
 namespace engine {
 namespace {
@@ -214,9 +215,10 @@ TEST(MainLoop, CheckpointsRecordStateAndTargetsAndAMissingTargetFails) {
   config.backend = Backend::HEADLESS;
   auto platform = make_platform(config);
   ASSERT_TRUE(platform->start(nullptr));
-  const std::string dir = ::testing::TempDir() + "/checkpoints";
-  std::filesystem::create_directories(dir);
-  const std::string file = dir + "/run.txt";
+  // A folder of this run's own: a fixed name under the shared temporary folder is written by
+  // every suite running at once on the machine.
+  const TempDir dir;
+  const std::string file = dir.path + "/run.txt";
   ASSERT_EQ(write_file_atomic(file, "from an earlier run\n"), Error::OK);
 
   Named client;

@@ -6,6 +6,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/ui/theme_file.hpp"
 #include "engine/ui/tests/ui_fixture.hpp"
+#include "engine/core/tests/test_dir.hpp"
 
 namespace engine::ui {
 namespace {
@@ -80,7 +81,9 @@ TEST_F(UiTest, ScrollContentSitsInsideThePanelMargins) {
 }
 
 TEST(ThemeFile, ReadsEntriesAndNamesTheFaultyOne) {
-  const std::string dir = ::testing::TempDir() + "theme_file_test";
+  // A folder of this run's own, not a fixed name another suite on the machine writes too.
+  const TempDir scratch;
+  const std::string& dir = scratch.path;
   std::filesystem::create_directories(dir + "/ui");
   const auto write = [&](const char* name, const char* text) { std::ofstream(dir + "/ui/" + name) << text; };
   write("good.json", R"({"font_size": 15, "font": "serif", "types": {"Label": {
@@ -103,7 +106,6 @@ TEST(ThemeFile, ReadsEntriesAndNamesTheFaultyOne) {
   EXPECT_NE(why.find("Label.colors.font_color"), std::string::npos) << why;
   EXPECT_EQ(load_theme("ui/none.json", theme, &why), Error::ERR_FILE_NOT_FOUND);
   set_resource_roots(roots);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
